@@ -1,0 +1,151 @@
+// Store benchmarks against igraph on one random directed network:
+// building it line by line, walking every vertex's lines, and memory per line.
+// Prints RATIO and MEMORY lines.
+#include <igraph.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "core/store.h"
+
+using namespace vexal;
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+long ResidentBytes() {
+  std::ifstream f("/proc/self/statm");
+  long size = 0, resident = 0;
+  f >> size >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+void Ratio(const char* name, double vexal, const char* peer, double peerSeconds) {
+  std::printf("RATIO %s vexal_s=%.3f peer=%s peer_s=%.3f ratio=%.2f\n", name, vexal, peer,
+              peerSeconds, vexal / peerSeconds);
+  std::fflush(stdout);
+}
+
+template <class F>
+double Best(int runs, F&& f) {
+  double best = 1e300;
+  for (int r = 0; r < runs; ++r) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    best = std::min(best, Seconds(t0, std::chrono::steady_clock::now()));
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
+  const long m = argc > 2 ? std::atol(argv[2]) : 10000000;
+
+  std::mt19937_64 rng(20261212);
+  std::vector<int> from(m), to(m);
+  std::vector<double> val(m);
+  std::uniform_int_distribution<int> vertex(1, n);
+  std::uniform_real_distribution<double> value(0.5, 2.0);
+  for (long e = 0; e < m; ++e) {
+    from[e] = vertex(rng);
+    to[e] = vertex(rng);
+    val[e] = value(rng);
+  }
+
+  LineDescriptions descs;
+  auto build = [&](bool withVertices) {
+    auto net = MakeNetwork(n, 0, withVertices, &descs);
+    if (withVertices) CreateDefaultVertices(*net, "");
+    for (long e = 0; e < m; ++e) AddLine(*net, from[e], to[e], 1, 1, val[e], false, {}, 0);
+    return net;
+  };
+
+  // Memory first, in a heap that nothing else has used yet.
+  {
+    const long before = ResidentBytes();
+    auto net = build(true);
+    const long after = ResidentBytes();
+    std::printf("MEMORY store_memory bytes_per_line=%.1f\n", double(after - before) / double(m));
+    std::fflush(stdout);
+  }
+
+  // igraph's input: the same arcs, 0-based.
+  igraph_vector_int_t edges;
+  igraph_vector_int_init(&edges, 2 * m);
+  for (long e = 0; e < m; ++e) {
+    VECTOR(edges)[2 * e] = from[e] - 1;
+    VECTOR(edges)[2 * e + 1] = to[e] - 1;
+  }
+
+  std::unique_ptr<net1> net;
+  const double vBuild = Best(2, [&] {
+    net.reset();
+    net = build(false);
+  });
+  igraph_t graph;
+  bool haveGraph = false;
+  const double iBuild = Best(2, [&] {
+    if (haveGraph) igraph_destroy(&graph);
+    igraph_create(&graph, &edges, n, IGRAPH_DIRECTED);
+    haveGraph = true;
+  });
+  Ratio("store_build", vBuild, "igraph", iBuild);
+
+  // Walking: every vertex's lines in output mode, summing their values.
+  std::vector<double> sums;
+  double check = 0;
+  const double vWalk = Best(3, [&] {
+    SumLineValuesAtVertices(*net, ModeOutput, sums);
+    check = 0;
+    for (int v = 1; v <= n; ++v) check += sums[v];
+  });
+  const double vPlain = Best(3, [&] {
+    double total = 0;
+    for (int v = 1; v <= n; ++v) {
+      double s = 0;
+      ForEachLineAtVertex(*net, v, ModeOutput, [&](linesp x) { s += net->L(x).val; });
+      total += s;
+    }
+    check += total * 0;
+  });
+
+  igraph_vector_t weights;
+  igraph_vector_init(&weights, m);
+  for (long e = 0; e < m; ++e) VECTOR(weights)[e] = val[e];
+  igraph_inclist_t inc;
+  igraph_inclist_init(&graph, &inc, IGRAPH_OUT, IGRAPH_LOOPS_ONCE);
+  std::vector<double> isums(n);
+  double icheck = 0;
+  const double iWalk = Best(3, [&] {
+    icheck = 0;
+    for (igraph_integer_t v = 0; v < n; ++v) {
+      const igraph_vector_int_t* list = igraph_inclist_get(&inc, v);
+      const igraph_integer_t size = igraph_vector_int_size(list);
+      double s = 0;
+      for (igraph_integer_t k = 0; k < size; ++k) s += VECTOR(weights)[VECTOR(*list)[k]];
+      isums[v] = s;
+      icheck += s;
+    }
+  });
+  Ratio("store_walk", vWalk, "igraph", iWalk);
+  Ratio("store_walk_plain", vPlain, "igraph", iWalk);
+  if (std::abs(check - icheck) > 1e-6 * std::abs(icheck))
+    std::printf("WARNING store_walk sums differ: %.6f vs %.6f\n", check, icheck);
+
+  igraph_inclist_destroy(&inc);
+  igraph_vector_destroy(&weights);
+  igraph_destroy(&graph);
+  igraph_vector_int_destroy(&edges);
+  return 0;
+}

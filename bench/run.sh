@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds Release with the benchmarks and runs every case, one line per case:
+#   RATIO <case> vexal_s=<s> peer=<name> peer_s=<s> ratio=<vexal/peer>
+#   MEMORY <case> bytes_per_line=<n>
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh bench
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXAL_BENCH=ON -DVEXAL_TESTS=OFF -DVEXAL_WITH_QT=OFF >/dev/null
+cmake --build build-bench --target bench_store
+build-bench/bench/bench_store "$@"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that are missing. Usage: scripts/deps.sh run|test|bench
+set -euo pipefail
+
+build_pkgs=(g++ cmake ninja-build qt6-base-dev libgl-dev)
+test_pkgs=(googletest libgtest-dev xvfb xauth imagemagick)
+bench_pkgs=(libigraph-dev python3-networkx python3-numpy python3-matplotlib)
+
+pkgs=("${build_pkgs[@]}")
+case "${1:-run}" in
+  run) ;;
+  test) pkgs+=("${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
+  bench) pkgs+=("${bench_pkgs[@]}") ;;
+  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${pkgs[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,76 @@
+#include "core/bracket.h"
+
+#include <cmath>
+
+#include "core/reportfile.h"
+#include "core/state.h"
+#include "core/text.h"
+
+namespace vexal {
+
+static void OpenBlock(State& st, const std::string& title, bool working) {
+  if (st.RepeatingLastCommand == 0) {
+    st.platform.ShowReport();
+    ReportLine(st, "");
+    ReportLine(st, std::string(kDashLineLength, '-'));
+    ReportLine(st, title);
+    ReportLine(st, std::string(kDashLineLength, '-'));
+    st.report.caption = "Report";
+    if (working) ReportLine(st, " Working...");
+    LogLine(st, "Msg " + title);
+    st.report.stopAndExitVisible = true;
+    st.platform.SetBusy(true);
+  }
+  st.LastProgressTime = st.CommandStartTime = st.platform.Now();
+}
+
+void BeginCommand(State& st, const std::string& title) { OpenBlock(st, title, true); }
+
+void BeginReport(State& st, const std::string& title) { OpenBlock(st, title, false); }
+
+void ReportLine(State& st, const std::string& text) {
+  if (st.RepeatingLastCommand != 0) return;
+  st.report.Append(text);
+  st.platform.ProcessEvents();
+}
+
+static void LeaveBusyState(State& st) {
+  if (st.options.AutoReport) SaveReportFile(st);
+  st.report.stopAndExitVisible = false;
+  st.platform.SetBusy(false);
+}
+
+void EndCommand(State& st) {
+  if (st.RepeatingLastCommand != 0) return;
+  const std::string line =
+      " Time spent:  " + ElapsedText(st.CommandStartTime, st.platform.Now()).substr(0, 50);
+  if (!st.report.empty() && st.report.Last() == " Working...") st.report.ReplaceLast(line);
+  else st.report.Append(line);
+  st.platform.ProcessEvents();
+  LeaveBusyState(st);
+}
+
+void EndCommandNoTime(State& st) {
+  if (st.RepeatingLastCommand != 0) return;
+  LeaveBusyState(st);
+}
+
+std::string ElapsedText(double fromDays, double toDays) {
+  double seconds = (toDays - fromDays) * 86400.0;
+  if (!(seconds >= 0)) seconds = 0;
+  const auto total = static_cast<long long>(std::floor(seconds + 1e-6));
+  const long long h = (total / 3600) % 24, m = (total / 60) % 60, s = total % 60;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", h, m, s);
+  return buf;
+}
+
+void ReportProgress(State& st, double share) {
+  const double now = st.platform.Now();
+  if ((now - st.LastProgressTime) * 86400.0 <= 10.0) return;
+  ReportLine(st, RealToStr(7, 2, share * 100.0) + "% finished. Time spent: " +
+                     ElapsedText(st.CommandStartTime, now).substr(0, 50));
+  st.LastProgressTime = now;
+}
+
+}  // namespace vexal

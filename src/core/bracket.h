@@ -1,0 +1,33 @@
+// The command bracket: every command opens a block in the report, logs
+// "Msg <title>", disables the other windows while it runs, and closes the
+// block with the time it took. While the last command is repeated the
+// bracket and ReportLine write nothing.
+#pragma once
+
+#include <string>
+
+namespace vexal {
+
+class State;
+
+inline constexpr int kDashLineLength = 78;
+
+void BeginCommand(State& st, const std::string& title);
+// As BeginCommand, for commands whose results follow the title at once.
+void BeginReport(State& st, const std::string& title);
+void ReportLine(State& st, const std::string& text);
+void EndCommand(State& st);
+// Leaves the busy state without a time line: after an error, and by the
+// "#" key of the report window.
+void EndCommandNoTime(State& st);
+
+// Elapsed time between two clock readings (days) as "h:mm:ss"; the hours
+// restart after 24, as a time of day does.
+std::string ElapsedText(double fromDays, double toDays);
+
+// The progress convention of long workers: at a check point, when more than
+// 10 seconds have passed since the last progress line, writes
+// "<p>% finished. Time spent: <h:mm:ss>" with p = share * 100.
+void ReportProgress(State& st, double share);
+
+}  // namespace vexal

@@ -1,0 +1,43 @@
+#include "core/report.h"
+
+namespace vexal {
+
+const std::string& ReportModel::Last() const {
+  static const std::string empty;
+  return lines_.empty() ? empty : lines_.back();
+}
+
+void ReportModel::Append(const std::string& line) {
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t nl = line.find('\n', start);
+    std::string part = line.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    if (!part.empty() && part.back() == '\r') part.pop_back();
+    lines_.push_back(std::move(part));
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  Notify(Change::Appended);
+}
+
+void ReportModel::ReplaceLast(const std::string& line) {
+  if (lines_.empty()) lines_.push_back(line);
+  else lines_.back() = line;
+  Notify(Change::LastReplaced);
+}
+
+void ReportModel::Clear() {
+  lines_.clear();
+  Notify(Change::Cleared);
+}
+
+void ReportModel::SetLines(std::vector<std::string> lines) {
+  lines_ = std::move(lines);
+  Notify(Change::Reset);
+}
+
+void ReportModel::Notify(Change c) {
+  for (auto& l : listeners_) l(c);
+}
+
+}  // namespace vexal

@@ -1,0 +1,40 @@
+// The text of the report window, kept apart from any widget: the command
+// bracket and ReportLine write here, the report window shows it, and the
+// report file is written from it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vexal {
+
+class ReportModel {
+ public:
+  enum class Change { Appended, LastReplaced, Cleared, Reset };
+  using Listener = std::function<void(Change)>;
+
+  const std::vector<std::string>& Lines() const { return lines_; }
+  std::size_t size() const { return lines_.size(); }
+  bool empty() const { return lines_.empty(); }
+  const std::string& Last() const;
+
+  // A line may hold line breaks; it then stands for several lines.
+  void Append(const std::string& line);
+  void ReplaceLast(const std::string& line);
+  void Clear();
+  void SetLines(std::vector<std::string> lines);
+
+  std::string caption = "Report";
+  // The report window's menu: "Stop and Exit" during a command, "File" otherwise.
+  bool stopAndExitVisible = false;
+
+  void AddListener(Listener l) { listeners_.push_back(std::move(l)); }
+
+ private:
+  void Notify(Change c);
+  std::vector<std::string> lines_;
+  std::vector<Listener> listeners_;
+};
+
+}  // namespace vexal

@@ -1,0 +1,39 @@
+// The session log: every command of a session as one line of the macro
+// language. Each line is appended and the file closed at once, so the log is
+// complete on disk after every command. Written as 8-bit text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vexal {
+
+class State;
+
+class SessionLog {
+ public:
+  // The file lines go to: "log<N>.log", or the macro file while recording.
+  const std::string& FileName() const { return fileName_; }
+  void Assign(std::string fileName) { fileName_ = std::move(fileName); }
+
+  // Appends one line; false when the file cannot be written.
+  bool Append(std::string_view line) const;
+
+ private:
+  std::string fileName_;
+};
+
+// Chooses "<folder>/log<N>.log" with the first N whose file does not exist
+// and writes the header there.
+bool CreateSessionLogFile(State& st, const std::string& folder);
+// Creates or truncates the assigned file and writes the header: the six
+// next-number counters, the numbers of the current objects, an empty line.
+bool WriteSessionLogHeader(State& st);
+
+// Appends a line to the session log; on failure the user is told.
+void LogLine(State& st, std::string_view line);
+
+// The name of a file as a logged operand: "?" while a macro is recorded.
+std::string LoggedFileName(const State& st, const std::string& name);
+
+}  // namespace vexal

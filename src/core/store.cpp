@@ -1,0 +1,578 @@
+#include "core/store.h"
+
+#include <sys/mman.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace vexal {
+
+// ---- Line descriptions ----
+
+kazlinelab LineDescriptions::Push(std::string_view text) {
+  const auto node = static_cast<kazlinelab>(texts_.size());
+  texts_.emplace_back(text);
+  newest_.insert_or_assign(std::string(text), node);
+  return node;
+}
+
+kazlinelab LineDescriptions::Find(std::string_view text) const {
+  auto it = newest_.find(std::string(text));
+  return it == newest_.end() ? 0 : it->second;
+}
+
+// ---- Pool ----
+
+// Blocks are huge-page sized and aligned: walks jump between lines at random,
+// and huge pages spare most of the address translation misses.
+static void* AllocateBlock(std::size_t bytes, bool zero) {
+  constexpr std::size_t kHuge = 2u << 20;
+  const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+  void* p = std::aligned_alloc(kHuge, rounded);
+  if (p == nullptr) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+  if (zero) std::memset(p, 0, bytes);
+  return p;
+}
+
+void LinePool::FreeBlock::operator()(void* p) const { std::free(p); }
+
+linesp LinePool::Allocate() {
+  ++count_;
+  if (free_ != NilLine) {
+    const linesp x = free_;
+    free_ = (*this)[x].nextl;
+    if (!opis_.empty()) opis_[x >> kShift][x & (kBlock - 1)] = 0;
+    return x;
+  }
+  const linesp x = top_++;
+  if ((x >> kShift) >= blocks_.size()) {
+    blocks_.emplace_back(static_cast<lines*>(AllocateBlock(kBlock * sizeof(lines), false)));
+    if (!opis_.empty())
+      opis_.emplace_back(
+          static_cast<kazlinelab*>(AllocateBlock(kBlock * sizeof(kazlinelab), true)));
+  }
+  return x;
+}
+
+void LinePool::Free(linesp x) {
+  --count_;
+  (*this)[x].nextl = free_;
+  free_ = x;
+}
+
+void LinePool::set_opis(linesp x, kazlinelab node) {
+  if (opis_.empty()) {
+    if (node == 0) return;
+    for (std::size_t b = 0; b < blocks_.size(); ++b)
+      opis_.emplace_back(
+          static_cast<kazlinelab*>(AllocateBlock(kBlock * sizeof(kazlinelab), true)));
+  }
+  opis_[x >> kShift][x & (kBlock - 1)] = node;
+}
+
+void LinePool::Clear() {
+  blocks_.clear();
+  opis_.clear();
+  top_ = 1;
+  free_ = NilLine;
+  count_ = 0;
+}
+
+std::size_t LinePool::BytesReserved() const {
+  return blocks_.size() * kBlock * sizeof(lines) + opis_.size() * kBlock * sizeof(kazlinelab);
+}
+
+// ---- Network ----
+
+const std::string& net1::LineLabel(linesp x) const {
+  static const std::string empty;
+  const kazlinelab node = pool.opis(x);
+  return node == 0 || descList == nullptr ? empty : descList->op(node);
+}
+
+std::uint32_t net1::NewDescriptionCell(std::string text) {
+  descCells.push_back(std::move(text));
+  return static_cast<std::uint32_t>(descCells.size() - 1);
+}
+
+void net1::AddExtraCoordinate(int v, double value) {
+  datav& d = vd[v];
+  if (d.koord == 0) {
+    koordLists.emplace_back();
+    d.koord = static_cast<std::uint32_t>(koordLists.size() - 1);
+  }
+  koordLists[d.koord].push_back(value);
+}
+
+std::unique_ptr<net1> MakeNetwork(int n, int dimen2, bool keepVertexData,
+                                  LineDescriptions* descList) {
+  auto net = std::make_unique<net1>();
+  net->dimen = n;
+  net->dimen2 = dimen2;
+  net->vsebina = std::string(12, ' ');
+  net->descList = descList;
+  if (keepVertexData) net->vd.resize(static_cast<std::size_t>(n) + 1);
+  net->vl.assign(static_cast<std::size_t>(n) + 1, NilLine);
+  return net;
+}
+
+void ClearVertexPointers(net1& net) {
+  std::fill(net.vl.begin(), net.vl.end(), NilLine);
+  for (datav& d : net.vd) d = datav{};
+}
+
+void CreateDefaultVertices(net1& net, std::string_view description) {
+  if (!net.HasVertexData()) return;
+  const std::uint32_t cell = net.NewDescriptionCell(std::string(description));
+  for (int v = 1; v <= net.dimen; ++v) {
+    datav& d = net.vd[v];
+    d.id = "v" + std::to_string(v);
+    d.x = d.y = 0;
+    d.z = 0.5;
+    d.opis = cell;
+    d.koord = 0;
+  }
+}
+
+// The link that continues v's ring after line x.
+static inline linesp& SuccessorRef(net1& net, linesp x, int v) {
+  lines& r = net.L(x);
+  return r.i() == v ? r.nexti : r.nextj;
+}
+
+linesp AddLine(net1& net, int from, int to, int k, int nnum, double val, bool edge,
+               std::string_view label, kazlinelab labelNode) {
+  const linesp x = net.pool.Allocate();
+  lines& r = net.L(x);
+  r.ii = static_cast<std::uint32_t>(std::min(from, to));
+  r.jj = static_cast<std::uint32_t>(std::max(from, to));
+  r.set_smer(edge || from <= to);
+  r.set_edge(edge);
+  r.k = static_cast<std::int16_t>(std::abs(k));
+  r.nnum = static_cast<std::uint16_t>(nnum);
+  r.val = val;
+
+  // Ring of `from`: behind its newest line, taking that line's successor.
+  // A loop keeps both of its links equal.
+  {
+    const linesp p = net.vl[from];
+    linesp succ = x;
+    if (p != NilLine) {
+      linesp& ps = SuccessorRef(net, p, from);
+      succ = ps;
+      ps = x;
+    }
+    if (from < to) r.nexti = succ;
+    else if (from > to) r.nextj = succ;
+    else r.nexti = r.nextj = succ;
+    net.vl[from] = x;
+  }
+  if (from != to) {
+    const linesp q = net.vl[to];
+    linesp succ = x;
+    if (q != NilLine) {
+      linesp& qs = SuccessorRef(net, q, to);
+      succ = qs;
+      qs = x;
+    }
+    if (from < to) r.nextj = succ;
+    else r.nexti = succ;
+    net.vl[to] = x;
+  }
+
+  // Ring of all lines.
+  if (net.l == NilLine) {
+    r.nextl = x;
+  } else {
+    lines& last = net.L(net.l);
+    r.nextl = last.nextl;
+    last.nextl = x;
+  }
+  net.l = x;
+
+  // Shared description: equal texts share the newest node when k > 0.
+  kazlinelab node = labelNode;
+  if (!label.empty() && net.descList != nullptr) {
+    node = k > 0 ? net.descList->Find(label) : 0;
+    if (node == 0) node = net.descList->Push(label);
+  }
+  net.pool.set_opis(x, node);
+  return x;
+}
+
+linesp NextLineAtVertexCyclic(const net1& net, linesp x, int v, int mode) {
+  if (x == NilLine) return NilLine;
+  linesp y = x;
+  do {
+    y = Successor(net, y, v);
+    if (SuitsMode(net.L(y), v, mode)) return y;
+  } while (y != x);
+  return NilLine;
+}
+
+int CountMarkedLinesAtVertex(const net1& net, int v, int mode) {
+  int count = 0;
+  ForEachLineAtVertex(net, v, mode, [&](linesp x) {
+    if (net.L(x).k > 0) ++count;
+  });
+  return count;
+}
+
+linesp FirstMarkedLineAtVertex(const net1& net, int v, int mode) {
+  const linesp start = net.vl[v];
+  for (linesp x = FirstLineAtVertex(net, start, v, mode); x != NilLine;
+       x = NextLineAtVertex(net, start, x, v, mode))
+    if (net.L(x).k > 0) return x;
+  return NilLine;
+}
+
+linesp NextMarkedLineAtVertex(const net1& net, linesp start, linesp cur, int v, int mode) {
+  for (linesp x = NextLineAtVertex(net, start, cur, v, mode); x != NilLine;
+       x = NextLineAtVertex(net, start, x, v, mode))
+    if (net.L(x).k > 0) return x;
+  return NilLine;
+}
+
+// Whether line r suits the mode at v, without branches: the walks below
+// meet lines in random directions, where a branch would mispredict often.
+template <int Mode>
+static inline bool SuitsBranchless(const lines& r, std::uint32_t v) {
+  if constexpr (Mode != ModeInput && Mode != ModeOutput) {
+    return true;
+  } else {
+    const bool atI = (r.ii & lines::kMask) == v;
+    const bool atJ = (r.jj & lines::kMask) == v;
+    const bool s = r.smer();
+    if constexpr (Mode == ModeOutput) return r.edge() | (atI & s) | (atJ & !s);
+    else return r.edge() | (atI & !s) | (atJ & s);
+  }
+}
+
+template <int Mode>
+static void SumLanes(const net1& net, std::vector<double>& sums) {
+  const int n = net.dimen;
+  // Many walks in flight, each at its own vertex. Each step advances every
+  // walk by one line and asks for the next line of that walk ahead of time,
+  // so the memory of many rings is fetched at once.
+  constexpr int kLanes = 48;
+  struct Lane {
+    std::uint32_t v;
+    linesp start, cur;
+    double sum;
+  };
+  Lane lanes[kLanes];
+  int active = 0;
+  int nextVertex = 1;
+  auto refill = [&](Lane& lane) -> bool {
+    while (nextVertex <= n) {
+      const int v = nextVertex++;
+      const linesp s = net.vl[v];
+      if (s == NilLine) continue;
+      __builtin_prefetch(&net.L(s));
+      lane = Lane{static_cast<std::uint32_t>(v), s, s, 0.0};
+      return true;
+    }
+    return false;
+  };
+  for (; active < kLanes && refill(lanes[active]); ++active) {
+  }
+  while (active > 0) {
+    for (int a = 0; a < active;) {
+      Lane& lane = lanes[a];
+      const lines& r = net.L(lane.cur);
+      const double add = SuitsBranchless<Mode>(r, lane.v) ? r.val : 0.0;
+      lane.sum += add;
+      const linesp next = (r.ii & lines::kMask) == lane.v ? r.nexti : r.nextj;
+      if (next == lane.start) {
+        // The ring is done: its sum is in ring order, as a plain walk gives.
+        sums[lane.v] = lane.sum;
+        if (!refill(lane)) {
+          lanes[a] = lanes[--active];
+          continue;
+        }
+      } else {
+        __builtin_prefetch(&net.L(next));
+        lane.cur = next;
+      }
+      ++a;
+    }
+  }
+}
+
+void SumLineValuesAtVertices(const net1& net, int mode, std::vector<double>& sums) {
+  sums.assign(static_cast<std::size_t>(net.dimen) + 1, 0.0);
+  if (mode == ModeInput) SumLanes<ModeInput>(net, sums);
+  else if (mode == ModeOutput) SumLanes<ModeOutput>(net, sums);
+  else SumLanes<ModeAll>(net, sums);
+}
+
+// ---- Finding ----
+
+static inline bool Joins(const lines& r, int a, int b, bool forward, bool edge) {
+  if (r.edge() != edge) return false;
+  if (edge) return (r.i() == a && r.j() == b) || (r.i() == b && r.j() == a);
+  return (r.i() == a && r.j() == b && r.smer() == forward) ||
+         (r.i() == b && r.j() == a && r.smer() == !forward);
+}
+
+template <class Pred>
+static linesp FindInRing(const net1& net, int a, int b, bool forward, bool edge, Pred pred) {
+  const linesp start = net.vl[a];
+  if (start == NilLine) return NilLine;
+  linesp x = start;
+  do {
+    const lines& r = net.L(x);
+    if (Joins(r, a, b, forward, edge) && pred(x, r)) return x;
+    x = Successor(net, x, a);
+  } while (x != start);
+  return NilLine;
+}
+
+linesp FindLine(const net1& net, int a, int b, bool forward, bool edge) {
+  return FindInRing(net, a, b, forward, edge, [](linesp, const lines&) { return true; });
+}
+
+linesp FindLineByMark(const net1& net, int a, int b, int k, bool forward, bool edge) {
+  return FindInRing(net, a, b, forward, edge,
+                    [k](linesp, const lines& r) { return r.k == k; });
+}
+
+linesp FindLineByRelation(const net1& net, int a, int b, int nnum, bool forward, bool edge) {
+  return FindInRing(net, a, b, forward, edge,
+                    [nnum](linesp, const lines& r) { return r.nnum == nnum; });
+}
+
+linesp FindLineByRelationNoBracket(const net1& net, int a, int b, int nnum, bool forward,
+                                   bool edge) {
+  return FindInRing(net, a, b, forward, edge, [&](linesp x, const lines& r) {
+    if (r.nnum != nnum) return false;
+    const std::string& text = net.LineLabel(x);
+    return text.empty() || text.back() != ']';
+  });
+}
+
+int CountArcsBetween(const net1& net, int i, int j) {
+  int count = 0;
+  ForEachLineAtVertex(net, i, ModeAll, [&](linesp x) {
+    int tail, head;
+    LineTailHead(net.L(x), tail, head);
+    if (tail == i && head == j) ++count;
+  });
+  return count;
+}
+
+int ParallelLineIndex(const net1& net, int i, int j, linesp line, int& position) {
+  int joining = 0, forward = 0;
+  ForEachLineAtVertex(net, i, ModeAll, [&](linesp x) {
+    const lines& r = net.L(x);
+    if ((r.i() == i && r.j() == j) || (r.i() == j && r.j() == i)) {
+      ++joining;
+      int tail, head;
+      LineTailHead(r, tail, head);
+      if (tail == i && head == j) ++forward;
+    }
+    if (x == line) position = forward;
+  });
+  if (joining > 0 && forward == joining && position > joining / 2)
+    position = joining / 2 - position;
+  return joining;
+}
+
+bool SetLineValue(net1& net, int i, int j, bool edge, int nnum, double oldValue,
+                  double newValue) {
+  const linesp x = FindInRing(net, i, j, true, edge, [&](linesp, const lines& r) {
+    return r.nnum == nnum && std::fabs(r.val - oldValue) < RealEpsilon;
+  });
+  if (x == NilLine) return false;
+  net.L(x).val = newValue;
+  return true;
+}
+
+bool SetLineRelation(net1& net, int i, int j, bool edge, int oldNnum, int newNnum,
+                     double value) {
+  const linesp x = FindInRing(net, i, j, true, edge, [&](linesp, const lines& r) {
+    return r.nnum == oldNnum && std::fabs(r.val - value) < RealEpsilon;
+  });
+  if (x == NilLine) return false;
+  net.L(x).nnum = static_cast<std::uint16_t>(newNnum);
+  return true;
+}
+
+// Unlinks x from v's ring, finding its predecessor by walking the ring.
+static void UnlinkFromRing(net1& net, linesp x, int v) {
+  const linesp newest = net.vl[v];
+  linesp prev = newest;
+  while (Successor(net, prev, v) != x) prev = Successor(net, prev, v);
+  if (prev == x) {  // the only line
+    net.vl[v] = NilLine;
+    return;
+  }
+  const linesp succ = Successor(net, x, v);
+  linesp& link = SuccessorRef(net, prev, v);
+  link = succ;
+  if (net.L(prev).loop()) net.L(prev).nexti = net.L(prev).nextj = succ;
+  if (newest == x) net.vl[v] = prev;
+}
+
+static void UnlinkFromAllLines(net1& net, linesp x) {
+  linesp prev = net.l;
+  while (net.L(prev).nextl != x) prev = net.L(prev).nextl;
+  if (prev == x) {
+    net.l = NilLine;
+    return;
+  }
+  net.L(prev).nextl = net.L(x).nextl;
+  if (net.l == x) net.l = prev;
+}
+
+void DeleteLine(net1& net, int from, int to, int nnum, bool edge, double val) {
+  const linesp newest = net.vl[from];
+  if (newest == NilLine) return;
+  // Oldest first, the newest last, so that of equal lines the oldest goes.
+  linesp prev = newest;
+  linesp x = Successor(net, newest, from);
+  linesp match = NilLine;
+  for (;;) {
+    const lines& r = net.L(x);
+    if (r.nnum == nnum && std::fabs(r.val - val) < RealEpsilon &&
+        Joins(r, from, to, true, edge)) {
+      match = x;
+      break;
+    }
+    if (x == newest) break;
+    prev = x;
+    x = Successor(net, x, from);
+  }
+  if (match == NilLine) return;
+  // Unlink at `from` with the predecessor we already know.
+  if (prev == match) {
+    net.vl[from] = NilLine;
+  } else {
+    const linesp succ = Successor(net, match, from);
+    SuccessorRef(net, prev, from) = succ;
+    if (net.L(prev).loop()) net.L(prev).nexti = net.L(prev).nextj = succ;
+    if (newest == match) net.vl[from] = prev;
+  }
+  if (from != to) UnlinkFromRing(net, match, to);
+  UnlinkFromAllLines(net, match);
+  net.pool.Free(match);
+}
+
+void RemoveLinesMarkedBelow(net1& net, int threshold) {
+  for (int v = 1; v <= net.dimen; ++v) {
+    const linesp newest = net.vl[v];
+    if (newest == NilLine) continue;
+    // Walk oldest to newest keeping the last survivor as predecessor.
+    linesp lastKept = NilLine;
+    linesp firstKept = NilLine;
+    linesp x = Successor(net, newest, v);
+    for (;;) {
+      const linesp next = Successor(net, x, v);
+      if (net.L(x).k >= threshold) {
+        if (lastKept == NilLine) firstKept = x;
+        else {
+          SuccessorRef(net, lastKept, v) = x;
+          if (net.L(lastKept).loop()) net.L(lastKept).nextj = x;
+        }
+        lastKept = x;
+      }
+      if (x == newest) break;
+      x = next;
+    }
+    if (lastKept == NilLine) {
+      net.vl[v] = NilLine;
+    } else {
+      SuccessorRef(net, lastKept, v) = firstKept;
+      if (net.L(lastKept).loop()) net.L(lastKept).nextj = firstKept;
+      net.vl[v] = lastKept;
+    }
+  }
+  if (net.l == NilLine) return;
+  const linesp newest = net.l;
+  linesp lastKept = NilLine, firstKept = NilLine;
+  linesp x = net.L(newest).nextl;
+  for (;;) {
+    const linesp next = net.L(x).nextl;
+    const bool last = x == newest;
+    lines& r = net.L(x);
+    if (r.k < threshold) {
+      net.pool.Free(x);
+    } else {
+      r.k = 1;
+      if (lastKept == NilLine) firstKept = x;
+      else net.L(lastKept).nextl = x;
+      lastKept = x;
+    }
+    if (last) break;
+    x = next;
+  }
+  if (lastKept == NilLine) {
+    net.l = NilLine;
+  } else {
+    net.L(lastKept).nextl = firstKept;
+    net.l = lastKept;
+  }
+}
+
+void MarkAllLines(net1& net) {
+  ForEachLine(net, [&](linesp x) { net.L(x).k = 1; });
+}
+
+void TransposeArcs(net1& net) {
+  ForEachLine(net, [&](linesp x) {
+    lines& r = net.L(x);
+    if (!r.edge()) r.set_smer(!r.smer());
+  });
+}
+
+void SplitEdgesIntoArcs(net1& net, bool loopsToo) {
+  if (net.l == NilLine) return;
+  // Oldest first; arcs added during the pass come after the line that was
+  // newest when it began, and are passed over unchanged.
+  const linesp first = net.L(net.l).nextl;
+  linesp x = first;
+  for (;;) {
+    const bool wasEdge = net.L(x).edge();
+    if (wasEdge) {
+      lines& r = net.L(x);
+      r.set_edge(false);
+      r.set_smer(true);
+      const int i = r.i(), j = r.j();
+      const int k = r.k, nnum = r.nnum;
+      const double val = r.val;
+      if (i != j || loopsToo) AddLine(net, j, i, k, nnum, val, false, {}, net.LineOpis(x));
+    }
+    x = net.L(x).nextl;
+    if (x == first) break;
+  }
+}
+
+bool IsTwoModeConsistent(const net1& net) {
+  bool ok = true;
+  if (net.l == NilLine) return true;
+  const linesp first = net.L(net.l).nextl;
+  linesp x = first;
+  do {
+    const lines& r = net.L(x);
+    if ((r.i() <= net.dimen2) == (r.j() <= net.dimen2)) {
+      ok = false;
+      break;
+    }
+    x = r.nextl;
+  } while (x != first);
+  return ok;
+}
+
+int FindVertexByLabel(const net1& net, std::string_view text) {
+  if (!net.HasVertexData()) return 0;
+  for (int v = 1; v <= net.dimen; ++v)
+    if (net.vd[v].id == text) return v;
+  return 0;
+}
+
+}  // namespace vexal

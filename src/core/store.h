@@ -1,0 +1,255 @@
+// The network store: networks, their vertices and their line rings.
+//
+// A network keeps every line in a pooled record addressed by a 32-bit link
+// (`linesp`, 0 is nil). Each line is threaded through the ring of each of its
+// two end vertices and through the ring of all lines. The order of a ring is
+// part of the result of many commands, so every operation here keeps it
+// exactly: `vl[v]` is the newest line of v, its successor the oldest, then the
+// others in the order they were added.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vexal {
+
+using linesp = std::uint32_t;  // link to a line record; 0 is nil
+inline constexpr linesp NilLine = 0;
+
+using kazlinelab = std::uint32_t;  // shared line description node; 0 is nil
+
+inline constexpr int LineMarkKeep = 32766;
+inline constexpr double RealEpsilon = 1e-4;
+
+// Walking modes of a vertex's ring (the shared LineDirectionMode uses them).
+enum : int { ModeInput = 0, ModeOutput = 1, ModeAll = 2 };
+
+// A line record: 32 bytes. The direction and kind flags ride in the top bits
+// of the endpoints (vertex numbers are below 2^31), and the description node
+// lives in a separate column that is allocated only when a line has one.
+struct lines {
+  std::uint32_t ii;  // bit 31: smer; low bits: i (smaller endpoint)
+  std::uint32_t jj;  // bit 31: edge; low bits: j (larger endpoint)
+  linesp nexti;      // successor in the ring of vertex i
+  linesp nextj;      // successor in the ring of vertex j (not kept for a loop)
+  linesp nextl;      // successor in the ring of all lines
+  std::uint16_t nnum;  // relation number
+  std::int16_t k;      // mark or multiplicity
+  double val;
+
+  static constexpr std::uint32_t kFlag = 0x80000000u;
+  static constexpr std::uint32_t kMask = 0x7fffffffu;
+
+  int i() const { return static_cast<int>(ii & kMask); }
+  int j() const { return static_cast<int>(jj & kMask); }
+  bool smer() const { return (ii & kFlag) != 0; }
+  bool edge() const { return (jj & kFlag) != 0; }
+  void set_i(int v) { ii = (ii & kFlag) | static_cast<std::uint32_t>(v); }
+  void set_j(int v) { jj = (jj & kFlag) | static_cast<std::uint32_t>(v); }
+  void set_smer(bool b) { ii = b ? (ii | kFlag) : (ii & kMask); }
+  void set_edge(bool b) { jj = b ? (jj | kFlag) : (jj & kMask); }
+  bool loop() const { return ((ii ^ jj) & kMask) == 0; }
+};
+static_assert(sizeof(lines) == 32);
+
+// The program-wide list of shared line descriptions. Nodes are never freed;
+// a new node goes to the head. The index finds, for a text, the node nearest
+// the head with that text, as a search from the head would.
+class LineDescriptions {
+ public:
+  LineDescriptions() { texts_.emplace_back(); }  // node 0: nil
+  const std::string& op(kazlinelab node) const { return texts_[node]; }
+  kazlinelab Push(std::string_view text);
+  // The node nearest the head whose text equals `text`; nil when none.
+  kazlinelab Find(std::string_view text) const;
+  std::size_t size() const { return texts_.size() - 1; }
+
+ private:
+  std::vector<std::string> texts_;
+  std::unordered_map<std::string, kazlinelab> newest_;
+};
+
+// A vertex record. Its description is a cell of the network's description
+// table, shared by vertices with equal descriptions; its further coordinates
+// are a list in the network's coordinate table.
+struct datav {
+  std::string id;
+  double x = 0, y = 0, z = 0.5;
+  std::uint32_t opis = 0;   // description cell; 0: none
+  std::uint32_t koord = 0;  // further coordinates; 0: none
+};
+
+// Pooled line records in fixed blocks: a line never moves, growing never
+// copies, and a removed line's slot is reused.
+class LinePool {
+ public:
+  static constexpr int kShift = 16;
+  static constexpr std::uint32_t kBlock = 1u << kShift;
+
+  lines& operator[](linesp x) { return blocks_[x >> kShift][x & (kBlock - 1)]; }
+  const lines& operator[](linesp x) const { return blocks_[x >> kShift][x & (kBlock - 1)]; }
+
+  linesp Allocate();
+  void Free(linesp x);
+  std::size_t count() const { return count_; }
+
+  kazlinelab opis(linesp x) const {
+    return opis_.empty() ? 0 : opis_[x >> kShift][x & (kBlock - 1)];
+  }
+  void set_opis(linesp x, kazlinelab node);
+  void Clear();
+  std::size_t BytesReserved() const;
+
+ private:
+  struct FreeBlock {
+    void operator()(void* p) const;
+  };
+  std::vector<std::unique_ptr<lines[], FreeBlock>> blocks_;
+  std::vector<std::unique_ptr<kazlinelab[], FreeBlock>> opis_;
+  std::uint32_t top_ = 1;  // next never-used slot; slot 0 is nil
+  linesp free_ = NilLine;  // freed slots, linked through nextl
+  std::size_t count_ = 0;
+};
+
+struct net1 {
+  std::vector<datav> vd;    // element v for vertex v (element 0 unused); empty without vertex data
+  std::vector<linesp> vl;   // element v: newest line of v's ring (element 0 unused)
+  linesp l = NilLine;       // newest line of the network
+  std::int32_t oznaka_tabele = 0;
+  std::string vsebina;
+  std::int32_t dimen = 0;
+  std::int32_t dimen2 = 0;
+  std::string mulnet;
+
+  LinePool pool;
+  std::vector<std::string> descCells{std::string()};     // vertex description cells (0: none)
+  std::vector<std::vector<double>> koordLists{{}};        // further coordinates (0: none)
+  LineDescriptions* descList = nullptr;                // the program-wide list
+
+  lines& L(linesp x) { return pool[x]; }
+  const lines& L(linesp x) const { return pool[x]; }
+  bool HasVertexData() const { return !vd.empty(); }
+  std::size_t LineCount() const { return pool.count(); }
+
+  // Text of a line's description; empty when it has none.
+  const std::string& LineLabel(linesp x) const;
+  kazlinelab LineOpis(linesp x) const { return pool.opis(x); }
+
+  const std::string& VertexDescription(int v) const { return descCells[vd[v].opis]; }
+  std::uint32_t NewDescriptionCell(std::string text);
+  const std::vector<double>& ExtraCoordinates(int v) const { return koordLists[vd[v].koord]; }
+  void AddExtraCoordinate(int v, double value);
+};
+
+// ---- Construction ----
+
+// A new network of n vertices (first-mode count `dimen2`), without lines;
+// vertex records are default ones only after CreateDefaultVertices. The
+// caller appends it to the network list (State::NewNetwork does all that).
+std::unique_ptr<net1> MakeNetwork(int n, int dimen2, bool keepVertexData,
+                                  LineDescriptions* descList);
+void ClearVertexPointers(net1& net);
+void CreateDefaultVertices(net1& net, std::string_view description);
+
+linesp AddLine(net1& net, int from, int to, int k, int nnum, double val, bool edge,
+               std::string_view label, kazlinelab labelNode);
+
+// ---- Walking ----
+
+inline linesp Successor(const net1& net, linesp x, int v) {
+  const lines& r = net.L(x);
+  return r.i() == v ? r.nexti : r.nextj;
+}
+
+inline bool SuitsMode(const lines& r, int v, int mode) {
+  if (mode != ModeInput && mode != ModeOutput) return true;
+  if (r.edge()) return true;
+  const bool s = r.smer();
+  if (mode == ModeOutput) return (v == r.i() && s) || (v == r.j() && !s);
+  return (v == r.i() && !s) || (v == r.j() && s);
+}
+
+inline linesp FirstLineAtVertex(const net1& net, linesp start, int v, int mode) {
+  if (start == NilLine) return NilLine;
+  linesp x = start;
+  do {
+    if (SuitsMode(net.L(x), v, mode)) return x;
+    x = Successor(net, x, v);
+  } while (x != start);
+  return NilLine;
+}
+
+inline linesp NextLineAtVertex(const net1& net, linesp start, linesp cur, int v, int mode) {
+  for (linesp x = Successor(net, cur, v); x != start; x = Successor(net, x, v))
+    if (SuitsMode(net.L(x), v, mode)) return x;
+  return NilLine;
+}
+
+linesp NextLineAtVertexCyclic(const net1& net, linesp x, int v, int mode);
+
+int CountMarkedLinesAtVertex(const net1& net, int v, int mode);
+linesp FirstMarkedLineAtVertex(const net1& net, int v, int mode);
+linesp NextMarkedLineAtVertex(const net1& net, linesp start, linesp cur, int v, int mode);
+
+inline int OtherEnd(const lines& r, int v) { return v == r.i() ? r.j() : r.i(); }
+inline void LineTailHead(const lines& r, int& tail, int& head) {
+  if (r.smer()) { tail = r.i(); head = r.j(); } else { tail = r.j(); head = r.i(); }
+}
+
+// Calls f(line) for every line of v's ring that suits the mode, newest first,
+// then oldest onwards: the walk protocol in one place.
+template <class F>
+inline void ForEachLineAtVertex(const net1& net, int v, int mode, F&& f) {
+  const linesp start = net.vl[v];
+  for (linesp x = FirstLineAtVertex(net, start, v, mode); x != NilLine;
+       x = NextLineAtVertex(net, start, x, v, mode))
+    f(x);
+}
+
+// Calls f(line) for every line of the network, oldest first.
+template <class F>
+inline void ForEachLine(const net1& net, F&& f) {
+  if (net.l == NilLine) return;
+  const linesp first = net.L(net.l).nextl;
+  linesp x = first;
+  do {
+    const linesp next = net.L(x).nextl;
+    f(x);
+    x = next;
+  } while (x != first);
+}
+
+// Sum of the values of the lines that suit `mode` at every vertex, each in
+// ring order, into sums[1..n]. Walks many rings at once so that the memory
+// of one ring is fetched while another is being summed.
+void SumLineValuesAtVertices(const net1& net, int mode, std::vector<double>& sums);
+
+// ---- Finding and changing single lines ----
+
+linesp FindLine(const net1& net, int a, int b, bool forward, bool edge);
+linesp FindLineByMark(const net1& net, int a, int b, int k, bool forward, bool edge);
+linesp FindLineByRelation(const net1& net, int a, int b, int nnum, bool forward, bool edge);
+linesp FindLineByRelationNoBracket(const net1& net, int a, int b, int nnum, bool forward,
+                                   bool edge);
+int CountArcsBetween(const net1& net, int i, int j);
+int ParallelLineIndex(const net1& net, int i, int j, linesp line, int& position);
+bool SetLineValue(net1& net, int i, int j, bool edge, int nnum, double oldValue,
+                  double newValue);
+bool SetLineRelation(net1& net, int i, int j, bool edge, int oldNnum, int newNnum,
+                     double value);
+void DeleteLine(net1& net, int from, int to, int nnum, bool edge, double val);
+void RemoveLinesMarkedBelow(net1& net, int threshold);
+void MarkAllLines(net1& net);
+void TransposeArcs(net1& net);
+void SplitEdgesIntoArcs(net1& net, bool loopsToo);
+
+// ---- Queries ----
+
+bool IsTwoModeConsistent(const net1& net);
+int FindVertexByLabel(const net1& net, std::string_view text);  // 0 when none
+
+}  // namespace vexal

@@ -1,0 +1,126 @@
+// The platform layer: the one way in which the computing code reaches the
+// user and the system. The program uses the Qt implementation; tests use
+// ScriptedPlatform, which answers from a queue and records what was shown.
+// Every text is UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vexal {
+
+enum class MessageKind { Warning, Information, Confirmation, Plain };
+
+// Buttons of a message box; the answer is one of those offered.
+enum class Button { Ok, Cancel, Yes, No, Retry, All };
+using ButtonSet = std::vector<Button>;
+
+struct MessageRequest {
+  MessageKind kind = MessageKind::Plain;
+  std::string text;
+  ButtonSet buttons{Button::Ok};
+  bool topLeft = false;  // shown at the top left of the screen instead of centred
+};
+
+struct InputRequest {
+  std::string caption;
+  std::string prompt;
+  std::string text;  // the proposed answer
+};
+
+// File dialogs take filters in the form "Networks (*.net)|*.net|All files (*.*)|*.*".
+struct FileRequest {
+  std::string title;
+  std::string filter;
+  int filterIndex = 1;  // 1-based, as the settings file keeps it
+  std::string initialDir;
+  std::string fileName;
+  std::string defaultExt;
+  bool multiSelect = false;
+};
+
+struct FileAnswer {
+  std::vector<std::string> files;  // one, or several when multiSelect
+  int filterIndex = 1;
+};
+
+struct FontSpec {
+  std::string name = "Courier New";
+  int size = 12;
+  bool bold = false;
+  bool italic = false;
+  std::uint32_t colour = 0;  // red in the low byte
+};
+
+struct MemoryStatus {
+  std::uint32_t memoryLoad = 0;  // percent in use
+  std::uint64_t totalPhys = 0, availPhys = 0;
+  std::uint64_t totalPageFile = 0, availPageFile = 0;
+  std::uint64_t totalVirtual = 0, availVirtual = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Modal dialogs.
+  virtual Button Message(const MessageRequest& request) = 0;
+  virtual std::optional<std::string> InputQuery(const InputRequest& request) = 0;
+  virtual std::optional<FileAnswer> OpenFile(const FileRequest& request) = 0;
+  virtual std::optional<FileAnswer> SaveFile(const FileRequest& request) = 0;
+  virtual std::optional<std::string> SelectDirectory(const std::string& caption,
+                                                     const std::string& start) = 0;
+  virtual std::optional<std::uint32_t> ChooseColour(std::uint32_t initial) = 0;
+  virtual std::optional<FontSpec> ChooseFont(const FontSpec& initial) = 0;
+
+  // The report window and the busy state of a command.
+  virtual void ShowReport() = 0;
+  // Called after each report line: repaint and handle pending user actions.
+  virtual void ProcessEvents() = 0;
+  // Disables (busy) or enables every window except the report window, the
+  // About box and the colour table, and switches the report window's menu.
+  virtual void SetBusy(bool busy) = 0;
+
+  // System services.
+  virtual void Beep() = 0;
+  // Opens a document or starts a program; true on success.
+  virtual bool ShellExecute(const std::string& file, const std::string& parameters,
+                            const std::string& workingDir) = 0;
+  // Local date and time as days since 1899-12-30 (fraction: time of day).
+  virtual double Now() = 0;
+  // A seed for the random generator, taken afresh from the clock.
+  virtual std::uint64_t ClockSeed() = 0;
+  virtual MemoryStatus QueryMemory() = 0;
+  virtual bool Is64Bit() = 0;
+  // Whether a file can be created and deleted in the folder.
+  virtual bool IsFolderWritable(const std::string& folder) = 0;
+  // Ends the program at once ("Stop and Exit"): no settings are written.
+  virtual void Terminate() = 0;
+
+  // Short forms of the message boxes used everywhere.
+  void ShowWarning(const std::string& text) {
+    Message({MessageKind::Warning, text, {Button::Ok}, false});
+  }
+  void ShowMessage(const std::string& text) {
+    Message({MessageKind::Plain, text, {Button::Ok}, false});
+  }
+  bool AskYesNo(const std::string& text) {
+    return Message({MessageKind::Information, text, {Button::Yes, Button::No}, false}) ==
+           Button::Yes;
+  }
+  bool Confirm(const std::string& text) {
+    return Message({MessageKind::Confirmation, text, {Button::Ok, Button::Cancel}, false}) ==
+           Button::Ok;
+  }
+};
+
+// System queries shared by the real implementations (POSIX).
+MemoryStatus QuerySystemMemory();
+bool SystemIs64Bit();
+bool SystemFolderWritable(const std::string& folder);
+double SystemNow();
+std::uint64_t SystemClockSeed();
+
+}  // namespace vexal
