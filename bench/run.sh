@@ -2,9 +2,15 @@
 # Builds Release with the benchmarks and runs every case, one line per case:
 #   RATIO <case> vexal_s=<s> peer=<name> peer_s=<s> ratio=<vexal/peer>
 #   MEMORY <case> bytes_per_line=<n>
+# Each benchmark program writes its scratch files under a temporary folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh bench
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXAL_BENCH=ON -DVEXAL_TESTS=OFF -DVEXAL_WITH_QT=OFF >/dev/null
-cmake --build build-bench --target bench_store
-build-bench/bench/bench_store "$@"
+cmake --build build-bench
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+for b in build-bench/bench/bench_*; do
+  [ -x "$b" ] || continue
+  (cd "$scratch" && "$OLDPWD/$b")
+done

@@ -25,12 +25,15 @@ struct Options {
   bool EqualLineLabelsCheck = true;  // lines with equal descriptions share one node
   bool IgnoreMissing = false;        // "Ignore Missing Values in Info/Vector?"
   bool AutoReport = false;           // "Auto Report?": save the report after each command
-  double ReadThreshold = 0;          // lines of magnitude not above it are not read
+  double LineReadThreshold = 0;      // lines of magnitude not above it are not read
+  bool ReadSaveVertexLabels = true;  // "Read - Save vertices labels?"
+  bool EqualVertexLabelsCheck = true;  // vertices with equal descriptions share one cell
   int LargeNetworkLimit = 100000;
   int LabelWidth = 10;               // label width of dendrogram pictures
   int FontSize = 12;
   std::string FontMonospacedName = "Courier New";
   bool OldStyleDialogs = false;
+  // (Engineers adding an option: one line each, just above this comment.)
 };
 
 class State {

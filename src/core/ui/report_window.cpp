@@ -1,0 +1,307 @@
+#include "core/ui/report_window.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+#include "core/bracket.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "platform/ui/qt_platform.h"
+
+namespace vexal {
+
+namespace {
+
+// A report line as editor text. The characters that the editor would take
+// for a line or paragraph break stand as blanks, so that one report line is
+// always one block of the editor.
+QString EditorText(const std::string& line) {
+  QString s = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+  for (QChar& c : s) {
+    const char16_t u = c.unicode();
+    if (u == u'\r' || u == u'\n' || u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1)
+      c = QChar(u' ');
+  }
+  return s;
+}
+
+// A guard that restores a flag when it leaves its scope.
+class FlagGuard {
+ public:
+  explicit FlagGuard(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+  ~FlagGuard() { flag_ = old_; }
+  FlagGuard(const FlagGuard&) = delete;
+  FlagGuard& operator=(const FlagGuard&) = delete;
+
+ private:
+  bool& flag_;
+  bool old_;
+};
+
+}  // namespace
+
+ReportWindow::ReportWindow(State& st, QWidget* parent) : QMainWindow(parent), st_(st) {
+  setObjectName("Form4");
+  setWindowTitle("Report");
+  resize(760, 520);
+
+  editor_ = new QPlainTextEdit(this);
+  editor_->setObjectName("Memo1");
+  editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Reports grow to hundreds of thousands of lines: an undo history of every
+  // appended line would double the memory for nothing.
+  editor_->setUndoRedoEnabled(false);
+  QPalette pal = editor_->palette();
+  pal.setColor(QPalette::Base, QColor(255, 255, 225));
+  pal.setColor(QPalette::Text, Qt::black);
+  editor_->setPalette(pal);
+  editor_->installEventFilter(this);
+  setCentralWidget(editor_);
+  connect(editor_->document(), &QTextDocument::contentsChange, this,
+          &ReportWindow::OnContentsChange);
+
+  fileMenu_ = menuBar()->addMenu("&File");
+  fileMenu_->setObjectName("File1");
+  QAction* save = fileMenu_->addAction("&Save");
+  save->setObjectName("Save1");
+  connect(save, &QAction::triggered, this, [this] { Save(); });
+  QAction* saveAs = fileMenu_->addAction("Save &As");
+  saveAs->setObjectName("SaveAs1");
+  connect(saveAs, &QAction::triggered, this, [this] { SaveAs(); });
+  QAction* clear = fileMenu_->addAction("&Empty Report");
+  clear->setObjectName("ClearReport1");
+  connect(clear, &QAction::triggered, this, [this] { EmptyReport(); });
+  workMenu_ = menuBar()->addMenu("Work");
+  workMenu_->setObjectName("Work1");
+  workMenu_->menuAction()->setVisible(false);
+  stopAction_ = menuBar()->addAction("Stop and Exit Vexal");
+  stopAction_->setObjectName("StopandExitVexal1");
+  connect(stopAction_, &QAction::triggered, this, [this] { StopAndExit(); });
+
+  QPointer<ReportWindow> self(this);
+  st_.report.AddListener([self](ReportModel::Change c) {
+    if (self) self->OnModelChanged(c);
+  });
+  if (auto* qt = dynamic_cast<QtPlatform*>(&st_.platform)) {
+    qt->RegisterWindow(this, true);
+    qt->AddBusyListener([self](bool) {
+      if (self) self->SyncWithModel();
+    });
+    qt->SetShowReportHandler([self] {
+      if (!self) return;
+      self->show();
+      self->raise();
+      self->ApplyFont();
+    });
+  }
+
+  if (!st_.report.empty()) OnModelChanged(ReportModel::Change::Reset);
+  SyncWithModel();
+  ApplyFont();
+  ApplySettings(ReadReportWindowSettings(st_, st_.InWorkingDirectory("vexal.ini")));
+}
+
+ReportWindow::~ReportWindow() = default;
+
+// ---- Model to editor ----
+
+void ReportWindow::OnModelChanged(ReportModel::Change change) {
+  if (applying_) return;
+  switch (change) {
+    case ReportModel::Change::Appended:
+      ScheduleFlush();
+      break;
+    case ReportModel::Change::LastReplaced:
+      if (st_.report.size() > shown_) ScheduleFlush();  // the last line is not shown yet
+      else ReplaceLastShownLine();
+      break;
+    case ReportModel::Change::Cleared: {
+      FlagGuard guard(applying_);
+      editor_->clear();
+      shown_ = 0;
+      break;
+    }
+    case ReportModel::Change::Reset: {
+      FlagGuard guard(applying_);
+      editor_->clear();
+      shown_ = 0;
+      ShowPendingLines();
+      break;
+    }
+  }
+}
+
+void ReportWindow::ScheduleFlush() {
+  if (flushScheduled_) return;
+  flushScheduled_ = true;
+  QMetaObject::invokeMethod(this, [this] { ShowPendingLines(); }, Qt::QueuedConnection);
+}
+
+void ReportWindow::ShowPendingLines() {
+  flushScheduled_ = false;
+  const std::vector<std::string>& lines = st_.report.Lines();
+  if (shown_ >= lines.size()) return;
+  QScrollBar* bar = editor_->verticalScrollBar();
+  const bool followEnd = bar->value() >= bar->maximum();
+  // All waiting lines in one insertion: the editor lays them out once.
+  QString chunk;
+  for (std::size_t i = shown_; i < lines.size(); ++i) {
+    if (i != 0) chunk += QChar(u'\n');
+    chunk += EditorText(lines[i]);
+  }
+  {
+    FlagGuard guard(applying_);
+    QTextCursor c(editor_->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(chunk);
+  }
+  shown_ = lines.size();
+  if (followEnd) bar->setValue(bar->maximum());
+}
+
+void ReportWindow::ReplaceLastShownLine() {
+  if (shown_ == 0) return;
+  FlagGuard guard(applying_);
+  QTextCursor c(editor_->document()->lastBlock());
+  c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  c.insertText(EditorText(st_.report.Last()));
+}
+
+// ---- Editor to model: the user's typing is part of the report ----
+
+QString ReportWindow::BlockText(int blockNumber) const {
+  return editor_->document()->findBlockByNumber(blockNumber).text();
+}
+
+void ReportWindow::OnContentsChange(int position, int /*charsRemoved*/, int charsAdded) {
+  if (applying_) return;
+  QTextDocument* doc = editor_->document();
+  const std::vector<std::string>& lines = st_.report.Lines();
+  const bool empty = doc->isEmpty();
+  const int blocks = doc->blockCount();
+  QTextBlock firstBlock = doc->findBlock(position);
+  QTextBlock lastBlock = doc->findBlock(position + charsAdded);
+  if (!firstBlock.isValid()) firstBlock = doc->lastBlock();
+  if (!lastBlock.isValid()) lastBlock = doc->lastBlock();
+  const std::size_t first = static_cast<std::size_t>(firstBlock.blockNumber());
+  const std::size_t lastNew = static_cast<std::size_t>(lastBlock.blockNumber());
+  // Blocks after the changed ones are unchanged: they are the last lines of
+  // the part of the model that was shown.
+  const std::size_t tail = static_cast<std::size_t>(blocks) - 1 - lastNew;
+  const std::size_t oldBlocks = std::max<std::size_t>(shown_, 1);
+  std::size_t oldEnd = oldBlocks >= tail ? oldBlocks - tail : 0;
+  oldEnd = std::min(oldEnd, shown_);
+  const std::size_t from = std::min(first, oldEnd);
+
+  std::vector<std::string> updated;
+  updated.reserve(lines.size() + (lastNew - first) + 1);
+  updated.insert(updated.end(), lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(from));
+  std::size_t added = 0;
+  if (!empty) {
+    for (std::size_t b = first; b <= lastNew; ++b, ++added)
+      updated.push_back(BlockText(static_cast<int>(b)).toUtf8().toStdString());
+  }
+  updated.insert(updated.end(), lines.begin() + static_cast<std::ptrdiff_t>(oldEnd), lines.end());
+  shown_ = shown_ - (oldEnd - from) + added;
+  FlagGuard guard(applying_);
+  st_.report.SetLines(std::move(updated));
+}
+
+// ---- Menu, font, geometry ----
+
+void ReportWindow::SyncWithModel() {
+  const bool running = st_.report.stopAndExitVisible;
+  fileMenu_->menuAction()->setVisible(!running);
+  stopAction_->setVisible(running);
+  const QString caption = QString::fromStdString(st_.report.caption);
+  if (windowTitle() != caption) setWindowTitle(caption);
+}
+
+void ReportWindow::ApplyFont() {
+  QString family = QString::fromStdString(st_.options.FontMonospacedName);
+  if (family.isEmpty() || !QFontDatabase::hasFamily(family))
+    family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+  QFont f(family);
+  f.setStyleHint(QFont::TypeWriter);
+  f.setFixedPitch(true);
+  f.setPointSize(st_.options.FontSize > 0 ? st_.options.FontSize : 12);
+  if (f == editor_->font()) return;
+  FlagGuard guard(applying_);
+  editor_->setFont(f);
+}
+
+void ReportWindow::ApplySettings(const ReportWindowSettings& s) {
+  QPoint at = pos();
+  if (s.Left) at.setX(*s.Left);
+  if (s.Top) at.setY(*s.Top);
+  if (s.Left || s.Top) move(at);
+  QSize size = this->size();
+  if (s.Width && *s.Width > 0) size.setWidth(*s.Width);
+  if (s.Height && *s.Height > 0) size.setHeight(*s.Height);
+  // The client area of the settings excludes the menu bar; Qt's includes it.
+  if (s.ClientWidth && *s.ClientWidth > 0) size.setWidth(*s.ClientWidth);
+  if (s.ClientHeight && *s.ClientHeight > 0)
+    size.setHeight(*s.ClientHeight + menuBar()->sizeHint().height());
+  if (size != this->size()) resize(size);
+}
+
+// ---- Events and commands ----
+
+bool ReportWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == editor_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->text() == QStringLiteral("#")) {
+    // Leaves a command that failed without closing its block; the "#" is
+    // typed as well.
+    EndCommandNoTime(st_);
+    SyncWithModel();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void ReportWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) ApplyFont();
+  QMainWindow::changeEvent(event);
+}
+
+bool ReportWindow::Save() {
+  ShowPendingLines();
+  return SaveReportFile(st_);
+}
+
+bool ReportWindow::SaveAs() {
+  FileRequest request;
+  request.title = "Save As";
+  request.filter = "Report files (*.rep)|*.rep";
+  request.fileName = "*.rep";
+  request.defaultExt = "rep";
+  request.initialDir = st_.WorkingDirectory;
+  const std::optional<FileAnswer> answer = st_.platform.SaveFile(request);
+  if (!answer || answer->files.empty()) return false;
+  return SaveLinesAsUtf8(st_, answer->files.front(), st_.report.Lines());
+}
+
+void ReportWindow::EmptyReport() {
+  st_.report.Clear();
+  LogLine(st_, "EMPTYREPORT");
+}
+
+void ReportWindow::StopAndExit() {
+  if (st_.platform.AskYesNo("Stop execution and exit Vexal immediately?"))
+    st_.platform.Terminate();
+}
+
+}  // namespace vexal

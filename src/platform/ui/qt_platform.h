@@ -1,0 +1,90 @@
+// The platform of the windowed program: Qt dialogs, the busy state of the
+// windows during a command, and the system services.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "platform/platform.h"
+
+class QWidget;
+
+namespace vexal {
+
+class QtPlatform : public Platform {
+ public:
+  QtPlatform() = default;
+
+  // Top-level windows take part in the busy state: during a command every
+  // registered window is disabled unless it stays enabled (the report
+  // window, the About box, the colour table). Windows that are destroyed
+  // drop out by themselves.
+  void RegisterWindow(QWidget* window, bool staysEnabledDuringCommands);
+  // Called after every change of the busy state (the report window switches
+  // its menu there).
+  void AddBusyListener(std::function<void(bool busy)> listener);
+  // What ShowReport does (the report window installs itself).
+  void SetShowReportHandler(std::function<void()> handler);
+  bool IsBusy() const { return busy_; }
+
+  Button Message(const MessageRequest& request) override;
+  std::optional<std::string> InputQuery(const InputRequest& request) override;
+  std::optional<FileAnswer> OpenFile(const FileRequest& request) override;
+  std::optional<FileAnswer> SaveFile(const FileRequest& request) override;
+  std::optional<std::string> SelectDirectory(const std::string& caption,
+                                             const std::string& start) override;
+  std::optional<std::uint32_t> ChooseColour(std::uint32_t initial) override;
+  std::optional<FontSpec> ChooseFont(const FontSpec& initial) override;
+
+  void ShowReport() override;
+  void ProcessEvents() override;
+  void SetBusy(bool busy) override;
+
+  void Beep() override;
+  bool ShellExecute(const std::string& file, const std::string& parameters,
+                    const std::string& workingDir) override;
+  double Now() override { return SystemNow(); }
+  std::uint64_t ClockSeed() override { return SystemClockSeed(); }
+  MemoryStatus QueryMemory() override { return QuerySystemMemory(); }
+  bool Is64Bit() override { return SystemIs64Bit(); }
+  bool IsFolderWritable(const std::string& folder) override {
+    return SystemFolderWritable(folder);
+  }
+  void Terminate() override;
+
+  // The filter "Desc (*.a;*.b)|*.a;*.b|All (*.*)|*.*" in Qt's form, one entry
+  // per pair; "*.*" becomes "*" so that files without an extension show.
+  static QStringList QtFilters(const std::string& filter);
+  // The folder a dialog starts in: an empty folder, a Windows drive ("c:\")
+  // or a folder that does not exist becomes the home folder.
+  static QString StartFolder(const std::string& folder);
+  // Appends "." and the default extension when the file name has none.
+  static std::string WithDefaultExtension(const std::string& fileName,
+                                          const std::string& defaultExt);
+  // True for an executable program (ELF binary or "#!" script); documents
+  // with the executable bit (as on FAT or NTFS mounts) do not count.
+  static bool IsProgramFile(const QString& path);
+
+ private:
+  std::optional<FileAnswer> RunFileDialog(const FileRequest& request, bool save);
+  // The parent of a modal dialog: the active window when it is enabled.
+  QWidget* DialogParent() const;
+
+  struct Registered {
+    QPointer<QWidget> window;
+    bool staysEnabled;
+  };
+  std::vector<Registered> windows_;
+  std::vector<std::function<void(bool)>> busyListeners_;
+  std::function<void()> showReport_;
+  bool busy_ = false;
+  // Report lines pump the event queue; doing it for every line would make
+  // long reports slow, so it is done at most every few milliseconds.
+  QElapsedTimer lastPump_;
+};
+
+}  // namespace vexal

@@ -1,0 +1,300 @@
+#include "core/ui/report_window.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QWidget>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "core/bracket.h"
+#include "core/state.h"
+#include "platform/ui/qt_platform.h"
+
+namespace vexal {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The real platform with scripted answers for the modal parts, so that the
+// busy state, ShowReport and the event pump are the program's own.
+class TestQtPlatform : public QtPlatform {
+ public:
+  std::deque<Button> buttons;
+  std::deque<std::string> saveNames;
+  std::vector<std::string> shown;
+  std::vector<FileRequest> saveRequests;
+  bool terminated = false;
+
+  Button Message(const MessageRequest& r) override {
+    shown.push_back(r.text);
+    if (buttons.empty()) return r.buttons.front();
+    const Button b = buttons.front();
+    buttons.pop_front();
+    return b;
+  }
+  std::optional<FileAnswer> SaveFile(const FileRequest& r) override {
+    saveRequests.push_back(r);
+    if (saveNames.empty()) return std::nullopt;
+    FileAnswer a{{saveNames.front()}, 1};
+    saveNames.pop_front();
+    return a;
+  }
+  void Terminate() override { terminated = true; }
+};
+
+class ReportWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (QApplication::instance() == nullptr) {
+      static int argc = 1;
+      static char name[] = "report_window_test";
+      static char* argv[] = {name, nullptr};
+      new QApplication(argc, argv);  // lives until the test program ends
+    }
+  }
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vexal-rw-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    st.WorkingDirectory = dir.string();
+    st.log.Assign((dir / "log1.log").string());
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // The editor's text as lines, as the model keeps them.
+  static std::vector<std::string> EditorLines(const ReportWindow& w) {
+    std::vector<std::string> lines;
+    const QTextDocument* doc = w.Editor()->document();
+    if (doc->isEmpty()) return lines;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+      lines.push_back(b.text().toStdString());
+    return lines;
+  }
+
+  fs::path dir;
+  TestQtPlatform platform;
+  State st{platform};
+};
+
+TEST_F(ReportWindowTest, CommandLinesAppearInTheWindow) {
+  ReportWindow w(st);
+  EXPECT_EQ(w.objectName(), "Form4");
+  EXPECT_FALSE(w.isVisible());
+  BeginCommand(st, "Strong Components");
+  EXPECT_TRUE(w.isVisible());
+  ReportLine(st, "Number of components: 3");
+  ReportLine(st, "two\nlines");
+  w.ShowPendingLines();
+  EXPECT_EQ(EditorLines(w), st.report.Lines());
+  EXPECT_EQ(EditorLines(w)[0], "");  // the block starts with an empty line
+  EXPECT_EQ(EditorLines(w)[2], "Strong Components");
+
+  // The time line replaces " Working..." when nothing followed it.
+  BeginCommand(st, "Second");
+  w.ShowPendingLines();
+  EndCommand(st);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(EditorLines(w), st.report.Lines());
+  EXPECT_EQ(EditorLines(w).back().rfind(" Time spent:  ", 0), 0u);
+  EXPECT_EQ(w.Editor()->document()->toPlainText().count(" Working..."), 1);
+}
+
+TEST_F(ReportWindowTest, ManyLinesAreShownWithoutResettingTheText) {
+  ReportWindow w(st);
+  for (int i = 0; i < 200000; ++i) st.report.Append("line " + std::to_string(i));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.Editor()->document()->blockCount(), 200000);
+  EXPECT_EQ(w.Editor()->document()->firstBlock().text(), "line 0");
+  EXPECT_EQ(w.Editor()->document()->lastBlock().text(), "line 199999");
+  st.report.Append("one more");
+  w.ShowPendingLines();
+  EXPECT_EQ(w.Editor()->document()->blockCount(), 200001);
+}
+
+TEST_F(ReportWindowTest, BusyStateSwitchesMenuAndHashKeyLeavesIt) {
+  ReportWindow w(st);
+  QWidget mainWindow;
+  platform.RegisterWindow(&mainWindow, false);
+  EXPECT_TRUE(w.FileMenu()->menuAction()->isVisible());
+  EXPECT_FALSE(w.StopAndExitAction()->isVisible());
+  EXPECT_FALSE(w.WorkMenu()->menuAction()->isVisible());
+
+  BeginCommand(st, "Failing command");
+  EXPECT_FALSE(mainWindow.isEnabled());
+  EXPECT_TRUE(w.isEnabled());
+  EXPECT_FALSE(w.FileMenu()->menuAction()->isVisible());
+  EXPECT_TRUE(w.StopAndExitAction()->isVisible());
+
+  // The command failed without closing its block: "#" leaves the busy state.
+  w.ShowPendingLines();
+  QTest::keyClick(w.Editor(), '#');
+  EXPECT_TRUE(mainWindow.isEnabled());
+  EXPECT_TRUE(w.FileMenu()->menuAction()->isVisible());
+  EXPECT_FALSE(w.StopAndExitAction()->isVisible());
+  EXPECT_TRUE(w.Editor()->toPlainText().contains('#'));  // typed as well
+  EXPECT_EQ(EditorLines(w), st.report.Lines());
+}
+
+TEST_F(ReportWindowTest, StopAndExitAsksFirst) {
+  ReportWindow w(st);
+  platform.buttons = {Button::No, Button::Yes};
+  w.StopAndExitAction()->trigger();
+  EXPECT_FALSE(platform.terminated);
+  w.StopAndExitAction()->trigger();
+  EXPECT_TRUE(platform.terminated);
+  EXPECT_EQ(platform.shown, std::vector<std::string>(
+                                2, "Stop execution and exit Vexal immediately?"));
+}
+
+TEST_F(ReportWindowTest, SaveWritesTheReportWithWhatTheUserTyped) {
+  ASSERT_TRUE(CreateReportFile(st, dir.string()));
+  ReportWindow w(st);
+  ReportLine(st, "result");
+  w.ShowPendingLines();
+  w.Editor()->moveCursor(QTextCursor::End);
+  QTest::keyClicks(w.Editor(), " note");
+  QTest::keyClick(w.Editor(), Qt::Key_Return);
+  QTest::keyClicks(w.Editor(), "my ");
+  QKeyEvent accented(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("\xC4\x8D"));
+  QApplication::sendEvent(w.Editor(), &accented);
+  QTest::keyClicks(w.Editor(), " line");
+
+  QAction* save = w.FileMenu()->actions().at(0);
+  ASSERT_EQ(save->text(), "&Save");
+  save->trigger();
+  EXPECT_EQ(ReadBytes(dir / "rep1.rep"), "\xEF\xBB\xBFresult note\r\nmy \xC4\x8D line\r\n");
+
+  platform.saveNames = {(dir / "copy.rep").string()};
+  ASSERT_TRUE(w.SaveAs());
+  ASSERT_EQ(platform.saveRequests.size(), 1u);
+  EXPECT_EQ(platform.saveRequests[0].defaultExt, "rep");
+  EXPECT_EQ(ReadBytes(dir / "copy.rep"), ReadBytes(dir / "rep1.rep"));
+  EXPECT_FALSE(w.SaveAs());  // cancelled
+  EXPECT_TRUE(platform.shown.empty());
+}
+
+TEST_F(ReportWindowTest, EmptyReportClearsAndLogs) {
+  ReportWindow w(st);
+  ReportLine(st, "something");
+  w.ShowPendingLines();
+  w.EmptyReport();
+  EXPECT_TRUE(st.report.empty());
+  EXPECT_TRUE(w.Editor()->document()->isEmpty());
+  EXPECT_EQ(ReadBytes(dir / "log1.log"), "EMPTYREPORT\r\n");
+  ReportLine(st, "");  // an empty first line is a line of its own
+  ReportLine(st, "after");
+  w.ShowPendingLines();
+  EXPECT_EQ(EditorLines(w), (std::vector<std::string>{"", "after"}));
+}
+
+// Edits anywhere in the text, mixed with report lines arriving, keep the
+// model equal to what the window shows.
+TEST_F(ReportWindowTest, EditsKeepModelAndWindowEqual) {
+  ReportWindow w(st);
+  std::mt19937 rng(7);
+  QTextDocument* doc = w.Editor()->document();
+  const QStringList inserts = {"x", "\n", "ab\ncd", "", "\n\n", "\xC5\xBE"};
+  for (int round = 0; round < 400; ++round) {
+    const int what = static_cast<int>(rng() % 4);
+    if (what == 0) {
+      st.report.Append("r" + std::to_string(round));
+      if (rng() % 2 == 0) w.ShowPendingLines();
+      continue;
+    }
+    if (what == 1 && !st.report.empty() && rng() % 3 == 0) {
+      st.report.ReplaceLast("replaced " + std::to_string(round));
+      continue;
+    }
+    w.ShowPendingLines();
+    const int size = doc->characterCount() - 1;
+    const int at = size > 0 ? static_cast<int>(rng() % (size + 1)) : 0;
+    const int len = size > at ? static_cast<int>(rng() % (std::min(size - at, 6) + 1)) : 0;
+    QTextCursor c(doc);
+    c.setPosition(at);
+    c.setPosition(at + len, QTextCursor::KeepAnchor);
+    c.insertText(inserts[static_cast<int>(rng() % inserts.size())]);
+    w.ShowPendingLines();
+    ASSERT_EQ(EditorLines(w), st.report.Lines()) << "round " << round;
+  }
+  // Everything deleted.
+  QTextCursor all(doc);
+  all.select(QTextCursor::Document);
+  all.removeSelectedText();
+  EXPECT_TRUE(st.report.empty());
+}
+
+TEST_F(ReportWindowTest, GeometryComesFromTheSettingsFile) {
+  std::ofstream(dir / "vexal.ini") << "Form4.Left 30\r\nForm4.Top 40\r\nForm4.Width 500\r\n"
+                                      "Form4.Height 300\r\n";
+  ReportWindow w(st);
+  EXPECT_EQ(w.pos(), QPoint(30, 40));
+  EXPECT_EQ(w.size(), QSize(500, 300));
+}
+
+TEST_F(ReportWindowTest, FontFallsBackToAMonospacedFamily) {
+  st.options.FontMonospacedName = "No Such Font Family";
+  st.options.FontSize = 10;
+  ReportWindow w(st);
+  EXPECT_NE(w.Editor()->font().family(), "No Such Font Family");
+  EXPECT_EQ(w.Editor()->font().pointSize(), 10);
+  EXPECT_EQ(w.Editor()->palette().color(QPalette::Base), QColor(255, 255, 225));
+  EXPECT_EQ(w.Editor()->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+TEST(QtPlatformHelpers, FiltersFoldersAndExtensions) {
+  EXPECT_EQ(QtPlatform::QtFilters("Pajek networks (*.net)|*.net|All files (*.*)|*.*"),
+            (QStringList{"Pajek networks (*.net)", "All files (*)"}));
+  EXPECT_EQ(QtPlatform::QtFilters("Networks (*.net;*.mat)|*.net;*.mat"),
+            QStringList{"Networks (*.net *.mat)"});
+  EXPECT_EQ(QtPlatform::QtFilters("Reports|*.rep"), QStringList{"Reports (*.rep)"});
+  EXPECT_TRUE(QtPlatform::QtFilters("").isEmpty());
+
+  for (const char* start : {"", "c:\\", "C:\\Program Files\\x", "/no/such/folder"})
+    EXPECT_EQ(QtPlatform::StartFolder(start), QDir::homePath()) << start;
+  EXPECT_EQ(QtPlatform::StartFolder("/tmp"), "/tmp");
+
+  EXPECT_EQ(QtPlatform::WithDefaultExtension("/a/b/report", "rep"), "/a/b/report.rep");
+  EXPECT_EQ(QtPlatform::WithDefaultExtension("/a/b.c/report.txt", "rep"), "/a/b.c/report.txt");
+  EXPECT_EQ(QtPlatform::WithDefaultExtension("/a/b.c/report", "rep"), "/a/b.c/report.rep");
+  EXPECT_EQ(QtPlatform::WithDefaultExtension("/a/report", ""), "/a/report");
+}
+
+TEST(QtPlatformHelpers, OnlyRealProgramsAreStarted) {
+  std::string pattern = (fs::temp_directory_path() / "vexal-exe-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  std::ofstream(dir / "script.sh") << "#!/bin/sh\nexit 0\n";
+  std::ofstream(dir / "data.net") << "*Vertices 3\n";
+  for (const char* f : {"script.sh", "data.net"})
+    fs::permissions(dir / f, fs::perms::owner_all, fs::perm_options::add);
+  EXPECT_TRUE(QtPlatform::IsProgramFile(QString::fromStdString((dir / "script.sh").string())));
+  // A document with the executable bit (as on FAT mounts) is opened, not run.
+  EXPECT_FALSE(QtPlatform::IsProgramFile(QString::fromStdString((dir / "data.net").string())));
+  EXPECT_FALSE(QtPlatform::IsProgramFile(QString::fromStdString((dir / "none").string())));
+  QtPlatform p;
+  EXPECT_FALSE(p.ShellExecute((dir / "missing.txt").string(), "", ""));
+  EXPECT_FALSE(p.ShellExecute("", "", ""));
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vexal
