@@ -1,0 +1,943 @@
+#include "core/text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+#include "core/objects.h"
+#include "core/state.h"
+#include "core/store.h"
+
+namespace vexal {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Windows-1252 bytes 80..9F; the five undefined bytes map to the control
+// character of the same code so that they survive a round trip.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+inline bool IsCont(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Decodes the sequence at s[i]. Returns its length; an invalid or truncated
+// sequence counts as one byte of value U+FFFD.
+std::size_t DecodeAt(std::string_view s, std::size_t i, char32_t& cp) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + i;
+  const std::size_t n = s.size() - i;
+  const unsigned char c = p[0];
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  }
+  cp = kReplacement;
+  if (c >= 0xC2 && c <= 0xDF) {
+    if (n < 2 || !IsCont(p[1])) return 1;
+    cp = (char32_t(c & 0x1F) << 6) | (p[1] & 0x3F);
+    return 2;
+  }
+  if (c >= 0xE0 && c <= 0xEF) {
+    if (n < 3) return 1;
+    const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80;
+    const unsigned char hi = c == 0xED ? 0x9F : 0xBF;
+    if (p[1] < lo || p[1] > hi || !IsCont(p[2])) return 1;
+    cp = (char32_t(c & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+    return 3;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    if (n < 4) return 1;
+    const unsigned char lo = c == 0xF0 ? 0x90 : 0x80;
+    const unsigned char hi = c == 0xF4 ? 0x8F : 0xBF;
+    if (p[1] < lo || p[1] > hi || !IsCont(p[2]) || !IsCont(p[3])) return 1;
+    cp = (char32_t(c & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) |
+         (char32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+    return 4;
+  }
+  return 1;
+}
+
+// Length of the character at s[i] (1 for an invalid byte).
+inline std::size_t CharLength(std::string_view s, std::size_t i) {
+  if (static_cast<unsigned char>(s[i]) < 0x80) return 1;
+  char32_t cp;
+  return DecodeAt(s, i, cp);
+}
+
+bool IsValidUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t cp;
+    const std::size_t len = DecodeAt(s, i, cp);
+    if (len == 1) return false;
+    i += len;
+  }
+  return true;
+}
+
+void SanitizeUtf8Into(std::string_view s, std::string& out) {
+  out.clear();
+  out.reserve(s.size() + 8);
+  for (std::size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      out += s[i++];
+      continue;
+    }
+    char32_t cp;
+    const std::size_t len = DecodeAt(s, i, cp);
+    if (len == 1)
+      AppendUtf8(out, kReplacement);
+    else
+      out.append(s.substr(i, len));
+    i += len;
+  }
+}
+
+void Cp1252ToUtf8Into(std::string_view bytes, std::string& out) {
+  out.clear();
+  out.reserve(bytes.size() + bytes.size() / 4 + 8);
+  for (const char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80)
+      out += ch;
+    else if (c < 0xA0)
+      AppendUtf8(out, kCp1252High[c - 0x80]);
+    else
+      AppendUtf8(out, c);
+  }
+}
+
+void AppendCp1252(std::string& out, std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      out += utf8[i++];
+      continue;
+    }
+    char32_t cp;
+    const std::size_t len = DecodeAt(utf8, i, cp);
+    i += len;
+    char b = '?';
+    if (len > 1) {
+      if (cp >= 0xA0 && cp <= 0xFF) {
+        b = static_cast<char>(cp);
+      } else {
+        for (int k = 0; k < 32; ++k)
+          if (kCp1252High[k] == cp) {
+            b = static_cast<char>(0x80 + k);
+            break;
+          }
+      }
+    }
+    out += b;
+  }
+}
+
+std::string PadTo(std::string text, int width) {
+  if (width > 0 && text.size() < static_cast<std::size_t>(width))
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+// Fixed-point formatting of a double or long double.
+template <class T>
+std::string FixedToStr(int width, int decimals, T x) {
+  if (std::isnan(x)) return PadTo("Nan", width);
+  if (std::isinf(x)) return PadTo(x > 0 ? "+Inf" : "-Inf", width);
+  decimals = std::clamp(decimals, 0, 200);
+  std::string text(64 + decimals, '\0');
+  for (;;) {
+    const auto r = std::to_chars(text.data(), text.data() + text.size(), x,
+                                 std::chars_format::fixed, decimals);
+    if (r.ec == std::errc()) {
+      text.resize(static_cast<std::size_t>(r.ptr - text.data()));
+      break;
+    }
+    text.resize(text.size() * 4);
+  }
+  // A value that rounds to zero is written without its sign.
+  if (!text.empty() && text[0] == '-' &&
+      text.find_first_not_of("0.", 1) == std::string::npos)
+    text.erase(0, 1);
+  return PadTo(std::move(text), width);
+}
+
+std::string_view Trim(std::string_view s) {
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+template <class T>
+T StrToRealOrZero(std::string_view text) {
+  std::string_view s = Trim(text);
+  if (!s.empty() && s[0] == '+') {
+    s.remove_prefix(1);
+    if (!s.empty() && s[0] == '-') return 0;
+  }
+  if (s.empty()) return 0;
+  // Only plain decimal notation: no "inf", "nan" or hexadecimal.
+  const char first = s[0] == '-' && s.size() > 1 ? s[1] : s[0];
+  if (!(first == '.' || (first >= '0' && first <= '9'))) return 0;
+  T value = 0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(value)) return 0;
+  return value;
+}
+
+template <class IsDelim>
+std::string DelimitedToken(std::string_view s, std::size_t& pos, IsDelim isDelim) {
+  std::size_t p = std::min(pos, s.size());
+  while (p < s.size() && isDelim(s[p])) ++p;
+  const std::size_t start = p;
+  while (p < s.size() && !isDelim(s[p])) ++p;
+  pos = p;
+  return std::string(s.substr(start, p - start));
+}
+
+inline bool IsAsciiAlnum(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+std::string FieldToken(std::string_view s, std::size_t& pos, std::string_view unquotedStarts) {
+  std::size_t p = std::min(pos, s.size());
+  while (p < s.size() && s[p] == ' ') ++p;
+  if (p >= s.size()) {
+    pos = p;
+    return {};
+  }
+  const char c = s[p];
+  if (IsAsciiAlnum(c) || unquotedStarts.find(c) != std::string_view::npos) {
+    const std::size_t start = p;
+    while (p < s.size() && s[p] != ' ') ++p;
+    pos = p;
+    return std::string(s.substr(start, p - start));
+  }
+  const std::size_t qlen = CharLength(s, p);
+  const std::string_view quote = s.substr(p, qlen);
+  const std::size_t start = p + qlen;
+  const std::size_t end = s.find(quote, start);
+  if (end == std::string_view::npos) {
+    pos = s.size();
+    return std::string(s.substr(start));
+  }
+  pos = end + qlen;
+  return std::string(s.substr(start, end - start));
+}
+
+bool IsTokenDelimiter(char c) {
+  switch (c) {
+    case ' ': case '(': case ')': case ',': case '-': case '/': case '[': case ']': case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// ---- Encodings ----
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = kReplacement;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+bool IsAscii(std::string_view text) {
+  const char* p = text.data();
+  std::size_t n = text.size();
+  while (n >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    if (w & 0x8080808080808080ull) return false;
+    p += 8;
+    n -= 8;
+  }
+  while (n > 0) {
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+    ++p;
+    --n;
+  }
+  return true;
+}
+
+std::string Utf8ToCp1252(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
+  std::string out;
+  out.reserve(utf8.size());
+  AppendCp1252(out, utf8);
+  return out;
+}
+
+std::string Cp1252ToUtf8(std::string_view bytes) {
+  if (IsAscii(bytes)) return std::string(bytes);
+  std::string out;
+  Cp1252ToUtf8Into(bytes, out);
+  return out;
+}
+
+std::string SanitizeUtf8(std::string_view text) {
+  if (IsAscii(text) || IsValidUtf8(text)) return std::string(text);
+  std::string out;
+  SanitizeUtf8Into(text, out);
+  return out;
+}
+
+std::size_t Utf8Length(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); i += CharLength(text, i)) ++count;
+  return count;
+}
+
+std::string_view Utf8Left(std::string_view text, std::size_t n) {
+  std::size_t i = 0;
+  for (std::size_t count = 0; i < text.size() && count < n; ++count) i += CharLength(text, i);
+  return text.substr(0, i);
+}
+
+bool HasUtf8Bom(const std::string& fileName) {
+  std::FILE* f = std::fopen(fileName.c_str(), "rb");
+  if (f == nullptr) return false;
+  unsigned char b[3] = {0, 0, 0};
+  const std::size_t n = std::fread(b, 1, 3, f);
+  std::fclose(f);
+  return n == 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
+}
+
+// ---- Numbers ----
+
+std::string IntToStr(std::int32_t x) { return std::to_string(x); }
+std::string IntToStrWidth(std::int64_t x, int width) { return PadTo(std::to_string(x), width); }
+std::string Int64ToStr(std::int64_t x) { return std::to_string(x); }
+std::string Int64ToStrWidth(std::int64_t x, int width) { return PadTo(std::to_string(x), width); }
+
+std::string RealToStr(int width, int decimals, double x) { return FixedToStr(width, decimals, x); }
+std::string ExtendedToStr(int width, int decimals, long double x) {
+  return FixedToStr(width, decimals, x);
+}
+
+std::string RealToLocaleStr(double x, std::string_view decimalSeparator) {
+  if (!std::isfinite(x) || std::fabs(x - std::trunc(x)) <= 1e-6) return RealToStr(0, 0, x);
+  std::string text = RealToStr(0, 7, x);
+  const std::size_t dot = text.find('.');
+  if (dot != std::string::npos) text.replace(dot, 1, decimalSeparator);
+  return text;
+}
+
+std::string RealToLocaleStr(double x) {
+  const std::lconv* lc = std::localeconv();
+  const char* sep = lc != nullptr && lc->decimal_point != nullptr && lc->decimal_point[0] != '\0'
+                        ? lc->decimal_point
+                        : ".";
+  return RealToLocaleStr(x, sep);
+}
+
+std::int32_t StrToIntOrZero(std::string_view text) {
+  std::string_view s = Trim(text);
+  if (!s.empty() && s[0] == '+') {
+    s.remove_prefix(1);
+    if (!s.empty() && s[0] == '-') return 0;
+  }
+  if (s.empty()) return 0;
+  std::int64_t value = 0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), value, 10);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return 0;
+  if (value < std::numeric_limits<std::int32_t>::min() ||
+      value > std::numeric_limits<std::int32_t>::max())
+    return 0;
+  return static_cast<std::int32_t>(value);
+}
+
+float StrToSingleOrZero(std::string_view text) { return StrToRealOrZero<float>(text); }
+double StrToDoubleOrZero(std::string_view text) { return StrToRealOrZero<double>(text); }
+
+// ---- Token readers ----
+
+std::string NextToken(std::string_view text, std::size_t& pos) {
+  return DelimitedToken(text, pos, IsTokenDelimiter);
+}
+
+std::string NextSignedToken(std::string_view text, std::size_t& pos) {
+  return DelimitedToken(text, pos, [](char c) { return c != '-' && IsTokenDelimiter(c); });
+}
+
+std::string NextWord(std::string_view text, std::size_t& pos) {
+  return DelimitedToken(text, pos, [](char c) { return c == ' ' || c == '\t'; });
+}
+
+std::string NextField(std::string_view text, std::size_t& pos) {
+  return FieldToken(text, pos, {});
+}
+
+std::string NextSignedField(std::string_view text, std::size_t& pos) {
+  return FieldToken(text, pos, "-");
+}
+
+std::string NextFileNameField(std::string_view text, std::size_t& pos) {
+  return FieldToken(text, pos, "-?");
+}
+
+std::string SecondWord(std::string_view text, std::size_t& pos) {
+  pos = 0;
+  return SecondWordFrom(text, pos);
+}
+
+std::string SecondWordFrom(std::string_view text, std::size_t& pos) {
+  NextWord(text, pos);
+  return NextWord(text, pos);
+}
+
+bool IsGedcomXrefLine(std::string_view text, std::size_t& pos) {
+  pos = 0;
+  NextWord(text, pos);
+  std::size_t p = pos;
+  const std::string word = NextWord(text, p);
+  return !word.empty() && word[0] == '@';
+}
+
+std::int32_t ParseIntegerAt(std::string_view line, std::size_t pos, std::int32_t defaultValue,
+                            std::int64_t maximum, bool& ok) {
+  ok = true;
+  std::size_t p = std::min(pos, line.size());
+  while (p < line.size() && !(line[p] >= '0' && line[p] <= '9')) ++p;
+  const std::int64_t limit = std::min<std::int64_t>(maximum, std::numeric_limits<std::int32_t>::max());
+  std::int64_t value = 0;
+  bool tooBig = false;
+  for (; p < line.size() && line[p] >= '0' && line[p] <= '9'; ++p) {
+    if (!tooBig) {
+      value = value * 10 + (line[p] - '0');
+      if (value > limit) tooBig = true;  // also stops the value from overflowing
+    }
+  }
+  if (tooBig) {
+    ok = false;
+    return defaultValue;
+  }
+  if (value == 0) return defaultValue;
+  return static_cast<std::int32_t>(value);
+}
+
+// ---- Block and text helpers ----
+
+bool IsBlockEnd(std::string_view line) {
+  if (line.empty() || line == " " || line == "  ") return true;
+  if (line.size() < 2 || line[0] != '*') return false;
+  switch (line[1]) {
+    case 'C': case 'c': case 'H': case 'h': case 'N': case 'n':
+    case 'P': case 'p': case 'V': case 'v':
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string EncodeEntities(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (static_cast<unsigned char>(c) < 0x80) {
+      if (c == '\'')
+        out += "&#39;";
+      else if (c == '&' && !(i + 1 < text.size() && text[i + 1] == '#'))
+        out += "&#38;";
+      else
+        out += c;
+      ++i;
+      continue;
+    }
+    char32_t cp;
+    i += DecodeAt(text, i, cp);
+    out += "&#";
+    out += std::to_string(static_cast<std::uint32_t>(cp));
+    out += ';';
+  }
+  return out;
+}
+
+namespace {
+
+// Reads the entity "&#<digits>;" at text[i] (text[i..i+1] is "&#"): its code
+// (StrToIntOrZero of the digits) and the index after it.
+std::int64_t ReadEntity(std::string_view text, std::size_t i, std::size_t& next) {
+  const std::size_t semi = text.find(';', i + 2);
+  const std::size_t end = semi == std::string_view::npos ? text.size() : semi;
+  next = semi == std::string_view::npos ? text.size() : semi + 1;
+  return StrToIntOrZero(text.substr(i + 2, end - (i + 2)));
+}
+
+}  // namespace
+
+std::string DecodeEntities(std::string_view text) {
+  if (text.find("&#") == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (!(text[i] == '&' && i + 1 < text.size() && text[i + 1] == '#')) {
+      out += text[i++];
+      continue;
+    }
+    std::size_t next = 0;
+    std::int64_t code = ReadEntity(text, i, next);
+    i = next;
+    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i] == '&' &&
+        text[i + 1] == '#') {
+      // Older files hold characters beyond U+FFFF as two UTF-16 halves.
+      std::size_t next2 = 0;
+      const std::int64_t low = ReadEntity(text, i, next2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        i = next2;
+      }
+    }
+    AppendUtf8(out, code < 0 ? kReplacement : static_cast<char32_t>(std::min<std::int64_t>(code, 0x110000)));
+  }
+  return out;
+}
+
+std::string EncodedNameFromTitle(std::string_view title) {
+  const std::size_t blank = title.find(' ');
+  const std::size_t start = blank == std::string_view::npos ? 0 : blank + 1;
+  std::size_t end = title.size();
+  const std::size_t paren = title.rfind('(');
+  if (paren != std::string_view::npos && paren >= start) {
+    end = paren;
+    if (end > start && title[end - 1] == ' ') --end;
+  }
+  return EncodeEntities(title.substr(start, end - start));
+}
+
+std::string Spaces(int n) { return RepeatChar(' ', n); }
+std::string Dashes(int n) { return RepeatChar('-', n); }
+
+std::string RepeatChar(char c, int n) {
+  return n > 0 ? std::string(static_cast<std::size_t>(n), c) : std::string();
+}
+
+std::string RepeatChar(std::string_view character, int n) {
+  std::string out;
+  if (n <= 0) return out;
+  out.reserve(character.size() * static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) out += character;
+  return out;
+}
+
+std::string ReplaceChar(std::string_view text, char from, char to) {
+  // A byte of 128 or more is no character of UTF-8 text: only a stray byte of
+  // that value is replaced, never a byte inside a sequence.
+  if (static_cast<unsigned char>(from) >= 0x80)
+    return ReplaceChar(text, std::string_view(&from, 1), std::string_view(&to, 1));
+  std::string out(text);
+  std::replace(out.begin(), out.end(), from, to);
+  return out;
+}
+
+std::string ReplaceChar(std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t len = CharLength(text, i);
+    const std::string_view ch = text.substr(i, len);
+    if (ch == from)
+      out += to;
+    else
+      out += ch;
+    i += len;
+  }
+  return out;
+}
+
+std::string ReplaceNonAscii(std::string_view text, char replacement) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      out += text[i++];
+    } else {
+      out += replacement;
+      i += CharLength(text, i);
+    }
+  }
+  return out;
+}
+
+std::string RangeText(std::int64_t a, std::int64_t b) {
+  return "[" + std::to_string(a) + "-" + std::to_string(b) + "]";
+}
+
+std::string PadRight(std::string_view text, int width) {
+  if (width <= 0) return {};
+  const std::string_view cut = Utf8Left(text, static_cast<std::size_t>(width));
+  std::string out(cut);
+  const std::size_t len = Utf8Length(cut);
+  if (len < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - len, ' ');
+  return out;
+}
+
+std::string PadLeft(std::string_view text, int width) {
+  if (width <= 0) return {};
+  const std::string_view cut = Utf8Left(text, static_cast<std::size_t>(width));
+  const std::size_t len = Utf8Length(cut);
+  std::string out;
+  if (len < static_cast<std::size_t>(width)) out.assign(static_cast<std::size_t>(width) - len, ' ');
+  out += cut;
+  return out;
+}
+
+std::string PaddedVertexLabel10(const State& st, int v) { return PaddedVertexLabel(st, v, 10); }
+
+std::string PaddedVertexLabel(const State& st, int v, int width) {
+  const net1* net = st.CurrentNetwork;
+  if (net != nullptr && net->HasVertexData() && v >= 1 &&
+      static_cast<std::size_t>(v) < net->vd.size())
+    return PadRight(net->vd[v].id, width);
+  return PadRight(std::to_string(v), width);
+}
+
+// ---- TextReader ----
+
+namespace {
+constexpr std::size_t kReadBufferSize = std::size_t{1} << 20;
+constexpr std::size_t kWriteBufferSize = std::size_t{1} << 16;
+}  // namespace
+
+TextReader::TextReader() = default;
+TextReader::~TextReader() { Close(); }
+
+void TextReader::Close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  beg_ = end_ = 0;
+  eofSeen_ = false;
+}
+
+bool TextReader::Open(const std::string& fileName) {
+  Close();
+  fileName_ = fileName;
+  utf8_ = false;
+  failed_ = false;
+  lineNumber_ = 0;
+  consumed_ = 0;
+  file_ = std::fopen(fileName.c_str(), "rb");
+  if (file_ == nullptr) return false;
+  if (buf_.size() != kReadBufferSize) buf_.assign(kReadBufferSize, '\0');
+  while (end_ < 3 && Fill()) {
+  }
+  if (end_ >= 3 && static_cast<unsigned char>(buf_[0]) == 0xEF &&
+      static_cast<unsigned char>(buf_[1]) == 0xBB && static_cast<unsigned char>(buf_[2]) == 0xBF) {
+    utf8_ = true;
+    beg_ = 3;
+    consumed_ = 3;
+  }
+  return true;
+}
+
+bool TextReader::Fill() {
+  if (file_ == nullptr || eofSeen_) return false;
+  if (beg_ > 0) {
+    std::memmove(buf_.data(), buf_.data() + beg_, end_ - beg_);
+    end_ -= beg_;
+    beg_ = 0;
+  }
+  if (end_ == buf_.size()) return true;  // still unread data
+  const std::size_t n = std::fread(buf_.data() + end_, 1, buf_.size() - end_, file_);
+  if (n == 0) {
+    if (std::ferror(file_)) failed_ = true;
+    eofSeen_ = true;
+    return false;
+  }
+  end_ += n;
+  return true;
+}
+
+bool TextReader::Eof() {
+  if (file_ == nullptr) return true;
+  if (beg_ < end_) return false;
+  return !Fill();
+}
+
+bool TextReader::ReadLine(std::string& line) {
+  line.clear();
+  if (file_ == nullptr) return false;
+  bool any = false;
+  for (;;) {
+    if (beg_ == end_ && !Fill()) break;
+    const char* b = buf_.data() + beg_;
+    const std::size_t avail = end_ - beg_;
+    any = true;
+    const void* nl = std::memchr(b, '\n', avail);
+    if (nl != nullptr) {
+      const auto k = static_cast<std::size_t>(static_cast<const char*>(nl) - b);
+      line.append(b, k);
+      beg_ += k + 1;
+      consumed_ += k + 1;
+      break;
+    }
+    line.append(b, avail);
+    beg_ = end_;
+    consumed_ += avail;
+  }
+  if (!any) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  ++lineNumber_;
+  if (!IsAscii(line)) {
+    if (utf8_) {
+      if (!IsValidUtf8(line)) {
+        SanitizeUtf8Into(line, scratch_);
+        line.swap(scratch_);
+      }
+    } else {
+      Cp1252ToUtf8Into(line, scratch_);
+      line.swap(scratch_);
+    }
+  }
+  return true;
+}
+
+// ---- TextWriter ----
+
+TextWriter::TextWriter() = default;
+TextWriter::~TextWriter() { Close(); }
+
+bool TextWriter::Create(const std::string& fileName, bool utf8) {
+  Close();
+  fileName_ = fileName;
+  utf8_ = utf8;
+  failed_ = false;
+  buf_.clear();
+  for (int attempt = 0; attempt < 1000 && file_ == nullptr; ++attempt)
+    file_ = std::fopen(fileName.c_str(), "wb");
+  if (file_ == nullptr) return false;
+  buf_.reserve(kWriteBufferSize);
+  if (utf8_) buf_ += "\xEF\xBB\xBF";
+  return true;
+}
+
+void TextWriter::WriteOutputText(std::string_view text) {
+  if (file_ == nullptr) {
+    failed_ = true;
+    return;
+  }
+  if (utf8_ || IsAscii(text)) {
+    if (text.size() >= kWriteBufferSize) {
+      Flush();
+      if (file_ != nullptr && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+        failed_ = true;
+      return;
+    }
+    buf_.append(text);
+  } else {
+    AppendCp1252(buf_, text);
+  }
+  if (buf_.size() >= kWriteBufferSize) Flush();
+}
+
+void TextWriter::WriteOutputLine(std::string_view text) {
+  WriteOutputText(text);
+  WriteOutputText(kLineEnd);
+}
+
+bool TextWriter::Flush() {
+  if (file_ == nullptr) return !failed_;
+  if (!buf_.empty()) {
+    if (std::fwrite(buf_.data(), 1, buf_.size(), file_) != buf_.size()) failed_ = true;
+    buf_.clear();
+  }
+  return !failed_;
+}
+
+bool TextWriter::Close() {
+  if (file_ == nullptr) return !failed_;
+  Flush();
+  if (std::fclose(file_) != 0) failed_ = true;
+  file_ = nullptr;
+  return !failed_;
+}
+
+std::string CannotWriteFileMessage(const std::string& fileName) {
+  return "It is not possible to write to file " + fileName;
+}
+
+bool AppendLineToFile(const std::string& fileName, std::string_view line, bool utf8) {
+  std::FILE* f = std::fopen(fileName.c_str(), "ab");
+  if (f == nullptr) return false;
+  std::string text;
+  if (utf8) {
+    const bool seekOk = std::fseek(f, 0, SEEK_END) == 0;
+    if (seekOk && std::ftell(f) == 0) text += "\xEF\xBB\xBF";
+    text += line;
+  } else {
+    AppendCp1252(text, line);
+  }
+  text += kLineEnd;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = std::fclose(f) == 0 && ok;
+  return ok;
+}
+
+// ---- Network reader and dendrogram helpers ----
+
+void ParseZAndExtraCoordinates(std::string_view line, std::size_t& pos, net1& net, int v) {
+  const bool store =
+      net.HasVertexData() && v >= 1 && static_cast<std::size_t>(v) < net.vd.size();
+  std::size_t scan = pos;
+  std::string token = NextSignedField(line, scan);
+  if (token.find('.') == std::string::npos) {
+    if (store) net.vd[v].z = 0.5;
+    return;
+  }
+  if (store) net.vd[v].z = StrToDoubleOrZero(token);
+  pos = scan;
+  for (;;) {
+    token = NextSignedField(line, scan);
+    if (token.find('.') == std::string::npos) break;
+    if (store) net.AddExtraCoordinate(v, StrToDoubleOrZero(token));
+    pos = scan;
+  }
+}
+
+void WriteDendrogramLabel(const State& st, TextWriter& out, int y, std::string_view label) {
+  const int width = std::max(0, st.options.LabelWidth);
+  std::string line = "    0 ";
+  line += std::to_string(y);
+  line += " moveto  (";
+  line += PadLeft(Utf8Left(label, static_cast<std::size_t>(width)), width + 1);
+  line += ") show ";
+  out.WriteOutputLine(line);
+}
+
+// ---- Numeric and geometric helpers ----
+
+std::int64_t Gcd(std::int32_t a, std::int32_t b) {
+  std::int64_t x = a < 0 ? -static_cast<std::int64_t>(a) : a;
+  std::int64_t y = b < 0 ? -static_cast<std::int64_t>(b) : b;
+  while (y != 0) {
+    const std::int64_t t = x % y;
+    x = y;
+    y = t;
+  }
+  return x;
+}
+
+std::int64_t MatrixIndex(std::int64_t row, std::int64_t column, std::int64_t columns) {
+  return column + columns * (row - 1);
+}
+
+std::int64_t TriangleIndex(std::int64_t i, std::int64_t j, std::int64_t n) {
+  if (i > j) std::swap(i, j);
+  // (n - i/2 + 1)(i - 1) is always a whole number: one factor of
+  // (2n - i + 2)(i - 1) is even.
+  return (2 * n - i + 2) * (i - 1) / 2 + j - i + 1;
+}
+
+double PolarAngle(double x, double y) {
+  constexpr double kPi = 3.14159265358979323846;
+  if (std::fabs(x) < 1e-10) return y >= 0 ? kPi / 2 : -kPi / 2;
+  double a = std::atan(y / x);
+  if (x < 0) a += kPi;
+  return a;
+}
+
+namespace {
+double CircleAngle(int i, int n) {
+  constexpr double kPi = 3.14159265358979323846;
+  return 2 * kPi * (static_cast<double>(n) - i + 1) / n;
+}
+}  // namespace
+
+double CircleX(int i, int n) {
+  if (n <= 0) return 0.5;
+  return 1 - ((std::cos(CircleAngle(i, n)) + 1) / 2 * 0.8 + 0.1);
+}
+
+double CircleY(int i, int n) {
+  if (n <= 0) return 0.5;
+  return (std::sin(CircleAngle(i, n)) + 1) / 2 * 0.8 + 0.1;
+}
+
+double KthSmallestValue(std::span<const double> values, int k, int n, double bound) {
+  const std::size_t count = std::min(values.size(), static_cast<std::size_t>(std::max(n, 0)));
+  const double limit = bound - 1;
+  std::vector<double> kept;
+  kept.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+    if (values[i] < limit) kept.push_back(values[i]);
+  if (kept.empty()) return 999999998.0;
+  const auto index = static_cast<std::size_t>(std::clamp(k, 1, static_cast<int>(kept.size())) - 1);
+  std::nth_element(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(index), kept.end());
+  return kept[index];
+}
+
+namespace {
+
+int Orientation(double px, double py, double qx, double qy, double rx, double ry) {
+  const double v = (qy - ry) * (px - rx) - (py - ry) * (qx - rx);
+  if (std::fabs(v) < RealEpsilon) return 0;
+  return v > 0 ? 1 : -1;
+}
+
+bool StrictlyBetween(double v, double a, double b) {
+  return (a < v && v < b) || (b < v && v < a);
+}
+bool Between(double v, double a, double b) { return std::min(a, b) <= v && v <= std::max(a, b); }
+
+// Whether a point lies on the segment a-b in the sense of the crossing test:
+// strictly inside in one coordinate and within in the other.
+bool OnSegment(double px, double py, double ax, double ay, double bx, double by) {
+  return (StrictlyBetween(px, ax, bx) && Between(py, ay, by)) ||
+         (StrictlyBetween(py, ay, by) && Between(px, ax, bx));
+}
+
+}  // namespace
+
+bool SegmentsIntersect(double x1, double y1, double x2, double y2, double x3, double y3,
+                       double x4, double y4) {
+  if ((x4 == x3 && y4 == y3) || (x2 == x1 && y2 == y1)) return true;
+  const int o1 = Orientation(x2, y2, x3, y3, x4, y4);
+  const int o2 = Orientation(x1, y1, x3, y3, x4, y4);
+  const int o3 = Orientation(x4, y4, x1, y1, x2, y2);
+  const int o4 = Orientation(x3, y3, x1, y1, x2, y2);
+  if (o1 * o2 == -1 && o3 * o4 == -1) return true;
+  return (o1 == 0 && OnSegment(x2, y2, x3, y3, x4, y4)) ||
+         (o2 == 0 && OnSegment(x1, y1, x3, y3, x4, y4)) ||
+         (o3 == 0 && OnSegment(x4, y4, x1, y1, x2, y2)) ||
+         (o4 == 0 && OnSegment(x3, y3, x1, y1, x2, y2));
+}
+
+double PointSegmentDistance(double px, double py, double x1, double y1, double x2, double y2) {
+  if (x1 == x2) return Between(py, y1, y2) ? std::fabs(px - x1) : RealInfinity;
+  if (y1 == y2) return Between(px, x1, x2) ? std::fabs(py - y1) : RealInfinity;
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double t = ((px - x1) * dx + (py - y1) * dy) / (dx * dx + dy * dy);
+  const double fx = x1 + t * dx, fy = y1 + t * dy;
+  if (!Between(fx, x1, x2) || !Between(fy, y1, y2)) return RealInfinity;
+  return std::hypot(px - fx, py - fy);
+}
+
+}  // namespace vexal

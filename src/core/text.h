@@ -1,0 +1,296 @@
+// Small text services under every file reader and writer, log line and report
+// line: number formats, tokenizers, entity encoding, the UTF-8 / 8-bit file
+// convention (TextReader, TextWriter) and a few numeric and geometric helpers.
+//
+// Strings inside the program are UTF-8. "8-bit" files are Windows-1252.
+//
+// Positions: every token reader takes `pos`, a 0-based BYTE offset into the
+// UTF-8 text, and moves it. (Position 1 of the user-visible, character-based
+// convention is byte offset 0.) A `pos` beyond the end of the text is treated
+// as the end. A non-ASCII character is one character to the tokenizers: its
+// whole UTF-8 sequence can be a quote character and is never split.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vexal {
+
+class State;
+struct net1;
+
+// Line end of every file the program writes.
+inline constexpr std::string_view kLineEnd = "\r\n";
+
+// ---- Encodings ----
+
+// UTF-8 to Windows-1252. Characters that Windows-1252 lacks, and bytes of
+// invalid UTF-8, become '?'.
+std::string Utf8ToCp1252(std::string_view utf8);
+// Windows-1252 to UTF-8. The five bytes Windows-1252 leaves undefined (81, 8D,
+// 8F, 90, 9D) become the control characters of the same code.
+std::string Cp1252ToUtf8(std::string_view bytes);
+// Copy of the text with every invalid UTF-8 sequence replaced by U+FFFD.
+std::string SanitizeUtf8(std::string_view text);
+// True when every byte is below 128.
+bool IsAscii(std::string_view text);
+// Number of characters (UTF-8 sequences; an invalid byte counts as one).
+std::size_t Utf8Length(std::string_view text);
+// The first n characters of the text (the whole text when it is shorter).
+std::string_view Utf8Left(std::string_view text, std::size_t n);
+// Appends the UTF-8 form of a code point (U+FFFD for surrogates and values
+// above U+10FFFF).
+void AppendUtf8(std::string& out, char32_t cp);
+
+// True when the file exists and begins with the bytes EF BB BF.
+bool HasUtf8Bom(const std::string& fileName);
+
+// ---- Numbers to text and back ("." is the decimal point) ----
+
+std::string IntToStr(std::int32_t x);
+// Right-aligned with blanks to `width`; longer texts are not cut.
+std::string IntToStrWidth(std::int64_t x, int width);
+std::string Int64ToStr(std::int64_t x);
+std::string Int64ToStrWidth(std::int64_t x, int width);
+// Fixed point with exactly `decimals` decimals (no point for 0), rounded,
+// right-aligned with blanks to `width` (0: no padding). A result that rounds
+// to zero carries no minus sign. Infinities and NaN give "+Inf", "-Inf", "Nan".
+std::string RealToStr(int width, int decimals, double x);
+std::string ExtendedToStr(int width, int decimals, long double x);
+// An integer text when x is within 1e-6 of its integer part, else the value
+// with exactly 7 decimals and the locale's decimal separator (taken from the C
+// locale, which the windowed program sets from the user's environment).
+std::string RealToLocaleStr(double x);
+// The same with an explicit decimal separator.
+std::string RealToLocaleStr(double x, std::string_view decimalSeparator);
+
+// Decimal integer with optional sign and surrounding blanks; 0 when the text
+// is not such a number or does not fit 32 bits.
+std::int32_t StrToIntOrZero(std::string_view text);
+// Real number ("." point, optional exponent, surrounding blanks allowed); 0
+// when not a finite number of the type's range.
+float StrToSingleOrZero(std::string_view text);
+double StrToDoubleOrZero(std::string_view text);
+
+// ---- Token readers ----
+// Each returns the token (empty at the end of the text) and moves `pos`.
+
+// Delimiters: blank ( ) , - / [ ] |. Skips delimiters, takes the token; `pos`
+// stops at the delimiter after it.
+std::string NextToken(std::string_view text, std::size_t& pos);
+// As NextToken without "-" among the delimiters (-5 and 2-7 stay whole).
+std::string NextSignedToken(std::string_view text, std::size_t& pos);
+// Delimiters blank and tab.
+std::string NextWord(std::string_view text, std::size_t& pos);
+// Skips blanks. A token that begins with an ASCII letter or digit runs to the
+// next blank (`pos` stops at it); any other character is a quote: the token
+// is the text up to its next occurrence (or the end), `pos` moves past it.
+std::string NextField(std::string_view text, std::size_t& pos);
+// As NextField, but "-" also begins an unquoted token.
+std::string NextSignedField(std::string_view text, std::size_t& pos);
+// As NextField, but "-" and "?" also begin an unquoted token.
+std::string NextFileNameField(std::string_view text, std::size_t& pos);
+// The second NextWord token of the text; `pos` (out) is left after it.
+std::string SecondWord(std::string_view text, std::size_t& pos);
+// The NextWord token after the next one from `pos`; `pos` is left after it.
+std::string SecondWordFrom(std::string_view text, std::size_t& pos);
+// Reads the first word (a GEDCOM level) and leaves `pos` after it; true when
+// the following word begins with "@".
+bool IsGedcomXrefLine(std::string_view text, std::size_t& pos);
+
+// From `pos`, skips to the first digit and reads the run of digits. An empty
+// run or 0 gives `defaultValue`. A value above `maximum` gives `defaultValue`
+// and sets `ok` false: the caller shows "Error, value too big!" and the line
+// and abandons its command. Otherwise `ok` is true.
+std::int32_t ParseIntegerAt(std::string_view line, std::size_t pos, std::int32_t defaultValue,
+                            std::int64_t maximum, bool& ok);
+
+// ---- Block and text helpers ----
+
+// End of an object block: an empty line, a line of one or two blanks, or a
+// header "*C...", "*H...", "*N...", "*P...", "*V..." (second character in
+// either case).
+bool IsBlockEnd(std::string_view line);
+// "'" -> "&#39;", "&" -> "&#38;" unless "#" follows, every character of code
+// point 128 or more -> "&#<code point>;" (invalid bytes as U+FFFD).
+std::string EncodeEntities(std::string_view text);
+// "&#<digits>;" -> the character of that code point; digits that are not a
+// number give code 0; an entity without ";" runs to the end of the text. A
+// high-surrogate entity directly followed by a low-surrogate entity gives the
+// character of the pair; other surrogates and codes beyond U+10FFFF give
+// U+FFFD, so the result is always valid UTF-8 for valid input.
+std::string DecodeEntities(std::string_view text);
+// The name part of a title "<n>. <name> (<dimension>)", entity-encoded.
+std::string EncodedNameFromTitle(std::string_view title);
+
+std::string Spaces(int n);
+std::string Dashes(int n);
+// n copies of a character (or of any text); empty for n <= 0.
+std::string RepeatChar(char c, int n);
+std::string RepeatChar(std::string_view character, int n);
+// Every occurrence of a character replaced by another (UTF-8 characters).
+std::string ReplaceChar(std::string_view text, char from, char to);
+std::string ReplaceChar(std::string_view text, std::string_view from, std::string_view to);
+// Every character of code point 128 or more (and every invalid byte) replaced.
+std::string ReplaceNonAscii(std::string_view text, char replacement);
+// "[<a>-<b>]".
+std::string RangeText(std::int64_t a, std::int64_t b);
+// Cuts to `width` characters, then pads with blanks on the right / left.
+std::string PadRight(std::string_view text, int width);
+std::string PadLeft(std::string_view text, int width);
+// The label of vertex v of the current network cut to 10 / `width` characters
+// and padded with blanks; the vertex number when there is no such label.
+std::string PaddedVertexLabel10(const State& st, int v);
+std::string PaddedVertexLabel(const State& st, int v, int width);
+
+// ---- Text files ----
+
+// Reads a text file line by line as UTF-8: a file that begins with the UTF-8
+// byte-order mark is UTF-8 (the mark is not part of the first line; invalid
+// sequences become U+FFFD), any other file is Windows-1252 and is converted.
+// A line ends at LF; a CR directly before the LF (or at the very end of the
+// file) belongs to the line end, any other CR stays in the line. A missing
+// final line end is accepted. Any bytes are safe (NUL, binary, huge lines).
+//
+// Open-file mode: a caller that holds the reader open passes it (with the
+// line it has just read in State::CurrentLine) to an object reader, which
+// reads on from there.
+class TextReader {
+ public:
+  TextReader();
+  ~TextReader();
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  // Opens the file (closing any open one); false when it cannot be opened.
+  bool Open(const std::string& fileName);
+  void Close();
+  bool IsOpen() const { return file_ != nullptr; }
+  bool IsUtf8() const { return utf8_; }
+  const std::string& FileName() const { return fileName_; }
+
+  // The next line into `line`; false (and `line` empty) at the end of the file.
+  bool ReadLine(std::string& line);
+  // True when no further line can be read (also when not open).
+  bool Eof();
+  // Number of lines read so far.
+  std::int64_t LineNumber() const { return lineNumber_; }
+  // Bytes consumed so far (for progress displays).
+  std::uint64_t BytesRead() const { return consumed_; }
+  // True when a read error occurred (the reader then reports end of file).
+  bool Failed() const { return failed_; }
+
+ private:
+  bool Fill();
+
+  std::FILE* file_ = nullptr;
+  std::string fileName_;
+  std::vector<char> buf_;
+  std::size_t beg_ = 0, end_ = 0;
+  bool utf8_ = false;
+  bool eofSeen_ = false;
+  bool failed_ = false;
+  std::int64_t lineNumber_ = 0;
+  std::uint64_t consumed_ = 0;
+  std::string scratch_;
+};
+
+// Writes a text file, buffered. UTF-8 files begin with EF BB BF; otherwise the
+// text is converted to Windows-1252 (entity-encoding labels beforehand is the
+// caller's business). Lines end with kLineEnd.
+class TextWriter {
+ public:
+  TextWriter();
+  ~TextWriter();  // closes without reporting
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  // Creates (truncates) the file, trying up to 1000 times; false when it
+  // still fails: the caller then abandons its command with
+  // CannotWriteFileMessage(fileName).
+  bool Create(const std::string& fileName, bool utf8);
+  bool IsOpen() const { return file_ != nullptr; }
+  bool IsUtf8() const { return utf8_; }
+  const std::string& FileName() const { return fileName_; }
+
+  void WriteOutputLine(std::string_view text);  // text + kLineEnd
+  void WriteOutputText(std::string_view text);
+  // Flushes the buffer; false when a write has failed.
+  bool Flush();
+  // Flushes and closes; false when any write (or the close) failed.
+  bool Close();
+  bool Failed() const { return failed_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string fileName_;
+  std::string buf_;
+  bool utf8_ = false;
+  bool failed_ = false;
+};
+
+// "It is not possible to write to file <name>".
+std::string CannotWriteFileMessage(const std::string& fileName);
+
+// Appends one line (+ kLineEnd) to a file, creating it when missing. With
+// `utf8` a new (or empty) file first gets the byte-order mark; without it the
+// line is converted to Windows-1252. False when the file cannot be written.
+bool AppendLineToFile(const std::string& fileName, std::string_view line, bool utf8);
+
+// ---- Helpers of the network readers and the dendrogram picture ----
+
+// Works on a vertex line after the vertex's x and y, from `pos`: a next
+// NextSignedField token with "." is z, the following tokens with "." are
+// further coordinates (appended with net1::AddExtraCoordinate); the first
+// token without "." is left for the caller (`pos` stays before it). Without
+// such a z token the vertex gets z = 0.5. Nothing is stored for a vertex
+// number out of range or without vertex records, but `pos` moves the same.
+void ParseZAndExtraCoordinates(std::string_view line, std::size_t& pos, net1& net, int v);
+
+// Writes "    0 <y> moveto  (<label>) show ": the label cut to
+// st.options.LabelWidth characters and right-aligned in one more.
+void WriteDendrogramLabel(const State& st, TextWriter& out, int y, std::string_view label);
+
+// ---- Numeric and geometric helpers ----
+
+inline std::int32_t IntMin(std::int32_t a, std::int32_t b) { return a < b ? a : b; }
+inline std::int32_t IntMax(std::int32_t a, std::int32_t b) { return a > b ? a : b; }
+// The first when equal.
+inline double RealMin(double a, double b) { return b < a ? b : a; }
+inline double RealMax(double a, double b) { return b > a ? b : a; }
+inline void OrderRealPair(double& a, double& b) {
+  if (a > b) { const double t = a; a = b; b = t; }
+}
+inline void SwapInts(std::int32_t& a, std::int32_t& b) { const std::int32_t t = a; a = b; b = t; }
+inline void SwapReals(double& a, double& b) { const double t = a; a = b; b = t; }
+inline void SwapByteValues(std::uint8_t& a, std::uint8_t& b) { const std::uint8_t t = a; a = b; b = t; }
+// 1 for x > 0, -1 otherwise (also for 0).
+inline int SignPlusMinus(double x) { return x > 0 ? 1 : -1; }
+
+// Greatest common divisor; Gcd(a, 0) = |a|.
+std::int64_t Gcd(std::int32_t a, std::int32_t b);
+// 1-based position of (row, column) in a row-major matrix of `columns`.
+std::int64_t MatrixIndex(std::int64_t row, std::int64_t column, std::int64_t columns);
+// 1-based position of (i, j) (exchanged so that i <= j) in the row-major upper
+// triangle with diagonal of an n x n matrix.
+std::int64_t TriangleIndex(std::int64_t i, std::int64_t j, std::int64_t n);
+// Angle of (x, y) in radians.
+double PolarAngle(double x, double y);
+// Position of vertex i of n on the circle layout (0.1 .. 0.9); 0.5 for n <= 0.
+double CircleX(int i, int n);
+double CircleY(int i, int n);
+// The k-th smallest (1-based) of those of the first n values that are below
+// bound - 1; the values are not changed. k is clamped to the number of values
+// kept; 999999998 (missing) when no value is kept.
+double KthSmallestValue(std::span<const double> values, int k, int n, double bound);
+bool SegmentsIntersect(double x1, double y1, double x2, double y2, double x3, double y3,
+                       double x4, double y4);
+// Distance from (px, py) to the segment along the perpendicular; RealInfinity
+// (1e15) when the foot of the perpendicular lies outside the segment.
+double PointSegmentDistance(double px, double py, double x1, double y1, double x2, double y2);
+
+}  // namespace vexal

@@ -1,0 +1,112 @@
+#include "core/selection.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "core/state.h"
+#include "platform/scripted.h"
+
+namespace vexal {
+namespace {
+
+RangeList Parse(std::string_view text) {
+  RangeList list;
+  ParseRangeList(text, list);
+  return list;
+}
+
+constexpr std::int32_t kTop = kRangeOpenEnd;
+
+TEST(SelectionList, Parsing) {
+  struct Case { const char* text; RangeList ranges; };
+  const Case cases[] = {
+      {"[1-3,6,10-15]", {{1, 3}, {6, 6}, {10, 15}}},
+      {"[5-*]", {{5, kTop}}},
+      {"[from-5]", {{5, kTop}}},
+      {"[From-5]", {{5, kTop}}},
+      {"[2/4]", {{2, 2}, {4, 4}}},
+      {"[1,-,3]", {{1, 1}, {0, 0}, {3, 3}}},  // the dialog's "1 - 3"
+      {"[x]", {{0, 0}}},
+      {"[1 0, 2 - 3 ]", {{10, 10}, {2, 3}}},  // blanks are ignored
+      {"C 3 EXTRACT [4-6] 7", {{4, 6}}},       // text before "[" and after "]"
+      {"1,2", {{1, 1}, {2, 2}}},                 // no brackets
+      {"[]", {}},
+      {"[1,,2,]", {{1, 1}, {2, 2}}},             // empty elements give nothing
+      {"[9-2]", {{9, 2}}},                       // kept as written: selects nothing
+      {"[3-**]", {{3, kTop}}},
+      {"[99999999999]", {{0, 0}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Parse(c.text), c.ranges) << c.text;
+
+  RangeList list = Parse("[1]");
+  ParseRangeList("[7-8]", list);  // appended at the tail
+  EXPECT_EQ(list, (RangeList{{1, 1}, {7, 8}}));
+  FreeRangeList(list);
+  EXPECT_TRUE(list.empty());
+}
+
+TEST(SelectionList, Membership) {
+  const RangeList list = Parse("[1-3,6,10-15]");
+  for (int v : {1, 2, 3, 6, 10, 15}) EXPECT_TRUE(InRangeList(v, list)) << v;
+  for (int v : {0, 4, 5, 9, 16, -1}) EXPECT_FALSE(InRangeList(v, list)) << v;
+
+  const RangeList open = Parse("[5-*]");
+  EXPECT_TRUE(InRangeList(5, open));
+  EXPECT_TRUE(InRangeList(2147483647, open));
+  EXPECT_FALSE(InRangeList(4, open));
+  EXPECT_FALSE(InRangeList(2147483648LL, open));
+  EXPECT_FALSE(InRangeList(0, RangeList{}));
+  EXPECT_FALSE(InRangeList(9, Parse("[9-2]")));
+}
+
+TEST(SelectionList, AnyTextParsesSafely) {
+  std::mt19937 rng(5);
+  const std::string alphabet = "0123456789-*,/[] from\t\x01\xC3\xA9";
+  for (int round = 0; round < 500; ++round) {
+    std::string text;
+    for (int k = rng() % 60; k > 0; --k) text += alphabet[rng() % alphabet.size()];
+    RangeList list;
+    ParseRangeList(text, list);
+    ASSERT_LE(list.size(), text.size());
+  }
+}
+
+TEST(SelectionList, InputDialog) {
+  ScriptedPlatform platform;
+  State st(platform);
+  std::string text = "1-3";
+  platform.AnswerText("1 3");
+  ASSERT_TRUE(InputRangeList(st, "Select", std::string(kRangeListPrompt), text));
+  EXPECT_EQ(text, "1,3");
+  ASSERT_EQ(platform.queries.size(), 1u);
+  EXPECT_EQ(platform.queries[0].caption, "Select");
+  EXPECT_EQ(platform.queries[0].prompt, "Example: 1-3,6,10-15");
+  EXPECT_EQ(platform.queries[0].text, "1-3");  // the previous answer is proposed
+
+  platform.AnswerText("1 - 3");
+  ASSERT_TRUE(InputRangeList(st, "Select", std::string(kRangeListPrompt), text));
+  EXPECT_EQ(text, "1,-,3");
+  EXPECT_EQ(Parse("[" + text + "]"), (RangeList{{1, 1}, {0, 0}, {3, 3}}));
+
+  platform.AnswerCancel();
+  EXPECT_FALSE(InputRangeList(st, "Select", std::string(kRelationListPrompt), text));
+  EXPECT_EQ(text, "1,-,3");
+  EXPECT_EQ(platform.queries[2].prompt, "Empty string or list of relations,\ne.g. 1-3,6,10-15");
+}
+
+TEST(SelectionList, RelationLabel) {
+  const std::string mulnet = "*1* \"likes\" *2* \"helps a lot\" *12* \"x\" ";
+  EXPECT_EQ(RelationLabel(2, mulnet), "\"helps a lot\"");
+  EXPECT_EQ(RelationLabel(1, mulnet), "\"likes\"");
+  EXPECT_EQ(RelationLabel(12, mulnet), "\"x\"");
+  EXPECT_EQ(RelationLabel(3, mulnet), "");
+  EXPECT_EQ(RelationLabel(1, "*11* \"x\" "), "");
+  EXPECT_EQ(RelationLabel(4, "*4* \"new\" *4* \"old\" "), "\"new\"");  // the first entry counts
+  EXPECT_EQ(RelationLabel(5, "*5*"), "\"\"");
+  EXPECT_EQ(RelationLabel(1, ""), "");
+}
+
+}  // namespace
+}  // namespace vexal
