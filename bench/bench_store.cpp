@@ -139,6 +139,14 @@ int main(int argc, char** argv) {
     }
   });
   Ratio("store_walk", vWalk, "igraph", iWalk);
+  // For information: the same sums by plain walks, one ring after another,
+  // and a pass over all lines (a scan of the slots).
+  const double vAll = Best(3, [&] {
+    double total = 0;
+    ForEachLine(*net, [&](linesp x) { total += net->L(x).val; });
+    check += total * 0;
+  });
+  Ratio("store_all_lines", vAll, "igraph", iWalk);
   Ratio("store_walk_plain", vPlain, "igraph", iWalk);
   if (std::abs(check - icheck) > 1e-6 * std::abs(icheck))
     std::printf("WARNING store_walk sums differ: %.6f vs %.6f\n", check, icheck);

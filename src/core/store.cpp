@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 namespace vexal {
 
@@ -41,28 +42,25 @@ static void* AllocateBlock(std::size_t bytes, bool zero) {
 
 void LinePool::FreeBlock::operator()(void* p) const { std::free(p); }
 
+void LinePool::AddBlock() {
+  blocks_.emplace_back(static_cast<lines*>(AllocateBlock(kBlock * sizeof(lines), false)));
+  if (!opis_.empty())
+    opis_.emplace_back(static_cast<kazlinelab*>(AllocateBlock(kBlock * sizeof(kazlinelab), true)));
+}
+
 linesp LinePool::Allocate() {
-  ++count_;
-  if (free_ != NilLine) {
-    const linesp x = free_;
-    free_ = (*this)[x].nextl;
-    if (!opis_.empty()) opis_[x >> kShift][x & (kBlock - 1)] = 0;
-    return x;
-  }
+  if (top_ == lines::kMask) throw std::length_error("too many lines in one network");
   const linesp x = top_++;
-  if ((x >> kShift) >= blocks_.size()) {
-    blocks_.emplace_back(static_cast<lines*>(AllocateBlock(kBlock * sizeof(lines), false)));
-    if (!opis_.empty())
-      opis_.emplace_back(
-          static_cast<kazlinelab*>(AllocateBlock(kBlock * sizeof(kazlinelab), true)));
-  }
+  if ((x >> kShift) >= blocks_.size()) AddBlock();
+  ++count_;
   return x;
 }
 
 void LinePool::Free(linesp x) {
   --count_;
-  (*this)[x].nextl = free_;
-  free_ = x;
+  lines& r = (*this)[x];
+  r.ii = r.jj = 0;  // dead: no line has vertex 0
+  if (!opis_.empty()) opis_[x >> kShift][x & (kBlock - 1)] = 0;
 }
 
 void LinePool::set_opis(linesp x, kazlinelab node) {
@@ -79,8 +77,29 @@ void LinePool::Clear() {
   blocks_.clear();
   opis_.clear();
   top_ = 1;
-  free_ = NilLine;
   count_ = 0;
+}
+
+void LinePool::Squeeze(std::vector<linesp>& newIndex) {
+  newIndex.assign(top_, NilLine);
+  linesp next = 1;
+  for (linesp x = 1; x < top_; ++x)
+    if (Live((*this)[x])) newIndex[x] = next++;
+  // Moving down in slot order never overwrites a line not yet moved.
+  for (linesp x = 1; x < top_; ++x) {
+    const linesp now = newIndex[x];
+    if (now == NilLine) continue;
+    lines r = (*this)[x];
+    r.nexti = newIndex[r.nexti];
+    r.nextj = newIndex[r.nextj];
+    r.nextl = newIndex[r.nextl];
+    (*this)[now] = r;
+    if (!opis_.empty()) opis_[now >> kShift][now & (kBlock - 1)] = opis(x);
+  }
+  top_ = next;
+  const std::size_t keep = (top_ + kBlock - 1) / kBlock;
+  if (blocks_.size() > keep) blocks_.resize(keep);
+  if (opis_.size() > keep) opis_.resize(keep);
 }
 
 std::size_t LinePool::BytesReserved() const {
@@ -236,6 +255,15 @@ linesp NextMarkedLineAtVertex(const net1& net, linesp start, linesp cur, int v, 
        x = NextLineAtVertex(net, start, x, v, mode))
     if (net.L(x).k > 0) return x;
   return NilLine;
+}
+
+void CompactLines(net1& net) {
+  if (net.pool.dead() == 0) return;
+  std::vector<linesp> newIndex;
+  net.pool.Squeeze(newIndex);
+  for (int v = 1; v <= net.dimen; ++v)
+    if (net.vl[v] != NilLine) net.vl[v] = newIndex[net.vl[v]];
+  if (net.l != NilLine) net.l = newIndex[net.l];
 }
 
 // Whether line r suits the mode at v, without branches: the walks below
@@ -419,14 +447,18 @@ static void UnlinkFromRing(net1& net, linesp x, int v) {
   if (newest == x) net.vl[v] = prev;
 }
 
+// The ring of all lines runs in slot order, so x's predecessor is the live
+// slot below it, or the newest line when x is the oldest.
 static void UnlinkFromAllLines(net1& net, linesp x) {
-  linesp prev = net.l;
-  while (net.L(prev).nextl != x) prev = net.L(prev).nextl;
-  if (prev == x) {
+  const linesp succ = net.L(x).nextl;
+  if (succ == x) {
     net.l = NilLine;
     return;
   }
-  net.L(prev).nextl = net.L(x).nextl;
+  linesp prev = x - 1;
+  while (prev >= 1 && !LinePool::Live(net.L(prev))) --prev;
+  if (prev == NilLine) prev = net.l;
+  net.L(prev).nextl = succ;
   if (net.l == x) net.l = prev;
 }
 
@@ -517,6 +549,8 @@ void RemoveLinesMarkedBelow(net1& net, int threshold) {
     net.L(lastKept).nextl = firstKept;
     net.l = lastKept;
   }
+  // Give the slots back once most of them are dead.
+  if (net.pool.dead() > net.pool.count()) CompactLines(net);
 }
 
 void MarkAllLines(net1& net) {

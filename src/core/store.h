@@ -83,8 +83,11 @@ struct datav {
   std::uint32_t koord = 0;  // further coordinates; 0: none
 };
 
-// Pooled line records in fixed blocks: a line never moves, growing never
-// copies, and a removed line's slot is reused.
+// Pooled line records in fixed blocks: a line never moves while it lives,
+// growing never copies. New lines always take the next slot at the top, so the
+// slots are in the order of the ring of all lines (oldest first): walking all
+// lines is a plain scan. A removed line's slot is marked dead and left; the
+// slots are squeezed together by CompactLines.
 class LinePool {
  public:
   static constexpr int kShift = 16;
@@ -95,7 +98,15 @@ class LinePool {
 
   linesp Allocate();
   void Free(linesp x);
+  static bool Live(const lines& r) { return (r.ii & lines::kMask) != 0; }
   std::size_t count() const { return count_; }
+  // One past the highest slot handed out.
+  linesp top() const { return top_; }
+  std::size_t dead() const { return top_ - 1 - count_; }
+
+  // Moves the live lines down over the dead slots, keeping their order; the
+  // line in slot x goes to newIndex[x]. Links are remapped.
+  void Squeeze(std::vector<linesp>& newIndex);
 
   kazlinelab opis(linesp x) const {
     return opis_.empty() ? 0 : opis_[x >> kShift][x & (kBlock - 1)];
@@ -108,10 +119,10 @@ class LinePool {
   struct FreeBlock {
     void operator()(void* p) const;
   };
+  void AddBlock();
   std::vector<std::unique_ptr<lines[], FreeBlock>> blocks_;
   std::vector<std::unique_ptr<kazlinelab[], FreeBlock>> opis_;
-  std::uint32_t top_ = 1;  // next never-used slot; slot 0 is nil
-  linesp free_ = NilLine;  // freed slots, linked through nextl
+  std::uint32_t top_ = 1;  // next slot; slot 0 is nil
   std::size_t count_ = 0;
 };
 
@@ -210,18 +221,18 @@ inline void ForEachLineAtVertex(const net1& net, int v, int mode, F&& f) {
     f(x);
 }
 
-// Calls f(line) for every line of the network, oldest first.
+// Calls f(line) for every line of the network, oldest first: the order of
+// the ring of all lines, which is the order of the slots. Lines that f adds
+// are visited too; f may remove the line it is given.
 template <class F>
 inline void ForEachLine(const net1& net, F&& f) {
-  if (net.l == NilLine) return;
-  const linesp first = net.L(net.l).nextl;
-  linesp x = first;
-  do {
-    const linesp next = net.L(x).nextl;
-    f(x);
-    x = next;
-  } while (x != first);
+  for (linesp x = 1; x < net.pool.top(); ++x)
+    if (LinePool::Live(net.L(x))) f(x);
 }
+
+// Gives back the slots of removed lines (their order and every ring stay as
+// they are). Every line link held outside the network becomes invalid.
+void CompactLines(net1& net);
 
 // Sum of the values of the lines that suit `mode` at every vertex, each in
 // ring order, into sums[1..n]. Walks many rings at once so that the memory
@@ -242,6 +253,8 @@ bool SetLineValue(net1& net, int i, int j, bool edge, int nnum, double oldValue,
 bool SetLineRelation(net1& net, int i, int j, bool edge, int oldNnum, int newNnum,
                      double value);
 void DeleteLine(net1& net, int from, int to, int nnum, bool edge, double val);
+// Line links held across this call may become invalid: the slots of the
+// removed lines are given back when they are the majority.
 void RemoveLinesMarkedBelow(net1& net, int threshold);
 void MarkAllLines(net1& net);
 void TransposeArcs(net1& net);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -159,7 +160,10 @@ TEST(Store, RemoveLinesMarkedBelowKeepsRingOrderAndResetsMarks) {
   // Keep-marks: everything not marked goes.
   g.net->L(kept).k = LineMarkKeep;
   RemoveLinesMarkedBelow(*g.net, LineMarkKeep);
-  EXPECT_EQ(g.AllLines(), std::vector<linesp>{kept});
+  // Most slots were dead, so they were given back (links held are renewed).
+  EXPECT_EQ(g.net->pool.top(), 2u);
+  ASSERT_EQ(g.AllLines().size(), 1u);
+  EXPECT_EQ(g.net->l, g.AllLines()[0]);
   EXPECT_EQ(g.net->vl[2], NilLine);
   EXPECT_EQ(g.Walk(1, ModeAll), (Pairs{{4, 1}}));
 }
@@ -317,6 +321,32 @@ TEST(Store, RandomOperationsKeepEveryRingConsistent) {
   std::vector<linesp> all;
   for (const Model& m : model) all.push_back(m.id);
   EXPECT_EQ(g.AllLines(), all);
+
+  // Laying the records out anew keeps every ring and the ring of all lines.
+  auto signature = [&](linesp x) {
+    const lines& r = g.net->L(x);
+    return std::make_tuple(r.i(), r.j(), r.smer(), r.edge(), r.val);
+  };
+  std::vector<std::vector<std::tuple<int, int, bool, bool, double>>> before(n + 1);
+  for (int v = 1; v <= n; ++v)
+    ForEachLineAtVertex(*g.net, v, ModeAll, [&](linesp x) { before[v].push_back(signature(x)); });
+  std::vector<std::tuple<int, int, bool, bool, double>> allBefore;
+  for (linesp x : g.AllLines()) allBefore.push_back(signature(x));
+  CompactLines(*g.net);
+  EXPECT_EQ(g.net->LineCount(), model.size());
+  for (int v = 1; v <= n; ++v) {
+    std::vector<std::tuple<int, int, bool, bool, double>> after;
+    ForEachLineAtVertex(*g.net, v, ModeAll, [&](linesp x) { after.push_back(signature(x)); });
+    ASSERT_EQ(after, before[v]) << "vertex " << v;
+  }
+  std::vector<std::tuple<int, int, bool, bool, double>> allAfter;
+  for (linesp x : g.AllLines()) allAfter.push_back(signature(x));
+  EXPECT_EQ(allAfter, allBefore);
+  // The network goes on working: add and delete after compaction.
+  const linesp added = AddLine(*g.net, 1, 2, 1, 1, 9.5, false, {}, 0);
+  EXPECT_EQ(FindLine(*g.net, 1, 2, true, false), added);
+  DeleteLine(*g.net, 1, 2, 1, false, 9.5);
+  EXPECT_EQ(g.net->LineCount(), model.size());
   // The interleaved summation gives what a plain walk gives.
   for (int mode : {ModeInput, ModeOutput, ModeAll}) {
     std::vector<double> sums;
