@@ -1,17 +1,33 @@
-// Program entry. The main window arrives later; until then the program opens
-// a small window that closes on request.
+// Program entry: the Qt application, the platform, the program state and the
+// fifteen windows; the event loop runs until the main window closes.
 #include <QApplication>
-#include <QMainWindow>
-#include <QMenuBar>
+#include <QStringList>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/mainwindow.h"
+#include "app/program.h"
+#include "core/state.h"
+#include "platform/ui/qt_platform.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMainWindow window;
-  window.setObjectName("Form1");
-  window.setWindowTitle("Vexal");
-  QMenu* file = window.menuBar()->addMenu("&File");
-  file->addAction("E&xit", &window, &QWidget::close);
-  window.resize(640, 120);
-  window.show();
+  QApplication::setApplicationName("Vexal");
+  // The main window ends the program itself, after its exit question.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  std::vector<std::string> args;
+  const QStringList arguments = QApplication::arguments();
+  for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(arguments[i].toStdString());
+  std::error_code ec;
+  const std::string startDirectory = std::filesystem::current_path(ec).string();
+
+  vexal::QtPlatform platform;
+  vexal::State st(platform);
+  vexal::Program program(st, args, startDirectory);
+  if (!program.Create()) return 0;  // the choice of a working directory was cancelled
+  program.Main()->onClosed = [] { QApplication::quit(); };
+  program.Main()->show();
   return app.exec();
 }

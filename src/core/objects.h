@@ -12,6 +12,8 @@ namespace vexal {
 inline constexpr std::int32_t Infinity = 999999999;
 inline constexpr std::int32_t MissingClass = 999999998;
 inline constexpr double RealInfinity = 1e15;
+// Width of the vertex numbers in object files and listings.
+inline constexpr int VertexNumberWidth = 10;
 
 struct stacktype;  // integer list node (intlists.h)
 
@@ -30,20 +32,32 @@ struct vec {
   std::int32_t dimen = 0;
 };
 
+// A cluster owns its member ring and frees it (clusters.cpp).
 struct skupina {
   stacktype* k = nullptr;  // member ring, addressed by its newest node
   std::int32_t oznaka_tabele = 0;
   std::string vsebina;
   std::int32_t dimen = 0;  // number of members
+
+  skupina() = default;
+  skupina(const skupina&) = delete;
+  skupina& operator=(const skupina&) = delete;
+  ~skupina();
 };
 
-struct vozel;
+struct vozel;  // hierarchy node (hierarchy.h)
 
+// A hierarchy owns its tree and frees it without recursion (hierarchy.cpp).
 struct hier {
   vozel* k = nullptr;  // root node, named "Root"
   std::int32_t oznaka_tabele = 0;
   std::string vsebina;
   std::int32_t dimen = 0;  // largest vertex number
+
+  hier() = default;
+  hier(const hier&) = delete;
+  hier& operator=(const hier&) = delete;
+  ~hier();
 };
 
 }  // namespace vexal

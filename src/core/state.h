@@ -33,6 +33,62 @@ struct Options {
   int FontSize = 12;
   std::string FontMonospacedName = "Courier New";
   bool OldStyleDialogs = false;
+  bool CheckBox12 = true;            // "Save coordinates of vertices?"
+  bool CheckBox17 = false;           // "Save complete vertex description?"
+  int MaxDrawVertices = 10000;       // "Max. vertices to draw"
+  double DivByZeroResult = 999999999.0;   // "x / 0 ="
+  double ZeroByZeroResult = 999999999.0;  // "0 / 0 ="
+  bool GedcomPgraph = true;          // "GEDCOM - Pgraph "
+  bool GedcomPgraphLabels = false;   // "Pgraph+labels"
+  bool GedcomBipartite = false;      // "Bipartite Pgraph"
+  bool OreSexRelations = false;      // "Ore: Different relations for male and female links"
+  bool OreGodparents = false;        // "Ore: Generate Godparent relation"
+  int ShrinkConnectionType = 0;      // "Type of Connection" of shrinking, 0..10 (not saved)
+  bool CheckBox5 = true;             // fragments: "Induced"
+  bool CheckBox4 = false;            // fragments: "Labeled"
+  bool CheckBox6 = false;            // fragments: "Check values of lines"
+  bool CheckBox16 = false;           // fragments: "Check relation numbers"
+  bool CheckBox7 = false;            // fragments: "Check only Cluster"
+  bool CheckBox11 = true;            // fragments: "Extract subnetwork"
+  bool CheckBox14 = false;           // fragments: "Retain all vertices after extracting"
+  bool CheckBox13 = true;            // fragments: "Same vertices determine one fragment at most"
+  bool ProdHier = true;              // fragments: "Create Hierarchy with fragments"
+  bool CheckBox15 = false;           // fragments: "Repeating vertices in fragment allowed"
+  std::array<std::uint8_t, 40> PartitionColors{0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39};   // vertex colour order
+  std::array<std::uint8_t, 40> PartitionColors2{0,13,14,3,4,5,18,7,8,9,10,11,12,1,2,15,16,17,6,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39};  // font colour order
+  std::array<std::uint8_t, 40> RelationColors{0,13,14,3,4,5,18,7,8,9,10,11,12,1,2,15,16,17,6,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39};    // relation colour order
+  int RadioGroup3 = 4;               // "Clustering Method": General, Minimum, Maximum, Average, Ward, Ward^2
+  std::string Edit3 = "Default";     // dendrogram "Vertical step" (integer or "Default")
+  std::string Edit4 = "Default";     // dendrogram "Fontsize"
+  std::string Edit6 = "Default";     // "Dendrogram start"
+  std::string Edit7 = "Default";     // dendrogram "Total width"
+  std::string Edit8 = "Default";     // dendrogram "Line width"
+  std::string Edit5 = "Default";     // dendrogram "Minimum distance" (real or "Default")
+  std::string Edit9 = "Default";     // dendrogram "Maximum distance"
+  int method = 1;                    // constrained clustering "Method": Minimum, Maximum, Average
+  int Strategy = 2;                  // constrained clustering "Strategy": Strict, Leader, Tolerant
+  std::string Edit10 = "1000";       // signed graphs: "Number of repetitions"
+  std::string alpha = "0.5";         // signed graphs: "Importance of Neg/Pos errors (alpha)"
+  std::string Edit11 = "1";          // signed graphs: "Min number of vertices in (Row) Clusters"
+  std::string Edit12 = "1";          // signed graphs: "Min number of vertices in Col Clusters"
+  std::string Edit13 = "0";          // signed graphs: "Number of Null  blocks "
+  std::string Edit14 = "0.01";       // signed graphs: "Penalty for small Null blocks"
+  bool RelaxedBalance = false;       // signed graphs: "Relaxed balance"
+  bool CheckBox18 = false;           // signed graphs: "Diagonal blocks could only be Positive or Null"
+  int RadioGroup2 = 0;               // signed graphs: "Location of Null blocks": anywhere, on, off diagonal
+  bool RelPrespec = false;           // signed graphs: "Prespecification"
+  std::vector<std::string> StringGrid1;  // model grid: row r, character c is '0', 'P', 'N' or ' '
+  int StringGrid1Rows = 20, StringGrid1Cols = 20;  // size of the model grid shown
+  std::array<bool, 10> CheckListBox1{};  // objects kept fixed by Repeat Last Command
+  std::string FontName = "MS Sans Serif";  // proportional font of the main window and pictures
+  int NetReadFilter = 1, NetWriteFilter = 1, EpsFilter = 1;  // filter indices of the file dialogs
+  double FruchtFaktor = 1.0;         // factor of the Fruchterman-Reingold layout
+  int DecimalPlaces = 2;             // decimals of values in drawings and pictures
+  double BlockOutDensity1M = 0.5;    // blockmodeling density thresholds
+  double BlockDiaDensity1M = 0.75;
+  double BlockOutDensity2M = 0.75;
+  int BlockMinDomFunReg1M = 1, BlockMinDomFunReg2M = 1;  // minimum dominant/functional/regular
+  int BlockRepetitions1M = 100, BlockRepetitions2M = 100;
   // (Engineers adding an option: one line each, just above this comment.)
 };
 

@@ -1,0 +1,673 @@
+#include "app/mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "core/bracket.h"
+#include "core/dialogs.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "files/netread.h"
+#include "platform/ui/qt_platform.h"
+
+namespace vexal {
+
+namespace {
+
+QString Q(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+std::string S(const QString& s) { return s.toUtf8().toStdString(); }
+
+QColor ToQColor(std::uint32_t c) {
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>((c >> 16) & 0xFF));
+}
+
+// A caption as menu text: "&" is shown as itself, and a top-level menu gets
+// its keyboard mnemonic before the letter at `mnemonic` (-1: none).
+QString MenuText(const std::string& caption, int mnemonic) {
+  QString text;
+  const QString c = Q(caption);
+  for (qsizetype i = 0; i < c.size(); ++i) {
+    if (i == mnemonic) text += '&';
+    if (c[i] == '&') text += '&';
+    text += c[i];
+  }
+  return text;
+}
+
+constexpr int kComboMinWidth = 260;
+
+}  // namespace
+
+void SelectorCombo::showPopup() {
+  if (beforePopup) beforePopup();
+  QComboBox::showPopup();
+}
+
+// ---- Construction ----
+
+MainWindow::MainWindow(State& st, std::vector<std::string> args, std::string startDirectory,
+                       QWidget* parent)
+    : QMainWindow(parent),
+      st_(st),
+      model_(st),
+      args_(std::move(args)),
+      startDirectory_(std::move(startDirectory)) {
+  setObjectName("Form1");
+  setWindowTitle("Vexal");
+  model_.host = this;
+  BuildMenus();
+  setCentralWidget(BuildPanels());
+  move(260, 120);
+  resize(965, 400);
+  setMinimumWidth(560);
+  if (auto* qt = dynamic_cast<QtPlatform*>(&st_.platform)) qt->RegisterWindow(this, false);
+  ApplyAppearance();
+  SyncAll();
+}
+
+MainWindow::~MainWindow() { model_.host = nullptr; }
+
+void MainWindow::BuildMenus() {
+  menuBar()->setObjectName("MainMenu1");
+  std::set<QChar> usedMnemonics;
+  std::set<QKeySequence> usedKeys;
+  for (const MenuNode& top : MainMenuTree()) {
+    // The first letter of the caption not yet taken by another top menu.
+    int mnemonic = -1;
+    const QString caption = Q(top.caption);
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+      const QChar ch = caption[i].toLower();
+      if (ch.isLetter() && usedMnemonics.insert(ch).second) {
+        mnemonic = static_cast<int>(i);
+        break;
+      }
+    }
+    QMenu* menu = menuBar()->addMenu(MenuText(top.caption, mnemonic));
+    menu->setObjectName(Q(top.name));
+    menu->menuAction()->setObjectName(Q(top.name));
+    menus_[top.name] = menu;
+    actions_[top.name] = menu->menuAction();
+    BuildMenu(menu, top.children);
+  }
+  // A key that two items share (Ctrl+X) belongs to the first in menu order.
+  ForEachMenuNode(MainMenuTree(), [&](const MenuNode& n, const std::string&) {
+    if (n.shortcut.empty()) return;
+    const QKeySequence key(Q(n.shortcut));
+    auto it = actions_.find(n.name);
+    if (it == actions_.end() || !usedKeys.insert(key).second) return;
+    it->second->setShortcut(key);
+    menuKeys_.insert(key);
+  });
+}
+
+void MainWindow::BuildMenu(QMenu* menu, const std::vector<MenuNode>& nodes) {
+  for (const MenuNode& n : nodes) {
+    if (n.separator) {
+      menu->addSeparator();
+      continue;
+    }
+    if (n.IsSubmenu()) {
+      QMenu* sub = menu->addMenu(MenuText(n.caption, -1));
+      sub->setObjectName(Q(n.name));
+      sub->menuAction()->setObjectName(Q(n.name));
+      menus_[n.name] = sub;
+      actions_[n.name] = sub->menuAction();
+      BuildMenu(sub, n.children);
+      continue;
+    }
+    QAction* a = menu->addAction(MenuText(n.caption, -1));
+    a->setObjectName(Q(n.name));
+    a->setCheckable(n.checkable);
+    const std::string name = n.name;
+    connect(a, &QAction::triggered, this, [this, name] { RunItem(name); });
+    actions_[n.name] = a;
+  }
+}
+
+QWidget* MainWindow::BuildPanels() {
+  struct ComboDef {
+    const char* name;
+    Selector* selector;
+    bool first;
+  };
+  struct PanelDef {
+    const char* panel;
+    ObjectKind kind;
+    const char* captionName;
+    const char* caption;
+    const char* hint;  // empty for a label
+    std::vector<ComboDef> combos;
+  };
+  Selectors& s = st_.selectors;
+  const std::vector<PanelDef> defs = {
+      {"Panel6", ObjectKind::Network, "NetButton", "Networks", "Show/Hide Second Network",
+       {{"Relations", &s.Relations, true}, {"Druginet", &s.Druginet, false}}},
+      {"Panel5", ObjectKind::Partition, "PartButton", "Partitions",
+       "Show/Hide Second and Third Partition",
+       {{"Clustering", &s.Clustering, true},
+        {"Drugipart", &s.Drugipart, false},
+        {"TretjiPart", &s.TretjiPart, false}}},
+      {"Panel3", ObjectKind::Vector, "VecButton", "Vectors", "Show/Hide Second Vector",
+       {{"Vector", &s.Vector, true}, {"Drugivekt", &s.Drugivekt, false}}},
+      {"Panel7", ObjectKind::Permutation, "PermButton", "Permutations",
+       "Show/Hide Second Permutation",
+       {{"Permutation", &s.Permutation, true}, {"Drugiperm", &s.Drugiperm, false}}},
+      {"Panel1", ObjectKind::Cluster, "Label3", "Cluster", "", {{"Cluster", &s.Cluster, true}}},
+      {"Panel2", ObjectKind::Hierarchy, "Label5", "Hierarchy", "",
+       {{"Hierarchy", &s.Hierarchy, true}}},
+  };
+
+  auto* central = new QWidget(this);
+  central->setObjectName("Central");
+  auto* stack = new QVBoxLayout(central);
+  stack->setContentsMargins(5, 5, 5, 5);
+  stack->setSpacing(1);
+
+  const QIcon icons[3] = {style()->standardIcon(QStyle::SP_DialogOpenButton),
+                          style()->standardIcon(QStyle::SP_DialogSaveButton),
+                          style()->standardIcon(QStyle::SP_FileDialogDetailedView)};
+  int captionWidth = 0;
+  {
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    for (const PanelDef& d : defs)
+      captionWidth = std::max(captionWidth, fm.horizontalAdvance(d.caption) + 24);
+  }
+
+  for (const PanelDef& d : defs) {
+    auto* frame = new QFrame(central);
+    frame->setObjectName(d.panel);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    panels_[d.panel] = frame;
+    auto* grid = new QGridLayout(frame);
+    grid->setContentsMargins(5, 4, 5, 4);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(3);
+
+    // The caption control: a button that shows and hides the second
+    // selectors, or a plain label.
+    QWidget* caption = nullptr;
+    if (*d.hint != '\0') {
+      auto* b = new QPushButton(d.caption, frame);
+      b->setObjectName(d.captionName);
+      b->setToolTip(d.hint);
+      const ObjectKind kind = d.kind;
+      connect(b, &QPushButton::clicked, this, [this, kind] {
+        model_.PanelButtonClick(kind);
+        SyncAll();
+      });
+      panelButtons_[d.captionName] = b;
+      caption = b;
+    } else {
+      auto* l = new QLabel(d.caption, frame);
+      l->setObjectName(d.captionName);
+      l->setAlignment(Qt::AlignCenter);
+      panelLabels_.push_back(l);
+      caption = l;
+    }
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    caption->setFixedWidth(captionWidth);
+    grid->addWidget(caption, 0, 0, Qt::AlignVCenter);
+
+    int column = 1;
+    for (const SpeedButtonSpec& b : SpeedButtons()) {
+      if (b.kind != d.kind) continue;
+      auto* tb = new QToolButton(frame);
+      tb->setObjectName(b.name);
+      tb->setToolTip(b.hint);
+      tb->setIcon(icons[b.role]);
+      tb->setAutoRaise(true);
+      const std::string item = b.item;
+      connect(tb, &QToolButton::clicked, this, [this, item] { RunItem(item); });
+      speedButtons_[b.name] = tb;
+      grid->addWidget(tb, 0, column++, Qt::AlignVCenter);
+    }
+
+    int row = 0;
+    for (const ComboDef& c : d.combos) {
+      auto* combo = new SelectorCombo(frame);
+      combo->setObjectName(c.name);
+      combo->setEditable(true);
+      combo->setInsertPolicy(QComboBox::NoInsert);
+      combo->setCompleter(nullptr);
+      combo->setMaxVisibleItems(20);
+      combo->setMinimumWidth(kComboMinWidth);
+      combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+      combo->installEventFilter(this);
+      combo->lineEdit()->installEventFilter(this);
+      Selector* sel = c.selector;
+      const ObjectKind kind = d.kind;
+      if (c.first) {
+        connect(combo, &QComboBox::activated, this, [this, combo, kind](int index) {
+          model_.FirstSelectorChanged(kind, S(combo->itemText(index)));
+          SyncAll();
+        });
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+                [this, combo, kind](const QString& typed) {
+                  model_.FirstSelectorChanged(kind, S(typed));
+                  SyncAll();
+                  // Typing does not pick an object: the list drops so that
+                  // the user can choose one.
+                  if (combo->lineEdit()->text() != typed && combo->count() > 0)
+                    QTimer::singleShot(0, combo, [combo] { combo->showPopup(); });
+                });
+      } else {
+        // The second and third selectors only take a choice from their list.
+        combo->lineEdit()->setReadOnly(true);
+        combo->beforePopup = [this, sel] {
+          model_.SecondSelectorDropDown(*sel);
+          SyncSelectors();
+        };
+        connect(combo, &QComboBox::activated, this, [this, sel](int index) {
+          model_.SecondSelectorChosen(*sel, index);
+          SyncAll();
+        });
+      }
+      bindings_.push_back({sel, combo, kind, c.first});
+      grid->addWidget(combo, row++, column);
+    }
+    grid->setColumnStretch(column, 1);
+    stack->addWidget(frame);
+  }
+  stack->addStretch(0);
+  return central;
+}
+
+// ---- Start-up ----
+
+bool MainWindow::Initialize() {
+  const char* home = std::getenv("HOME");
+  if (!SettleWorkingDirectory(st_, startDirectory_, home != nullptr ? home : "/")) return false;
+  InitializeProgramState(st_);
+  InitColorOrderTables(st_);
+  // Panels at full height with their second and third selectors, default
+  // colours (the four stored colour texts included).
+  model_.colours = MainWindowColours{};
+  model_.SetDefaultMainWindowColors();
+  SyncMenu();
+  FitMenuBar();
+  model_.ReadSettingsAtStart();
+  model_.ApplyEditionSwitch();
+  RefreshObjectCombos(st_);
+  ApplyAppearance();
+  LayoutChanged();
+  SyncAll();
+  return true;
+}
+
+// Without a place from the settings file: wide enough for the whole menu bar
+// when the screen allows it, and on the screen.
+void MainWindow::FitMenuBar() {
+  int w = std::max(width(), menuBar()->sizeHint().width() + 10);
+  const QScreen* screen = QGuiApplication::screenAt(pos() + QPoint(40, 10));
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    const QRect area = screen->availableGeometry();
+    w = std::min(w, area.width());
+    int left = x();
+    if (left + w > area.right()) left = std::max(area.left(), area.right() + 1 - w);
+    if (left != x()) move(left, y());
+  }
+  if (w != width()) resize(w, height());
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  // After the window has painted: the check and the start file may show
+  // dialogs and a report.
+  QTimer::singleShot(0, this, [this] { FormShow(); });
+}
+
+void MainWindow::FormShow() {
+  if (formShown_) return;
+  formShown_ = true;
+  if (!st_.platform.Is64Bit()) {
+    st_.platform.ShowMessage("This version of Vexal works on 64bit Windows only!");
+    st_.platform.Terminate();
+    return;
+  }
+  ReadStartFile();
+  SyncAll();
+}
+
+void MainWindow::ReadStartFile() {
+  const StartupFile f = ChooseStartupFile(st_, args_, startDirectory_);
+  switch (f.kind) {
+    case StartupFileKind::None:
+      return;
+    case StartupFileKind::Macro:
+      st_.PlayingMacroFile = false;
+      st_.platform.ShowReport();
+      ReportLine(st_, "");
+      ReportLine(st_, "The start-up macro " + f.name +
+                          " was not run: playing macros is not available yet.");
+      RefreshObjectCombos(st_);
+      st_.DrawWindowOff = false;
+      return;
+    case StartupFileKind::Project:
+      st_.platform.ShowMessage("The project file " + f.name +
+                               " was not read: reading project files is not available yet.");
+      return;
+    case StartupFileKind::Network: {
+      int kind = 0;
+      std::int32_t firstMode = 0;
+      if (!ReadNetworkFile(st_, f.name, kind, firstMode)) return;
+      Selectors& s = st_.selectors;
+      FillNetworkCombo(st_, st_.CurrentNetwork, s.Relations);
+      FillPartitionCombo(st_, st_.CurrentPartition, s.Clustering, true);
+      FillVectorCombo(st_, st_.CurrentVector, s.Vector);
+      std::error_code ec;
+      const std::filesystem::path cwd = std::filesystem::current_path(ec);
+      st_.Net_Dir = ec ? st_.WorkingDirectory : cwd.string();
+      return;
+    }
+  }
+}
+
+// ---- Closing ----
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (closing_) {
+    event->accept();
+    return;
+  }
+  // While a command runs the program cannot stop in between; the report
+  // window's "Stop and Exit Vexal" is the way out then.
+  if (auto* qt = dynamic_cast<QtPlatform*>(&st_.platform); qt != nullptr && qt->IsBusy()) {
+    event->ignore();
+    return;
+  }
+  if (!model_.MayClose()) {
+    event->ignore();
+    return;
+  }
+  closing_ = true;
+  if (collectOtherWindows) collectOtherWindows(model_.settings);
+  model_.WriteSettingsAtExit();
+  event->accept();
+  if (onClosed) onClosed();
+}
+
+void MainWindow::CloseMainWindow() { close(); }
+
+// ---- Commands and synchronisation ----
+
+void MainWindow::RunItem(const std::string& item) {
+  model_.RunMenuItemGuarded(item);
+  SyncAll();
+}
+
+void MainWindow::SyncAll() {
+  SyncSelectors();
+  SyncMenu();
+  if (windowTitle() != Q(model_.caption)) setWindowTitle(Q(model_.caption));
+}
+
+void MainWindow::SyncSelectors() {
+  bool visibilityChanged = false;
+  for (Binding& b : bindings_) {
+    const Selector& s = *b.selector;
+    if (b.combo->isHidden() == s.visible) {
+      b.combo->setVisible(s.visible);
+      visibilityChanged = true;
+    }
+    if (b.revision == s.revision) continue;
+    const QSignalBlocker block(b.combo);
+    const QSignalBlocker blockEdit(b.combo->lineEdit());
+    b.combo->clear();
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(s.items.size()));
+    for (const std::string& it : s.items) list << Q(it);
+    b.combo->addItems(list);
+    b.combo->setCurrentIndex(s.itemIndex < b.combo->count() ? s.itemIndex : -1);
+    b.combo->setEditText(Q(s.text));
+    b.combo->lineEdit()->setCursorPosition(0);
+    b.revision = s.revision;
+  }
+  if (visibilityChanged) FitHeight();
+}
+
+void MainWindow::SyncMenu() {
+  const MenuItemMemory& items = model_.items;
+  if (items.revision() == menuRevision_) return;
+  menuRevision_ = items.revision();
+  for (auto& [name, action] : actions_) {
+    const MenuItemState* s = items.Find(name);
+    if (s == nullptr) continue;
+    if (!s->submenu) {
+      const QString text = MenuText(s->caption, -1);
+      if (action->text() != text) action->setText(text);
+      action->setCheckable(s->checkable);
+      if (s->checkable) action->setChecked(s->Checked);
+    }
+    action->setVisible(s->Visible);
+    action->setEnabled(s->Enabled);
+  }
+  // The three editing buttons follow the edition like their menu items.
+  for (const char* b : {"SpeedButton12", "SpeedButton15", "SpeedButton17"})
+    if (QToolButton* tb = SpeedButton(b)) tb->setEnabled(st_.VertexDataKept);
+}
+
+// ---- Appearance and layout ----
+
+void MainWindow::ApplyAppearance() {
+  const MainWindowColours& c = model_.colours;
+  const QColor panel = ToQColor(c.panel);
+  const QColor dropDown = ToQColor(c.dropDown);
+  const QColor fontColour = ToQColor(c.font);
+
+  // The proportional font; a name this system lacks (the start value is a
+  // Windows font) leaves the desktop's own family.
+  QFont base = QApplication::font();
+  const QString family = Q(st_.options.FontName);
+  if (!family.isEmpty() && QFontDatabase::hasFamily(family)) base.setFamily(family);
+  if (font().family() != base.family()) setFont(base);
+
+  for (auto& [name, frame] : panels_) {
+    QPalette p = frame->palette();
+    p.setColor(QPalette::Window, panel);
+    frame->setPalette(p);
+    frame->setAutoFillBackground(true);
+  }
+  QFont bold = base;
+  bold.setBold(true);
+  for (Binding& b : bindings_) {
+    QPalette p = b.combo->palette();
+    p.setColor(QPalette::Base, dropDown);
+    p.setColor(QPalette::Text, fontColour);
+    p.setColor(QPalette::ButtonText, fontColour);
+    b.combo->setPalette(p);
+    b.combo->lineEdit()->setPalette(p);
+    b.combo->setFont(bold);
+  }
+  for (auto& [name, button] : panelButtons_) {
+    QPalette p = button->palette();
+    p.setColor(QPalette::ButtonText, fontColour);
+    button->setPalette(p);
+    button->setFont(bold);
+  }
+  for (QLabel* l : panelLabels_) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, fontColour);
+    l->setPalette(p);
+    l->setFont(bold);
+  }
+  if (!st_.VertexDataKept) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, ToQColor(14220759));
+    setPalette(p);
+  }
+  setWindowTitle(Q(model_.caption));
+}
+
+void MainWindow::AppearanceChanged() {
+  ApplyAppearance();
+  FitHeight();
+}
+
+void MainWindow::LayoutChanged() {
+  for (Binding& b : bindings_) b.combo->setVisible(b.selector->visible);
+  FitHeight();
+}
+
+// The height always follows the panel stack; only the width is the user's.
+void MainWindow::FitHeight() {
+  if (QLayout* l = centralWidget()->layout()) l->activate();
+  const int h = centralWidget()->sizeHint().height() + menuBar()->sizeHint().height();
+  setMinimumHeight(h);
+  setMaximumHeight(h);
+  if (height() != h) resize(width(), h);
+}
+
+void MainWindow::ApplyPlace(const WindowPlace& place) {
+  if (place.Left || place.Top) {
+    const QPoint at(place.Left.value_or(x()), place.Top.value_or(y()));
+    // A place from another screen layout must not hide the window.
+    if (QGuiApplication::screenAt(at + QPoint(40, 10)) != nullptr) move(at);
+  }
+  int w = width();
+  if (place.Width && *place.Width > 0) w = *place.Width;
+  if (place.ClientWidth && *place.ClientWidth > 0) w = *place.ClientWidth;
+  if (w != width()) resize(std::max(w, minimumWidth()), height());
+}
+
+WindowPlace MainWindow::CurrentPlace() const {
+  WindowPlace p;
+  p.Left = x();
+  p.Top = y();
+  p.Width = frameGeometry().width();
+  p.Height = frameGeometry().height();
+  p.ClientWidth = width();
+  p.ClientHeight = centralWidget()->height();
+  return p;
+}
+
+// ---- Other windows ----
+
+bool MainWindow::ShowOptionsDialog(OptionsPage panel) {
+  return showOptions ? showOptions(panel) : false;
+}
+
+void MainWindow::ShowAboutBox() {
+  if (aboutBox == nullptr) return;
+  aboutBox->setWindowTitle(Q(model_.caption));
+  QPalette p = aboutBox->palette();
+  p.setColor(QPalette::Window, ToQColor(model_.colours.dropDown));
+  p.setColor(QPalette::Base, ToQColor(model_.colours.dropDown));
+  p.setColor(QPalette::Text, ToQColor(model_.colours.font));
+  p.setColor(QPalette::WindowText, ToQColor(model_.colours.font));
+  aboutBox->setPalette(p);
+  aboutBox->show();
+  aboutBox->raise();
+}
+
+void MainWindow::OtherWindowSettingsLoaded() {
+  if (applyOtherWindows) applyOtherWindows(model_.settings);
+}
+
+// ---- Events of the selectors ----
+
+MainWindow::Binding* MainWindow::BindingOf(QObject* object) {
+  for (Binding& b : bindings_)
+    if (object == b.combo || object == b.combo->lineEdit()) return &b;
+  return nullptr;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::ShortcutOverride && BindingOf(watched) != nullptr) {
+    // Typed text never stays in a selector, so its editing keys (Ctrl+A,
+    // Ctrl+V, Ctrl+X, ...) are left to the menu items that carry them.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (menuKeys_.count(QKeySequence(key->keyCombination())) != 0) {
+      event->ignore();
+      return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+  }
+  if (type != QEvent::MouseButtonDblClick && type != QEvent::KeyPress)
+    return QMainWindow::eventFilter(watched, event);
+  Binding* b = BindingOf(watched);
+  if (b == nullptr) return QMainWindow::eventFilter(watched, event);
+  if (type == QEvent::MouseButtonDblClick) {
+    if (b->first) model_.ViewCurrent(b->kind);
+    else model_.ViewSecond(*b->selector);
+    SyncAll();
+    return true;
+  }
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const QString text = key->text().toUpper();
+  if (b->first && key->modifiers() == Qt::NoModifier &&
+      ((b->kind == ObjectKind::Partition && text == "P") ||
+       (b->kind == ObjectKind::Vector && text == "V"))) {
+    model_.AddToCurrentCluster(b->kind);
+    SyncAll();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Access for the program and tests ----
+
+QAction* MainWindow::Action(const std::string& item) const {
+  auto it = actions_.find(item);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+QMenu* MainWindow::Menu(const std::string& item) const {
+  auto it = menus_.find(item);
+  return it == menus_.end() ? nullptr : it->second;
+}
+
+QComboBox* MainWindow::Combo(const std::string& name) const {
+  for (const Binding& b : bindings_)
+    if (b.combo->objectName() == Q(name)) return b.combo;
+  return nullptr;
+}
+
+QToolButton* MainWindow::SpeedButton(const std::string& name) const {
+  auto it = speedButtons_.find(name);
+  return it == speedButtons_.end() ? nullptr : it->second;
+}
+
+QPushButton* MainWindow::PanelButton(const std::string& name) const {
+  auto it = panelButtons_.find(name);
+  return it == panelButtons_.end() ? nullptr : it->second;
+}
+
+QFrame* MainWindow::Panel(const std::string& name) const {
+  auto it = panels_.find(name);
+  return it == panels_.end() ? nullptr : it->second;
+}
+
+}  // namespace vexal

@@ -1,0 +1,189 @@
+// The handlers of the main window's own items: the Options menu (fonts,
+// colours, dialog style, the Options dialog's panels), File > Show Report
+// Window, Refresh Objects and Exit, Info > About, and the option items whose
+// click does more than flip a check mark.
+//
+// Later menu parts: write the handlers in a file of your own as functions
+// `void <Item>Click(CommandContext&)` that follow the skeleton of command.h,
+// register them in a `Register<Menu>Commands(CommandRegistry&)` of that file,
+// and call it from RegisterMenuCommands below.
+#include <string>
+
+#include "app/command.h"
+#include "app/mainmodel.h"
+#include "core/dialogs.h"
+#include "core/settings.h"
+#include "core/state.h"
+
+namespace vexal {
+
+namespace {
+
+MainWindowHost* Host(CommandContext& ctx) {
+  return ctx.main != nullptr ? ctx.main->host : nullptr;
+}
+
+void AppearanceChanged(CommandContext& ctx) {
+  if (MainWindowHost* h = Host(ctx)) h->AppearanceChanged();
+}
+
+void ShowOptionsPanel(CommandContext& ctx, OptionsPage panel) {
+  MainWindowHost* h = Host(ctx);
+  if (h == nullptr || !h->ShowOptionsDialog(panel))
+    ctx.st.platform.ShowMessage("The Options dialog is not available yet.");
+}
+
+// ---- Options > Select Font ----
+
+// Proportional font: the font of the main window and its selectors; its
+// size becomes the size of the text windows' font as well.
+void Selectfont1Click(CommandContext& ctx) {
+  Options& o = ctx.st.options;
+  FontSpec start;
+  start.name = o.FontName;
+  start.size = o.FontSize;
+  const std::optional<FontSpec> f = ctx.st.platform.ChooseFont(start);
+  if (!f) return;
+  o.FontName = f->name;
+  if (f->size > 0) o.FontSize = f->size;
+  AppearanceChanged(ctx);
+}
+
+// Monospaced font: the text windows take it when they are next activated;
+// the main window does not change.
+void SelectMonospacedFont1Click(CommandContext& ctx) {
+  Options& o = ctx.st.options;
+  FontSpec start;
+  start.name = o.FontMonospacedName;
+  start.size = o.FontSize;
+  const std::optional<FontSpec> f = ctx.st.platform.ChooseFont(start);
+  if (!f) return;
+  o.FontMonospacedName = f->name;
+  if (f->size > 0) o.FontSize = f->size;
+}
+
+void UseDefaultFonts1Click(CommandContext& ctx) {
+  Options& o = ctx.st.options;
+  o.FontName = "MS Sans Serif";
+  o.FontMonospacedName = "Courier New";
+  o.FontSize = 12;
+  AppearanceChanged(ctx);
+  ctx.st.platform.ShowMessage(
+      "Proportional font set to MS Sans Serif, monospaced to Courier New.");
+}
+
+// ---- Options > Main Window Colors ----
+
+void Panels1Click(CommandContext& ctx) {
+  if (ctx.main == nullptr) return;
+  MainWindowColours& c = ctx.main->colours;
+  const std::optional<std::uint32_t> chosen = ctx.st.platform.ChooseColour(c.panel);
+  if (!chosen) return;
+  c.panel = *chosen;
+  c.panelText = std::to_string(*chosen);
+  AppearanceChanged(ctx);
+}
+
+void DropDownMenus1Click(CommandContext& ctx) {
+  if (ctx.main == nullptr) return;
+  MainWindowColours& c = ctx.main->colours;
+  const std::optional<std::uint32_t> chosen = ctx.st.platform.ChooseColour(c.dropDown);
+  if (!chosen) return;
+  c.dropDown = *chosen;
+  c.dropDownText = std::to_string(*chosen);
+  AppearanceChanged(ctx);
+}
+
+void Font1Click(CommandContext& ctx) {
+  if (ctx.main == nullptr) return;
+  MainWindowColours& c = ctx.main->colours;
+  const std::optional<std::uint32_t> chosen = ctx.st.platform.ChooseColour(c.font);
+  if (!chosen) return;
+  c.font = *chosen;
+  AppearanceChanged(ctx);
+}
+
+void DefaultColors1Click(CommandContext& ctx) {
+  if (ctx.main != nullptr) ctx.main->SetDefaultMainWindowColors();
+}
+
+// ---- Options > Use Old Style Dialogs ----
+
+// One file-dialog style exists here; the choice is kept (and saved with the
+// settings) for the dialogs that ask for it.
+void Windows71Click(CommandContext& ctx) {
+  ctx.items.SetChecked("Windows71", !ctx.items.Checked("Windows71"));
+  ctx.st.options.OldStyleDialogs = ctx.items.Checked("Windows71");
+}
+
+// ---- Dissimilarity options: "Among all linked Vertices only" ----
+
+// Among linked vertices only there is no matrix to report and the result
+// follows the lines, so the two options that make no sense then are hidden.
+void amongconn1Click(CommandContext& ctx) {
+  ctx.items.Click("amongconn1");
+  const bool among = ctx.items.Checked("amongconn1");
+  ctx.items.SetVisible("UpperTriangleonly1", !among);
+  ctx.items.SetVisible("ReportMatrix1", !among);
+}
+
+// ---- Options > Ini File ----
+
+void Save8Click(CommandContext& ctx) {
+  if (ctx.main == nullptr) return;
+  ctx.main->CollectMainWindowSettings();
+  SaveIniFileDialog(ctx.st, ctx.main->settings);
+}
+
+// Loading is additive: what the file does not name stays as it is, so the
+// current state is collected first and the file's keys applied over it.
+void Load1Click(CommandContext& ctx) {
+  if (ctx.main == nullptr) return;
+  ctx.main->CollectMainWindowSettings();
+  if (!LoadIniFileDialog(ctx.st, ctx.main->settings)) return;
+  ctx.main->ApplyMainWindowSettings();
+  if (MainWindowHost* h = Host(ctx)) h->OtherWindowSettingsLoaded();
+}
+
+}  // namespace
+
+void RegisterMenuCommands(CommandRegistry& r) {
+  // Options menu.
+  r.Register("ReadOptions1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::ReadSave); });
+  r.Register("Blockmodel1",
+             [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::Connection); });
+  r.Register("Selectfont1", Selectfont1Click);
+  r.Register("SelectMonospacedFont1", SelectMonospacedFont1Click);
+  r.Register("UseDefaultFonts1", UseDefaultFonts1Click);
+  r.Register("Panels1", Panels1Click);
+  r.Register("DropDownMenus1", DropDownMenus1Click);
+  r.Register("Font1", Font1Click);
+  r.Register("DefaultColors1", DefaultColors1Click);
+  r.Register("Windows71", Windows71Click);
+  r.Register("Load1", Load1Click);
+  r.Register("Save8", Save8Click);
+
+  // The other items that only open a panel of the Options dialog.
+  r.Register("Options3", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::Clustering); });
+  r.Register("Options5",
+             [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::Constraint); });
+  r.Register("Fragment1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::Fragment); });
+  r.Register("RepeatLastCommandComplete1",
+             [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::Repeat); });
+
+  // File menu items that need no file routine.
+  r.Register("ShowReportWindow1", [](CommandContext& c) { c.st.platform.ShowReport(); });
+  r.Register("RefreshObjects1", [](CommandContext& c) { RefreshObjectCombos(c.st); });
+  r.Register("Exit1", [](CommandContext& c) {
+    if (MainWindowHost* h = Host(c)) h->CloseMainWindow();
+  });
+
+  // Info > About.
+  r.Register("About1", [](CommandContext& c) {
+    if (MainWindowHost* h = Host(c)) h->ShowAboutBox();
+  });
+
+  r.Register("amongconn1", amongconn1Click);
+}
+
+}  // namespace vexal

@@ -1,0 +1,159 @@
+#include "app/program.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "app/mainwindow.h"
+#include "app/optionsdialog.h"
+#include "core/reportfile.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "core/ui/report_window.h"
+#include "platform/ui/qt_platform.h"
+
+namespace vexal {
+
+PlaceholderWindow::PlaceholderWindow(const char* objectName, const char* caption) {
+  setObjectName(objectName);
+  setWindowTitle(caption);
+  auto* layout = new QVBoxLayout(this);
+  auto* label = new QLabel(QString("%1\n\nThis window comes with a later version of Vexal.")
+                               .arg(QString(caption).trimmed()),
+                           this);
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  layout->addWidget(label);
+  resize(420, 200);
+}
+
+AboutBox::AboutBox() {
+  setObjectName("Form11");
+  setWindowTitle("About Vexal");
+  auto* layout = new QVBoxLayout(this);
+  auto* label = new QLabel("Vexal", this);
+  label->setObjectName("Label1");
+  QFont big = label->font();
+  big.setPointSize(big.pointSize() * 2);
+  big.setBold(true);
+  label->setFont(big);
+  label->setAlignment(Qt::AlignCenter);
+  layout->addWidget(label);
+  auto* memo = new QPlainTextEdit(this);
+  memo->setObjectName("Memo1");
+  memo->setReadOnly(true);
+  memo->setPlainText(
+      "Analysis and drawing of large networks\n\n"
+      "Networks, partitions, permutations, clusters, hierarchies and vectors\n"
+      "are read from text files, analysed by the commands of the menus,\n"
+      "drawn, and saved again. Every command is written to the session log,\n"
+      "which can be replayed as a macro.");
+  layout->addWidget(memo);
+  resize(480, 260);
+}
+
+Program::Program(State& st, std::vector<std::string> args, std::string startDirectory)
+    : st_(st), args_(std::move(args)), startDirectory_(std::move(startDirectory)) {}
+
+Program::~Program() {
+  while (!owned_.empty()) owned_.pop_back();
+}
+
+template <class W>
+W* Program::Add(std::unique_ptr<W> w, bool staysEnabledDuringCommands) {
+  W* raw = w.get();
+  if (auto* qt = dynamic_cast<QtPlatform*>(&st_.platform))
+    qt->RegisterWindow(raw, staysEnabledDuringCommands);
+  order_.push_back(raw);
+  owned_.push_back(std::move(w));
+  return raw;
+}
+
+QWidget* Program::Window(const std::string& objectName) const {
+  for (QWidget* w : order_)
+    if (w->objectName().toStdString() == objectName) return w;
+  return nullptr;
+}
+
+namespace {
+
+WindowPlace PlaceOf(const QWidget& w) {
+  WindowPlace p;
+  p.Left = w.x();
+  p.Top = w.y();
+  p.Width = w.frameGeometry().width();
+  p.Height = w.frameGeometry().height();
+  p.ClientWidth = w.width();
+  p.ClientHeight = w.height();
+  return p;
+}
+
+OptionsPanel OptionsPanelOf(OptionsPage page) {
+  switch (page) {
+    case OptionsPage::ReadSave: return OptionsPanel::ReadSave;
+    case OptionsPage::Connection: return OptionsPanel::Connection;
+    case OptionsPage::Fragment: return OptionsPanel::Fragment;
+    case OptionsPage::Colors: return OptionsPanel::Colors;
+    case OptionsPage::Clustering: return OptionsPanel::Clustering;
+    case OptionsPage::Constraint: return OptionsPanel::Constraint;
+    case OptionsPage::Signed: return OptionsPanel::Signed;
+    case OptionsPage::Repeat: return OptionsPanel::Repeat;
+  }
+  return OptionsPanel::ReadSave;
+}
+
+}  // namespace
+
+bool Program::Create() {
+  // 1. The main window; its creation settles the working directory, which
+  // every later window reads its settings from.
+  main_ = Add(std::make_unique<MainWindow>(st_, args_, startDirectory_), false);
+  if (!main_->Initialize()) return false;
+  WindowSettings& ws = main_->Settings();
+  const std::string ini = st_.InWorkingDirectory(kSettingsFileName);
+
+  Add(std::make_unique<PlaceholderWindow>("Form2", "Zara Varuvavi - Networks"), false);
+  Add(std::make_unique<PlaceholderWindow>("Form3", "Zara Varuvavi - Clusterings"), false);
+  report_ = Add(std::make_unique<ReportWindow>(st_), true);  // reads its own keys
+  Add(std::make_unique<PlaceholderWindow>("Form5", "Permutations"), false);
+  Add(std::make_unique<PlaceholderWindow>("Form6", "Form6"), false);
+  Add(std::make_unique<PlaceholderWindow>("Form7", "Hierarchy"), false);
+  Add(std::make_unique<PlaceholderWindow>("Form8", "Draw"), false);
+  ReadDrawWindowSettings(st_, ini, ws.draw);
+  OptionsDialog* options = Add(std::make_unique<OptionsDialog>(st_), false);
+  options->ReadSettingsAtCreation(ws.options);
+  Add(std::make_unique<PlaceholderWindow>("Form10", "EPS, SVG, X3D, and VRML Defaults"), false);
+  ReadExportDialogSettings(st_, ini, ws.exportDefaults);
+  main_->aboutBox = Add(std::make_unique<AboutBox>(), true);
+  Add(std::make_unique<PlaceholderWindow>("Form12", "Vectors"), false);
+  Add(std::make_unique<PlaceholderWindow>("Form1m", "1-Mode BlockModeling"), false);
+  ReadOneModeBlockmodelSettings(st_, ini, ws.blockmodel);
+  Add(std::make_unique<PlaceholderWindow>("Form2m", "2-Mode BlockModeling"), false);
+  ReadTwoModeBlockmodelSettings(st_, ini, ws.blockmodel);
+  Add(std::make_unique<PlaceholderWindow>("Form13", "Colors EPS/SVG "), true);
+
+  main_->showOptions = [options](OptionsPage page) {
+    options->ShowPanel(OptionsPanelOf(page));
+    return true;
+  };
+  ReportWindow* report = report_;
+  main_->collectOtherWindows = [report, options](WindowSettings& s) {
+    s.report = PlaceOf(*report);
+    s.options = options->Place();
+  };
+  main_->applyOtherWindows = [report, options](const WindowSettings& s) {
+    options->SyncFromState();
+    options->ApplyPlace(s.options);
+    ReportWindowSettings r;
+    r.Left = s.report.Left;
+    r.Top = s.report.Top;
+    r.Height = s.report.Height;
+    r.Width = s.report.Width;
+    r.ClientHeight = s.report.ClientHeight;
+    r.ClientWidth = s.report.ClientWidth;
+    report->ApplySettings(r);
+  };
+  return true;
+}
+
+}  // namespace vexal

@@ -1,0 +1,63 @@
+// The program's windows, created in their fixed order: the main window first
+// (its creation settles the working directory and the start values), then the
+// fourteen others. Windows that later parts of the program fill in are small
+// placeholders for now, with their names and captions.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vexal {
+
+class State;
+class MainWindow;
+class ReportWindow;
+
+// A window whose contents arrive with a later version: its name and caption
+// are those of the real window, so that the busy state and the settings
+// treat it as that window already.
+class PlaceholderWindow : public QWidget {
+ public:
+  PlaceholderWindow(const char* objectName, const char* caption);
+};
+
+// The About box ("Form11"): the program's name and what it is for.
+class AboutBox : public QWidget {
+ public:
+  AboutBox();
+};
+
+class Program {
+ public:
+  Program(State& st, std::vector<std::string> args, std::string startDirectory);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Creates the fifteen windows in their order. False when the user
+  // cancelled the choice of a working directory: nothing was written and the
+  // program must end.
+  bool Create();
+
+  MainWindow* Main() const { return main_; }
+  ReportWindow* Report() const { return report_; }
+  // The windows in creation order.
+  const std::vector<QWidget*>& Windows() const { return order_; }
+  QWidget* Window(const std::string& objectName) const;
+
+ private:
+  template <class W>
+  W* Add(std::unique_ptr<W> w, bool staysEnabledDuringCommands);
+
+  State& st_;
+  std::vector<std::string> args_;
+  std::string startDirectory_;
+  std::vector<std::unique_ptr<QWidget>> owned_;  // destroyed in reverse order
+  std::vector<QWidget*> order_;
+  MainWindow* main_ = nullptr;
+  ReportWindow* report_ = nullptr;
+};
+
+}  // namespace vexal

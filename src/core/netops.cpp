@@ -1,0 +1,490 @@
+#include "core/netops.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include <sys/mman.h>
+
+#include "core/arrays.h"
+#include "core/bracket.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/text.h"
+
+namespace vexal {
+
+// ---- Copies ----
+
+namespace {
+
+// "v<number>".
+std::string DefaultLabel(int v) {
+  char text[16] = {'v'};
+  return std::string(text, std::to_chars(text + 1, text + sizeof text, v).ptr);
+}
+
+}  // namespace
+
+void CopyLinesWithOffset(const net1& source, net1& target, int offset, bool withLines) {
+  if (withLines) {
+    ForEachLine(source, [&](linesp x) {
+      const lines& r = source.L(x);
+      int tail, head;
+      LineTailHead(r, tail, head);
+      AddLine(target, offset + tail, offset + head, r.k, r.nnum, r.val, r.edge(), {},
+              source.LineOpis(x));
+    });
+  }
+  if (!source.HasVertexData() || !target.HasVertexData()) return;
+  target.mulnet = source.mulnet;
+  // The source's description cells and coordinate lists join the target's
+  // tables; cell 0 ("none") maps onto the target's cell 0.
+  const auto cellBase = static_cast<std::uint32_t>(target.descCells.size() - 1);
+  target.descCells.insert(target.descCells.end(), source.descCells.begin() + 1,
+                          source.descCells.end());
+  const auto koordBase = static_cast<std::uint32_t>(target.koordLists.size() - 1);
+  target.koordLists.insert(target.koordLists.end(), source.koordLists.begin() + 1,
+                           source.koordLists.end());
+  for (int v = source.dimen; v >= 1; --v) {
+    datav d = source.vd[v];
+    if (d.opis != 0) d.opis += cellBase;
+    if (d.koord != 0) d.koord += koordBase;
+    target.vd[v + offset] = std::move(d);
+  }
+}
+
+net1* CopyNetworkAddVertices(State& st, const net1& source, int extra, bool withLines) {
+  if (extra < 0) extra = 0;
+  const int n = source.dimen;
+  net1* copy = st.NewNetwork(n + extra, source.dimen2);
+  ClearVertexPointers(*copy);
+  CopyLinesWithOffset(source, *copy, 0, withLines);
+  if (copy->HasVertexData() && source.HasVertexData()) {
+    const std::size_t coordinates = n >= 1 ? source.ExtraCoordinates(1).size() : 0;
+    for (int v = n + 1; v <= n + extra; ++v) {
+      datav& d = copy->vd[v];
+      d.id = DefaultLabel(v);
+      d.x = d.y = 0;
+      d.z = 0.5;
+      d.opis = copy->NewDescriptionCell(" ");
+      d.koord = 0;
+      for (std::size_t c = 0; c < coordinates; ++c) copy->AddExtraCoordinate(v, 0.0);
+    }
+  } else if (copy->HasVertexData()) {
+    CreateDefaultVertices(*copy, "");
+  }
+  return copy;
+}
+
+net1* CopyNetwork(State& st, const net1& source, int extra) {
+  return CopyNetworkAddVertices(st, source, extra, true);
+}
+
+net1* EnlargeNetwork(State& st, const net1& source, int extra) {
+  if (extra < 0) extra = 0;
+  const std::int32_t old = source.oznaka_tabele;
+  net1* copy = CopyNetwork(st, source, extra);
+  const std::string tail = std::to_string(old) + " [" + std::to_string(extra) + "]  (" +
+                           std::to_string(copy->dimen) + ")";
+  copy->vsebina = std::to_string(copy->oznaka_tabele) + ". Copy of N" + tail;
+  LogLine(st, "N " + std::to_string(copy->oznaka_tabele) + " NCOPY " + tail);
+  return copy;
+}
+
+// ---- Disposal ----
+
+net1* DisposeNetwork(State& st, net1* net, bool log, bool giveNumberBack) {
+  auto it = std::find_if(st.Networks.begin(), st.Networks.end(),
+                         [net](const std::unique_ptr<net1>& p) { return p.get() == net; });
+  if (it != st.Networks.end()) {
+    const std::int32_t number = net->oznaka_tabele;
+    const std::int32_t n = net->dimen;
+    if (st.CurrentNetwork == net) st.CurrentNetwork = nullptr;
+    st.Networks.erase(it);  // frees the lines, vertices and arrays
+    if (log)
+      LogLine(st, "N " + std::to_string(number) + (giveNumberBack ? " DN1  (" : " DN  (") +
+                      std::to_string(n) + ")");
+    if (giveNumberBack && number == st.NetworkCounter - 1) --st.NetworkCounter;
+  }
+  net1* head = st.Networks.empty() ? nullptr : st.Networks.front().get();
+  if (st.CurrentNetwork == nullptr) st.CurrentNetwork = head;
+  return head;
+}
+
+// ---- Line array ----
+
+std::vector<linesp> MakeLineArray(const net1& net, int mode, std::int64_t& count) {
+  count = static_cast<std::int64_t>(net.LineCount());
+  std::vector<linesp> a;
+  a.reserve(static_cast<std::size_t>(count) + 1);
+  a.push_back(NilLine);
+  ForEachLine(net, [&](linesp x) { a.push_back(x); });
+  count = static_cast<std::int64_t>(a.size()) - 1;
+  if (mode != 0 && count > 0) {
+    SortLinePointersDesc(net, a, static_cast<int>(count));
+    if (mode == 1) std::reverse(a.begin() + 1, a.end());
+  }
+  return a;
+}
+
+// ---- Ring sorting ----
+
+namespace {
+
+// A large scratch array, left uninitialised, on huge pages where the system
+// offers them: the sorts below write it in random order.
+template <class T>
+class ScratchArray {
+ public:
+  explicit ScratchArray(std::size_t count) : size_(count) {
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    const std::size_t bytes = std::max<std::size_t>(count * sizeof(T), 1);
+    const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+    data_ = static_cast<T*>(std::aligned_alloc(kHuge, rounded));
+    if (data_ == nullptr) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(data_, rounded, MADV_HUGEPAGE);
+#endif
+  }
+  ~ScratchArray() { std::free(data_); }
+  ScratchArray(const ScratchArray&) = delete;
+  ScratchArray& operator=(const ScratchArray&) = delete;
+  T& operator[](std::size_t k) { return data_[k]; }
+  const T& operator[](std::size_t k) const { return data_[k]; }
+  T* data() { return data_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  T* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// A line end: the line and the vertex at its other end.
+struct End {
+  linesp line;
+  std::int32_t other;
+};
+
+// Offsets of a flat array of line ends (each line once at each end, a loop
+// once): vertex v's entries are [end[v - 1], end[v]); end[n] is their count.
+// `maxLine` gets the largest line link.
+std::vector<std::size_t> LineEndOffsets(const net1& net, linesp& maxLine) {
+  std::vector<std::size_t> end(static_cast<std::size_t>(net.dimen) + 1, 0);
+  maxLine = NilLine;
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    ++end[r.i()];
+    if (r.j() != r.i()) ++end[r.j()];
+    if (x > maxLine) maxLine = x;
+  });
+  for (std::size_t v = 1; v < end.size(); ++v) end[v] += end[v - 1];
+  return end;
+}
+
+// New successors of every line at both its ends, collected ring by ring and
+// then stored in one pass over the lines: the rings are threaded without
+// visiting the line records in the random order of the rings.
+class RingLinks {
+ public:
+  explicit RingLinks(linesp maxLine)
+      : atI_(static_cast<std::size_t>(maxLine) + 1), atJ_(static_cast<std::size_t>(maxLine) + 1) {}
+  RingLinks(const RingLinks&) = delete;
+  RingLinks& operator=(const RingLinks&) = delete;
+
+  // Threads ends[0..count) into v's ring in that order; the last becomes the
+  // newest, so that its successor is the first.
+  void Thread(net1& net, int v, const End* ends, std::size_t count) {
+    if (count == 0) {
+      net.vl[v] = NilLine;
+      return;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+      const End& e = ends[k];
+      const linesp succ = ends[k + 1 < count ? k + 1 : 0].line;
+      // v is the smaller end i unless the other end is smaller; a loop keeps
+      // both links.
+      if (v <= e.other) atI_[e.line] = succ;
+      if (v >= e.other) atJ_[e.line] = succ;
+    }
+    net.vl[v] = ends[count - 1].line;
+  }
+
+  void Store(net1& net) const {
+    ForEachLine(net, [&](linesp x) {
+      lines& r = net.L(x);
+      r.nexti = atI_[x];
+      r.nextj = atJ_[x];
+    });
+  }
+
+ private:
+  ScratchArray<linesp> atI_, atJ_;
+};
+
+std::string TimeSpent(State& st, double since) {
+  return ElapsedText(since, st.platform.Now()).substr(0, 50);
+}
+
+}  // namespace
+
+void SortLineRingsByValue(State& st, std::int64_t total, int mode) {
+  net1* net = st.CurrentNetwork;
+  if (net == nullptr) return;
+  const double started = st.platform.Now();
+  const int n = net->dimen;
+  linesp maxLine;
+  const std::vector<std::size_t> start = LineEndOffsets(*net, maxLine);
+  struct Entry {
+    double val;
+    End end;
+  };
+  ScratchArray<Entry> ends(start[static_cast<std::size_t>(n)]);
+  // Filled from the back, so that each vertex's entries stand in reverse
+  // order of the visit: a stable sort then puts the later of equal values
+  // first, as inserting each line before its equals does.
+  std::vector<std::size_t> fill = start;
+  std::int64_t count = 0;
+  const double denominator = total > 0 ? static_cast<double>(total) : 1.0;
+  ForEachLine(*net, [&](linesp x) {
+    ++count;
+    if (count % 30000 == 0)
+      ReportLine(st, RealToStr(6, 2, static_cast<double>(count) / denominator * 100) +
+                         "% lines sorted. Time spent: " + TimeSpent(st, started));
+    const lines& r = net->L(x);
+    ends[--fill[r.i()]] = {r.val, {x, r.j()}};
+    if (r.j() != r.i()) ends[--fill[r.j()]] = {r.val, {x, r.i()}};
+  });
+  RingLinks links(maxLine);
+  std::vector<End> order;
+  for (int v = 1; v <= n; ++v) {
+    Entry* b = ends.data() + start[v - 1];
+    Entry* e = ends.data() + start[v];
+    if (mode == 1)
+      std::stable_sort(b, e, [](const Entry& a, const Entry& c) {
+        return !std::isnan(a.val) && (std::isnan(c.val) || a.val < c.val);
+      });
+    else if (mode == 2)
+      std::stable_sort(b, e, [](const Entry& a, const Entry& c) {
+        return !std::isnan(a.val) && (std::isnan(c.val) || a.val > c.val);
+      });
+    else
+      std::reverse(b, e);  // order of the visit
+    order.resize(static_cast<std::size_t>(e - b));
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = b[k].end;
+    links.Thread(*net, v, order.data(), order.size());
+  }
+  links.Store(*net);
+}
+
+net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle) {
+  if (st.CurrentNetwork == nullptr) return nullptr;
+  const double started = st.platform.Now();
+  const std::int32_t old = st.CurrentNetwork->oznaka_tabele;
+  if (copyFirst) CopyNetworkAddVertices(st, *st.CurrentNetwork, 0, true);
+  net1& net = *st.CurrentNetwork;
+  const int n = net.dimen;
+  auto progress = [&](double percent) {
+    ReportLine(st, " Sorting lines........" + RealToStr(7, 2, percent) +
+                       "% finished. Time spent: " + TimeSpent(st, started));
+  };
+
+  if (net.l != NilLine) {
+    const std::size_t lineCount = net.LineCount();
+    linesp maxLine;
+    const std::vector<std::size_t> start = LineEndOffsets(net, maxLine);
+    const std::size_t endCount = start[static_cast<std::size_t>(n)];
+
+    // byEnd[u]: the lines at u with their other ends, in reverse order of
+    // the ring of all lines.
+    ScratchArray<End> ring(endCount);
+    {
+      ScratchArray<End> byEnd(endCount);
+      std::vector<std::size_t> fill = start;
+      std::size_t count = 0;
+      ForEachLine(net, [&](linesp x) {
+        ++count;
+        if (count % 2000000 == 0)
+          progress(static_cast<double>(count) / static_cast<double>(lineCount) * 100);
+        const lines& r = net.L(x);
+        byEnd[--fill[r.i()]] = {x, r.j()};
+        if (r.j() != r.i()) byEnd[--fill[r.j()]] = {x, r.i()};
+      });
+      // Handing each line at u to the ring of its other end, for u
+      // ascending, leaves every ring ordered by neighbour; lines to one
+      // neighbour keep the reverse order of the ring of all lines.
+      fill[0] = 0;
+      std::copy(start.begin(), start.end() - 1, fill.begin() + 1);  // next free entry of w
+      for (int u = 1; u <= n; ++u)
+        for (std::size_t k = start[u - 1]; k < start[u]; ++k) {
+          const End& e = byEnd[k];
+          ring[fill[e.other]++] = {e.line, u};
+        }
+    }
+    RingLinks links(maxLine);
+    for (int v = 1; v <= n; ++v) {
+      End* b = ring.data() + start[v - 1];
+      End* e = ring.data() + start[v];
+      // Lines to one neighbour: by relation number; equal relations keep
+      // the later line first.
+      for (End* run = b; run < e;) {
+        End* runEnd = run + 1;
+        while (runEnd < e && runEnd->other == run->other) ++runEnd;
+        if (runEnd - run > 1)
+          std::stable_sort(run, runEnd, [&](const End& a, const End& c) {
+            return net.L(a.line).nnum < net.L(c.line).nnum;
+          });
+        run = runEnd;
+      }
+      links.Thread(net, v, b, static_cast<std::size_t>(e - b));
+    }
+    links.Store(net);
+  } else {
+    std::fill(net.vl.begin(), net.vl.end(), NilLine);
+  }
+  progress(100);
+
+  if (setTitle)
+    net.vsebina = std::to_string(net.oznaka_tabele) + ". Sorted lines in N" +
+                  std::to_string(old) + " (" + std::to_string(n) + ")";
+  if (log)
+    LogLine(st, "N " + std::to_string(net.oznaka_tabele) + " SORTLINE " + std::to_string(old) +
+                    " (" + std::to_string(n) + ")");
+  return &net;
+}
+
+// ---- Loops and multiple lines ----
+
+namespace {
+
+inline double Merge(int rule, double a, double b) {
+  switch (rule) {
+    case MergeSum:
+    case MergeCount:
+      return a + b;
+    case MergeMin:
+      return b < a ? b : a;
+    case MergeMax:
+      return b > a ? b : a;
+    default:
+      return a;
+  }
+}
+
+// Groups the lines at one vertex by (other end, relation) with an open
+// addressing table that is never cleared: a slot counts only when it carries
+// the current vertex's stamp.
+class LineGroups {
+ public:
+  struct Group {
+    linesp edge = NilLine;     // the oldest edge of the group
+    linesp forward = NilLine;  // the oldest arc from i to j
+    linesp backward = NilLine; // the oldest arc from j to i
+  };
+
+  void Begin(int stamp, std::size_t lines) {
+    stamp_ = static_cast<std::uint32_t>(stamp);
+    std::size_t size = 16;
+    while (size < 2 * lines) size <<= 1;
+    if (slots_.size() < size) slots_.assign(size, Slot{});
+    mask_ = size - 1;
+    groups_.clear();
+  }
+
+  Group& Find(std::uint64_t key) {
+    std::size_t h = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
+    for (;;) {
+      Slot& s = slots_[h];
+      if (s.stamp != stamp_) {
+        s = {key, stamp_, static_cast<std::uint32_t>(groups_.size())};
+        groups_.emplace_back();
+        return groups_.back();
+      }
+      if (s.key == key) return groups_[s.group];
+      h = (h + 1) & mask_;
+    }
+  }
+
+  std::vector<Group>& groups() { return groups_; }
+
+ private:
+  struct Slot {
+    std::uint64_t key = 0;
+    std::uint32_t stamp = 0;  // vertex numbers start at 1: 0 is free
+    std::uint32_t group = 0;
+  };
+  std::vector<Slot> slots_;
+  std::vector<Group> groups_;
+  std::size_t mask_ = 0;
+  std::uint32_t stamp_ = 0;
+};
+
+}  // namespace
+
+bool DeleteLoopsOrMergeLines(State& st, net1& net, bool loops, int rule) {
+  BeginCommand(st, loops ? "Removing loops" : "Removing multiple lines");
+  std::int64_t marked = 0;
+  if (loops) {
+    ForEachLine(net, [&](linesp x) {
+      lines& r = net.L(x);
+      if (r.loop()) {
+        r.k = 0;
+        ++marked;
+      }
+    });
+  } else {
+    if (rule == MergeCount || rule == MergeSingle)
+      ForEachLine(net, [&](linesp x) { net.L(x).val = 1; });
+    const int n = net.dimen;
+    // Lines are compared at their smaller end only.
+    std::vector<std::uint32_t> atSmaller(static_cast<std::size_t>(n) + 1, 0);
+    ForEachLine(net, [&](linesp x) { ++atSmaller[net.L(x).i()]; });
+    LineGroups table;
+    for (int v = 1; v <= n; ++v) {
+      if ((v & 4095) == 0) ReportProgress(st, static_cast<double>(v) / n);
+      if (atSmaller[v] < 2) continue;
+      table.Begin(v, atSmaller[v]);
+      // The ring from the oldest line to the newest: the oldest of a group
+      // survives and takes the merged value, in this order.
+      const linesp newest = net.vl[v];
+      linesp x = Successor(net, newest, v);
+      for (;;) {
+        const linesp next = Successor(net, x, v);
+        lines& r = net.L(x);
+        if (r.i() == v) {
+          LineGroups::Group& g =
+              table.Find((static_cast<std::uint64_t>(r.j()) << 16) | r.nnum);
+          linesp& first = r.edge() ? g.edge : r.smer() ? g.forward : g.backward;
+          if (first == NilLine) {
+            first = x;
+          } else {
+            lines& f = net.L(first);
+            f.val = Merge(rule, f.val, r.val);
+            r.k = 0;
+            ++marked;
+          }
+        }
+        if (x == newest) break;
+        x = next;
+      }
+      // An edge wins over the arcs beside it.
+      for (const LineGroups::Group& g : table.groups()) {
+        if (g.edge == NilLine) continue;
+        for (linesp arc : {g.forward, g.backward})
+          if (arc != NilLine) {
+            net.L(arc).k = 0;
+            ++marked;
+          }
+      }
+    }
+  }
+  ReportLine(st, RealToStr(7, 2, 100) + "% finished.");
+  if (marked > 0) RemoveLinesMarkedBelow(net, 1);
+  EndCommand(st);
+  return marked > 0;
+}
+
+}  // namespace vexal

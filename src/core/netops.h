@@ -1,0 +1,80 @@
+// Operations on whole networks: copies (with or without extra vertices),
+// disposal, re-threading the vertex rings in order of line value or of
+// neighbour, the array of all lines, and removal of loops or multiple lines.
+//
+// A copy is appended to the network list, gets the next number and becomes
+// current. Its vertex records, description cells and further coordinates are
+// its own: changing a label in the copy never changes the source.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/store.h"
+
+namespace vexal {
+
+class State;
+
+// Rules of merging multiple lines.
+enum MergeRule : int {
+  MergeSum = 1,
+  MergeCount = 2,
+  MergeMin = 3,
+  MergeMax = 4,
+  MergeSingle = 5,
+};
+
+// With `withLines`, adds every line of the source, oldest first, to the
+// target between offset + tail and offset + head (same mark, relation, value,
+// kind and description node). When both networks keep vertex data, also
+// copies the relation names and puts the source's vertex v at offset + v.
+void CopyLinesWithOffset(const net1& source, net1& target, int offset, bool withLines);
+
+// A new network of n + extra vertices (same first-mode count), titled with
+// 12 blanks, holding the source's vertices and (when asked) its lines; each
+// added vertex n+1.. gets the label "v<number>", x = y = 0, z = 0.5, a
+// description of one blank and as many further coordinates (0) as vertex 1
+// of the source has. Returns the copy, which is now current.
+net1* CopyNetworkAddVertices(State& st, const net1& source, int extra, bool withLines);
+// CopyNetworkAddVertices with lines.
+net1* CopyNetwork(State& st, const net1& source, int extra);
+// CopyNetwork, titled "<new>. Copy of N<old> [<extra>]  (<n>)" and logged
+// as NCOPY.
+net1* EnlargeNetwork(State& st, const net1& source, int extra);
+
+// Removes the network from the list and frees it; with `log` appends
+// "N <number> DN  (<n>)" (or DN1 when the number is given back). Giving the
+// number back lowers NetworkCounter only when the disposed network had the
+// newest number, so that no two networks share a number. When the disposed
+// network was current, the head of the list becomes current. Returns the head
+// of the list (nullptr when it is empty).
+net1* DisposeNetwork(State& st, net1* net, bool log, bool giveNumberBack);
+
+// All lines of the network in a 1-based array (element 0 unused), oldest
+// first for mode 0, by ascending value for mode 1, by descending value for
+// any other mode (the heap sort of the array utilities fixes equal values).
+std::vector<linesp> MakeLineArray(const net1& net, int mode, std::int64_t& count);
+
+// Re-threads every ring of the current network in order of line value:
+// mode 1 ascending, mode 2 descending (of equal values the line that comes
+// later in the ring of all lines stands first; NaN values last). The newest
+// line of each ring becomes the last of that order, so a walk visits the last
+// line first and then the order from its beginning. Writes a progress line
+// after every 30000th line; `total` is the number of lines for its percent.
+void SortLineRingsByValue(State& st, std::int64_t total, int mode);
+
+// Re-threads every ring of the current network in order of neighbour, then
+// relation number (of equal pairs the later line first), in place or in a
+// copy that becomes current; optionally titles the result "<number>. Sorted
+// lines in N<old> (<n>)" and logs SORTLINE. Returns the network sorted.
+net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle);
+
+// In its own command block: removes every loop (loops = true), or merges
+// every group of equal lines (same ends, relation, kind and direction) into
+// its oldest line by the rule; an edge wins over arcs parallel to it, two
+// arcs in opposite directions both stay. Rules 2 and 5 first set every value
+// to 1. Returns true when any line was removed.
+bool DeleteLoopsOrMergeLines(State& st, net1& net, bool loops, int rule);
+
+}  // namespace vexal

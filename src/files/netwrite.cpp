@@ -1,0 +1,713 @@
+#include "files/netwrite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/bracket.h"
+#include "core/selection.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "core/text.h"
+#include "files/graphml.h"
+#include "files/native_format.h"
+#include "files/outbuffer.h"
+
+namespace vexal {
+
+namespace {
+
+constexpr std::string_view kCaptions[kNetworkFileTypes] = {
+    "Vexal Arcs/Edges (*.net)",
+    "Vexal ArcsList/EdgesList (*.net)",
+    "Zint (*.zgr)",
+    "Vexal ArcsList/EdgesList (min)(*.net)",
+    "Vexal Valued Matrix (*.mat)",
+    "Vexal Binary Matrix (*.mat)",
+    "Ball and Stick files (*.bs)",
+    "UCINET DL files (*.dat)",
+    "GraphML (min) (*.xml)",
+    "GraphML (complete) (*.xml)",
+    "Ore to GEDCOM (*.ged)",
+};
+
+constexpr std::string_view kExtensions[kNetworkFileTypes] = {
+    ".net", ".net", ".zgr", ".net", ".mat", ".mat", ".bs", ".dat", ".xml", ".xml", ".ged",
+};
+
+// Types written as 8-bit text whatever the option says.
+bool AlwaysEightBit(int type) {
+  return type == FileZint || type == FileBallAndStick || type == FileGraphMLMin ||
+         type == FileGraphMLComplete || type == FileGedcom;
+}
+
+// Text that entity encoding leaves as it is.
+bool NeedsNoEntities(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\'' || c == '&') return false;
+  return true;
+}
+
+int DecimalDigits(std::int64_t n) {
+  int d = 1;
+  for (std::int64_t limit = 10; n >= limit && d < 19; limit *= 10) ++d;
+  return d;
+}
+
+// The value of a line as the files give it: no decimals when its magnitude
+// lies within 1e-7 of a whole number, else 7 decimals.
+inline void LineValue(OutputBuffer& out, double x) {
+  const double a = std::fabs(x);
+  if (std::fabs(a - std::nearbyint(a)) < 1e-7) out.Real(0, 0, x);
+  else out.Real(0, 7, x);
+}
+
+bool IsListDelimiter(char c) {
+  return c == ' ' || c == '(' || c == ')' || c == ',' || c == '-' || c == '/' || c == '[' ||
+         c == ']' || c == '|';
+}
+
+class Writer {
+ public:
+  Writer(State& st, const net1& net, int type, OutputBuffer& out, bool utf8,
+         const std::string& fileName, const ExportDefaults& defaults)
+      : st_(st), net_(net), type_(type), out_(out), utf8_(utf8), fileName_(fileName),
+        defaults_(defaults), n_(net.dimen) {}
+
+  void Write();
+
+ private:
+  // Labels, relation names and line descriptions: entity-encoded in 8-bit
+  // output.
+  void Encoded(std::string_view s) {
+    if (utf8_ || NeedsNoEntities(s)) out_.Text(s);
+    else out_.Text(EncodeEntities(s));
+  }
+  std::string EncodedString(std::string_view s) const {
+    return utf8_ || NeedsNoEntities(s) ? std::string(s) : EncodeEntities(s);
+  }
+  // Every so many steps: " Saving... Time spent: <h:mm:ss>" when more than
+  // 10 seconds have passed since the last progress line.
+  void Progress() {
+    if ((++ticks_ & 0xFFFF) != 0) return;
+    const double now = st_.platform.Now();
+    if ((now - st_.LastProgressTime) * 86400.0 <= 10.0) return;
+    ReportLine(st_, " Saving... Time spent: " +
+                        ElapsedText(st_.CommandStartTime, now).substr(0, 50));
+    st_.LastProgressTime = now;
+  }
+
+  void Survey();
+  std::string SectionHeader(native::Section s, int relation) const;
+  void WriteVertices();
+  void WritePairs();
+  void WriteLists();
+  void WriteMatrices(bool headers);
+  void WriteDlHeader();
+  void WriteAdjacency();
+  void WriteGedcom();
+
+  // The lines of v's ring from the oldest to the newest.
+  template <class F>
+  void RingFromOldest(int v, F&& f) const {
+    const linesp newest = net_.vl[v];
+    if (newest == NilLine) return;
+    linesp x = newest;
+    do {
+      x = Successor(net_, x, v);
+      f(x);
+    } while (x != newest);
+  }
+
+  State& st_;
+  const net1& net_;
+  int type_;
+  OutputBuffer& out_;
+  bool utf8_;
+  const std::string& fileName_;
+  const ExportDefaults& defaults_;
+  int n_;
+  int m_ = 0;   // first mode as written: 0 for a 1-mode network
+  int g_ = 1;   // number width
+  int minRelation_ = 0, maxRelation_ = 0;
+  std::vector<std::int64_t> arcsOf_, edgesOf_;  // lines per relation number
+  std::uint64_t ticks_ = 0;
+};
+
+void Writer::Survey() {
+  arcsOf_.assign(65536, 0);
+  edgesOf_.assign(65536, 0);
+  bool first = true;
+  ForEachLine(net_, [&](linesp x) {
+    const lines& r = net_.L(x);
+    (r.edge() ? edgesOf_ : arcsOf_)[r.nnum]++;
+    if (first || r.nnum < minRelation_) minRelation_ = r.nnum;
+    if (first || r.nnum > maxRelation_) maxRelation_ = r.nnum;
+    first = false;
+  });
+  m_ = net_.dimen2 > 0 && IsTwoModeConsistent(net_) ? net_.dimen2 : 0;
+  if (type_ == FileListsMin || !st_.options.CheckBox12) g_ = 1;
+  else g_ = 1 + std::min(DecimalDigits(n_), 9);
+}
+
+// "*Arcs" and the like; a relation other than 1, or one with a name, gets
+// the suffix " :<k> " and its name.
+std::string Writer::SectionHeader(native::Section s, int relation) const {
+  const std::string label = RelationLabel(relation, net_.mulnet);
+  if (label.empty()) {
+    std::string line(native::SectionKeyword(s));
+    if (relation != 1) line += " :" + std::to_string(relation) + " ";
+    return line;
+  }
+  const std::string name = EncodedString(std::string_view(label).substr(1, label.size() - 2));
+  return native::SectionHeaderLine(s, relation, true, name);
+}
+
+void Writer::WriteVertices() {
+  out_.Line(native::VerticesHeaderLine(n_, m_, g_ - 1));
+  if (!st_.VertexDataKept || !st_.options.ReadSaveVertexLabels) return;
+  const bool records = net_.HasVertexData();
+  const bool coordinates = st_.options.CheckBox12;
+  std::string encoded;
+  for (int v = 1; v <= n_; ++v) {
+    Progress();
+    if (!records) {
+      if (type_ == FileListsMin) {
+        out_.Int(v, g_);
+        out_.Char(' ');
+        out_.Int(v, g_);
+      } else {
+        out_.Int(v, 7);
+        out_.Int(v, 7);
+        out_.Text(" 0.0 0.0 ");
+      }
+      out_.LineEnd();
+      continue;
+    }
+    const datav& d = net_.vd[v];
+    out_.Int(v, g_);
+    out_.Char(' ');
+    // A label holding a double quote is quoted by another character, so that
+    // it is read back whole.
+    std::string_view label = d.id;
+    if (!utf8_ && !NeedsNoEntities(label)) {
+      encoded = EncodeEntities(label);
+      label = encoded;
+    }
+    if (label.find('"') == std::string_view::npos) {
+      out_.Char('"');
+      out_.Text(label);
+      out_.Char('"');
+    } else {
+      out_.Text(native::QuoteField(label));
+    }
+    if (type_ == FileListsMin || !coordinates) {
+      out_.LineEnd();
+      continue;
+    }
+    const std::size_t length = utf8_ ? Utf8Length(label) : label.size();
+    if (length <= 34) out_.Blanks(35 - static_cast<int>(length));
+    out_.Real(10, 4, d.x);
+    out_.Real(10, 4, d.y);
+    out_.Real(10, 4, d.z);
+    if (d.koord != 0)
+      for (double c : net_.koordLists[d.koord]) out_.Real(10, 4, c);
+    if (d.opis != 0) {
+      const std::string& text = net_.descCells[d.opis];
+      const std::uint32_t before = v > 1 ? net_.vd[v - 1].opis : 0;
+      const bool write = v == 1 || st_.options.CheckBox17 || before == 0 ||
+                         (before != d.opis && net_.descCells[before] != text);
+      if (write && !text.empty()) {
+        // The description follows the coordinates after a blank; one that
+        // lacks it would run into the last coordinate.
+        if (text[0] != ' ') out_.Char(' ');
+        out_.Text(text);
+      }
+    }
+    out_.LineEnd();
+  }
+}
+
+// Type 0: "*Arcs" and "*Edges" sections, one per relation, lines in the order
+// of the ring of all lines.
+void Writer::WritePairs() {
+  const int width = n_ <= 10000 ? g_ : 0;
+  const bool descriptions = st_.VertexDataKept;
+  auto line = [&](linesp x) {
+    Progress();
+    const lines& r = net_.L(x);
+    int tail, head;
+    LineTailHead(r, tail, head);
+    out_.Int(tail, width);
+    out_.Char(' ');
+    out_.Int(head, width);
+    out_.Char(' ');
+    LineValue(out_, r.val);
+    out_.Char(' ');
+    if (descriptions && net_.LineOpis(x) != 0) {
+      // The description's leading blank is the one after the value.
+      std::string_view text = net_.LineLabel(x);
+      if (!text.empty() && text[0] == ' ') text.remove_prefix(1);
+      Encoded(text);
+    }
+    out_.LineEnd();
+  };
+  for (const bool edges : {false, true}) {
+    const auto& counts = edges ? edgesOf_ : arcsOf_;
+    const native::Section section = edges ? native::Section::Edges : native::Section::Arcs;
+    std::vector<int> relations;
+    for (int k = minRelation_; k <= maxRelation_; ++k)
+      if (counts[k] > 0) relations.push_back(k);
+    if (relations.empty()) continue;
+    if (relations.size() == 1) {
+      out_.Line(SectionHeader(section, relations[0]));
+      ForEachLine(net_, [&](linesp x) {
+        if (net_.L(x).edge() == edges) line(x);
+      });
+      continue;
+    }
+    // Several relations: the lines grouped by relation in one pass, each
+    // group in the order of the ring of all lines.
+    std::vector<std::int64_t> start(65537, 0);
+    for (int k = minRelation_; k <= maxRelation_; ++k) start[k + 1] = start[k] + counts[k];
+    for (int k = maxRelation_ + 1; k <= 65535; ++k) start[k + 1] = start[k];
+    std::vector<linesp> grouped(static_cast<std::size_t>(start[maxRelation_ + 1]));
+    std::vector<std::int64_t> fill(start.begin(), start.end() - 1);
+    ForEachLine(net_, [&](linesp x) {
+      const lines& r = net_.L(x);
+      if (r.edge() == edges) grouped[static_cast<std::size_t>(fill[r.nnum]++)] = x;
+    });
+    for (int k : relations) {
+      out_.Line(SectionHeader(section, k));
+      for (std::int64_t p = start[k]; p < start[k + 1]; ++p)
+        line(grouped[static_cast<std::size_t>(p)]);
+    }
+  }
+}
+
+// Types 1 and 3: "*Arcslist" and "*Edgeslist" sections, one per relation; a
+// vertex's list follows its ring from the oldest line.
+void Writer::WriteLists() {
+  const int width = g_ - 1;
+  struct Entry {
+    std::int32_t v;
+    std::int32_t other;
+  };
+  for (const bool edges : {false, true}) {
+    const auto& counts = edges ? edgesOf_ : arcsOf_;
+    const native::Section section =
+        edges ? native::Section::EdgesList : native::Section::ArcsList;
+    std::vector<int> relations;
+    for (int k = minRelation_; k <= maxRelation_; ++k)
+      if (counts[k] > 0) relations.push_back(k);
+    if (relations.empty()) continue;
+
+    // The list of each vertex, long lists cut into several lines.
+    auto lists = [&](auto&& forEachEntry) {
+      int current = 0;
+      bool open = false;
+      std::size_t length = 0;
+      forEachEntry([&](std::int32_t v, std::int32_t other) {
+        if (v != current) {
+          if (open) out_.LineEnd();
+          open = false;
+          current = v;
+        }
+        if (!open) {
+          out_.Int(v, width);
+          length = static_cast<std::size_t>(std::max(width, DecimalDigits(v)));
+          open = true;
+        }
+        out_.Char(' ');
+        out_.Int(other, width);
+        length += 1 + static_cast<std::size_t>(std::max(width, DecimalDigits(other)));
+        if (length > 240) {
+          out_.LineEnd();
+          open = false;
+        }
+      });
+      if (open) out_.LineEnd();
+    };
+    // The entries of vertex v in relation k (any relation when k is 0).
+    auto entriesAt = [&](int v, int k, auto&& emit) {
+      RingFromOldest(v, [&](linesp x) {
+        const lines& r = net_.L(x);
+        if (r.edge() != edges || (k != 0 && r.nnum != k)) return;
+        if (edges) {
+          if (r.i() == v) emit(r.nnum, v, r.j());
+        } else {
+          int tail, head;
+          LineTailHead(r, tail, head);
+          if (tail == v) emit(r.nnum, v, head);
+        }
+      });
+    };
+
+    if (relations.size() == 1) {
+      out_.Line(SectionHeader(section, relations[0]));
+      lists([&](auto&& put) {
+        for (int v = 1; v <= n_; ++v) {
+          Progress();
+          entriesAt(v, 0, [&](int, std::int32_t a, std::int32_t b) { put(a, b); });
+        }
+      });
+      continue;
+    }
+    // Several relations: one walk of every ring, the entries grouped by
+    // relation keeping their order.
+    std::vector<std::int64_t> start(65537, 0);
+    for (int k = minRelation_; k <= maxRelation_; ++k) start[k + 1] = start[k] + counts[k];
+    for (int k = maxRelation_ + 1; k <= 65535; ++k) start[k + 1] = start[k];
+    std::vector<Entry> grouped(static_cast<std::size_t>(start[maxRelation_ + 1]));
+    std::vector<std::int64_t> fill(start.begin(), start.end() - 1);
+    for (int v = 1; v <= n_; ++v) {
+      Progress();
+      entriesAt(v, 0, [&](int k, std::int32_t a, std::int32_t b) {
+        grouped[static_cast<std::size_t>(fill[k]++)] = {a, b};
+      });
+    }
+    for (int k : relations) {
+      if (fill[k] == start[k]) continue;
+      out_.Line(SectionHeader(section, k));
+      lists([&](auto&& put) {
+        for (std::int64_t p = start[k]; p < fill[k]; ++p)
+          put(grouped[static_cast<std::size_t>(p)].v, grouped[static_cast<std::size_t>(p)].other);
+      });
+    }
+  }
+}
+
+// Types 4, 5 and 7: one matrix per relation from the smallest to the largest
+// (also for a relation without lines); rows are the first mode (all vertices
+// of a 1-mode network), columns the vertices after it.
+void Writer::WriteMatrices(bool headers) {
+  const int rows = m_ > 0 ? m_ : n_;
+  const int columns = n_ - m_;
+  int lowest = minRelation_, highest = maxRelation_;
+  if (net_.l == NilLine) lowest = highest = 1;
+  std::vector<double> row(static_cast<std::size_t>(columns) + 1);
+  for (int k = lowest; k <= highest; ++k) {
+    if (headers) out_.Line(SectionHeader(native::Section::Matrix, k));
+    for (int v = 1; v <= rows; ++v) {
+      Progress();
+      std::fill(row.begin(), row.end(), 0.0);
+      RingFromOldest(v, [&](linesp x) {
+        const lines& r = net_.L(x);
+        if (r.nnum != k) return;
+        int other;
+        if (r.edge()) {
+          other = OtherEnd(r, v);
+        } else {
+          int tail, head;
+          LineTailHead(r, tail, head);
+          if (tail != v) return;
+          other = head;
+        }
+        if (other > m_) row[static_cast<std::size_t>(other - m_)] = r.val;
+      });
+      for (int c = 1; c <= columns; ++c) {
+        if (type_ == FileBinaryMatrix) out_.Text(row[c] != 0 ? "1 " : "0 ");
+        else out_.Real(15, 3, row[c]);
+      }
+      out_.LineEnd();
+    }
+  }
+}
+
+void Writer::WriteDlHeader() {
+  int lowest = minRelation_, highest = maxRelation_;
+  if (net_.l == NilLine) lowest = highest = 1;  // one empty matrix
+  out_.Line("DL");
+  if (m_ > 0)
+    out_.Line("NR=" + std::to_string(m_) + " NC=" + std::to_string(n_ - m_));
+  else
+    out_.Line("N=" + std::to_string(n_) + " NM=" + std::to_string(highest - lowest + 1));
+  out_.Line("FORMAT = FULLMATRIX DIAGONAL PRESENT");
+  auto labels = [&](int from, int to) {
+    for (int v = from; v <= to; ++v) {
+      if (net_.HasVertexData()) {
+        out_.Char('"');
+        Encoded(net_.vd[v].id);
+        out_.Char('"');
+      } else {
+        out_.Int(v, 0);
+      }
+      out_.LineEnd();
+    }
+  };
+  out_.Line("ROW LABELS:");
+  labels(1, m_ > 0 ? m_ : n_);
+  out_.Line("COLUMN LABELS:");
+  labels(m_ > 0 ? m_ + 1 : 1, n_);
+  out_.Line("LEVEL LABELS:");
+  for (int k = lowest; k <= highest; ++k) {
+    const std::string label = EncodedString(RelationLabel(k, net_.mulnet));
+    if (label.empty()) {
+      out_.Line("Network");
+      continue;
+    }
+    std::string_view name = std::string_view(label).substr(1, label.size() >= 2 ? label.size() - 2 : 0);
+    std::size_t cut = 0;
+    while (cut < name.size() && !IsListDelimiter(name[cut])) ++cut;
+    out_.Line(name.substr(0, cut));
+  }
+  out_.Line("DATA:");
+}
+
+// Types 2 and 6: per vertex its coordinates and the other ends of the lines
+// that leave it (edges at both ends, a loop once).
+void Writer::WriteAdjacency() {
+  if (type_ == FileBallAndStick) {
+    // The title ends with the file name, so that the reader recognises it.
+    const std::size_t slash = fileName_.find_last_of("\\/");
+    out_.Line(slash == std::string::npos ? fileName_ : fileName_.substr(slash + 1));
+    out_.Line(std::to_string(n_));
+  }
+  const bool records = net_.HasVertexData();
+  for (int v = 1; v <= n_; ++v) {
+    Progress();
+    if (records) {
+      const datav& d = net_.vd[v];
+      if (type_ == FileZint) out_.Int(v, 10);
+      else out_.Text(d.id);
+      out_.Real(10, 4, d.x);
+      out_.Real(10, 4, d.y);
+      out_.Real(10, 4, d.z);
+      if (d.koord != 0)
+        for (double c : net_.koordLists[d.koord]) out_.Real(10, 4, c);
+    } else {
+      out_.Int(v, 10);
+      out_.Text("    0.0 0.0   ");
+    }
+    RingFromOldest(v, [&](linesp x) {
+      const lines& r = net_.L(x);
+      if (r.edge()) {
+        out_.Int(OtherEnd(r, v), 10);
+        return;
+      }
+      int tail, head;
+      LineTailHead(r, tail, head);
+      if (tail == v) out_.Int(head, 10);
+    });
+    out_.LineEnd();
+  }
+}
+
+// Type 10: an Ore graph as GEDCOM. Marriages are the edges (the lines of
+// relation 1 when there is no edge), numbered in the order of the ring of
+// all lines; every other line is a parent link from its tail to its head.
+void Writer::WriteGedcom() {
+  const bool records = net_.HasVertexData();
+  const std::string none;
+  auto description = [&](int v) -> const std::string& {
+    return records ? net_.VertexDescription(v) : none;
+  };
+  auto woman = [&](int v) { return description(v).find("ellipse") != std::string::npos; };
+
+  bool anyEdge = false;
+  ForEachLine(net_, [&](linesp x) { anyEdge = anyEdge || net_.L(x).edge(); });
+  auto isMarriage = [&](const lines& r) { return anyEdge ? r.edge() : r.nnum == 1; };
+
+  std::unordered_map<linesp, int> marriageOf;
+  struct Marriage {
+    int husband, wife;
+  };
+  std::vector<Marriage> marriages;
+  std::vector<std::vector<std::pair<int, int>>> partners(static_cast<std::size_t>(n_) + 1);
+  ForEachLine(net_, [&](linesp x) {
+    const lines& r = net_.L(x);
+    if (!isMarriage(r)) return;
+    int a, b;
+    LineTailHead(r, a, b);
+    Marriage mar{a, b};
+    if (r.edge() && woman(a) && !woman(b)) mar = {b, a};
+    marriages.push_back(mar);
+    const int k = static_cast<int>(marriages.size());
+    marriageOf[x] = k;
+    partners[a].push_back({b, k});
+    if (b != a) partners[b].push_back({a, k});
+  });
+  // Children of each parent (non-marriage lines from the parent).
+  std::vector<std::vector<int>> children(static_cast<std::size_t>(n_) + 1);
+  ForEachLine(net_, [&](linesp x) {
+    const lines& r = net_.L(x);
+    if (isMarriage(r)) return;
+    int tail, head;
+    LineTailHead(r, tail, head);
+    children[tail].push_back(head);
+  });
+
+  out_.Line("0 HEAD");
+  out_.Line(" 1 CHAR ASCII");
+  out_.Line(" 1 FILE " + fileName_);
+
+  // Families of one parent, numbered after the marriages, made once each.
+  std::vector<int> singleFamily(static_cast<std::size_t>(n_) + 1, 0);
+  std::vector<int> singleParents;
+  std::vector<std::vector<int>> singleChildren;
+  std::unordered_set<int> parentSet;
+  std::vector<int> parents;
+  for (int i = 1; i <= n_; ++i) {
+    Progress();
+    out_.Line("0 @I" + std::to_string(i) + "@ INDI");
+    out_.Line(" 1 NAME " + EncodeEntities(records ? net_.vd[i].id : std::to_string(i)));
+    const std::string& d = description(i);
+    out_.Line(d.find("ellipse") != std::string::npos    ? " 1 SEX F"
+              : d.find("triangle") != std::string::npos ? " 1 SEX M"
+                                                        : " 1 SEX X");
+    parents.clear();
+    ForEachLineAtVertex(net_, i, ModeAll, [&](linesp x) {
+      const lines& r = net_.L(x);
+      if (isMarriage(r)) {
+        out_.Line(" 1 FAMS @F" + std::to_string(marriageOf[x]) + "@");
+        return;
+      }
+      int tail, head;
+      LineTailHead(r, tail, head);
+      if (head == i && tail != i) parents.push_back(tail);
+    });
+    parentSet.clear();
+    parentSet.insert(parents.begin(), parents.end());
+    std::unordered_set<int> matched;
+    std::unordered_set<int> families;
+    for (int p : parents) {
+      for (const auto& [q, k] : partners[p]) {
+        if (q == p || !parentSet.count(q) || families.count(k)) continue;
+        families.insert(k);
+        matched.insert(p);
+        matched.insert(q);
+        out_.Line(" 1 FAMC @F" + std::to_string(k) + "@");
+      }
+    }
+    for (int p : parents) {
+      if (matched.count(p)) continue;
+      matched.insert(p);  // a parent named twice gets one link
+      if (singleFamily[p] == 0) {
+        singleParents.push_back(p);
+        singleChildren.emplace_back();
+        singleFamily[p] = static_cast<int>(marriages.size() + singleParents.size());
+      }
+      singleChildren[static_cast<std::size_t>(singleFamily[p]) - marriages.size() - 1].push_back(i);
+      out_.Line(" 1 FAMC @F" + std::to_string(singleFamily[p]) + "@");
+    }
+  }
+  for (std::size_t k = 0; k < marriages.size(); ++k) {
+    const Marriage& mar = marriages[k];
+    out_.Line("0 @F" + std::to_string(k + 1) + "@ FAM");
+    out_.Line(" 1 HUSB @I" + std::to_string(mar.husband) + "@");
+    out_.Line(" 1 WIFE @I" + std::to_string(mar.wife) + "@");
+    std::unordered_set<int> ofWife(children[mar.wife].begin(), children[mar.wife].end());
+    std::unordered_set<int> listed;
+    for (int c : children[mar.husband])
+      if (ofWife.count(c) && listed.insert(c).second)
+        out_.Line(" 1 CHIL @I" + std::to_string(c) + "@");
+  }
+  for (std::size_t s = 0; s < singleParents.size(); ++s) {
+    const int p = singleParents[s];
+    out_.Line("0 @F" + std::to_string(marriages.size() + s + 1) + "@ FAM");
+    out_.Line(std::string(woman(p) ? " 1 WIFE @I" : " 1 HUSB @I") + std::to_string(p) + "@");
+    for (int c : singleChildren[s]) out_.Line(" 1 CHIL @I" + std::to_string(c) + "@");
+  }
+  out_.Line("0 TRLR");
+}
+
+void Writer::Write() {
+  Survey();
+  switch (type_) {
+    case FileArcsEdges:
+    case FileLists:
+    case FileListsMin:
+    case FileValuedMatrix:
+    case FileBinaryMatrix:
+      WriteVertices();
+      if (net_.l == NilLine) break;
+      if (type_ == FileArcsEdges) WritePairs();
+      else if (type_ == FileLists || type_ == FileListsMin) WriteLists();
+      else WriteMatrices(true);
+      break;
+    case FileZint:
+    case FileBallAndStick:
+      WriteAdjacency();
+      break;
+    case FileUcinetDl:
+      WriteDlHeader();
+      WriteMatrices(false);
+      break;
+    case FileGraphMLMin:
+    case FileGraphMLComplete:
+      WriteGraphMLFile(st_, net_, type_ == FileGraphMLComplete, out_, defaults_);
+      break;
+    case FileGedcom:
+      WriteGedcom();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+std::string_view NetworkFileCaption(int type) {
+  return type >= 0 && type < kNetworkFileTypes ? kCaptions[type] : std::string_view();
+}
+
+std::string_view NetworkFileExtension(int type) {
+  return type >= 0 && type < kNetworkFileTypes ? kExtensions[type] : std::string_view();
+}
+
+std::string WithNetworkExtension(const std::string& name, int type) {
+  const std::size_t size = name.size();
+  for (std::size_t back = 2; back <= 4; ++back)
+    if (size >= back && name[size - back] == '.') return name;
+  return name + std::string(NetworkFileExtension(type));
+}
+
+bool WriteNetworkFile(State& st, const net1& net, const std::string& fileName, int fileType,
+                      TextWriter* openOutput, const ExportDefaults* defaults) {
+  if (fileType < 0 || fileType >= kNetworkFileTypes) {
+    st.platform.ShowWarning("Unknown network file type " + std::to_string(fileType) + "!");
+    return false;
+  }
+  const ExportDefaults startValues;
+  const ExportDefaults& keyDefaults = defaults != nullptr ? *defaults : startValues;
+  std::string name = fileName;
+  TextWriter own;
+  TextWriter* output = openOutput;
+  if (output == nullptr) {
+    name = WithNetworkExtension(fileName, fileType);
+    const bool utf8 = st.options.SaveUnicode && !AlwaysEightBit(fileType);
+    if (!own.Create(name, utf8)) {
+      st.platform.ShowWarning(CannotWriteFileMessage(name));
+      return false;
+    }
+    output = &own;
+  } else {
+    output->WriteOutputLine(std::string(native::kNetwork) + " " +
+                            EncodedNameFromTitle(net.vsebina));
+  }
+  BeginCommand(st, "Saving network to file   ---    " + name);
+  {
+    OutputBuffer buffer(*output);
+    Writer(st, net, fileType, buffer, output->IsUtf8(), name, keyDefaults).Write();
+  }
+  if (openOutput == nullptr) {
+    if (!own.Close()) {
+      st.platform.ShowWarning(CannotWriteFileMessage(name));
+      EndCommandNoTime(st);
+      return false;
+    }
+    LogLine(st, "N " + std::to_string(net.oznaka_tabele) + " WN \"" + name + "\" " +
+                    std::to_string(fileType) + " (" + std::to_string(net.dimen) + ")");
+  } else if (!output->Flush()) {
+    st.platform.ShowWarning(CannotWriteFileMessage(name));
+    EndCommandNoTime(st);
+    return false;
+  }
+  EndCommand(st);
+  return true;
+}
+
+}  // namespace vexal

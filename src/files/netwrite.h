@@ -1,0 +1,59 @@
+// The network file writer: one network in one of eleven file types, the
+// native format (arcs and edges, lists, matrices) and the foreign ones (Zint
+// graphs, molecule lists, UCINET DL, GraphML, GEDCOM).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vexal {
+
+class State;
+class TextWriter;
+struct net1;
+struct ExportDefaults;
+
+// File types: the save dialog's filter index minus one.
+enum NetworkFileType : int {
+  FileArcsEdges = 0,       // "Vexal Arcs/Edges (*.net)"
+  FileLists = 1,           // "Vexal ArcsList/EdgesList (*.net)"
+  FileZint = 2,            // "Zint (*.zgr)"
+  FileListsMin = 3,        // "Vexal ArcsList/EdgesList (min)(*.net)"
+  FileValuedMatrix = 4,    // "Vexal Valued Matrix (*.mat)"
+  FileBinaryMatrix = 5,    // "Vexal Binary Matrix (*.mat)"
+  FileBallAndStick = 6,    // "Ball and Stick files (*.bs)"
+  FileUcinetDl = 7,        // "UCINET DL files (*.dat)"
+  FileGraphMLMin = 8,      // "GraphML (min) (*.xml)"
+  FileGraphMLComplete = 9, // "GraphML (complete) (*.xml)"
+  FileGedcom = 10,         // "Ore to GEDCOM (*.ged)"
+};
+inline constexpr int kNetworkFileTypes = 11;
+
+// The filter captions of the save dialog, in file-type order.
+std::string_view NetworkFileCaption(int type);
+// ".net", ".zgr", ...; empty for a type outside 0..10.
+std::string_view NetworkFileExtension(int type);
+// The name with the type's extension appended, unless a "." stands fourth,
+// third or second from its end.
+std::string WithNetworkExtension(const std::string& name, int type);
+
+// Writes the network to a file of the given type.
+//
+// Without `openOutput` the writer creates the file itself (UTF-8 with a
+// byte-order mark when "Save Files as Unicode UTF8 with BOM?" is on, except
+// for the types that are always 8-bit), writes, closes it and logs
+// "N <number> WN "<file>" <type> (<n>)". With `openOutput` the caller holds
+// the output open (project files): the writer begins with the line
+// "*Network <name>" and neither opens, closes nor logs.
+//
+// Either way the writer runs in its own command block. In 8-bit output,
+// labels, relation names and line descriptions are entity-encoded; vertex
+// descriptions are written as stored. GraphML takes the defaults of its keys
+// from `defaults` (the export defaults' start values when null).
+//
+// False (with a warning) when the file cannot be created or written, or the
+// type is unknown.
+bool WriteNetworkFile(State& st, const net1& net, const std::string& fileName, int fileType,
+                      TextWriter* openOutput = nullptr, const ExportDefaults* defaults = nullptr);
+
+}  // namespace vexal

@@ -1,0 +1,66 @@
+// A large output buffer in front of a TextWriter for the writers of big
+// files: numbers are formatted in place (std::to_chars) and the text goes to
+// the writer in large chunks, never split inside a piece of text, so that
+// the writer's Windows-1252 conversion always sees whole characters.
+//
+// The number formats are exactly those of IntToStrWidth and RealToStr.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vexal {
+
+class TextWriter;
+
+// Writes RealToStr(width, decimals, x) at p and returns the end. The space
+// needed is at most RealFormatSpace(width, decimals) bytes, unless the value
+// is beyond 1e15: such values return nullptr (the caller uses RealToStr).
+char* FormatReal(char* p, int width, int decimals, double x);
+// Writes IntToStrWidth(x, width) at p and returns the end (at most
+// max(width, 20) bytes).
+char* FormatInt(char* p, std::int64_t x, int width);
+
+class OutputBuffer {
+ public:
+  explicit OutputBuffer(TextWriter& out, std::size_t capacity = std::size_t{1} << 20);
+  ~OutputBuffer();  // flushes
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
+
+  void Text(std::string_view s);
+  void Char(char c) {
+    Reserve(1);
+    *pos_++ = c;
+  }
+  void Blanks(int n);
+  // IntToStrWidth(x, width).
+  void Int(std::int64_t x, int width);
+  // RealToStr(width, decimals, x).
+  void Real(int width, int decimals, double x);
+  // The line end of every file the program writes.
+  void LineEnd() {
+    Reserve(2);
+    *pos_++ = '\r';
+    *pos_++ = '\n';
+  }
+  void Line(std::string_view s) {
+    Text(s);
+    LineEnd();
+  }
+  // Hands everything buffered to the writer.
+  void Flush();
+
+ private:
+  void Reserve(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - pos_) < n) Flush();
+  }
+  TextWriter& out_;
+  std::unique_ptr<char[]> data_;
+  char* pos_;
+  char* end_;
+};
+
+}  // namespace vexal

@@ -1,0 +1,398 @@
+#include "core/netops.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <tuple>
+#include <vector>
+
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "platform/scripted.h"
+
+namespace vexal {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A line as the tests compare it.
+using LineKey = std::tuple<int, int, bool, bool, int, double>;  // tail, head, edge, smer, nnum, val
+
+LineKey KeyOf(const net1& net, linesp x) {
+  const lines& r = net.L(x);
+  int t, h;
+  LineTailHead(r, t, h);
+  return {t, h, r.edge(), r.smer(), r.nnum, r.val};
+}
+
+std::vector<LineKey> AllLines(const net1& net) {
+  std::vector<LineKey> out;
+  ForEachLine(net, [&](linesp x) { out.push_back(KeyOf(net, x)); });
+  return out;
+}
+
+std::vector<linesp> Walk(const net1& net, int v) {
+  std::vector<linesp> out;
+  ForEachLineAtVertex(net, v, ModeAll, [&](linesp x) { out.push_back(x); });
+  return out;
+}
+
+std::vector<LineKey> WalkKeys(const net1& net, int v) {
+  std::vector<LineKey> out;
+  for (linesp x : Walk(net, v)) out.push_back(KeyOf(net, x));
+  return out;
+}
+
+class NetOps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("vexal_netops_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    st.WorkingDirectory = dir.string();
+    ASSERT_TRUE(CreateSessionLogFile(st, dir.string()));
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Log() { return ReadFile(st.log.FileName()); }
+
+  net1& Net(int n, int n2 = 0) { return *st.NewEmptyNetwork(n, n2); }
+  linesp Arc(net1& g, int a, int b, double val = 1, int nnum = 1) {
+    return AddLine(g, a, b, 1, nnum, val, false, {}, 0);
+  }
+  linesp Edge(net1& g, int a, int b, double val = 1, int nnum = 1) {
+    return AddLine(g, a, b, 1, nnum, val, true, {}, 0);
+  }
+
+  // A random multigraph with loops, both kinds, several relations and many
+  // equal values, so that every tie rule matters.
+  net1& RandomNet(unsigned seed, int n, int m) {
+    net1& g = Net(n);
+    std::mt19937 rng(seed);
+    for (int e = 0; e < m; ++e) {
+      const int a = 1 + static_cast<int>(rng() % n), b = 1 + static_cast<int>(rng() % n);
+      const bool edge = rng() % 3 == 0;
+      const int nnum = 1 + static_cast<int>(rng() % 2);
+      const double val = static_cast<double>(rng() % 4);
+      AddLine(g, a, b, 1, nnum, val, edge, {}, 0);
+    }
+    return g;
+  }
+
+  ScriptedPlatform p;
+  State st{p};
+  fs::path dir;
+};
+
+// ---- Copies and disposal ----
+
+TEST_F(NetOps, CopyAddsVerticesAndOwnsItsRecords) {
+  net1& src = Net(3);
+  src.mulnet = "*2* \"Friend\" ";
+  src.vd[1].id = "a";
+  src.vd[1].x = 0.25;
+  src.vd[2].opis = src.NewDescriptionCell(" box ic Red");
+  src.AddExtraCoordinate(1, 0.7);
+  src.AddExtraCoordinate(1, 0.8);
+  AddLine(src, 2, 1, 1, 2, 2.5, false, " c Blue", 0);
+  Edge(src, 3, 3, 4);
+  const auto srcLines = AllLines(src);
+
+  net1* copy = CopyNetworkAddVertices(st, src, 2, true);
+  EXPECT_EQ(st.CurrentNetwork, copy);
+  EXPECT_EQ(copy->oznaka_tabele, 2);
+  EXPECT_EQ(copy->vsebina, std::string(12, ' '));
+  EXPECT_EQ(copy->dimen, 5);
+  EXPECT_EQ(copy->mulnet, src.mulnet);
+  EXPECT_EQ(AllLines(*copy), srcLines);
+  EXPECT_EQ(copy->LineLabel(copy->L(copy->l).nextl), " c Blue");
+  EXPECT_EQ(copy->vd[1].id, "a");
+  EXPECT_EQ(copy->vd[1].x, 0.25);
+  EXPECT_EQ(copy->VertexDescription(2), " box ic Red");
+  EXPECT_EQ(copy->ExtraCoordinates(1), (std::vector<double>{0.7, 0.8}));
+  for (int v : {4, 5}) {
+    EXPECT_EQ(copy->vd[v].id, "v" + std::to_string(v));
+    EXPECT_EQ(copy->vd[v].z, 0.5);
+    EXPECT_EQ(copy->VertexDescription(v), " ");
+    EXPECT_EQ(copy->ExtraCoordinates(v), (std::vector<double>{0, 0}));
+  }
+  copy->vd[1].id = "changed";
+  EXPECT_EQ(src.vd[1].id, "a");
+
+  net1* bare = CopyNetworkAddVertices(st, src, 0, false);
+  EXPECT_EQ(bare->l, NilLine);
+  EXPECT_EQ(bare->vd[2].id, "v2");
+}
+
+TEST_F(NetOps, EnlargeTitlesAndLogs) {
+  net1& src = Net(4);
+  Arc(src, 1, 2);
+  net1* copy = EnlargeNetwork(st, src, 3);
+  EXPECT_EQ(copy->vsebina, "2. Copy of N1 [3]  (7)");
+  EXPECT_NE(Log().find("\r\nN 2 NCOPY 1 [3]  (7)\r\n"), std::string::npos);
+}
+
+TEST_F(NetOps, DisposeLogsAndGivesTheNumberBackOnlyWhenNewest) {
+  net1* a = &Net(2);
+  net1* b = &Net(3);
+  net1* c = &Net(4);
+  EXPECT_EQ(st.NetworkCounter, 4);
+  // b is not the newest: its number cannot be given back.
+  EXPECT_EQ(DisposeNetwork(st, b, true, true), a);
+  EXPECT_EQ(st.NetworkCounter, 4);
+  EXPECT_EQ(st.CurrentNetwork, c);  // was not the one disposed
+  EXPECT_EQ(DisposeNetwork(st, c, true, true), a);
+  EXPECT_EQ(st.NetworkCounter, 3);
+  EXPECT_EQ(st.CurrentNetwork, a);
+  EXPECT_EQ(Net(5).oznaka_tabele, 3);
+  const std::string log = Log();
+  EXPECT_NE(log.find("\r\nN 2 DN1  (3)\r\nN 3 DN1  (4)\r\n"), std::string::npos);
+
+  net1* d = st.CurrentNetwork;
+  EXPECT_EQ(DisposeNetwork(st, d, true, false), a);
+  EXPECT_EQ(st.NetworkCounter, 4);
+  EXPECT_NE(Log().find("\r\nN 3 DN  (5)\r\n"), std::string::npos);
+  EXPECT_EQ(DisposeNetwork(st, a, false, false), nullptr);
+  EXPECT_EQ(st.CurrentNetwork, nullptr);
+  EXPECT_TRUE(st.Networks.empty());
+}
+
+TEST_F(NetOps, LineArrayModes) {
+  net1& g = Net(3);
+  Arc(g, 1, 2, 2);
+  Arc(g, 2, 3, 5);
+  Arc(g, 3, 1, 1);
+  std::int64_t count = 0;
+  auto values = [&](int mode) {
+    std::vector<double> out;
+    const auto a = MakeLineArray(g, mode, count);
+    for (std::size_t k = 1; k < a.size(); ++k) out.push_back(g.L(a[k]).val);
+    return out;
+  };
+  EXPECT_EQ(values(0), (std::vector<double>{2, 5, 1}));
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(values(1), (std::vector<double>{1, 2, 5}));
+  EXPECT_EQ(values(2), (std::vector<double>{5, 2, 1}));
+}
+
+// ---- Ring sorting ----
+
+// The rings as inserting each line into a list at each of its ends would
+// leave them: `before(list line, line)` says where the line goes.
+template <class Before>
+std::vector<std::vector<linesp>> ReferenceRings(const net1& g, Before before) {
+  std::vector<std::vector<linesp>> lists(static_cast<std::size_t>(g.dimen) + 1);
+  ForEachLine(g, [&](linesp x) {
+    const lines& r = g.L(x);
+    const std::vector<int> ends = r.loop() ? std::vector<int>{r.i()}  // a loop stands once
+                                           : std::vector<int>{r.i(), r.j()};
+    for (int v : ends) {
+      auto& list = lists[v];
+      auto it = list.begin();
+      while (it != list.end() && !before(v, *it, x)) ++it;
+      list.insert(it, x);
+    }
+  });
+  // A walk visits the last of the list first, then the list from its start.
+  for (auto& list : lists)
+    if (!list.empty()) std::rotate(list.begin(), list.end() - 1, list.end());
+  return lists;
+}
+
+TEST_F(NetOps, SortByValueMatchesListInsertion) {
+  {
+    net1& g = Net(4);
+    Arc(g, 1, 2, 3);
+    Arc(g, 1, 3, 1);
+    Arc(g, 1, 4, 2);
+    SortLineRingsByValue(st, 3, 1);
+    EXPECT_EQ(g.L(NextLineAtVertexCyclic(g, g.vl[1], 1, ModeAll)).val, 1);
+    std::vector<double> walk;
+    for (linesp x : Walk(g, 1)) walk.push_back(g.L(x).val);
+    EXPECT_EQ(walk, (std::vector<double>{3, 1, 2}));
+  }
+  for (int mode : {1, 2}) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+      net1& g = RandomNet(seed, 6, 40);
+      const auto expected = ReferenceRings(g, [&](int, linesp listLine, linesp x) {
+        return mode == 1 ? g.L(listLine).val >= g.L(x).val : g.L(listLine).val <= g.L(x).val;
+      });
+      SortLineRingsByValue(st, static_cast<std::int64_t>(g.LineCount()), mode);
+      for (int v = 1; v <= g.dimen; ++v) ASSERT_EQ(Walk(g, v), expected[v]) << seed << " " << v;
+    }
+  }
+}
+
+TEST_F(NetOps, SortByValueReportsEvery30000Lines) {
+  net1& g = Net(10);
+  for (int e = 0; e < 60001; ++e) Arc(g, 1 + e % 10, 1 + (e * 7) % 10, e % 5);
+  p.now = 46368.5;
+  SortLineRingsByValue(st, 60001, 2);
+  ASSERT_EQ(st.report.size(), 2u);
+  EXPECT_EQ(st.report.Lines()[0], " 50.00% lines sorted. Time spent: 0:00:00");
+  EXPECT_EQ(st.report.Lines()[1], "100.00% lines sorted. Time spent: 0:00:00");
+}
+
+TEST_F(NetOps, SortByNeighbourMatchesListInsertion) {
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    net1& g = RandomNet(seed, 6, 50);
+    const auto expected = ReferenceRings(g, [&](int v, linesp listLine, linesp x) {
+      const int a = OtherEnd(g.L(listLine), v), b = OtherEnd(g.L(x), v);
+      return a > b || (a == b && g.L(listLine).nnum >= g.L(x).nnum);
+    });
+    const auto lines = AllLines(g);
+    st.report.Clear();
+    net1* sorted = SortLineRingsByNeighbour(st, false, false, false);
+    ASSERT_EQ(sorted, &g);
+    for (int v = 1; v <= g.dimen; ++v) ASSERT_EQ(Walk(g, v), expected[v]) << seed << " " << v;
+    EXPECT_EQ(AllLines(g), lines);  // the ring of all lines stays
+    ASSERT_EQ(st.report.size(), 1u);
+    EXPECT_EQ(st.report.Last(), " Sorting lines........ 100.00% finished. Time spent: 0:00:00");
+  }
+}
+
+TEST_F(NetOps, SortByNeighbourInACopyTitlesAndLogs) {
+  net1& g = Net(3);
+  Arc(g, 1, 3);
+  Arc(g, 1, 2);
+  const auto before = WalkKeys(g, 1);
+  net1* sorted = SortLineRingsByNeighbour(st, true, true, true);
+  ASSERT_NE(sorted, &g);
+  EXPECT_EQ(st.CurrentNetwork, sorted);
+  EXPECT_EQ(WalkKeys(g, 1), before);  // the source keeps its order
+  // Sorted 1-2, 1-3: the walk starts at the newest, the last of the order.
+  EXPECT_EQ(WalkKeys(*sorted, 1),
+            (std::vector<LineKey>{{1, 3, false, true, 1, 1.0}, {1, 2, false, true, 1, 1.0}}));
+  EXPECT_EQ(sorted->vsebina, "2. Sorted lines in N1 (3)");
+  EXPECT_NE(Log().find("\r\nN 2 SORTLINE 1 (3)\r\n"), std::string::npos);
+}
+
+// ---- Loops and multiple lines ----
+
+// The merge as a scan of every later line of the ring for each line.
+void ReferenceMerge(net1& g, int rule) {
+  if (rule == 2 || rule == 5) ForEachLine(g, [&](linesp x) { g.L(x).val = 1; });
+  bool any = false;
+  for (int v = 1; v <= g.dimen; ++v) {
+    if (g.vl[v] == NilLine) continue;
+    std::vector<linesp> ring;
+    for (linesp x = Successor(g, g.vl[v], v);; x = Successor(g, x, v)) {
+      ring.push_back(x);
+      if (x == g.vl[v]) break;
+    }
+    for (std::size_t a = 0; a < ring.size(); ++a) {
+      lines& A = g.L(ring[a]);
+      if (A.i() != v || A.k == 0) continue;
+      for (std::size_t b = a + 1; b < ring.size() && A.k > 0; ++b) {
+        lines& B = g.L(ring[b]);
+        if (B.i() != A.i() || B.j() != A.j() || B.nnum != A.nnum) continue;
+        if (A.smer() == B.smer() && A.edge() == B.edge()) {
+          B.k = 0;
+          if (rule == 1 || rule == 2) A.val = A.val + B.val;
+          if (rule == 3) A.val = B.val < A.val ? B.val : A.val;
+          if (rule == 4) A.val = B.val > A.val ? B.val : A.val;
+          any = true;
+        } else if (A.edge() != B.edge()) {
+          (A.edge() ? B : A).k = 0;
+          any = true;
+        }
+      }
+    }
+  }
+  if (any) RemoveLinesMarkedBelow(g, 1);
+}
+
+TEST_F(NetOps, MergeRulesOnParallelArcs) {
+  struct Case {
+    int rule;
+    double value;
+  };
+  for (const Case& c : {Case{1, 21}, Case{2, 3}, Case{3, 5}, Case{4, 9}, Case{5, 1}}) {
+    net1& g = Net(2);
+    Arc(g, 1, 2, 5);
+    Arc(g, 2, 1, 4);
+    Arc(g, 1, 2, 7);
+    Arc(g, 1, 2, 9);
+    EXPECT_TRUE(DeleteLoopsOrMergeLines(st, g, false, c.rule));
+    const double back = c.rule == 2 || c.rule == 5 ? 1 : 4;
+    EXPECT_EQ(AllLines(g), (std::vector<LineKey>{{1, 2, false, true, 1, c.value},
+                                                 {2, 1, false, false, 1, back}}))
+        << c.rule;
+  }
+}
+
+TEST_F(NetOps, EdgeWinsOverParallelArcsOfItsRelation) {
+  net1& g = Net(3);
+  Arc(g, 1, 2, 1, 1);
+  Edge(g, 2, 1, 6, 1);
+  Arc(g, 2, 1, 1, 1);
+  Arc(g, 1, 2, 1, 2);  // another relation: stays
+  Edge(g, 1, 2, 2, 2);  // ... and wins there
+  Arc(g, 2, 3, 1, 1);
+  EXPECT_TRUE(DeleteLoopsOrMergeLines(st, g, false, 1));
+  EXPECT_EQ(AllLines(g), (std::vector<LineKey>{{1, 2, true, true, 1, 6.0},
+                                               {1, 2, true, true, 2, 2.0},
+                                               {2, 3, false, true, 1, 1.0}}));
+  net1& h = Net(2);
+  Arc(h, 1, 2);
+  EXPECT_FALSE(DeleteLoopsOrMergeLines(st, h, false, 1));
+  EXPECT_EQ(st.report.Lines()[st.report.size() - 2], " 100.00% finished.");
+}
+
+TEST_F(NetOps, MergeMatchesTheScanOfEveryLaterLine) {
+  for (int rule = 1; rule <= 5; ++rule)
+    for (unsigned seed = 1; seed <= 15; ++seed) {
+      net1& g = RandomNet(seed, 5, 60);
+      net1& ref = RandomNet(seed, 5, 60);
+      ReferenceMerge(ref, rule);
+      DeleteLoopsOrMergeLines(st, g, false, rule);
+      ASSERT_EQ(AllLines(g), AllLines(ref)) << rule << " " << seed;
+      for (int v = 1; v <= g.dimen; ++v) ASSERT_EQ(WalkKeys(g, v), WalkKeys(ref, v));
+    }
+}
+
+TEST_F(NetOps, RemovesLoops) {
+  net1& g = Net(3);
+  Arc(g, 1, 1);
+  Edge(g, 1, 2);
+  Edge(g, 3, 3);
+  EXPECT_TRUE(DeleteLoopsOrMergeLines(st, g, true, 0));
+  EXPECT_EQ(AllLines(g), (std::vector<LineKey>{{1, 2, true, true, 1, 1.0}}));
+  EXPECT_EQ(g.vl[3], NilLine);
+  EXPECT_EQ(st.report.Lines()[2], "Removing loops");
+  EXPECT_FALSE(DeleteLoopsOrMergeLines(st, g, true, 0));
+}
+
+// A hub with 300000 lines: a scan of every later line for each line would
+// take hours; grouping keeps it near-linear.
+TEST_F(NetOps, MergeAndSortAtAHubAreNotQuadratic) {
+  const int n = 150001;
+  net1& g = Net(n);
+  for (int v = 2; v <= n; ++v) Arc(g, 1, v, 1);
+  for (int v = n; v >= 2; --v) Arc(g, 1, v, 2);
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_TRUE(DeleteLoopsOrMergeLines(st, g, false, 1));
+  EXPECT_EQ(g.LineCount(), static_cast<std::size_t>(n - 1));
+  EXPECT_EQ(g.L(FindLine(g, 1, 77, true, false)).val, 3);
+  SortLineRingsByNeighbour(st, false, false, false);
+  EXPECT_EQ(OtherEnd(g.L(g.vl[1]), 1), n);
+  SortLineRingsByValue(st, n - 1, 1);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 20.0);
+}
+
+}  // namespace
+}  // namespace vexal

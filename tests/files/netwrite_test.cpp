@@ -1,0 +1,414 @@
+#include "files/netwrite.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "core/selection.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "files/netread.h"
+#include "files/outbuffer.h"
+#include "platform/scripted.h"
+
+namespace vexal {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Lines joined with the program's line end, each line ended.
+std::string Crlf(std::initializer_list<std::string_view> lines) {
+  std::string out;
+  for (std::string_view l : lines) {
+    out += l;
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+const std::string kBom = "\xEF\xBB\xBF";
+const std::string kZ = "\xC5\xBD";  // Z with caron, U+017D
+
+class NetWrite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("vexal_netwrite_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    st.WorkingDirectory = dir.string();
+    ASSERT_TRUE(CreateSessionLogFile(st, dir.string()));
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+  std::string Log() { return ReadFile(st.log.FileName()); }
+
+  // Three vertices with labels, coordinates, shared and own descriptions;
+  // arcs, edges and a loop in relations 1 and 3 (3 named), values that are
+  // whole, fractional and nearly whole, line descriptions.
+  net1& Fixture() {
+    net1& g = *st.NewEmptyNetwork(3, 0);
+    g.vsebina = "1. test (3)";
+    g.mulnet = "*3* \"Father\" ";
+    g.vd[1] = {"a", 0.1, 0.2, 0.5, g.NewDescriptionCell(" box ic Red"), 0};
+    g.AddExtraCoordinate(1, 0.7);
+    g.vd[2] = {kZ + "ena's", 0.3, 0.4, 0.5, g.vd[1].opis, 0};
+    g.vd[3] = {"c", 0, 0, 0.5, g.NewDescriptionCell(" ellipse"), 0};
+    AddLine(g, 1, 2, 1, 1, 2.5, false, {}, 0);
+    AddLine(g, 3, 1, 1, 3, 3, false, " [3-5]", 0);
+    AddLine(g, 2, 3, 1, 1, 2.99999999, true, " l \"Caf\xC3\xA9\"", 0);
+    AddLine(g, 2, 2, 1, 1, -1, false, {}, 0);
+    AddLine(g, 1, 3, 1, 3, 1, true, {}, 0);
+    return g;
+  }
+
+  std::string Write(net1& g, int type, const std::string& name) {
+    EXPECT_TRUE(WriteNetworkFile(st, g, Path(name), type));
+    return ReadFile(WithNetworkExtension(Path(name), type));
+  }
+
+  ScriptedPlatform p;
+  State st{p};
+  fs::path dir;
+};
+
+// ---- Number formats ----
+
+TEST(NumberFormats, EqualRealToStrAndIntToStrWidth) {
+  std::vector<double> values = {0,         -0.0,        0.5,        1.5,       2.5,
+                                -2.5,      0.05,        0.00005,    0.12345675, 1e-9,
+                                -1e-9,     -0.00000004, 2.99999999, 123456.5,  9.999999995,
+                                1e14,      3e15,        5e15,       1e300,     -1e300,
+                                NAN,       INFINITY,    -INFINITY,  0.1,       0.7,
+                                1.0 / 3,   -2.0 / 3,    4503599627370495.5};
+  std::mt19937_64 rng(7);
+  for (int k = 0; k < 40000; ++k) {
+    const double mant = std::uniform_real_distribution<double>(-1, 1)(rng);
+    const int exp = static_cast<int>(rng() % 24) - 10;
+    values.push_back(mant * std::pow(10.0, exp));
+    // Values near half-way points of the decimals written.
+    const int d = static_cast<int>(rng() % 8);
+    values.push_back((std::floor(mant * 1e6) + 0.5) / std::pow(10.0, d));
+  }
+  char buf[512];
+  for (double x : values)
+    for (int decimals : {0, 2, 3, 4, 7})
+      for (int width : {0, 6, 10, 15}) {
+        char* end = FormatReal(buf, width, decimals, x);
+        const std::string expected = RealToStr(width, decimals, x);
+        if (end != nullptr) {
+          ASSERT_EQ(std::string(buf, end), expected) << x << " " << width << " " << decimals;
+        }
+      }
+  for (std::int64_t x : {0LL, 7LL, -12LL, 1234567890123LL, -9223372036854775807LL})
+    for (int width : {0, 1, 7, 10, 25})
+      EXPECT_EQ(std::string(buf, FormatInt(buf, x, width)), IntToStrWidth(x, width));
+}
+
+// ---- Native files ----
+
+TEST_F(NetWrite, ArcsAndEdgesInBothEncodings) {
+  net1& g = Fixture();
+  const std::string v1 = " 1 \"a\"" + Blanks(34) + "    0.1000    0.2000    0.5000    0.7000 box ic Red";
+  const std::string v3 = " 3 \"c\"" + Blanks(34) + "    0.0000    0.0000    0.5000 ellipse";
+  const std::string coords2 = "    0.3000    0.4000    0.5000";
+  EXPECT_EQ(Write(g, FileArcsEdges, "a8"),
+            Crlf({"*Vertices 3", v1, " 2 \"&#381;ena&#39;s\"" + Blanks(20) + coords2, v3, "*Arcs",
+                  " 1  2 2.5000000 ", " 2  2 -1 ", "*Arcs :3 \"Father\"", " 3  1 3 [3-5]",
+                  "*Edges", " 2  3 3 l \"Caf&#233;\"", "*Edges :3 \"Father\"", " 1  3 1 "}));
+  EXPECT_NE(Log().find("\r\nN 1 WN \"" + Path("a8.net") + "\" 0 (3)\r\n"), std::string::npos);
+  EXPECT_EQ(st.report.Lines()[2], "Saving network to file   ---    " + Path("a8.net"));
+
+  st.options.SaveUnicode = true;
+  EXPECT_EQ(Write(g, FileArcsEdges, "u8.net"),
+            kBom + Crlf({"*Vertices 3", v1, " 2 \"" + kZ + "ena's\"" + Blanks(29) + coords2, v3,
+                         "*Arcs", " 1  2 2.5000000 ", " 2  2 -1 ", "*Arcs :3 \"Father\"",
+                         " 3  1 3 [3-5]", "*Edges", " 2  3 3 l \"Caf\xC3\xA9\"",
+                         "*Edges :3 \"Father\"", " 1  3 1 "}));
+}
+
+TEST_F(NetWrite, ListsMatricesAndDl) {
+  net1& g = Fixture();
+  const std::string lists[] = {"*Arcslist", "1 2", "2 2", "*Arcslist :3 \"Father\"", "3 1",
+                               "*Edgeslist", "2 3", "*Edgeslist :3 \"Father\"", "1 3"};
+  std::string text = Write(g, FileListsMin, "min.net");
+  EXPECT_EQ(text, Crlf({"*Vertices 3", "1 \"a\"", "2 \"&#381;ena&#39;s\"", "3 \"c\"", lists[0],
+                        lists[1], lists[2], lists[3], lists[4], lists[5], lists[6], lists[7],
+                        lists[8]}));
+  text = Write(g, FileLists, "lists.net");
+  EXPECT_EQ(text.substr(text.find("*Arcslist")),
+            Crlf({lists[0], lists[1], lists[2], lists[3], lists[4], lists[5], lists[6], lists[7],
+                  lists[8]}));
+
+  auto row = [](std::initializer_list<double> values) {
+    std::string s;
+    for (double v : values) s += RealToStr(15, 3, v);
+    return s;
+  };
+  // Relation 2 has no line and still gets its all-zero matrix; of two lines
+  // of one pair (3 -> 1 and the edge 1-3) the later one counts.
+  const std::string rows[] = {row({0, 2.5, 0}), row({0, -1, 2.99999999}),
+                              row({0, 2.99999999, 0}), row({0, 0, 0}),
+                              row({0, 0, 1}), row({1, 0, 0})};
+  text = Write(g, FileValuedMatrix, "m.mat");
+  EXPECT_EQ(text.substr(text.find("*Matrix")),
+            Crlf({"*Matrix", rows[0], rows[1], rows[2], "*Matrix :2 ", rows[3], rows[3], rows[3],
+                  "*Matrix :3 \"Father\"", rows[4], rows[3], rows[5]}));
+  text = Write(g, FileBinaryMatrix, "b.mat");
+  EXPECT_EQ(text.substr(text.find("*Matrix")),
+            Crlf({"*Matrix", "0 1 0 ", "0 1 1 ", "0 1 0 ", "*Matrix :2 ", "0 0 0 ", "0 0 0 ",
+                  "0 0 0 ", "*Matrix :3 \"Father\"", "0 0 1 ", "0 0 0 ", "1 0 0 "}));
+  const std::string labels[] = {"\"a\"", "\"&#381;ena&#39;s\"", "\"c\""};
+  EXPECT_EQ(Write(g, FileUcinetDl, "dl"),
+            Crlf({"DL", "N=3 NM=3", "FORMAT = FULLMATRIX DIAGONAL PRESENT", "ROW LABELS:",
+                  labels[0], labels[1], labels[2], "COLUMN LABELS:", labels[0], labels[1],
+                  labels[2], "LEVEL LABELS:", "Network", "Network", "Father", "DATA:", rows[0],
+                  rows[1], rows[2], rows[3], rows[3], rows[3], rows[4], rows[3], rows[5]}));
+  EXPECT_TRUE(fs::exists(Path("dl.dat")));
+}
+
+TEST_F(NetWrite, ZintBallAndStickAndGedcom) {
+  net1& g = Fixture();
+  const std::string c1 = "    0.1000    0.2000    0.5000    0.7000";
+  const std::string c2 = "    0.3000    0.4000    0.5000";
+  const std::string c3 = "    0.0000    0.0000    0.5000";
+  auto n10 = [](int v) { return IntToStrWidth(v, 10); };
+  EXPECT_EQ(Write(g, FileZint, "z"),
+            Crlf({n10(1) + c1 + n10(2) + n10(3), n10(2) + c2 + n10(3) + n10(2),
+                  n10(3) + c3 + n10(1) + n10(2) + n10(1)}));
+  st.options.SaveUnicode = true;  // these files are 8-bit all the same
+  EXPECT_EQ(Write(g, FileBallAndStick, "mol"),
+            Crlf({"mol.bs", "3", "a" + c1 + n10(2) + n10(3), "\x8E" "ena's" + c2 + n10(3) + n10(2),
+                  "c" + c3 + n10(1) + n10(2) + n10(1)}));
+  EXPECT_EQ(Write(g, FileGedcom, "tree"),
+            Crlf({"0 HEAD", " 1 CHAR ASCII", " 1 FILE " + Path("tree.ged"),
+                  "0 @I1@ INDI", " 1 NAME a", " 1 SEX X", " 1 FAMS @F2@", " 1 FAMC @F3@",
+                  "0 @I2@ INDI", " 1 NAME &#381;ena&#39;s", " 1 SEX X", " 1 FAMS @F1@",
+                  " 1 FAMC @F4@", "0 @I3@ INDI", " 1 NAME c", " 1 SEX F", " 1 FAMS @F2@",
+                  " 1 FAMS @F1@", "0 @F1@ FAM", " 1 HUSB @I2@", " 1 WIFE @I3@", "0 @F2@ FAM",
+                  " 1 HUSB @I1@", " 1 WIFE @I3@", "0 @F3@ FAM", " 1 WIFE @I3@", " 1 CHIL @I1@",
+                  "0 @F4@ FAM", " 1 HUSB @I1@", " 1 CHIL @I2@", "0 TRLR"}));
+}
+
+TEST_F(NetWrite, GedcomFamilyOfTwoParents) {
+  net1& g = *st.NewEmptyNetwork(3, 0);
+  g.vd[1].opis = g.NewDescriptionCell(" triangle");
+  g.vd[2].opis = g.NewDescriptionCell(" ellipse");
+  AddLine(g, 2, 1, 1, 3, 3, true, {}, 0);  // spouses, written husband first
+  AddLine(g, 1, 3, 1, 1, 1, false, {}, 0);
+  AddLine(g, 2, 3, 1, 2, 2, false, {}, 0);
+  const std::string text = Write(g, FileGedcom, "fam.ged");
+  EXPECT_NE(text.find("0 @I3@ INDI\r\n 1 NAME v3\r\n 1 SEX X\r\n 1 FAMC @F1@\r\n0 @F1@ FAM\r\n"
+                      " 1 HUSB @I1@\r\n 1 WIFE @I2@\r\n 1 CHIL @I3@\r\n0 TRLR\r\n"),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(NetWrite, VertexLineRules) {
+  net1& g = *st.NewEmptyNetwork(12, 0);
+  g.vd[1].id = std::string(40, 'x');                    // no padding beyond 34 characters
+  g.vd[2].id = "say \"hi\"";                            // quoted by another character
+  g.vd[3].opis = g.NewDescriptionCell("box");            // a blank goes before it
+  g.vd[4].opis = g.vd[3].opis;                            // same as the vertex before: left out
+  g.vd[5].opis = g.NewDescriptionCell("box");            // equal text in another cell: left out
+  std::string text = Write(g, FileArcsEdges, "v.net");
+  const std::string z = "    0.0000    0.0000    0.5000";
+  EXPECT_NE(text.find("\r\n  1 \"" + std::string(40, 'x') + "\"" + z + "\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\n  2 'say \"hi\"'" + Blanks(27) + z + "\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\n  3 \"v3\"" + Blanks(33) + z + " box\r\n  4 \"v4\"" + Blanks(33) + z +
+                      "\r\n  5 \"v5\"" + Blanks(33) + z + "\r\n"),
+            std::string::npos);
+  st.options.CheckBox17 = true;  // "Save complete vertex description?"
+  text = Write(g, FileArcsEdges, "c.net");
+  EXPECT_NE(text.find("\"v4\"" + Blanks(33) + z + " box\r\n"), std::string::npos);
+  st.options.CheckBox12 = false;  // "Save coordinates of vertices?"
+  text = Write(g, FileArcsEdges, "n.net");
+  EXPECT_EQ(text.substr(0, 24), Crlf({"*Vertices 12", "1 \"" + std::string(40, 'x') + "\""}).substr(0, 24));
+  EXPECT_NE(text.find("\r\n3 \"v3\"\r\n"), std::string::npos);
+  st.options.ReadSaveVertexLabels = false;
+  EXPECT_EQ(Write(g, FileArcsEdges, "o.net"), Crlf({"*Vertices 12"}));
+}
+
+TEST_F(NetWrite, TwoModeListsAndLongLists) {
+  net1& g = *st.NewEmptyNetwork(5, 3);
+  AddLine(g, 1, 5, 1, 1, 1, true, {}, 0);
+  std::string text = Write(g, FileBinaryMatrix, "t.mat");
+  EXPECT_EQ(text.substr(0, 15), "*Vertices 5 3\r\n");
+  EXPECT_NE(text.find("*Matrix\r\n0 1 \r\n0 0 \r\n0 0 \r\n"), std::string::npos) << text;
+  AddLine(g, 1, 2, 1, 1, 1, true, {}, 0);  // within the first mode: written as 1-mode
+  text = Write(g, FileBinaryMatrix, "u.mat");
+  EXPECT_EQ(text.substr(0, 13), "*Vertices 5\r\n");
+  EXPECT_NE(text.find("*Matrix\r\n0 1 0 0 1 \r\n"), std::string::npos);
+
+  net1& big = *st.NewEmptyNetwork(300, 0);
+  for (int v = 151; v <= 300; ++v) AddLine(big, 7, v, 1, 1, 1, false, {}, 0);
+  text = Write(big, FileLists, "long.net");
+  const std::string lists = text.substr(text.find("*Arcslist\r\n") + 11);
+  std::vector<std::string> lines;
+  for (std::size_t a = 0, b; (b = lists.find("\r\n", a)) != std::string::npos; a = b + 2)
+    lines.push_back(lists.substr(a, b - a));
+  ASSERT_EQ(lines.size(), 3u);
+  // "  7" and 60 members of 4 characters pass 240 characters at the 60th.
+  EXPECT_EQ(lines[0].size(), 243u);
+  EXPECT_EQ(lines[0].substr(0, 8), "  7 151 ");
+  EXPECT_EQ(lines[1].substr(0, 8), "  7 211 ");
+  EXPECT_EQ(lines[1].size(), 243u);
+  EXPECT_EQ(lines[2].substr(0, 8), "  7 271 ");
+  EXPECT_EQ(lines[2].substr(lines[2].size() - 4), " 300");
+}
+
+TEST_F(NetWrite, NoLinesOpenFileModeAndFailures) {
+  net1& g = *st.NewEmptyNetwork(5, 0);
+  g.vsebina = "1. caf\xC3\xA9 (5)";
+  EXPECT_EQ(Write(g, FileArcsEdges, "e.net"),
+            Crlf({"*Vertices 5", " 1 \"v1\"" + Blanks(33) + "    0.0000    0.0000    0.5000",
+                  " 2 \"v2\"" + Blanks(33) + "    0.0000    0.0000    0.5000",
+                  " 3 \"v3\"" + Blanks(33) + "    0.0000    0.0000    0.5000",
+                  " 4 \"v4\"" + Blanks(33) + "    0.0000    0.0000    0.5000",
+                  " 5 \"v5\"" + Blanks(33) + "    0.0000    0.0000    0.5000"}));
+
+  // Open-file mode: the caller's output, a "*Network" line, no log line.
+  const std::string before = Log();
+  {
+    TextWriter out;
+    ASSERT_TRUE(out.Create(Path("p.vxp"), false));
+    out.WriteOutputLine("*Project");
+    EXPECT_TRUE(WriteNetworkFile(st, g, Path("p.vxp"), FileArcsEdges, &out));
+    ASSERT_TRUE(out.Close());
+  }
+  const std::string project = ReadFile(Path("p.vxp"));
+  EXPECT_EQ(project.rfind("*Project\r\n*Network caf&#233;\r\n*Vertices 5\r\n", 0), 0u);
+  EXPECT_EQ(Log().size(), before.size() + std::string("Msg Saving network to file   ---    " +
+                                                      Path("p.vxp") + "\r\n").size());
+
+  p.messages.clear();
+  const std::string bad = (dir / "missing" / "x.net").string();
+  EXPECT_FALSE(WriteNetworkFile(st, g, bad, FileArcsEdges));
+  EXPECT_EQ(p.MessageTexts(), std::vector<std::string>{"It is not possible to write to file " + bad});
+  EXPECT_FALSE(p.busy);
+  EXPECT_FALSE(WriteNetworkFile(st, g, Path("q"), 11));
+  EXPECT_FALSE(fs::exists(Path("q")));
+}
+
+// ---- Round trips through the reader ----
+
+struct Snapshot {
+  std::vector<std::string> labels, descriptions;
+  std::vector<std::vector<double>> coordinates;
+  std::vector<std::vector<std::tuple<int, int, bool, int, double, std::string>>> rings;
+  std::vector<std::tuple<int, int, bool, int, double, std::string>> all;
+  std::vector<std::string> relationNames;
+  int n = 0, n2 = 0;
+  bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take(const net1& g, bool ringOrder) {
+  Snapshot s;
+  s.n = g.dimen;
+  s.n2 = g.dimen2;
+  auto key = [&](linesp x) {
+    const lines& r = g.L(x);
+    int t, h;
+    LineTailHead(r, t, h);
+    return std::make_tuple(t, h, r.edge(), static_cast<int>(r.nnum), r.val, g.LineLabel(x));
+  };
+  for (int v = 1; v <= g.dimen; ++v) {
+    s.labels.push_back(g.vd[v].id);
+    s.descriptions.push_back(g.VertexDescription(v));
+    std::vector<double> c{g.vd[v].x, g.vd[v].y, g.vd[v].z};
+    for (double e : g.ExtraCoordinates(v)) c.push_back(e);
+    s.coordinates.push_back(c);
+    s.rings.emplace_back();
+    ForEachLineAtVertex(g, v, ModeAll, [&](linesp x) { s.rings.back().push_back(key(x)); });
+  }
+  ForEachLine(g, [&](linesp x) { s.all.push_back(key(x)); });
+  if (!ringOrder) {
+    for (auto& r : s.rings) std::sort(r.begin(), r.end());
+    std::sort(s.all.begin(), s.all.end());
+  }
+  for (int k = 1; k <= 5; ++k) s.relationNames.push_back(RelationLabel(k, g.mulnet));
+  return s;
+}
+
+TEST_F(NetWrite, ReadWriteReadGivesTheSameNetwork) {
+  // Sections in the order the writer writes them, so that the rings keep
+  // their order too.
+  const std::string source = Crlf({
+      "*Vertices 6 3",
+      "1 \"a&#39;b & c\" 0.1000 0.2000 0.5000 box ic Red",
+      "2 'say \"hi\"' 0.3000 0.4000 0.6000 0.7000 0.8000 ellipse",
+      "3 \"Caf&#233;\" 0.5000 0.5000 0.5000 box ic Red",
+      "4 \"d\" 0.1000 0.9000 0.5000 diamond x_fact 2 [1-3]",
+      "5 \"e\"",
+      "6 \"f\" 0.2000 0.2000 0.5000 ellipse",
+      "*Arcs",
+      "1 4 2.5",
+      "3 5 -1 c Blue",
+      "1 4 0.1234567",
+      "*Arcs :2 \"Parent &#38; child\"",
+      "2 6 3 l \"na&#239;ve\"",
+      "*Edges",
+      "2 5 1",
+      "3 6 7",
+      "*Edges :4 \"Spouse\"",
+      "1 6 1",
+  });
+  {
+    std::ofstream f(Path("src.net"), std::ios::binary);
+    f << source;
+  }
+  int kind = 0;
+  std::int32_t m = 0;
+  ASSERT_TRUE(ReadNetworkFile(st, Path("src.net"), kind, m)) << testing::PrintToString(p.MessageTexts());
+  net1& first = *st.CurrentNetwork;
+  ASSERT_EQ(first.LineCount(), 7u);
+  for (const bool unicode : {false, true}) {
+    st.options.SaveUnicode = unicode;
+    const std::string name = Path(unicode ? "u.net" : "a.net");
+    ASSERT_TRUE(WriteNetworkFile(st, first, name, FileArcsEdges));
+    ASSERT_TRUE(ReadNetworkFile(st, name, kind, m));
+    const Snapshot a = Take(first, true), b = Take(*st.CurrentNetwork, true);
+    EXPECT_EQ(a.labels, b.labels);
+    EXPECT_EQ(a.descriptions, b.descriptions);
+    EXPECT_EQ(a.coordinates, b.coordinates);
+    EXPECT_EQ(a.all, b.all);
+    EXPECT_EQ(a.rings, b.rings);
+    EXPECT_EQ(a.relationNames, b.relationNames);
+    EXPECT_EQ(a, b) << unicode;
+  }
+  // Lists carry the lines without values and descriptions.
+  ASSERT_TRUE(WriteNetworkFile(st, first, Path("l.net"), FileLists));
+  ASSERT_TRUE(ReadNetworkFile(st, Path("l.net"), kind, m));
+  Snapshot a = Take(first, false), b = Take(*st.CurrentNetwork, false);
+  for (auto& l : a.all) {
+    std::get<4>(l) = 1;
+    std::get<5>(l).clear();
+  }
+  std::sort(a.all.begin(), a.all.end());
+  EXPECT_EQ(a.all, b.all);
+  EXPECT_EQ(a.labels, b.labels);
+  EXPECT_EQ(a.coordinates, b.coordinates);
+  EXPECT_EQ(a.descriptions, b.descriptions);
+}
+
+}  // namespace
+}  // namespace vexal

@@ -1,0 +1,291 @@
+#include "files/rexchange.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/intlists.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "platform/scripted.h"
+
+namespace vexal {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class RExchange : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vexal-r-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    st.WorkingDirectory = dir.string();
+    fs::create_directory(dir / "nets");
+    st.Net_Dir = (dir / "nets").string();
+    ASSERT_TRUE(CreateSessionLogFile(st, dir.string()));
+  }
+  void TearDown() override {
+    for (auto& c : st.Clusters) FreeRing(c->k);
+    fs::remove_all(dir);
+  }
+
+  net1* Network(int n, int dimen2, const std::string& name) {
+    net1* net = st.NewEmptyNetwork(n, dimen2);
+    net->vsebina = std::to_string(net->oznaka_tabele) + ". " + name + " (" + std::to_string(n) + ")";
+    return net;
+  }
+  vec* Vector(std::vector<double> values, const std::string& name) {
+    auto v = std::make_unique<vec>();
+    v->dimen = static_cast<int>(values.size());
+    v->p.assign(1, 0.0);
+    v->p.insert(v->p.end(), values.begin(), values.end());
+    v->oznaka_tabele = st.VectorCounter++;
+    v->vsebina = std::to_string(v->oznaka_tabele) + ". " + name + " (" + std::to_string(v->dimen) + ")";
+    st.Vectors.push_back(std::move(v));
+    st.CurrentVector = st.Vectors.back().get();
+    return st.CurrentVector;
+  }
+  std::vector<std::string> Script(const net1* net, const vec* v, int mode) {
+    const std::string file = (dir / "script.r").string();
+    {
+      TextWriter out;
+      EXPECT_TRUE(out.Create(file, false));
+      WriteRScript(st, out, net, v, mode);
+      EXPECT_TRUE(out.Close());
+    }
+    return Lines(ReadBytes(file));
+  }
+
+  fs::path dir;
+  ScriptedPlatform platform;
+  State st{platform};
+};
+
+TEST_F(RExchange, StringLiteralsStayValidR) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"plain", "\"plain\""},
+      {"a\"b", "\"a\\\"b\""},
+      {"C:\\dir\\x", "\"C:\\\\dir\\\\x\""},
+      {"tab\there", "\"tab\\there\""},
+      {"caf\xC3\xA9", "\"caf\\u{e9}\""},
+      {"\xF0\x9F\x98\x80", "\"\\U{1f600}\""},
+      {std::string("nul\0x", 5), "\"nul?x\""},
+      {"bad\xFFz", "\"bad\\u{fffd}z\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RStringLiteral(c.in), c.out) << c.in;
+  EXPECT_EQ(RSourceLine("/a/my \"dir\""), "source(\"/a/my \\\"dir\\\"/VexalR.r\")");
+}
+
+TEST_F(RExchange, OneModeNetworkAndVector) {
+  net1* net = Network(3, 0, "small.net");
+  net->vd[1].id = "a\"b";
+  net->vd[2].id = "back\\slash";
+  net->vd[3].id = "caf\xC3\xA9";
+  AddLine(*net, 1, 2, 1, 1, 3.0, true, "", 0);
+  AddLine(*net, 2, 3, 1, 1, 0.5, false, "", 0);
+  AddLine(*net, 3, 1, 1, 1, -2.0000004, false, "", 0);
+  vec* v = Vector({1.5, 999999998, -4}, "values \"q\"");
+  const auto lines = Script(net, v, RSendCurrent);
+  EXPECT_EQ(lines[0], "cat(\"########################################\",sep=\"\\n\")");
+  EXPECT_EQ(lines[1], "cat(\" R called from Vexal                    \",sep=\"\\n\")");
+  for (const char* expected :
+       {"cat(\" The following networks/matrices read:\",sep=\"\\n\")",
+        "n1<-matrix(nrow=3,ncol=3,seq(0,0,length=9))", "n1[1,2]<-3", "n1[2,1]<-3",
+        "n1[2,3]<-0.50000000", "n1[3,1]<--2",
+        "colnames(n1)<-c(\"a\\\"b\",\"back\\\\slash\",\"caf&#233;\")",
+        "rownames(n1)<-c(\"a\\\"b\",\"back\\\\slash\",\"caf&#233;\")",
+        "comment(n1)<-\"small.net (3)\"", "cat(\" n1  :  small.net (3)\",sep=\"\\n\")",
+        "v1<-c(1.5000000,NA,-4)", "comment(v1)<-\"values \\\"q\\\" (3)\"",
+        "cat(\"\",sep=\"\\n\")"})
+    EXPECT_TRUE(Contains(lines, expected)) << expected;
+  st.options.IgnoreMissing = true;
+  EXPECT_TRUE(Contains(Script(nullptr, v, RSendCurrent), "v1<-c(1.5000000,999999998,-4)"));
+  // The script is plain ASCII whatever the labels hold.
+  for (const std::string& l : lines)
+    for (unsigned char c : l) ASSERT_LT(c, 128) << l;
+}
+
+TEST_F(RExchange, TwoModeNetworks) {
+  net1* net = Network(7, 3, "two.net");
+  AddLine(*net, 2, 5, 1, 1, 1, true, "", 0);
+  AddLine(*net, 6, 1, 1, 1, 4, false, "", 0);  // from the second mode to the first
+  auto lines = Script(net, nullptr, RSendCurrent);
+  EXPECT_TRUE(Contains(lines, "n1<-matrix(nrow=3,ncol=4,seq(0,0,length=12))"));
+  EXPECT_TRUE(Contains(lines, "n1[2,2]<-1"));
+  EXPECT_TRUE(Contains(lines, "n1[1,3]<-4"));
+  EXPECT_FALSE(Contains(lines, "n1[2,5]<-1"));
+  EXPECT_TRUE(Contains(lines, "colnames(n1)<-c(\"v4\",\"v5\",\"v6\",\"v7\")"));
+  EXPECT_TRUE(Contains(lines, "rownames(n1)<-c(\"v1\",\"v2\",\"v3\")"));
+  // A line inside a mode: the whole network as an n by n matrix.
+  AddLine(*net, 1, 2, 1, 1, 1, false, "", 0);
+  lines = Script(net, nullptr, RSendCurrent);
+  EXPECT_TRUE(Contains(lines, "n1<-matrix(nrow=7,ncol=7,seq(0,0,length=49))"));
+  EXPECT_TRUE(Contains(lines, "n1[6,1]<-4"));
+}
+
+TEST_F(RExchange, ModesChooseTheObjects) {
+  for (int i = 0; i < 3; ++i) Network(2, 0, "net" + std::to_string(i + 1));
+  Vector({1, 2}, "first");
+  Vector({3, 4}, "second");
+  auto cluster = std::make_unique<skupina>();
+  AddToRingUnique(*cluster, 3);
+  AddToRingUnique(*cluster, 1);
+  st.Clusters.push_back(std::move(cluster));
+  st.CurrentCluster = st.Clusters.back().get();
+  auto count = [](const std::vector<std::string>& lines, const std::string& prefix) {
+    int k = 0;
+    for (const auto& l : lines) k += l.rfind(prefix, 0) == 0;
+    return k;
+  };
+  auto lines = Script(st.CurrentNetwork, st.CurrentVector, RSendByCluster);
+  EXPECT_TRUE(Contains(lines, "n1<-matrix(nrow=2,ncol=2,seq(0,0,length=4))"));
+  EXPECT_TRUE(Contains(lines, "n3<-matrix(nrow=2,ncol=2,seq(0,0,length=4))"));
+  EXPECT_EQ(count(lines, "n2<-"), 0);
+  EXPECT_EQ(count(lines, "v1<-"), 1);
+  EXPECT_EQ(count(lines, "v2<-"), 0);
+  lines = Script(st.CurrentNetwork, nullptr, RSendAll);
+  EXPECT_EQ(count(lines, "n2<-"), 1);
+  EXPECT_EQ(count(lines, "v1<-"), 0);  // no vector given: no vectors
+}
+
+TEST_F(RExchange, SendStartsRAndLogs) {
+  Network(2, 0, "n");
+  st.options.SaveUnicode = true;  // the scripts are 8-bit text all the same
+  ASSERT_TRUE(SendObjectsToR(st, st.CurrentNetwork, nullptr, RSendCurrent, "/usr/bin/R"));
+  const fs::path nets = dir / "nets";
+  EXPECT_EQ(ReadBytes(nets / "VexalSource.r"),
+            "source(\"" + (nets / "VexalR.r").string() + "\")\r\n");
+  EXPECT_NE(ReadBytes(nets / "VexalR.r").substr(0, 3), "\xEF\xBB\xBF");
+  ASSERT_EQ(platform.executed.size(), 1u);
+  EXPECT_EQ(platform.executed[0], "/usr/bin/R -q --no-restore R_PROFILE=\"" +
+                                      (nets / "VexalSource.r").string() + "\"");
+  const std::string log = ReadBytes(st.log.FileName());
+  EXPECT_NE(log.find("Msg Program R called with Vexal objects\r\n"), std::string::npos);
+  EXPECT_NE(log.find("N 1 WRITER /usr/bin/R\r\n"), std::string::npos);
+  EXPECT_TRUE(Contains(st.report.Lines(), " Source R code file " + (nets / "VexalR.r").string() +
+                                               " generated."));
+  EXPECT_FALSE(platform.busy);
+}
+
+TEST_F(RExchange, FailuresTellTheUser) {
+  Network(2, 0, "n");
+  // R that cannot be started, and no R at all: the scripts stay, no log line.
+  platform.shellExecuteResult = false;
+  EXPECT_FALSE(SendObjectsToR(st, st.CurrentNetwork, nullptr, RSendCurrent, "/no/R"));
+  EXPECT_FALSE(SendObjectsToR(st, st.CurrentNetwork, nullptr, RSendCurrent, ""));
+  EXPECT_EQ(platform.executed.size(), 1u);
+  const std::string expected = "Cannot run program Rgui/R. Locate the program first.\nOr, you can run " +
+                               (dir / "nets" / "VexalR.r").string() + " in R manually.";
+  EXPECT_EQ(platform.MessageTexts(), (std::vector<std::string>{expected, expected}));
+  EXPECT_EQ(ReadBytes(st.log.FileName()).find("WRITER"), std::string::npos);
+
+  // A network folder that cannot be written (or none): the working directory.
+  platform.messages.clear();
+  platform.useRealFolderTest = false;
+  platform.folderWritableAnswer = false;
+  EXPECT_EQ(RExchangeFolder(st), dir.string());
+  platform.useRealFolderTest = true;
+  st.Net_Dir.clear();
+  EXPECT_EQ(RExchangeFolder(st), dir.string());
+  st.Net_Dir = (dir / "missing").string();
+  EXPECT_EQ(RExchangeFolder(st), dir.string());
+
+  // Nowhere to write: a warning and nothing started.
+  st.WorkingDirectory = (dir / "gone").string();
+  platform.shellExecuteResult = true;
+  EXPECT_FALSE(SendObjectsToR(st, st.CurrentNetwork, nullptr, RSendCurrent, "/usr/bin/R"));
+  EXPECT_EQ(platform.MessageTexts(),
+            std::vector<std::string>{"Cannot write to file " + (dir / "gone" / "VexalSource.r").string()});
+  EXPECT_EQ(platform.executed.size(), 1u);
+  EXPECT_FALSE(platform.busy);
+}
+
+bool HaveRscript() { return std::system("Rscript --version >/dev/null 2>&1") == 0; }
+
+// R itself runs the generated script and checks what arrived.
+TEST_F(RExchange, RscriptReadsTheObjects) {
+  if (!HaveRscript()) GTEST_SKIP() << "Rscript not installed: cannot run the generated script";
+  net1* net = Network(3, 0, "it's \"quoted\" \\ caf\xC3\xA9");
+  net->vd[1].id = "a\"b";
+  net->vd[2].id = "c\\d";
+  net->vd[3].id = "e f";
+  AddLine(*net, 1, 2, 1, 1, 3, true, "", 0);
+  AddLine(*net, 2, 3, 1, 1, 0.5, false, "", 0);
+  net1* two = Network(5, 2, "bip");
+  AddLine(*two, 1, 4, 1, 1, 7, true, "", 0);
+  Vector({1.5, 999999998, -4}, "vals");
+  fs::create_directory(dir / "my \"odd\" folder");
+  st.Net_Dir = (dir / "my \"odd\" folder").string();
+  platform.shellExecuteResult = false;
+  SendObjectsToR(st, net, st.CurrentVector, RSendAll, "");
+  const fs::path folder = st.Net_Dir;
+  ASSERT_TRUE(fs::exists(folder / "VexalR.r"));
+
+  const std::string check = (dir / "check.R").string();
+  {
+    std::ofstream r(check);
+    r << "source(commandArgs(trailingOnly=TRUE)[1])\n"
+         "stopifnot(identical(dim(n1), c(3L,3L)))\n"
+         "stopifnot(n1[1,2]==3, n1[2,1]==3, n1[2,3]==0.5, n1[3,2]==0, sum(n1)==6.5)\n"
+         "stopifnot(identical(colnames(n1), c('a\"b','c\\\\d','e f')))\n"
+         "stopifnot(identical(rownames(n1), colnames(n1)))\n"
+         "stopifnot(identical(comment(n1), \"it's \\\"quoted\\\" \\\\ caf\\u00e9 (3)\"))\n"
+         "stopifnot(identical(dim(n2), c(2L,3L)), n2[1,2]==7, sum(n2)==7)\n"
+         "stopifnot(identical(rownames(n2), c('v1','v2')))\n"
+         "stopifnot(length(v1)==3, v1[1]==1.5, is.na(v1[2]), v1[3]==-4)\n"
+         // The helper functions write files that they read back.
+         "f<-tempfile(); savevector(v1[c(1,3)],f); stopifnot(all(loadvector(f)==c(1.5,-4)))\n"
+         "m0<-n1; dimnames(m0)<-list(c('x','y z','w'),c('x','y z','w'))\n"
+         "savematrix(m0,f); m<-loadmatrix(f); stopifnot(all(m==m0), identical(dimnames(m), dimnames(m0)))\n"
+         "savematrix(n2,f,2); m<-loadmatrix(f); stopifnot(all(m==n2), identical(dim(m), c(2L,3L)))\n"
+         "savenetwork(n1,f); l<-readLines(f); stopifnot(l[1]=='*Vertices 3', '*Arcs' %in% l, '2 3 0.5' %in% l)\n"
+         "cat('R-CHECK-OK\\n')\n";
+  }
+  // R reads the profile first, as the program starts it.
+  const std::string command = "R_PROFILE='" + (folder / "VexalSource.r").string() + "' Rscript '" +
+                              check + "' '" + (folder / "VexalSource.r").string() + "' 2>&1";
+  std::string output;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) output += buf;
+    pclose(p);
+  }
+  EXPECT_NE(output.find("R-CHECK-OK"), std::string::npos) << output;
+  EXPECT_NE(output.find(" n1  :  it's"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace vexal

@@ -1,0 +1,445 @@
+// The program as the user meets it: the fifteen windows, the main window's
+// menus, selectors and panels, start-up and closing, with Qt's offscreen
+// platform and scripted answers for the modal dialogs.
+#include "app/mainwindow.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app/optionsdialog.h"
+#include "app/program.h"
+#include "core/bracket.h"
+#include "core/clusters.h"
+#include "core/dialogs.h"
+#include "core/partitions.h"
+#include "core/state.h"
+#include "core/ui/report_window.h"
+#include "platform/ui/qt_platform.h"
+
+namespace vexal {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+}
+
+// The program's own platform, with the modal dialogs answered from queues.
+// An unqueued question gets the most cautious answer (No, Cancel).
+class TestQtPlatform : public QtPlatform {
+ public:
+  std::deque<Button> buttons;
+  std::deque<std::uint32_t> colours;
+  std::vector<MessageRequest> shown;
+  std::vector<std::string> directoryStarts;
+  std::set<std::string> protectedFolders;
+  bool is64 = true;
+  bool terminated = false;
+
+  Button Message(const MessageRequest& r) override {
+    shown.push_back(r);
+    if (r.buttons.size() <= 1) return r.buttons.empty() ? Button::Ok : r.buttons.front();
+    if (buttons.empty()) return r.buttons.back();
+    const Button b = buttons.front();
+    buttons.pop_front();
+    return b;
+  }
+  std::optional<std::string> InputQuery(const InputRequest&) override { return std::nullopt; }
+  std::optional<FileAnswer> OpenFile(const FileRequest&) override { return std::nullopt; }
+  std::optional<FileAnswer> SaveFile(const FileRequest&) override { return std::nullopt; }
+  std::optional<std::string> SelectDirectory(const std::string&, const std::string& start) override {
+    directoryStarts.push_back(start);
+    return std::nullopt;
+  }
+  std::optional<std::uint32_t> ChooseColour(std::uint32_t) override {
+    if (colours.empty()) return std::nullopt;
+    const std::uint32_t c = colours.front();
+    colours.pop_front();
+    return c;
+  }
+  std::optional<FontSpec> ChooseFont(const FontSpec&) override { return std::nullopt; }
+  bool Is64Bit() override { return is64; }
+  bool IsFolderWritable(const std::string& folder) override {
+    return protectedFolders.count(folder) == 0 && QtPlatform::IsFolderWritable(folder);
+  }
+  void Terminate() override { terminated = true; }
+
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> t;
+    for (const MessageRequest& r : shown) t.push_back(r.text);
+    return t;
+  }
+  bool Shown(const std::string& text) const {
+    for (const MessageRequest& r : shown)
+      if (r.text == text) return true;
+    return false;
+  }
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (QApplication::instance() == nullptr) {
+      static int argc = 1;
+      static char name[] = "mainwindow_test";
+      static char* argv[] = {name, nullptr};
+      new QApplication(argc, argv);  // lives until the test program ends
+    }
+  }
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vexal-main-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = fs::path(pattern);
+    oldCwd = fs::current_path();
+  }
+  void TearDown() override {
+    program.reset();
+    st.reset();
+    fs::current_path(oldCwd);
+    fs::remove_all(dir);
+  }
+
+  // A fresh run in `dir` with the given command line.
+  bool Start(std::vector<std::string> args = {}) {
+    program.reset();
+    st.reset();
+    platform = std::make_unique<TestQtPlatform>();
+    platform->is64 = is64;
+    platform->protectedFolders = protectedFolders;
+    st = std::make_unique<State>(*platform);
+    program = std::make_unique<Program>(*st, std::move(args), dir.string());
+    if (!program->Create()) return false;
+    main = program->Main();
+    return true;
+  }
+  void Show() {
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    QApplication::processEvents();  // runs the first-show steps
+  }
+  net1* AddNetwork(const std::string& title) {
+    net1* n = st->NewEmptyNetwork(3, 0);
+    n->vsebina = title;
+    return n;
+  }
+
+  fs::path dir, oldCwd;
+  bool is64 = true;
+  std::set<std::string> protectedFolders;
+  std::unique_ptr<TestQtPlatform> platform;
+  std::unique_ptr<State> st;
+  std::unique_ptr<Program> program;
+  MainWindow* main = nullptr;
+};
+
+TEST_F(ProgramTest, StartCreatesTheFifteenWindowsLogAndReportInTheWorkingDirectory) {
+  ASSERT_TRUE(Start());
+  const std::vector<std::pair<const char*, const char*>> expected = {
+      {"Form1", "Vexal"},
+      {"Form2", "Zara Varuvavi - Networks"},
+      {"Form3", "Zara Varuvavi - Clusterings"},
+      {"Form4", "Report"},
+      {"Form5", "Permutations"},
+      {"Form6", "Form6"},
+      {"Form7", "Hierarchy"},
+      {"Form8", "Draw"},
+      {"Form9", "Options"},
+      {"Form10", "EPS, SVG, X3D, and VRML Defaults"},
+      {"Form11", "About Vexal"},
+      {"Form12", "Vectors"},
+      {"Form1m", "1-Mode BlockModeling"},
+      {"Form2m", "2-Mode BlockModeling"},
+      {"Form13", "Colors EPS/SVG "},
+  };
+  const auto& windows = program->Windows();
+  ASSERT_EQ(windows.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(windows[i]->objectName().toStdString(), expected[i].first);
+    EXPECT_EQ(windows[i]->windowTitle().toStdString(), expected[i].second);
+  }
+  EXPECT_EQ(st->WorkingDirectory, dir.string());
+  EXPECT_EQ(ReadAll(dir / "log1.log"),
+            "NETBEGIN 1\r\nCLUBEGIN 1\r\nPERBEGIN 1\r\nCLSBEGIN 1\r\nHIEBEGIN 1\r\n"
+            "VECBEGIN 1\r\n\r\n");
+  EXPECT_TRUE(fs::exists(dir / "rep1.rep"));
+  EXPECT_EQ(st->Net_Dir, dir.string());
+  EXPECT_FALSE(main->Action("Vastro1")->isVisible());
+  EXPECT_FALSE(main->Action("EP11")->isVisible());
+  EXPECT_TRUE(main->Action("Free1")->isChecked());
+  EXPECT_EQ(main->Action("UsingPermutation1")->shortcut(), QKeySequence("F4"));
+  EXPECT_TRUE(platform->shown.empty());
+}
+
+TEST_F(ProgramTest, CancellingTheChoiceOfAWorkingDirectoryEndsWithNothingWritten) {
+  protectedFolders.insert(dir.string());
+  EXPECT_FALSE(Start());
+  EXPECT_TRUE(fs::is_empty(dir));
+  ASSERT_EQ(platform->directoryStarts.size(), 1u);
+  EXPECT_EQ(platform->directoryStarts[0], std::getenv("HOME") ? std::getenv("HOME") : "/");
+}
+
+// Every item of the menu bar exists with its caption and runs without harm:
+// commands of later versions say that they are not available yet.
+TEST_F(ProgramTest, EveryMenuItemExistsAndRunsWithoutHarm) {
+  ASSERT_TRUE(Start());
+  Show();
+  std::size_t leaves = 0;
+  ForEachMenuNode(MainMenuTree(), [&](const MenuNode& n, const std::string& path) {
+    QAction* a = main->Action(n.name);
+    ASSERT_NE(a, nullptr) << path;
+    EXPECT_EQ(a->objectName().toStdString(), n.name);
+    QString text = a->text();
+    text.remove('&');
+    QString caption = QString::fromStdString(n.caption);
+    caption.remove('&');
+    EXPECT_EQ(text, caption) << path;
+    if (n.IsSubmenu() || n.name == "Exit1") return;
+    ++leaves;
+    platform->shown.clear();
+    a->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(platform->IsBusy()) << path;
+    if (!main->Model().commands.Has(n.name) && !n.checkable) {
+      ASSERT_EQ(platform->shown.size(), 1u) << path;
+      EXPECT_EQ(platform->shown[0].text, path + ": this command is not available yet.");
+    }
+  });
+  EXPECT_GT(leaves, 550u);
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_TRUE(main->isEnabled());
+}
+
+TEST_F(ProgramTest, SelectorsShowAndChooseTheCurrentObjects) {
+  ASSERT_TRUE(Start());
+  Show();
+  AddNetwork("1. first (3)");
+  AddNetwork("2. second (3)");
+  AddNetwork("3. third (3)");
+  RefreshObjectCombos(*st);
+  main->SyncAll();
+  QComboBox* relations = main->Combo("Relations");
+  ASSERT_EQ(relations->count(), 3);
+  EXPECT_EQ(relations->currentText(), "3. third (3)");
+
+  emit relations->activated(1);  // the user chooses the second item
+  EXPECT_EQ(st->CurrentNetwork, st->Networks[1].get());
+  EXPECT_EQ(relations->currentText(), "2. second (3)");
+
+  QTest::keyClicks(relations->lineEdit(), "x");  // typing puts the current back
+  EXPECT_EQ(relations->lineEdit()->text(), "2. second (3)");
+  EXPECT_EQ(st->CurrentNetwork, st->Networks[1].get());
+  relations->hidePopup();
+
+  // The second network selector offers every network and an empty item.
+  QComboBox* second = main->Combo("Druginet");
+  second->showPopup();
+  EXPECT_EQ(second->count(), 4);
+  EXPECT_EQ(second->itemText(3), "");
+  second->hidePopup();
+  emit second->activated(0);
+  EXPECT_EQ(second->currentText(), "1. first (3)");
+  EXPECT_EQ(st->CurrentNetwork, st->Networks[1].get());
+
+  // Menu keys work while a selector has the focus, also editing keys.
+  platform->shown.clear();
+  relations->lineEdit()->setFocus();
+  QTest::keyClick(relations->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(platform->Texts(), std::vector<std::string>{
+                                   "Draw > Draw-SelectAll: this command is not available yet."});
+
+  // A double-click opens the viewer, which a later version brings.
+  platform->shown.clear();
+  QTest::mouseDClick(relations->lineEdit(), Qt::LeftButton);
+  EXPECT_EQ(platform->Texts(), std::vector<std::string>{"Viewing networks is not available yet."});
+}
+
+TEST_F(ProgramTest, KeyPInThePartitionSelectorAddsToTheCluster) {
+  ASSERT_TRUE(Start());
+  Show();
+  clu1* p = NewPartition(*st, 3, true);
+  p->vsebina = "1. p (3)";
+  skupina* c = NewCluster(*st);
+  c->vsebina = "1. Cluster (0)";
+  RefreshObjectCombos(*st);
+  main->SyncAll();
+  QTest::keyClick(main->Combo("Clustering")->lineEdit(), Qt::Key_P);
+  EXPECT_EQ(c->dimen, 1);
+  EXPECT_EQ(main->Combo("Cluster")->currentText(), "1. Cluster (1)");
+  EXPECT_EQ(main->Combo("Clustering")->lineEdit()->text(), "1. p (3)");
+  EXPECT_NE(ReadAll(st->log.FileName()).find("S 1 ADDCLSP 1\r\n"), std::string::npos);
+}
+
+TEST_F(ProgramTest, PanelButtonsChangeTheStackAndTheWindowHeightFollows) {
+  ASSERT_TRUE(Start());
+  Show();
+  const int h0 = main->height();
+  QTest::mouseClick(main->PanelButton("NetButton"), Qt::LeftButton);
+  EXPECT_FALSE(main->Combo("Druginet")->isVisible());
+  const int h1 = main->height();
+  EXPECT_LT(h1, h0);
+  QTest::mouseClick(main->PanelButton("NetButton"), Qt::LeftButton);
+  EXPECT_EQ(main->height(), h0);
+  // Partitions: third hidden, then both, then both shown.
+  QTest::mouseClick(main->PanelButton("PartButton"), Qt::LeftButton);
+  EXPECT_TRUE(main->Combo("Drugipart")->isVisible());
+  EXPECT_FALSE(main->Combo("TretjiPart")->isVisible());
+  QTest::mouseClick(main->PanelButton("PartButton"), Qt::LeftButton);
+  EXPECT_FALSE(main->Combo("Drugipart")->isVisible());
+  QTest::mouseClick(main->PanelButton("PartButton"), Qt::LeftButton);
+  EXPECT_TRUE(main->Combo("TretjiPart")->isVisible());
+  EXPECT_EQ(main->height(), h0);
+  // The height cannot be dragged away from the stack.
+  main->resize(main->width(), h0 + 200);
+  EXPECT_EQ(main->height(), h0);
+}
+
+TEST_F(ProgramTest, ClosingAsksWhenObjectsAreLoadedAndWritesTheSettings) {
+  ASSERT_TRUE(Start());
+  Show();
+  AddNetwork("1. n (3)");
+  platform->buttons = {Button::Cancel};
+  main->close();
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_TRUE(platform->Shown("Exit Vexal now?"));
+  EXPECT_FALSE(fs::exists(dir / "vexal.ini"));
+
+  // Settings of this run that the next one must find again.
+  platform->colours = {0x00FF00};
+  main->RunItem("Panels1");
+  QTest::mouseClick(main->PanelButton("VecButton"), Qt::LeftButton);
+  main->RunItem("IncludeLoops1");
+  main->RunItem("Windows71");
+
+  platform->buttons = {Button::Ok};
+  main->close();
+  EXPECT_FALSE(main->isVisible());
+  const std::string ini = ReadAll(dir / "vexal.ini");
+  EXPECT_EQ(ini.rfind("Net_Dir " + dir.string() + "\r\n", 0), 0u);
+  EXPECT_NE(ini.find("Form1.Left "), std::string::npos);
+  EXPECT_NE(ini.find("Form1.PanelColors 65280\r\n"), std::string::npos);
+
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(st->log.FileName(), (dir / "log2.log").string());
+  EXPECT_EQ(main->Model().colours.panel, 0x00FF00u);
+  EXPECT_FALSE(st->selectors.Drugivekt.visible);
+  EXPECT_TRUE(main->Action("IncludeLoops1")->isChecked());
+  EXPECT_TRUE(main->Action("Windows71")->isChecked());
+  EXPECT_TRUE(st->options.OldStyleDialogs);
+  // Closing without objects asks nothing.
+  platform->shown.clear();
+  main->close();
+  EXPECT_TRUE(platform->shown.empty());
+}
+
+TEST_F(ProgramTest, StopAndExitEndsAtOnceWithoutTheSettingsFile) {
+  ASSERT_TRUE(Start());
+  Show();
+  AddNetwork("1. n (3)");
+  BeginCommand(*st, "A long command");
+  EXPECT_FALSE(main->isEnabled());
+  // While a command runs the main window does not close in between.
+  main->close();
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_FALSE(platform->Shown("Exit Vexal now?"));
+  platform->buttons = {Button::Yes};
+  program->Report()->StopAndExit();
+  EXPECT_TRUE(platform->terminated);
+  EXPECT_FALSE(fs::exists(dir / "vexal.ini"));
+  EndCommand(*st);
+}
+
+TEST_F(ProgramTest, DamagedSettingsFileNeverStopsTheStart) {
+  WriteFile(dir / "vexal.ini",
+            "Form1.Left abc\r\n\x01\x02\xff garbage\r\nPartitionColors 1 0\r\n"
+            "Form1.Secondnet\r\nForm1.PanelColors\r\n");
+  ASSERT_TRUE(Start());
+  Show();
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_FALSE(st->selectors.Druginet.visible);
+}
+
+TEST_F(ProgramTest, NotA64BitSystemEndsAtTheFirstShow) {
+  is64 = false;
+  WriteFile(dir / "a.net", "*Vertices 2\r\n*Arcs\r\n1 2\r\n");
+  ASSERT_TRUE(Start({(dir / "a.net").string()}));
+  main->FormShow();
+  EXPECT_TRUE(platform->Shown("This version of Vexal works on 64bit Windows only!"));
+  EXPECT_TRUE(platform->terminated);
+  EXPECT_TRUE(st->Networks.empty());
+}
+
+TEST_F(ProgramTest, NetworkNamedOnTheCommandLineIsReadAtTheFirstShow) {
+  fs::create_directory(dir / "data");
+  WriteFile(dir / "data" / "my net.net", "*Vertices 3\r\n*Arcs\r\n1 2\r\n2 3\r\n");
+  ASSERT_TRUE(Start({(dir / "data" / "my").string(), "net.net"}));
+  main->FormShow();
+  ASSERT_EQ(st->Networks.size(), 1u);
+  EXPECT_EQ(st->CurrentNetwork->dimen, 3);
+  EXPECT_EQ(main->Combo("Relations")->currentText().toStdString(), st->CurrentNetwork->vsebina);
+  EXPECT_EQ(st->Net_Dir, dir.string());
+}
+
+TEST_F(ProgramTest, MissingCommandLineFileIsReportedAndTheProgramGoesOn) {
+  ASSERT_TRUE(Start({(dir / "missing.net").string()}));
+  Show();
+  EXPECT_TRUE(st->Networks.empty());
+  EXPECT_FALSE(platform->shown.empty());
+  EXPECT_FALSE(platform->IsBusy());
+  EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(ProgramTest, StartupMacroComesBeforeTheCommandLineAndProjectsWaitForLater) {
+  WriteFile(dir / "vexal.log", "NETBEGIN 1\r\n");
+  WriteFile(dir / "a.net", "*Vertices 2\r\n");
+  ASSERT_TRUE(Start({(dir / "a.net").string()}));
+  main->FormShow();
+  EXPECT_TRUE(st->Networks.empty());
+  EXPECT_NE(st->report.Last().find("playing macros is not available yet"), std::string::npos);
+
+  fs::remove(dir / "vexal.log");
+  ASSERT_TRUE(Start({(dir / "all.VxP").string()}));
+  main->FormShow();
+  ASSERT_EQ(platform->shown.size(), 1u);
+  EXPECT_NE(platform->shown[0].text.find("reading project files is not available yet"),
+            std::string::npos);
+}
+
+TEST_F(ProgramTest, OptionsMenuOpensTheOptionsDialogOnOnePanel) {
+  ASSERT_TRUE(Start());
+  auto* options = dynamic_cast<OptionsDialog*>(program->Window("Form9"));
+  ASSERT_NE(options, nullptr);
+  main->RunItem("Blockmodel1");
+  main->RunItem("ReadOptions1");
+  EXPECT_TRUE(options->isVisible());
+  EXPECT_EQ(options->VisiblePanel(), OptionsPanel::ReadSave);
+  main->RunItem("Blockmodel1");
+  EXPECT_EQ(options->VisiblePanel(), OptionsPanel::Connection);
+  main->RunItem("About1");
+  EXPECT_TRUE(program->Window("Form11")->isVisible());
+  EXPECT_EQ(program->Window("Form11")->windowTitle(), "Vexal");
+}
+
+}  // namespace
+}  // namespace vexal
