@@ -48,7 +48,10 @@ inline std::string_view Word(std::string_view s, std::size_t& pos) {
 // Length of the UTF-8 sequence at s[p] (1 for a stray byte).
 std::size_t CharLength(std::string_view s, std::size_t p) {
   const auto c = static_cast<unsigned char>(s[p]);
-  std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+  std::size_t n = 1;
+  if ((c >> 5) == 0x6) n = 2;
+  else if ((c >> 4) == 0xE) n = 3;
+  else if ((c >> 3) == 0x1E) n = 4;
   if (p + n > s.size()) return 1;
   for (std::size_t k = 1; k < n; ++k)
     if ((static_cast<unsigned char>(s[p + k]) & 0xC0) != 0x80) return 1;
@@ -257,7 +260,8 @@ LineError ParseVerticesHeader(std::string_view line, VerticesHeader& out, std::s
 
 static std::string Padded(std::int64_t x, int width) {
   std::string s = std::to_string(x);
-  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+  if (static_cast<int>(s.size()) < width)
+    s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
   return s;
 }
 
@@ -483,7 +487,8 @@ LineError ParseListLine(std::string_view line, std::int64_t n, ListLine& out) {
 
 // ---- Matrix ----
 
-int NextMatrixEntry(std::string_view line, std::size_t& pos, double& value, std::string_view& word) {
+int NextMatrixEntry(std::string_view line, std::size_t& pos, double& value,
+                    std::string_view& word) {
   word = Word(line, pos);
   if (word.empty()) return 0;
   // Most entries are 0 or 1.

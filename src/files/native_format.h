@@ -165,7 +165,7 @@ struct VertexLine {
   std::string_view number;   // the vertex number's text
   bool hasLabel = false;     // false: the label is the number's text
   std::string_view label;    // raw (entity-encoded in 8-bit files); may be empty ("")
-  bool hasXY = false;        // x and y given (the first character after the label is "-" or a digit)
+  bool hasXY = false;  // coordinates given: the first character after the label is "-" or a digit
   double x = 0, y = 0;
   double z = 0.5;
   std::vector<double> extra;   // further coordinates, in order (capacity is reused)
@@ -262,7 +262,8 @@ class MatrixRows {
 
 // One matrix entry from `pos` (blank/tab delimited): 1 a number, 0 the end of
 // the line, -1 a word that is not a number (`word` is set to it).
-int NextMatrixEntry(std::string_view line, std::size_t& pos, double& value, std::string_view& word);
+int NextMatrixEntry(std::string_view line, std::size_t& pos, double& value,
+                    std::string_view& word);
 
 template <class Entry>
 MatrixRows::Status MatrixRows::Feed(std::string_view line, Entry&& entry) {

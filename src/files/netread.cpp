@@ -227,6 +227,10 @@ class NetworkReader {
   // The word of the last list or matrix header with a relation suffix: the
   // description of the lines of a matrix.
   std::string matrixWord_;
+  // Every header with a relation suffix puts its entry in front of the
+  // network's relation names; they are joined once at the end, since putting
+  // each in front of a growing text would take quadratic time.
+  std::vector<std::string> relationNames_;
 
   native::VertexLine vertex_;
   native::ArcLine arc_;
@@ -400,8 +404,8 @@ bool NetworkReader::Read(LineSource& src) {
   lineMark_ = st_.options.EqualLineLabelsCheck ? 1 : -1;
 
   // The vertex arrays are allocated at once: refuse a count that cannot fit
-  // (a header of two milliards of vertices in a file of fifty bytes) before
-  // touching the memory, instead of exhausting it.
+  // ("*Vertices 2000000000" in a file of fifty bytes) before touching the
+  // memory, instead of exhausting it.
   const std::uint64_t perVertex =
       sizeof(linesp) + (keepVertexData_ ? sizeof(datav) : 0);
   const std::uint64_t needed = (static_cast<std::uint64_t>(n_) + 1) * perVertex;
@@ -485,7 +489,7 @@ bool NetworkReader::Header(std::string_view line, Section& section, std::int32_t
   section = h.section;
   relation = h.relation;
   if (h.hasRelation)
-    net_->mulnet.insert(0, native::RelationNameEntry(h.relation, Decoded(h.name)));
+    relationNames_.push_back(native::RelationNameEntry(h.relation, Decoded(h.name)));
   if (h.hasWord) matrixWord_.assign(h.word);
   return true;
 }
@@ -501,10 +505,8 @@ bool NetworkReader::ReadVertexLine(std::string_view line) {
       ++digits;
     if (v.vertex >= 1 && v.vertex <= n_)
       return LineFailed({native::What(e)}, line);
-    return LineFailed({native::What(e),
-                       native::What(LineError::VertexOutOfRange,
-                                    digits == 0 ? std::string("0") : Shown(v.number.substr(0, digits)))},
-                      line);
+    const std::string number = digits == 0 ? std::string("0") : Shown(v.number.substr(0, digits));
+    return LineFailed({native::What(e), native::What(LineError::VertexOutOfRange, number)}, line);
   }
   if (e == LineError::VertexOutOfRange) return LineFailed({native::What(e, Shown(v.number))}, line);
   if (e == LineError::CoordinateNotNumber && badCoordinates_++ == 0)
@@ -625,6 +627,9 @@ void NetworkReader::Finish() {
   if (m > 0 && name_.find("[2-Mode]") == std::string::npos) title += " [2-Mode]";
   title += " (" + std::to_string(n_) + ")";
   net.vsebina = title;
+  std::string names;
+  for (auto it = relationNames_.rbegin(); it != relationNames_.rend(); ++it) names += *it;
+  net.mulnet.insert(0, names);
   if (log_)
     LogLine(st_, "N " + std::to_string(net.oznaka_tabele) + " RDN \"" +
                      LoggedFileName(st_, name_) + "\" (" + std::to_string(n_) + ")");

@@ -7,7 +7,14 @@
 // A read that fails shows what is wrong (the offending line where there is
 // one), abandons the command and leaves the State as it was: the half-read
 // network is removed again, the previous current network and the network
-// counter are restored. Nothing ends the program.
+// counter are restored. Nothing ends the program. In particular:
+// - a vertex count that needs more memory than is available is refused
+//   before anything is allocated;
+// - a line value that is not a number is read as 1 (the line counts, as one
+//   without a value does), and a coordinate that is not a number ends the
+//   coordinates of its vertex line, whose rest becomes the description: the
+//   first such line is named in a warning and the report counts them all;
+// - a file that ends inside a matrix is an error in the matrix.
 #pragma once
 
 #include <cstdint>

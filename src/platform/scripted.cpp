@@ -4,6 +4,12 @@
 
 namespace vexal {
 
+// Out of line: GCC 12 warns falsely about moving the variant when inlined.
+ScriptedPlatform& ScriptedPlatform::Push(QueuedAnswer a) {
+  answers_.push_back(std::move(a));
+  return *this;
+}
+
 std::vector<std::string> ScriptedPlatform::MessageTexts() const {
   std::vector<std::string> texts;
   for (const Shown& m : messages) texts.push_back(m.text);

@@ -83,10 +83,7 @@ class ScriptedPlatform : public Platform {
   void Terminate() override { terminated = true; }
 
  private:
-  ScriptedPlatform& Push(QueuedAnswer a) {
-    answers_.push_back(std::move(a));
-    return *this;
-  }
+  ScriptedPlatform& Push(QueuedAnswer a);
   QueuedAnswer Take(const std::string& what);
   std::deque<QueuedAnswer> answers_;
 };

@@ -52,7 +52,8 @@ void ExpectSound(const net1& net, const std::string& input) {
 std::string Mutate(std::string bytes, std::mt19937& rng) {
   static const std::vector<std::string> tokens = {
       "\n", "\r\n", " ", "  ", "\t", "*", "%", ":", "\"", "'", "-", ".", "0", "1", "9",
-      "*Vertices 7", "*Vertices 3 2", "*Vertices 7 9", "*Arcs", "*Edges :2 \"x\"", "*Matrix :3 \"m\" w",
+      "*Vertices 7", "*Vertices 3 2", "*Vertices 7 9", "*Arcs", "*Edges :2 \"x\"",
+      "*Matrix :3 \"m\" w",
       "*Arcslist", "*Edgeslist", "*Network n", "*Partition p", "99999999999", "2147483647",
       "65536:", "-1", "1e999", "nan", "0.5.5", "&#", "&#99999999;", "&#55357;&#56832;",
       "\xEF\xBB\xBF", "\xC3", "\xff", std::string(1, '\0'), "DL", ";", "0 HEAD", "x.mol"};
@@ -109,8 +110,9 @@ TEST(NetReadCorrupt, CorruptedInputsNeverCrash) {
   std::mt19937 rng(20261212);
   const int kCases = 4000;
   int read = 0;
-  for (int c = -static_cast<int>(seeds.size()); c < kCases; ++c) {
-    const auto& [name, seed] = seeds[static_cast<std::size_t>(c + static_cast<int>(seeds.size())) % seeds.size()];
+  const int fixtures = static_cast<int>(seeds.size());
+  for (int c = -fixtures; c < kCases; ++c) {
+    const auto& [name, seed] = seeds[static_cast<std::size_t>((c + fixtures) % fixtures)];
     const std::string input = c < 0 ? seed : Mutate(seed, rng);
     const std::string label = name + " case " + std::to_string(c) + ": " +
                               ::testing::PrintToString(input.substr(0, 300));

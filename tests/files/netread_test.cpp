@@ -279,7 +279,8 @@ TEST_F(NetReadTest, ReadOptions) {
 TEST_F(NetReadTest, TheNetworkEndsAtTheFirstBlockEnd) {
   ASSERT_TRUE(ReadText("*Vertices 3\n*Arcs\n1 2\n\n*Arcs\n2 3\n"));
   EXPECT_EQ(LineList(*st.CurrentNetwork), (std::vector<std::string>{"1>2 1.00 r1"}));
-  ASSERT_TRUE(ReadText("*Vertices 3\r\n*Edges :3\r\n% ignored\r\n*Unknown\r\n1 2\r\n*Network b\r\n2 3"));
+  ASSERT_TRUE(
+      ReadText("*Vertices 3\r\n*Edges :3\r\n% ignored\r\n*Unknown\r\n1 2\r\n*Network b\r\n2 3"));
   EXPECT_EQ(LineList(*st.CurrentNetwork), (std::vector<std::string>{"1-2 1.00 r3"}));
   EXPECT_EQ(st.CurrentNetwork->mulnet, "*3* \"\" ");
   EXPECT_EQ(st.CurrentLine, "*Network b");
@@ -404,7 +405,8 @@ TEST_F(NetReadTest, FailuresLeaveTheStateAsItWas) {
       {"*Vertices 2000000000\n",
        {"The network does not fit in memory: 2000000000 vertices need about " +
         std::to_string(needMB) + " MB, 4096 MB are available."}},
-      {"*Vertices\n", {"Number of vertices missing or not a whole number!", "Error in line: *Vertices"}},
+      {"*Vertices\n",
+       {"Number of vertices missing or not a whole number!", "Error in line: *Vertices"}},
       {"*Vertices 0\n",
        {"Number of vertices too large or too small (0)!", "Error in line: *Vertices 0"}},
       {"*Vertices 99999999999\n",

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds every fuzz target fuzz/<name>_fuzz.cpp with clang++, libFuzzer and
+# the address and undefined-behaviour sanitizers, linked directly with the
+# Qt-free sources of src/platform, src/core and src/files (no CMake, no Qt).
+# Output: build-fuzz/bin/<name>_fuzz (or under $FUZZ_BUILD).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${FUZZ_BUILD:-$root/build-fuzz}
+cxx=${FUZZ_CXX:-clang++}
+mkdir -p "$out/obj" "$out/bin"
+
+flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined
+       -fno-sanitize-recover=undefined -I"$root/src" -w)
+
+# Library objects: coverage-instrumented, rebuilt when the source or any
+# header is newer than the object.
+newest_header=$(find "$root/src" -name '*.h' -printf '%T@\n' | sort -n | tail -1)
+objs=()
+jobs=()
+for src in "$root"/src/platform/*.cpp "$root"/src/core/*.cpp "$root"/src/files/*.cpp; do
+  [ -f "$src" ] || continue
+  rel=${src#"$root"/src/}
+  obj="$out/obj/${rel//\//_}.o"
+  objs+=("$obj")
+  if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] ||
+     [ "$(printf '%.0f' "$newest_header")" -gt "$(stat -c %Y "$obj")" ]; then
+    jobs+=("$src|$obj")
+  fi
+done
+if [ ${#jobs[@]} -gt 0 ]; then
+  printf '%s\n' "${jobs[@]}" |
+    xargs -P "$(nproc)" -I{} bash -c 'src=${1%|*}; obj=${1#*|}; shift; "$@" -fsanitize=fuzzer-no-link -c "$src" -o "$obj"' _ {} "$cxx" "${flags[@]}"
+fi
+rm -f "$out/libvexal_fuzz.a"
+ar rcs "$out/libvexal_fuzz.a" "${objs[@]}"
+
+for target in "$root"/fuzz/*_fuzz.cpp; do
+  name=$(basename "$target" .cpp)
+  "$cxx" "${flags[@]}" -fsanitize=fuzzer "$target" "$out/libvexal_fuzz.a" -o "$out/bin/$name"
+  echo "built $out/bin/$name"
+done
