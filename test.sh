@@ -16,4 +16,10 @@ status=0
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs") || status=1
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j "$jobs") || status=1
+# Coverage-guided fuzzing of the file readers, one minute per target.
+if command -v clang++ >/dev/null 2>&1; then
+  fuzz/run.sh "${VEXAL_FUZZ_SECONDS:-60}" || status=1
+else
+  echo "fuzzing skipped: clang++ is not installed"
+fi
 exit $status

@@ -1,7 +1,8 @@
 // Randomly corrupted copies of the network fixtures through the reader: it
 // must never crash, hang or read out of bounds (the sanitizer build runs
 // this), and every read either makes one sound network or leaves the State as
-// it was. Inputs that the fuzzer found are kept under data/netread/found/.
+// it was. An input on which the fuzzer finds a fault goes under
+// data/netread/found/, which this test reads with the other fixtures.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
