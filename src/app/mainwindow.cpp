@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/menu_macro.h"
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/startup.h"
@@ -367,12 +368,7 @@ void MainWindow::ReadStartFile() {
       return;
     case StartupFileKind::Macro:
       st_.PlayingMacroFile = false;
-      st_.platform.ShowReport();
-      ReportLine(st_, "");
-      ReportLine(st_, "The start-up macro " + f.name +
-                          " was not run: playing macros is not available yet.");
-      RefreshObjectCombos(st_);
-      st_.DrawWindowOff = false;
+      PlayMacroFile(st_, &model_.settings, f.name, &model_);
       return;
     case StartupFileKind::Project:
       st_.platform.ShowMessage("The project file " + f.name +

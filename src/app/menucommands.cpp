@@ -11,6 +11,9 @@
 
 #include "app/command.h"
 #include "app/mainmodel.h"
+#include "app/menu_analysis.h"
+#include "app/menu_file.h"
+#include "app/menu_macro.h"
 #include "core/dialogs.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -148,6 +151,9 @@ void Load1Click(CommandContext& ctx) {
 }  // namespace
 
 void RegisterMenuCommands(CommandRegistry& r) {
+  RegisterMacroCommands(r);
+  RegisterAnalysisCommands(r);
+  RegisterFileCommands(r);
   // Options menu.
   r.Register("ReadOptions1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::ReadSave); });
   r.Register("Blockmodel1",

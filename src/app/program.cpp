@@ -5,11 +5,13 @@
 #include <QVBoxLayout>
 
 #include "app/mainwindow.h"
+#include "app/menu_draw.h"
 #include "app/optionsdialog.h"
 #include "core/reportfile.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui/report_window.h"
+#include "drawing/ui/drawwindow.h"
 #include "platform/ui/qt_platform.h"
 
 namespace vexal {
@@ -118,8 +120,9 @@ bool Program::Create() {
   Add(std::make_unique<PlaceholderWindow>("Form5", "Permutations"), false);
   Add(std::make_unique<PlaceholderWindow>("Form6", "Form6"), false);
   Add(std::make_unique<PlaceholderWindow>("Form7", "Hierarchy"), false);
-  Add(std::make_unique<PlaceholderWindow>("Form8", "Draw"), false);
   ReadDrawWindowSettings(st_, ini, ws.draw);
+  drawWindow_ = Add(std::make_unique<DrawWindow>(st_, ws.draw), false);
+  RegisterDrawCommands(main_->Model().commands, drawWindow_->Session());
   OptionsDialog* options = Add(std::make_unique<OptionsDialog>(st_), false);
   options->ReadSettingsAtCreation(ws.options);
   Add(std::make_unique<PlaceholderWindow>("Form10", "EPS, SVG, X3D, and VRML Defaults"), false);

@@ -14,6 +14,7 @@ namespace vexal {
 class State;
 class MainWindow;
 class ReportWindow;
+class DrawWindow;
 
 // A window whose contents arrive with a later version: its name and caption
 // are those of the real window, so that the busy state and the settings
@@ -43,6 +44,7 @@ class Program {
 
   MainWindow* Main() const { return main_; }
   ReportWindow* Report() const { return report_; }
+  DrawWindow* Draw() const { return drawWindow_; }
   // The windows in creation order.
   const std::vector<QWidget*>& Windows() const { return order_; }
   QWidget* Window(const std::string& objectName) const;
@@ -58,6 +60,7 @@ class Program {
   std::vector<QWidget*> order_;
   MainWindow* main_ = nullptr;
   ReportWindow* report_ = nullptr;
+  DrawWindow* drawWindow_ = nullptr;
 };
 
 }  // namespace vexal

@@ -89,6 +89,7 @@ struct Options {
   double BlockOutDensity2M = 0.75;
   int BlockMinDomFunReg1M = 1, BlockMinDomFunReg2M = 1;  // minimum dominant/functional/regular
   int BlockRepetitions1M = 100, BlockRepetitions2M = 100;
+  double LastFreeMemoryKB = -1;      // Info > Memory: free memory (kB) at the last call, -1: none
   // (Engineers adding an option: one line each, just above this comment.)
 };
 

@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdlib>
 
 namespace vexal {
@@ -82,7 +84,39 @@ QWidget* QtPlatform::DialogParent() const {
 
 // ---- Message boxes and queries ----
 
+bool QtPlatform::Headless() const {
+  if (headless_ < 0)
+    headless_ = QGuiApplication::platformName() == QLatin1String("offscreen") ? 1 : 0;
+  return headless_ == 1;
+}
+
+void QtPlatform::HeadlessReport(const char* what, const std::string& text) const {
+  std::string out = "Vexal ";
+  out += what;
+  out += ": ";
+  out += text;
+  out += '\n';
+  if (!contextLine_.empty()) out += "  at macro line: " + contextLine_ + "\n";
+  std::fwrite(out.data(), 1, out.size(), stderr);
+  std::fflush(stderr);
+}
+
+void QtPlatform::HeadlessQuestion(const char* what, const std::string& text) const {
+  HeadlessReport(what, text);
+  static constexpr char kEnd[] = "Vexal: no display to answer the question; the program ends.\n";
+  std::fwrite(kEnd, 1, sizeof kEnd - 1, stderr);
+  std::fflush(stderr);
+  std::_Exit(kHeadlessQuestionStatus);
+}
+
 Button QtPlatform::Message(const MessageRequest& request) {
+  if (Headless()) {
+    const bool onlyOk = request.buttons.empty() ||
+                        (request.buttons.size() == 1 && request.buttons.front() == Button::Ok);
+    if (!onlyOk) HeadlessQuestion("question", request.text);
+    HeadlessReport(request.kind == MessageKind::Warning ? "warning" : "message", request.text);
+    return Button::Ok;
+  }
   QMessageBox box(DialogParent());
   switch (request.kind) {
     case MessageKind::Warning:
@@ -142,6 +176,7 @@ Button QtPlatform::Message(const MessageRequest& request) {
 }
 
 std::optional<std::string> QtPlatform::InputQuery(const InputRequest& request) {
+  if (Headless()) HeadlessQuestion("input", request.caption + " " + request.prompt);
   QInputDialog dialog(DialogParent());
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setWindowTitle(Q(request.caption));
@@ -234,15 +269,18 @@ std::optional<FileAnswer> QtPlatform::RunFileDialog(const FileRequest& request, 
 }
 
 std::optional<FileAnswer> QtPlatform::OpenFile(const FileRequest& request) {
+  if (Headless()) HeadlessQuestion("open dialog", request.title + " " + request.filter);
   return RunFileDialog(request, false);
 }
 
 std::optional<FileAnswer> QtPlatform::SaveFile(const FileRequest& request) {
+  if (Headless()) HeadlessQuestion("save dialog", request.title + " " + request.filter);
   return RunFileDialog(request, true);
 }
 
 std::optional<std::string> QtPlatform::SelectDirectory(const std::string& caption,
                                                        const std::string& start) {
+  if (Headless()) HeadlessQuestion("folder dialog", caption);
   const QString dir =
       QFileDialog::getExistingDirectory(DialogParent(), Q(caption), StartFolder(start));
   if (dir.isEmpty()) return std::nullopt;
@@ -252,6 +290,7 @@ std::optional<std::string> QtPlatform::SelectDirectory(const std::string& captio
 // ---- Colour and font ----
 
 std::optional<std::uint32_t> QtPlatform::ChooseColour(std::uint32_t initial) {
+  if (Headless()) HeadlessQuestion("colour dialog", "");
   const QColor start(static_cast<int>(initial & 0xFF), static_cast<int>((initial >> 8) & 0xFF),
                      static_cast<int>((initial >> 16) & 0xFF));
   const QColor c = QColorDialog::getColor(start, DialogParent());
@@ -261,6 +300,7 @@ std::optional<std::uint32_t> QtPlatform::ChooseColour(std::uint32_t initial) {
 }
 
 std::optional<FontSpec> QtPlatform::ChooseFont(const FontSpec& initial) {
+  if (Headless()) HeadlessQuestion("font dialog", initial.name);
   QFont start(Q(initial.name), initial.size > 0 ? initial.size : 12);
   start.setBold(initial.bold);
   start.setItalic(initial.italic);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -30,6 +31,20 @@ class QtPlatform : public Platform {
   // What ShowReport does (the report window installs itself).
   void SetShowReportHandler(std::function<void()> handler);
   bool IsBusy() const { return busy_; }
+
+  // Without a display (Qt's "offscreen" platform) nobody can answer a
+  // dialog: a message with only an OK button is written to stderr and
+  // answered OK; any question (Yes/No, OK/Cancel, input, file, folder,
+  // colour or font dialog) is written to stderr and the program ends with
+  // status kHeadlessQuestionStatus instead of waiting for ever. Detected from
+  // the platform name on first use; SetHeadless overrides it (tests that
+  // drive real dialogs offscreen).
+  bool Headless() const;
+  void SetHeadless(bool headless) { headless_ = headless ? 1 : 0; }
+  // What stderr names as the cause of a headless message: the macro line
+  // being run (set by the macro runner before each line, empty after it).
+  void SetContextLine(std::string line) { contextLine_ = std::move(line); }
+  static constexpr int kHeadlessQuestionStatus = 3;
 
   Button Message(const MessageRequest& request) override;
   std::optional<std::string> InputQuery(const InputRequest& request) override;
@@ -71,6 +86,10 @@ class QtPlatform : public Platform {
 
  private:
   std::optional<FileAnswer> RunFileDialog(const FileRequest& request, bool save);
+  // Writes the text (and the context line) to stderr.
+  void HeadlessReport(const char* what, const std::string& text) const;
+  // A question without a display: reported, then the program ends.
+  [[noreturn]] void HeadlessQuestion(const char* what, const std::string& text) const;
   // The parent of a modal dialog: the active window when it is enabled.
   QWidget* DialogParent() const;
 
@@ -82,6 +101,8 @@ class QtPlatform : public Platform {
   std::vector<std::function<void(bool)>> busyListeners_;
   std::function<void()> showReport_;
   bool busy_ = false;
+  mutable int headless_ = -1;  // -1: not yet detected
+  std::string contextLine_;
   // Report lines pump the event queue; doing it for every line would make
   // long reports slow, so it is done at most every few milliseconds.
   QElapsedTimer lastPump_;
