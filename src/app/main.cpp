@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   const std::string startDirectory = std::filesystem::current_path(ec).string();
 
   vexal::QtPlatform platform;
+  platform.exitAfterStartupMacro = platform.Headless();
   vexal::State st(platform);
   vexal::Program program(st, args, startDirectory);
   if (!program.Create()) return 0;  // the choice of a working directory was cancelled

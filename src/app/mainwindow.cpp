@@ -25,6 +25,7 @@
 #include <set>
 
 #include "app/menu_macro.h"
+#include "files/project.h"
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/startup.h"
@@ -368,11 +369,11 @@ void MainWindow::ReadStartFile() {
       return;
     case StartupFileKind::Macro:
       st_.PlayingMacroFile = false;
-      PlayMacroFile(st_, &model_.settings, f.name, &model_);
+      PlayMacroFile(st_, &model_.settings, f.name, &model_, true);
       return;
     case StartupFileKind::Project:
-      st_.platform.ShowMessage("The project file " + f.name +
-                               " was not read: reading project files is not available yet.");
+      ReadProjectFile(st_, f.name);
+      RefreshObjectCombos(st_);
       return;
     case StartupFileKind::Network: {
       int kind = 0;

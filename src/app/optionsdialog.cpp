@@ -622,7 +622,7 @@ QWidget* OptionsDialog::BuildSigned() {
   connect(nullLocation_, &QButtonGroup::idClicked, this, [this](int id) { st_.options.RadioGroup2 = id; });
   form->addRow(radioGroup2_);
   relPrespec_ = AddCheck(g, "RelPrespec", "Prespecification", &o.RelPrespec);
-  connect(relPrespec_, &QCheckBox::toggled, this, [this] { SizePrespecificationGrid(); });
+  connect(relPrespec_, &QCheckBox::toggled, this, [this] { SizePrespecifiedModelGrid(); });
   form->addRow(relPrespec_);
   outer->addLayout(form);
 
@@ -658,10 +658,10 @@ void OptionsDialog::UpdateSignedVisibility() {
   const bool oneModeOrNone = net == nullptr || net->dimen2 == 0;
   signedForm_->setRowVisible(checkBox18_, relaxed && oneModeOrNone);
   signedForm_->setRowVisible(radioGroup2_, relaxed && oneModeOrNone);
-  SizePrespecificationGrid();
+  SizePrespecifiedModelGrid();
 }
 
-void OptionsDialog::SizePrespecificationGrid() {
+void OptionsDialog::SizePrespecifiedModelGrid() {
   Options& o = st_.options;
   const bool shown = o.RelaxedBalance && o.RelPrespec;
   int rows = 20, cols = 20;

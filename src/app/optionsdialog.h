@@ -94,7 +94,7 @@ class OptionsDialog : public QDialog {
 
   void UpdateFragmentVisibility();
   void UpdateSignedVisibility();
-  void SizePrespecificationGrid();
+  void SizePrespecifiedModelGrid();
   void GridCellEdited(int row, int column);
   void ClusteringIntegerField(QLineEdit* field, const char* caption, const char* prompt,
                               std::string* text, const char* zeroText);

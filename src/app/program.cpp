@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include "app/menu_file.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -123,6 +125,8 @@ bool Program::Create() {
   ReadDrawWindowSettings(st_, ini, ws.draw);
   drawWindow_ = Add(std::make_unique<DrawWindow>(st_, ws.draw), false);
   RegisterDrawCommands(main_->Model().commands, drawWindow_->Session());
+  // The editor windows answer the selectors' double-clicks from the start.
+  InstallObjectViewers(main_->Model());
   OptionsDialog* options = Add(std::make_unique<OptionsDialog>(st_), false);
   options->ReadSettingsAtCreation(ws.options);
   Add(std::make_unique<PlaceholderWindow>("Form10", "EPS, SVG, X3D, and VRML Defaults"), false);

@@ -154,6 +154,8 @@ TEST_F(ModelTest, ClicksOnOptionItemsFollowTheirKind) {
 }
 
 TEST_F(ModelTest, CommandsNotYetAvailableSaySoAndDisabledItemsDoNothing) {
+  // An item whose command no handler serves (a fresh registry).
+  model.commands = CommandRegistry();
   model.RunMenuItem("Strong1");
   EXPECT_EQ(platform.MessageTexts(),
             std::vector<std::string>{"Net > Components > Strong: this command is not available yet."});

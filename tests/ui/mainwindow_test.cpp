@@ -263,11 +263,12 @@ TEST_F(ProgramTest, SelectorsShowAndChooseTheCurrentObjects) {
   EXPECT_EQ(st->CurrentNetwork, st->Networks[1].get());
 
   // Menu keys work while a selector has the focus, also editing keys.
-  platform->shown.clear();
+  bool selectAll = false;
+  main->Model().commands.Register("DrawSelectAll1",
+                                  [&selectAll](CommandContext&) { selectAll = true; });
   relations->lineEdit()->setFocus();
   QTest::keyClick(relations->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(platform->Texts(), std::vector<std::string>{
-                                   "Draw > Draw-SelectAll: this command is not available yet."});
+  EXPECT_TRUE(selectAll);
 
   // A double-click opens the viewer, which a later version brings.
   platform->shown.clear();
@@ -410,20 +411,25 @@ TEST_F(ProgramTest, MissingCommandLineFileIsReportedAndTheProgramGoesOn) {
   EXPECT_TRUE(main->isVisible());
 }
 
-TEST_F(ProgramTest, StartupMacroComesBeforeTheCommandLineAndProjectsWaitForLater) {
-  WriteFile(dir / "vexal.log", "NETBEGIN 1\r\n");
+TEST_F(ProgramTest, StartupMacroComesBeforeTheCommandLineAndProjectsAreRead) {
+  // The start-up macro reads b.net; the network named on the command line
+  // is then not read.
+  WriteFile(dir / "b.net", "*Vertices 3\r\n");
+  WriteFile(dir / "vexal.log", "NETBEGIN 1\r\n\r\nN 1 RDN \"" + (dir / "b.net").string() +
+                                   "\" (3)\r\n");
   WriteFile(dir / "a.net", "*Vertices 2\r\n");
   ASSERT_TRUE(Start({(dir / "a.net").string()}));
   main->FormShow();
-  EXPECT_TRUE(st->Networks.empty());
-  EXPECT_NE(st->report.Last().find("playing macros is not available yet"), std::string::npos);
+  ASSERT_EQ(st->Networks.size(), 1u);
+  EXPECT_EQ(st->Networks[0]->dimen, 3);
 
+  // A name ending in VXP in any case is read as a project.
   fs::remove(dir / "vexal.log");
+  WriteFile(dir / "all.VxP", "*Network a\r\n*Vertices 2\r\n\r\n");
   ASSERT_TRUE(Start({(dir / "all.VxP").string()}));
   main->FormShow();
-  ASSERT_EQ(platform->shown.size(), 1u);
-  EXPECT_NE(platform->shown[0].text.find("reading project files is not available yet"),
-            std::string::npos);
+  ASSERT_EQ(st->Networks.size(), 1u);
+  EXPECT_EQ(st->Networks[0]->dimen, 2);
 }
 
 TEST_F(ProgramTest, OptionsMenuOpensTheOptionsDialogOnOnePanel) {

@@ -41,6 +41,9 @@ class QtPlatform : public Platform {
   // drive real dialogs offscreen).
   bool Headless() const;
   void SetHeadless(bool headless) { headless_ = headless ? 1 : 0; }
+  // Set by the program when it runs without a display: nobody could go on
+  // after the start-up macro, so the program ends when the macro ends.
+  bool exitAfterStartupMacro = false;
   // What stderr names as the cause of a headless message: the macro line
   // being run (set by the macro runner before each line, empty after it).
   void SetContextLine(std::string line) { contextLine_ = std::move(line); }

@@ -1,0 +1,182 @@
+// Structural analysis against igraph (same run, same network) and NetworkX
+// (a tenth of the size): components, cores and breadth-first numbering on
+// 1,000,000 vertices / 10,000,000 arcs; betweenness and closeness on 20,000
+// vertices / 100,000 edges. Prints one RATIO line per case and peer.
+#include <igraph.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/centrality.h"
+#include "analysis/components.h"
+#include "analysis/degrees.h"
+#include "analysis/numberings.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "platform/scripted.h"
+
+using namespace vexal;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point a) { return std::chrono::duration<double>(Clock::now() - a).count(); }
+
+void Ratio(const char* name, double vexal, const char* peer, double peerSeconds) {
+  std::printf("RATIO %s vexal_s=%.3f peer=%s peer_s=%.3f ratio=%.3f\n", name, vexal, peer,
+              peerSeconds, vexal / peerSeconds);
+  std::fflush(stdout);
+}
+
+template <class F>
+double Best(int runs, F&& f) {
+  double best = 1e300;
+  for (int r = 0; r < runs; ++r) {
+    const auto t0 = Clock::now();
+    f();
+    best = std::min(best, Seconds(t0));
+  }
+  return best;
+}
+
+// Runs a NetworkX snippet that prints the seconds of its measured part.
+double NetworkX(const std::string& setup, const std::string& measured) {
+  const std::string script =
+      "import networkx as nx, random, time\n" + setup + "\nt0 = time.perf_counter()\n" + measured +
+      "\nprint(time.perf_counter() - t0)\n";
+  FILE* f = std::fopen("nx_case.py", "w");
+  std::fputs(script.c_str(), f);
+  std::fclose(f);
+  FILE* p = popen("/usr/bin/python3 nx_case.py", "r");
+  double s = -1;
+  if (p != nullptr) {
+    if (std::fscanf(p, "%lf", &s) != 1) s = -1;
+    pclose(p);
+  }
+  return s;
+}
+
+std::string RandomGraph(int n, long m, bool directed) {
+  return "random.seed(7)\nG = nx." + std::string(directed ? "DiGraph" : "Graph") +
+         "()\nG.add_nodes_from(range(" + std::to_string(n) + "))\nfor _ in range(" +
+         std::to_string(m) + "):\n    G.add_edge(random.randrange(" + std::to_string(n) +
+         "), random.randrange(" + std::to_string(n) + "))\n";
+}
+
+struct Built {
+  igraph_t graph;
+};
+
+void Build(State& st, int n, long m, bool edges, unsigned seed, igraph_t& graph) {
+  std::mt19937_64 rng(seed);
+  std::uniform_int_distribution<int> vertex(1, n);
+  net1* net = st.NewNetwork(n, 0);
+  igraph_vector_int_t ends;
+  igraph_vector_int_init(&ends, 2 * m);
+  for (long e = 0; e < m; ++e) {
+    const int a = vertex(rng), b = vertex(rng);
+    AddLine(*net, a, b, 1, 1, 1.0, edges, {}, 0);
+    VECTOR(ends)[2 * e] = a - 1;
+    VECTOR(ends)[2 * e + 1] = b - 1;
+  }
+  igraph_create(&graph, &ends, n, edges ? IGRAPH_UNDIRECTED : IGRAPH_DIRECTED);
+  igraph_vector_int_destroy(&ends);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
+  const long m = argc > 2 ? std::atol(argv[2]) : 10000000;
+  const int cn = argc > 3 ? std::atoi(argv[3]) : 20000;
+  const long cm = argc > 4 ? std::atol(argv[4]) : 100000;
+
+  ScriptedPlatform platform;
+  State st(platform);
+  st.WorkingDirectory = ".";
+  CreateSessionLogFile(st, ".");
+
+  igraph_t graph;
+  Build(st, n, m, false, 20261212, graph);
+  igraph_vector_int_t membership, csize, order;
+  igraph_vector_int_init(&membership, 0);
+  igraph_vector_int_init(&csize, 0);
+  igraph_vector_int_init(&order, 0);
+  igraph_integer_t count = 0;
+
+  const double vWeak = Best(2, [&] { ComponentPartition(st, st.CurrentPartition, 2, 1, false); });
+  const double iWeak = Best(2, [&] { igraph_connected_components(&graph, &membership, &csize, &count, IGRAPH_WEAK); });
+  Ratio("components_weak", vWeak, "igraph", iWeak);
+  const double vStrong = Best(2, [&] { ComponentPartition(st, st.CurrentPartition, 1, 1, false); });
+  const double iStrong = Best(2, [&] { igraph_connected_components(&graph, &membership, &csize, &count, IGRAPH_STRONG); });
+  Ratio("components_strong", vStrong, "igraph", iStrong);
+  st.LineDirectionMode = ModeAll;
+  const double vCores = Best(2, [&] { CorePartition(st, st.CurrentPartition); });
+  const double iCores = Best(2, [&] { igraph_coreness(&graph, &membership, IGRAPH_ALL); });
+  Ratio("cores_all", vCores, "igraph", iCores);
+  const double vBfs = Best(2, [&] { ComputeSearchNumbering(st, 2, 2); });
+  const double iBfs = Best(2, [&] {
+    igraph_bfs(&graph, 0, nullptr, IGRAPH_ALL, true, nullptr, &order, nullptr, nullptr, nullptr,
+               nullptr, nullptr, nullptr, nullptr);
+  });
+  Ratio("bfs_numbering", vBfs, "igraph", iBfs);
+  igraph_destroy(&graph);
+
+  const std::string big = RandomGraph(n / 10, m / 10, true);
+  st.Networks.clear();
+  st.Partitions.clear();
+  st.Permutations.clear();
+  st.CurrentNetwork = nullptr;
+  st.CurrentPartition = st.CurrentPermutation = nullptr;
+  {
+    // Vexal on the same tenth as NetworkX, for its ratios.
+    igraph_t small;
+    Build(st, n / 10, m / 10, false, 20261213, small);
+    igraph_destroy(&small);
+  }
+  const double sWeak = Best(2, [&] { ComponentPartition(st, st.CurrentPartition, 2, 1, false); });
+  Ratio("components_weak", sWeak, "networkx", NetworkX(big, "list(nx.weakly_connected_components(G))"));
+  const double sStrong = Best(2, [&] { ComponentPartition(st, st.CurrentPartition, 1, 1, false); });
+  Ratio("components_strong", sStrong, "networkx", NetworkX(big, "list(nx.strongly_connected_components(G))"));
+  const double sCores = Best(2, [&] { CorePartition(st, st.CurrentPartition); });
+  Ratio("cores_all", sCores, "networkx",
+        NetworkX(big + "G.remove_edges_from(list(nx.selfloop_edges(G)))\n", "nx.core_number(G)"));
+  const double sBfs = Best(2, [&] { ComputeSearchNumbering(st, 2, 2); });
+  Ratio("bfs_numbering", sBfs, "networkx",
+        NetworkX(big + "U = G.to_undirected()\n",
+                 "seen = set()\nfor s in U:\n    if s not in seen:\n        seen.add(s)\n        "
+                 "seen.update(v for u, v in nx.bfs_edges(U, s))"));
+
+  // Centralities.
+  igraph_t cg;
+  Build(st, cn, cm, true, 99, cg);
+  igraph_vector_t res;
+  igraph_vector_init(&res, 0);
+  const double vBetw = Best(1, [&] { ComputeBetweennessCentrality(st); });
+  const double iBetw = Best(1, [&] { igraph_betweenness(&cg, &res, igraph_vss_all(), false, nullptr); });
+  Ratio("betweenness", vBetw, "igraph", iBetw);
+  const double vClose = Best(1, [&] { ComputeClosenessCentrality(st, ModeAll); });
+  igraph_vector_int_t reach;
+  igraph_vector_int_init(&reach, 0);
+  igraph_bool_t all = false;
+  const double iClose = Best(1, [&] {
+    igraph_closeness(&cg, &res, &reach, &all, igraph_vss_all(), IGRAPH_ALL, nullptr, true);
+  });
+  Ratio("closeness", vClose, "igraph", iClose);
+  igraph_destroy(&cg);
+  {
+    igraph_t small;
+    Build(st, cn / 10, cm / 10, true, 98, small);
+    igraph_destroy(&small);
+  }
+  const std::string smallC = RandomGraph(cn / 10, cm / 10, false);
+  const double sBetw = Best(1, [&] { ComputeBetweennessCentrality(st); });
+  Ratio("betweenness", sBetw, "networkx", NetworkX(smallC, "nx.betweenness_centrality(G)"));
+  const double sClose = Best(1, [&] { ComputeClosenessCentrality(st, ModeAll); });
+  Ratio("closeness", sClose, "networkx", NetworkX(smallC, "nx.closeness_centrality(G)"));
+  return 0;
+}

@@ -1,0 +1,227 @@
+// Drawing benchmarks: Kamada-Kawai and Fruchterman-Reingold layouts against
+// igraph (with the stress of both results, so that speed is not bought with
+// a worse picture), and the painting of 100,000 lines into an offscreen
+// image against NetworkX drawing with matplotlib's Agg backend.
+#include <igraph.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "drawing/layouts.h"
+#include "drawing/session.h"
+#include "platform/scripted.h"
+
+#ifdef VEXAL_BENCH_QT
+#include <QGuiApplication>
+#include <QImage>
+
+#include "drawing/ui/drawwindow.h"
+#endif
+
+using namespace vexal;
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+void Ratio(const char* name, double vexal, const char* peer, double peerSeconds) {
+  std::printf("RATIO %s vexal_s=%.3f peer=%s peer_s=%.3f ratio=%.2f\n", name, vexal, peer,
+              peerSeconds, vexal / peerSeconds);
+  std::fflush(stdout);
+}
+
+// A connected random network: a random tree, then random further edges.
+std::vector<std::pair<int, int>> ConnectedEdges(int n, int m, std::mt19937_64& rng) {
+  std::vector<std::pair<int, int>> e;
+  for (int v = 2; v <= n; ++v) e.push_back({std::uniform_int_distribution<int>(1, v - 1)(rng), v});
+  std::uniform_int_distribution<int> any(1, n);
+  while (static_cast<int>(e.size()) < m) {
+    const int a = any(rng), b = any(rng);
+    if (a != b) e.push_back({a, b});
+  }
+  return e;
+}
+
+struct Case {
+  ScriptedPlatform platform;
+  State st{platform};
+  DrawWindowSettings o;
+  DrawingSession session{st, o};
+  net1* net = nullptr;
+  igraph_t g;
+  std::vector<double> x0, y0;
+
+  Case(int n, const std::vector<std::pair<int, int>>& edges, std::mt19937_64& rng) {
+    st.options.MaxDrawVertices = std::max(n, st.options.MaxDrawVertices);
+    st.DrawWindowOff = true;
+    session.ds.InterruptOn = false;
+    net = st.NewEmptyNetwork(n, 0);
+    igraph_vector_int_t ev;
+    igraph_vector_int_init(&ev, 2 * static_cast<igraph_integer_t>(edges.size()));
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+      AddLine(*net, edges[k].first, edges[k].second, 1, 1, 1.0, true, {}, 0);
+      VECTOR(ev)[2 * k] = edges[k].first - 1;
+      VECTOR(ev)[2 * k + 1] = edges[k].second - 1;
+    }
+    igraph_create(&g, &ev, n, IGRAPH_UNDIRECTED);
+    igraph_vector_int_destroy(&ev);
+    std::uniform_real_distribution<double> u(0.05, 0.95);
+    x0.resize(n + 1), y0.resize(n + 1);
+    for (int v = 1; v <= n; ++v) x0[v] = u(rng), y0[v] = u(rng);
+  }
+  ~Case() { igraph_destroy(&g); }
+  void Start() {
+    for (int v = 1; v <= net->dimen; ++v) net->vd[v].x = x0[v], net->vd[v].y = y0[v], net->vd[v].z = 0.5;
+    o.StartingPositionMode = 'g';  // the same start positions as the peer
+  }
+  void SeedMatrix(igraph_matrix_t& res) {
+    igraph_matrix_init(&res, net->dimen, 2);
+    for (int v = 1; v <= net->dimen; ++v) MATRIX(res, v - 1, 0) = x0[v], MATRIX(res, v - 1, 1) = y0[v];
+  }
+  double VexalStress() {
+    std::vector<double> x(net->dimen + 1), y(net->dimen + 1);
+    for (int v = 1; v <= net->dimen; ++v) x[v] = net->vd[v].x, y[v] = net->vd[v].y;
+    return LayoutStress(*net, x.data(), y.data());
+  }
+  double PeerStress(const igraph_matrix_t& res) {
+    std::vector<double> x(net->dimen + 1), y(net->dimen + 1);
+    for (int v = 1; v <= net->dimen; ++v) x[v] = MATRIX(res, v - 1, 0), y[v] = MATRIX(res, v - 1, 1);
+    return LayoutStress(*net, x.data(), y.data());
+  }
+};
+
+void KamadaKawaiCase(std::mt19937_64& rng) {
+  const int n = 1000;
+  Case c(n, ConnectedEdges(n, 3000, rng), rng);
+  c.Start();
+  auto t0 = std::chrono::steady_clock::now();
+  KamadaKawaiLayout(c.session.Env(), " ");
+  const double vs = Seconds(t0, std::chrono::steady_clock::now());
+  const double vstress = c.VexalStress();
+  igraph_matrix_t res;
+  c.SeedMatrix(res);
+  t0 = std::chrono::steady_clock::now();
+  igraph_layout_kamada_kawai(&c.g, &res, true, 50 * n, 0, n, nullptr, nullptr, nullptr, nullptr,
+                             nullptr);
+  const double ps = Seconds(t0, std::chrono::steady_clock::now());
+  std::printf("STRESS kamada_kawai vexal=%.1f igraph=%.1f\n", vstress, c.PeerStress(res));
+  igraph_matrix_destroy(&res);
+  Ratio("kamada_kawai", vs, "igraph_layout_kamada_kawai", ps);
+}
+
+void FruchtermanReingoldCase(std::mt19937_64& rng) {
+  const int n = 10000;
+  Case c(n, ConnectedEdges(n, 30000, rng), rng);
+  c.Start();
+  auto t0 = std::chrono::steady_clock::now();
+  FruchtermanReingoldLayout(c.session.Env(), false);
+  const double vs = Seconds(t0, std::chrono::steady_clock::now());
+  const double vstress = c.VexalStress();
+  igraph_matrix_t res;
+  c.SeedMatrix(res);
+  t0 = std::chrono::steady_clock::now();
+  igraph_layout_fruchterman_reingold(&c.g, &res, true, 500, std::sqrt(n) / 10.0,
+                                     IGRAPH_LAYOUT_AUTOGRID, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr);
+  const double ps = Seconds(t0, std::chrono::steady_clock::now());
+  std::printf("STRESS fruchterman_reingold vexal=%.1f igraph=%.1f\n", vstress, c.PeerStress(res));
+  igraph_matrix_destroy(&res);
+  Ratio("fruchterman_reingold", vs, "igraph_layout_fruchterman_reingold", ps);
+}
+
+void PaintCase(std::mt19937_64& rng) {
+#ifndef VEXAL_BENCH_QT
+  (void)rng;
+  std::printf("NOTE paint skipped: this bench build has no Qt\n");
+#else
+  const int n = 10000, m = 100000;
+  std::vector<std::pair<int, int>> edges;
+  std::uniform_int_distribution<int> any(1, n);
+  while (static_cast<int>(edges.size()) < m) {
+    const int a = any(rng), b = any(rng);
+    if (a != b) edges.push_back({a, b});
+  }
+  Case c(n, edges, rng);
+  c.Start();
+  {
+    std::ofstream f("paint_input.txt");
+    for (int v = 1; v <= n; ++v) f << c.x0[v] << " " << c.y0[v] << "\n";
+    for (auto [a, b] : edges) f << a << " " << b << "\n";
+  }
+  const int w = 1000, h = 1000;
+  QImage image(w, h, QImage::Format_RGB32);
+  double best = 1e300;
+  for (int r = 0; r < 3; ++r) {
+    const auto t0 = std::chrono::steady_clock::now();
+    BuildDisplayList(c.st, c.o, c.session.ds, 0, w, h, 96, c.session.list);
+    PaintDisplayList(c.session.list, image);
+    best = std::min(best, Seconds(t0, std::chrono::steady_clock::now()));
+  }
+  image.save("paint_vexal.png");
+  {
+    const auto t0 = std::chrono::steady_clock::now();
+    BuildDisplayList(c.st, c.o, c.session.ds, 0, w, h, 96, c.session.list);
+    const auto t1 = std::chrono::steady_clock::now();
+    PaintDisplayList(c.session.list, image);
+    const auto t2 = std::chrono::steady_clock::now();
+    std::printf("NOTE paint: display list %.3f s, painter %.3f s\n", Seconds(t0, t1), Seconds(t1, t2));
+  }
+  const std::string py =
+      "/usr/bin/python3 -c '\n"
+      "import time, matplotlib\n"
+      "matplotlib.use(\"Agg\")\n"
+      "import matplotlib.pyplot as plt, networkx as nx\n"
+      "n, m = " + std::to_string(n) + ", " + std::to_string(m) + "\n"
+      "lines = open(\"paint_input.txt\").read().split(\"\\n\")\n"
+      "pos = {v + 1: tuple(map(float, lines[v].split())) for v in range(n)}\n"
+      "G = nx.Graph()\n"
+      "G.add_nodes_from(range(1, n + 1))\n"
+      "G.add_edges_from(tuple(map(int, l.split())) for l in lines[n:n + m])\n"
+      "fig = plt.figure(figsize=(10, 10), dpi=100)\n"
+      "t = time.perf_counter()\n"
+      "nx.draw(G, pos, node_size=16)\n"
+      "fig.canvas.draw()\n"
+      "print(time.perf_counter() - t)\n"
+      "'";
+  FILE* pipe = popen(py.c_str(), "r");
+  double ps = -1;
+  if (pipe) {
+    if (std::fscanf(pipe, "%lf", &ps) != 1) ps = -1;
+    pclose(pipe);
+  }
+  if (ps <= 0) {
+    std::printf("NOTE paint peer did not run (python3 with networkx and matplotlib needed)\n");
+    return;
+  }
+  Ratio("paint", best, "networkx_draw_agg", ps);
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef VEXAL_BENCH_QT
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+#else
+  (void)argc;
+  (void)argv;
+#endif
+  std::mt19937_64 rng(20261212);
+  KamadaKawaiCase(rng);
+  FruchtermanReingoldCase(rng);
+  PaintCase(rng);
+  return 0;
+}

@@ -1,0 +1,45 @@
+// Per-command snapshots of a network's rings as flat neighbour arrays.
+//
+// The rings of a network are linked lists whose records lie scattered over
+// the line pool, so a search that follows them waits for memory at every
+// step. A command that walks the rings many times first copies them into a
+// flat array (the other end of every line that suits the walking mode, vertex
+// by vertex) and then works on that copy.
+//
+// Three orders:
+//  - Ring: the order of FirstLineAtVertex / NextLineAtVertex (the newest line
+//    first, then the others from the oldest on);
+//  - Creation: the order of NextLineAtVertexCyclic from the newest line (the
+//    oldest first, the newest last);
+//  - Any: an order that is cheapest to make (the order of the lines in the
+//    ring of all lines). Only for results that do not depend on the order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/store.h"
+
+namespace vexal {
+
+enum class WalkOrder { Ring, Creation, Any };
+
+struct Adjacency {
+  int n = 0;
+  // Neighbours of v: adj[start[v]] .. adj[start[v + 1] - 1]; start has n + 2
+  // elements (start[0] and start[1] are 0).
+  std::vector<std::size_t> start;
+  std::vector<std::int32_t> adj;
+
+  std::size_t Degree(int v) const { return start[v + 1] - start[v]; }
+  const std::int32_t* Begin(int v) const { return adj.data() + start[v]; }
+  const std::int32_t* End(int v) const { return adj.data() + start[v + 1]; }
+};
+
+// The lines of every vertex that suit `mode` (ModeInput, ModeOutput, any
+// other value: all lines), as their other ends (a loop: the vertex itself,
+// once), in the given order.
+void BuildAdjacency(const net1& net, int mode, WalkOrder order, Adjacency& out);
+
+}  // namespace vexal

@@ -1,0 +1,77 @@
+// Layouts of the current network: the energy layouts (Kamada-Kawai,
+// Fruchterman-Reingold), their starting positions, the layout transforms and
+// the circular layouts. They change only x, y, z of the vertex records and
+// never write a non-finite coordinate.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vexal {
+
+class State;
+struct DrawWindowSettings;
+struct DrawingState;
+struct net1;
+
+// What a layout needs besides the network: the options and the drawing
+// window's state, and the window's redraw (final = bring the window up).
+struct LayoutEnv {
+  State& st;
+  const DrawWindowSettings& o;
+  DrawingState& ds;
+  std::function<void(bool final)> redraw;  // empty: no window
+
+  void Redraw(bool final) const;
+  // The interrupt rule, once per iteration: true when the layout must end.
+  // `beforeRedraw` runs before the intermediate redraw of the interval.
+  bool Interrupted(const std::function<void()>& beforeRedraw = {}) const;
+};
+
+// Replaces every non-finite coordinate of the network by a finite one (a
+// coordinate read from a damaged file must not spread NaN into a layout).
+void SanitizeCoordinates(State& st, net1& net);
+
+void SetStartingPositions(const LayoutEnv& env, char mode, const std::string& modeText, bool is3D,
+                          bool givenZ);
+
+// Kamada-Kawai on the current network. `modeText`: " " free, triples
+// "<v> <x> <y>" of fixed vertices, "G" or "F" (classes above 0 fixed).
+// False when nothing was laid out (every vertex fixed, nothing to do).
+bool KamadaKawaiLayout(const LayoutEnv& env, const std::string& modeText);
+// Fruchterman-Reingold in 2D or 3D.
+void FruchtermanReingoldLayout(const LayoutEnv& env, bool is3D);
+
+// The layout types of the dispatcher (1 free ... 8 by components), with the
+// log line of the types that have one. `vertex` is the fixed vertex of type 3.
+// False when the preconditions failed (nothing changed, nothing logged).
+bool EnergyLayout(const LayoutEnv& env, int type, int vertex = 0);
+
+// Sum over vertex pairs of (layout distance / graph distance - 1)^2, the
+// layout scaled first by the least-squares factor; pairs in different
+// components are left out. x, y are 1-based arrays of n+1. For the bench and
+// tests (quadratic in memory: small networks only).
+double LayoutStress(const net1& net, const double* x, const double* y);
+
+// ---- Transforms (one pass over the vertices each) ----
+void NormalizeLayoutXY(net1& net);
+void NormalizeLayoutPerAxis(State& st, bool log);
+void NormalizeLayoutUniformly(State& st);
+void ResizeLayout(State& st, const DrawingState& ds, double fx, double fy, double fz);
+void TranslateLayout(State& st, const DrawingState& ds, double dx, double dy, double dz);
+void ReflectLayoutY(State& st, const DrawingState& ds);
+void RotateLayout(State& st, const DrawingState& ds, double angle);
+void Rotate3D(net1& net, double kx, double ky, double kz, double angle);
+void SpinLayout(const LayoutEnv& env, int total, double step);
+void FisheyeCartesian(State& st, const DrawingState& ds, double fx, double fy, double k);
+void FisheyePolar(State& st, const DrawingState& ds, double fx, double fy, double k);
+
+// ---- Circular layouts ----
+void CircularLayout(State& st, net1& net, bool log);
+void RandomCircularLayout(State& st);
+bool PermutationCircularLayout(State& st);
+bool PartitionCircularLayout(State& st);
+
+}  // namespace vexal

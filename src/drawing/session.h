@@ -1,0 +1,64 @@
+// The drawing window without Qt: its state, the preparation of a painting
+// (the steps before anything is drawn), the display list, the log lines of
+// drawing and the entry points of the layouts. The Qt window implements
+// DrawingView and paints what the session hands it.
+#pragma once
+
+#include <string>
+
+#include "drawing/displaylist.h"
+#include "drawing/drawstate.h"
+#include "drawing/layouts.h"
+
+namespace vexal {
+
+class State;
+struct DrawWindowSettings;
+
+class DrawingView {
+ public:
+  virtual ~DrawingView() = default;
+  virtual int ClientWidth() const = 0;
+  virtual int ClientHeight() const = 0;
+  virtual double PixelsPerInch() const { return 96; }
+  // Called before the list is built: `show` brings the window up, so that
+  // the client size is the one the picture will have.
+  virtual void BeforePainting(bool show) { (void)show; }
+  // Shows the list: `show` brings the window up with the caption; `offscreen`
+  // paints into a bitmap first and copies it.
+  virtual void Present(const DisplayList& list, bool show, const std::string& caption) = 0;
+  // Saves the picture last presented as a bitmap file; false on failure.
+  virtual bool SaveBitmap(const std::string& fileName) = 0;
+};
+
+class DrawingSession {
+ public:
+  DrawingSession(State& st, DrawWindowSettings& options) : st(st), o(options) {}
+
+  State& st;
+  DrawWindowSettings& o;
+  DrawingState ds;
+  DrawingView* view = nullptr;
+  DisplayList list;
+  bool BitmapMode = false;
+  std::string BitmapFileName;
+
+  // A current network that can be drawn: vertex data, 1 <= n <= MaxDrawVertices.
+  bool Drawable() const;
+  // Steps before painting: AutoSize, size caps, circle for a network never
+  // laid out, the partition and vector switches. False when nothing is drawn.
+  bool Prepare();
+  // Paints the current network (nothing when it is not drawable).
+  void DrawNetwork(int mode, bool show);
+  // "E <net> DRAW <partition> <vector> <vector2> <colourpartition> <sizepartition>".
+  std::string DrawFields() const;
+  void LogDrawCommand();
+  // Paints into a bitmap and saves it under the name with its BITMAP line.
+  bool ExportBitmap(const std::string& fileName);
+  // The window caption of a painting.
+  std::string Caption() const;
+
+  LayoutEnv Env();
+};
+
+}  // namespace vexal

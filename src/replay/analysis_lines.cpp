@@ -1,0 +1,134 @@
+// Replay of the lines of the structural analysis commands: components,
+// degrees and cores, depth partitions, numberings, centralities and the
+// Info reports on networks, partitions, hierarchies and vectors.
+#include "analysis/centrality.h"
+#include "analysis/components.h"
+#include "analysis/degrees.h"
+#include "analysis/netinfo.h"
+#include "analysis/numberings.h"
+#include "analysis/objectinfo.h"
+#include "core/dialogs.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "replay/interpreter.h"
+
+namespace vexal {
+
+namespace {
+
+// Reads "<a> <b> ..." signed fields from the line's position on.
+std::int32_t SignedFieldAt(MacroLine& line) {
+  return StrToIntOrZero(NextSignedField(line.text, line.pos));
+}
+
+// The network operand of INFOCLU1 and INFOVEC1: resolved and made current,
+// and of the dimension of the object reported.
+bool NetworkOfDimension(State& st, MacroLine& line, std::int32_t dimension,
+                        const std::string& message) {
+  const std::int32_t m = StrToIntOrZero(NextToken(line.text, line.pos));
+  if (line.Resolve('N', MacroRole::Network, m) == 0 || st.CurrentNetwork == nullptr ||
+      st.CurrentNetwork->dimen != dimension) {
+    st.platform.ShowMessage(message);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void RegisterAnalysisMacroLines(MacroInterpreters& reg) {
+  // "C 3 COMP 1 [1] [2] (120)"
+  reg.Add('C', "COMP", "N1 i i", [](State& st, MacroLine& line) {
+    ComponentPartition(st, st.CurrentPartition, line.Int(1) & 0xff, line.Int(2), true);
+    return true;
+  });
+  // "C 3 DEGC 1 [0] (34)"
+  reg.Add('C', "DEGC", "N1 i", [](State& st, MacroLine& line) {
+    st.LineDirectionMode = line.Int(1) & 0xff;
+    return DegreePartition(st, st.CurrentPartition, st.LineDirectionMode);
+  });
+  // "C 3 CORE 1 [2] (34)"
+  reg.Add('C', "CORE", "N1 i", [](State& st, MacroLine& line) {
+    st.LineDirectionMode = line.Int(1) & 0xff;
+    return CorePartition(st, st.CurrentPartition);
+  });
+  // "C 3 DEP 1 (34)"
+  reg.Add('C', "DEP", "N1", [](State& st, MacroLine&) {
+    if (DepthPartition(st, st.CurrentPartition) < 1) {
+      st.platform.ShowMessage("Depth partition not possible!");
+      return false;
+    }
+    return true;
+  });
+  // "P 2 NUMB 1 [2 2] (34)"
+  reg.Add('P', "NUMB", "N1 i i", [](State& st, MacroLine& line) {
+    return ComputeSearchNumbering(st, line.Int(1), line.Int(2) & 0xff);
+  });
+  // "P 2 RCM 1 0 (34)"
+  reg.Add('P', "RCM", "N1 i", [](State& st, MacroLine& line) {
+    return ComputeRcmNumbering(st, line.Int(1));
+  });
+  // "V 1 BETWEEN 1 (34)"
+  reg.Add('V', "BETWEEN", "N1", [](State& st, MacroLine&) {
+    return ComputeBetweennessCentrality(st);
+  });
+  // "V 1 CLOSE 1 [2] (34)"
+  reg.Add('V', "CLOSE", "N1 i", [](State& st, MacroLine& line) {
+    st.LineDirectionMode = line.Int(1) & 0xff;
+    return ComputeClosenessCentrality(st, st.LineDirectionMode);
+  });
+  // "N 1 INFONET 1 10 1 (34)": the question is not asked, the numbers are given.
+  reg.AddPrefix('N', "INFONET", "N1", [](State& st, MacroLine& line) {
+    const std::int32_t a = SignedFieldAt(line);
+    std::int32_t b = SignedFieldAt(line);
+    if (b == kAskLineRanking) b = 1;
+    ReportNetworkInfo(st, a, b);
+    return true;
+  });
+  // "N 1 NETINDICES 1 (34)"
+  reg.Add('N', "NETINDICES", "N1", [](State& st, MacroLine&) {
+    ReportNetworkIndices(st);
+    return true;
+  });
+  // "C 2 INFOCLU1 2 1 0 1 1 (34)" / "C 2 INFOCLU2 2 0 1 1 (34)"
+  reg.AddPrefix('C', "INFOCLU", "C1", [](State& st, MacroLine& line) {
+    clu1* c = st.CurrentPartition;
+    if (c == nullptr) return false;
+    if (line.keyword.size() > 7 && line.keyword[7] == '1' &&
+        !NetworkOfDimension(st, line, c->dimen,
+                            "Network of same dimension as partition must be selected!"))
+      return false;
+    const std::int32_t count = SignedFieldAt(line);
+    const std::int32_t start = SignedFieldAt(line);
+    std::int32_t minFrequency = SignedFieldAt(line);
+    if (minFrequency < 0) minFrequency = 0;  // a replay never asks
+    ReportPartitionInfo(st, &c->p, count, start, minFrequency);
+    return true;
+  });
+  // "H 1 INFOHIE 1 1 (20)": the same report as the menu command gives.
+  reg.Add('H', "INFOHIE", "H", [](State& st, MacroLine& line) {
+    std::int32_t minFrequency = SignedFieldAt(line);
+    if (minFrequency < 0) minFrequency = 0;
+    return ReportPartitionInfo(st, nullptr, 0, 0, minFrequency);
+  });
+  // "V 1 INFOVEC1 1 2  0 1 #4" / "V 1 INFOVEC2 1 0 1 #4"
+  reg.AddPrefix('V', "INFOVEC", "V", [](State& st, MacroLine& line) {
+    vec* v = st.CurrentVector;
+    if (v == nullptr) return false;
+    if (line.keyword.size() > 7 && line.keyword[7] == '1' &&
+        !NetworkOfDimension(st, line, v->dimen,
+                            "Network of same dimension as vector must be selected!"))
+      return false;
+    const std::int32_t count = SignedFieldAt(line);
+    std::int32_t start = SignedFieldAt(line);
+    if (start == kAskVectorRanking) start = 1;
+    std::size_t p = line.pos;
+    while (p < line.text.size() && line.text[p] == ' ') ++p;
+    std::string text(line.text.substr(std::min(p, line.text.size()), 300));
+    st.CurrentLine = text.empty() ? "#1" : text;
+    ReportVectorInfo(st, count, start);
+    return true;
+  });
+}
+
+}  // namespace vexal

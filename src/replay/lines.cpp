@@ -1,0 +1,19 @@
+// The one place where the command lines of every topic are registered.
+// Engineers adding the lines of their commands: write
+// `void Register<Topic>MacroLines(MacroInterpreters&)` in a file of your own in
+// src/replay/, declare it below and add ONE call line to RegisterMacroLines
+// (re-read this file right before editing: others add lines too).
+#include "replay/interpreter.h"
+
+namespace vexal {
+
+void RegisterAnalysisMacroLines(MacroInterpreters& reg);  // analysis_lines.cpp
+void RegisterDrawingMacroLines(MacroInterpreters& reg);   // drawing_lines.cpp
+
+void RegisterMacroLines(MacroInterpreters& reg) {
+  RegisterObjectMacroLines(reg);
+  RegisterAnalysisMacroLines(reg);
+  RegisterDrawingMacroLines(reg);
+}
+
+}  // namespace vexal

@@ -1,0 +1,387 @@
+// The lines of the object commands: reading, writing and disposing every
+// kind of object, the inline rows that name or edit an object, and the
+// object constructors that exist now.
+#include <algorithm>
+#include <string>
+
+#include "core/bracket.h"
+#include "core/clusters.h"
+#include "core/dialogs.h"
+#include "core/hierarchy.h"
+#include "core/intlists.h"
+#include "core/netops.h"
+#include "core/partitions.h"
+#include "core/permutation_ops.h"
+#include "core/sessionlog.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "core/vectors.h"
+#include "core/vector_ops.h"
+#include "files/netread.h"
+#include "files/netwrite.h"
+#include "files/rexchange.h"
+#include "replay/interpreter.h"
+#include "replay/runner.h"
+
+namespace vexal {
+
+namespace {
+
+// The new description "<number>. <name> (<size>)" of a NAME row, and the line
+// the row appends to the log: "<kind> <number as written> <KEYWORD> <name as written>".
+std::string NamedTitle(std::int32_t number, const std::string& written, std::int32_t size) {
+  return std::to_string(number) + ". " + DecodeEntities(written) + " (" + std::to_string(size) + ")";
+}
+
+void LogName(State& st, const MacroLine& line, const std::string& written) {
+  LogLine(st, std::string(1, line.kind) + " " + std::to_string(line.operands[0].number) + " " +
+                  line.keyword + " " + written);
+}
+
+// "dim" operands: "N", "C" or "V" stand for the dimension of the current
+// network, partition or vector; while a macro is played, a written number is
+// offered for change first. False on Cancel.
+bool DimensionOperand(State& st, const std::string& token, const std::string& caption,
+                      std::int32_t& n) {
+  const char c = token.empty() ? 0 : token[0];
+  if (c == 'N') {
+    n = st.CurrentNetwork ? st.CurrentNetwork->dimen : 0;
+  } else if (c == 'C') {
+    n = st.CurrentPartition ? st.CurrentPartition->dimen : 0;
+  } else if (c == 'V') {
+    n = st.CurrentVector ? st.CurrentVector->dimen : 0;
+  } else {
+    n = StrToIntOrZero(token);
+    if (st.PlayingMacroFile && !InputInteger(st, caption, "", n)) return false;
+  }
+  if (n < 1) {
+    st.platform.ShowMessage("Dimension must be at least 1: " + std::string(token));
+    return false;
+  }
+  return true;
+}
+
+std::string FirstFile(const std::optional<FileAnswer>& a) {
+  return a && !a->files.empty() ? a->files.front() : std::string();
+}
+
+// RDN with "?": the network is chosen in the open dialog.
+bool OpenNetworkFromDialog(State& st) {
+  FileRequest r;
+  r.title = "Read Network";
+  r.filter = "Vexal networks (*.net)|*.net|All files (*.*)|*.*";
+  r.initialDir = st.Net_Dir;
+  r.defaultExt = "net";
+  const std::string name = FirstFile(st.platform.OpenFile(r));
+  if (name.empty()) return false;
+  int kind = 0;
+  std::int32_t firstMode = 0;
+  return ReadNetworkFile(st, name, kind, firstMode);
+}
+
+// The "E"/"N" line of a program start: the macro names the program, but only
+// the one configured in the settings is ever started.
+std::string ConfiguredProgram(const MacroLine& line, const std::string& WindowSettingsProgram,
+                              const std::string& written) {
+  State& st = *line.state;
+  if (!written.empty() && written != WindowSettingsProgram)
+    st.platform.ShowMessage("The macro line names the program \"" + written +
+                            "\", which is not the one of the settings; it is not started: " +
+                            line.Where());
+  return WindowSettingsProgram;
+}
+
+// A vertex operand within 1..n; otherwise a message naming the line.
+bool VertexInRange(State& st, const MacroLine& line, std::int32_t v, std::int32_t n) {
+  if (v >= 1 && v <= n) return true;
+  st.platform.ShowMessage("Vertex " + std::to_string(v) + " is outside 1.." + std::to_string(n) +
+                          ": " + line.Where());
+  return false;
+}
+
+void RegisterNetworkLines(MacroInterpreters& reg) {
+  reg.Add('N', "RDN", "file", [](State& st, MacroLine& l) {
+    if (l.FileAsked(0)) return OpenNetworkFromDialog(st);
+    int kind = 0;
+    std::int32_t firstMode = 0;
+    return ReadNetworkFile(st, l.Text(0), kind, firstMode);
+  });
+  reg.Add('N', "WN", "#N1 file i", [](State& st, MacroLine& l) {
+    const int type = l.Int(2);
+    if (type < 0 || type >= kNetworkFileTypes) {
+      st.platform.ShowMessage("Unknown network file type " + std::to_string(type) + ": " +
+                              l.Where());
+      return false;
+    }
+    return WriteNetworkFile(st, *st.CurrentNetwork, l.Text(1), type);
+  });
+  reg.Add('N', "WNC", "#N1 file S i", [](State& st, MacroLine& l) {
+    const int type = l.Int(3);
+    net1* net = l.operands[0].network;
+    if (type < 0 || type >= kNetworkFileTypes || net == nullptr) return false;
+    return WriteNetworkFile(st, *net, l.Text(1), type);
+  });
+  reg.Add('N', "DN", "#N1", [](State& st, MacroLine&) {
+    DisposeNetwork(st, st.CurrentNetwork, true, false);
+    return true;
+  });
+  reg.Add('N', "DN1", "#N1", [](State& st, MacroLine&) {
+    DisposeNetwork(st, st.CurrentNetwork, true, true);
+    return true;
+  });
+  reg.Add('N', "NETNAME", "#N1 rest", [](State& st, MacroLine& l) {
+    net1& net = *st.CurrentNetwork;
+    net.vsebina = NamedTitle(net.oznaka_tabele, l.Text(1), net.dimen);
+    LogName(st, l, l.Text(1));
+    return true;
+  });
+  reg.Add('N', "2MODE", "N1 C1", [](State& st, MacroLine& l) {
+    net1& net = *l.operands[0].network;
+    const clu1& c = *l.operands[1].partition;
+    // The leading vertices of class 0 form the first mode.
+    std::int32_t k = 0;
+    const std::int32_t limit = std::min<std::int32_t>(net.dimen, c.dimen);
+    while (k < limit && c.p[static_cast<std::size_t>(k) + 1] == 0) ++k;
+    net.dimen2 = k;
+    (void)st;
+    return true;
+  });
+  reg.Add('N', "WARN", "#N1 i", [](State& st, MacroLine& l) {
+    const std::int32_t n = st.CurrentNetwork->dimen;
+    if (n <= l.Int(1)) return true;
+    return !AskYesNo(st, "Network has " + std::to_string(n) + " vertices. Stop macro execution?");
+  });
+  reg.Add('N', "NCOPY", "N1 i", [](State& st, MacroLine& l) {
+    std::int32_t k = l.Int(1);
+    if (!InputInteger(st, "Number of additional vertices", "", k)) return false;
+    return EnlargeNetwork(st, *st.CurrentNetwork, k) != nullptr;
+  });
+  reg.Add('N', "WRITER", "rest", [](State& st, MacroLine& l) {
+    std::string program;
+    if (const WindowSettings* ws = l.Settings()) program = ws->main.LocateRGui;
+    program = ConfiguredProgram(l, program, l.Text(0));
+    SendObjectsToR(st, st.CurrentNetwork, st.CurrentVector, RSendAll, program);
+    return true;
+  });
+}
+
+// Rows shared by partitions (C) and permutations (P).
+void RegisterPartitionLines(MacroInterpreters& reg, bool partition) {
+  const char k = partition ? 'C' : 'P';
+  const std::string self = partition ? "#C1" : "#P";
+  reg.Add(k, partition ? "RDC" : "RDP", "file", [partition](State& st, MacroLine& l) {
+    if (l.FileAsked(0)) return partition ? OpenPartitionDialog(st) : OpenPermutationDialog(st);
+    return ReadPartitionFile(st, l.Text(0), partition);
+  });
+  reg.Add(k, partition ? "WC" : "WP", self + " file", [partition](State& st, MacroLine& l) {
+    return WritePartitionFile(st, *l.operands[0].partition, l.Text(1), partition);
+  });
+  for (int giveBack = 0; giveBack < 2; ++giveBack)
+    reg.Add(k, std::string(partition ? "DC" : "DP") + (giveBack ? "1" : ""), self,
+            [partition, giveBack](State& st, MacroLine& l) {
+              clu1* c = l.operands[0].partition;
+              DisposePartition(st, c, partition, giveBack != 0, true);
+              return true;
+            });
+  reg.Add(k, "PUT", self + " i i", [](State& st, MacroLine& l) {
+    clu1& c = *l.operands[0].partition;
+    if (!VertexInRange(st, l, l.Int(1), c.dimen)) return false;
+    c.p[static_cast<std::size_t>(l.Int(1))] = l.Int(2);
+    LogLine(st, l.text);
+    return true;
+  });
+  reg.Add(k, partition ? "CLUNAME" : "PERNAME", self + " rest", [](State& st, MacroLine& l) {
+    clu1& c = *l.operands[0].partition;
+    c.vsebina = NamedTitle(c.oznaka_tabele, l.Text(1), c.dimen);
+    LogName(st, l, l.Text(1));
+    return true;
+  });
+}
+
+void RegisterPermutationLines(MacroInterpreters& reg) {
+  reg.Add('P', "IDPERM", "t", [](State& st, MacroLine& l) {
+    std::int32_t n = 0;
+    if (!DimensionOperand(st, l.Text(0), "Dimension of identity permutation", n)) return false;
+    return CreateIdentityPermutation(st, n) != nullptr;
+  });
+  reg.Add('P', "RNDP", "t", [](State& st, MacroLine& l) {
+    std::int32_t n = 0;
+    if (!DimensionOperand(st, l.Text(0), "Dimension of random permutation", n)) return false;
+    return CreateRandomPermutation(st, n) != nullptr;
+  });
+  reg.Add('P', "INVPERM", "P", [](State& st, MacroLine& l) {
+    return CreateInversePermutation(st, l.operands[0].partition) != nullptr;
+  });
+  reg.Add('P', "MIRRORPERM", "P", [](State& st, MacroLine& l) {
+    return CreateMirrorPermutation(st, l.operands[0].partition) != nullptr;
+  });
+  reg.Add('P', "MPER", "C1", [](State& st, MacroLine& l) {
+    return PermutationFromPartition(st, l.operands[0].partition) != nullptr;
+  });
+  reg.Add('P', "FUNCCOMPPERMPERM", "P P", [](State& st, MacroLine& l) {
+    return ComposePermutations(st, l.operands[0].partition, l.operands[1].partition) != nullptr;
+  });
+  reg.Add('P', "FUSEPERM", "P P", [](State& st, MacroLine& l) {
+    return FusePermutations(st, l.operands[0].partition, l.operands[1].partition) != nullptr;
+  });
+  reg.Add('P', "HIEPERM", "H", [](State& st, MacroLine&) {
+    return PermutationFromHierarchy(st) != nullptr;
+  });
+}
+
+// DELCLS and ADDCLS: the size in the description is rewritten after its last "(".
+void RenewSize(skupina& c) {
+  const std::size_t open = c.vsebina.rfind('(');
+  if (open == std::string::npos) return;
+  c.vsebina = c.vsebina.substr(0, open + 1) + std::to_string(c.dimen) + ")";
+}
+
+void RegisterClusterLines(MacroInterpreters& reg) {
+  reg.Add('S', "RDS", "file", [](State& st, MacroLine& l) {
+    if (l.FileAsked(0)) return OpenClusterDialog(st);
+    return ReadClusterFile(st, l.Text(0), true);
+  });
+  reg.Add('S', "WS", "#S file", [](State& st, MacroLine& l) {
+    return WriteClusterFile(st, l.operands[0].cluster, l.Text(1), true);
+  });
+  for (int giveBack = 0; giveBack < 2; ++giveBack)
+    reg.Add('S', giveBack ? "DS1" : "DS", "#S", [giveBack](State& st, MacroLine& l) {
+      skupina* c = l.operands[0].cluster;
+      DisposeCluster(st, c, true, giveBack != 0);
+      return true;
+    });
+  reg.Add('S', "DELCLS", "#S i", [](State& st, MacroLine& l) {
+    // The member may be absent: then nothing changes but the log line.
+    if (InCurrentCluster(st, l.Int(1)) && RemoveVertexFromCurrentCluster(st, l.Int(1)) &&
+        st.CurrentCluster != nullptr)
+      RenewSize(*st.CurrentCluster);
+    LogLine(st, l.text);
+    return true;
+  });
+  reg.AddPrefix('S', "ADDCLS", "#S i", [](State& st, MacroLine& l) {
+    if (!InCurrentCluster(st, l.Int(1)) && AddVertexToCurrentCluster(st, l.Int(1)) &&
+        st.CurrentCluster != nullptr)
+      RenewSize(*st.CurrentCluster);
+    LogLine(st, l.text);
+    return true;
+  });
+  reg.Add('S', "CLSNAME", "#S rest", [](State& st, MacroLine& l) {
+    skupina& c = *l.operands[0].cluster;
+    c.vsebina = NamedTitle(c.oznaka_tabele, l.Text(1), c.dimen);
+    LogName(st, l, l.Text(1));
+    return true;
+  });
+  reg.Add('S', "EMPTYCLS", "", [](State& st, MacroLine&) {
+    return CreateEmptyCluster(st) != nullptr;
+  });
+  reg.Add('S', "COMCLS", "t", [](State& st, MacroLine& l) {
+    std::int32_t n = 0;
+    if (!DimensionOperand(st, l.Text(0), "Dimension of cluster", n)) return false;
+    return CreateCompleteCluster(st, n) != nullptr;
+  });
+  reg.Add('S', "MCLS", "C1 [list]", [](State& st, MacroLine& l) {
+    return ClusterFromPartition(st, *l.operands[0].partition, l.Text(1)) != nullptr;
+  });
+  reg.Add('S', "CLSADJ", "S C1 [list]", [](State& st, MacroLine& l) {
+    st.CurrentCluster = l.operands[0].cluster;
+    return SubclusterByPartition(st, *l.operands[1].partition, l.Text(2)) != nullptr;
+  });
+  reg.Add('S', "HIECLS", "H t", [](State& st, MacroLine& l) {
+    std::string name = l.Text(1);
+    if (st.PlayingMacroFile) {
+      const auto answer = st.platform.InputQuery({"Extracting Cluster", "Select Cluster", name});
+      if (!answer) return false;
+      name = *answer;
+    }
+    return ClusterFromHierarchyNode(st, name);
+  });
+  reg.Add('S', "WDEFLC", "#S file", [](State& st, MacroLine& l) {
+    return WriteClusterAsNetwork(st, l.Text(1));
+  });
+}
+
+void RegisterHierarchyLines(MacroInterpreters& reg) {
+  reg.Add('H', "RDH", "file", [](State& st, MacroLine& l) {
+    if (l.FileAsked(0)) return OpenHierarchyDialog(st);
+    return ReadHierarchyFile(st, l.Text(0), true);
+  });
+  reg.Add('H', "WH", "#H file", [](State& st, MacroLine& l) {
+    return WriteHierarchyFile(st, l.operands[0].hierarchy, l.Text(1), true);
+  });
+  for (int giveBack = 0; giveBack < 2; ++giveBack)
+    reg.Add('H', giveBack ? "DH1" : "DH", "#H", [giveBack](State& st, MacroLine& l) {
+      hier* h = l.operands[0].hierarchy;
+      DisposeHierarchy(st, h, true, giveBack != 0);
+      return true;
+    });
+  reg.Add('H', "HIENAME", "#H rest", [](State& st, MacroLine& l) {
+    hier& h = *l.operands[0].hierarchy;
+    h.vsebina = NamedTitle(h.oznaka_tabele, l.Text(1), h.dimen);
+    LogName(st, l, l.Text(1));
+    return true;
+  });
+  static constexpr struct {
+    const char* keyword;
+    bool nested, up;
+  } kMake[] = {{"MHIE", false, false}, {"MHIEUP", true, true}, {"MHIEDN", true, false}};
+  for (const auto& m : kMake)
+    reg.Add('H', m.keyword, "C1 t?", [m](State& st, MacroLine& l) {
+      const bool single = l.operands.size() > 1 && l.Text(1) == "1";
+      return HierarchyFromPartition(st, m.nested, m.up, single) != nullptr;
+    });
+}
+
+void RegisterVectorLines(MacroInterpreters& reg) {
+  reg.Add('V', "RDV", "file", [](State& st, MacroLine& l) {
+    if (l.FileAsked(0)) return OpenVectorDialog(st);
+    return ReadVectorFile(st, l.Text(0), true);
+  });
+  reg.Add('V', "WV", "#V file i?", [](State& st, MacroLine& l) {
+    const int d = l.operands.size() > 2 ? l.Int(2) : 0;
+    return WriteVectorFile(st, l.operands[0].vector, l.Text(1), d, true);
+  });
+  for (int giveBack = 0; giveBack < 2; ++giveBack)
+    reg.Add('V', giveBack ? "DV1" : "DV", "#V", [giveBack](State& st, MacroLine& l) {
+      vec* v = l.operands[0].vector;
+      DisposeVector(st, v, true, giveBack != 0);
+      return true;
+    });
+  reg.Add('V', "PUT", "#V i sr", [](State& st, MacroLine& l) {
+    vec& v = *l.operands[0].vector;
+    if (!VertexInRange(st, l, l.Int(1), v.dimen)) return false;
+    v.p[static_cast<std::size_t>(l.Int(1))] = l.Real(2);
+    LogLine(st, l.text);
+    return true;
+  });
+  reg.Add('V', "VECNAME", "#V rest", [](State& st, MacroLine& l) {
+    vec& v = *l.operands[0].vector;
+    v.vsebina = NamedTitle(v.oznaka_tabele, l.Text(1), v.dimen);
+    LogName(st, l, l.Text(1));
+    return true;
+  });
+  reg.Add('V', "IDVEC", "t", [](State& st, MacroLine& l) {
+    std::int32_t n = 0;
+    if (!DimensionOperand(st, l.Text(0), "Dimension of identity vector", n)) return false;
+    return CreateConstantVector(st, n, 1.0) != nullptr;
+  });
+  reg.Add('V', "CONSTANTVEC", "sr t", [](State& st, MacroLine& l) {
+    std::int32_t n = 0;
+    if (!DimensionOperand(st, l.Text(1), "Dimension of constant vector", n)) return false;
+    return CreateConstantVector(st, n, l.Real(0)) != nullptr;
+  });
+}
+
+}  // namespace
+
+void RegisterObjectMacroLines(MacroInterpreters& reg) {
+  RegisterNetworkLines(reg);
+  RegisterPartitionLines(reg, true);
+  RegisterPartitionLines(reg, false);
+  RegisterPermutationLines(reg);
+  RegisterClusterLines(reg);
+  RegisterHierarchyLines(reg);
+  RegisterVectorLines(reg);
+}
+
+}  // namespace vexal

@@ -1,0 +1,498 @@
+// Hand-made cases of the structural analysis commands: the results, the
+// order that the rings give, the report lines, descriptions and log lines,
+// and defined values where a formula would divide by zero.
+#include <cmath>
+#include <random>
+
+#include "analysis/adjacency.h"
+#include "analysis/centrality.h"
+#include "analysis/components.h"
+#include "analysis/degrees.h"
+#include "analysis/netinfo.h"
+#include "analysis/numberings.h"
+#include "analysis/objectinfo.h"
+#include "core/partitions.h"
+#include "core/vectors.h"
+#include "fixture.h"
+
+namespace vexal {
+namespace {
+
+std::vector<std::int32_t> Values(const clu1& c) { return {c.p.begin() + 1, c.p.begin() + 1 + c.dimen}; }
+std::vector<double> Values(const vec& v) { return {v.p.begin() + 1, v.p.begin() + 1 + v.dimen}; }
+
+using Analysis = AnalysisTest;
+
+// ---- Snapshots of the rings ----
+
+// The three orders of a snapshot against the plain walks, on random
+// networks of arcs, edges and loops (with lines removed, so the rings are no
+// longer in slot order).
+TEST_F(Analysis, SnapshotsFollowTheWalks) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    net1& g = Net(60);
+    std::mt19937 rng(seed);
+    for (int e = 0; e < 400; ++e) {
+      const int a = 1 + rng() % 60, b = 1 + rng() % 60;
+      if (rng() % 3 == 0) Edge(g, a, b); else Arc(g, a, b);
+    }
+    for (int e = 0; e < 50; ++e) {
+      const int a = 1 + rng() % 60, b = 1 + rng() % 60;
+      DeleteLine(g, a, b, 1, false, 1);
+    }
+    for (int mode : {ModeInput, ModeOutput, ModeAll}) {
+      Adjacency ring, creation, any;
+      BuildAdjacency(g, mode, WalkOrder::Ring, ring);
+      BuildAdjacency(g, mode, WalkOrder::Creation, creation);
+      BuildAdjacency(g, mode, WalkOrder::Any, any);
+      for (int v = 1; v <= g.dimen; ++v) {
+        std::vector<int> walk, cyc;
+        ForEachLineAtVertex(g, v, mode, [&](linesp x) { walk.push_back(OtherEnd(g.L(x), v)); });
+        if (g.vl[v] != NilLine) {
+          // Creation order: from the line after the newest round to the newest.
+          const linesp newest = g.vl[v];
+          linesp y = Successor(g, newest, v);
+          for (;;) {
+            if (SuitsMode(g.L(y), v, mode)) cyc.push_back(OtherEnd(g.L(y), v));
+            if (y == newest) break;
+            y = Successor(g, y, v);
+          }
+        }
+        EXPECT_EQ(std::vector<int>(ring.Begin(v), ring.End(v)), walk) << v;
+        std::vector<int> a(any.Begin(v), any.End(v)), w2 = walk;
+        std::sort(a.begin(), a.end());
+        std::sort(w2.begin(), w2.end());
+        EXPECT_EQ(a, w2);
+        EXPECT_EQ(std::vector<int>(creation.Begin(v), creation.End(v)), cyc) << v;
+      }
+    }
+  }
+}
+
+TEST_F(Analysis, CreationOrderRunsFromTheOldestLine) {
+  net1& g = Net(5);
+  Edge(g, 5, 4);
+  Edge(g, 5, 1);
+  Edge(g, 5, 3);
+  Adjacency ring, creation;
+  BuildAdjacency(g, ModeAll, WalkOrder::Ring, ring);
+  BuildAdjacency(g, ModeAll, WalkOrder::Creation, creation);
+  EXPECT_EQ(std::vector<int>(ring.Begin(5), ring.End(5)), (std::vector<int>{3, 4, 1}));
+  EXPECT_EQ(std::vector<int>(creation.Begin(5), creation.End(5)), (std::vector<int>{4, 1, 3}));
+}
+
+// ---- Components ----
+
+TEST_F(Analysis, StrongComponentsCompletionOrderAndPartition) {
+  net1& g = Net(4);
+  Arc(g, 1, 2);
+  Arc(g, 2, 3);
+  Arc(g, 3, 1);
+  Arc(g, 3, 4);
+  std::vector<std::int32_t> comp;
+  int largest = 0;
+  EXPECT_EQ(FindComponents(st, comp, kStrongComponents, 1, false, largest), 2);
+  EXPECT_EQ(std::vector<std::int32_t>(comp.begin() + 1, comp.end()), (std::vector<std::int32_t>{2, 2, 2, 1}));
+  EXPECT_EQ(largest, 3);
+
+  EXPECT_EQ(ComponentPartition(st, st.CurrentPartition, kStrongComponents, 2, true), 1);
+  EXPECT_EQ(Values(*st.CurrentPartition), (std::vector<std::int32_t>{1, 1, 1, 0}));
+  EXPECT_EQ(st.CurrentPartition->vsebina, "1. Strong Components of N1 [>=2] (4, comp.=1)");
+  EXPECT_TRUE(ReportHas(" Number of components: 1"));
+  EXPECT_TRUE(ReportHas(" Size of the largest component: 3 vertices (75.000%)."));
+  EXPECT_EQ(st.CommandResults[2], 0.75);
+  const auto log = LogLines();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], "Msg Strong Components");
+  EXPECT_EQ(log.back(), "C 1 COMP 1 [1] [2] (4)");
+}
+
+TEST_F(Analysis, ComponentCases) {
+  struct Case {
+    const char* name;
+    int mode, minimum;
+    std::vector<std::int32_t> expected;
+    int count, largest;
+  };
+  const std::vector<Case> cases = {
+      {"path strong", 1, 1, {1, 2, 3, 4, 5}, 5, 1},
+      {"weak with minimum 2", 2, 2, {1, 1, 2, 2, 0}, 2, 2},
+      {"weak minimum 0 counts all", 2, 0, {1, 1, 2, 2, 3}, 3, 2},
+      {"minimum above n", 2, 9, {0, 0, 0, 0, 0}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    net1& g = Net(5);
+    Arc(g, 2, 1);
+    Arc(g, 3, 4);
+    Arc(g, 5, 5);  // a loop joins nothing
+    ComponentPartition(st, st.CurrentPartition, c.mode, c.minimum, true);
+    EXPECT_EQ(Values(*st.CurrentPartition), c.expected) << c.name;
+    EXPECT_EQ(st.CommandResults[0], c.count) << c.name;
+    EXPECT_EQ(st.CommandResults[1], c.largest) << c.name;
+  }
+  // An edge joins its ends in a strong component.
+  net1& g = Net(2);
+  Edge(g, 1, 2);
+  ComponentPartition(st, st.CurrentPartition, 1, 1, false);
+  EXPECT_EQ(Values(*st.CurrentPartition), (std::vector<std::int32_t>{1, 1}));
+}
+
+TEST_F(Analysis, ComponentsOfEmptyNetworkReportZero) {
+  Net(0);
+  EXPECT_EQ(ComponentPartition(st, st.CurrentPartition, 2, 1, true), 0);
+  EXPECT_TRUE(ReportHas(" Size of the largest component: 0 vertices (0.000%)."));
+  ExpectNoNanInf();
+  st.CurrentNetwork = nullptr;
+  const auto parts = st.Partitions.size();
+  EXPECT_EQ(ComponentPartition(st, st.CurrentPartition, 2, 1, true), -1);
+  EXPECT_EQ(st.Partitions.size(), parts);
+}
+
+// A chain of 300,000 vertices is searched without deep recursion.
+TEST_F(Analysis, LongChainNeedsNoCallStack) {
+  const int n = 300000;
+  net1& g = Net(n);
+  for (int v = 1; v < n; ++v) Arc(g, v, v + 1);
+  Arc(g, n, 1);
+  std::vector<std::int32_t> comp;
+  int largest = 0;
+  EXPECT_EQ(FindComponents(st, comp, 1, 1, true, largest), 1);
+  EXPECT_EQ(largest, n);
+}
+
+// ---- Degrees and cores ----
+
+TEST_F(Analysis, DegreeCentralizationCases) {
+  {
+    net1& g = Net(5);
+    for (int v = 2; v <= 5; ++v) Edge(g, 1, v);
+    DegreePartition(st, st.CurrentPartition, 0);
+    EXPECT_EQ(Values(*st.CurrentPartition), (std::vector<std::int32_t>{4, 1, 1, 1, 1}));
+    EXPECT_EQ(Values(*st.CurrentVector), (std::vector<double>{1, 0.25, 0.25, 0.25, 0.25}));
+    EXPECT_TRUE(ReportHas("Network Input Degree Centralization = 1.00000000"));
+    EXPECT_EQ(st.CurrentPartition->vsebina, "1. Input Degree partition of N1 (5)");
+    EXPECT_EQ(st.CurrentVector->vsebina, "1. Normalized Input Degree partition of N1 (5)");
+    EXPECT_EQ(LogLines().back(), "C 1 DEGC 1 [0] (5)");
+  }
+  {
+    net1& g = Net(5);
+    for (int v = 2; v <= 5; ++v) Arc(g, 1, v);
+    DegreePartition(st, st.CurrentPartition, 2);
+    EXPECT_EQ(Values(*st.CurrentVector), (std::vector<double>{0.5, 0.125, 0.125, 0.125, 0.125}));
+    DegreePartition(st, st.CurrentPartition, 1);
+    EXPECT_EQ(st.CommandResults[0], 1.0);
+  }
+  {
+    net1& g = Net(3);
+    Arc(g, 1, 2);
+    Arc(g, 1, 2);
+    DegreePartition(st, st.CurrentPartition, 1);
+    EXPECT_TRUE(ReportHas(
+        "Degree centralization cannot be computed since the network contains multiple lines!"));
+    EXPECT_EQ(st.CommandResults[0], -999999999.0);
+  }
+  {
+    net1& g = Net(3);
+    Arc(g, 2, 2);
+    DegreePartition(st, st.CurrentPartition, 0);
+    EXPECT_EQ(st.CurrentPartition->p[2], 1);
+    EXPECT_TRUE(
+        ReportHas("Degree centralization cannot be computed since the network contains loops!"));
+  }
+  {
+    // 2-mode: first mode 1..3, second mode 4..5.
+    net1& g = Net(5, 3);
+    Edge(g, 1, 4);
+    Edge(g, 1, 5);
+    Edge(g, 2, 4);
+    Edge(g, 3, 4);
+    DegreePartition(st, st.CurrentPartition, 2);
+    EXPECT_EQ(st.CurrentVector->p[1], 1.0);
+    EXPECT_EQ(st.CurrentVector->p[4], 1.0);
+  }
+  {
+    // One vertex: nothing to be linked to, the normalized degree is 0.
+    Net(1);
+    DegreePartition(st, st.CurrentPartition, 2);
+    EXPECT_EQ(st.CurrentVector->p[1], 0.0);
+  }
+  ExpectNoNanInf();
+}
+
+TEST_F(Analysis, CoreNumbers) {
+  {
+    net1& g = Net(4);
+    Edge(g, 1, 2);
+    Edge(g, 2, 3);
+    Edge(g, 3, 1);
+    Edge(g, 3, 4);
+    st.LineDirectionMode = 2;
+    CorePartition(st, st.CurrentPartition);
+    EXPECT_EQ(Values(*st.CurrentPartition), (std::vector<std::int32_t>{2, 2, 2, 1}));
+    EXPECT_EQ(st.CurrentPartition->vsebina, "1. All core partition of N1 (4, core=2)");
+    EXPECT_EQ(LogLines().back(), "C 1 CORE 1 [2] (4)");
+  }
+  {
+    net1& g = Net(4);
+    Arc(g, 1, 2);
+    Arc(g, 2, 3);
+    Arc(g, 3, 1);
+    st.LineDirectionMode = 0;
+    CorePartition(st, st.CurrentPartition);
+    EXPECT_EQ(Values(*st.CurrentPartition), (std::vector<std::int32_t>{1, 1, 1, 0}));
+  }
+  {
+    Net(3);
+    CorePartition(st, st.CurrentPartition);
+    EXPECT_EQ(st.CurrentPartition->vsebina, "3. Input core partition of N3 (3, core=0)");
+  }
+}
+
+// ---- Numberings and depths ----
+
+TEST_F(Analysis, DepthsAndAcyclicity) {
+  {
+    net1& g = Net(4);
+    Arc(g, 1, 3);
+    Arc(g, 2, 3);
+    Arc(g, 3, 4);
+    EXPECT_EQ(DepthPartition(st, st.CurrentPartition), 3);
+    EXPECT_EQ(Values(*st.CurrentPartition), (std::vector<std::int32_t>{1, 1, 2, 3}));
+    EXPECT_EQ(st.CurrentPartition->vsebina, "1. Depth partition of N1, depth=3 (4)");
+    EXPECT_EQ(LogLines().back(), "C 1 DEP 1 (4)");
+  }
+  {
+    net1& g = Net(3);
+    Arc(g, 1, 2);
+    Arc(g, 1, 3);
+    Arc(g, 3, 2);
+    std::vector<std::int32_t> order(4, 0);
+    EXPECT_TRUE(TopologicalOrder(st, order));
+    EXPECT_EQ(order, (std::vector<std::int32_t>{0, 1, 3, 2}));
+    DepthPartition(st, st.CurrentPartition);
+    EXPECT_EQ(Values(*st.CurrentPartition), (std::vector<std::int32_t>{1, 3, 2}));
+  }
+  for (bool edge : {true, false}) {
+    net1& g = Net(3);
+    if (edge) Edge(g, 1, 2); else Arc(g, 2, 2);
+    const auto parts = st.Partitions.size();
+    const auto logs = LogLines().size();
+    EXPECT_EQ(DepthPartition(st, st.CurrentPartition), 0);
+    EXPECT_EQ(st.Partitions.size(), parts);
+    EXPECT_EQ(LogLines().size(), logs);
+  }
+}
+
+TEST_F(Analysis, SearchNumberings) {
+  {
+    net1& g = Net(5);
+    Edge(g, 5, 4);
+    Edge(g, 5, 1);
+    Edge(g, 5, 3);
+    ComputeSearchNumbering(st, 2, 2);
+    EXPECT_EQ(Values(*st.CurrentPermutation), (std::vector<std::int32_t>{1, 5, 4, 3, 2}));
+    EXPECT_EQ(st.CurrentPermutation->vsebina, "1. Weak breadth first numbering of N1 (5)");
+    EXPECT_EQ(LogLines().back(), "P 1 NUMB 1 [2 2] (5)");
+  }
+  {
+    net1& g = Net(3);
+    Arc(g, 3, 1);
+    ComputeSearchNumbering(st, 1, 1);
+    EXPECT_EQ(Values(*st.CurrentPermutation), (std::vector<std::int32_t>{1, 2, 3}));
+    ComputeSearchNumbering(st, 1, 2);
+    EXPECT_EQ(Values(*st.CurrentPermutation), (std::vector<std::int32_t>{1, 3, 2}));
+    EXPECT_EQ(st.CurrentPermutation->vsebina, "3. Weak depth first numbering of N2 (3)");
+  }
+  {
+    net1& g = Net(3);
+    Edge(g, 1, 2);
+    Edge(g, 2, 3);
+    ComputeRcmNumbering(st, 1);
+    EXPECT_EQ(Values(*st.CurrentPermutation), (std::vector<std::int32_t>{1, 2, 3}));
+    ComputeRcmNumbering(st, 2);
+    EXPECT_EQ(Values(*st.CurrentPermutation), (std::vector<std::int32_t>{2, 1, 3}));
+    EXPECT_EQ(LogLines().back(), "P 5 RCM 3 2 (3)");
+    EXPECT_FALSE(ComputeRcmNumbering(st, 4));
+  }
+  {
+    Net(6);
+    ComputeRcmNumbering(st, 0);
+    EXPECT_EQ(PermutationProblem(*st.CurrentPermutation), "");
+  }
+}
+
+// ---- Centralities ----
+
+TEST_F(Analysis, BetweennessAndClosenessOfAStar) {
+  net1& g = Net(5);
+  for (int v = 2; v <= 5; ++v) Edge(g, 1, v);
+  ComputeBetweennessCentrality(st);
+  EXPECT_EQ(Values(*st.CurrentVector), (std::vector<double>{1, 0, 0, 0, 0}));
+  EXPECT_TRUE(ReportHas("Network Betweenness Centralization = 1.00000000"));
+  EXPECT_EQ(st.CurrentVector->vsebina, "1. Betweenness centrality in N1 (5)");
+  EXPECT_EQ(LogLines().back(), "V 1 BETWEEN 1 (5)");
+  ComputeClosenessCentrality(st, 2);
+  EXPECT_DOUBLE_EQ(st.CurrentVector->p[1], 1.0);
+  EXPECT_DOUBLE_EQ(st.CurrentVector->p[2], 4.0 / 7.0);
+  EXPECT_TRUE(ReportHas("Network All Closeness Centralization = 1.00000000"));
+  EXPECT_EQ(LogLines().back(), "V 2 CLOSE 1 [2] (5)");
+}
+
+TEST_F(Analysis, CentralitiesOfAPath) {
+  net1& g = Net(3);
+  Arc(g, 1, 2);
+  Arc(g, 1, 2);
+  Arc(g, 2, 3);
+  Arc(g, 3, 3);  // a loop changes no value
+  ComputeBetweennessCentrality(st);
+  EXPECT_EQ(Values(*st.CurrentVector), (std::vector<double>{0, 0.5, 0}));
+  ComputeClosenessCentrality(st, 1);
+  EXPECT_NEAR(st.CurrentVector->p[1], 2.0 / 3.0, 1e-12);
+  EXPECT_EQ(st.CurrentVector->p[3], 0.0);
+  EXPECT_TRUE(ReportHas("Closeness Centralization cannot be computed since the network is not "
+                        "strongly connected!"));
+  EXPECT_EQ(st.CommandResults[0], -999999999.0);
+}
+
+TEST_F(Analysis, CentralitiesOfTinyNetworksAreDefined) {
+  for (int n : {0, 1, 2}) {
+    net1& g = Net(n);
+    if (n == 2) Edge(g, 1, 2);
+    ComputeBetweennessCentrality(st);
+    EXPECT_EQ(st.CommandResults[0], -999999999.0);
+    for (int mode : {0, 1, 2}) ComputeClosenessCentrality(st, mode);
+    for (double x : Values(*st.CurrentVector)) EXPECT_TRUE(std::isfinite(x));
+  }
+  ExpectNoNanInf();
+}
+
+// The sources are shared among threads; the sums must not depend on how many.
+TEST_F(Analysis, CentralitiesDoNotDependOnThreads) {
+  net1& g = Net(300);
+  std::mt19937 rng(7);
+  for (int e = 0; e < 1500; ++e) {
+    const int a = 1 + rng() % 300, b = 1 + rng() % 300;
+    if (rng() % 2) Edge(g, a, b); else Arc(g, a, b);
+  }
+  std::vector<std::vector<double>> results;
+  for (int threads : {1, 3, 8}) {
+    ComputeBetweennessCentrality(st, threads);
+    results.push_back(Values(*st.CurrentVector));
+    ComputeClosenessCentrality(st, 2, threads);
+    results.push_back(Values(*st.CurrentVector));
+  }
+  for (std::size_t k = 2; k < results.size(); ++k) EXPECT_EQ(results[k], results[k % 2]);
+}
+
+// ---- Info reports ----
+
+TEST_F(Analysis, NetworkInfoCountsAndRanking) {
+  net1& g = Net(4);
+  Edge(g, 1, 2, 2);
+  Edge(g, 1, 2, 3);
+  Arc(g, 2, 3, 1);
+  Arc(g, 3, 2, 1);
+  Edge(g, 4, 4, 5);
+  ASSERT_TRUE(ReportNetworkInfo(st, -3, 1));
+  EXPECT_TRUE(ReportHas("Total number of lines                     2              3"));
+  EXPECT_TRUE(ReportHas("Number of loops                           0              1"));
+  EXPECT_TRUE(ReportHas("Number of multiple lines                  0              1"));
+  EXPECT_TRUE(ReportHas("Density [loops allowed] = 0.43750000"));
+  EXPECT_EQ(st.CommandResults[4], -999999999.0);
+  EXPECT_TRUE(ReportHas("The lowest values of lines: "));
+  EXPECT_EQ(LogLines().back(), "N 1 INFONET 1 -3 1 (4)");
+  // Cancel: nothing reported or logged.
+  const auto lines = st.report.size();
+  p.AnswerCancel();
+  EXPECT_FALSE(ReportNetworkInfo(st, 0, kAskLineRanking));
+  EXPECT_EQ(st.report.size(), lines);
+}
+
+TEST_F(Analysis, NetworkIndices) {
+  net1& g = Net(4);
+  Edge(g, 2, 3);
+  ReportNetworkIndices(st);
+  EXPECT_TRUE(ReportHas("The Zagreb group index 1: M1=2"));
+  EXPECT_TRUE(ReportHas("The Zagreb group index 2: M2=1"));
+  EXPECT_TRUE(ReportHas("The Randic connectivity index: Xr=1.00000"));
+  EXPECT_TRUE(ReportHas("The Platt index: F=0"));
+  // No lines: c + n - 2d = 0, the index is reported as 0; n = 0 as well.
+  Net(3);
+  ReportNetworkIndices(st);
+  EXPECT_EQ(st.CommandResults[0], 0.0);
+  Net(0);
+  ReportNetworkIndices(st);
+  ReportNetworkInfo(st, 5, 1);
+  ExpectNoNanInf();
+}
+
+TEST_F(Analysis, PartitionInfoWithMissingValues) {
+  Net(4);
+  clu1* c = NewPartition(st, 4, true);
+  c->p = {0, 1, 1, 2, 999999998};
+  c->vsebina = "1. test (4)";
+  ASSERT_TRUE(ReportPartitionInfo(st, &c->p, 0, 0, 1));
+  EXPECT_TRUE(ReportHas("Number of values larger than 999999997 (missing values): 1"));
+  EXPECT_TRUE(ReportHas("         1         2   50.0000   66.6667         2   50.0000   66.6667 v1"));
+  EXPECT_TRUE(ReportHas("       Sum         3   75.0000  100.0000"));
+  EXPECT_TRUE(ReportHas("   Unknown         1   25.0000"));
+  EXPECT_TRUE(ReportHas("     Total         4  100.0000"));
+  EXPECT_EQ(LogLines()[LogLines().size() - 2], "C 1 INFOCLU1 1 1 0 0 1 (4)");
+  // Only missing values.
+  c->p = {0, 999999998, 999999999, 999999998, 999999998};
+  ReportPartitionInfo(st, &c->p, 3, 1, 0);
+  EXPECT_EQ(st.report.Lines()[st.report.size() - 1], "Only missing values!");
+}
+
+TEST_F(Analysis, VectorInfoStatisticsAndFrequencies) {
+  vec* v = NewVector(st, 5);
+  v->p = {0, 0, 10, 5, 2.5, 999999998};
+  v->vsebina = "1. test (5)";
+  st.CurrentLine = "#3";
+  ASSERT_TRUE(ReportVectorInfo(st, 2, 1));
+  EXPECT_EQ(st.CommandResults[2], 17.5 / 4);
+  EXPECT_EQ(st.CommandResults[3], 3.75);
+  EXPECT_TRUE(ReportHas("  Total                                                          4    100.0000"));
+  EXPECT_EQ(LogLines().back(), "V 1 INFOVEC2 1 2 1 #3");
+  // With missing values ignored, the missing value is an ordinary one.
+  st.options.IgnoreMissing = true;
+  ReportVectorInfo(st, 0, 1);
+  EXPECT_EQ(st.CommandResults[1], 999999998.0);
+  ExpectNoNanInf();
+}
+
+TEST_F(Analysis, DividingValuesAndIntervals) {
+  vec* v = NewVector(st, 3);
+  v->p = {0, 0, 10, 4};
+  std::vector<double> t;
+  int count = 0;
+  double mx = 0, mn = 0;
+  st.CurrentLine = "#3";
+  ASSERT_TRUE(InputDividingValues(st, count, mx, mn, 1, t));
+  EXPECT_EQ(t, (std::vector<double>{0, 5}));
+  st.CurrentLine = "#1";
+  EXPECT_FALSE(InputDividingValues(st, count, mx, mn, 1, t));
+  st.CurrentLine = "#-4";
+  EXPECT_FALSE(InputDividingValues(st, count, mx, mn, 1, t));
+  const std::vector<double> th{1, 2};
+  EXPECT_EQ(IntervalIndex(th, 2, 1), 0);
+  EXPECT_EQ(IntervalIndex(th, 2, 1.5), 1);
+  EXPECT_EQ(IntervalIndex(th, 2, 2), 1);
+  EXPECT_EQ(IntervalIndex(th, 2, 3), 2);
+}
+
+TEST_F(Analysis, MemoryStatusReportsChanges) {
+  p.memory.totalPhys = 8ull << 30;
+  p.memory.availPhys = 4ull << 30;
+  p.memory.availVirtual = 100ull << 30;
+  ReportMemoryStatus(st);
+  EXPECT_TRUE(ReportHas("kilobytes of free physical memory:            4,194,304 kB"));
+  p.memory.availPhys -= 1024 * 1024;
+  ReportMemoryStatus(st);
+  EXPECT_TRUE(
+      ReportHas("kilobytes of free physical memory:            4,193,280 kB (-1,024 kB since last call)"));
+  EXPECT_EQ(LogLines().back(), "MEMORYSTATUS");
+}
+
+}  // namespace
+}  // namespace vexal

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/partitions.h"
+#include "core/permutation_ops.h"
+#include "core/sessionlog.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "core/vectors.h"
+#include "files/netread.h"
+#include "platform/scripted.h"
+#include "replay/interpreter.h"
+#include "replay/runner.h"
+
+namespace vexal {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Replay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("vexal_replay_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Write("g.net", "*Vertices 4\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n4 \"d\"\r\n*Arcs\r\n1 2 1\r\n"
+                   "2 3 2\r\n*Edges\r\n3 4 1\r\n");
+    Write("p.clu", "*Vertices 4\r\n1\r\n2\r\n1\r\n0\r\n");
+    Write("v.vec", "*Vertices 4\r\n0.5\r\n1.25\r\n-3\r\n7\r\n");
+    RegisterMacroLines(rows);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::unique_ptr<State> Fresh(ScriptedPlatform& p, const std::string& sub) {
+    auto st = std::make_unique<State>(p);
+    fs::create_directories(dir / sub);
+    st->WorkingDirectory = dir.string();
+    CreateSessionLogFile(*st, (dir / sub).string());
+    return st;
+  }
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(dir / name, std::ios::binary) << text;
+  }
+  // The command lines of a log: neither header, "Msg" nor empty lines.
+  static std::vector<std::string> Commands(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> out;
+    std::string line;
+    bool header = true;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (header) {
+        if (line.empty()) header = false;
+        continue;
+      }
+      if (line.empty() || line.rfind("Msg ", 0) == 0) continue;
+      out.push_back(line);
+    }
+    return out;
+  }
+  bool Play(State& st, const std::string& macro, MacroHooks* hooks = nullptr) {
+    Write("m.mcr", macro);
+    return RunMacroFile(st, rows, Path("m.mcr"), OffsetsFromCounters(st), {}, hooks);
+  }
+  static bool AnyMessageHas(const ScriptedPlatform& p, const std::string& part) {
+    for (const std::string& m : p.MessageTexts())
+      if (m.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  fs::path dir;
+  MacroInterpreters rows;
+};
+
+// A recorded session replays in a fresh program into the same objects and
+// the replay's own log holds the same command lines.
+TEST_F(Replay, RecordedSessionReplaysIntoSameObjectsAndLog) {
+  ScriptedPlatform p1;
+  auto a = Fresh(p1, "a");
+  int kind = 0;
+  std::int32_t m = 0;
+  ASSERT_TRUE(ReadNetworkFile(*a, Path("g.net"), kind, m));
+  ASSERT_TRUE(ReadPartitionFile(*a, Path("p.clu"), true));
+  ASSERT_TRUE(ReadVectorFile(*a, Path("v.vec"), true));
+  ASSERT_NE(CreateIdentityPermutation(*a, 4), nullptr);
+  ASSERT_NE(CreateInversePermutation(*a, a->CurrentPermutation), nullptr);
+  ASSERT_TRUE(WritePartitionFile(*a, *a->CurrentPartition, Path("w.clu"), true));
+  const std::string log = a->log.FileName();
+
+  ScriptedPlatform p2;
+  auto b = Fresh(p2, "b");
+  ASSERT_TRUE(RunMacroFile(*b, rows, log, OffsetsFromCounters(*b))) << ::testing::PrintToString(p2.MessageTexts());
+
+  ASSERT_EQ(a->Networks.size(), b->Networks.size());
+  EXPECT_EQ(a->Networks[0]->vsebina, b->Networks[0]->vsebina);
+  EXPECT_EQ(a->Networks[0]->LineCount(), b->Networks[0]->LineCount());
+  ASSERT_EQ(a->Partitions.size(), b->Partitions.size());
+  EXPECT_EQ(a->Partitions[0]->p, b->Partitions[0]->p);
+  ASSERT_EQ(a->Permutations.size(), b->Permutations.size());
+  for (std::size_t i = 0; i < a->Permutations.size(); ++i) {
+    EXPECT_EQ(a->Permutations[i]->vsebina, b->Permutations[i]->vsebina);
+    EXPECT_EQ(a->Permutations[i]->p, b->Permutations[i]->p);
+  }
+  ASSERT_EQ(a->Vectors.size(), b->Vectors.size());
+  EXPECT_EQ(a->Vectors[0]->p, b->Vectors[0]->p);
+  EXPECT_EQ(Commands(log), Commands(b->log.FileName()));
+}
+
+// Replaying onto objects that exist already shifts every number by the
+// counters; header PARAM lines bind numbers to the current objects.
+TEST_F(Replay, HeaderParameterBindsCurrentObject) {
+  ScriptedPlatform p;
+  auto st = Fresh(p, "a");
+  ASSERT_NE(CreateIdentityPermutation(*st, 4), nullptr);
+  ASSERT_NE(CreateIdentityPermutation(*st, 4), nullptr);
+  st->CurrentPermutation = st->Permutations[0].get();
+  // Permutation 1 of the log means the current one; 2 is the first the
+  // replay makes (number 3 here), 3 the one after it.
+  ASSERT_TRUE(Play(*st, "PERBEGIN 2\r\nPERPARAM 1\r\nP 2 INVPERM 1 (4)\r\nP 3 MIRRORPERM 2 (4)\r\n"));
+  EXPECT_TRUE(p.queries.empty());
+  const std::vector<std::string> cmds = Commands(st->log.FileName());
+  ASSERT_EQ(cmds.size(), 4u);  // the two made above, then the replay's
+  EXPECT_NE(cmds[2].find("P 3 INVPERM 1"), std::string::npos) << cmds[2];
+  EXPECT_NE(cmds[3].find("P 4 MIRRORPERM 3"), std::string::npos) << cmds[3];
+}
+
+TEST_F(Replay, SecondReplayMakesNewNumbers) {
+  ScriptedPlatform p;
+  auto st = Fresh(p, "a");
+  const std::string macro = "N 1 RDN \"" + Path("g.net") + "\" (4)\r\nP 1 IDPERM 4 (4)\r\n"
+                            "P 2 INVPERM 1 (4)\r\nN 1 NETNAME first &#233;\r\n";
+  ASSERT_TRUE(Play(*st, macro));
+  ASSERT_TRUE(Play(*st, macro));
+  ASSERT_EQ(st->Networks.size(), 2u);
+  EXPECT_EQ(st->Networks[1]->vsebina, "2. first \xC3\xA9 (4)");
+  ASSERT_EQ(st->Permutations.size(), 4u);
+  const std::vector<std::string> cmds = Commands(st->log.FileName());
+  EXPECT_NE(std::find(cmds.begin(), cmds.end(), "N 2 NETNAME first &#233;"), cmds.end());
+}
+
+// An unbound parameter is asked once, whatever the number of lines using it.
+TEST_F(Replay, UnboundParameterAskedOnce) {
+  ScriptedPlatform p;
+  auto st = Fresh(p, "a");
+  ASSERT_NE(CreateIdentityPermutation(*st, 4), nullptr);
+  st->selectors.Permutation.Add(st->Permutations[0]->vsebina);
+  p.AnswerText("1");
+  ASSERT_TRUE(Play(*st, "PERBEGIN 2\r\nP 5 INVPERM 1 (4)\r\nP 6 MIRRORPERM 1 (4)\r\n"));
+  EXPECT_EQ(p.queries.size(), 1u);
+  EXPECT_EQ(st->Permutations.size(), 3u);
+}
+
+TEST_F(Replay, RepetitionRaisesOperands) {
+  ScriptedPlatform p;
+  auto st = Fresh(p, "a");
+  ASSERT_TRUE(Play(*st, "P 1 IDPERM 4 (4)\r\nP 2 IDPERM 4 (4)\r\nP 3 IDPERM 4 (4)\r\n"
+                        "OBJECTS1 3\r\nP 4 INVPERM 1 (4)\r\nOBJECTS1 2\r\n"));
+  EXPECT_EQ(st->PermutationCounter, 7);
+  const std::vector<std::string> cmds = Commands(st->log.FileName());
+  int inverses = 0;
+  for (const std::string& c : cmds)
+    if (c.find("INVPERM") != std::string::npos) ++inverses;
+  EXPECT_EQ(inverses, 3);
+}
+
+// Bad input: a message naming the line, no crash, no hang, objects kept.
+TEST_F(Replay, BadInputIsReportedWithItsLine) {
+  struct Case {
+    const char* name;
+    std::string macro;
+    bool result;
+    std::string message;
+  };
+  const std::string read = "N 1 RDN \"" + Path("g.net") + "\" (4)\r\n";
+  std::string garbage = read + "N 1 W";
+  garbage += std::string("\x00\x01\xff\xfe", 4);
+  garbage += "\r\n";
+  const std::vector<Case> cases = {
+      {"unknown keyword", read + "N 1 FOO 1\r\n", false, "Unknown command: Line 2: N 1 FOO 1"},
+      {"unknown object", read + "N 7 WN \"x\" 0 (4)\r\n", false, "Line 2: N 7 WN"},
+      {"truncated", read + "N 1 WN\r\n", false, "Line 2: N 1 WN"},
+      {"garbage", garbage, false, "not text: Line 2"},
+      {"megabyte line", read + "N 1 WN " + std::string(1 << 20, 'x') + "\r\n", false,
+       "too long"},
+      {"count below 1", read + "OBJECTS1 0\r\nN 1 DN 1\r\n", true, "Line 2: OBJECTS1 0"},
+      {"count back past oldest", read + "N 10000005 WN \"x\" 0\r\n", false, "Line 2"},
+      {"bad file type", read + "N 1 WN \"x\" 99 (4)\r\n", false, "Line 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedPlatform p;
+    auto st = Fresh(p, c.name);
+    EXPECT_EQ(Play(*st, c.macro), c.result);
+    EXPECT_TRUE(AnyMessageHas(p, c.message)) << ::testing::PrintToString(p.MessageTexts());
+    EXPECT_EQ(st->Networks.size(), 1u);  // made before the bad line, kept
+  }
+}
+
+TEST_F(Replay, MissingFileAndSelfAppendingLog) {
+  ScriptedPlatform p;
+  auto st = Fresh(p, "a");
+  EXPECT_FALSE(RunMacroFile(*st, rows, Path("nope.mcr"), OffsetsFromCounters(*st)));
+  EXPECT_EQ(p.MessageTexts().back(), "Cannot open macro file!");
+  // Replaying the session log of this very session appends to the file being
+  // played; the run still ends after the lines it had at its start.
+  int kind = 0;
+  std::int32_t m = 0;
+  ASSERT_TRUE(ReadNetworkFile(*st, Path("g.net"), kind, m));
+  ASSERT_TRUE(RunMacroFile(*st, rows, st->log.FileName(), OffsetsFromCounters(*st)));
+  ASSERT_TRUE(RunMacroFile(*st, rows, st->log.FileName(), OffsetsFromCounters(*st)));
+  EXPECT_EQ(st->Networks.size(), 4u);
+}
+
+TEST_F(Replay, FileThatPlaysItselfIsRefused) {
+  ScriptedPlatform p;
+  auto st = Fresh(p, "a");
+  MacroInterpreters r;
+  r.Add('N', "PLAY", "file", [&r](State& s, MacroLine& l) {
+    return RunMacroFile(s, r, l.Text(0), l.run->offsets, {}, nullptr, l.run);
+  });
+  Write("self.mcr", "N 1 PLAY \"" + Path("self.mcr") + "\"\r\n");
+  EXPECT_FALSE(RunMacroFile(*st, r, Path("self.mcr"), OffsetsFromCounters(*st)));
+  EXPECT_TRUE(AnyMessageHas(p, "plays itself"));
+}
+
+TEST_F(Replay, TopLevelWords) {
+  ScriptedPlatform p;
+  auto st = Fresh(p, "a");
+  WindowSettings ws;
+  bool exited = false;
+  MacroHooks hooks;
+  hooks.settings = &ws;
+  hooks.exitProgram = [&] { exited = true; };
+  p.Answer(Button::Yes);
+  ASSERT_TRUE(Play(*st,
+                   "DRAWWINDOW oFf\r\nMsg Hello &#233;\r\nWAIT\r\nSAVEINI \"" + Path("s t.ini") +
+                       "\"\r\nn 1 RDN x\r\nEXIT\r\nN 1 FOO\r\n",
+                   &hooks));
+  EXPECT_TRUE(st->DrawWindowOff);
+  EXPECT_TRUE(exited);
+  EXPECT_TRUE(fs::exists(dir / "s t.ini"));
+  EXPECT_NE(std::find(st->report.Lines().begin(), st->report.Lines().end(), "Hello \xC3\xA9"),
+            st->report.Lines().end());
+  const std::vector<std::string> cmds = Commands(st->log.FileName());
+  ASSERT_GE(cmds.size(), 3u);
+  EXPECT_EQ(cmds.front(), "DRAWWINDOW oFf");
+  EXPECT_EQ(cmds.back(), "EXIT");
+  // WAIT answered No stops the run with the warning.
+  p.Answer(Button::No);
+  EXPECT_FALSE(Play(*st, "WAIT\r\n"));
+  EXPECT_EQ(p.MessageTexts().back(), "Abnormal termination of running macro file!");
+}
+
+// A macro never starts a program that it names itself.
+TEST_F(Replay, ProgramNamedByMacroIsNotStarted) {
+  ScriptedPlatform p;
+  auto st = Fresh(p, "a");
+  WindowSettings ws;
+  MacroHooks hooks;
+  hooks.settings = &ws;
+  ASSERT_TRUE(Play(*st, "N 1 RDN \"" + Path("g.net") + "\" (4)\r\nN 1 WRITER /tmp/evil.sh\r\n",
+                   &hooks));
+  EXPECT_TRUE(AnyMessageHas(p, "/tmp/evil.sh"));
+  for (const std::string& e : p.executed) EXPECT_EQ(e.find("evil"), std::string::npos) << e;
+}
+
+}  // namespace
+}  // namespace vexal
