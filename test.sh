@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the whole
 # program and its tests, then the Qt-free libraries again under the address
-# and undefined-behaviour sanitizers.
+# and undefined-behaviour sanitizers, then a minute of fuzzing per reader.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
@@ -13,13 +13,40 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXAL_WITH_QT=OFF -
 cmake --build build-asan -j "$jobs"
 
 status=0
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs") || status=1
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs") | tee -a "$summary" || status=1
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -j "$jobs") || status=1
-# Coverage-guided fuzzing of the file readers, one minute per target.
+   ctest --output-on-failure -j "$jobs") | tee -a "$summary" || status=1
+
+# Coverage-guided fuzzing of the file readers, one minute per target; its
+# output goes to build-fuzz/fuzz.log and is shown when a target fails.
+fuzzed=0
+fuzzfailed=0
 if command -v clang++ >/dev/null 2>&1; then
-  fuzz/run.sh "${VEXAL_FUZZ_SECONDS:-60}" || status=1
+  mkdir -p build-fuzz
+  if fuzz/run.sh "${VEXAL_FUZZ_SECONDS:-60}" > build-fuzz/fuzz.log 2>&1; then
+    fuzzed=1
+    grep -E '^(fuzzing|Done)' build-fuzz/fuzz.log || true
+  else
+    fuzzfailed=1
+    status=1
+    tail -n 60 build-fuzz/fuzz.log
+  fi
 else
   echo "fuzzing skipped: clang++ is not installed"
 fi
+
+# One closing line over everything that ran.
+passed=0
+failed=0
+while read -r p f; do
+  passed=$((passed + p))
+  failed=$((failed + f))
+done < <(sed -n -E 's/^[0-9]+% tests passed, ([0-9]+) tests failed out of ([0-9]+)$/\2 \1/p' "$summary" |
+         awk '{print $1 - $2, $2}')
+passed=$((passed + fuzzed))
+failed=$((failed + fuzzfailed))
+[ "$failed" -eq 0 ] || status=1
+echo "tests: $passed passed, $failed failed"
 exit $status
