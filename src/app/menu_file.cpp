@@ -1,4 +1,6 @@
 #include "app/menu_file.h"
+#include "core/settings.h"
+#include "files/graphml.h"
 
 #include <QApplication>
 #include <filesystem>
@@ -277,7 +279,7 @@ void Register(CommandRegistry& r, const char* item, const Windows& w,
 
 }  // namespace
 
-bool SaveNetworkDialog(State& st) {
+bool SaveNetworkDialog(State& st, const ExportDialogSettings* exportDefaults) {
   net1* net = st.CurrentNetwork;
   if (net == nullptr) return false;
   const std::optional<SaveChoice> c = AskSave(st, NetworkSaveFilter(), st.options.NetWriteFilter);
@@ -287,7 +289,10 @@ bool SaveNetworkDialog(State& st) {
     st.platform.ShowMessage("Format not supported in this version of Vexal.");
     return false;
   }
-  const bool ok = WriteNetworkFile(st, *net, c->file, index - 1);
+  std::optional<ExportDefaults> defaults;
+  if (exportDefaults != nullptr) defaults = GraphMLDefaultsOf(*exportDefaults);
+  const bool ok = WriteNetworkFile(st, *net, c->file, index - 1, nullptr,
+                                   defaults ? &*defaults : nullptr);
   st.options.NetWriteFilter = index;
   st.Net_Dir = FolderOf(c->file);
   return ok;
@@ -367,7 +372,9 @@ void RegisterFileCommands(CommandRegistry& r) {
 
   // Network.
   plain("Read1", [](CommandContext& c) { OpenNetworkDialog(c.st); });
-  plain("Save2", [](CommandContext& c) { SaveNetworkDialog(c.st); });
+  plain("Save2", [](CommandContext& c) {
+    SaveNetworkDialog(c.st, c.main != nullptr ? &c.main->settings.exportDefaults : nullptr);
+  });
   plain("ChangeName1", [](CommandContext& c) { ChangeLabel(c, {ObjectKind::Network, "N", "NETNAME"}); });
   plain("Dispose1", [](CommandContext& c) { Dispose(c, ObjectKind::Network); });
 

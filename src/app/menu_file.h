@@ -8,6 +8,8 @@
 
 namespace vexal {
 
+struct ExportDialogSettings;
+
 class State;
 class CommandRegistry;
 class MainWindowModel;
@@ -22,7 +24,8 @@ void RegisterFileCommands(CommandRegistry& registry);
 void InstallObjectViewers(MainWindowModel& model);
 
 // The save dialogs of the six kinds (also the toolbar's save buttons).
-bool SaveNetworkDialog(State& st);
+// `exportDefaults` gives GraphML its keys' defaults (start values when null).
+bool SaveNetworkDialog(State& st, const ExportDialogSettings* exportDefaults = nullptr);
 bool SavePartitionDialog(State& st, bool partition);
 bool SaveVectorDialog(State& st);
 bool SaveClusterDialog(State& st);

@@ -6,14 +6,18 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "app/colourtable.h"
+#include "app/exportdefaults.h"
 #include "app/mainwindow.h"
 #include "app/menu_draw.h"
+#include "app/menu_lineeditor.h"
 #include "app/optionsdialog.h"
 #include "core/reportfile.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui/report_window.h"
 #include "drawing/ui/drawwindow.h"
+#include "drawing/ui/lineeditorwindow.h"
 #include "platform/ui/qt_platform.h"
 
 namespace vexal {
@@ -116,7 +120,7 @@ bool Program::Create() {
   WindowSettings& ws = main_->Settings();
   const std::string ini = st_.InWorkingDirectory(kSettingsFileName);
 
-  Add(std::make_unique<PlaceholderWindow>("Form2", "Zara Varuvavi - Networks"), false);
+  LineEditorWindow* lineEditor = Add(std::make_unique<LineEditorWindow>(st_), false);
   Add(std::make_unique<PlaceholderWindow>("Form3", "Zara Varuvavi - Clusterings"), false);
   report_ = Add(std::make_unique<ReportWindow>(st_), true);  // reads its own keys
   Add(std::make_unique<PlaceholderWindow>("Form5", "Permutations"), false);
@@ -125,30 +129,40 @@ bool Program::Create() {
   ReadDrawWindowSettings(st_, ini, ws.draw);
   drawWindow_ = Add(std::make_unique<DrawWindow>(st_, ws.draw), false);
   RegisterDrawCommands(main_->Model().commands, drawWindow_->Session());
+  RegisterLineEditorCommands(main_->Model().commands, lineEditor->Editor());
+  ConnectLineEditor(*drawWindow_, lineEditor->Editor(), main_->Model());
   // The editor windows answer the selectors' double-clicks from the start.
   InstallObjectViewers(main_->Model());
   OptionsDialog* options = Add(std::make_unique<OptionsDialog>(st_), false);
   options->ReadSettingsAtCreation(ws.options);
-  Add(std::make_unique<PlaceholderWindow>("Form10", "EPS, SVG, X3D, and VRML Defaults"), false);
+  // The colour list is made first so that the export defaults can open it;
+  // it takes its own place in the order further down.
+  auto colourList = std::make_unique<ColourListWindow>();
   ReadExportDialogSettings(st_, ini, ws.exportDefaults);
+  exportDefaults_ = Add(std::make_unique<ExportDefaultsWindow>(st_, ws.exportDefaults, *colourList), false);
+  exportDefaults_->ApplyPlace(ws.exportDefaults.place);
   main_->aboutBox = Add(std::make_unique<AboutBox>(), true);
   Add(std::make_unique<PlaceholderWindow>("Form12", "Vectors"), false);
   Add(std::make_unique<PlaceholderWindow>("Form1m", "1-Mode BlockModeling"), false);
   ReadOneModeBlockmodelSettings(st_, ini, ws.blockmodel);
   Add(std::make_unique<PlaceholderWindow>("Form2m", "2-Mode BlockModeling"), false);
   ReadTwoModeBlockmodelSettings(st_, ini, ws.blockmodel);
-  Add(std::make_unique<PlaceholderWindow>("Form13", "Colors EPS/SVG "), true);
+  Add(std::move(colourList), true);
 
   main_->showOptions = [options](OptionsPage page) {
     options->ShowPanel(OptionsPanelOf(page));
     return true;
   };
   ReportWindow* report = report_;
-  main_->collectOtherWindows = [report, options](WindowSettings& s) {
+  ExportDefaultsWindow* exportDefaults = exportDefaults_;
+  main_->collectOtherWindows = [report, options, exportDefaults](WindowSettings& s) {
+    s.exportDefaults.place = exportDefaults->Place();
     s.report = PlaceOf(*report);
     s.options = options->Place();
   };
-  main_->applyOtherWindows = [report, options](const WindowSettings& s) {
+  main_->applyOtherWindows = [report, options, exportDefaults](const WindowSettings& s) {
+    exportDefaults->SyncFromSettings();
+    exportDefaults->ApplyPlace(s.exportDefaults.place);
     options->SyncFromState();
     options->ApplyPlace(s.options);
     ReportWindowSettings r;

@@ -15,6 +15,7 @@ class State;
 class MainWindow;
 class ReportWindow;
 class DrawWindow;
+class ExportDefaultsWindow;
 
 // A window whose contents arrive with a later version: its name and caption
 // are those of the real window, so that the busy state and the settings
@@ -45,6 +46,8 @@ class Program {
   MainWindow* Main() const { return main_; }
   ReportWindow* Report() const { return report_; }
   DrawWindow* Draw() const { return drawWindow_; }
+  // The export defaults ("Form10"; the drawing window's Export > Options).
+  ExportDefaultsWindow* ExportWindow() const { return exportDefaults_; }
   // The windows in creation order.
   const std::vector<QWidget*>& Windows() const { return order_; }
   QWidget* Window(const std::string& objectName) const;
@@ -61,6 +64,7 @@ class Program {
   MainWindow* main_ = nullptr;
   ReportWindow* report_ = nullptr;
   DrawWindow* drawWindow_ = nullptr;
+  ExportDefaultsWindow* exportDefaults_ = nullptr;
 };
 
 }  // namespace vexal

@@ -147,6 +147,10 @@ struct ExportDialogSettings {
   int Gradients = 0;
   std::string Edit7 = "No", bck_col1 = "No", bck_col2 = "No";
   bool effect3d = false, OverwriteShapes = true, RGBColors = false, StraightLinesOnly1 = false;
+  // Not kept in the settings file: every start begins with these.
+  std::string Edit1 = "shapes.cfg";  // shapes file
+  std::string Edit3 = "15", Edit2 = "15", Edit4 = "15", Edit5 = "15";  // EPS border left, right, top, bottom
+  std::string Edit8 = "0", Edit9 = "1";  // EPS border radius and width
   bool operator==(const ExportDialogSettings&) const = default;
 };
 

@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "core/text.h"
+#include "drawing/components_layout.h"
 #include "drawing/drawstate.h"
 
 namespace vexal {
@@ -703,6 +704,8 @@ bool EnergyLayout(const LayoutEnv& env, int type, int vertex) {
       FruchtermanReingoldLayout(env, false);
       LogLine(st, prefix + "FRUCHT");
       return true;
+    case 8:
+      return KamadaKawaiComponentsEnergyLayout(env);
     default:
       return false;
   }

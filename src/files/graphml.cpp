@@ -1,5 +1,7 @@
 #include "files/graphml.h"
 
+#include "core/settings.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -459,6 +461,33 @@ void WriteGraphMLFile(State& st, const net1& net, bool complete, OutputBuffer& o
   });
   out.Line("  </graph>");
   out.Line("</graphml>");
+}
+
+ExportDefaults GraphMLDefaultsOf(const ExportDialogSettings& x) {
+  ExportDefaults d;
+  d.Shape = x.Shape;
+  d.xy = x.xy;
+  d.Edit11 = x.Edit11;
+  d.ic = x.ic;
+  d.bc = x.bc;
+  d.bw = x.bw;
+  d.lc = x.lc;
+  d.la = x.la;
+  d.lr = x.lr;
+  d.lphi = x.lphi;
+  d.fos = x.fos;
+  d.linw = x.linw;
+  d.linc = x.linc;
+  d.Pattern = x.Pattern;
+  d.ars = x.ars;
+  d.ap = x.ap;
+  d.lp = x.lp;
+  d.llr = x.llr;
+  d.llphi = x.llphi;
+  d.llc = x.llc;
+  d.lla = x.lla;
+  d.lfos = x.lfos;
+  return d;
 }
 
 }  // namespace vexal

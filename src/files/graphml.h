@@ -61,4 +61,8 @@ std::string XmlText(std::string_view text);
 // "mm-dd-yyyy, h:mm:ss" of a clock reading (days since 1899-12-30).
 std::string CreationDateText(double days);
 
+struct ExportDialogSettings;
+// The GraphML keys' defaults as the export defaults window has them set.
+ExportDefaults GraphMLDefaultsOf(const ExportDialogSettings& x);
+
 }  // namespace vexal

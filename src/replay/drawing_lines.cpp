@@ -12,6 +12,8 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "drawing/components_layout.h"
+#include "drawing/layers.h"
 #include "drawing/layouts.h"
 #include "drawing/session.h"
 #include "replay/interpreter.h"
@@ -63,6 +65,21 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
   AddLayoutRow(reg, "KAMADA", "#N1", [](State& st, MacroLine& l) { return Energy(st, l, 1); });
   AddLayoutRow(reg, "FRUCHT", "#N1", [](State& st, MacroLine& l) { return Energy(st, l, 7); });
   AddLayoutRow(reg, "FRUCHT3D", "#N1", [](State& st, MacroLine& l) { return Energy(st, l, 6); });
+  AddLayoutRow(reg, "KAMADACOMP", "#N1", [](State& st, MacroLine& l) { return Energy(st, l, 8); });
+  AddLayoutRow(reg, "TILE", "#N1", [](State& st, MacroLine&) {
+    TileComponentsLayout(st, true);
+    return true;
+  });
+  // LAYERS<R|N><Y|Z> <partition>: a partition number of 0 or less names none
+  // (the current partition, when it fits, gives the layers).
+  reg.AddPrefix('E', "LAYERS", "#N1 si", [](State& st, MacroLine& l) {
+    if (!st.VertexDataKept) return true;
+    if (!st.CurrentNetwork || !st.CurrentNetwork->HasVertexData()) return false;
+    if (l.Int(1) > 0) l.Resolve('C', MacroRole::Partition, l.Int(1));
+    const std::string& k = l.keyword;
+    LayersLayout(st, k.size() > 6 && k[6] == 'R', !(k.size() > 7 && k[7] == 'Z'));
+    return true;
+  });
   AddLayoutRow(reg, "CIRCULAR", "#N1", [](State& st, MacroLine&) {
     CircularLayout(st, *st.CurrentNetwork, true);
     return true;

@@ -9,11 +9,15 @@ namespace vexal {
 
 void RegisterAnalysisMacroLines(MacroInterpreters& reg);  // analysis_lines.cpp
 void RegisterDrawingMacroLines(MacroInterpreters& reg);   // drawing_lines.cpp
+void RegisterLineEditMacroLines(MacroInterpreters& reg);  // lineedit_lines.cpp
+void RegisterExportMacroLines(MacroInterpreters& reg);    // export_lines.cpp
 
 void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterObjectMacroLines(reg);
   RegisterAnalysisMacroLines(reg);
   RegisterDrawingMacroLines(reg);
+  RegisterLineEditMacroLines(reg);
+  RegisterExportMacroLines(reg);
 }
 
 }  // namespace vexal

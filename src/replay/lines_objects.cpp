@@ -19,12 +19,25 @@
 #include "core/vectors.h"
 #include "core/vector_ops.h"
 #include "files/netread.h"
+#include "files/graphml.h"
 #include "files/netwrite.h"
 #include "files/rexchange.h"
 #include "replay/interpreter.h"
 #include "replay/runner.h"
 
 namespace vexal {
+
+namespace {
+
+// GraphML takes its keys' defaults from the export defaults of the running
+// program; a replay without window settings (tests) uses the start values.
+const ExportDefaults* GraphMLDefaultsFor(const MacroLine& l, ExportDefaults& storage) {
+  if (l.Settings() == nullptr) return nullptr;
+  storage = GraphMLDefaultsOf(l.Settings()->exportDefaults);
+  return &storage;
+}
+
+}  // namespace
 
 namespace {
 
@@ -114,13 +127,16 @@ void RegisterNetworkLines(MacroInterpreters& reg) {
                               l.Where());
       return false;
     }
-    return WriteNetworkFile(st, *st.CurrentNetwork, l.Text(1), type);
+    ExportDefaults defaults;
+    return WriteNetworkFile(st, *st.CurrentNetwork, l.Text(1), type, nullptr,
+                            GraphMLDefaultsFor(l, defaults));
   });
   reg.Add('N', "WNC", "#N1 file S i", [](State& st, MacroLine& l) {
     const int type = l.Int(3);
     net1* net = l.operands[0].network;
     if (type < 0 || type >= kNetworkFileTypes || net == nullptr) return false;
-    return WriteNetworkFile(st, *net, l.Text(1), type);
+    ExportDefaults defaults;
+    return WriteNetworkFile(st, *net, l.Text(1), type, nullptr, GraphMLDefaultsFor(l, defaults));
   });
   reg.Add('N', "DN", "#N1", [](State& st, MacroLine&) {
     DisposeNetwork(st, st.CurrentNetwork, true, false);

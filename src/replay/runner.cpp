@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/objectinfo.h"
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/sessionlog.h"
@@ -193,16 +194,6 @@ std::string RaiseOperand(const std::string& line, int k) {
   return out;
 }
 
-void DefaultMemoryStatus(State& st) {
-  const MemoryStatus m = st.platform.QueryMemory();
-  BeginReport(st, "Memory status");
-  ReportLine(st, "Memory in use: " + std::to_string(m.memoryLoad) + "%");
-  ReportLine(st, "Total physical memory (KB): " + std::to_string(m.totalPhys / 1024));
-  ReportLine(st, "Free physical memory (KB): " + std::to_string(m.availPhys / 1024));
-  EndCommandNoTime(st);
-  LogLine(st, "MEMORYSTATUS");
-}
-
 // The file name of LOADINI and SAVEINI: the line from its 9th character on,
 // without its first and last characters when it holds a double quote.
 std::string SettingsFileOperand(const std::string& line) {
@@ -297,7 +288,7 @@ void DispatchLine(RunContext& ctx, const std::string& line, const std::string& w
     LogLine(st, line);
     ctx.exitRequested = true;
   } else if (up == "MEMORYSTATUS") {
-    DefaultMemoryStatus(st);
+    ReportMemoryStatus(st);
   } else if (up == "WAIT") {
     if (AskYesNo(st, "Continue macro execution?")) {
       LogLine(st, "WAIT");

@@ -260,6 +260,25 @@ TEST_F(Replay, TopLevelWords) {
   EXPECT_EQ(p.MessageTexts().back(), "Abnormal termination of running macro file!");
 }
 
+// MEMORYSTATUS gives the memory report of Info > Memory and logs itself.
+TEST_F(Replay, MemoryStatusReportsTheFigures) {
+  ScriptedPlatform p;
+  p.memory.memoryLoad = 37;
+  p.memory.totalPhys = 8ull << 30;
+  p.memory.availPhys = 2ull << 30;
+  auto st = Fresh(p, "a");
+  ASSERT_TRUE(Play(*st, "MEMORYSTATUS\r\n"));
+  const std::vector<std::string>& lines = st->report.Lines();
+  auto has = [&](const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("Global Memory Status"));
+  EXPECT_TRUE(has("8,388,608 kB"));
+  EXPECT_TRUE(has("37 %"));
+  EXPECT_EQ(Commands(st->log.FileName()), std::vector<std::string>{"MEMORYSTATUS"});
+}
+
 // A macro never starts a program that it names itself.
 TEST_F(Replay, ProgramNamedByMacroIsNotStarted) {
   ScriptedPlatform p;

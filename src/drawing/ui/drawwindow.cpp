@@ -10,13 +10,18 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/dialogs.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "drawing/components_layout.h"
+#include "drawing/layers.h"
 #include "drawing/rounding.h"
+#include "export/export.h"
+#include "export/svg.h"
 
 namespace vexal {
 
@@ -181,6 +186,13 @@ class DrawCanvas : public QWidget {
       p.fillRect(QRect(img.width(), 0, width(), height()), ToQColor(owner_->Session().o.BackgroundColor));
       p.fillRect(QRect(0, img.height(), width(), height()), ToQColor(owner_->Session().o.BackgroundColor));
     }
+    const MouseEditor& m = owner_->Mouse();
+    if (m.bandVisible) {  // the zoom rectangle, over the picture
+      p.setPen(QPen(QColor(255, 0, 255), 1, Qt::DotLine));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRect(QPoint(std::min(m.bandX0, m.bandX1), std::min(m.bandY0, m.bandY1)),
+                       QPoint(std::max(m.bandX0, m.bandX1), std::max(m.bandY0, m.bandY1))));
+    }
   }
   void resizeEvent(QResizeEvent*) override {
     DrawingSession& s = owner_->Session();
@@ -189,14 +201,26 @@ class DrawCanvas : public QWidget {
     s.DrawNetwork(s.o.MarkMode, false);
   }
   void mousePressEvent(QMouseEvent* e) override {
-    owner_->MousePressed(e->position().toPoint().x(), e->position().toPoint().y(),
-                         e->button() == Qt::LeftButton);
+    if (auto b = ButtonOf(e->button()))
+      owner_->Mouse().Press(*b, KeysOf(e), e->position().toPoint().x(), e->position().toPoint().y());
   }
   void mouseMoveEvent(QMouseEvent* e) override {
-    owner_->MouseMoved(e->position().toPoint().x(), e->position().toPoint().y());
+    owner_->Mouse().Move((e->buttons() & Qt::LeftButton) != 0, (e->buttons() & Qt::RightButton) != 0,
+                         e->position().toPoint().x(), e->position().toPoint().y());
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
-    owner_->MouseReleased(e->position().toPoint().x(), e->position().toPoint().y());
+    if (auto b = ButtonOf(e->button()))
+      owner_->Mouse().Release(*b, KeysOf(e), e->position().toPoint().x(), e->position().toPoint().y());
+  }
+  static std::optional<MouseButton> ButtonOf(Qt::MouseButton b) {
+    if (b == Qt::LeftButton) return MouseButton::Left;
+    if (b == Qt::RightButton) return MouseButton::Right;
+    if (b == Qt::MiddleButton) return MouseButton::Middle;
+    return std::nullopt;
+  }
+  static MouseKeys KeysOf(const QMouseEvent* e) {
+    const Qt::KeyboardModifiers m = e->modifiers();
+    return {(m & Qt::ShiftModifier) != 0, (m & Qt::AltModifier) != 0, (m & Qt::ControlModifier) != 0};
   }
 
  private:
@@ -255,43 +279,17 @@ void DrawWindow::Repaint(bool show) {
   session_.DrawNetwork(session_.o.MarkMode, show);
 }
 
-int DrawWindow::VertexAt(int px, int py) const {
-  const net1* net = st_.CurrentNetwork;
-  if (!session_.Drawable()) return 0;
-  const VisibleArea& a = session_.ds.area;
-  const PixelTransform t{a.XMin, a.YMin, a.XMax, a.YMax, ClientWidth(), ClientHeight()};
-  int best = 0;
-  double bestD = 1e300;
-  for (int v = 1; v <= net->dimen; ++v) {
-    const double dx = t.PxD(net->vd[v].x) - px, dy = t.PyD(net->vd[v].y) - py;
-    const double r = std::max(VertexRadius(st_, session_.o, session_.ds, v, 0),
-                              VertexRadius(st_, session_.o, session_.ds, v, 1)) + 3;
-    const double d = dx * dx + dy * dy;
-    if (d <= r * r && d < bestD) best = v, bestD = d;
-  }
-  return best;
-}
+int DrawWindow::VertexAt(int px, int py) const { return mouse_.HitTestVertex(px, py); }
 
 void DrawWindow::MousePressed(int px, int py, bool leftButton) {
-  dragged_ = leftButton ? VertexAt(px, py) : 0;
+  mouse_.Press(leftButton ? MouseButton::Left : MouseButton::Right, {}, px, py);
 }
 
-void DrawWindow::MouseMoved(int px, int py) {
-  if (!dragged_ || !session_.Drawable() || dragged_ > st_.CurrentNetwork->dimen) return;
-  const VisibleArea& a = session_.ds.area;
-  const PixelTransform t{a.XMin, a.YMin, a.XMax, a.YMax, ClientWidth(), ClientHeight()};
-  datav& d = st_.CurrentNetwork->vd[dragged_];
-  d.x = t.WorldX(px);
-  d.y = t.WorldY(py);
-  Repaint(false);
-}
+void DrawWindow::MouseMoved(int px, int py) { mouse_.Move(true, true, px, py); }
 
 void DrawWindow::MouseReleased(int px, int py) {
-  if (dragged_) {
-    MouseMoved(px, py);
-    if (session_.o.aftermoving1) Repaint(false);
-  }
-  dragged_ = 0;
+  mouse_.Release(mouse_.PickedVertex == MouseEditor::Zooming ? MouseButton::Right : MouseButton::Left,
+                 {}, px, py);
 }
 
 QMenu* DrawWindow::AddMenu(QMenu* parent, const char* caption) {
@@ -341,6 +339,7 @@ void DrawWindow::BuildMenus() {
   QMenu* fr = AddMenu(energy, "Fruchterman Reingold");
   AddItem(fr, "N2D2", "2D", [layout]() { layout(7); });
   AddItem(fr, "N3D2", "3D", [layout]() { layout(6); });
+  BuildLayerMenus(lay, kk);
   QMenu* circ = AddMenu(lay, "Circular");
   AddItem(circ, "Original1", "Original",
           withNetwork([this]() { CircularLayout(st_, *st_.CurrentNetwork, true); }));
@@ -382,6 +381,7 @@ void DrawWindow::BuildMenus() {
             if (!InputReal(st_, "Resize factor in z direction", "", fz)) return;
             ResizeLayout(st_, session_.ds, fx, fy, fz);
           }));
+  BuildMouseMenus(options);
   AddItem(menuBar_->addMenu("Redraw"), "Redraw1", "Redraw", [this]() {
     session_.ds.MouseBusyCount = 0;
     session_.ds.area = VisibleArea{};
@@ -399,6 +399,225 @@ void DrawWindow::BuildMenus() {
     if (!ans || ans->files.empty()) return;
     session_.ExportBitmap(ans->files.front());
   });
+  // Export > 2D > EPS/PS: the picture of the whole layout in one of six modes.
+  AddItem(exportMenu, "EPSPS1", "EPS/PS", [this]() {
+    if (!session_.Drawable()) return;
+    FileRequest req;
+    req.title = "Save EPS/PS";
+    req.filter =
+        "EPS - WYSIWYG (*.eps)|*.eps|EPS - Clip (*.eps)|*.eps|EPS - NoClip (*.eps)|*.eps|"
+        "PS - WYSIWYG (*.ps)|*.ps|PS - Clip (*.ps)|*.ps|PS - NoClip (*.ps)|*.ps";
+    req.filterIndex = st_.options.EpsFilter;
+    req.initialDir = st_.Export_Dir;
+    auto ans = st_.platform.SaveFile(req);
+    if (!ans || ans->files.empty()) return;
+    const std::string file = ans->files.front();
+    st_.options.EpsFilter = ans->filterIndex;
+    const std::size_t slash = file.find_last_of("/\\");
+    if (slash != std::string::npos) st_.Export_Dir = file.substr(0, slash);
+    const ExportDialogSettings defaults = exportDefaults_ ? *exportDefaults_ : ExportDialogSettings{};
+    const ExportInputs in = DrawingExportInputs(st_, session_.o, session_.ds, defaults, file,
+                                                ans->filterIndex, ClientWidth(), ClientHeight());
+    ExportEpsOrSvg(st_, in);
+  });
+  // Export > 2D > SVG: the picture as an SVG document with its HTML page, in
+  // eight kinds that differ in the groups a viewer can switch on and off.
+  QMenu* svgMenu = AddMenu(exportMenu, "SVG");
+  auto svg = [this](int kind, bool lineValues) {
+    return [this, kind, lineValues]() {
+      if (!session_.Drawable()) return;
+      DrawWindowSettings& o = session_.o;
+      st_.CurrentLine.clear();
+      const bool pageOnly = kind == 4 || kind == 6;
+      FileRequest req;
+      req.title = "Save SVG";
+      req.filter = pageOnly ? "HTML with SVG (*.htm)|*.htm"
+                            : "HTML with SVG (*.htm)|*.htm|SVG with Controls (*.svg)|*.svg";
+      req.filterIndex = pageOnly ? 1 : o.SVG1Tag;
+      req.initialDir = st_.Export_Dir;
+      auto ans = st_.platform.SaveFile(req);
+      if (!ans || ans->files.empty()) return;
+      std::string file = ans->files.front();
+      const std::size_t slash = file.find_last_of("/\\");
+      if (slash != std::string::npos) st_.Export_Dir = file.substr(0, slash);
+      o.SVG1Tag = pageOnly ? 1 : ans->filterIndex;
+      // "pic" becomes "pic.svg"; the page's name "pic.htm" names the picture "pic.svg".
+      const std::size_t len = file.size();
+      bool dot = false;
+      for (std::size_t k = 2; k <= 4 && k <= len; ++k) dot = dot || file[len - k] == '.';
+      if (!dot) file += ".svg";
+      if (file.size() >= 4 && file.compare(file.size() - 4, 4, ".htm") == 0)
+        file.replace(file.size() - 4, 4, ".svg");
+      const ExportDialogSettings defaults = exportDefaults_ ? *exportDefaults_ : ExportDialogSettings{};
+      ExportInputs in = DrawingExportInputs(st_, o, session_.ds, defaults, file, 1, ClientWidth(),
+                                            ClientHeight());
+      in.req.SvgKind = kind;
+      in.req.SvgFlag = lineValues ? SvgLineValueStyle(o.UseColors1, o.UseGrayScale1, o.DifferentWidths1)
+                                  : (kind == 8 ? 1 : 0);
+      // The second partition gives the clusters, the third the colours, when
+      // both fit the network; otherwise the current partition does both.
+      const clu1* clusters = nullptr;
+      const clu1* colours = nullptr;
+      if (session_.ds.DrawPartition) {
+        const std::int32_t n = st_.CurrentNetwork->dimen;
+        const clu1* second = st_.SecondPartition;
+        const clu1* third = st_.ThirdPartition;
+        if (!second || !third || second->dimen != third->dimen || second->dimen != n) {
+          clusters = colours = st_.CurrentPartition;
+        } else {
+          clusters = second, colours = third;
+          if (kind >= 3 && kind <= 5)
+            st_.platform.Message({MessageKind::Information,
+                                  "Two partitions used - the second will determine clusters, the third colors!",
+                                  {Button::Ok}});
+        }
+      }
+      in.req.ClusterPartition = clusters;
+      in.req.ColourPartition = colours;
+      SvgExtras extras;
+      extras.relations = in.relations;
+      in.svgWriter = MakeSvgPictureWriter(std::move(extras));
+      ExportEpsOrSvg(st_, in);
+    };
+  };
+  AddItem(svgMenu, "General1", "General", svg(1, false));
+  AddItem(svgMenu, "LabelsArcsEdges1", "Labels/Arcs/Edges", svg(2, false));
+  QMenu* svgPartition = AddMenu(svgMenu, "Partition");
+  AddItem(svgPartition, "Classes1", "Classes", svg(3, false));
+  AddItem(svgPartition, "NestedClasses1", "Nested Classes", svg(4, false));
+  AddItem(svgPartition, "Classes11", "Classes with semi-lines", svg(5, false));
+  QMenu* svgValues = AddMenu(svgMenu, "Line Values");
+  AddItem(svgValues, "NestedClasses2", "Nested Classes", svg(6, true));
+  AddItem(svgValues, "Classes2", "Classes", svg(7, true));
+  QMenu* svgValueOptions = AddMenu(svgValues, "Options");
+  auto svgOption = [this, svgValueOptions](const char* name, const char* caption, bool DrawWindowSettings::*flag) {
+    AddItem(svgValueOptions, name, caption, [this, name, flag]() {
+      session_.o.*flag = !(session_.o.*flag);
+      if (QAction* a = findChild<QAction*>(name)) a->setChecked(session_.o.*flag);
+    });
+    if (QAction* a = findChild<QAction*>(name)) a->setCheckable(true), a->setChecked(session_.o.*flag);
+  };
+  svgOption("UseColors1", "Different Colors", &DrawWindowSettings::UseColors1);
+  svgOption("UseGrayScale1", "GreyScale", &DrawWindowSettings::UseGrayScale1);
+  svgOption("DifferentWidths1", "Different Widths", &DrawWindowSettings::DifferentWidths1);
+  AddItem(svgMenu, "MultipleNetworks1", "Multiple Relations Network", svg(8, false));
+}
+
+// Move > Fix, Grasp, Grid and Circles; Options > Select All; Zoom Out
+// (shown only while there is a zoom to go back to).
+void DrawWindow::BuildMouseMenus(QMenu* options) {
+  QMenu* move = AddMenu(nullptr, "Move");
+  QMenu* fix = AddMenu(move, "Fix");
+  auto check = [this](const char* name, bool on) {
+    if (QAction* a = findChild<QAction*>(name)) a->setCheckable(true), a->setChecked(on);
+  };
+  auto syncFix = [this, check]() {
+    check("x2", mouse_.FixX), check("y2", mouse_.FixY), check("radius1", mouse_.FixRadius);
+  };
+  AddItem(fix, "x2", "x", [this, syncFix]() { mouse_.SetFix(0), syncFix(); });
+  AddItem(fix, "y2", "y", [this, syncFix]() { mouse_.SetFix(1), syncFix(); });
+  AddItem(fix, "radius1", "Radius", [this, syncFix]() { mouse_.SetFix(2), syncFix(); });
+  QMenu* grasp = AddMenu(move, "Grasp");
+  auto syncGrasp = [this, check]() {
+    check("ClosestClassonly1", mouse_.Grasp == 0), check("ClosestClassandHigher1", mouse_.Grasp == 1),
+        check("ClosestClassandLower1", mouse_.Grasp == 2);
+  };
+  AddItem(grasp, "ClosestClassonly1", "Closest Class only", [this, syncGrasp]() { mouse_.Grasp = 0, syncGrasp(); });
+  AddItem(grasp, "ClosestClassandHigher1", "Closest Class and Higher", [this, syncGrasp]() { mouse_.Grasp = 1, syncGrasp(); });
+  AddItem(grasp, "ClosestClassandLower1", "Closest Class and Lower", [this, syncGrasp]() { mouse_.Grasp = 2, syncGrasp(); });
+  AddItem(move, "Minstep1", "Grid ", [this]() { mouse_.GridDialog(); });
+  AddItem(move, "Circles1", "Circles", [this]() { mouse_.CirclesDialog(); });
+  AddItem(options, "Selectall1", "Select All", [this]() { mouse_.SelectAll(); });
+  syncFix();
+  syncGrasp();
+  QAction* zoom = menuBar_->addAction("Zoom Out");
+  zoom->setObjectName("ZoomOut1");
+  zoom->setVisible(false);
+  items_["ZoomOut1"] = [this]() { mouse_.ZoomOut(); };
+  connect(zoom, &QAction::triggered, this, [this]() { RunItem("ZoomOut1"); });
+  mouse_.zoomChanged = [this, zoom]() { zoom->setVisible(!session_.ds.zoomStack.empty()); };
+  mouse_.overlayChanged = [this]() { canvas_->update(); };
+}
+
+// Layout > Tile Components, Kamada-Kawai > Separate Components and the
+// Layers menu (type of layout and resolution live with the menu items).
+void DrawWindow::BuildLayerMenus(QMenu* lay, QMenu* kk) {
+  QAction* component = menuBar_->addAction("Component");
+  component->setObjectName("Component1");
+  component->setVisible(false);
+  AddItem(kk, "FreeonComponents1", "Separate Components", [this, component]() {
+    KamadaKawaiComponentsEnergyLayout(session_.Env(), [component](int c, int k) {
+      component->setVisible(c > 0);
+      component->setText(QString::fromStdString("Component: " + std::to_string(c) + "/" + std::to_string(k)));
+    });
+  });
+  AddItem(lay, "TileComponents1", "Tile Components", [this]() {
+    if (!ComponentLayoutReady(st_)) return;
+    TileComponentsLayout(st_, true);
+    Repaint(true);
+  });
+  auto menu = std::make_shared<LayersMenuState>();
+  QMenu* layers = AddMenu(nullptr, "Layers");
+  auto place = [this](bool random, bool inY) {
+    return [this, random, inY]() {
+      if (session_.ds.DrawPartition && LayersLayout(st_, random, inY)) Repaint(true);
+    };
+  };
+  AddItem(layers, "Fixed1", "In y Direction", place(false, true));
+  AddItem(layers, "Random2", "In y Direction + Random in x", place(true, true));
+  AddItem(layers, "Fixedinz1", "In z Direction", place(false, false));
+  AddItem(layers, "Inzdirectionrandom1", "In z Direction + Random in xy", place(true, false));
+  auto optimise = [this, menu](int dir, bool xy) {
+    return [this, menu, dir, xy]() {
+      if (!session_.ds.DrawPartition) return;
+      const LayoutEnv env = session_.Env();
+      const bool moved = xy ? OptimizeLayersInXY(env, dir, menu->Factor())
+                            : OptimizeLayersInXDirection(env, dir, menu->Factor());
+      if (moved) Repaint(true);
+      else st_.platform.Message({MessageKind::Plain, "Not changed!", {Button::Ok}});
+    };
+  };
+  QMenu* inX = AddMenu(layers, "Optimize Layers in x Direction");
+  inX->menuAction()->setObjectName("Inxyoptimize1");
+  AddItem(inX, "Forward1", "Forward", optimise(1, false));
+  AddItem(inX, "Backward1", "Backward", optimise(-1, false));
+  AddItem(inX, "Complete1", "Complete", optimise(2, false));
+  QMenu* inXY = AddMenu(layers, "Optimize Layers in xy Plane");
+  inXY->menuAction()->setObjectName("Optimizelayersinxyz1");
+  AddItem(inXY, "Forward4", "Forward", optimise(1, true));
+  AddItem(inXY, "Backward4", "Backward", optimise(-1, true));
+  AddItem(inXY, "Complete2", "Complete", optimise(2, true));
+  AddItem(layers, "Tile1", "Tile in x Direction", [this, menu]() {
+    if (TileLayersInX(st_, menu->Factor())) Repaint(true);
+  });
+  AddItem(layers, "Tile2", "Tile in xy Plane", [this, menu]() {
+    if (TileLayersInXY(st_, menu->Factor())) Repaint(true);
+  });
+  QMenu* type = AddMenu(layers, "Type of Layout");
+  auto setType = [this, menu](bool threeD) {
+    menu->threeD = threeD;
+    for (const char* n : {"Fixed1", "Random2", "Inxyoptimize1", "Tile1"})
+      if (QAction* a = findChild<QAction*>(n)) a->setVisible(!threeD);
+    for (const char* n : {"Fixedinz1", "Optimizelayersinxyz1", "Tile2", "Inzdirectionrandom1"})
+      if (QAction* a = findChild<QAction*>(n)) a->setVisible(threeD);
+    for (auto [n, on] : {std::pair{"N2D1", !threeD}, std::pair{"N3D1", threeD}})
+      if (QAction* a = findChild<QAction*>(n)) a->setCheckable(true), a->setChecked(on);
+  };
+  AddItem(type, "N2D1", "2D", [setType]() { setType(false); });
+  AddItem(type, "N3D1", "3D", [setType]() { setType(true); });
+  QMenu* resolution = AddMenu(layers, "Resolution");
+  auto setResolution = [this, menu](int tag) {
+    menu->resolutionTag = tag;
+    for (auto [n, t] : {std::pair{"Minimal1", -1}, std::pair{"Low1", 0}, std::pair{"Middle1", 2},
+                        std::pair{"High1", 6}})
+      if (QAction* a = findChild<QAction*>(n)) a->setCheckable(true), a->setChecked(t == tag);
+  };
+  AddItem(resolution, "Minimal1", "Minimal", [setResolution]() { setResolution(-1); });
+  AddItem(resolution, "Low1", "Low", [setResolution]() { setResolution(0); });
+  AddItem(resolution, "Middle1", "Middle", [setResolution]() { setResolution(2); });
+  AddItem(resolution, "High1", "High", [setResolution]() { setResolution(6); });
+  setType(false);
+  setResolution(-1);
 }
 
 }  // namespace vexal

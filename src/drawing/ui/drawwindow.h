@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "drawing/mouse.h"
 #include "drawing/session.h"
 
 class QMenuBar;
@@ -21,6 +22,7 @@ namespace vexal {
 
 class State;
 struct DrawWindowSettings;
+struct ExportDialogSettings;
 
 // Paints a display list into an image (also used by the bench).
 void PaintDisplayList(const DisplayList& list, QImage& image);
@@ -47,15 +49,21 @@ class DrawWindow : public QWidget, public DrawingView {
   bool SaveBitmap(const std::string& fileName) override;
 
   // Mouse editing in canvas pixels (the canvas forwards its events).
+  MouseEditor& Mouse() { return mouse_; }
   void MousePressed(int px, int py, bool leftButton);
   void MouseMoved(int px, int py);
   void MouseReleased(int px, int py);
-  int DraggedVertex() const { return dragged_; }
+  int DraggedVertex() const { return mouse_.PickedVertex > 0 && mouse_.PickedVertex != MouseEditor::NoPick && mouse_.PickedVertex != MouseEditor::Zooming ? mouse_.PickedVertex : 0; }
   // The vertex under a pixel, 0 when none.
   int VertexAt(int px, int py) const;
+  // The export defaults the picture exports read (the export defaults
+  // window's values); the start values while none are given.
+  void SetExportDefaults(const ExportDialogSettings* defaults) { exportDefaults_ = defaults; }
 
  private:
   void BuildMenus();
+  void BuildLayerMenus(QMenu* lay, QMenu* kk);
+  void BuildMouseMenus(QMenu* options);
   void Repaint(bool show);
   QMenu* AddMenu(QMenu* parent, const char* caption);
   void AddItem(QMenu* menu, const char* name, const char* caption, std::function<void()> action);
@@ -66,7 +74,8 @@ class DrawWindow : public QWidget, public DrawingView {
   DrawCanvas* canvas_ = nullptr;
   QImage picture_;
   std::map<std::string, std::function<void()>> items_;
-  int dragged_ = 0;
+  MouseEditor mouse_{session_};
+  const ExportDialogSettings* exportDefaults_ = nullptr;
 };
 
 }  // namespace vexal

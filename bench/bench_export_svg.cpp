@@ -1,0 +1,126 @@
+// SVG export of a large drawing against NetworkX drawing the same picture
+// with matplotlib and saving it as SVG: 100,000 vertices at random places
+// and 300,000 edges, no labels. Prints one RATIO line.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "export/export.h"
+#include "export/svg.h"
+#include "platform/scripted.h"
+
+using namespace vexal;
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
+  const long m = argc > 2 ? std::atol(argv[2]) : 300000;
+  const std::filesystem::path dir = std::filesystem::current_path();
+
+  std::mt19937_64 rng(20261212);
+  std::uniform_int_distribution<int> vertex(1, n);
+  std::uniform_real_distribution<double> place(0.02, 0.98);
+  std::vector<double> xs(static_cast<std::size_t>(n) + 1), ys(static_cast<std::size_t>(n) + 1);
+  for (int v = 1; v <= n; ++v) xs[v] = place(rng), ys[v] = place(rng);
+  std::vector<int> from(static_cast<std::size_t>(m)), to(static_cast<std::size_t>(m));
+  for (long e = 0; e < m; ++e) {
+    from[e] = vertex(rng);
+    do to[e] = vertex(rng);
+    while (to[e] == from[e]);
+  }
+
+  // The same picture for the peer: positions and edges in a file.
+  {
+    std::ofstream f(dir / "svg_bench_graph.txt");
+    f << n << ' ' << m << '\n';
+    char buf[64];
+    for (int v = 1; v <= n; ++v) {
+      std::snprintf(buf, sizeof buf, "%.6f %.6f\n", xs[v], ys[v]);
+      f << buf;
+    }
+    for (long e = 0; e < m; ++e) f << from[e] << ' ' << to[e] << '\n';
+  }
+
+  ScriptedPlatform pf;
+  State st(pf);
+  st.WorkingDirectory = dir.string();
+  CreateSessionLogFile(st, dir.string());
+  net1* net = st.NewEmptyNetwork(n, 0);
+  for (int v = 1; v <= n; ++v) net->vd[v].x = xs[v], net->vd[v].y = ys[v];
+  for (long e = 0; e < m; ++e) AddLine(*net, from[e], to[e], 1, 1, 1.0, true, {}, 0);
+
+  ExportInputs in;
+  in.req.SvgKind = 1;
+  in.req.FileName = (dir / "svg_bench_vexal.svg").string();
+  in.req.PageWidth = 800;
+  in.req.PageHeight = 800;
+  in.req.MarkVerticesUsing = 0;
+  in.req.LineLabelMode = 0;
+  in.svgWriter = MakeSvgPictureWriter(SvgExtras{});
+  const auto t0 = std::chrono::steady_clock::now();
+  const bool ok = ExportEpsOrSvg(st, in);
+  const double vexal = Seconds(t0, std::chrono::steady_clock::now());
+  if (!ok) {
+    std::fprintf(stderr, "export failed\n");
+    return 1;
+  }
+
+  const std::string script = R"PY(
+import time, sys
+import matplotlib
+matplotlib.use('Agg')
+import matplotlib.pyplot as plt
+import networkx as nx
+with open('svg_bench_graph.txt') as f:
+    n, m = map(int, f.readline().split())
+    pos = {}
+    for v in range(1, n + 1):
+        x, y = f.readline().split()
+        pos[v] = (float(x), 1 - float(y))
+    edges = [tuple(map(int, f.readline().split())) for _ in range(m)]
+G = nx.Graph()
+G.add_nodes_from(range(1, n + 1))
+G.add_edges_from(edges)
+fig = plt.figure(figsize=(8, 8))
+t0 = time.perf_counter()
+nx.draw(G, pos, node_size=20, width=0.5, with_labels=False)
+fig.savefig('svg_bench_peer.svg', format='svg')
+print('%.6f' % (time.perf_counter() - t0))
+)PY";
+  {
+    std::ofstream f(dir / "svg_bench_peer.py");
+    f << script;
+  }
+  FILE* p = popen("/usr/bin/python3 svg_bench_peer.py", "r");
+  double peer = -1;
+  if (p) {
+    if (std::fscanf(p, "%lf", &peer) != 1) peer = -1;
+    pclose(p);
+  }
+  if (peer <= 0) {
+    std::fprintf(stderr, "peer failed (python3-networkx and python3-matplotlib needed)\n");
+    return 1;
+  }
+  std::printf("RATIO export_svg vexal_s=%.3f peer=networkx_matplotlib peer_s=%.3f ratio=%.3f\n", vexal,
+              peer, vexal / peer);
+  std::fflush(stdout);
+  for (const char* f : {"svg_bench_graph.txt", "svg_bench_peer.py", "svg_bench_vexal.svg",
+                        "svg_bench_vexal.htm", "svg_bench_peer.svg"})
+    std::filesystem::remove(dir / f);
+  return 0;
+}

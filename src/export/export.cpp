@@ -1,0 +1,133 @@
+#include "export/export.h"
+
+#include <fstream>
+
+#include "core/dialogs.h"
+#include "core/objects.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "export/eps.h"
+
+namespace vexal {
+
+namespace {
+
+template <class T>
+std::int32_t NumberOf(const std::vector<std::unique_ptr<T>>& list, const T* obj) {
+  if (!obj) return 0;
+  for (const auto& p : list)
+    if (p.get() == obj) return p->oznaka_tabele;
+  return 0;
+}
+
+// Creates (truncates) the file, at most 1000 attempts.
+bool WriteTest(const std::string& name) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    std::ofstream f(name, std::ios::binary | std::ios::trunc);
+    if (f) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string EpsFileName(const std::string& fileName, int mode) {
+  const std::size_t n = fileName.size();
+  for (std::size_t back = 2; back <= 4; ++back)
+    if (n >= back && fileName[n - back] == '.') return fileName;
+  return fileName + (mode >= 4 ? ".ps" : ".eps");
+}
+
+std::string ExportLogLine(const State& st, const ExportInputs& in) {
+  const ExportRequest& r = in.req;
+  const net1* net = st.CurrentNetwork;
+  const std::int32_t dim = net ? net->dimen : 0;
+  std::string line = "E " + std::to_string(NumberOf(st.Networks, net)) + " ";
+  line += r.SvgKind != 0 ? "SVG " : "EPS ";
+  line += std::to_string(r.PartitionShown ? NumberOf(st.Partitions, st.CurrentPartition) : 0);
+  line += " " + std::to_string(r.VectorShown ? NumberOf(st.Vectors, st.CurrentVector) : 0);
+  line += " " + std::to_string(r.VectorShown ? NumberOf(st.Vectors, st.SecondVector) : 0);
+  const clu1* p2 = st.SecondPartition;
+  line += " " + std::to_string(in.draw.SecondPartitionforFont1 && p2 && p2->dimen == dim
+                                   ? NumberOf(st.Partitions, p2)
+                                   : 0);
+  const clu1* p3 = st.ThirdPartition;
+  line += " " + std::to_string(in.draw.UseThirdPartitionforFontSize1 && p3 && p3->dimen == dim
+                                   ? NumberOf(st.Partitions, p3)
+                                   : 0);
+  line += " \"" + LoggedFileName(st, r.FileName) + "\"";
+  if (r.SvgKind != 0) line += " " + std::to_string(r.SvgKind) + " " + std::to_string(r.SvgFlag);
+  return line;
+}
+
+bool ExportEpsOrSvg(State& st, const ExportInputs& given) {
+  if (!st.CurrentNetwork || !st.CurrentNetwork->HasVertexData()) {
+    ShowWarning(st, "No network with vertex coordinates to export!");
+    return false;
+  }
+  ExportInputs in = given;
+  if (in.req.SvgKind == 0) in.req.FileName = EpsFileName(in.req.FileName, in.req.Mode);
+  if (!WriteTest(in.req.FileName)) {
+    ShowWarning(st, "It is not possible to write to file " + in.req.FileName);
+    return false;
+  }
+  ExportContext cx(st, in);
+  if (!cx.EnsureShapesFile()) return false;
+  cx.CreateDefaultShape();
+  cx.BuildVertexExportTable();
+  if (!cx.shapeProblems.empty()) {
+    std::string text = "Shapes file " + cx.ShapesFileName + ": " + cx.shapeProblems.front();
+    if (cx.shapeProblems.size() > 1)
+      text += " (and " + std::to_string(cx.shapeProblems.size() - 1) + " more problems)";
+    text += ". Default values are used instead.";
+    ShowWarning(st, text);
+  }
+  bool ok;
+  if (in.req.SvgKind == 0) {
+    ok = WriteEpsOrPsPicture(cx);
+  } else if (in.svgWriter) {
+    ok = in.svgWriter(cx);
+  } else {
+    ShowWarning(st, "SVG export is not available.");
+    ok = false;
+  }
+  if (ok) LogLine(st, ExportLogLine(st, in));
+  return ok;
+}
+
+ExportInputs DrawingExportInputs(const State& st, const DrawWindowSettings& draw,
+                                 const DrawingState& ds, const ExportDialogSettings& defaults,
+                                 const std::string& fileName, int mode, int pageWidth,
+                                 int pageHeight) {
+  ExportInputs in = EpsExportInputs(st, fileName, mode, pageWidth, pageHeight);
+  ExportRequest& r = in.req;
+  r.PartitionShown = ds.DrawPartition && st.CurrentPartition;
+  r.VectorShown = ds.DrawVector && st.CurrentVector;
+  r.MarkClusterOnly = draw.SelectedGroup1;
+  r.MarkVerticesUsing = draw.MarkMode;
+  r.DrawArcs = ds.Arcs1;
+  r.DrawEdges = ds.Edges2;
+  r.LineLabelMode = draw.LineMarks == 0 ? 0 : (draw.LineMarks == 1 ? 1 : 2);
+  r.VertexScale = draw.VertexSize / 10;
+  in.defaults = defaults;
+  in.draw = draw;
+  in.area = ds.area;
+  in.relations = ds.relations;
+  in.MaxLineValue = ds.MaxLineValue;
+  return in;
+}
+
+ExportInputs EpsExportInputs(const State& st, const std::string& fileName, int mode,
+                             int pageWidth, int pageHeight) {
+  ExportInputs in;
+  in.req.FileName = fileName;
+  in.req.Mode = mode;
+  in.req.PageWidth = pageWidth;
+  in.req.PageHeight = pageHeight;
+  in.req.ClusterPartition = st.CurrentPartition;
+  in.req.ColourPartition = st.CurrentPartition;
+  return in;
+}
+
+}  // namespace vexal

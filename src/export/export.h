@@ -1,0 +1,41 @@
+// The export of the drawn network as a picture file: EPS / PS (six modes)
+// or SVG (through the writer the caller supplies). One entry point for the
+// drawing window's Export items and the replay of the EPS and SVG lines.
+#pragma once
+
+#include <string>
+
+#include "export/exportattributes.h"
+
+namespace vexal {
+
+class State;
+
+// The file name of an EPS/PS export: ".ps" (modes 4..6) or ".eps" is added
+// unless the name ends in an extension of one to three characters.
+std::string EpsFileName(const std::string& fileName, int mode);
+
+// The session-log line of an export ("E <net> EPS ..." / "E <net> SVG ...").
+std::string ExportLogLine(const State& st, const ExportInputs& in);
+
+// Writes the picture of the current network. False, after one warning, when
+// nothing could be written ("It is not possible to write to file <name>"
+// after 1000 attempts, or a later failure). The session-log line is written
+// after the picture, and only when it was written.
+bool ExportEpsOrSvg(State& st, const ExportInputs& in);
+
+// The inputs of an export of the current drawing as the drawing window shows
+// it: partition and vector switches, Mark Cluster Only, the vertex-label mode,
+// Draw Lines, line marks, vertex size / 10, relation filter; both partitions
+// are the current one (the SVG caller replaces them where it must).
+ExportInputs DrawingExportInputs(const State& st, const DrawWindowSettings& draw,
+                                 const DrawingState& ds, const ExportDialogSettings& defaults,
+                                 const std::string& fileName, int mode, int pageWidth,
+                                 int pageHeight);
+
+// Convenience for an EPS/PS export of the current drawing with the usual
+// arguments: mode = the filter index (1..6); both partitions = the current one.
+ExportInputs EpsExportInputs(const State& st, const std::string& fileName, int mode,
+                             int pageWidth, int pageHeight);
+
+}  // namespace vexal

@@ -1,0 +1,113 @@
+// The HTML page written beside every SVG picture: it embeds the picture and,
+// for the grouped kinds, lists the picture's groups as check boxes that show
+// and hide them through a small script. Pages of a numbered series link to
+// each other with Previous and Next.
+//
+// The page is written in pieces that the SVG writer interleaves with its own
+// output (head, script, body start and form start before the groups, one row
+// per group, form end and page end after them). Every value that comes from
+// the user (the network's description, file names, group titles) is escaped
+// for HTML before it is written.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace vexal {
+
+// Text safe inside XML/HTML character data and attribute values: "&", "<",
+// ">", double and single quotes become entities, characters of code point 128
+// or more become numeric character references (so the file is plain ASCII
+// whatever its declared encoding), control characters that XML forbids become
+// U+FFFD. A numeric reference "&#<digits>;" already in the text (labels read
+// from network files keep them) is kept when it names a character XML allows.
+std::string XmlEscape(std::string_view text);
+// The same for the inside of an XML comment: no "--" and no trailing "-".
+std::string XmlCommentText(std::string_view text);
+// A link address that is safe to put into an href: the word with its quotes
+// removed, when it is an http or https address or a relative one (no scheme);
+// empty for any other scheme (javascript:, data:, ...) or a text with control
+// characters. The result still needs XmlEscape.
+std::string SafeLinkAddress(std::string_view word);
+
+// Buffered text output of one file: large writes, CRLF line ends, the first
+// failure remembered.
+class ExportFile {
+ public:
+  ExportFile() = default;
+  ~ExportFile();
+  ExportFile(const ExportFile&) = delete;
+  ExportFile& operator=(const ExportFile&) = delete;
+
+  // Creates (truncates) the file; false when it cannot be created.
+  bool Create(const std::string& fileName);
+  bool IsOpen() const { return file_ != nullptr; }
+  void Text(std::string_view s) {
+    buf_.append(s);
+    if (buf_.size() >= kFlushAt) Flush();
+  }
+  void Line(std::string_view s) {
+    buf_.append(s);
+    buf_.append("\r\n");
+    if (buf_.size() >= kFlushAt) Flush();
+  }
+  std::string& Buffer() { return buf_; }  // for in-place formatting; call Check() after
+  void Check() {
+    if (buf_.size() >= kFlushAt) Flush();
+  }
+  void Flush();
+  // Flushes and closes; false when any write failed.
+  bool Close();
+  bool Failed() const { return failed_; }
+
+ private:
+  static constexpr std::size_t kFlushAt = std::size_t{1} << 20;
+  std::FILE* file_ = nullptr;
+  std::string buf_;
+  bool failed_ = false;
+};
+
+// ---- Names ----
+
+// The page beside an SVG: the name up to and including its last ".", then
+// "htm" ("net005.svg" -> "net005.htm"; a name without "." gets ".htm").
+std::string HtmlPageFileName(const std::string& svgFileName);
+// The SVG name without its folder (after the last "\" or "/").
+std::string EmbeddedSvgName(const std::string& svgFileName);
+// The three characters before the first ".svg" read as a number; 0 when
+// they are not digits.
+int SvgPageNumber(const std::string& svgFileName);
+// The name of page k of the series of this SVG, without folder.
+std::string NumberedPageName(const std::string& svgFileName, int k);
+
+// ---- The page ----
+
+class HtmlPage {
+ public:
+  // Creates the page file beside the SVG; false when it cannot be created.
+  bool Open(const std::string& svgFileName);
+  bool IsOpen() const { return out_.IsOpen(); }
+
+  // "<HTML>", " <HEAD>", the title (the network's description, escaped).
+  void WriteHead(std::string_view description);
+  // The script with hilite_elem; `nested` adds the part of the nested kinds
+  // (4 and 6) that hides the groups before and shows those after.
+  void WriteToggleScript(bool nested);
+  void WriteBodyStart(int width, int height);
+  void WriteFormStart();
+  // One row per group; `id` is the group's id as the script gets it: the
+  // number g, or 'c<g>' (with the quotes) in the form with controls.
+  void WriteGroupRow(std::string_view id, std::string_view title);
+  void WriteFormEnd();
+  // End of the table, the Previous/Next links of a numbered page, end of the
+  // page; closes the file. False when any write failed.
+  bool WriteEnd(bool canStepToNext);
+
+ private:
+  ExportFile out_;
+  std::string svgName_;
+  bool rowWritten_ = false;
+};
+
+}  // namespace vexal

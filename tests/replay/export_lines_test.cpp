@@ -1,0 +1,84 @@
+// Replay of the export lines: the picture is written again and the line is
+// logged again with this run's numbers.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/partitions.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "platform/scripted.h"
+#include "replay/interpreter.h"
+#include "replay/runner.h"
+
+namespace vexal {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ExportLines : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("vexal-export-lines-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    st.WorkingDirectory = dir.string();
+    CreateSessionLogFile(st, dir.string());
+    RegisterMacroLines(rows);
+    net = st.NewNetwork(3, 0);
+    net->vd[1].x = 0.2, net->vd[1].y = 0.2;
+    net->vd[2].x = 0.8, net->vd[2].y = 0.5;
+    AddLine(*net, 1, 2, 1, 1, 1.0, false, {}, 0);
+    part = NewPartition(st, 3, true);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  bool Run(const std::string& line) {
+    MacroRun run(st, rows);
+    return RunCommandLine(run, line);
+  }
+  std::string Log() const {
+    std::ifstream in(st.log.FileName(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path dir;
+  ScriptedPlatform p;
+  State st{p};
+  MacroInterpreters rows;
+  net1* net = nullptr;
+  clu1* part = nullptr;
+};
+
+TEST_F(ExportLines, EpsLineWritesThePictureAndLogsItself) {
+  const std::string file = (dir / "replayed.eps").string();
+  ASSERT_TRUE(Run("E 1 EPS 1 0 0 0 0 \"" + file + "\""));
+  ASSERT_TRUE(fs::exists(file));
+  std::ifstream in(file, std::ios::binary);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, "%!PS-Adobe-3.0 EPSF-3.0\r");
+  EXPECT_NE(Log().find("E 1 EPS 1 0 0 0 0 \"" + file + "\"\r\n"), std::string::npos);
+  // A partition number that does not resolve draws without it; the
+  // EpsFilter of the drawing window gives the mode (4: PS, no prolog).
+  st.options.EpsFilter = 4;
+  const std::string ps = (dir / "replayed2").string();
+  ASSERT_TRUE(Run("E 1 EPS 0 0 0 0 0 \"" + ps + "\""));
+  EXPECT_TRUE(fs::exists(ps + ".ps"));
+  EXPECT_NE(Log().find("E 1 EPS 0 0 0 0 0 \"" + ps + ".ps\"\r\n"), std::string::npos);
+}
+
+TEST_F(ExportLines, UnwritableTargetIsToldAndNotLogged) {
+  const std::string before = Log();
+  EXPECT_TRUE(Run("E 1 EPS 0 0 0 0 0 \"" + (dir / "none/x.eps").string() + "\""));
+  ASSERT_EQ(p.messages.size(), 1u);
+  EXPECT_EQ(p.messages[0].text.rfind("It is not possible to write to file ", 0), 0u);
+  EXPECT_EQ(Log(), before);
+}
+
+}  // namespace
+}  // namespace vexal
