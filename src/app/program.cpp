@@ -128,6 +128,9 @@ bool Program::Create() {
   Add(std::make_unique<PlaceholderWindow>("Form7", "Hierarchy"), false);
   ReadDrawWindowSettings(st_, ini, ws.draw);
   drawWindow_ = Add(std::make_unique<DrawWindow>(st_, ws.draw), false);
+  // Pictures exported from the drawing window take the export defaults
+  // window's values as they are at the time of the export.
+  drawWindow_->SetExportDefaults(&ws.exportDefaults);
   RegisterDrawCommands(main_->Model().commands, drawWindow_->Session());
   RegisterLineEditorCommands(main_->Model().commands, lineEditor->Editor());
   ConnectLineEditor(*drawWindow_, lineEditor->Editor(), main_->Model());
@@ -141,6 +144,7 @@ bool Program::Create() {
   ReadExportDialogSettings(st_, ini, ws.exportDefaults);
   exportDefaults_ = Add(std::make_unique<ExportDefaultsWindow>(st_, ws.exportDefaults, *colourList), false);
   exportDefaults_->ApplyPlace(ws.exportDefaults.place);
+  drawWindow_->onExportOptions = [this] { exportDefaults_->ShowWindow(); };
   main_->aboutBox = Add(std::make_unique<AboutBox>(), true);
   Add(std::make_unique<PlaceholderWindow>("Form12", "Vectors"), false);
   Add(std::make_unique<PlaceholderWindow>("Form1m", "1-Mode BlockModeling"), false);

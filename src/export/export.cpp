@@ -30,7 +30,51 @@ bool WriteTest(const std::string& name) {
   return false;
 }
 
+template <class T>
+const T* NextOf(const std::vector<std::unique_ptr<T>>& list, const T* obj) {
+  for (std::size_t i = 0; i + 1 < list.size(); ++i)
+    if (list[i].get() == obj) return list[i + 1].get();
+  return nullptr;
+}
+
 }  // namespace
+
+bool CanStepToNextObjects(const State& st, const clu1* p, const DrawWindowSettings& draw,
+                          bool partitionShown, bool vectorShown) {
+  const bool applyNet = draw.Network1, applyPart = draw.Partition1, applyVec = draw.Both1;
+  const net1* net = st.CurrentNetwork;
+  const vec* v = st.CurrentVector;
+  if (applyNet && !net) return false;
+  if (applyPart && !p) return false;
+  if (applyVec && !v) return false;
+  const net1* nextNet = applyNet ? NextOf(st.Networks, net) : nullptr;
+  if (applyNet && !nextNet) return false;
+  const std::int32_t netDim = applyNet ? nextNet->dimen : (net ? net->dimen : 0);
+  const vec* nextVec = applyVec ? NextOf(st.Vectors, v) : nullptr;
+  if (vectorShown) {
+    if (applyVec) {
+      if (!nextVec) return false;
+      if (nextVec->dimen != netDim) return false;
+      if (partitionShown && !applyPart && (!p || nextVec->dimen != p->dimen)) return false;
+    } else if (applyNet) {
+      if (!v || v->dimen != nextNet->dimen) return false;
+    }
+  }
+  if (partitionShown) {
+    if (applyPart) {
+      const clu1* nextPart = NextOf(st.Partitions, p);
+      if (!nextPart) return false;
+      if (nextPart->dimen != netDim) return false;
+      if (vectorShown) {
+        const vec* w = applyVec ? nextVec : v;
+        if (!w || w->dimen != nextPart->dimen) return false;
+      }
+    } else if (applyNet) {
+      if (!p || nextNet->dimen != p->dimen) return false;
+    }
+  }
+  return true;
+}
 
 std::string EpsFileName(const std::string& fileName, int mode) {
   const std::size_t n = fileName.size();

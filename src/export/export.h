@@ -33,6 +33,12 @@ ExportInputs DrawingExportInputs(const State& st, const DrawWindowSettings& draw
                                  const std::string& fileName, int mode, int pageWidth,
                                  int pageHeight);
 
+// Whether the drawing window can step to the next objects for the next
+// picture of a series (Previous/Next > Apply to: Network, Partition, Vector).
+// `p` is the partition in use.
+bool CanStepToNextObjects(const State& st, const clu1* p, const DrawWindowSettings& draw,
+                          bool partitionShown, bool vectorShown);
+
 // Convenience for an EPS/PS export of the current drawing with the usual
 // arguments: mode = the filter index (1..6); both partitions = the current one.
 ExportInputs EpsExportInputs(const State& st, const std::string& fileName, int mode,

@@ -42,15 +42,15 @@ ExportContext::ExportContext(State& state, const ExportInputs& inputs)
     : st(state), in(inputs), net(*state.CurrentNetwork) {
   const ExportRequest& r = in.req;
   Svg = r.SvgKind != 0;
-  MarginRight = ExportNumber(in.fields.Edit2);
-  MarginLeft = ExportNumber(in.fields.Edit3);
-  MarginTop = ExportNumber(in.fields.Edit4);
-  MarginBottom = ExportNumber(in.fields.Edit5);
-  BorderRadius = ExportNumber(in.fields.Edit8);
-  BorderWidth = ExportNumber(in.fields.Edit9);
+  MarginRight = ExportNumber(in.defaults.Edit2);
+  MarginLeft = ExportNumber(in.defaults.Edit3);
+  MarginTop = ExportNumber(in.defaults.Edit4);
+  MarginBottom = ExportNumber(in.defaults.Edit5);
+  BorderRadius = ExportNumber(in.defaults.Edit8);
+  BorderWidth = ExportNumber(in.defaults.Edit9);
   VertexSizeFactor = static_cast<float>(ExportNumber(in.defaults.Edit11));
   SizeScale = static_cast<float>(VertexSizeFactor * r.VertexScale);
-  ShapesFileName = st.InWorkingDirectory(in.fields.Edit1.empty() ? "shapes.cfg" : in.fields.Edit1);
+  ShapesFileName = st.InWorkingDirectory(in.defaults.Edit1.empty() ? "shapes.cfg" : in.defaults.Edit1);
   PageWidth = r.PageWidth;
   PageHeight = r.PageHeight;
   if (Svg) {

@@ -46,18 +46,6 @@ struct ExportRequest {
   const clu1* ColourPartition = nullptr;
 };
 
-// The fields of the export defaults window that the settings file does not
-// keep (everything else is in ExportDialogSettings): shapes file, EPS border.
-struct ExportWindowFields {
-  std::string Edit1 = "shapes.cfg";  // shapes file
-  std::string Edit2 = "15";          // right margin
-  std::string Edit3 = "15";          // left margin
-  std::string Edit4 = "15";          // top margin
-  std::string Edit5 = "15";          // bottom margin
-  std::string Edit8 = "0";           // border radius
-  std::string Edit9 = "1";           // border width
-};
-
 // Writes the SVG document (and HTML pages) of a prepared context; false when
 // the picture could not be written (the writer has told the user). The
 // SVG part of the program supplies it.
@@ -66,8 +54,7 @@ using SvgPictureWriter = std::function<bool(ExportContext&)>;
 // Everything the export procedure reads besides State.
 struct ExportInputs {
   ExportRequest req;
-  ExportDialogSettings defaults;  // the export defaults window
-  ExportWindowFields fields;
+  ExportDialogSettings defaults;  // the export defaults window (margins and shapes file too)
   DrawWindowSettings draw;        // check marks and options of the drawing window
   // The drawing window's visible area. The picture always covers the whole
   // layout (the unit square), whatever the zoom: kept for the writers that

@@ -263,6 +263,26 @@ TEST_F(ExportTest, LineAttributesFromDescriptions) {
   EXPECT_NE(eps.find(" Dots "), std::string::npos);
 }
 
+// An arc ends at the nearest hook of its target's outline, its arrow tip
+// 1 + border/2 before it; an edge joins the centres.
+TEST_F(ExportTest, ArcsEndAtTheNearestHook) {
+  net1* net = Net({{0.2, 0.5}, {0.8, 0.5}, {0.8, 0.2}});
+  for (int v = 1; v <= 3; ++v) net->vd[v].opis = net->NewDescriptionCell("box");
+  AddLine(*net, 1, 2, 1, 1, 1.0, false, {}, 0);
+  AddLine(*net, 1, 3, 1, 1, 1.0, true, {}, 0);
+  AddLine(*net, 2, 3, 1, 1, 1.0, false, {}, 0);
+  ExportInputs in = Inputs("hooks", 3);
+  in.req.VertexScale = 2;  // boxes of half side 40
+  in.req.MarkVerticesUsing = 0;
+  ASSERT_TRUE(ExportEpsOrSvg(st, in));
+  const std::string eps = ReadAll(dir / "hooks.eps");
+  // Setback 0.5/2 + 1 + 2 from the left side of box 2 at x = 360.
+  EXPECT_NE(eps.find("  356.75  250.00  100.00  250.00    sa"), std::string::npos);
+  EXPECT_NE(eps.find("  400.00  400.00  100.00  250.00    se"), std::string::npos);
+  // Straight down from 2 to 3 (EPS y upwards): the bottom side of box 3 at 360.
+  EXPECT_NE(eps.find("  400.00  356.75  400.00  250.00    sa"), std::string::npos);
+}
+
 TEST_F(ExportTest, ParallelArcsBowApart) {
   net1* net = Net({{0.2, 0.5}, {0.8, 0.5}});
   for (int k = 0; k < 3; ++k) AddLine(*net, 1, 2, 1, 1, 1.0, false, {}, 0);
@@ -365,6 +385,31 @@ TEST_F(ExportTest, VertexAttributesFromDescriptionsPartitionsAndVectors) {
   c3.CreateDefaultShape();
   c3.BuildVertexExportTable();
   EXPECT_DOUBLE_EQ(c3.table[3].YSize, 9 * c3.ShapeOf(3).YFact * c3.ShapeOf(3).SSize);
+}
+
+}  // namespace
+}  // namespace vexal::testing_export
+
+namespace vexal::testing_export {
+namespace {
+
+TEST_F(ExportTest, CanStepToNextObjects) {
+  net1* a = Net({{0.5, 0.5}, {0.2, 0.2}});
+  clu1* p1 = NewPartition(st, 2, true);
+  DrawWindowSettings draw;
+  draw.Network1 = true;
+  st.CurrentNetwork = a;
+  EXPECT_FALSE(CanStepToNextObjects(st, p1, draw, false, false));  // the last network
+  net1* b = Net({{0.5, 0.5}, {0.1, 0.1}, {0.9, 0.9}});
+  st.CurrentNetwork = a;
+  EXPECT_TRUE(CanStepToNextObjects(st, p1, draw, false, false));
+  EXPECT_FALSE(CanStepToNextObjects(st, p1, draw, true, false));  // partition of 2 vs 3 vertices
+  draw.Network1 = false;
+  draw.Partition1 = true;
+  EXPECT_FALSE(CanStepToNextObjects(st, p1, draw, true, false));  // no next partition
+  NewPartition(st, 2, true);
+  EXPECT_TRUE(CanStepToNextObjects(st, p1, draw, true, false));
+  (void)b;
 }
 
 }  // namespace

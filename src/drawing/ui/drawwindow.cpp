@@ -388,6 +388,9 @@ void DrawWindow::BuildMenus() {
     Repaint(true);
   });
   QMenu* exportMenu = AddMenu(nullptr, "Export");
+  AddItem(exportMenu, "ExportOptions1", "Options", [this]() {
+    if (onExportOptions) onExportOptions();
+  });
   AddItem(exportMenu, "Bitmap1", "Bitmap", [this]() {
     if (!session_.Drawable()) return;
     FileRequest req;

@@ -59,6 +59,8 @@ class DrawWindow : public QWidget, public DrawingView {
   // The export defaults the picture exports read (the export defaults
   // window's values); the start values while none are given.
   void SetExportDefaults(const ExportDialogSettings* defaults) { exportDefaults_ = defaults; }
+  // Export > Options: shows the export defaults window, which the program owns.
+  std::function<void()> onExportOptions;
 
  private:
   void BuildMenus();
