@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_common.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -20,13 +21,7 @@
 
 using namespace vexal;
 
-namespace {
-
-double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
-
-}  // namespace
+using bench::Seconds;
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
@@ -76,38 +71,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const std::string script = R"PY(
-import time, sys
-import matplotlib
-matplotlib.use('Agg')
-import matplotlib.pyplot as plt
-import networkx as nx
-with open('eps_bench_graph.txt') as f:
-    n, m = map(int, f.readline().split())
-    pos = {}
-    for v in range(1, n + 1):
-        x, y = f.readline().split()
-        pos[v] = (float(x), 1 - float(y))
-    edges = [tuple(map(int, f.readline().split())) for _ in range(m)]
-G = nx.Graph()
-G.add_nodes_from(range(1, n + 1))
-G.add_edges_from(edges)
-fig = plt.figure(figsize=(8, 8))
-t0 = time.perf_counter()
-nx.draw(G, pos, node_size=20, width=0.5, with_labels=False)
-fig.savefig('eps_bench_peer.svg', format='svg')
-print('%.6f' % (time.perf_counter() - t0))
-)PY";
-  {
-    std::ofstream f(dir / "eps_bench_peer.py");
-    f << script;
-  }
-  FILE* p = popen("/usr/bin/python3 eps_bench_peer.py", "r");
-  double peer = -1;
-  if (p) {
-    if (std::fscanf(p, "%lf", &peer) != 1) peer = -1;
-    pclose(p);
-  }
+  const double peer = bench::PythonPeerSeconds(
+      dir, "eps_bench_peer", bench::NetworkxDrawScript("eps_bench_graph.txt", "eps_bench_peer.svg"));
   if (peer <= 0) {
     std::fprintf(stderr, "peer failed (python3-networkx and python3-matplotlib needed)\n");
     return 1;
@@ -115,7 +80,7 @@ print('%.6f' % (time.perf_counter() - t0))
   std::printf("RATIO export_eps vexal_s=%.3f peer=networkx_matplotlib peer_s=%.3f ratio=%.3f\n", vexal,
               peer, vexal / peer);
   std::fflush(stdout);
-  for (const char* f : {"eps_bench_graph.txt", "eps_bench_peer.py", "eps_bench_vexal.eps",
+  for (const char* f : {"eps_bench_graph.txt", "eps_bench_vexal.eps",
                         "eps_bench_peer.svg", "tmpeps.tmp", "shapes.cfg"})
     std::filesystem::remove(dir / f);
   return 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_common.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -19,13 +20,7 @@
 
 using namespace vexal;
 
-namespace {
-
-double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
-
-}  // namespace
+using bench::Seconds;
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
@@ -80,38 +75,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const std::string script = R"PY(
-import time, sys
-import matplotlib
-matplotlib.use('Agg')
-import matplotlib.pyplot as plt
-import networkx as nx
-with open('svg_bench_graph.txt') as f:
-    n, m = map(int, f.readline().split())
-    pos = {}
-    for v in range(1, n + 1):
-        x, y = f.readline().split()
-        pos[v] = (float(x), 1 - float(y))
-    edges = [tuple(map(int, f.readline().split())) for _ in range(m)]
-G = nx.Graph()
-G.add_nodes_from(range(1, n + 1))
-G.add_edges_from(edges)
-fig = plt.figure(figsize=(8, 8))
-t0 = time.perf_counter()
-nx.draw(G, pos, node_size=20, width=0.5, with_labels=False)
-fig.savefig('svg_bench_peer.svg', format='svg')
-print('%.6f' % (time.perf_counter() - t0))
-)PY";
-  {
-    std::ofstream f(dir / "svg_bench_peer.py");
-    f << script;
-  }
-  FILE* p = popen("/usr/bin/python3 svg_bench_peer.py", "r");
-  double peer = -1;
-  if (p) {
-    if (std::fscanf(p, "%lf", &peer) != 1) peer = -1;
-    pclose(p);
-  }
+  const double peer = bench::PythonPeerSeconds(
+      dir, "svg_bench_peer", bench::NetworkxDrawScript("svg_bench_graph.txt", "svg_bench_peer.svg"));
   if (peer <= 0) {
     std::fprintf(stderr, "peer failed (python3-networkx and python3-matplotlib needed)\n");
     return 1;
@@ -119,7 +84,7 @@ print('%.6f' % (time.perf_counter() - t0))
   std::printf("RATIO export_svg vexal_s=%.3f peer=networkx_matplotlib peer_s=%.3f ratio=%.3f\n", vexal,
               peer, vexal / peer);
   std::fflush(stdout);
-  for (const char* f : {"svg_bench_graph.txt", "svg_bench_peer.py", "svg_bench_vexal.svg",
+  for (const char* f : {"svg_bench_graph.txt", "svg_bench_vexal.svg",
                         "svg_bench_vexal.htm", "svg_bench_peer.svg"})
     std::filesystem::remove(dir / f);
   return 0;

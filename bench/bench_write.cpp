@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_common.h"
 #include "core/netops.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -20,46 +21,18 @@
 #include "platform/scripted.h"
 
 using namespace vexal;
+using bench::Best;
+using bench::Ratio;
 
-namespace {
-
-double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
-
-void Ratio(const char* name, double vexal, const char* peer, double peerSeconds) {
-  std::printf("RATIO %s vexal_s=%.3f peer=%s peer_s=%.3f ratio=%.2f\n", name, vexal, peer,
-              peerSeconds, vexal / peerSeconds);
-  std::fflush(stdout);
-}
-
-template <class F>
-double Best(int runs, F&& f) {
-  double best = 1e300;
-  for (int r = 0; r < runs; ++r) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    best = std::min(best, Seconds(t0, std::chrono::steady_clock::now()));
-  }
-  return best;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
   const long m = argc > 2 ? std::atol(argv[2]) : 10000000;
 
-  std::mt19937_64 rng(20261212);
-  std::vector<int> from(m), to(m);
-  std::vector<double> val(m);
-  std::uniform_int_distribution<int> vertex(1, n);
-  std::uniform_real_distribution<double> value(0.5, 2.0);
-  for (long e = 0; e < m; ++e) {
-    from[e] = vertex(rng);
-    to[e] = vertex(rng);
-    val[e] = value(rng);
-  }
+  const bench::RandomArcs arcs(n, m);
+  const std::vector<int>& from = arcs.from;
+  const std::vector<int>& to = arcs.to;
+  const std::vector<double>& val = arcs.val;
 
   ScriptedPlatform platform;
   State st(platform);

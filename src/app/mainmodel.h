@@ -19,6 +19,7 @@ namespace vexal {
 
 class State;
 struct Selector;
+struct BitmapRequest;
 
 // The panels of the Options dialog that the menus open (each opening shows
 // exactly one); the window maps them onto the dialog's own panels.
@@ -99,6 +100,8 @@ class MainWindowModel {
   MainWindowColours colours;
   ObjectViewers viewers;
   MainWindowHost* host = nullptr;
+  // Replayed BITMAP lines: the drawing window paints into the file (set by the program).
+  std::function<bool(const BitmapRequest&)> paintBitmap;
   // What every window keeps in the settings file; the main window is its one
   // writer (at exit and by Options > Ini File > Save).
   WindowSettings settings;

@@ -48,6 +48,7 @@ bool PlayMacroFile(State& st, WindowSettings* settings, const std::string& fileN
       main->ApplyMainWindowSettings();
       main->host->OtherWindowSettingsLoaded();
     };
+  if (main != nullptr) hooks.paintBitmap = main->paintBitmap;
   const bool ok = RunMacroFile(st, ProgramMacroRows(), fileName, OffsetsFromCounters(st), {}, &hooks);
   RefreshObjectCombos(st);
   st.DrawWindowOff = false;

@@ -1,5 +1,7 @@
 #include "core/dendrogram.h"
 
+#include "core/program_info.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -167,7 +169,7 @@ bool ExportHierarchyDendrogramEps(State& st, const std::string& fileName, int la
   const double now = st.platform.Now();
   out.WriteOutputLine("%!PS-Adobe-3.0 EPSF-3.0");
   out.WriteOutputLine("%%Title: " + h->vsebina);
-  out.WriteOutputLine(std::string("%%Creator: Vexal: ") + kVexalWebAddress);
+  out.WriteOutputLine(std::string("%%Creator: Vexal: ") + std::string(kProgramWebAddress));
   out.WriteOutputLine("%%CreationDate: " + DateText(now) + ", " + TimeOfDayText(now));
   out.WriteOutputLine("%%BoundingBox: 0 0 " + Num(width + 20) + " " + Num(H + 50));
   out.WriteOutputLine("% height = " + Num(H));

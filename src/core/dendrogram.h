@@ -12,8 +12,6 @@ namespace vexal {
 
 class State;
 
-// The program's web address on the creator line of its pictures.
-inline constexpr const char* kVexalWebAddress = "https://vexal.example.org/";
 
 // Writes the dendrogram of the current hierarchy, labelled with the current
 // network's vertex labels (labelMode 1) or vertex numbers (2), and logs

@@ -69,6 +69,16 @@ int MouseEditor::HitTestVertex(int X, int Y) const {
   return 0;
 }
 
+void MouseEditor::AddRadiusCircle(const PixelTransform& t, double x, double y, Colour colour) {
+  const double R = std::hypot(x - 0.5, y - 0.5);
+  if (!std::isfinite(R)) return;
+  GuideCircle c;
+  c.cx = t.PxD(0.5), c.cy = t.PyD(0.5);
+  c.rx = std::fabs(t.PxD(0.5 + R) - c.cx), c.ry = std::fabs(t.PyD(0.5 + R) - c.cy);
+  c.colour = colour;
+  radiusCircles.push_back(c);
+}
+
 bool MouseEditor::InGroup(std::int32_t cls) const {
   const std::int32_t k = -PickedVertex;
   switch (Grasp) {
@@ -83,12 +93,14 @@ void MouseEditor::Press(MouseButton button, MouseKeys, int X, int Y) {
   if (++s_.ds.MouseBusyCount > 1) return;  // another button is already down
   const net1& net = *s_.st.CurrentNetwork;
   const PixelTransform t = TransformOf(s_);
+  radiusCircles.clear();
   switch (button) {
     case MouseButton::Left:
       if (const int v = HitTestVertex(X, Y)) {
         PickedVertex = v;
         GrabOffsetX = t.PxD(net.vd[v].x) - X;
         GrabOffsetY = t.PyD(net.vd[v].y) - Y;
+        if (FixRadius) AddRadiusCircle(t, net.vd[v].x, net.vd[v].y, Rgb(0, 128, 0));
       } else {
         PickedVertex = NoPick;
         const clu1* p = s_.st.CurrentPartition;
@@ -105,8 +117,14 @@ void MouseEditor::Press(MouseButton button, MouseKeys, int X, int Y) {
           PickedVertex = -cls;
           LastMouseX = X;
           LastMouseY = Y;
+          if (FixRadius) {
+            const Colour c = ClusterColorValue(p->p[best], s_.st.options.PartitionColors);
+            for (int v = 1; v <= net.dimen; ++v)
+              if (p->p[v] == p->p[best]) AddRadiusCircle(t, net.vd[v].x, net.vd[v].y, c);
+          }
         }
       }
+      if (!radiusCircles.empty() && overlayChanged) overlayChanged();
       break;
     case MouseButton::Right:
       SavedArea = s_.ds.area;
@@ -215,6 +233,10 @@ void MouseEditor::ChangeClass(int v, bool lower) {
 }
 
 void MouseEditor::Release(MouseButton button, MouseKeys keys, int X, int Y) {
+  if (!radiusCircles.empty()) {
+    radiusCircles.clear();
+    if (overlayChanged) overlayChanged();
+  }
   if (s_.ds.MouseBusyCount > 0) --s_.ds.MouseBusyCount;
   if (s_.ds.MouseBusyCount != 0 || PickedVertex == NoPick) return;
   if (!Ready()) {

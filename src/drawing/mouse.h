@@ -8,12 +8,15 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "drawing/colors.h"
 #include "drawing/drawstate.h"
 
 namespace vexal {
 
 class DrawingSession;
+struct PixelTransform;
 
 enum class MouseButton { Left, Right, Middle };
 
@@ -45,6 +48,14 @@ class MouseEditor {
   // The rubber band in pixels while the right button is down.
   bool bandVisible = false;
   int bandX0 = 0, bandY0 = 0, bandX1 = 0, bandY1 = 0;
+  // While a vertex or class is dragged under Fix Radius: the circles its
+  // vertices move on, about the centre of the layout, in canvas pixels
+  // (an ellipse when the view is scaled unevenly), with the colour to draw.
+  struct GuideCircle {
+    double cx = 0, cy = 0, rx = 0, ry = 0;
+    Colour colour = 0;
+  };
+  std::vector<GuideCircle> radiusCircles;
 
   // Calls out: the line editor of a vertex, the browser program of the main
   // window, a repaint of the overlay (the rubber band), and the zoom stack
@@ -73,6 +84,7 @@ class MouseEditor {
  private:
   bool Ready() const;
   bool InGroup(std::int32_t cls) const;
+  void AddRadiusCircle(const PixelTransform& t, double x, double y, Colour colour);
   void Repaint(bool show);
   void ChangeClass(int v, bool lower);
   double WorldX(int px) const;

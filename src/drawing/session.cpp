@@ -98,9 +98,14 @@ void DrawingSession::DrawNetwork(int mode, bool show) {
   list.clear = show || BitmapMode;
   if (view) view->Present(list, show, Caption());
   if (BitmapMode) {
-    if (!BitmapFileName.empty() && view && view->SaveBitmap(BitmapFileName))
-      LogLine(st, "E " + std::to_string(st.CurrentNetwork->oznaka_tabele) + " BITMAP " +
-                      DrawFields() + " \"" + BitmapFileName + "\"");
+    if (!BitmapFileName.empty()) {
+      BitmapSaved = view && view->SaveBitmap(BitmapFileName);
+      if (BitmapSaved)
+        LogLine(st, "E " + std::to_string(st.CurrentNetwork->oznaka_tabele) + " BITMAP " +
+                        DrawFields() + " \"" + BitmapFileName + "\"");
+      else
+        ShowWarning(st, "Cannot write bitmap file: " + BitmapFileName);
+    }
     BitmapMode = false;
   }
 }
@@ -123,12 +128,16 @@ void DrawingSession::LogDrawCommand() {
 }
 
 bool DrawingSession::ExportBitmap(const std::string& fileName) {
-  if (!Drawable()) return false;
+  if (!Drawable()) {
+    ShowWarning(st, "The current network cannot be drawn!");
+    return false;
+  }
   BitmapMode = true;
   BitmapFileName = fileName;
+  BitmapSaved = false;
   DrawNetwork(o.MarkMode, false);
   BitmapFileName.clear();
-  return true;
+  return BitmapSaved;
 }
 
 LayoutEnv DrawingSession::Env() {

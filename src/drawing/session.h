@@ -42,6 +42,7 @@ class DrawingSession {
   DisplayList list;
   bool BitmapMode = false;
   std::string BitmapFileName;
+  bool BitmapSaved = false;  // the last painting with a file name wrote it
 
   // A current network that can be drawn: vertex data, 1 <= n <= MaxDrawVertices.
   bool Drawable() const;
@@ -53,7 +54,8 @@ class DrawingSession {
   // "E <net> DRAW <partition> <vector> <vector2> <colourpartition> <sizepartition>".
   std::string DrawFields() const;
   void LogDrawCommand();
-  // Paints into a bitmap and saves it under the name with its BITMAP line.
+  // Paints into a bitmap and saves it under the name with its BITMAP line;
+  // false (the user told) when nothing was drawn or the file not written.
   bool ExportBitmap(const std::string& fileName);
   // The window caption of a painting.
   std::string Caption() const;

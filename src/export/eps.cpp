@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "core/program_info.h"
 #include "core/clusters.h"
 #include "core/dialogs.h"
 #include "core/objectio.h"
@@ -1067,7 +1068,7 @@ std::string EpsHeaderText(const std::string& title, double now, const std::strin
   std::string out;
   out += "%!PS-Adobe-3.0 EPSF-3.0\r\n";
   out += "%%Title: " + Utf8ToCp1252(OneLine(title)) + "\r\n";
-  out += "%%Creator: Vexal: https://vexal.example.org/\r\n";
+  out += "%%Creator: Vexal: " + std::string(kProgramWebAddress) + "\r\n";
   out += "%%CreationDate: " + DateText(now) + ", " + TimeOfDayText(now) + "\r\n";
   out += "%%BoundingBox: " + boundingBox + "\r\n";
   out += "%\r\n";

@@ -41,7 +41,9 @@ const T* NextOf(const std::vector<std::unique_ptr<T>>& list, const T* obj) {
 
 bool CanStepToNextObjects(const State& st, const clu1* p, const DrawWindowSettings& draw,
                           bool partitionShown, bool vectorShown) {
-  const bool applyNet = draw.Network1, applyPart = draw.Partition1, applyVec = draw.Both1;
+  // Network acts as checked whenever neither Partition nor Vector is.
+  const bool applyPart = draw.Partition1, applyVec = draw.Both1;
+  const bool applyNet = draw.Network1 || (!applyPart && !applyVec);
   const net1* net = st.CurrentNetwork;
   const vec* v = st.CurrentVector;
   if (applyNet && !net) return false;

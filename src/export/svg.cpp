@@ -1135,7 +1135,8 @@ void SvgWriter::Kind8() {
 
 bool CanStepToNextObjects(const State& st, const DrawWindowSettings& draw, bool partitionShown,
                           bool vectorShown, const clu1* P) {
-  const bool aN = draw.Network1, aP = draw.Partition1, aV = draw.Both1;
+  // Network acts as checked whenever neither Partition nor Vector is.
+  const bool aP = draw.Partition1, aV = draw.Both1, aN = draw.Network1 || (!aP && !aV);
   if ((aN && !st.CurrentNetwork) || (aP && !st.CurrentPartition) || (aV && !st.CurrentVector))
     return false;
   const net1* nextNet = aN ? NextIn(st.Networks, static_cast<const net1*>(st.CurrentNetwork)) : nullptr;

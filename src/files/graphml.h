@@ -11,15 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/program_info.h"
+
 namespace vexal {
 
 class State;
 class OutputBuffer;
 struct net1;
 
-// The program's web address: the creator comment and the default of the
-// vertex key "Url".
-inline constexpr std::string_view kProgramWebAddress = "http://vexal.example.org/";
 
 // The fields of the export defaults that give the defaults of the GraphML
 // keys, as texts (their start values here).

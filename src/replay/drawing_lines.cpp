@@ -1,5 +1,5 @@
 // The E lines of the drawing window: energy layouts, layout transforms,
-// circular layouts and the DRAW line. Each row calls the same worker as the
+// circular layouts, the DRAW line and the BITMAP line. Each row calls the same worker as the
 // window's menu, which writes the line again.
 //
 // The rows work on the options of the settings the runner was given (the
@@ -7,6 +7,7 @@
 // the whole layout square is shown, and nothing is painted; the window shows
 // the new layout at its next painting.
 #include <cmath>
+#include <optional>
 
 #include "core/objects.h"
 #include "core/settings.h"
@@ -16,7 +17,10 @@
 #include "drawing/layers.h"
 #include "drawing/layouts.h"
 #include "drawing/session.h"
+#include "core/dialogs.h"
+#include "platform/platform.h"
 #include "replay/interpreter.h"
+#include "replay/runner.h"
 
 namespace vexal {
 
@@ -57,6 +61,29 @@ T* Optional(const MacroLine& line, std::size_t k, char kind, MacroRole role, T* 
   const std::int32_t m = line.Int(k);
   if (m <= 0) return nullptr;
   return line.Resolve(kind, role, m) ? current : nullptr;
+}
+
+// Operands 1..5 of a DRAW or BITMAP line (partition, vector, second vector,
+// label-colour partition, label-size partition): resolves them, keeps the
+// first partition, vector and the network current and returns the switches
+// of the painting.
+BitmapRequest DrawOperands(State& st, const MacroLine& l) {
+  net1* net = st.CurrentNetwork;
+  BitmapRequest r;
+  r.drawPartition = Optional(l, 1, 'C', MacroRole::Partition, st.CurrentPartition) != nullptr;
+  r.drawVector = Optional(l, 2, 'V', MacroRole::Vector, st.CurrentVector) != nullptr;
+  clu1* first = st.CurrentPartition;
+  vec* firstVector = st.CurrentVector;
+  // The second vector only sizes vertices next to a first one.
+  st.SecondVector = r.drawVector ? Optional(l, 3, 'V', MacroRole::Vector2, st.CurrentVector) : nullptr;
+  st.SecondPartition = Optional(l, 4, 'C', MacroRole::Partition2, st.CurrentPartition);
+  st.ThirdPartition = Optional(l, 5, 'C', MacroRole::Partition3, st.CurrentPartition);
+  st.CurrentPartition = first;
+  st.CurrentVector = firstVector;
+  st.CurrentNetwork = net;
+  r.secondPartitionForFont = st.SecondPartition != nullptr;
+  r.thirdPartitionForSize = st.ThirdPartition != nullptr;
+  return r;
 }
 
 }  // namespace
@@ -131,23 +158,43 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
   reg.Add('E', "DRAW", "#N1 si si si si si", [](State& st, MacroLine& l) {
     if (!st.CurrentNetwork) return false;
     LineSession s(st, l);
-    net1* net = st.CurrentNetwork;
     DrawingState& ds = s.session.ds;
     ds.DrawTag = 2;
-    ds.DrawPartition = Optional(l, 1, 'C', MacroRole::Partition, st.CurrentPartition) != nullptr;
-    ds.DrawVector = Optional(l, 2, 'V', MacroRole::Vector, st.CurrentVector) != nullptr;
-    clu1* first = st.CurrentPartition;
-    vec* firstVector = st.CurrentVector;
-    st.SecondVector = Optional(l, 3, 'V', MacroRole::Vector2, st.CurrentVector);
-    st.SecondPartition = Optional(l, 4, 'C', MacroRole::Partition2, st.CurrentPartition);
-    st.ThirdPartition = Optional(l, 5, 'C', MacroRole::Partition3, st.CurrentPartition);
-    st.CurrentPartition = first;
-    st.CurrentVector = firstVector;
-    st.CurrentNetwork = net;
-    s.own.SecondPartitionforFont1 = st.SecondPartition != nullptr;
-    s.own.UseThirdPartitionforFontSize1 = st.ThirdPartition != nullptr;
+    const BitmapRequest r = DrawOperands(st, l);
+    ds.DrawPartition = r.drawPartition;
+    ds.DrawVector = r.drawVector;
+    s.own.SecondPartitionforFont1 = r.secondPartitionForFont;
+    s.own.UseThirdPartitionforFontSize1 = r.thirdPartitionForSize;
     s.session.LogDrawCommand();
     return true;
+  });
+  // The picture goes into a file: the program paints it as its drawing
+  // window would; a run without the window (tests, tools) cannot.
+  reg.Add('E', "BITMAP", "#N1 si si si si si file", [](State& st, MacroLine& l) {
+    if (!st.VertexDataKept) return true;
+    if (!st.CurrentNetwork || !st.CurrentNetwork->HasVertexData()) return false;
+    BitmapRequest r = DrawOperands(st, l);
+    MacroHooks* hooks = l.run != nullptr ? l.run->hooks : nullptr;
+    if (hooks == nullptr || !hooks->paintBitmap) {
+      ShowWarning(st, "Bitmap pictures can only be drawn by the drawing window!\n" + l.Where());
+      return false;
+    }
+    r.fileName = l.Text(6);
+    if (l.FileAsked(6)) {
+      FileRequest q;
+      q.title = "Save Bitmap";
+      q.defaultExt = "bmp";
+      q.filter = "Bitmap (*.bmp)|*.bmp";
+      q.initialDir = st.WorkingDirectory;
+      const std::optional<FileAnswer> a = st.platform.SaveFile(q);
+      if (!a || a->files.empty()) return false;
+      r.fileName = a->files.front();
+    }
+    if (r.fileName.empty()) {
+      ShowWarning(st, "No bitmap file name!\n" + l.Where());
+      return false;
+    }
+    return hooks->paintBitmap(r);
   });
 }
 

@@ -26,6 +26,15 @@ struct MacroBinding {
   std::int32_t actualNumber = 0;
 };
 
+// A BITMAP line: the file and the switches its operands set for the painting.
+struct BitmapRequest {
+  std::string fileName;
+  bool drawPartition = false;           // colour vertices by the current partition
+  bool drawVector = false;              // size vertices by the current vector
+  bool secondPartitionForFont = false;  // label colours from the second partition
+  bool thirdPartitionForSize = false;   // label sizes from the third partition
+};
+
 // What the program around the runner does for the words that touch windows
 // or the process. Every hook may be empty (tests, headless parts).
 struct MacroHooks {
@@ -44,6 +53,10 @@ struct MacroHooks {
   std::function<void()> settingsLoaded;
   // EMPTYREPORT: clears the report window (the model is cleared in any case).
   std::function<void()> clearReportWindow;
+  // BITMAP: paints the current network as the drawing window does into the
+  // bitmap file and logs the BITMAP line; false when no file was written
+  // (the user has been told). Without it a BITMAP line fails.
+  std::function<bool(const BitmapRequest&)> paintBitmap;
 };
 
 // The state of one run.

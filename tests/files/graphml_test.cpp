@@ -123,7 +123,7 @@ TEST_F(GraphML, MinimalDocument) {
   const std::string text = Write(Mixed(), false, "m.xml");
   EXPECT_EQ(text,
             Crlf({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<!-- Title: 1. g<&> - - x (3) -->",
-                  "<!-- Creator: Vexal: http://vexal.example.org/ -->",
+                  "<!-- Creator: Vexal: https://vexal.example.org/ -->",
                   "<!-- CreationDate: 12-12-2026, 12:00:00 -->"}) +
                 kHead +
                 Crlf({"  <key id=\"a1\" for=\"node\" attr.name=\"Label\" attr.type=\"string\">"

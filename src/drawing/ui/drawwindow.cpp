@@ -20,7 +20,9 @@
 #include "drawing/components_layout.h"
 #include "drawing/layers.h"
 #include "drawing/rounding.h"
+#include "drawing/selected_group.h"
 #include "export/export.h"
+#include "export/series.h"
 #include "export/svg.h"
 
 namespace vexal {
@@ -187,6 +189,13 @@ class DrawCanvas : public QWidget {
       p.fillRect(QRect(0, img.height(), width(), height()), ToQColor(owner_->Session().o.BackgroundColor));
     }
     const MouseEditor& m = owner_->Mouse();
+    for (const MouseEditor::GuideCircle& c : m.radiusCircles) {  // under Fix Radius
+      p.setPen(QPen(ToQColor(c.colour), 1));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QPointF(c.cx, c.cy), c.rx, c.ry);
+      p.setBrush(ToQColor(c.colour));
+      p.drawEllipse(QPointF(c.cx, c.cy), 2.0, 2.0);
+    }
     if (m.bandVisible) {  // the zoom rectangle, over the picture
       p.setPen(QPen(QColor(255, 0, 255), 1, Qt::DotLine));
       p.setBrush(Qt::NoBrush);
@@ -267,6 +276,7 @@ void DrawWindow::BeforePainting(bool show) {
 void DrawWindow::Present(const DisplayList& list, bool show, const std::string& caption) {
   PaintDisplayList(list, picture_);
   if (show) setWindowTitle(QString::fromUtf8(caption));
+  ShowLayoutItemsForView();
   canvas_->update();
 }
 
@@ -304,6 +314,16 @@ void DrawWindow::AddItem(QMenu* menu, const char* name, const char* caption,
   connect(a, &QAction::triggered, this, [this, n = std::string(name)]() { RunItem(n); });
 }
 
+// A zoomed view offers "Selected group only" instead of the layouts of the
+// whole network; "Fix selected vertices" needs the partition's colours.
+void DrawWindow::ShowLayoutItemsForView() {
+  const bool zoomed = !session_.ds.area.Full();
+  for (const char* n : {"Free1", "FreeonComponents1", "Fixfirstandlast1", "Fixoneinthemiddle1"})
+    if (QAction* a = findChild<QAction*>(n)) a->setVisible(!zoomed);
+  if (QAction* a = findChild<QAction*>("Fixselectedvertices1")) a->setVisible(!zoomed && session_.ds.DrawPartition);
+  if (QAction* a = findChild<QAction*>("Selectedgrouponly1")) a->setVisible(zoomed);
+}
+
 bool DrawWindow::RunItem(const std::string& name) {
   auto it = items_.find(name);
   if (it == items_.end()) return false;
@@ -336,6 +356,8 @@ void DrawWindow::BuildMenus() {
     layout(3, v);
   });
   AddItem(kk, "Fixselectedvertices1", "Fix selected vertices", [layout]() { layout(5); });
+  AddItem(kk, "Selectedgrouponly1", "Selected group only", [&s]() { SelectedGroupOnlyLayout(s); });
+  ShowLayoutItemsForView();
   QMenu* fr = AddMenu(energy, "Fruchterman Reingold");
   AddItem(fr, "N2D2", "2D", [layout]() { layout(7); });
   AddItem(fr, "N3D2", "3D", [layout]() { layout(6); });
@@ -479,6 +501,10 @@ void DrawWindow::BuildMenus() {
       in.req.ColourPartition = colours;
       SvgExtras extras;
       extras.relations = in.relations;
+      if (seriesAll_) {
+        ExportSeries(session_, in, extras, [this]() { setWindowTitle(QString::fromStdString(session_.Caption())); });
+        return;
+      }
       in.svgWriter = MakeSvgPictureWriter(std::move(extras));
       ExportEpsOrSvg(st_, in);
     };
@@ -504,6 +530,7 @@ void DrawWindow::BuildMenus() {
   svgOption("UseGrayScale1", "GreyScale", &DrawWindowSettings::UseGrayScale1);
   svgOption("DifferentWidths1", "Different Widths", &DrawWindowSettings::DifferentWidths1);
   AddItem(svgMenu, "MultipleNetworks1", "Multiple Relations Network", svg(8, false));
+  BuildStepMenus(options, svgMenu);
 }
 
 // Move > Fix, Grasp, Grid and Circles; Options > Select All; Zoom Out

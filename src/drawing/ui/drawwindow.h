@@ -64,8 +64,11 @@ class DrawWindow : public QWidget, public DrawingView {
 
  private:
   void BuildMenus();
+  void ShowLayoutItemsForView();
   void BuildLayerMenus(QMenu* lay, QMenu* kk);
   void BuildMouseMenus(QMenu* options);
+  // Previous/Next with Options > Previous/Next, and SVG > Current and all Subsequent.
+  void BuildStepMenus(QMenu* options, QMenu* svgMenu);
   void Repaint(bool show);
   QMenu* AddMenu(QMenu* parent, const char* caption);
   void AddItem(QMenu* menu, const char* name, const char* caption, std::function<void()> action);
@@ -78,6 +81,7 @@ class DrawWindow : public QWidget, public DrawingView {
   std::map<std::string, std::function<void()>> items_;
   MouseEditor mouse_{session_};
   const ExportDialogSettings* exportDefaults_ = nullptr;
+  bool seriesAll_ = false;  // Export > SVG > Current and all Subsequent
 };
 
 }  // namespace vexal

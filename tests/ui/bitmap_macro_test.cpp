@@ -1,0 +1,111 @@
+// A replayed BITMAP line in the real program: the drawing window paints the
+// network into the file and logs the line again.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/mainwindow.h"
+#include "app/menu_macro.h"
+#include "app/program.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "drawing/session.h"
+#include "drawing/ui/drawwindow.h"
+#include "platform/ui/qt_platform.h"
+
+namespace vexal {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Messages are recorded and answered with their first button.
+class RecordingPlatform : public QtPlatform {
+ public:
+  std::vector<std::string> shown;
+  Button Message(const MessageRequest& r) override {
+    shown.push_back(r.text);
+    return r.buttons.empty() ? Button::Ok : r.buttons.front();
+  }
+  void Terminate() override {}
+};
+
+class BitmapMacro : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (QApplication::instance() == nullptr) {
+      static int argc = 1;
+      static char name[] = "bitmap_macro_test";
+      static char* argv[] = {name, nullptr};
+      new QApplication(argc, argv);
+    }
+  }
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vexal-bitmap-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = fs::path(pattern);
+    oldCwd = fs::current_path();
+    st = std::make_unique<State>(platform);
+    program = std::make_unique<Program>(*st, std::vector<std::string>{}, dir.string());
+    ASSERT_TRUE(program->Create());
+  }
+  void TearDown() override {
+    program.reset();
+    st.reset();
+    fs::current_path(oldCwd);
+    fs::remove_all(dir);
+  }
+  bool Play(const std::string& text) {
+    const fs::path macro = dir / "pic.mcr";
+    std::ofstream(macro, std::ios::binary) << text;
+    MainWindowModel& m = program->Main()->Model();
+    return PlayMacroFile(*st, &m.settings, macro.string(), &m);
+  }
+
+  fs::path dir, oldCwd;
+  RecordingPlatform platform;
+  std::unique_ptr<State> st;
+  std::unique_ptr<Program> program;
+};
+
+TEST_F(BitmapMacro, LineWritesTheBitmapAndLogsItselfWithoutTouchingTheWindowOptions) {
+  net1* net = st->NewEmptyNetwork(3, 0);
+  net->vd[1].x = 0.2, net->vd[1].y = 0.2;
+  net->vd[2].x = 0.8, net->vd[2].y = 0.5;
+  net->vd[3].x = 0.5, net->vd[3].y = 0.9;
+  AddLine(*net, 1, 2, 1, 1, 1.0, false, {}, 0);
+  DrawingSession& s = program->Draw()->Session();
+  const bool fontBefore = s.o.SecondPartitionforFont1;
+
+  const fs::path pic = dir / "pic.bmp";
+  ASSERT_TRUE(Play("E 10000000 BITMAP 0 0 0 0 0 \"" + pic.string() + "\"\r\n"));
+  const std::string bytes = ReadBytes(pic);
+  ASSERT_GT(bytes.size(), 54u);
+  EXPECT_EQ(bytes.substr(0, 2), "BM");
+  EXPECT_NE(ReadBytes(st->log.FileName()).find("E 1 BITMAP 0 0 0 0 0 \"" + pic.string() + "\"\r\n"),
+            std::string::npos);
+  EXPECT_EQ(s.o.SecondPartitionforFont1, fontBefore);
+  EXPECT_TRUE(platform.shown.empty());
+
+  // A file that cannot be written is told, not logged, and ends the run.
+  const std::string before = ReadBytes(st->log.FileName());
+  EXPECT_FALSE(Play("E 10000000 BITMAP 0 0 0 0 0 \"" + (dir / "none" / "x.bmp").string() + "\"\r\n"));
+  ASSERT_FALSE(platform.shown.empty());
+  EXPECT_EQ(platform.shown.front().rfind("Cannot write bitmap file: ", 0), 0u);
+  EXPECT_EQ(ReadBytes(st->log.FileName()).find("none"), std::string::npos);
+  EXPECT_NE(before.size(), 0u);
+}
+
+}  // namespace
+}  // namespace vexal
