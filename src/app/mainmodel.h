@@ -102,6 +102,9 @@ class MainWindowModel {
   MainWindowHost* host = nullptr;
   // Replayed BITMAP lines: the drawing window paints into the file (set by the program).
   std::function<bool(const BitmapRequest&)> paintBitmap;
+  // Replayed DRAW lines draw in the drawing window; layout lines repaint it.
+  std::function<void(const BitmapRequest&)> drawInWindow;
+  std::function<void()> repaintDrawing;
   // What every window keeps in the settings file; the main window is its one
   // writer (at exit and by Options > Ini File > Save).
   WindowSettings settings;

@@ -149,6 +149,24 @@ bool Program::Create() {
     s.o.UseThirdPartitionforFontSize1 = size;
     return ok;
   };
+  main_->Model().drawInWindow = [drawWindow](const BitmapRequest& r) {
+    // As Draw in the main window's menu does, with the line's switches.
+    DrawingSession& s = drawWindow->Session();
+    s.ds.DrawTag = 2;
+    s.ds.area = VisibleArea{};
+    s.ds.DrawPartition = r.drawPartition;
+    s.ds.DrawVector = r.drawVector;
+    s.o.SecondPartitionforFont1 = r.secondPartitionForFont;
+    s.o.UseThirdPartitionforFontSize1 = r.thirdPartitionForSize;
+    const int mode = s.o.MarkMode;
+    s.o.MarkMode = 10;
+    s.DrawNetwork(mode, true);
+    s.o.MarkMode = mode;
+    s.LogDrawCommand();
+  };
+  main_->Model().repaintDrawing = [drawWindow] {
+    if (drawWindow->isVisible()) drawWindow->RunItem("Redraw1");
+  };
   RegisterLineEditorCommands(main_->Model().commands, lineEditor->Editor());
   ConnectLineEditor(*drawWindow_, lineEditor->Editor(), main_->Model());
   // The editor windows answer the selectors' double-clicks from the start.

@@ -44,7 +44,10 @@ void AddLayoutRow(MacroInterpreters& reg, const char* keyword, std::string_view 
     // The edition without vertex data draws nothing and lays nothing out.
     if (!st.VertexDataKept) return true;
     if (!st.CurrentNetwork || !st.CurrentNetwork->HasVertexData()) return false;
-    return worker(st, line);
+    if (!worker(st, line)) return false;
+    MacroHooks* hooks = line.run != nullptr ? line.run->hooks : nullptr;
+    if (hooks != nullptr && hooks->repaintDrawing && !st.DrawWindowOff) hooks->repaintDrawing();
+    return true;
   });
 }
 
@@ -157,6 +160,12 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
   });
   reg.Add('E', "DRAW", "#N1 si si si si si", [](State& st, MacroLine& l) {
     if (!st.CurrentNetwork) return false;
+    MacroHooks* hooks = l.run != nullptr ? l.run->hooks : nullptr;
+    if (hooks != nullptr && hooks->drawInWindow && !st.DrawWindowOff &&
+        st.CurrentNetwork->HasVertexData()) {
+      hooks->drawInWindow(DrawOperands(st, l));
+      return true;
+    }
     LineSession s(st, l);
     DrawingState& ds = s.session.ds;
     ds.DrawTag = 2;

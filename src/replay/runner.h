@@ -57,6 +57,11 @@ struct MacroHooks {
   // bitmap file and logs the BITMAP line; false when no file was written
   // (the user has been told). Without it a BITMAP line fails.
   std::function<bool(const BitmapRequest&)> paintBitmap;
+  // DRAW: draws the current network in the drawing window with the line's
+  // switches and logs the DRAW line. Without it the line only logs.
+  std::function<void(const BitmapRequest&)> drawInWindow;
+  // After a layout or transform line: the drawing window shows the new places.
+  std::function<void()> repaintDrawing;
 };
 
 // The state of one run.

@@ -107,5 +107,26 @@ TEST_F(BitmapLine, NetworkWithoutVertexDataFailsAndEditionWithoutDataSucceeds) {
   EXPECT_TRUE(requests.empty());
 }
 
+// DRAW draws in the program's drawing window, layout lines repaint it, and
+// DRAWWINDOW OFF keeps the window out of it.
+TEST_F(BitmapLine, DrawAndLayoutLinesReachTheDrawingWindow) {
+  std::vector<BitmapRequest> drawn;
+  int repaints = 0;
+  hooks.drawInWindow = [&](const BitmapRequest& r) { drawn.push_back(r); };
+  hooks.repaintDrawing = [&] { ++repaints; };
+  ASSERT_TRUE(Run("E 1 DRAW 1 0 0 0 0", &hooks));
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_TRUE(drawn[0].drawPartition);
+  EXPECT_FALSE(drawn[0].drawVector);
+  ASSERT_TRUE(Run("E 1 CIRCULAR", &hooks));
+  EXPECT_EQ(repaints, 1);
+
+  st.DrawWindowOff = true;
+  ASSERT_TRUE(Run("E 1 DRAW 1 0 0 0 0", &hooks));
+  ASSERT_TRUE(Run("E 1 CIRCULAR", &hooks));
+  EXPECT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(repaints, 1);
+}
+
 }  // namespace
 }  // namespace vexal
