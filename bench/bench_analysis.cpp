@@ -4,13 +4,14 @@
 // vertices / 100,000 edges. Prints one RATIO line per case and peer.
 #include <igraph.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_common.h"
 #include "analysis/centrality.h"
 #include "analysis/components.h"
 #include "analysis/degrees.h"
@@ -23,41 +24,17 @@ using namespace vexal;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point a) { return std::chrono::duration<double>(Clock::now() - a).count(); }
-
+// This program has always printed the ratio with three decimals.
 void Ratio(const char* name, double vexal, const char* peer, double peerSeconds) {
-  std::printf("RATIO %s vexal_s=%.3f peer=%s peer_s=%.3f ratio=%.3f\n", name, vexal, peer,
-              peerSeconds, vexal / peerSeconds);
-  std::fflush(stdout);
-}
-
-template <class F>
-double Best(int runs, F&& f) {
-  double best = 1e300;
-  for (int r = 0; r < runs; ++r) {
-    const auto t0 = Clock::now();
-    f();
-    best = std::min(best, Seconds(t0));
-  }
-  return best;
+  bench::Ratio(name, vexal, peer, peerSeconds, 3);
 }
 
 // Runs a NetworkX snippet that prints the seconds of its measured part.
 double NetworkX(const std::string& setup, const std::string& measured) {
-  const std::string script =
-      "import networkx as nx, random, time\n" + setup + "\nt0 = time.perf_counter()\n" + measured +
-      "\nprint(time.perf_counter() - t0)\n";
-  FILE* f = std::fopen("nx_case.py", "w");
-  std::fputs(script.c_str(), f);
-  std::fclose(f);
-  FILE* p = popen("/usr/bin/python3 nx_case.py", "r");
-  double s = -1;
-  if (p != nullptr) {
-    if (std::fscanf(p, "%lf", &s) != 1) s = -1;
-    pclose(p);
-  }
-  return s;
+  return bench::PythonPeerSeconds(std::filesystem::current_path(), "nx_case",
+                                  "import networkx as nx, random, time\n" + setup +
+                                      "\nt0 = time.perf_counter()\n" + measured +
+                                      "\nprint(time.perf_counter() - t0)\n");
 }
 
 std::string RandomGraph(int n, long m, bool directed) {
@@ -108,18 +85,18 @@ int main(int argc, char** argv) {
   igraph_vector_int_init(&order, 0);
   igraph_integer_t count = 0;
 
-  const double vWeak = Best(2, [&] { ComponentPartition(st, st.CurrentPartition, 2, 1, false); });
-  const double iWeak = Best(2, [&] { igraph_connected_components(&graph, &membership, &csize, &count, IGRAPH_WEAK); });
+  const double vWeak = bench::Best(2, [&] { ComponentPartition(st, st.CurrentPartition, 2, 1, false); });
+  const double iWeak = bench::Best(2, [&] { igraph_connected_components(&graph, &membership, &csize, &count, IGRAPH_WEAK); });
   Ratio("components_weak", vWeak, "igraph", iWeak);
-  const double vStrong = Best(2, [&] { ComponentPartition(st, st.CurrentPartition, 1, 1, false); });
-  const double iStrong = Best(2, [&] { igraph_connected_components(&graph, &membership, &csize, &count, IGRAPH_STRONG); });
+  const double vStrong = bench::Best(2, [&] { ComponentPartition(st, st.CurrentPartition, 1, 1, false); });
+  const double iStrong = bench::Best(2, [&] { igraph_connected_components(&graph, &membership, &csize, &count, IGRAPH_STRONG); });
   Ratio("components_strong", vStrong, "igraph", iStrong);
   st.LineDirectionMode = ModeAll;
-  const double vCores = Best(2, [&] { CorePartition(st, st.CurrentPartition); });
-  const double iCores = Best(2, [&] { igraph_coreness(&graph, &membership, IGRAPH_ALL); });
+  const double vCores = bench::Best(2, [&] { CorePartition(st, st.CurrentPartition); });
+  const double iCores = bench::Best(2, [&] { igraph_coreness(&graph, &membership, IGRAPH_ALL); });
   Ratio("cores_all", vCores, "igraph", iCores);
-  const double vBfs = Best(2, [&] { ComputeSearchNumbering(st, 2, 2); });
-  const double iBfs = Best(2, [&] {
+  const double vBfs = bench::Best(2, [&] { ComputeSearchNumbering(st, 2, 2); });
+  const double iBfs = bench::Best(2, [&] {
     igraph_bfs(&graph, 0, nullptr, IGRAPH_ALL, true, nullptr, &order, nullptr, nullptr, nullptr,
                nullptr, nullptr, nullptr, nullptr);
   });
@@ -138,14 +115,14 @@ int main(int argc, char** argv) {
     Build(st, n / 10, m / 10, false, 20261213, small);
     igraph_destroy(&small);
   }
-  const double sWeak = Best(2, [&] { ComponentPartition(st, st.CurrentPartition, 2, 1, false); });
+  const double sWeak = bench::Best(2, [&] { ComponentPartition(st, st.CurrentPartition, 2, 1, false); });
   Ratio("components_weak", sWeak, "networkx", NetworkX(big, "list(nx.weakly_connected_components(G))"));
-  const double sStrong = Best(2, [&] { ComponentPartition(st, st.CurrentPartition, 1, 1, false); });
+  const double sStrong = bench::Best(2, [&] { ComponentPartition(st, st.CurrentPartition, 1, 1, false); });
   Ratio("components_strong", sStrong, "networkx", NetworkX(big, "list(nx.strongly_connected_components(G))"));
-  const double sCores = Best(2, [&] { CorePartition(st, st.CurrentPartition); });
+  const double sCores = bench::Best(2, [&] { CorePartition(st, st.CurrentPartition); });
   Ratio("cores_all", sCores, "networkx",
         NetworkX(big + "G.remove_edges_from(list(nx.selfloop_edges(G)))\n", "nx.core_number(G)"));
-  const double sBfs = Best(2, [&] { ComputeSearchNumbering(st, 2, 2); });
+  const double sBfs = bench::Best(2, [&] { ComputeSearchNumbering(st, 2, 2); });
   Ratio("bfs_numbering", sBfs, "networkx",
         NetworkX(big + "U = G.to_undirected()\n",
                  "seen = set()\nfor s in U:\n    if s not in seen:\n        seen.add(s)\n        "
@@ -156,14 +133,14 @@ int main(int argc, char** argv) {
   Build(st, cn, cm, true, 99, cg);
   igraph_vector_t res;
   igraph_vector_init(&res, 0);
-  const double vBetw = Best(1, [&] { ComputeBetweennessCentrality(st); });
-  const double iBetw = Best(1, [&] { igraph_betweenness(&cg, &res, igraph_vss_all(), false, nullptr); });
+  const double vBetw = bench::Best(1, [&] { ComputeBetweennessCentrality(st); });
+  const double iBetw = bench::Best(1, [&] { igraph_betweenness(&cg, &res, igraph_vss_all(), false, nullptr); });
   Ratio("betweenness", vBetw, "igraph", iBetw);
-  const double vClose = Best(1, [&] { ComputeClosenessCentrality(st, ModeAll); });
+  const double vClose = bench::Best(1, [&] { ComputeClosenessCentrality(st, ModeAll); });
   igraph_vector_int_t reach;
   igraph_vector_int_init(&reach, 0);
   igraph_bool_t all = false;
-  const double iClose = Best(1, [&] {
+  const double iClose = bench::Best(1, [&] {
     igraph_closeness(&cg, &res, &reach, &all, igraph_vss_all(), IGRAPH_ALL, nullptr, true);
   });
   Ratio("closeness", vClose, "igraph", iClose);
@@ -174,9 +151,9 @@ int main(int argc, char** argv) {
     igraph_destroy(&small);
   }
   const std::string smallC = RandomGraph(cn / 10, cm / 10, false);
-  const double sBetw = Best(1, [&] { ComputeBetweennessCentrality(st); });
+  const double sBetw = bench::Best(1, [&] { ComputeBetweennessCentrality(st); });
   Ratio("betweenness", sBetw, "networkx", NetworkX(smallC, "nx.betweenness_centrality(G)"));
-  const double sClose = Best(1, [&] { ComputeClosenessCentrality(st, ModeAll); });
+  const double sClose = bench::Best(1, [&] { ComputeClosenessCentrality(st, ModeAll); });
   Ratio("closeness", sClose, "networkx", NetworkX(smallC, "nx.closeness_centrality(G)"));
   return 0;
 }

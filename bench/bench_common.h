@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -27,9 +28,16 @@ inline long ResidentBytes() {
   return resident * sysconf(_SC_PAGESIZE);
 }
 
-inline void Ratio(const char* name, double vexal, const char* peer, double peerSeconds) {
-  std::printf("RATIO %s vexal_s=%.3f peer=%s peer_s=%.3f ratio=%.2f\n", name, vexal, peer,
-              peerSeconds, vexal / peerSeconds);
+inline double SecondsSince(std::chrono::steady_clock::time_point a) {
+  return Seconds(a, std::chrono::steady_clock::now());
+}
+
+// One RATIO line; `ratioDigits` is the number of decimals of the ratio, which
+// each program keeps as it has always printed it.
+inline void Ratio(const char* name, double vexal, const char* peer, double peerSeconds,
+                  int ratioDigits = 2) {
+  std::printf("RATIO %s vexal_s=%.3f peer=%s peer_s=%.3f ratio=%.*f\n", name, vexal, peer,
+              peerSeconds, ratioDigits, vexal / peerSeconds);
   std::fflush(stdout);
 }
 
@@ -40,19 +48,24 @@ double Best(int runs, F&& f) {
   for (int r = 0; r < runs; ++r) {
     const auto t0 = std::chrono::steady_clock::now();
     f();
-    best = std::min(best, Seconds(t0, std::chrono::steady_clock::now()));
+    best = std::min(best, SecondsSince(t0));
   }
   return best;
 }
 
-// m random arcs among n vertices (1-based) with values in [0.5, 2), fixed seed.
+// m random arcs among n vertices (1-based), fixed seed. Values in [0.5, 2)
+// unless `value` (called with the generator, after the two ends of each arc)
+// draws them otherwise.
 struct RandomArcs {
+  int n = 0;
   std::vector<int> from, to;
   std::vector<double> val;
-  RandomArcs(int n, long m, unsigned long long seed = 20261212) : from(m), to(m), val(m) {
+  RandomArcs(int n, long m, unsigned long long seed = 20261212)
+      : RandomArcs(n, m, seed, std::uniform_real_distribution<double>(0.5, 2.0)) {}
+  template <class Value>
+  RandomArcs(int n, long m, unsigned long long seed, Value value) : n(n), from(m), to(m), val(m) {
     std::mt19937_64 rng(seed);
     std::uniform_int_distribution<int> vertex(1, n);
-    std::uniform_real_distribution<double> value(0.5, 2.0);
     for (long e = 0; e < m; ++e) {
       from[e] = vertex(rng);
       to[e] = vertex(rng);
@@ -61,22 +74,71 @@ struct RandomArcs {
   }
 };
 
-// Runs a Python script (Debian's /usr/bin/python3) in `dir` that prints the
-// seconds of the operation it measures; -1 when it could not run.
-inline double PythonPeerSeconds(const std::filesystem::path& dir, const std::string& name,
-                                const std::string& script) {
+// A picture for the export benchmarks: n vertices at random places in
+// [0.02, 0.98) (1-based xs, ys) and m lines without loops, fixed seed.
+struct RandomPicture {
+  std::vector<double> xs, ys;
+  std::vector<std::pair<int, int>> lines;
+  RandomPicture(int n, long m, unsigned long long seed = 20261212)
+      : xs(static_cast<std::size_t>(n) + 1),
+        ys(static_cast<std::size_t>(n) + 1),
+        lines(static_cast<std::size_t>(m)) {
+    std::mt19937_64 rng(seed);
+    std::uniform_int_distribution<int> vertex(1, n);
+    std::uniform_real_distribution<double> place(0.02, 0.98);
+    for (int v = 1; v <= n; ++v) xs[v] = place(rng), ys[v] = place(rng);
+    for (auto& [from, to] : lines) {
+      from = vertex(rng);
+      do to = vertex(rng);
+      while (to == from);
+    }
+  }
+};
+
+// The graph file of the drawing peers: "n m", n lines "x y" (1-based xs, ys)
+// and m lines "i j".
+inline void WriteGraphFile(const std::filesystem::path& file, const std::vector<double>& xs,
+                           const std::vector<double>& ys,
+                           const std::vector<std::pair<int, int>>& lines) {
+  const int n = static_cast<int>(xs.size()) - 1;
+  std::ofstream f(file);
+  f << n << ' ' << lines.size() << '\n';
+  char buf[64];
+  for (int v = 1; v <= n; ++v) {
+    std::snprintf(buf, sizeof buf, "%.6f %.6f\n", xs[v], ys[v]);
+    f << buf;
+  }
+  for (const auto& [i, j] : lines) f << i << ' ' << j << '\n';
+}
+
+// Runs a Python script (Debian's /usr/bin/python3) in `dir` and returns what
+// it printed; empty when it could not run or ended with an error.
+inline std::string PythonPeerOutput(const std::filesystem::path& dir, const std::string& name,
+                                    const std::string& script) {
   const std::filesystem::path file = dir / (name + ".py");
   {
     std::ofstream f(file);
     f << script;
   }
-  const std::string command = "cd '" + dir.string() + "' && /usr/bin/python3 '" + file.string() + "'";
-  double seconds = -1;
+  const std::string command =
+      "cd '" + dir.string() + "' && /usr/bin/python3 '" + file.string() + "'";
+  std::string out;
   if (FILE* p = popen(command.c_str(), "r")) {
-    if (std::fscanf(p, "%lf", &seconds) != 1) seconds = -1;
-    pclose(p);
+    char buf[4096];
+    std::size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, got);
+    if (pclose(p) != 0) out.clear();
   }
   std::filesystem::remove(file);
+  return out;
+}
+
+// Runs a Python script in `dir` that prints the seconds of the operation it
+// measures; -1 when it could not run.
+inline double PythonPeerSeconds(const std::filesystem::path& dir, const std::string& name,
+                                const std::string& script) {
+  double seconds = -1;
+  if (std::sscanf(PythonPeerOutput(dir, name, script).c_str(), "%lf", &seconds) != 1) seconds = -1;
   return seconds;
 }
 

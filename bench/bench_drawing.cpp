@@ -9,11 +9,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_common.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -31,16 +32,6 @@
 using namespace vexal;
 
 namespace {
-
-double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
-
-void Ratio(const char* name, double vexal, const char* peer, double peerSeconds) {
-  std::printf("RATIO %s vexal_s=%.3f peer=%s peer_s=%.3f ratio=%.2f\n", name, vexal, peer,
-              peerSeconds, vexal / peerSeconds);
-  std::fflush(stdout);
-}
 
 // A connected random network: a random tree, then random further edges.
 std::vector<std::pair<int, int>> ConnectedEdges(int n, int m, std::mt19937_64& rng) {
@@ -108,17 +99,17 @@ void KamadaKawaiCase(std::mt19937_64& rng) {
   c.Start();
   auto t0 = std::chrono::steady_clock::now();
   KamadaKawaiLayout(c.session.Env(), " ");
-  const double vs = Seconds(t0, std::chrono::steady_clock::now());
+  const double vs = bench::SecondsSince(t0);
   const double vstress = c.VexalStress();
   igraph_matrix_t res;
   c.SeedMatrix(res);
   t0 = std::chrono::steady_clock::now();
   igraph_layout_kamada_kawai(&c.g, &res, true, 50 * n, 0, n, nullptr, nullptr, nullptr, nullptr,
                              nullptr);
-  const double ps = Seconds(t0, std::chrono::steady_clock::now());
+  const double ps = bench::SecondsSince(t0);
   std::printf("STRESS kamada_kawai vexal=%.1f igraph=%.1f\n", vstress, c.PeerStress(res));
   igraph_matrix_destroy(&res);
-  Ratio("kamada_kawai", vs, "igraph_layout_kamada_kawai", ps);
+  bench::Ratio("kamada_kawai", vs, "igraph_layout_kamada_kawai", ps);
 }
 
 void FruchtermanReingoldCase(std::mt19937_64& rng) {
@@ -127,7 +118,7 @@ void FruchtermanReingoldCase(std::mt19937_64& rng) {
   c.Start();
   auto t0 = std::chrono::steady_clock::now();
   FruchtermanReingoldLayout(c.session.Env(), false);
-  const double vs = Seconds(t0, std::chrono::steady_clock::now());
+  const double vs = bench::SecondsSince(t0);
   const double vstress = c.VexalStress();
   igraph_matrix_t res;
   c.SeedMatrix(res);
@@ -135,10 +126,10 @@ void FruchtermanReingoldCase(std::mt19937_64& rng) {
   igraph_layout_fruchterman_reingold(&c.g, &res, true, 500, std::sqrt(n) / 10.0,
                                      IGRAPH_LAYOUT_AUTOGRID, nullptr, nullptr, nullptr, nullptr,
                                      nullptr);
-  const double ps = Seconds(t0, std::chrono::steady_clock::now());
+  const double ps = bench::SecondsSince(t0);
   std::printf("STRESS fruchterman_reingold vexal=%.1f igraph=%.1f\n", vstress, c.PeerStress(res));
   igraph_matrix_destroy(&res);
-  Ratio("fruchterman_reingold", vs, "igraph_layout_fruchterman_reingold", ps);
+  bench::Ratio("fruchterman_reingold", vs, "igraph_layout_fruchterman_reingold", ps);
 }
 
 void PaintCase(std::mt19937_64& rng) {
@@ -155,20 +146,13 @@ void PaintCase(std::mt19937_64& rng) {
   }
   Case c(n, edges, rng);
   c.Start();
-  {
-    std::ofstream f("paint_input.txt");
-    for (int v = 1; v <= n; ++v) f << c.x0[v] << " " << c.y0[v] << "\n";
-    for (auto [a, b] : edges) f << a << " " << b << "\n";
-  }
+  bench::WriteGraphFile("paint_input.txt", c.x0, c.y0, edges);
   const int w = 1000, h = 1000;
   QImage image(w, h, QImage::Format_RGB32);
-  double best = 1e300;
-  for (int r = 0; r < 3; ++r) {
-    const auto t0 = std::chrono::steady_clock::now();
+  const double best = bench::Best(3, [&] {
     BuildDisplayList(c.st, c.o, c.session.ds, 0, w, h, 96, c.session.list);
     PaintDisplayList(c.session.list, image);
-    best = std::min(best, Seconds(t0, std::chrono::steady_clock::now()));
-  }
+  });
   image.save("paint_vexal.png");
   {
     const auto t0 = std::chrono::steady_clock::now();
@@ -176,36 +160,30 @@ void PaintCase(std::mt19937_64& rng) {
     const auto t1 = std::chrono::steady_clock::now();
     PaintDisplayList(c.session.list, image);
     const auto t2 = std::chrono::steady_clock::now();
-    std::printf("NOTE paint: display list %.3f s, painter %.3f s\n", Seconds(t0, t1), Seconds(t1, t2));
+    std::printf("NOTE paint: display list %.3f s, painter %.3f s\n", bench::Seconds(t0, t1),
+                bench::Seconds(t1, t2));
   }
-  const std::string py =
-      "/usr/bin/python3 -c '\n"
+  const double ps = bench::PythonPeerSeconds(
+      std::filesystem::current_path(), "paint_peer",
       "import time, matplotlib\n"
       "matplotlib.use(\"Agg\")\n"
       "import matplotlib.pyplot as plt, networkx as nx\n"
-      "n, m = " + std::to_string(n) + ", " + std::to_string(m) + "\n"
       "lines = open(\"paint_input.txt\").read().split(\"\\n\")\n"
-      "pos = {v + 1: tuple(map(float, lines[v].split())) for v in range(n)}\n"
+      "n, m = map(int, lines[0].split())\n"
+      "pos = {v: tuple(map(float, lines[v].split())) for v in range(1, n + 1)}\n"
       "G = nx.Graph()\n"
       "G.add_nodes_from(range(1, n + 1))\n"
-      "G.add_edges_from(tuple(map(int, l.split())) for l in lines[n:n + m])\n"
+      "G.add_edges_from(tuple(map(int, l.split())) for l in lines[n + 1:n + 1 + m])\n"
       "fig = plt.figure(figsize=(10, 10), dpi=100)\n"
       "t = time.perf_counter()\n"
       "nx.draw(G, pos, node_size=16)\n"
       "fig.canvas.draw()\n"
-      "print(time.perf_counter() - t)\n"
-      "'";
-  FILE* pipe = popen(py.c_str(), "r");
-  double ps = -1;
-  if (pipe) {
-    if (std::fscanf(pipe, "%lf", &ps) != 1) ps = -1;
-    pclose(pipe);
-  }
+      "print(time.perf_counter() - t)\n");
   if (ps <= 0) {
     std::printf("NOTE paint peer did not run (python3 with networkx and matplotlib needed)\n");
     return;
   }
-  Ratio("paint", best, "networkx_draw_agg", ps);
+  bench::Ratio("paint", best, "networkx_draw_agg", ps);
 #endif
 }
 

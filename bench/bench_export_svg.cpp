@@ -5,10 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "bench_common.h"
 #include "core/sessionlog.h"
@@ -20,44 +17,22 @@
 
 using namespace vexal;
 
-using bench::Seconds;
-
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
   const long m = argc > 2 ? std::atol(argv[2]) : 300000;
   const std::filesystem::path dir = std::filesystem::current_path();
 
-  std::mt19937_64 rng(20261212);
-  std::uniform_int_distribution<int> vertex(1, n);
-  std::uniform_real_distribution<double> place(0.02, 0.98);
-  std::vector<double> xs(static_cast<std::size_t>(n) + 1), ys(static_cast<std::size_t>(n) + 1);
-  for (int v = 1; v <= n; ++v) xs[v] = place(rng), ys[v] = place(rng);
-  std::vector<int> from(static_cast<std::size_t>(m)), to(static_cast<std::size_t>(m));
-  for (long e = 0; e < m; ++e) {
-    from[e] = vertex(rng);
-    do to[e] = vertex(rng);
-    while (to[e] == from[e]);
-  }
-
   // The same picture for the peer: positions and edges in a file.
-  {
-    std::ofstream f(dir / "svg_bench_graph.txt");
-    f << n << ' ' << m << '\n';
-    char buf[64];
-    for (int v = 1; v <= n; ++v) {
-      std::snprintf(buf, sizeof buf, "%.6f %.6f\n", xs[v], ys[v]);
-      f << buf;
-    }
-    for (long e = 0; e < m; ++e) f << from[e] << ' ' << to[e] << '\n';
-  }
+  const bench::RandomPicture pic(n, m);
+  bench::WriteGraphFile(dir / "svg_bench_graph.txt", pic.xs, pic.ys, pic.lines);
 
   ScriptedPlatform pf;
   State st(pf);
   st.WorkingDirectory = dir.string();
   CreateSessionLogFile(st, dir.string());
   net1* net = st.NewEmptyNetwork(n, 0);
-  for (int v = 1; v <= n; ++v) net->vd[v].x = xs[v], net->vd[v].y = ys[v];
-  for (long e = 0; e < m; ++e) AddLine(*net, from[e], to[e], 1, 1, 1.0, true, {}, 0);
+  for (int v = 1; v <= n; ++v) net->vd[v].x = pic.xs[v], net->vd[v].y = pic.ys[v];
+  for (const auto& [from, to] : pic.lines) AddLine(*net, from, to, 1, 1, 1.0, true, {}, 0);
 
   ExportInputs in;
   in.req.SvgKind = 1;
@@ -69,7 +44,7 @@ int main(int argc, char** argv) {
   in.svgWriter = MakeSvgPictureWriter(SvgExtras{});
   const auto t0 = std::chrono::steady_clock::now();
   const bool ok = ExportEpsOrSvg(st, in);
-  const double vexal = Seconds(t0, std::chrono::steady_clock::now());
+  const double vexal = bench::SecondsSince(t0);
   if (!ok) {
     std::fprintf(stderr, "export failed\n");
     return 1;
@@ -81,9 +56,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "peer failed (python3-networkx and python3-matplotlib needed)\n");
     return 1;
   }
-  std::printf("RATIO export_svg vexal_s=%.3f peer=networkx_matplotlib peer_s=%.3f ratio=%.3f\n", vexal,
-              peer, vexal / peer);
-  std::fflush(stdout);
+  bench::Ratio("export_svg", vexal, "networkx_matplotlib", peer, 3);
   for (const char* f : {"svg_bench_graph.txt", "svg_bench_vexal.svg",
                         "svg_bench_vexal.htm", "svg_bench_peer.svg"})
     std::filesystem::remove(dir / f);

@@ -3,12 +3,13 @@
 // square, Rajski and the Adjusted Rand Index) against scikit-learn's
 // adjusted_rand_score. Prints RATIO lines.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 
+#include "bench_common.h"
 #include "core/partition_compare.h"
 #include "core/partitions.h"
 #include "core/sessionlog.h"
@@ -19,37 +20,9 @@ using namespace vexal;
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
-
-void Ratio(const char* name, double vexal, const char* peer, double peerSeconds) {
-  std::printf("RATIO %s vexal_s=%.3f peer=%s peer_s=%.3f ratio=%.2f\n", name, vexal, peer,
-              peerSeconds, vexal / peerSeconds);
-  std::fflush(stdout);
-}
-
-template <class F>
-double Best(int runs, F&& f) {
-  double best = 1e300;
-  for (int r = 0; r < runs; ++r) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    best = std::min(best, Seconds(t0, std::chrono::steady_clock::now()));
-  }
-  return best;
-}
-
 // Runs a Python snippet that prints its own timing; -1 when it fails.
 double PythonSeconds(const std::string& code) {
-  std::string command = "/usr/bin/python3 -c '";
-  command.append(code).append("'");
-  std::FILE* f = popen(command.c_str(), "r");
-  if (f == nullptr) return -1;
-  double s = -1;
-  if (std::fscanf(f, "%lf", &s) != 1) s = -1;
-  if (pclose(f) != 0) return -1;
-  return s;
+  return bench::PythonPeerSeconds(std::filesystem::current_path(), "partition_peer", code);
 }
 
 void WriteValues(const std::string& name, const std::vector<std::int32_t>& v) {
@@ -79,7 +52,7 @@ int main(int argc, char** argv) {
   WriteValues("bench_b.clu", b);
 
   // ---- read_partition ----
-  const double readSeconds = Best(3, [&] {
+  const double readSeconds = bench::Best(3, [&] {
     if (!ReadPartitionFile(st, "bench_a.clu", true)) std::exit(1);
     DisposePartition(st, st.CurrentPartition, true, true, false);
   });
@@ -90,7 +63,7 @@ int main(int argc, char** argv) {
       "    t = time.perf_counter(); x = np.loadtxt(\"bench_a.clu\", dtype=np.int64, skiprows=1)\n"
       "    best = min(best, time.perf_counter() - t)\n"
       "print(best)\n");
-  if (loadtxt > 0) Ratio("read_partition", readSeconds, "numpy.loadtxt", loadtxt);
+  if (loadtxt > 0) bench::Ratio("read_partition", readSeconds, "numpy.loadtxt", loadtxt);
   else std::printf("SKIP read_partition: numpy not available\n");
 
   // ---- compare_partitions ----
@@ -100,7 +73,7 @@ int main(int argc, char** argv) {
   clu1* second = NewPartition(st, n, true);
   std::copy(b.begin(), b.end(), second->p.begin() + 1);
   SetObjectTitle(*second, "b");
-  const double compareSeconds = Best(3, [&] {
+  const double compareSeconds = bench::Best(3, [&] {
     st.report.Clear();
     ComparePartitions(st, *first, *second, 1);
   });
@@ -114,8 +87,10 @@ int main(int argc, char** argv) {
       "    t = time.perf_counter(); s = adjusted_rand_score(x, y)\n"
       "    best = min(best, time.perf_counter() - t)\n"
       "print(best)\n");
-  if (sklearn > 0) Ratio("compare_partitions", compareSeconds, "sklearn.adjusted_rand_score", sklearn);
-  else std::printf("SKIP compare_partitions: scikit-learn not available\n");
+  if (sklearn > 0)
+    bench::Ratio("compare_partitions", compareSeconds, "sklearn.adjusted_rand_score", sklearn);
+  else
+    std::printf("SKIP compare_partitions: scikit-learn not available\n");
   std::remove("bench_a.clu");
   std::remove("bench_b.clu");
   return 0;

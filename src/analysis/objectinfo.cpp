@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/arrays.h"
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/dividing.h"
 #include "core/hierarchy.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -229,21 +231,7 @@ bool InputDividingValues(State& st, int& count, double& maximum, double& minimum
   thresholds.clear();
   std::string text;
   if (!InputDividingValuesText(st, maximum, minimum, mode == 1, text)) return false;
-  if (!text.empty() && text[0] == '#') {
-    const std::int32_t k = StrToIntOrZero(text.substr(1));
-    // Fewer than two classes give no threshold.
-    std::string generated;
-    for (std::int32_t j = 0; j <= k - 2; ++j)
-      generated += RealToStr(0, 5, minimum + (maximum - minimum) * j / (k - 1)) + " ";
-    text = generated;
-  }
-  std::size_t pos = 0;
-  for (;;) {
-    const std::string f = NextSignedField(text, pos);
-    double x;
-    if (f.empty() || !ParseReal(f, x) || !std::isfinite(x)) break;
-    thresholds.push_back(x);
-  }
+  ParseDividingValues(text, maximum, minimum, kMaxDividingClasses, thresholds);
   count = static_cast<int>(thresholds.size());
   return count > 0;
 }

@@ -95,25 +95,9 @@ bool ConfirmDisposeCluster(State& st, skupina*& var) {
 // ---- Files ----
 
 bool ReadClusterFile(State& st, const std::string& fileName, bool ownFile, TextReader* open) {
-  const std::string title = "Reading Cluster   ---    " + fileName;
-  if (st.PlayingMacroFile) ReportLine(st, title);
-  else BeginCommand(st, title);
-
+  BeginObjectRead(st, "Cluster", fileName);
   ObjectLineSource src;
-  bool ok = true;
-  if (ownFile) {
-    const std::string name = WithObjectExtension(fileName, ".cls");
-    if (!src.Open(name)) {
-      WarnAndAbort(st, "Cannot open file " + name, ok);
-      return false;
-    }
-  } else {
-    if (open == nullptr || !open->IsOpen()) {
-      WarnAndAbort(st, "Error reading file!", ok);
-      return false;
-    }
-    src.Borrow(*open);
-  }
+  if (!OpenObjectSource(st, src, fileName, ".cls", ownFile, open)) return false;
   const bool utf8 = src.Utf8();
   skupina* previous = st.CurrentCluster;
   skupina* c = NewCluster(st);
@@ -133,12 +117,10 @@ bool ReadClusterFile(State& st, const std::string& fileName, bool ownFile, TextR
       if (token.empty()) break;
       std::int32_t v = 0;
       if (!ParseIntToken(token, v)) {
-        const std::string bad = line;
-        src.Close();
-        DisposeCluster(st, c, false, true);
-        st.CurrentCluster = previous;
-        WarnLineAndAbort(st, "Error reading file!", bad, ok);
-        return false;
+        return FailObjectRead(st, src, line, [&] {
+          DisposeCluster(st, c, false, true);
+          st.CurrentCluster = previous;
+        });
       }
       AddToRing(c->k, v);
       ++count;
@@ -159,36 +141,20 @@ bool ReadClusterFile(State& st, const std::string& fileName, bool ownFile, TextR
 
 bool WriteClusterFile(State& st, skupina* c, const std::string& fileName, bool ownFile,
                       TextWriter* open) {
-  bool ok = true;
   if (c == nullptr) return false;
-  std::string name = fileName;
-  TextWriter own;
-  TextWriter* out = open;
-  if (ownFile) {
-    name = WithObjectExtension(fileName, ".cls");
-    if (!own.Create(name, st.options.SaveUnicode)) {
-      WarnAndAbort(st, CannotWriteFileMessage(name), ok);
-      return false;
-    }
-    out = &own;
-  } else {
-    if (out == nullptr || !out->IsOpen()) return false;
-    out->WriteOutputLine("*Cluster " + EncodedNameFromTitle(c->vsebina));
-  }
-  BeginCommand(st, "Saving cluster to file   ---    " + name);
+  ObjectLineTarget target;
+  if (!target.Open(st, fileName, ".cls", ownFile, open, "*Cluster", c->vsebina)) return false;
+  BeginCommand(st, "Saving cluster to file   ---    " + target.Name());
   std::string line;
   ForEachMember(c->k, [&](std::int32_t v) {
     line.clear();
     AppendRight(line, Num(v), VertexNumberWidth);
-    out->WriteOutputLine(line);
+    target.Out().WriteOutputLine(line);
   });
   if (ownFile) {
-    if (!own.Close()) {
-      ShowWarning(st, CannotWriteFileMessage(name));
-      EndCommandNoTime(st);
-      return false;
-    }
-    LogLine(st, "S " + Num(c->oznaka_tabele) + " WS \"" + name + "\" (" + Num(c->dimen) + ")");
+    if (!target.Close(st)) return false;
+    LogLine(st, "S " + Num(c->oznaka_tabele) + " WS \"" + target.Name() + "\" (" +
+                    Num(c->dimen) + ")");
   }
   EndCommand(st);
   return true;

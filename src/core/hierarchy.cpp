@@ -253,37 +253,20 @@ bool ConfirmDisposeHierarchy(State& st, hier*& var) {
 // line of level L belongs to that node.
 
 bool ReadHierarchyFile(State& st, const std::string& fileName, bool ownFile, TextReader* open) {
-  const std::string title = "Reading Hierarchy   ---    " + fileName;
-  if (st.PlayingMacroFile) ReportLine(st, title);
-  else BeginCommand(st, title);
-
+  BeginObjectRead(st, "Hierarchy", fileName);
   ObjectLineSource src;
-  bool ok = true;
-  if (ownFile) {
-    const std::string name = WithObjectExtension(fileName, ".hie");
-    if (!src.Open(name)) {
-      WarnAndAbort(st, "Cannot open file " + name, ok);
-      return false;
-    }
-  } else {
-    if (open == nullptr || !open->IsOpen()) {
-      WarnAndAbort(st, "Error reading file!", ok);
-      return false;
-    }
-    src.Borrow(*open);
-  }
+  if (!OpenObjectSource(st, src, fileName, ".hie", ownFile, open)) return false;
   const bool utf8 = src.Utf8();
   hier* previous = st.CurrentHierarchy;
   hier* h = NewHierarchy(st);
   vozel* root = h->k;
 
   auto fail = [&](const std::string& line) {
-    src.Close();
-    hier* made = h;
-    DisposeHierarchy(st, made, false, true);
-    st.CurrentHierarchy = previous;
-    WarnLineAndAbort(st, "Error reading file!", line, ok);
-    return false;
+    return FailObjectRead(st, src, line, [&] {
+      hier* made = h;
+      DisposeHierarchy(st, made, false, true);
+      st.CurrentHierarchy = previous;
+    });
   };
 
   std::vector<vozel*> path{nullptr};  // path[L]: the node of level L on the last-child path
@@ -418,36 +401,20 @@ void WriteHierarchyNodes(TextWriter& out, const vozel* node, int depth) {
 
 bool WriteHierarchyFile(State& st, hier* h, const std::string& fileName, bool ownFile,
                         TextWriter* open) {
-  bool ok = true;
   if (h == nullptr) return false;
   std::string problem;
   if (!CheckHierarchyTree(*h, &problem)) {
     ShowWarning(st, "Hierarchy " + h->vsebina + " is damaged: " + problem + ".");
     return false;
   }
-  std::string name = fileName;
-  TextWriter own;
-  TextWriter* out = open;
+  ObjectLineTarget target;
+  if (!target.Open(st, fileName, ".hie", ownFile, open, "*Hierarchy", h->vsebina)) return false;
+  BeginCommand(st, "Saving hierarchy to file   ---    " + target.Name());
+  WriteHierarchyNodes(target.Out(), h->k, 1);
   if (ownFile) {
-    name = WithObjectExtension(fileName, ".hie");
-    if (!own.Create(name, st.options.SaveUnicode)) {
-      WarnAndAbort(st, CannotWriteFileMessage(name), ok);
-      return false;
-    }
-    out = &own;
-  } else {
-    if (out == nullptr || !out->IsOpen()) return false;
-    out->WriteOutputLine("*Hierarchy " + EncodedNameFromTitle(h->vsebina));
-  }
-  BeginCommand(st, "Saving hierarchy to file   ---    " + name);
-  WriteHierarchyNodes(*out, h->k, 1);
-  if (ownFile) {
-    if (!own.Close()) {
-      ShowWarning(st, CannotWriteFileMessage(name));
-      EndCommandNoTime(st);
-      return false;
-    }
-    LogLine(st, "H " + Num(h->oznaka_tabele) + " WH \"" + name + "\" (" + Num(h->dimen) + ")");
+    if (!target.Close(st)) return false;
+    LogLine(st, "H " + Num(h->oznaka_tabele) + " WH \"" + target.Name() + "\" (" +
+                    Num(h->dimen) + ")");
   }
   EndCommand(st);
   return true;

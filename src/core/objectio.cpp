@@ -266,6 +266,67 @@ void WarnLineAndAbort(State& st, const std::string& warning, const std::string& 
   EndCommandNoTime(st);
 }
 
+void BeginObjectRead(State& st, std::string_view kind, const std::string& name) {
+  std::string title = "Reading ";
+  title += kind;
+  title += "   ---    ";
+  title += name;
+  if (st.PlayingMacroFile) ReportLine(st, title);
+  else BeginCommand(st, title);
+}
+
+bool OpenObjectSource(State& st, ObjectLineSource& src, const std::string& fileName,
+                      std::string_view ext, bool ownFile, TextReader* open) {
+  bool ok = true;
+  if (ownFile) {
+    const std::string name = WithObjectExtension(fileName, ext);
+    if (!src.Open(name)) {
+      WarnAndAbort(st, "Cannot open file " + name, ok);
+      return false;
+    }
+    return true;
+  }
+  if (open == nullptr || !open->IsOpen()) {
+    WarnAndAbort(st, "Error reading file!", ok);
+    return false;
+  }
+  src.Borrow(*open);
+  return true;
+}
+
+bool ObjectLineTarget::Open(State& st, const std::string& fileName, std::string_view ext,
+                            bool ownFile, TextWriter* open, std::string_view keyword,
+                            std::string_view title) {
+  name_ = fileName;
+  if (ownFile) {
+    name_ = WithObjectExtension(fileName, ext);
+    if (!own_.Create(name_, st.options.SaveUnicode)) {
+      bool ok = true;
+      WarnAndAbort(st, CannotWriteFileMessage(name_), ok);
+      return false;
+    }
+    out_ = &own_;
+    return true;
+  }
+  if (open == nullptr || !open->IsOpen()) return false;
+  out_ = open;
+  std::string section(keyword);
+  section += ' ';
+  section += EncodedNameFromTitle(title);
+  out_->WriteOutputLine(section);
+  return true;
+}
+
+bool ObjectLineTarget::Close(State& st) {
+  if (!own_.IsOpen()) return true;
+  if (!own_.Close()) {
+    ShowWarning(st, CannotWriteFileMessage(name_));
+    EndCommandNoTime(st);
+    return false;
+  }
+  return true;
+}
+
 // ---- Lists ----
 
 void RemoveVectorFromList(State& st, vec* v) {

@@ -54,6 +54,29 @@ class ObjectLineSource {
   std::string fileName_;
 };
 
+// Where an object writer writes: a file of its own, or the project file its
+// caller holds open (open-file mode), which first gets the section line.
+class ObjectLineTarget {
+ public:
+  // Creates the own file (fileName with `ext` appended as WithObjectExtension
+  // does; when it cannot be made, false after the warning with the busy state
+  // left) or, in open-file mode, writes "<keyword> <encoded title>" to the
+  // open file (false, silently, when there is none).
+  bool Open(State& st, const std::string& fileName, std::string_view ext, bool ownFile,
+            TextWriter* open, std::string_view keyword, std::string_view title);
+  TextWriter& Out() { return *out_; }
+  // The file name the command title and the log line show.
+  const std::string& Name() const { return name_; }
+  // Closes the own file; false after the warning, with the busy state left,
+  // when a write failed. True in open-file mode.
+  bool Close(State& st);
+
+ private:
+  TextWriter own_;
+  TextWriter* out_ = nullptr;
+  std::string name_;
+};
+
 // True for a comment line of an object file (first character "%").
 inline bool IsCommentLine(std::string_view line) { return !line.empty() && line[0] == '%'; }
 // The report line of a comment: two blanks and its characters 2 to 201,
@@ -93,6 +116,32 @@ std::string BadSelectionListMessage(std::string_view text);
 // Shows the warning, then the line in a plain message, and leaves the busy
 // state: a file reader's error in a line.
 void WarnLineAndAbort(State& st, const std::string& warning, const std::string& line, bool& ok);
+
+// The start of an object reader: the title "Reading <kind>   ---    <name>"
+// begins the command, or is only reported while a macro file plays.
+void BeginObjectRead(State& st, std::string_view kind, const std::string& name);
+
+// Opens the lines of an object reader: the file of its own (fileName with
+// `ext` appended as WithObjectExtension does) when ownFile, else the caller's
+// open file. False after the warning ("Cannot open file ..." or "Error
+// reading file!"), with the busy state left.
+bool OpenObjectSource(State& st, ObjectLineSource& src, const std::string& fileName,
+                      std::string_view ext, bool ownFile, TextReader* open);
+
+// The failure path of an object reader in a line: closes its own file, takes
+// away what the read has made so far (`undo`, which also brings back the
+// previous current object), shows "Error reading file!" with the line and
+// leaves the busy state. Always false, for `return FailObjectRead(...)`.
+template <class Undo>
+bool FailObjectRead(State& st, ObjectLineSource& src, const std::string& line, Undo undo) {
+  // The line is usually st.CurrentLine: keep it apart from what undo may touch.
+  const std::string bad = line;
+  src.Close();
+  undo();
+  bool ok = true;
+  WarnLineAndAbort(st, "Error reading file!", bad, ok);
+  return false;
+}
 
 // Removes an object from its list (freeing it); nullptr-safe. Also clears
 // every other reference the state keeps to it.

@@ -13,6 +13,7 @@
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/objectio.h"
 #include "core/reportfile.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -531,10 +532,7 @@ std::string PartitionFileName(const std::string& name, bool partition) {
 }
 
 bool ReadPartitionFile(State& st, const std::string& fileName, bool partition) {
-  const std::string title =
-      std::string("Reading ") + (partition ? "Partition" : "Permutation") + "   ---    " + fileName;
-  if (st.PlayingMacroFile) ReportLine(st, title);
-  else BeginCommand(st, title);
+  BeginObjectRead(st, partition ? "Partition" : "Permutation", fileName);
 
   const std::string toOpen = PartitionFileName(fileName, partition);
   BlockReader in;
@@ -567,10 +565,7 @@ bool ReadPartitionFile(State& st, const std::string& fileName, bool partition) {
 }
 
 bool ReadPartitionFile(State& st, TextReader& in, const std::string& name, bool partition) {
-  const std::string title =
-      std::string("Reading ") + (partition ? "Partition" : "Permutation") + "   ---    " + name;
-  if (st.PlayingMacroFile) ReportLine(st, title);
-  else BeginCommand(st, title);
+  BeginObjectRead(st, partition ? "Partition" : "Permutation", name);
 
   PartitionReader r(st, partition, name, false, !in.IsUtf8());  // lines come as UTF-8
   PartitionReader::Step step = PartitionReader::Step::More;

@@ -96,26 +96,12 @@ std::string Plural(std::int64_t k, const char* word) {
 }  // namespace
 
 bool ReadVectorFile(State& st, const std::string& fileName, bool ownFile, TextReader* open) {
-  const std::string title = "Reading Vector   ---    " + fileName;
-  if (st.PlayingMacroFile) ReportLine(st, title);
-  else BeginCommand(st, title);
-
+  BeginObjectRead(st, "Vector", fileName);
   ObjectLineSource src;
-  bool ok = true;
-  if (ownFile) {
-    const std::string name = WithObjectExtension(fileName, ".vec");
-    if (!src.Open(name)) {
-      WarnAndAbort(st, "Cannot open file " + name, ok);
-      return false;
-    }
-  } else {
-    if (open == nullptr || !open->IsOpen()) {
-      WarnAndAbort(st, "Error reading file!", ok);
-      return false;
-    }
-    src.Borrow(*open);
-  }
+  if (!OpenObjectSource(st, src, fileName, ".vec", ownFile, open)) return false;
   const bool utf8 = src.Utf8();
+  bool ok = true;
+  auto nothingMade = [] {};
 
   // Header part: up to and including the "*Vertices" line.
   std::int64_t nonEmpty = 0;
@@ -132,11 +118,8 @@ bool ReadVectorFile(State& st, const std::string& fileName, bool ownFile, TextRe
       std::size_t pos = 9;
       const std::string token = NextSignedToken(line, pos);
       std::int32_t value = 0;
-      if (!ParseIntToken(token, value) || value < 0) {
-        src.Close();
-        WarnLineAndAbort(st, "Error reading file!", line, ok);
-        return false;
-      }
+      if (!ParseIntToken(token, value) || value < 0)
+        return FailObjectRead(st, src, line, nothingMade);
       n = value;
     }
   }
@@ -180,11 +163,7 @@ bool ReadVectorFile(State& st, const std::string& fileName, bool ownFile, TextRe
     EndCommandNoTime(st);
     return false;
   }
-  if (!splitRow(st.CurrentLine)) {
-    src.Close();
-    WarnLineAndAbort(st, "Error reading file!", st.CurrentLine, ok);
-    return false;
-  }
+  if (!splitRow(st.CurrentLine)) return FailObjectRead(st, src, st.CurrentLine, nothingMade);
   const std::size_t columns = row.size();
 
   ReadVectors made{st, st.CurrentVector, {}};
@@ -223,13 +202,8 @@ bool ReadVectorFile(State& st, const std::string& fileName, bool ownFile, TextRe
         surplusLines = 1;
         break;
       }
-      if (!splitRow(st.CurrentLine)) {
-        const std::string line = st.CurrentLine;
-        src.Close();
-        made.Undo();
-        WarnLineAndAbort(st, "Error reading file!", line, ok);
-        return false;
-      }
+      if (!splitRow(st.CurrentLine))
+        return FailObjectRead(st, src, st.CurrentLine, [&] { made.Undo(); });
     }
     if (row.size() > columns && surplusColumnsRow == 0) surplusColumnsRow = r;
     const std::size_t k = std::min(row.size(), columns);
@@ -290,7 +264,6 @@ void AppendValue(std::string& out, double x, bool integers) {
 
 bool WriteVectorFile(State& st, vec* v, const std::string& fileName, int d, bool ownFile,
                      TextWriter* open) {
-  bool ok = true;
   if (v == nullptr) return false;
 
   // The vectors written as columns: those numbered in the current cluster.
@@ -319,20 +292,10 @@ bool WriteVectorFile(State& st, vec* v, const std::string& fileName, int d, bool
     }
   }
 
-  std::string name = fileName;
-  TextWriter own;
-  TextWriter* out = open;
-  if (ownFile) {
-    name = WithObjectExtension(fileName, ".vec");
-    if (!own.Create(name, st.options.SaveUnicode)) {
-      WarnAndAbort(st, CannotWriteFileMessage(name), ok);
-      return false;
-    }
-    out = &own;
-  } else {
-    if (out == nullptr || !out->IsOpen()) return false;
-    out->WriteOutputLine("*Vector " + EncodedNameFromTitle(v->vsebina));
-  }
+  ObjectLineTarget target;
+  if (!target.Open(st, fileName, ".vec", ownFile, open, "*Vector", v->vsebina)) return false;
+  TextWriter* out = &target.Out();
+  const std::string& name = target.Name();
   BeginCommand(st, "Saving vector to file   ---    " + name);
 
   std::string buf;
@@ -377,11 +340,7 @@ bool WriteVectorFile(State& st, vec* v, const std::string& fileName, int d, bool
   out->WriteOutputText(buf);
 
   if (ownFile) {
-    if (!own.Close()) {
-      ShowWarning(st, CannotWriteFileMessage(name));
-      EndCommandNoTime(st);
-      return false;
-    }
+    if (!target.Close(st)) return false;
     LogLine(st, "V " + std::to_string(v->oznaka_tabele) + " WV \"" + name + "\" " +
                     std::to_string(std::max(d, 0)) + " (" + std::to_string(v->dimen) + ")");
   }

@@ -11,6 +11,7 @@
 
 #include "core/clusters.h"
 #include "core/dialogs.h"
+#include "core/dividing.h"
 #include "core/objectio.h"
 #include "core/objects.h"
 #include "core/selection.h"
@@ -179,21 +180,7 @@ bool AskLineValueThresholds(State& st, const net1& net, std::vector<double>& t) 
   if (!any) return false;
   std::string text;
   if (!InputDividingValuesText(st, maximum, minimum, false, text)) return false;
-  if (!text.empty() && text[0] == '#') {
-    const std::int32_t k = std::min<std::int32_t>(StrToIntOrZero(text.substr(1)), 10000);
-    std::string generated;
-    for (std::int32_t j = 0; j <= k - 2; ++j)
-      generated += RealToStr(0, 5, minimum + (maximum - minimum) * j / (k - 1)) + " ";
-    text = generated;
-  }
-  std::size_t pos = 0;
-  for (;;) {
-    const std::string f = NextSignedField(text, pos);
-    double x;
-    if (f.empty() || !ParseReal(f, x) || !std::isfinite(x)) break;
-    t.push_back(x);
-  }
-  return !t.empty();
+  return ParseDividingValues(text, maximum, minimum, kMaxDividingClasses, t);
 }
 
 class SvgWriter {

@@ -9,6 +9,7 @@
 #include "core/dialogs.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "common/test_folder.h"
 #include "platform/scripted.h"
 
 namespace vexal {
@@ -16,31 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class Bracket : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vexal_bracket_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    st.WorkingDirectory = dir.string();
-    ASSERT_TRUE(CreateSessionLogFile(st, dir.string()));
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string Log() { return ReadFile(st.log.FileName()); }
-
-  ScriptedPlatform p;
-  State st{p};
-  fs::path dir;
-};
+class Bracket : public test::FolderTest {};
 
 const std::string kDashes(78, '-');
 

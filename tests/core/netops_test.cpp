@@ -14,19 +14,13 @@
 
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "common/test_folder.h"
 #include "platform/scripted.h"
 
 namespace vexal {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A line as the tests compare it.
 using LineKey = std::tuple<int, int, bool, bool, int, double>;  // tail, head, edge, smer, nnum, val
@@ -56,19 +50,8 @@ std::vector<LineKey> WalkKeys(const net1& net, int v) {
   return out;
 }
 
-class NetOps : public ::testing::Test {
+class NetOps : public test::FolderTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vexal_netops_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    st.WorkingDirectory = dir.string();
-    ASSERT_TRUE(CreateSessionLogFile(st, dir.string()));
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string Log() { return ReadFile(st.log.FileName()); }
 
   net1& Net(int n, int n2 = 0) { return *st.NewEmptyNetwork(n, n2); }
   linesp Arc(net1& g, int a, int b, double val = 1, int nnum = 1) {
@@ -92,10 +75,6 @@ class NetOps : public ::testing::Test {
     }
     return g;
   }
-
-  ScriptedPlatform p;
-  State st{p};
-  fs::path dir;
 };
 
 // ---- Copies and disposal ----

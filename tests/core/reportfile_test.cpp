@@ -9,6 +9,7 @@
 
 #include "core/bracket.h"
 #include "core/state.h"
+#include "common/test_folder.h"
 #include "platform/scripted.h"
 
 namespace vexal {
@@ -18,35 +19,21 @@ namespace fs = std::filesystem;
 
 const std::string kBom = "\xEF\xBB\xBF";
 
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
+using test::ReadFile;
+using test::WriteFile;
 
 class ReportFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vexal-report-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    st.WorkingDirectory = dir.string();
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { st.WorkingDirectory = dir.string(); }
 
-  fs::path dir;
+  test::TempFolder folder;
+  fs::path dir = folder.path();
   ScriptedPlatform platform;
   State st{platform};
 };
 
 TEST_F(ReportFileTest, SettingsGiveTheGeometryKeys) {
-  WriteBytes(dir / "vexal.ini",
+  WriteFile(dir / "vexal.ini",
              "Form1.Left 5\r\n"
              "Form4.Left -8\r\n"
              "Form4.Top abc\r\n"
@@ -83,23 +70,23 @@ TEST_F(ReportFileTest, MissingSettingsAreSkippedSilentlyUnreadableOnesWarn) {
 }
 
 TEST_F(ReportFileTest, ReportFileIsCreatedEmptyAndRewrittenWholeAsUtf8) {
-  WriteBytes(dir / "rep1.rep", "old contents");
+  WriteFile(dir / "rep1.rep", "old contents");
   ASSERT_TRUE(CreateReportFile(st, dir.string()));
   EXPECT_EQ(fs::path(st.ReportFileName), dir / "rep1.rep");
-  EXPECT_EQ(ReadBytes(dir / "rep1.rep"), "");
+  EXPECT_EQ(ReadFile(dir / "rep1.rep"), "");
 
   const std::string longLine(300000, 'x');
   st.report.Append("Ljubljana \xC4\x8C" "ebelica");  // a label with a non-ASCII letter
   st.report.Append(longLine);
   st.report.Append("");
   ASSERT_TRUE(SaveReportFile(st));
-  EXPECT_EQ(ReadBytes(dir / "rep1.rep"),
+  EXPECT_EQ(ReadFile(dir / "rep1.rep"),
             kBom + "Ljubljana \xC4\x8C" "ebelica\r\n" + longLine + "\r\n\r\n");
 
   st.report.Clear();
   st.report.Append("short");
   ASSERT_TRUE(SaveReportFile(st));
-  EXPECT_EQ(ReadBytes(dir / "rep1.rep"), kBom + "short\r\n");
+  EXPECT_EQ(ReadFile(dir / "rep1.rep"), kBom + "short\r\n");
   EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -131,7 +118,7 @@ TEST_F(ReportFileTest, TempFileIsAppendedAsUtf8WithOrWithoutMark) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     st.report.Clear();
-    WriteBytes(dir / "x.tmp", c.bytes);
+    WriteFile(dir / "x.tmp", c.bytes);
     ASSERT_TRUE(AppendTempFileToReport(st, caption));
     std::vector<std::string> expected = {"", dashes, caption, dashes};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
@@ -154,28 +141,28 @@ TEST_F(ReportFileTest, WindowLinesGoThroughTheTempFileIntoTheReport) {
 
   // With a file name the lines are only saved there.
   ASSERT_TRUE(AppendLinesToReport(st, "Cap", lines, (dir / "saved.rep").string(), false));
-  EXPECT_EQ(ReadBytes(dir / "saved.rep"), kBom + "1 \xC4\x8D\r\n  2\r\n");
+  EXPECT_EQ(ReadFile(dir / "saved.rep"), kBom + "1 \xC4\x8D\r\n  2\r\n");
   EXPECT_TRUE(st.report.empty());
   EXPECT_EQ(platform.reportShown, 0);
 
   ASSERT_TRUE(AppendLinesToReport(st, "Cap", lines, "", false));
   EXPECT_EQ(st.report.size(), 7u);
   EXPECT_EQ(st.report.Lines()[4], lines[0]);
-  EXPECT_EQ(ReadBytes(dir / "x.tmp"), kBom + "1 \xC4\x8D\r\n  2\r\n");
+  EXPECT_EQ(ReadFile(dir / "x.tmp"), kBom + "1 \xC4\x8D\r\n  2\r\n");
   EXPECT_EQ(platform.reportShown, 1);
-  const std::string saved = ReadBytes(dir / "rep1.rep");
+  const std::string saved = ReadFile(dir / "rep1.rep");
   EXPECT_NE(saved.find("Cap\r\n"), std::string::npos);
 
   // The report window itself is not copied into itself; the file is saved.
   st.report.Append("typed by the user");
   ASSERT_TRUE(AppendLinesToReport(st, "Report", st.report.Lines(), "", true));
   EXPECT_EQ(st.report.size(), 8u);
-  EXPECT_NE(ReadBytes(dir / "rep1.rep").find("typed by the user"), std::string::npos);
+  EXPECT_NE(ReadFile(dir / "rep1.rep").find("typed by the user"), std::string::npos);
   EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST_F(ReportFileTest, RepeatedCommandLeavesNoTraceInTheReport) {
-  WriteBytes(dir / "x.tmp", "a\r\n");
+  WriteFile(dir / "x.tmp", "a\r\n");
   st.RepeatingLastCommand = 1;
   ASSERT_TRUE(AppendTempFileToReport(st, "Cap"));
   EXPECT_TRUE(st.report.empty());

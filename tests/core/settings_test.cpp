@@ -11,6 +11,7 @@
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/text.h"
+#include "common/test_folder.h"
 #include "platform/scripted.h"
 
 namespace vexal {
@@ -18,17 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
+using test::ReadFile;
+using test::WriteFile;
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -48,15 +40,9 @@ std::string Identity40() {
   return s;
 }
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public test::FolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vexal-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    Prepare(st);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { st.Net_Dir = st.Export_Dir = st.Macro_Dir = st.Model_Dir = dir.string(); }
 
   void Prepare(State& s) {
     s.WorkingDirectory = dir.string();
@@ -66,7 +52,7 @@ class SettingsTest : public ::testing::Test {
   std::string Ini() const { return (dir / "vexal.ini").string(); }
   // Writes the text as the settings file and runs every reader on it.
   void ReadText(const std::string& text) {
-    WriteBytes(Ini(), text);
+    WriteFile(Ini(), text);
     ReadAllSettingsAtStart(st, ws);
   }
   std::vector<std::string> Warnings() const {
@@ -76,9 +62,7 @@ class SettingsTest : public ::testing::Test {
     return w;
   }
 
-  fs::path dir;
-  ScriptedPlatform platform;
-  State st{platform};
+  ScriptedPlatform& platform = p;
   WindowSettings ws;
 };
 
@@ -270,7 +254,7 @@ TEST_F(SettingsTest, RoundTripKeepsEverySetting) {
   const std::string written = SettingsFileText(st, ws);
   ASSERT_TRUE(WriteSettingsFile(st, Ini(), ws));
   // The file is 8-bit text with CRLF line ends.
-  const std::string bytes = ReadBytes(Ini());
+  const std::string bytes = ReadFile(Ini());
   EXPECT_NE(bytes.find("Export_Dir /tmp/Export dir \xE9\r\n"), std::string::npos);
 
   ScriptedPlatform platform2;
@@ -524,7 +508,7 @@ TEST_F(SettingsTest, IniFileSaveAndLoad) {
   platform.AnswerCancel();
   EXPECT_FALSE(SaveIniFileDialog(st, ws));
 
-  const std::string log = ReadBytes(st.log.FileName());
+  const std::string log = ReadFile(st.log.FileName());
   EXPECT_NE(log.find("SAVEINI \"" + (sub / "mine.ini").string() + "\"\r\n"), std::string::npos);
   EXPECT_NE(log.find("LOADINI \"" + (sub / "mine.ini").string() + "\"\r\n"), std::string::npos);
   EXPECT_EQ(log.find("missing"), std::string::npos);

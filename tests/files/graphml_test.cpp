@@ -17,6 +17,7 @@
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "files/netwrite.h"
+#include "common/test_folder.h"
 #include "platform/scripted.h"
 
 #if __has_include(<igraph/igraph.h>)
@@ -30,12 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadFile;
 
 std::string Crlf(std::initializer_list<std::string_view> lines) {
   std::string out;
@@ -63,19 +59,8 @@ int RunCommand(const std::string& command, std::string& output) {
 // a non-ASCII letter and a title with "--".
 const std::string kNasty = "a<b>&'\"\xC3\xA9";
 
-class GraphML : public ::testing::Test {
+class GraphML : public test::FolderTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vexal_graphml_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    st.WorkingDirectory = dir.string();
-    ASSERT_TRUE(CreateSessionLogFile(st, dir.string()));
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
 
   // Directed: arcs 1 -> 2 (2.5), 3 -> 3; an edge 2-3 of relation 2, named.
   net1& Mixed() {
@@ -107,9 +92,6 @@ class GraphML : public ::testing::Test {
     return ReadFile(Path(name));
   }
 
-  ScriptedPlatform p;
-  State st{p};
-  fs::path dir;
 };
 
 const std::string kHead =

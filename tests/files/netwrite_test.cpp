@@ -17,6 +17,7 @@
 #include "core/text.h"
 #include "files/netread.h"
 #include "files/outbuffer.h"
+#include "common/test_folder.h"
 #include "platform/scripted.h"
 
 namespace vexal {
@@ -24,12 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadFile;
 
 // Lines joined with the program's line end, each line ended.
 std::string Crlf(std::initializer_list<std::string_view> lines) {
@@ -46,21 +42,8 @@ std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' ')
 const std::string kBom = "\xEF\xBB\xBF";
 const std::string kZ = "\xC5\xBD";  // Z with caron, U+017D
 
-class NetWrite : public ::testing::Test {
+class NetWrite : public test::FolderTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vexal_netwrite_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    st.WorkingDirectory = dir.string();
-    ASSERT_TRUE(CreateSessionLogFile(st, dir.string()));
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
-  std::string Log() { return ReadFile(st.log.FileName()); }
 
   // Three vertices with labels, coordinates, shared and own descriptions;
   // arcs, edges and a loop in relations 1 and 3 (3 named), values that are
@@ -86,9 +69,6 @@ class NetWrite : public ::testing::Test {
     return ReadFile(WithNetworkExtension(Path(name), type));
   }
 
-  ScriptedPlatform p;
-  State st{p};
-  fs::path dir;
 };
 
 // ---- Number formats ----

@@ -19,6 +19,7 @@
 #include "core/vectors.h"
 #include "files/netread.h"
 #include "files/netwrite.h"
+#include "common/test_folder.h"
 #include "platform/scripted.h"
 
 namespace vexal {
@@ -26,17 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteText(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
+using test::ReadFile;
+using test::WriteFile;
 
 bool ReportHas(const State& st, const std::string& line) {
   for (const auto& l : st.report.Lines())
@@ -63,25 +55,8 @@ std::vector<int> Members(const skupina& c) {
 
 // A session with one or two objects of every kind, names with a blank, an
 // apostrophe and a character above 127 among them.
-class ProjectFile : public ::testing::Test {
+class ProjectFile : public test::FolderTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vexal_project_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    st.WorkingDirectory = dir.string();
-    ASSERT_TRUE(CreateSessionLogFile(st, dir.string()));
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir, ec);
-  }
-
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
-
   void MakeSession(State& s) {
     int kind = 0;
     std::int32_t m = 0;
@@ -172,9 +147,7 @@ class ProjectFile : public ::testing::Test {
     }
   }
 
-  fs::path dir;
-  ScriptedPlatform platform;
-  State st{platform};
+  ScriptedPlatform& platform = p;
 };
 
 TEST_F(ProjectFile, WrittenAndReadBackGivesTheSameObjects) {
@@ -235,7 +208,7 @@ TEST_F(ProjectFile, HeadersCommentsAndLabels) {
   // Lower case and plural headers, two blanks before a label, comments
   // echoed, other lines between sections skipped, a header on the last line
   // ignored.
-  WriteText(Path("h.vxp"),
+  WriteFile(Path("h.vxp"),
             "% first comment\r\nsome text\r\n*vectors  lead\r\n*Vertices 2\r\n1\r\n2\r\n\r\n"
             "*PARTITIONS x &#38; y\r\n*Vertices 1\r\n7\r\n\r\n*Vector tail");
   ASSERT_TRUE(ReadProjectFile(st, Path("h.vxp")));
@@ -244,7 +217,7 @@ TEST_F(ProjectFile, HeadersCommentsAndLabels) {
   ASSERT_EQ(st.Partitions.size(), 1u);
   EXPECT_EQ(st.Partitions[0]->vsebina, "1. x & y (1)");
   EXPECT_TRUE(ReportHas(st, "   first comment"));
-  WriteText(Path("c.vxp"), "*Cluster c\r\n1\r\n\r\n%last");
+  WriteFile(Path("c.vxp"), "*Cluster c\r\n1\r\n\r\n%last");
   ASSERT_TRUE(ReadProjectFile(st, Path("c.vxp")));
   EXPECT_FALSE(ReportHas(st, "  last"));
 
@@ -290,7 +263,7 @@ TEST_F(ProjectFile, FaultsStopTheReadAndKeepWhatWasRead) {
     for (int i = 0; i < 5; ++i) pl.Answer(Button::Ok);
     State s(pl);
     s.log.Assign(st.log.FileName());
-    WriteText(Path("bad.vxp"), c.text);
+    WriteFile(Path("bad.vxp"), c.text);
     EXPECT_FALSE(ReadProjectFile(s, Path("bad.vxp")));
     EXPECT_EQ(s.Partitions.size(), c.partitions);
     EXPECT_EQ(s.Vectors.size(), c.vectors);
@@ -309,7 +282,7 @@ TEST_F(ProjectFile, FaultsStopTheReadAndKeepWhatWasRead) {
   // A partition section with fewer values than it states, properly ended,
   // keeps its zero-filled positions, as its own files do, and says so.
   platform.Answer(Button::Ok);
-  WriteText(Path("short.vxp"), good + "*Partition cut\r\n*Vertices 3\r\n1\r\n\r\n");
+  WriteFile(Path("short.vxp"), good + "*Partition cut\r\n*Vertices 3\r\n1\r\n\r\n");
   EXPECT_TRUE(ReadProjectFile(st, Path("short.vxp")));
   EXPECT_TRUE(Contains(platform.MessageTexts(), "Only 1 of the 3 values were found in cut"));
   // A missing file: only "Cannot open file", nothing logged.
@@ -322,7 +295,7 @@ TEST_F(ProjectFile, FaultsStopTheReadAndKeepWhatWasRead) {
 TEST_F(ProjectFile, SavingWhereItCannotBeWrittenLosesNothing) {
   MakeSession(st);
   const std::string file = Path("keep.vxp");
-  WriteText(file, "old contents\r\n");
+  WriteFile(file, "old contents\r\n");
   ::chmod(file.c_str(), 0444);
   platform.Answer(Button::Ok).Answer(Button::Ok);
   EXPECT_FALSE(WriteProjectFile(st, file));

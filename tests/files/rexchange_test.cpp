@@ -13,6 +13,7 @@
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/text.h"
+#include "common/test_folder.h"
 #include "platform/scripted.h"
 
 namespace vexal {
@@ -20,12 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadFile;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -43,21 +39,13 @@ bool Contains(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-class RExchange : public ::testing::Test {
+class RExchange : public test::FolderTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vexal-r-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    st.WorkingDirectory = dir.string();
     fs::create_directory(dir / "nets");
     st.Net_Dir = (dir / "nets").string();
-    ASSERT_TRUE(CreateSessionLogFile(st, dir.string()));
   }
-  void TearDown() override {
-    for (auto& c : st.Clusters) FreeRing(c->k);
-    fs::remove_all(dir);
-  }
+  void TearDown() override { for (auto& c : st.Clusters) FreeRing(c->k); }
 
   net1* Network(int n, int dimen2, const std::string& name) {
     net1* net = st.NewEmptyNetwork(n, dimen2);
@@ -83,12 +71,10 @@ class RExchange : public ::testing::Test {
       WriteRScript(st, out, net, v, mode);
       EXPECT_TRUE(out.Close());
     }
-    return Lines(ReadBytes(file));
+    return Lines(ReadFile(file));
   }
 
-  fs::path dir;
-  ScriptedPlatform platform;
-  State st{platform};
+  ScriptedPlatform& platform = p;
 };
 
 TEST_F(RExchange, StringLiteralsStayValidR) {
@@ -186,13 +172,13 @@ TEST_F(RExchange, SendStartsRAndLogs) {
   st.options.SaveUnicode = true;  // the scripts are 8-bit text all the same
   ASSERT_TRUE(SendObjectsToR(st, st.CurrentNetwork, nullptr, RSendCurrent, "/usr/bin/R"));
   const fs::path nets = dir / "nets";
-  EXPECT_EQ(ReadBytes(nets / "VexalSource.r"),
+  EXPECT_EQ(ReadFile(nets / "VexalSource.r"),
             "source(\"" + (nets / "VexalR.r").string() + "\")\r\n");
-  EXPECT_NE(ReadBytes(nets / "VexalR.r").substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_NE(ReadFile(nets / "VexalR.r").substr(0, 3), "\xEF\xBB\xBF");
   ASSERT_EQ(platform.executed.size(), 1u);
   EXPECT_EQ(platform.executed[0], "/usr/bin/R -q --no-restore R_PROFILE=\"" +
                                       (nets / "VexalSource.r").string() + "\"");
-  const std::string log = ReadBytes(st.log.FileName());
+  const std::string log = ReadFile(st.log.FileName());
   EXPECT_NE(log.find("Msg Program R called with Vexal objects\r\n"), std::string::npos);
   EXPECT_NE(log.find("N 1 WRITER /usr/bin/R\r\n"), std::string::npos);
   EXPECT_TRUE(Contains(st.report.Lines(), " Source R code file " + (nets / "VexalR.r").string() +
@@ -210,7 +196,7 @@ TEST_F(RExchange, FailuresTellTheUser) {
   const std::string expected = "Cannot run program Rgui/R. Locate the program first.\nOr, you can run " +
                                (dir / "nets" / "VexalR.r").string() + " in R manually.";
   EXPECT_EQ(platform.MessageTexts(), (std::vector<std::string>{expected, expected}));
-  EXPECT_EQ(ReadBytes(st.log.FileName()).find("WRITER"), std::string::npos);
+  EXPECT_EQ(ReadFile(st.log.FileName()).find("WRITER"), std::string::npos);
 
   // A network folder that cannot be written (or none): the working directory.
   platform.messages.clear();

@@ -7,6 +7,7 @@
 
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "common/test_folder.h"
 #include "platform/scripted.h"
 #include "replay/interpreter.h"
 #include "replay/runner.h"
@@ -14,20 +15,15 @@
 namespace vexal {
 namespace {
 
-class AnalysisLines : public ::testing::Test {
+class AnalysisLines : public test::FolderTest {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("vexal-analysis-lines-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    st.WorkingDirectory = dir.string();
-    CreateSessionLogFile(st, dir.string());
     RegisterMacroLines(rows);
     net1* g = st.NewEmptyNetwork(5, 0);
     g->vsebina = "1. star (5)";
     for (int v = 2; v <= 5; ++v) AddLine(*g, 1, v, 1, 1, 1.0, true, {}, 0);
     AddLine(*g, 3, 2, 1, 1, 2.0, false, {}, 0);
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   bool Run(const std::string& line) {
     MacroRun run(st, rows);
     return RunCommandLine(run, line);
@@ -41,10 +37,7 @@ class AnalysisLines : public ::testing::Test {
     return last;
   }
 
-  ScriptedPlatform p;
-  State st{p};
   MacroInterpreters rows;
-  std::filesystem::path dir;
 };
 
 TEST_F(AnalysisLines, PartitionAndPermutationLines) {

@@ -11,6 +11,7 @@
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "common/test_folder.h"
 #include "platform/scripted.h"
 #include "replay/interpreter.h"
 #include "replay/runner.h"
@@ -20,13 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class BitmapLine : public ::testing::Test {
+class BitmapLine : public test::FolderTest {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("vexal-bitmap-line-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    st.WorkingDirectory = dir.string();
-    CreateSessionLogFile(st, dir.string());
     RegisterMacroLines(rows);
     net = st.NewNetwork(3, 0);
     net->vd[1].x = 0.2, net->vd[1].y = 0.2;
@@ -38,16 +35,12 @@ class BitmapLine : public ::testing::Test {
       return paintResult;
     };
   }
-  void TearDown() override { fs::remove_all(dir); }
   bool Run(const std::string& line, MacroHooks* h) {
     MacroRun run(st, rows);
     run.hooks = h;
     return RunCommandLine(run, line);
   }
 
-  fs::path dir;
-  ScriptedPlatform p;
-  State st{p};
   MacroInterpreters rows;
   MacroHooks hooks;
   std::vector<BitmapRequest> requests;

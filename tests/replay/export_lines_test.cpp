@@ -11,6 +11,7 @@
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "common/test_folder.h"
 #include "platform/scripted.h"
 #include "replay/interpreter.h"
 #include "replay/runner.h"
@@ -20,13 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ExportLines : public ::testing::Test {
+class ExportLines : public test::FolderTest {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("vexal-export-lines-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    st.WorkingDirectory = dir.string();
-    CreateSessionLogFile(st, dir.string());
     RegisterMacroLines(rows);
     net = st.NewNetwork(3, 0);
     net->vd[1].x = 0.2, net->vd[1].y = 0.2;
@@ -34,21 +31,11 @@ class ExportLines : public ::testing::Test {
     AddLine(*net, 1, 2, 1, 1, 1.0, false, {}, 0);
     part = NewPartition(st, 3, true);
   }
-  void TearDown() override { fs::remove_all(dir); }
   bool Run(const std::string& line) {
     MacroRun run(st, rows);
     return RunCommandLine(run, line);
   }
-  std::string Log() const {
-    std::ifstream in(st.log.FileName(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
 
-  fs::path dir;
-  ScriptedPlatform p;
-  State st{p};
   MacroInterpreters rows;
   net1* net = nullptr;
   clu1* part = nullptr;

@@ -9,6 +9,7 @@
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "common/test_folder.h"
 #include "platform/scripted.h"
 #include "replay/interpreter.h"
 #include "replay/runner.h"
@@ -16,21 +17,15 @@
 namespace vexal {
 namespace {
 
-class LineEditLines : public ::testing::Test {
+class LineEditLines : public test::FolderTest {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("vexal-lineedit-lines-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    st.WorkingDirectory = dir.string();
-    CreateSessionLogFile(st, dir.string());
     RegisterMacroLines(rows);
     net = st.NewEmptyNetwork(5, 0);
     net->vsebina = "1. five (5)";
     AddLine(*net, 1, 2, 1, 1, 1.0, true, {}, 0);
     AddLine(*net, 3, 4, 1, 2, -2.0, false, {}, 0);
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   bool Run(const std::string& line) {
     MacroRun run(st, rows);
     return RunCommandLine(run, line);
@@ -46,9 +41,6 @@ class LineEditLines : public ::testing::Test {
     return out;
   }
 
-  std::filesystem::path dir;
-  ScriptedPlatform p;
-  State st{p};
   MacroInterpreters rows;
   net1* net = nullptr;
 };

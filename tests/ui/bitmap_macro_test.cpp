@@ -12,6 +12,7 @@
 #include "app/mainwindow.h"
 #include "app/menu_macro.h"
 #include "app/program.h"
+#include "common/test_folder.h"
 #include "core/state.h"
 #include "core/store.h"
 #include "drawing/session.h"
@@ -23,12 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadFile;
 
 // Messages are recorded and answered with their first button.
 class RecordingPlatform : public QtPlatform {
@@ -52,9 +48,6 @@ class BitmapMacro : public ::testing::Test {
     }
   }
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vexal-bitmap-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = fs::path(pattern);
     oldCwd = fs::current_path();
     st = std::make_unique<State>(platform);
     program = std::make_unique<Program>(*st, std::vector<std::string>{}, dir.string());
@@ -64,7 +57,6 @@ class BitmapMacro : public ::testing::Test {
     program.reset();
     st.reset();
     fs::current_path(oldCwd);
-    fs::remove_all(dir);
   }
   bool Play(const std::string& text) {
     const fs::path macro = dir / "pic.mcr";
@@ -73,7 +65,8 @@ class BitmapMacro : public ::testing::Test {
     return PlayMacroFile(*st, &m.settings, macro.string(), &m);
   }
 
-  fs::path dir, oldCwd;
+  test::TempFolder folder;  // outlives the program and the State
+  fs::path dir = folder.path(), oldCwd;
   RecordingPlatform platform;
   std::unique_ptr<State> st;
   std::unique_ptr<Program> program;
@@ -90,20 +83,20 @@ TEST_F(BitmapMacro, LineWritesTheBitmapAndLogsItselfWithoutTouchingTheWindowOpti
 
   const fs::path pic = dir / "pic.bmp";
   ASSERT_TRUE(Play("E 10000000 BITMAP 0 0 0 0 0 \"" + pic.string() + "\"\r\n"));
-  const std::string bytes = ReadBytes(pic);
+  const std::string bytes = ReadFile(pic);
   ASSERT_GT(bytes.size(), 54u);
   EXPECT_EQ(bytes.substr(0, 2), "BM");
-  EXPECT_NE(ReadBytes(st->log.FileName()).find("E 1 BITMAP 0 0 0 0 0 \"" + pic.string() + "\"\r\n"),
+  EXPECT_NE(ReadFile(st->log.FileName()).find("E 1 BITMAP 0 0 0 0 0 \"" + pic.string() + "\"\r\n"),
             std::string::npos);
   EXPECT_EQ(s.o.SecondPartitionforFont1, fontBefore);
   EXPECT_TRUE(platform.shown.empty());
 
   // A file that cannot be written is told, not logged, and ends the run.
-  const std::string before = ReadBytes(st->log.FileName());
+  const std::string before = ReadFile(st->log.FileName());
   EXPECT_FALSE(Play("E 10000000 BITMAP 0 0 0 0 0 \"" + (dir / "none" / "x.bmp").string() + "\"\r\n"));
   ASSERT_FALSE(platform.shown.empty());
   EXPECT_EQ(platform.shown.front().rfind("Cannot write bitmap file: ", 0), 0u);
-  EXPECT_EQ(ReadBytes(st->log.FileName()).find("none"), std::string::npos);
+  EXPECT_EQ(ReadFile(st->log.FileName()).find("none"), std::string::npos);
   EXPECT_NE(before.size(), 0u);
 }
 

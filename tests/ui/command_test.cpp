@@ -21,6 +21,7 @@
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/vectors.h"
+#include "common/test_folder.h"
 #include "platform/scripted.h"
 
 namespace vexal {
@@ -28,23 +29,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadFile;
 
 class ModelTest : public ::testing::Test {
  protected:
+  // The log file is assigned without a header, so that a test sees only
+  // the lines it caused.
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vexal-model-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     st.WorkingDirectory = dir.string();
     st.log.Assign((dir / "log1.log").string());
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   net1* Network(const std::string& title, int n = 3) {
     net1* net = st.NewEmptyNetwork(n, 0);
@@ -61,9 +55,10 @@ class ModelTest : public ::testing::Test {
     v->vsebina = title;
     return v;
   }
-  std::string Log() const { return ReadAll(dir / "log1.log"); }
+  std::string Log() const { return ReadFile(dir / "log1.log"); }
 
-  fs::path dir;
+  test::TempFolder folder;
+  fs::path dir = folder.path();
   ScriptedPlatform platform;
   State st{platform};
   MainWindowModel model{st};

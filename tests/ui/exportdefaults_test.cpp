@@ -1,5 +1,6 @@
 // The export defaults window and the colour list: the values live in the
 // settings the program keeps, the window only shows and edits them.
+#include "common/test_folder.h"
 #include "app/exportdefaults.h"
 
 #include <gtest/gtest.h>
@@ -234,9 +235,8 @@ TEST_F(ExportWindowTest, SwitchesAndShapesFile) {
   EXPECT_NE(text.find("Form10.shape.ItemIndex 3\r\n"), std::string::npos);
   EXPECT_EQ(text.find("my shapes.cfg"), std::string::npos);  // the shapes file is not kept
 
-  const fs::path dir = fs::temp_directory_path() / "vexal_exportdefaults_test";
-  fs::create_directories(dir);
-  const std::string ini = (dir / "x.ini").string();
+  const test::TempFolder folder;
+  const std::string ini = (folder.path() / "x.ini").string();
   std::ofstream(ini, std::ios::binary) << "VRMLBackGroundColor LightYellow\r\nForm10.ic Green\r\n"
                                           "Form10.Gradients.ItemIndex 9\r\n";
   ASSERT_TRUE(ReadExportDialogSettings(st, ini, values));
@@ -252,7 +252,6 @@ TEST_F(ExportWindowTest, SwitchesAndShapesFile) {
   for (QRadioButton* b : Get<QGroupBox>("Gradients")->findChildren<QRadioButton*>())
     EXPECT_FALSE(b->isChecked());
   EXPECT_EQ(values.Gradients, 9);
-  fs::remove_all(dir);
 }
 
 TEST_F(ExportWindowTest, PlaceIsKeptUntilShown) {

@@ -30,21 +30,16 @@
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/vectors.h"
+#include "common/test_folder.h"
 #include "platform/scripted.h"
 
 namespace vexal {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadFile;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class ObjectWindows : public ::testing::Test {
+class ObjectWindows : public test::FolderTest {
  protected:
   void SetUp() override {
     if (QApplication::instance() == nullptr) {
@@ -53,17 +48,8 @@ class ObjectWindows : public ::testing::Test {
       static char* argv[] = {name, nullptr};
       new QApplication(argc, argv);  // lives until the test program ends
     }
-    dir = fs::temp_directory_path() /
-          ("vexal_objwin_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    st.WorkingDirectory = dir.string();
-    ASSERT_TRUE(CreateSessionLogFile(st, dir.string()));
   }
-  void TearDown() override { fs::remove_all(dir); }
 
-  std::string Log() const { return ReadAll(st.log.FileName()); }
   bool Logged(const std::string& line) const {
     return Log().find(line + "\r\n") != std::string::npos;
   }
@@ -88,9 +74,7 @@ class ObjectWindows : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  fs::path dir;
-  ScriptedPlatform platform;
-  State st{platform};
+  ScriptedPlatform& platform = p;
 };
 
 TEST_F(ObjectWindows, PartitionGridEditsLogsAndSaves) {
@@ -134,7 +118,7 @@ TEST_F(ObjectWindows, PartitionGridEditsLogsAndSaves) {
 
   platform.AnswerFile((dir / "saved").string());
   model.RunMenuItem("Save3");
-  EXPECT_EQ(ReadAll(dir / "saved.clu"), "*Vertices 5\r\n1\r\n7\r\n9\r\n1\r\n2\r\n");
+  EXPECT_EQ(ReadFile(dir / "saved.clu"), "*Vertices 5\r\n1\r\n7\r\n9\r\n1\r\n2\r\n");
   EXPECT_TRUE(Logged("C 1 WC \"" + (dir / "saved.clu").string() + "\" (5)")) << Log();
 
   // Disposed while shown: the window never touches it again.

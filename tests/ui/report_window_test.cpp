@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "core/bracket.h"
+#include "common/test_folder.h"
 #include "core/state.h"
 #include "platform/ui/qt_platform.h"
 
@@ -27,12 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadFile;
 
 // The real platform with scripted answers for the modal parts, so that the
 // busy state, ShowReport and the event pump are the program's own.
@@ -72,13 +68,9 @@ class ReportWindowTest : public ::testing::Test {
     }
   }
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vexal-rw-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     st.WorkingDirectory = dir.string();
     st.log.Assign((dir / "log1.log").string());
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // The editor's text as lines, as the model keeps them.
   static std::vector<std::string> EditorLines(const ReportWindow& w) {
@@ -90,7 +82,8 @@ class ReportWindowTest : public ::testing::Test {
     return lines;
   }
 
-  fs::path dir;
+  test::TempFolder folder;
+  fs::path dir = folder.path();
   TestQtPlatform platform;
   State st{platform};
 };
@@ -181,13 +174,13 @@ TEST_F(ReportWindowTest, SaveWritesTheReportWithWhatTheUserTyped) {
   QAction* save = w.FileMenu()->actions().at(0);
   ASSERT_EQ(save->text(), "&Save");
   save->trigger();
-  EXPECT_EQ(ReadBytes(dir / "rep1.rep"), "\xEF\xBB\xBFresult note\r\nmy \xC4\x8D line\r\n");
+  EXPECT_EQ(ReadFile(dir / "rep1.rep"), "\xEF\xBB\xBFresult note\r\nmy \xC4\x8D line\r\n");
 
   platform.saveNames = {(dir / "copy.rep").string()};
   ASSERT_TRUE(w.SaveAs());
   ASSERT_EQ(platform.saveRequests.size(), 1u);
   EXPECT_EQ(platform.saveRequests[0].defaultExt, "rep");
-  EXPECT_EQ(ReadBytes(dir / "copy.rep"), ReadBytes(dir / "rep1.rep"));
+  EXPECT_EQ(ReadFile(dir / "copy.rep"), ReadFile(dir / "rep1.rep"));
   EXPECT_FALSE(w.SaveAs());  // cancelled
   EXPECT_TRUE(platform.shown.empty());
 }
@@ -199,7 +192,7 @@ TEST_F(ReportWindowTest, EmptyReportClearsAndLogs) {
   w.EmptyReport();
   EXPECT_TRUE(st.report.empty());
   EXPECT_TRUE(w.Editor()->document()->isEmpty());
-  EXPECT_EQ(ReadBytes(dir / "log1.log"), "EMPTYREPORT\r\n");
+  EXPECT_EQ(ReadFile(dir / "log1.log"), "EMPTYREPORT\r\n");
   ReportLine(st, "");  // an empty first line is a line of its own
   ReportLine(st, "after");
   w.ShowPendingLines();
@@ -279,9 +272,8 @@ TEST(QtPlatformHelpers, FiltersFoldersAndExtensions) {
 }
 
 TEST(QtPlatformHelpers, OnlyRealProgramsAreStarted) {
-  std::string pattern = (fs::temp_directory_path() / "vexal-exe-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const test::TempFolder folder;
+  const fs::path& dir = folder.path();
   std::ofstream(dir / "script.sh") << "#!/bin/sh\nexit 0\n";
   std::ofstream(dir / "data.net") << "*Vertices 3\n";
   for (const char* f : {"script.sh", "data.net"})
@@ -293,7 +285,6 @@ TEST(QtPlatformHelpers, OnlyRealProgramsAreStarted) {
   QtPlatform p;
   EXPECT_FALSE(p.ShellExecute((dir / "missing.txt").string(), "", ""));
   EXPECT_FALSE(p.ShellExecute("", "", ""));
-  fs::remove_all(dir);
 }
 
 }  // namespace

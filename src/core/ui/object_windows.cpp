@@ -92,80 +92,76 @@ void FitWindowToGrid(QMainWindow* w, QTableView* grid, int rows) {
   w->resize(std::max(width, 260), std::max(height, 160));
 }
 
+// A list window's size: the text width and 4 to 25 rows.
+void FitWindowToList(QMainWindow* w, const QFontMetrics& fm, int textWidth, int rows) {
+  w->resize(std::max(textWidth + 80, 320), std::clamp(rows, 4, 25) * (fm.height() + 2) +
+                                               w->menuBar()->sizeHint().height() + 20);
+}
+
 }  // namespace
 
-// ---- PartitionGridModel ----
+// ---- ValueGridModel ----
 
-PartitionGridModel::PartitionGridModel(State& st, QObject* parent)
-    : QAbstractTableModel(parent), st_(st) {}
+ValueGridModel::ValueGridModel(State& st, int emptyWidth, bool vertexEditText, QObject* parent)
+    : QAbstractTableModel(parent),
+      st_(st),
+      width_(emptyWidth),
+      emptyWidth_(emptyWidth),
+      vertexEditText_(vertexEditText) {}
 
-void PartitionGridModel::Reset(clu1* partition, net1* labels) {
-  beginResetModel();
-  object_ = partition;
-  labels_ = labels;
-  width_ = partition != nullptr ? PartitionValueWidth(*partition) : 8;
-  endResetModel();
-}
-
-clu1* PartitionGridModel::Object() const {
-  return InList(st_.Partitions, object_) ? object_ : nullptr;
-}
-net1* PartitionGridModel::Labels() const {
+net1* ValueGridModel::Labels() const {
   return InList(st_.Networks, labels_) ? labels_ : nullptr;
 }
 
-int PartitionGridModel::rowCount(const QModelIndex& parent) const {
-  const clu1* p = Object();
-  return parent.isValid() || p == nullptr ? 0 : p->dimen;
+int ValueGridModel::rowCount(const QModelIndex& parent) const {
+  const int count = LiveCount();
+  return parent.isValid() || count < 0 ? 0 : count;
 }
-int PartitionGridModel::columnCount(const QModelIndex& parent) const {
+int ValueGridModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : (labels_ != nullptr ? 3 : 2);
 }
 
-QVariant PartitionGridModel::data(const QModelIndex& index, int role) const {
-  const clu1* p = Object();
-  if (p == nullptr || !index.isValid()) return {};
+QVariant ValueGridModel::data(const QModelIndex& index, int role) const {
+  if (LiveCount() < 0 || !index.isValid()) return {};
   const int v = index.row() + 1;
-  if (role == Qt::DisplayRole) {
+  if (role == Qt::DisplayRole || role == Qt::EditRole) {
+    const bool edit = role == Qt::EditRole;
     switch (index.column()) {
-      case 0: return Q(VertexCellText(v));
-      case 1: return Q(PartitionValueText(p->p[v], width_));
+      case 0:
+        if (edit && !vertexEditText_) return {};
+        return Q(VertexCellText(v));
+      case 1: return ValueData(v, edit);
       case 2:
         if (const net1* net = Labels()) return Q(net->vd[static_cast<std::size_t>(v)].id);
         return {};
     }
-  } else if (role == Qt::EditRole) {
-    if (index.column() == 1) return QString::number(p->p[v]);
-    if (index.column() == 2)
-      if (const net1* net = Labels()) return Q(net->vd[static_cast<std::size_t>(v)].id);
   } else if (role == Qt::TextAlignmentRole && index.column() < 2) {
     return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
   }
   return {};
 }
 
-QVariant PartitionGridModel::headerData(int section, Qt::Orientation o, int role) const {
+QVariant ValueGridModel::headerData(int section, Qt::Orientation o, int role) const {
   if (role != Qt::DisplayRole || o != Qt::Horizontal) return {};
   static const char* kHeads[] = {"Vertex", "Val", "Label"};
   return section >= 0 && section < 3 ? QString::fromLatin1(kHeads[section]) : QVariant();
 }
 
-Qt::ItemFlags PartitionGridModel::flags(const QModelIndex& index) const {
+Qt::ItemFlags ValueGridModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   if (index.column() >= 1) f |= Qt::ItemIsEditable;
   return f;
 }
 
-bool PartitionGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+bool ValueGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || !index.isValid()) return false;
-  clu1* p = Object();
-  if (p == nullptr) return false;
+  if (LiveCount() < 0) return false;
   const int v = index.row() + 1;
   if (index.column() == 1) {
-    std::int32_t x = 0;
-    if (!PartitionValueFromText(S(value.toString()), x)) return false;
-    if (SetPartitionValue(st_, *p, v, x)) {
-      const int w = PartitionValueWidth(*p);
+    bool stored = false;
+    if (!StoreValue(v, S(value.toString()), stored)) return false;
+    if (stored) {
+      const int w = ObjectWidth();
       if (w != width_) {
         width_ = w;
         emit dataChanged(this->index(0, 1), this->index(rowCount() - 1, 1));
@@ -184,90 +180,65 @@ bool PartitionGridModel::setData(const QModelIndex& index, const QVariant& value
   return false;
 }
 
+// ---- PartitionGridModel ----
+
+PartitionGridModel::PartitionGridModel(State& st, QObject* parent)
+    : ValueGridModel(st, 8, false, parent) {}
+
+void PartitionGridModel::Reset(clu1* partition, net1* labels) {
+  ResetWith(labels, [&] { object_ = partition; });
+}
+
+clu1* PartitionGridModel::Object() const {
+  return InList(st_.Partitions, object_) ? object_ : nullptr;
+}
+
+int PartitionGridModel::LiveCount() const {
+  const clu1* p = Object();
+  return p == nullptr ? -1 : p->dimen;
+}
+
+int PartitionGridModel::ObjectWidth() const { return PartitionValueWidth(*object_); }
+
+QVariant PartitionGridModel::ValueData(int v, bool edit) const {
+  const std::int32_t x = object_->p[v];
+  return edit ? QVariant(QString::number(x)) : QVariant(Q(PartitionValueText(x, ValueWidth())));
+}
+
+bool PartitionGridModel::StoreValue(int v, const std::string& text, bool& stored) {
+  std::int32_t x = 0;
+  if (!PartitionValueFromText(text, x)) return false;
+  stored = SetPartitionValue(st_, *object_, v, x);
+  return true;
+}
+
 // ---- VectorGridModel ----
 
 VectorGridModel::VectorGridModel(State& st, QObject* parent)
-    : QAbstractTableModel(parent), st_(st) {}
+    : ValueGridModel(st, 11, true, parent) {}
 
 void VectorGridModel::Reset(vec* v, net1* labels) {
-  beginResetModel();
-  object_ = v;
-  labels_ = labels;
-  width_ = v != nullptr ? VectorValueWidth(*v) : 11;
-  endResetModel();
+  ResetWith(labels, [&] { object_ = v; });
 }
 
 vec* VectorGridModel::Object() const { return InList(st_.Vectors, object_) ? object_ : nullptr; }
-net1* VectorGridModel::Labels() const {
-  return InList(st_.Networks, labels_) ? labels_ : nullptr;
-}
 
-int VectorGridModel::rowCount(const QModelIndex& parent) const {
+int VectorGridModel::LiveCount() const {
   const vec* v = Object();
-  return parent.isValid() || v == nullptr ? 0 : v->dimen;
-}
-int VectorGridModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : (labels_ != nullptr ? 3 : 2);
+  return v == nullptr ? -1 : v->dimen;
 }
 
-QVariant VectorGridModel::data(const QModelIndex& index, int role) const {
-  const vec* v = Object();
-  if (v == nullptr || !index.isValid()) return {};
-  const int r = index.row() + 1;
-  if (role == Qt::DisplayRole || role == Qt::EditRole) {
-    switch (index.column()) {
-      case 0: return Q(VertexCellText(r));
-      case 1:
-        return role == Qt::DisplayRole ? Q(VectorValueText(v->p[r], width_))
-                                       : Q(VectorValueText(v->p[r], 0));
-      case 2:
-        if (const net1* net = Labels()) return Q(net->vd[static_cast<std::size_t>(r)].id);
-        return {};
-    }
-  } else if (role == Qt::TextAlignmentRole && index.column() < 2) {
-    return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
-  }
-  return {};
+int VectorGridModel::ObjectWidth() const { return VectorValueWidth(*object_); }
+
+QVariant VectorGridModel::ValueData(int v, bool edit) const {
+  return Q(VectorValueText(object_->p[v], edit ? 0 : ValueWidth()));
 }
 
-QVariant VectorGridModel::headerData(int section, Qt::Orientation o, int role) const {
-  if (role != Qt::DisplayRole || o != Qt::Horizontal) return {};
-  static const char* kHeads[] = {"Vertex", "Val", "Label"};
-  return section >= 0 && section < 3 ? QString::fromLatin1(kHeads[section]) : QVariant();
-}
-
-Qt::ItemFlags VectorGridModel::flags(const QModelIndex& index) const {
-  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (index.column() >= 1) f |= Qt::ItemIsEditable;
-  return f;
-}
-
-bool VectorGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::EditRole || !index.isValid()) return false;
-  vec* v = Object();
-  if (v == nullptr) return false;
-  const int r = index.row() + 1;
-  if (index.column() == 1) {
-    double x = 0;
-    if (!VectorValueFromText(S(value.toString()), x)) return false;
-    if (SetVectorValue(st_, *v, r, x)) {
-      const int w = VectorValueWidth(*v);
-      if (w != width_) {
-        width_ = w;
-        emit dataChanged(this->index(0, 1), this->index(rowCount() - 1, 1));
-      } else {
-        emit dataChanged(index, index);
-      }
-    }
-    return true;
-  }
-  if (index.column() == 2) {
-    net1* net = Labels();
-    if (net == nullptr || !SetVertexLabel(*net, r, S(value.toString()))) return false;
-    emit dataChanged(index, index);
-    return true;
-  }
-  return false;
+bool VectorGridModel::StoreValue(int v, const std::string& text, bool& stored) {
+  double x = 0;
+  if (!VectorValueFromText(text, x)) return false;
+  stored = SetVectorValue(st_, *object_, v, x);
+  return true;
 }
 
 // ---- PermutationListModel ----
@@ -381,6 +352,17 @@ void ObjectWindow::ApplyFonts(QWidget* view) { view->setFont(MonospacedFont(st_)
 
 void ObjectWindow::AddToEditPages(QWidget* view) { stack_->addWidget(view); }
 
+QListView* ObjectWindow::AddListPage(QAbstractItemModel* model, std::function<void(int)> activate) {
+  auto* list = new QListView(this);
+  list->setModel(model);
+  list->setUniformItemSizes(true);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  connect(list, &QListView::doubleClicked, this,
+          [activate = std::move(activate)](const QModelIndex& i) { activate(i.row()); });
+  AddToEditPages(list);
+  return list;
+}
+
 void ObjectWindow::Present() {
   show();
   raise();
@@ -454,12 +436,12 @@ void ObjectWindow::changeEvent(QEvent* e) {
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) Refresh();
 }
 
-// ---- PartitionWindow ----
+// ---- ValueGridWindow ----
 
-PartitionWindow::PartitionWindow(State& st, QWidget* parent)
-    : ObjectWindow(st, QStringLiteral("Zara Varuvavi - Clusterings"), parent) {
-  setObjectName(QStringLiteral("Form3"));
-  model_ = new PartitionGridModel(st, this);
+ValueGridWindow::ValueGridWindow(State& st, const QString& designCaption, ValueGridModel* model,
+                                 QWidget* parent)
+    : ObjectWindow(st, designCaption, parent), model_(model) {
+  model_->setParent(this);
   grid_ = new QTableView(this);
   grid_->setModel(model_);
   grid_->verticalHeader()->hide();
@@ -470,15 +452,52 @@ PartitionWindow::PartitionWindow(State& st, QWidget* parent)
   AddToEditPages(grid_);
 }
 
-void PartitionWindow::FillGrid(bool withLabels) {
-  clu1* p = st_.CurrentPartition;
-  if (p == nullptr) return;
-  net1* labels = withLabels ? LabelNetworkFor(st_, p->dimen) : nullptr;
+void ValueGridWindow::FillGrid(bool withLabels) {
+  int count = 0;
+  std::string caption;
+  if (!CurrentObject(count, caption)) return;
+  net1* labels = withLabels ? LabelNetworkFor(st_, count) : nullptr;
   ApplyFonts(grid_);
-  model_->Reset(p, labels);
+  ResetModel(true, labels);
   SizeGrid(grid_, model_->ValueWidth(), labels != nullptr);
-  ShowEditor("Editing Partition: " + p->vsebina, grid_);
-  FitWindowToGrid(this, grid_, p->dimen);
+  ShowEditor(caption, grid_);
+  FitWindowToGrid(this, grid_, count);
+}
+
+void ValueGridWindow::Refresh() {
+  ObjectWindow::Refresh();
+  if (!Editing()) return;
+  if (model_->columnCount() == 3 &&
+      (st_.CurrentNetwork == nullptr || model_->Labels() != st_.CurrentNetwork)) {
+    FillGrid(false);
+  }
+  int count = 0;
+  std::string caption;
+  if (!CurrentObject(count, caption)) {
+    ResetModel(false, nullptr);
+    return;
+  }
+  if (S(windowTitle()) != caption) FillGrid(true);
+}
+
+// ---- PartitionWindow ----
+
+PartitionWindow::PartitionWindow(State& st, QWidget* parent)
+    : ValueGridWindow(st, QStringLiteral("Zara Varuvavi - Clusterings"),
+                      new PartitionGridModel(st), parent) {
+  setObjectName(QStringLiteral("Form3"));
+}
+
+bool PartitionWindow::CurrentObject(int& count, std::string& caption) const {
+  const clu1* p = st_.CurrentPartition;
+  if (p == nullptr) return false;
+  count = p->dimen;
+  caption = "Editing Partition: " + p->vsebina;
+  return true;
+}
+
+void PartitionWindow::ResetModel(bool current, net1* labels) {
+  Model()->Reset(current ? st_.CurrentPartition : nullptr, labels);
 }
 
 void PartitionWindow::EditPartition() { FillGrid(true); }
@@ -489,18 +508,10 @@ void PartitionWindow::ViewPartition(clu1& partition) {
 }
 
 void PartitionWindow::Refresh() {
-  ObjectWindow::Refresh();
-  if (!Editing()) return;
-  if (model_->columnCount() == 3 &&
-      (st_.CurrentNetwork == nullptr || model_->Labels() != st_.CurrentNetwork)) {
-    FillGrid(false);
-  }
-  if (st_.CurrentPartition == nullptr) {
-    model_->Reset(nullptr, nullptr);
+  ValueGridWindow::Refresh();
+  // Without a partition the editor falls back to its design caption.
+  if (Editing() && st_.CurrentPartition == nullptr)
     setWindowTitle(QStringLiteral("Zara Varuvavi - Clusterings"));
-    return;
-  }
-  if (S(windowTitle()) != "Editing Partition: " + st_.CurrentPartition->vsebina) FillGrid(true);
 }
 
 // ---- PermutationWindow ----
@@ -509,13 +520,7 @@ PermutationWindow::PermutationWindow(State& st, QWidget* parent)
     : ObjectWindow(st, QStringLiteral("Permutations"), parent) {
   setObjectName(QStringLiteral("Form5"));
   model_ = new PermutationListModel(st, this);
-  list_ = new QListView(this);
-  list_->setModel(model_);
-  list_->setUniformItemSizes(true);
-  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  connect(list_, &QListView::doubleClicked, this,
-          [this](const QModelIndex& i) { ExchangeAt(i.row()); });
-  AddToEditPages(list_);
+  list_ = AddListPage(model_, [this](int row) { ExchangeAt(row); });
 }
 
 void PermutationWindow::EditPermutation() {
@@ -528,8 +533,7 @@ void PermutationWindow::EditPermutation() {
   int width = fm.horizontalAdvance(QString(2 * VertexNumberWidth + 1, QLatin1Char('0')));
   if (model_->rowCount() > 0)
     width = std::max(width, fm.horizontalAdvance(model_->data(model_->index(0), Qt::DisplayRole).toString()));
-  resize(std::max(width + 80, 320),
-         std::clamp(p->dimen, 4, 25) * (fm.height() + 2) + menuBar()->sizeHint().height() + 20);
+  FitWindowToList(this, fm, width, p->dimen);
 }
 
 void PermutationWindow::ViewPermutation(clu1& perm) {
@@ -571,28 +575,20 @@ void PermutationWindow::ExchangeAt(int row) {
 // ---- VectorWindow ----
 
 VectorWindow::VectorWindow(State& st, QWidget* parent)
-    : ObjectWindow(st, QStringLiteral("Vectors"), parent) {
+    : ValueGridWindow(st, QStringLiteral("Vectors"), new VectorGridModel(st), parent) {
   setObjectName(QStringLiteral("Form12"));
-  model_ = new VectorGridModel(st, this);
-  grid_ = new QTableView(this);
-  grid_->setModel(model_);
-  grid_->verticalHeader()->hide();
-  grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid_->horizontalHeader()->setStretchLastSection(true);
-  grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
-  grid_->setWordWrap(false);
-  AddToEditPages(grid_);
 }
 
-void VectorWindow::FillGrid(bool withLabels) {
-  vec* v = st_.CurrentVector;
-  if (v == nullptr) return;
-  net1* labels = withLabels ? LabelNetworkFor(st_, v->dimen) : nullptr;
-  ApplyFonts(grid_);
-  model_->Reset(v, labels);
-  SizeGrid(grid_, model_->ValueWidth(), labels != nullptr);
-  ShowEditor("Editing Vector: " + v->vsebina, grid_);
-  FitWindowToGrid(this, grid_, v->dimen);
+bool VectorWindow::CurrentObject(int& count, std::string& caption) const {
+  const vec* v = st_.CurrentVector;
+  if (v == nullptr) return false;
+  count = v->dimen;
+  caption = "Editing Vector: " + v->vsebina;
+  return true;
+}
+
+void VectorWindow::ResetModel(bool current, net1* labels) {
+  Model()->Reset(current ? st_.CurrentVector : nullptr, labels);
 }
 
 void VectorWindow::EditVector() { FillGrid(true); }
@@ -603,32 +599,13 @@ void VectorWindow::ViewVector(vec& v) {
   ShowListing(ViewVectorCaption(v), lines);
 }
 
-void VectorWindow::Refresh() {
-  ObjectWindow::Refresh();
-  if (!Editing()) return;
-  if (model_->columnCount() == 3 &&
-      (st_.CurrentNetwork == nullptr || model_->Labels() != st_.CurrentNetwork))
-    FillGrid(false);
-  if (st_.CurrentVector == nullptr) {
-    model_->Reset(nullptr, nullptr);
-    return;
-  }
-  if (S(windowTitle()) != "Editing Vector: " + st_.CurrentVector->vsebina) FillGrid(true);
-}
-
 // ---- ClusterWindow ----
 
 ClusterWindow::ClusterWindow(State& st, QWidget* parent)
     : ObjectWindow(st, QStringLiteral("Form6"), parent) {
   setObjectName(QStringLiteral("Form6"));
   model_ = new ClusterListModel(st, this);
-  list_ = new QListView(this);
-  list_->setModel(model_);
-  list_->setUniformItemSizes(true);
-  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  connect(list_, &QListView::doubleClicked, this,
-          [this](const QModelIndex& i) { ActivateRow(i.row()); });
-  AddToEditPages(list_);
+  list_ = AddListPage(model_, [this](int row) { ActivateRow(row); });
 }
 
 void ClusterWindow::EditCluster() {
@@ -641,8 +618,7 @@ void ClusterWindow::EditCluster() {
   int width = fm.horizontalAdvance(QString(21, QLatin1Char('0')));
   for (int r = 0; r < std::min(model_->rowCount(), 200); ++r)
     width = std::max(width, fm.horizontalAdvance(model_->data(model_->index(r), Qt::DisplayRole).toString()));
-  resize(std::max(width + 80, 320), std::clamp(model_->rowCount(), 4, 25) * (fm.height() + 2) +
-                                        menuBar()->sizeHint().height() + 20);
+  FitWindowToList(this, fm, width, model_->rowCount());
 }
 
 void ClusterWindow::ViewCluster(skupina& c) {

@@ -14,6 +14,7 @@
 #include <QAbstractTableModel>
 #include <QMainWindow>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,52 +37,88 @@ struct vozel;
 
 // ---- Models ----
 
-// Partition grid: columns "Vertex", "Val" and (with a label network) "Label".
-class PartitionGridModel : public QAbstractTableModel {
+// The grid of a partition or a vector: columns "Vertex", "Val" and (with a
+// label network) "Label". Values and labels are editable; the value column is
+// as wide as the widest value text.
+class ValueGridModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  net1* Labels() const;
+  int ValueWidth() const { return width_; }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+ protected:
+  // emptyWidth: the value width without an object; vertexEditText: the
+  // vertex column also answers the edit role.
+  ValueGridModel(State& st, int emptyWidth, bool vertexEditText, QObject* parent);
+  // Model reset around the derived class's new object, then the labels and
+  // the value width.
+  template <class SetObject>
+  void ResetWith(net1* labels, SetObject setObject) {
+    beginResetModel();
+    setObject();
+    labels_ = labels;
+    width_ = HasObjectSet() ? ObjectWidth() : emptyWidth_;
+    endResetModel();
+  }
+
+  State& st_;
+
+ private:
+  // The object set by the last reset (alive or not).
+  virtual bool HasObjectSet() const = 0;
+  // The value count of the object while it is alive, -1 when it is gone.
+  virtual int LiveCount() const = 0;
+  // The value width of the object set.
+  virtual int ObjectWidth() const = 0;
+  // The value column's text of vertex v (display or edit role).
+  virtual QVariant ValueData(int v, bool edit) const = 0;
+  // Stores the text as the value of vertex v: false when it is no value;
+  // `stored` when the object took it.
+  virtual bool StoreValue(int v, const std::string& text, bool& stored) = 0;
+
+  net1* labels_ = nullptr;
+  int width_;
+  const int emptyWidth_;
+  const bool vertexEditText_;
+};
+
+class PartitionGridModel : public ValueGridModel {
   Q_OBJECT
  public:
   PartitionGridModel(State& st, QObject* parent = nullptr);
   void Reset(clu1* partition, net1* labels);
   clu1* Object() const;
-  net1* Labels() const;
-  int ValueWidth() const { return width_; }
-
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation o, int role) const override;
-  Qt::ItemFlags flags(const QModelIndex& index) const override;
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
  private:
-  State& st_;
+  bool HasObjectSet() const override { return object_ != nullptr; }
+  int LiveCount() const override;
+  int ObjectWidth() const override;
+  QVariant ValueData(int v, bool edit) const override;
+  bool StoreValue(int v, const std::string& text, bool& stored) override;
   clu1* object_ = nullptr;
-  net1* labels_ = nullptr;
-  int width_ = 8;
 };
 
-// Vector grid: columns "Vertex", "Val" and (with a label network) "Label".
-class VectorGridModel : public QAbstractTableModel {
+class VectorGridModel : public ValueGridModel {
   Q_OBJECT
  public:
   VectorGridModel(State& st, QObject* parent = nullptr);
   void Reset(vec* v, net1* labels);
   vec* Object() const;
-  net1* Labels() const;
-  int ValueWidth() const { return width_; }
-
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation o, int role) const override;
-  Qt::ItemFlags flags(const QModelIndex& index) const override;
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
  private:
-  State& st_;
+  bool HasObjectSet() const override { return object_ != nullptr; }
+  int LiveCount() const override;
+  int ObjectWidth() const override;
+  QVariant ValueData(int v, bool edit) const override;
+  bool StoreValue(int v, const std::string& text, bool& stored) override;
   vec* object_ = nullptr;
-  net1* labels_ = nullptr;
-  int width_ = 11;
 };
 
 // Permutation list: "<i>.<P(i)> - <label>".
@@ -148,6 +185,9 @@ class ObjectWindow : public QMainWindow {
  protected:
   void ShowEditor(const std::string& caption, QWidget* view);
   void AddToEditPages(QWidget* view);
+  // A list page of the editing mode: uniform rows, no editing in place; a
+  // double click on a row calls activate(row).
+  QListView* AddListPage(QAbstractItemModel* model, std::function<void(int)> activate);
   void ApplyFonts(QWidget* view);
   void changeEvent(QEvent* e) override;
   void Present();
@@ -162,7 +202,35 @@ class ObjectWindow : public QMainWindow {
   QAction* fileMenuAction_ = nullptr;
 };
 
-class PartitionWindow : public ObjectWindow {
+// The editing mode of partitions and vectors: the grid of the current
+// object, labelled by the current network when it has as many vertices.
+class ValueGridWindow : public ObjectWindow {
+  Q_OBJECT
+ public:
+  void Refresh() override;
+  QTableView* Grid() const { return grid_; }
+
+ protected:
+  // The window takes the model as its child.
+  ValueGridWindow(State& st, const QString& designCaption, ValueGridModel* model,
+                  QWidget* parent);
+  // The grid of the current object, with labels when asked; nothing without
+  // a current object.
+  void FillGrid(bool withLabels);
+  ValueGridModel* GridModel() const { return model_; }
+
+ private:
+  // The current object: its value count and the editor's caption; false when
+  // there is none.
+  virtual bool CurrentObject(int& count, std::string& caption) const = 0;
+  // Points the model at the current object, or at none.
+  virtual void ResetModel(bool current, net1* labels) = 0;
+
+  QTableView* grid_ = nullptr;
+  ValueGridModel* model_ = nullptr;
+};
+
+class PartitionWindow : public ValueGridWindow {
   Q_OBJECT
  public:
   explicit PartitionWindow(State& st, QWidget* parent = nullptr);
@@ -171,13 +239,11 @@ class PartitionWindow : public ObjectWindow {
   void ViewPartition(clu1& partition);
   void Redisplay() override { EditPartition(); }
   void Refresh() override;
-  QTableView* Grid() const { return grid_; }
-  PartitionGridModel* Model() const { return model_; }
+  PartitionGridModel* Model() const { return static_cast<PartitionGridModel*>(GridModel()); }
 
  private:
-  void FillGrid(bool withLabels);
-  QTableView* grid_ = nullptr;
-  PartitionGridModel* model_ = nullptr;
+  bool CurrentObject(int& count, std::string& caption) const override;
+  void ResetModel(bool current, net1* labels) override;
 };
 
 class PermutationWindow : public ObjectWindow {
@@ -197,21 +263,18 @@ class PermutationWindow : public ObjectWindow {
   PermutationListModel* model_ = nullptr;
 };
 
-class VectorWindow : public ObjectWindow {
+class VectorWindow : public ValueGridWindow {
   Q_OBJECT
  public:
   explicit VectorWindow(State& st, QWidget* parent = nullptr);
   void EditVector();
   void ViewVector(vec& v);
   void Redisplay() override { EditVector(); }
-  void Refresh() override;
-  QTableView* Grid() const { return grid_; }
-  VectorGridModel* Model() const { return model_; }
+  VectorGridModel* Model() const { return static_cast<VectorGridModel*>(GridModel()); }
 
  private:
-  void FillGrid(bool withLabels);
-  QTableView* grid_ = nullptr;
-  VectorGridModel* model_ = nullptr;
+  bool CurrentObject(int& count, std::string& caption) const override;
+  void ResetModel(bool current, net1* labels) override;
 };
 
 class ClusterWindow : public ObjectWindow {
