@@ -15,7 +15,7 @@ bool ParsePsNumber(std::string_view text, double& value);
 // starting with a digit or "-".
 bool IsSafePsName(std::string_view text);
 // A colour text the picture can use: a name (see IsSafePsName) or an RGB /
-// CMYK colour specification.
+// CMYK colour text.
 bool IsSafeColourText(std::string_view text);
 // A figure procedure of the prolog (box, ellipse, diamond, tria, cross,
 // empty, circle, square, helicopter).
@@ -24,7 +24,7 @@ bool IsPrologFigure(std::string_view text);
 bool IsPrologColour(std::string_view name);
 
 // The colour operands written for a colour text: a colour name of the prolog
-// stays a name; RGB/CMYK specifications and any other colour name known to
+// stays a name; RGB/CMYK colour texts and any other colour name known to
 // the program become numbers (RGB or CMYK by rgbMode); anything else gives
 // the fallback's operands.
 std::string PsColour(std::string_view text, bool rgbMode, std::string_view fallback = "Black");
