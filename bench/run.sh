@@ -6,11 +6,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh bench
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXAL_BENCH=ON -DVEXAL_TESTS=OFF -DVEXAL_WITH_QT=OFF >/dev/null
+# With Qt, so that the painting case runs (offscreen, no display needed).
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXAL_BENCH=ON -DVEXAL_TESTS=OFF >/dev/null
 cmake --build build-bench
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 for b in build-bench/bench/bench_*; do
   [ -x "$b" ] || continue
-  (cd "$scratch" && "$OLDPWD/$b")
+  (cd "$scratch" && QT_QPA_PLATFORM=offscreen "$OLDPWD/$b")
 done
