@@ -76,7 +76,7 @@ struct Options {
   bool RelaxedBalance = false;       // signed graphs: "Relaxed balance"
   bool CheckBox18 = false;           // signed graphs: "Diagonal blocks could only be Positive or Null"
   int RadioGroup2 = 0;               // signed graphs: "Location of Null blocks": anywhere, on, off diagonal
-  bool RelPrespec = false;           // signed graphs: "Prespecification"
+  bool RelPrespec = false;           // signed graphs: optimise towards a given model of blocks
   std::vector<std::string> StringGrid1;  // model grid: row r, character c is '0', 'P', 'N' or ' '
   int StringGrid1Rows = 20, StringGrid1Cols = 20;  // size of the model grid shown
   std::array<bool, 10> CheckListBox1{};  // objects kept fixed by Repeat Last Command

@@ -302,6 +302,17 @@ class EpsBody {
   }
   std::string ArrowType() const { return cx_.line.ArrowType == "B" ? "B" : "A"; }
 
+  // The pen of a line: its width, colour operands and dash pattern, each
+  // followed by a blank.
+  void Pen(double width, const std::string& colourOperands) {
+    Num(o_, width);
+    o_ += ' ';
+    o_ += colourOperands;
+    o_ += ' ';
+    o_ += Pattern();
+    o_ += ' ';
+  }
+
   void Comment(const char* what) {
     o_ += what;
     Int(o_, L().First, 5);
@@ -345,12 +356,7 @@ class EpsBody {
   // A zero-length straight arc at (x, y) that carries the arrow head.
   void ArrowAt(double x, double y, double angleDeg) {
     ArrowHead(angleDeg);
-    Num(o_, L().ArcWidth);
-    o_ += ' ';
-    o_ += Colour(L().ArcColour, 1);
-    o_ += ' ';
-    o_ += Pattern();
-    o_ += ' ';
+    Pen(L().ArcWidth, Colour(L().ArcColour, 1));
     Num(o_, x);
     Num(o_, y);
     Num(o_, x);
@@ -482,12 +488,7 @@ void EpsBody::ResolveLineEnds(bool edge, bool loop) {
 
 void EpsBody::Geometry(bool arc, double theta, double len, bool doubleLine) {
   const LineExportState& s = L();
-  Num(o_, arc ? s.ArcWidth : s.EdgeWidth);
-  o_ += ' ';
-  o_ += Colour(arc ? s.ArcColour : s.EdgeColour, arc ? 1 : 0);
-  o_ += ' ';
-  o_ += Pattern();
-  o_ += ' ';
+  Pen(arc ? s.ArcWidth : s.EdgeWidth, Colour(arc ? s.ArcColour : s.EdgeColour, arc ? 1 : 0));
   if (doubleLine || Straight()) {
     Num(o_, s.End2X);
     Num(o_, s.End2Y);
@@ -622,12 +623,7 @@ void EpsBody::WriteElbow() {
   ElbowGeometry(cx, cy, r);
   auto body = [&](const char* comment) {
     Comment(comment);
-    Num(o_, s.EdgeWidth);
-    o_ += ' ';
-    o_ += Colour(s.EdgeColour);
-    o_ += ' ';
-    o_ += Pattern();
-    o_ += ' ';
+    Pen(s.EdgeWidth, Colour(s.EdgeColour));
     Num(o_, r);
     Num(o_, cx);
     Num(o_, cy);
@@ -704,12 +700,7 @@ void EpsBody::WriteCircle() {
     double cx, cy, R, a1, a2;
     CircleGeometry(cx, cy, R, a1, a2);
     Comment(comment);
-    Num(o_, s.EdgeWidth);
-    o_ += ' ';
-    o_ += Colour(s.EdgeColour);
-    o_ += ' ';
-    o_ += Pattern();
-    o_ += ' ';
+    Pen(s.EdgeWidth, Colour(s.EdgeColour));
     Num(o_, cx);
     Num(o_, cy);
     Num(o_, R);
