@@ -10,8 +10,8 @@
 #include <string>
 
 #include "bench_common.h"
-#include "core/partition_compare.h"
-#include "core/partitions.h"
+#include "objects/partition_compare.h"
+#include "objects/partitions.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "platform/scripted.h"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds every fuzz target fuzz/<name>_fuzz.cpp with clang++, libFuzzer and
 # the address and undefined-behaviour sanitizers, linked directly with the
-# Qt-free sources of src/platform, src/core and src/files (no CMake, no Qt).
+# Qt-free sources of src/platform, src/core, src/objects and src/files (no CMake, no Qt).
 # Output: build-fuzz/bin/<name>_fuzz (or under $FUZZ_BUILD).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +17,7 @@ flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined
 newest_header=$(find "$root/src" -name '*.h' -printf '%T@\n' | sort -n | tail -1)
 objs=()
 jobs=()
-for src in "$root"/src/platform/*.cpp "$root"/src/core/*.cpp "$root"/src/files/*.cpp; do
+for src in "$root"/src/platform/*.cpp "$root"/src/core/*.cpp "$root"/src/objects/*.cpp "$root"/src/files/*.cpp; do
   [ -f "$src" ] || continue
   rel=${src#"$root"/src/}
   obj="$out/obj/${rel//\//_}.o"

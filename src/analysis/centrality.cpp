@@ -11,7 +11,7 @@
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/text.h"
-#include "core/vectors.h"
+#include "objects/vectors.h"
 
 namespace vexal {
 

@@ -5,7 +5,7 @@
 #include "analysis/adjacency.h"
 #include "core/arrays.h"
 #include "core/bracket.h"
-#include "core/partitions.h"
+#include "objects/partitions.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/text.h"

@@ -2,12 +2,12 @@
 
 #include "analysis/adjacency.h"
 #include "core/bracket.h"
-#include "core/partitions.h"
+#include "objects/partitions.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
-#include "core/subnet.h"
+#include "objects/subnet.h"
 #include "core/text.h"
-#include "core/vectors.h"
+#include "objects/vectors.h"
 
 namespace vexal {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "analysis/adjacency.h"
-#include "core/partitions.h"
+#include "objects/partitions.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
-#include "core/subnet.h"
+#include "objects/subnet.h"
 
 namespace vexal {
 

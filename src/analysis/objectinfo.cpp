@@ -8,7 +8,7 @@
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/dividing.h"
-#include "core/hierarchy.h"
+#include "objects/hierarchy.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/text.h"

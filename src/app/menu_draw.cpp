@@ -4,7 +4,7 @@
 
 #include "app/command.h"
 #include "core/objects.h"
-#include "core/partition_ops.h"
+#include "objects/partition_ops.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"

@@ -45,7 +45,37 @@ struct skupina {
   ~skupina();
 };
 
-struct vozel;  // hierarchy node (hierarchy.h)
+// A node. Nodes are allocated with new (AddHierarchyChild does) and belong to
+// their hierarchy, which frees them.
+struct vozel {
+  std::string ime;            // name (stored entity-decoded)
+  std::int32_t id = 0;        // node number; the root is 1
+  std::string imepov;         // second name, shown before the name
+  double nivo = 0;            // level: height or dissimilarity, or depth
+  std::int32_t vrstica = 0;   // scratch of the routine walking the tree
+  std::int32_t num = 0;       // number of vertices in the subtree
+  std::uint8_t tip = 0;       // NodeType (hierarchy.h), Plain
+  vozel* naprej = nullptr;    // first child
+  vozel* nazaj = nullptr;     // parent (nil for the root)
+  vozel* levo = nullptr;      // previous sibling
+  vozel* desno = nullptr;     // next sibling
+  stacktype* cluster = nullptr;  // direct members: ring addressed by its newest node
+  // The newest child, so that appending a child takes constant time. Only a
+  // hint: a node that was moved among its siblings is found again by a walk.
+  vozel* zadnji = nullptr;
+};
+
+// The links a walk may follow (see above).
+inline bool ChildLinkOk(const vozel* parent, const vozel* child) {
+  return child != nullptr && child->nazaj == parent && child->levo == nullptr;
+}
+inline bool SiblingLinkOk(const vozel* node, const vozel* next) {
+  return next != nullptr && next->levo == node && next->nazaj == node->nazaj;
+}
+
+// Frees every node reached from the root (children and siblings, members).
+void FreeHierarchyTree(vozel*& root);
+
 
 // A hierarchy owns its tree and frees it without recursion (hierarchy.cpp).
 struct hier {

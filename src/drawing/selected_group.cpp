@@ -6,11 +6,11 @@
 
 #include "core/netops.h"
 #include "core/objects.h"
-#include "core/partitions.h"
+#include "objects/partitions.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"
-#include "core/subnet.h"
+#include "objects/subnet.h"
 #include "drawing/session.h"
 
 namespace vexal {

@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "core/program_info.h"
-#include "core/clusters.h"
+#include "objects/clusters.h"
 #include "core/dialogs.h"
-#include "core/objectio.h"
+#include "objects/objectio.h"
 #include "core/objects.h"
 #include "core/state.h"
 #include "core/text.h"

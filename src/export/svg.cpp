@@ -9,10 +9,10 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "core/clusters.h"
+#include "objects/clusters.h"
 #include "core/dialogs.h"
 #include "core/dividing.h"
-#include "core/objectio.h"
+#include "objects/objectio.h"
 #include "core/objects.h"
 #include "core/selection.h"
 #include "core/state.h"

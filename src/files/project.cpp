@@ -9,16 +9,16 @@
 #include <system_error>
 
 #include "core/bracket.h"
-#include "core/clusters.h"
+#include "objects/clusters.h"
 #include "core/dialogs.h"
-#include "core/hierarchy.h"
+#include "objects/hierarchy.h"
 #include "core/netops.h"
-#include "core/objectio.h"
-#include "core/partitions.h"
+#include "objects/objectio.h"
+#include "objects/partitions.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/text.h"
-#include "core/vectors.h"
+#include "objects/vectors.h"
 #include "files/netread.h"
 #include "files/netwrite.h"
 

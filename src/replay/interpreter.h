@@ -14,7 +14,7 @@
 //
 //   // src/replay/lines_mytopic.cpp  (a file of your own in src/replay/)
 //   #include "replay/interpreter.h"
-//   #include "core/partition_ops.h"
+//   #include "objects/partition_ops.h"
 //   namespace vexal {
 //   void RegisterMyTopicMacroLines(MacroInterpreters& reg) {
 //     // "C 7 COMP 4 [1] [2] (34)": partition made from network 4.

@@ -11,8 +11,8 @@
 #include "analysis/netinfo.h"
 #include "analysis/numberings.h"
 #include "analysis/objectinfo.h"
-#include "core/partitions.h"
-#include "core/vectors.h"
+#include "objects/partitions.h"
+#include "objects/vectors.h"
 #include "fixture.h"
 
 namespace vexal {

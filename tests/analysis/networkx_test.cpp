@@ -19,7 +19,7 @@
 #include "analysis/centrality.h"
 #include "analysis/components.h"
 #include "analysis/degrees.h"
-#include "core/vectors.h"
+#include "objects/vectors.h"
 #include "fixture.h"
 
 namespace vexal {

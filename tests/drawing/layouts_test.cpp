@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "core/objects.h"
-#include "core/partitions.h"
+#include "objects/partitions.h"
 #include "core/sessionlog.h"
 #include "core/settings.h"
 #include "core/state.h"

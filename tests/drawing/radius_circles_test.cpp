@@ -2,7 +2,7 @@
 // about the centre of the layout, until the button is released.
 #include <gtest/gtest.h>
 
-#include "core/partitions.h"
+#include "objects/partitions.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"

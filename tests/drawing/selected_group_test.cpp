@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/objects.h"
-#include "core/partitions.h"
+#include "objects/partitions.h"
 #include "core/sessionlog.h"
 #include "core/settings.h"
 #include "core/state.h"

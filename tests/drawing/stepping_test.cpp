@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/partitions.h"
+#include "objects/partitions.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/objects.h"
-#include "core/partitions.h"
-#include "core/vectors.h"
+#include "objects/partitions.h"
+#include "objects/vectors.h"
 #include "drawing/colors.h"
 #include "export/eps.h"
 #include "export/pstext.h"

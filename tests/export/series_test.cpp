@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/partitions.h"
+#include "objects/partitions.h"
 #include "core/settings.h"
 #include "drawing/session.h"
 #include "export/series.h"

@@ -9,14 +9,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/clusters.h"
-#include "core/hierarchy.h"
+#include "objects/clusters.h"
+#include "objects/hierarchy.h"
 #include "core/intlists.h"
-#include "core/partitions.h"
+#include "objects/partitions.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/text.h"
-#include "core/vectors.h"
+#include "objects/vectors.h"
 #include "files/netread.h"
 #include "files/netwrite.h"
 #include "common/test_folder.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/partitions.h"
+#include "objects/partitions.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"

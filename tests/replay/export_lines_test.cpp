@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/partitions.h"
+#include "objects/partitions.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"

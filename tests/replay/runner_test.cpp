@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "core/partitions.h"
-#include "core/permutation_ops.h"
+#include "objects/partitions.h"
+#include "objects/permutation_ops.h"
 #include "core/sessionlog.h"
 #include "core/settings.h"
 #include "core/state.h"
-#include "core/vectors.h"
+#include "objects/vectors.h"
 #include "files/netread.h"
 #include "platform/scripted.h"
 #include "replay/interpreter.h"

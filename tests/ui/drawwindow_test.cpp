@@ -15,12 +15,12 @@
 
 #include "app/command.h"
 #include "app/menu_draw.h"
-#include "core/partitions.h"
+#include "objects/partitions.h"
 #include "core/sessionlog.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"
-#include "core/vectors.h"
+#include "objects/vectors.h"
 #include "platform/scripted.h"
 
 namespace vexal {

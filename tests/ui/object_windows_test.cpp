@@ -1,7 +1,7 @@
 // The object editor windows and the File menu's object commands, driven
 // offscreen: open, edit a cell, save, check the object, the file and the
 // session-log line.
-#include "core/ui/object_windows.h"
+#include "objects/ui/object_windows.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,15 +21,15 @@
 
 #include "app/mainmodel.h"
 #include "app/menu_file.h"
-#include "core/clusters.h"
+#include "objects/clusters.h"
 #include "core/dialogs.h"
-#include "core/hierarchy.h"
+#include "objects/hierarchy.h"
 #include "core/intlists.h"
-#include "core/objectedit.h"
-#include "core/partitions.h"
+#include "objects/objectedit.h"
+#include "objects/partitions.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
-#include "core/vectors.h"
+#include "objects/vectors.h"
 #include "common/test_folder.h"
 #include "platform/scripted.h"
 

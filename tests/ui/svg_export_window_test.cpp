@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/partitions.h"
+#include "objects/partitions.h"
 #include "core/sessionlog.h"
 #include "core/settings.h"
 #include "core/state.h"

@@ -1,0 +1,274 @@
+#include "objects/subnet.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/bracket.h"
+#include "core/dialogs.h"
+#include "core/intlists.h"
+#include "core/selection.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "objects/objectio.h"
+#include "objects/partitions.h"
+
+namespace vexal {
+
+namespace {
+
+std::string Num(std::int64_t x) { return std::to_string(x); }
+
+bool IsFirstMode(const net1& net, int v) { return net.dimen2 > 0 && v <= net.dimen2; }
+
+// Copies vertex v of the source into vertex w of the target: the same
+// record (label, coordinates, description and further coordinates), the
+// description cells shared among the copies as they were in the source.
+void CopySharedVertex(const net1& source, int v, net1& target, int w,
+                      std::unordered_map<std::uint32_t, std::uint32_t>& cells) {
+  const datav& s = source.vd[v];
+  datav& d = target.vd[w];
+  d.id = s.id;
+  d.x = s.x;
+  d.y = s.y;
+  d.z = s.z;
+  d.opis = 0;
+  if (s.opis != 0) {
+    auto it = cells.find(s.opis);
+    if (it == cells.end())
+      it = cells.emplace(s.opis, target.NewDescriptionCell(source.descCells[s.opis])).first;
+    d.opis = it->second;
+  }
+  d.koord = 0;
+  if (s.koord != 0) {
+    target.koordLists.push_back(source.koordLists[s.koord]);
+    d.koord = static_cast<std::uint32_t>(target.koordLists.size() - 1);
+  }
+}
+
+// A new record with the label, coordinates and further coordinates of
+// vertex v, and a description of its own naming v.
+void CopyOwnVertex(const net1& source, int v, net1& target, int w) {
+  const datav& s = source.vd[v];
+  datav& d = target.vd[w];
+  d.id = s.id;
+  d.x = s.x;
+  d.y = s.y;
+  d.z = s.z;
+  d.opis = target.NewDescriptionCell("  " + Num(v));
+  d.koord = 0;
+  if (s.koord != 0) {
+    target.koordLists.push_back(source.koordLists[s.koord]);
+    d.koord = static_cast<std::uint32_t>(target.koordLists.size() - 1);
+  }
+}
+
+net1* CopyMapped(State& st, const net1& source, int newN, int newDimen2,
+                 const std::vector<std::int32_t>& map, bool share, bool withLines) {
+  net1* target = st.NewNetwork(newN, newDimen2);
+  ClearVertexPointers(*target);
+  target->mulnet = source.mulnet;
+  if (withLines) {
+    ForEachLine(source, [&](linesp x) {
+      const lines& r = source.L(x);
+      if (map[r.i()] == 0 || map[r.j()] == 0) return;
+      int tail, head;
+      LineTailHead(r, tail, head);
+      AddLine(*target, map[tail], map[head], r.k, r.nnum, r.val, r.edge(), "", source.LineOpis(x));
+    });
+  }
+  if (target->HasVertexData() && source.HasVertexData()) {
+    std::unordered_map<std::uint32_t, std::uint32_t> cells;
+    for (int v = source.dimen; v >= 1; --v) {
+      if (map[v] == 0) continue;
+      if (share) CopySharedVertex(source, v, *target, map[v], cells);
+      else CopyOwnVertex(source, v, *target, map[v]);
+    }
+  }
+  return target;
+}
+
+}  // namespace
+
+bool CountDegrees(const net1& net, std::vector<std::int32_t>& degrees, int mode) {
+  degrees.assign(static_cast<std::size_t>(net.dimen) + 1, 0);
+  bool arcs = false;
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    int tail, head;
+    LineTailHead(r, tail, head);
+    if (!r.edge()) arcs = true;
+    if (mode == ModeInput || mode == ModeAll || r.edge()) ++degrees[head];
+    if (mode == ModeOutput || mode == ModeAll || r.edge()) ++degrees[tail];
+  });
+  return arcs;
+}
+
+void SumIncidentLineValues(const net1& net, std::vector<double>& sums, int mode) {
+  sums.assign(static_cast<std::size_t>(net.dimen) + 1, 0.0);
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    int tail, head;
+    LineTailHead(r, tail, head);
+    if (mode == ModeInput || mode == ModeAll || r.edge()) sums[head] += r.val;
+    if (mode == ModeOutput || mode == ModeAll || r.edge()) sums[tail] += r.val;
+  });
+}
+
+std::vector<std::int32_t> MapOfSelectedClasses(const net1& net,
+                                               const std::vector<std::int32_t>& classes,
+                                               std::string_view list, int& kept,
+                                               int& keptFirstMode) {
+  RangeList ranges;
+  ParseRangeList(list, ranges);
+  std::vector<std::int32_t> map(static_cast<std::size_t>(net.dimen) + 1, 0);
+  kept = keptFirstMode = 0;
+  const int n = std::min<int>(net.dimen, static_cast<int>(classes.size()) - 1);
+  for (int v = 1; v <= n; ++v) {
+    if (!InRangeList(classes[v], ranges)) continue;
+    map[v] = ++kept;
+    if (IsFirstMode(net, v)) ++keptFirstMode;
+  }
+  return map;
+}
+
+net1* CopySubnetwork(State& st, const net1& source, int newN, int newDimen2,
+                     const std::vector<std::int32_t>& map, bool share) {
+  return CopyMapped(st, source, newN, newDimen2, map, share, true);
+}
+
+namespace {
+
+bool ClassesCoverNetwork(State& st, const net1& net, std::int32_t classesDimension,
+                         std::string_view list) {
+  if (classesDimension != net.dimen) {
+    ShowWarning(st, "Network and Partition of equal size needed!");
+    return false;
+  }
+  if (!SelectionListValid(list)) {
+    ShowWarning(st, BadSelectionListMessage(list));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+net1* ExtractSubnetwork(State& st, const net1& source, const std::vector<std::int32_t>& classes,
+                        std::int32_t classesDimension, std::string_view list, bool share) {
+  if (!ClassesCoverNetwork(st, source, classesDimension, list)) return nullptr;
+  int kept = 0, first = 0;
+  const auto map = MapOfSelectedClasses(source, classes, list, kept, first);
+  return CopySubnetwork(st, source, kept, first == kept ? 0 : first, map, share);
+}
+
+net1* RestrictNetworkByMap(State& st, const std::vector<std::int32_t>& map, int newN,
+                           int newDimen2) {
+  net1* net = st.CurrentNetwork;
+  if (net == nullptr) return nullptr;
+  ForEachLine(*net, [&](linesp x) {
+    lines& r = net->L(x);
+    r.k = map[r.i()] != 0 && map[r.j()] != 0 ? 1 : 0;
+  });
+  RemoveLinesMarkedBelow(*net, 1);
+  ForEachLine(*net, [&](linesp x) {
+    lines& r = net->L(x);
+    r.set_i(map[r.i()]);
+    r.set_j(map[r.j()]);
+  });
+  const int n = net->dimen;
+  if (net->HasVertexData()) {
+    std::vector<datav> vd(static_cast<std::size_t>(newN) + 1);
+    for (int v = 1; v <= n; ++v)
+      if (map[v] != 0) vd[map[v]] = std::move(net->vd[v]);
+    net->vd = std::move(vd);
+  }
+  std::vector<linesp> vl(static_cast<std::size_t>(newN) + 1, NilLine);
+  for (int v = 1; v <= n; ++v)
+    if (map[v] != 0) vl[map[v]] = net->vl[v];
+  net->vl = std::move(vl);
+  net->dimen = newN;
+  net->dimen2 = newDimen2;
+  return net;
+}
+
+net1* RestrictNetworkToClasses(State& st, const std::vector<std::int32_t>& classes,
+                               std::int32_t classesDimension, std::string_view list) {
+  net1* net = st.CurrentNetwork;
+  if (net == nullptr || !ClassesCoverNetwork(st, *net, classesDimension, list)) return nullptr;
+  int kept = 0, first = 0;
+  const auto map = MapOfSelectedClasses(*net, classes, list, kept, first);
+  return RestrictNetworkByMap(st, map, kept, first == kept ? 0 : first);
+}
+
+net1* SubnetworkOfCluster(State& st, bool withLines) {
+  const net1* net = st.CurrentNetwork;
+  const skupina* c = st.CurrentCluster;
+  if (net == nullptr || c == nullptr) return nullptr;
+  const int n = net->dimen;
+  std::vector<std::int32_t> map(static_cast<std::size_t>(n) + 1, 0);
+  if (const stacktype* tail = c->k) {
+    const stacktype* x = tail;
+    do {
+      if (x->id < 1 || x->id > n) {
+        ShowWarning(st, "Cluster " + c->vsebina + " holds vertex " + Num(x->id) +
+                            ", which is not a vertex of the network (1.." + Num(n) + ")!");
+        return nullptr;
+      }
+      map[x->id] = 1;
+      x = x->nasl;
+    } while (x != tail);
+  }
+  int count = 0, first = 0;
+  for (int v = 1; v <= n; ++v) {
+    if (map[v] == 0) continue;
+    map[v] = ++count;
+    if (IsFirstMode(*net, v)) ++first;
+  }
+  return CopyMapped(st, *net, count, first == count ? 0 : first, map, true, withLines);
+}
+
+bool ExtractSubnetworkByPartition(State& st, net1*& network, clu1*& partition,
+                                  std::string_view list, bool newNetwork) {
+  if (network == nullptr || partition == nullptr) return false;
+  if (!ClassesCoverNetwork(st, *network, partition->dimen, list)) return false;
+  BeginCommand(st, "Extracting Subnetwork according to Partition");
+  const std::int32_t netNumber = network->oznaka_tabele;
+  const clu1* source = partition;
+  const std::string pn = Num(source->oznaka_tabele);
+  net1* result;
+  if (newNetwork) {
+    result = ExtractSubnetwork(st, *network, source->p, source->dimen, list, true);
+  } else {
+    st.CurrentNetwork = network;
+    result = RestrictNetworkToClasses(st, source->p, source->dimen, list);
+  }
+  if (result == nullptr) {
+    EndCommandNoTime(st);
+    return false;
+  }
+  const std::string l(list);
+  result->vsebina = Num(result->oznaka_tabele) + ". Extracting N" + Num(netNumber) +
+                    " according to C" + pn + " " + l + " (" + Num(result->dimen) + ")";
+  LogLine(st, "N " + Num(result->oznaka_tabele) + " EXT " + Num(netNumber) + " " + pn + " " + l +
+                  " " + (newNetwork ? "1" : "0") + " (" + Num(result->dimen) + ")");
+  network = result;
+
+  // The partition restricted the same way: its values at the selected
+  // vertices, in vertex order.
+  RangeList ranges;
+  ParseRangeList(list, ranges);
+  int count = 0;
+  for (int v = 1; v <= source->dimen; ++v)
+    if (InRangeList(source->p[v], ranges)) ++count;
+  clu1* restricted = MakePartition(st, count);
+  int k = 0;
+  for (int v = 1; v <= source->dimen; ++v)
+    if (InRangeList(source->p[v], ranges)) restricted->p[++k] = source->p[v];
+  restricted->vsebina = Num(restricted->oznaka_tabele) + ". Extracting from C" + pn +
+                        " vertices determined by C" + pn + " " + l + " (" + Num(count) + ")";
+  partition = restricted;
+  EndCommand(st);
+  return true;
+}
+
+}  // namespace vexal

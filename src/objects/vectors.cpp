@@ -1,0 +1,395 @@
+#include "objects/vectors.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <unordered_set>
+
+#include "core/bracket.h"
+#include "core/dialogs.h"
+#include "core/intlists.h"
+#include "objects/objectio.h"
+#include "core/reportfile.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+
+namespace vexal {
+
+vec* NewVector(State& st, int n) {
+  auto v = std::make_unique<vec>();
+  if (n < 0) n = 0;
+  v->p.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  v->oznaka_tabele = st.VectorCounter++;
+  v->vsebina = std::string(12, ' ');
+  v->dimen = n;
+  st.Vectors.push_back(std::move(v));
+  st.CurrentVector = st.Vectors.back().get();
+  return st.CurrentVector;
+}
+
+void ZeroRealArray(std::vector<double>& a, int n) {
+  if (n < 1) return;
+  if (a.size() < static_cast<std::size_t>(n) + 1) a.resize(static_cast<std::size_t>(n) + 1);
+  std::fill(a.begin() + 1, a.begin() + n + 1, 0.0);
+}
+
+void FillRealArrayMissing(std::vector<double>& a, int n) {
+  if (n < 1) return;
+  if (a.size() < static_cast<std::size_t>(n) + 1) a.resize(static_cast<std::size_t>(n) + 1);
+  std::fill(a.begin() + 1, a.begin() + n + 1, MissingReal);
+}
+
+void DisposeVector(State& st, vec*& var, bool log, bool giveBack) {
+  vec* v = var;
+  if (v == nullptr) return;
+  const std::int32_t number = v->oznaka_tabele;
+  const std::int32_t n = v->dimen;
+  const bool wasCurrent = st.CurrentVector == v;
+  RemoveVectorFromList(st, v);
+  if (log)
+    LogLine(st, "V " + std::to_string(number) + " DV" + (giveBack ? "1" : "") + "  (" +
+                    std::to_string(n) + ")");
+  // Only the newest number can be given back: otherwise two vectors would
+  // share one.
+  if ((giveBack || !log) && number == st.VectorCounter - 1) --st.VectorCounter;
+  vec* head = st.Vectors.empty() ? nullptr : st.Vectors.front().get();
+  var = head;
+  if (wasCurrent || st.CurrentVector == nullptr) st.CurrentVector = head;
+}
+
+bool ConfirmDisposeVector(State& st, vec*& var) {
+  if (var == nullptr) return false;
+  const Button b = st.platform.Message({MessageKind::Warning, "Dispose " + var->vsebina + " ?",
+                                        {Button::Yes, Button::No}, false});
+  if (b != Button::Yes) return false;
+  DisposeVector(st, var, true, false);
+  return true;
+}
+
+// ---- Reading ----
+
+namespace {
+
+// The vectors a read has made so far; on failure they are taken away again
+// and the previous current vector comes back.
+struct ReadVectors {
+  State& st;
+  vec* previous;
+  std::vector<vec*> made;
+
+  void Undo() {
+    // Newest first, so that each number can be given back.
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+      vec* v = *it;
+      DisposeVector(st, v, false, true);
+    }
+    made.clear();
+    st.CurrentVector = previous;
+  }
+};
+
+std::string Plural(std::int64_t k, const char* word) {
+  return std::to_string(k) + " " + word + (k == 1 ? "" : "s");
+}
+
+}  // namespace
+
+bool ReadVectorFile(State& st, const std::string& fileName, bool ownFile, TextReader* open) {
+  BeginObjectRead(st, "Vector", fileName);
+  ObjectLineSource src;
+  if (!OpenObjectSource(st, src, fileName, ".vec", ownFile, open)) return false;
+  const bool utf8 = src.Utf8();
+  bool ok = true;
+  auto nothingMade = [] {};
+
+  // Header part: up to and including the "*Vertices" line.
+  std::int64_t nonEmpty = 0;
+  bool noHeader = true;
+  std::int64_t n = 0;
+  st.CurrentLine.clear();
+  while (!src.Eof() && !IsVerticesLine(st.CurrentLine)) {
+    src.ReadLine(st);
+    const std::string& line = st.CurrentLine;
+    if (!line.empty()) ++nonEmpty;
+    if (IsCommentLine(line)) ReportLine(st, CommentEcho(line, utf8));
+    if (IsVerticesLine(line)) {
+      noHeader = false;
+      std::size_t pos = 9;
+      const std::string token = NextSignedToken(line, pos);
+      std::int32_t value = 0;
+      if (!ParseIntToken(token, value) || value < 0)
+        return FailObjectRead(st, src, line, nothingMade);
+      n = value;
+    }
+  }
+  if (noHeader) {
+    if (!ownFile) {
+      // A project section must have its "*Vertices" line: there is no way
+      // back to the section's first line.
+      WarnAndAbort(st, "Error reading file!", ok);
+      return false;
+    }
+    n = nonEmpty;
+  }
+  if (n <= 0) {
+    // A header that gives no values, or an empty file: nothing to read.
+    src.Close();
+    EndCommandNoTime(st);
+    return false;
+  }
+  if (noHeader && !src.Rewind()) {
+    WarnAndAbort(st, "Cannot open file " + WithObjectExtension(fileName, ".vec"), ok);
+    return false;
+  }
+
+  // The first value line decides the number of columns.
+  src.ReadLine(st);
+  std::vector<double> row;
+  auto splitRow = [&](const std::string& line) {
+    row.clear();
+    std::size_t pos = 0;
+    for (;;) {
+      const std::string_view token = NextSignedFieldView(line, pos);
+      if (token.empty()) return true;
+      double x;
+      if (!ParseRealToken(token, x)) return false;
+      row.push_back(x);
+    }
+  };
+  if (IsBlockEnd(st.CurrentLine)) {
+    src.Close();
+    ShowWarning(st, "No values in vector file " + fileName + "!");
+    EndCommandNoTime(st);
+    return false;
+  }
+  if (!splitRow(st.CurrentLine)) return FailObjectRead(st, src, st.CurrentLine, nothingMade);
+  const std::size_t columns = row.size();
+
+  ReadVectors made{st, st.CurrentVector, {}};
+  std::vector<double*> values(columns);
+  try {
+    for (std::size_t c = 0; c < columns; ++c) {
+      vec* v = NewVector(st, static_cast<int>(n));
+      made.made.push_back(v);
+      v->vsebina = std::to_string(v->oznaka_tabele) + ". " + fileName +
+                   (columns >= 2 ? " : " + std::to_string(c + 1) : std::string()) + " (" +
+                   std::to_string(n) + ")";
+      values[c] = v->p.data();
+    }
+  } catch (const std::bad_alloc&) {
+    made.Undo();
+    src.Close();
+    ShowWarning(st, "Not enough memory for " + Plural(n, "value") + " of " + fileName + "!");
+    EndCommandNoTime(st);
+    return false;
+  }
+
+  // Rows: the first is the line already read (it is stored even when it is
+  // the file's last line), every later one is read first.
+  std::int64_t surplusColumnsRow = 0;
+  std::int64_t surplusLines = 0;
+  std::int64_t r = 1;
+  for (;;) {
+    if (r > 1) {
+      if (src.Eof()) {
+        st.CurrentLine.clear();
+        break;
+      }
+      src.ReadLine(st);
+      if (IsBlockEnd(st.CurrentLine)) break;
+      if (r > n) {
+        surplusLines = 1;
+        break;
+      }
+      if (!splitRow(st.CurrentLine))
+        return FailObjectRead(st, src, st.CurrentLine, [&] { made.Undo(); });
+    }
+    if (row.size() > columns && surplusColumnsRow == 0) surplusColumnsRow = r;
+    const std::size_t k = std::min(row.size(), columns);
+    for (std::size_t c = 0; c < k; ++c) values[c][r] = row[c];
+    ++r;
+  }
+
+  // Lines beyond the stated number of values are not stored; say so.
+  if (surplusLines > 0) {
+    for (;;) {
+      if (src.Eof()) {
+        st.CurrentLine.clear();
+        break;
+      }
+      src.ReadLine(st);
+      if (IsBlockEnd(st.CurrentLine)) break;
+      ++surplusLines;
+    }
+  }
+  if (surplusLines > 0)
+    ShowWarning(st, fileName + " holds " + Plural(surplusLines, "value line") +
+                        " beyond its " + Plural(n, "value") + ": they were not read.");
+  if (surplusColumnsRow > 0)
+    ShowWarning(st, fileName + ", value line " + std::to_string(surplusColumnsRow) +
+                        ": more values than the " + std::to_string(columns) +
+                        " of the first value line; the surplus was not read.");
+
+  st.CurrentVector = made.made.front();
+  if (ownFile) {
+    src.Close();
+    LogLine(st, "V " + std::to_string(made.made.front()->oznaka_tabele) + " RDV \"" +
+                    LoggedFileName(st, fileName) + "\" (" + std::to_string(n) + ")");
+  }
+  EndCommand(st);
+  return true;
+}
+
+// ---- Writing ----
+
+namespace {
+
+void AppendValue(std::string& out, double x, bool integers) {
+  if (integers) {
+    const double t = std::trunc(x);
+    if (std::fabs(t) < 9e18) {
+      char buf[24];
+      const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(t));
+      out.append(buf, r.ptr);
+    } else {
+      AppendFixed(out, t, 0);
+    }
+  } else {
+    AppendFixed(out, x, 7);
+  }
+}
+
+}  // namespace
+
+bool WriteVectorFile(State& st, vec* v, const std::string& fileName, int d, bool ownFile,
+                     TextWriter* open) {
+  if (v == nullptr) return false;
+
+  // The vectors written as columns: those numbered in the current cluster.
+  std::vector<const vec*> columns;
+  if (d > 0) {
+    if (st.CurrentCluster == nullptr) {
+      ShowWarning(st, "Cluster determining vectors needed!");
+      return false;
+    }
+    std::unordered_set<std::int32_t> numbers;
+    if (const stacktype* tail = st.CurrentCluster->k) {
+      const stacktype* x = tail;
+      do {
+        numbers.insert(x->id);
+        x = x->nasl;
+      } while (x != tail);
+    }
+    for (const auto& w : st.Vectors) {
+      if (numbers.count(w->oznaka_tabele) == 0) continue;
+      if (w->dimen != d) {
+        ShowWarning(st, "All vectors determined by the cluster must have dimension " +
+                            std::to_string(d) + "!");
+        return false;
+      }
+      columns.push_back(w.get());
+    }
+  }
+
+  ObjectLineTarget target;
+  if (!target.Open(st, fileName, ".vec", ownFile, open, "*Vector", v->vsebina)) return false;
+  TextWriter* out = &target.Out();
+  const std::string& name = target.Name();
+  BeginCommand(st, "Saving vector to file   ---    " + name);
+
+  std::string buf;
+  buf.reserve(1 << 16);
+  auto flushIfFull = [&] {
+    if (buf.size() >= (1 << 16) - 512) {
+      out->WriteOutputText(buf);
+      buf.clear();
+    }
+  };
+  if (d <= 0) {
+    const int n = v->dimen;
+    bool integers = true;
+    for (int i = 1; i <= n && integers; ++i) integers = NearItsIntegerPart(v->p[i]);
+    out->WriteOutputLine("*Vertices " + std::to_string(n));
+    for (int i = 1; i <= n; ++i) {
+      AppendValue(buf, v->p[i], integers);
+      buf += kLineEnd;
+      flushIfFull();
+    }
+  } else {
+    bool integers = true;
+    for (const vec* w : columns)
+      for (int i = 1; i <= d && integers; ++i) integers = NearItsIntegerPart(w->p[i]);
+    const int width = integers ? VertexNumberWidth : 30;
+    std::string head = "*Vertices " + std::to_string(d);
+    if (head.size() < 20) head.append(20 - head.size(), ' ');
+    for (const vec* w : columns) AppendRight(head, std::to_string(w->oznaka_tabele), width);
+    out->WriteOutputLine(head);
+    std::string cell;
+    for (int i = 1; i <= d; ++i) {
+      buf.append(20, ' ');
+      for (const vec* w : columns) {
+        cell.clear();
+        AppendValue(cell, w->p[i], integers);
+        AppendRight(buf, cell, width);
+      }
+      buf += kLineEnd;
+      flushIfFull();
+    }
+  }
+  out->WriteOutputText(buf);
+
+  if (ownFile) {
+    if (!target.Close(st)) return false;
+    LogLine(st, "V " + std::to_string(v->oznaka_tabele) + " WV \"" + name + "\" " +
+                    std::to_string(std::max(d, 0)) + " (" + std::to_string(v->dimen) + ")");
+  }
+  EndCommand(st);
+  return true;
+}
+
+// ---- Dialog and listing ----
+
+bool OpenVectorDialog(State& st) {
+  FileRequest request;
+  request.filter = "Vexal vectors (*.vec)|*.vec";
+  request.initialDir = st.Net_Dir;
+  const auto answer = st.platform.OpenFile(request);
+  if (!answer || answer->files.empty()) return false;
+  const std::string file = answer->files.front();
+  const std::int32_t before = st.VectorCounter;
+  const bool read = ReadVectorFile(st, file, true);
+  if (read) {
+    Selector& sel = st.selectors.Vector;
+    if (st.VectorCounter - before < 2) {
+      sel.Add(st.CurrentVector->vsebina);
+      sel.Select(static_cast<int>(sel.items.size()) - 1);
+    } else {
+      FillVectorCombo(st, st.CurrentVector, sel);
+    }
+  }
+  st.Net_Dir = std::filesystem::path(file).parent_path().string();
+  return read;
+}
+
+std::string ViewVectorCaption(const vec& v) { return "Viewing Vector   ---    " + v.vsebina; }
+
+bool ViewVector(State& st, const vec& v, std::vector<std::string>& lines) {
+  lines.clear();
+  const net1* net = st.CurrentNetwork;
+  const bool labels = net != nullptr && net->HasVertexData() && net->dimen == v.dimen;
+  for (int i = 1; i <= v.dimen; ++i) {
+    if (i == 1001 || i == 10001) {
+      const Button b = st.platform.Message(
+          {MessageKind::Confirmation, "Still want to continue?", {Button::Yes, Button::No}, false});
+      if (b != Button::Yes) return false;
+    }
+    std::string line = IntToStrWidth(i, VertexNumberWidth) + ". " + RealToStr(30, 6, v.p[i]);
+    if (labels) line += " - " + net->vd[i].id;
+    lines.push_back(std::move(line));
+  }
+  if (st.options.AutoReport) AppendLinesToReport(st, ViewVectorCaption(v), lines, "", false);
+  return true;
+}
+
+}  // namespace vexal
