@@ -49,6 +49,7 @@ bool PlayMacroFile(State& st, WindowSettings* settings, const std::string& fileN
       main->host->OtherWindowSettingsLoaded();
     };
   if (main != nullptr) {
+    hooks.collectSettings = [main] { main->CollectAllSettings(); };
     hooks.paintBitmap = main->paintBitmap;
     hooks.drawInWindow = main->drawInWindow;
     hooks.repaintDrawing = main->repaintDrawing;

@@ -122,7 +122,7 @@ std::optional<SettingsLines> LoadLines(State& st, const std::string& fileName) {
     return std::nullopt;
   }
   TextReader in;
-  if (!in.Open(fileName)) {
+  if (!in.OpenSystemText(fileName)) {
     st.platform.ShowWarning("Cannot open settings file " + fileName);
     return std::nullopt;
   }
@@ -176,10 +176,19 @@ bool ApplyPlaceKey(const SettingsLine& l, std::string_view prefix, WindowPlace& 
   else if (name == "ClientHeight") target = &place.ClientHeight;
   else if (name == "ClientWidth") target = &place.ClientWidth;
   if (target == nullptr) return false;
-  if (auto v = ParseInt(l.Value())) *target = *v;
+  if (auto v = UsablePlaceValue(name, l.Value())) *target = *v;
   else problems.Add(l);
   return true;
 }
+
+}  // namespace
+
+std::optional<int> UsablePlaceValue(std::string_view name, std::string_view value) {
+  if (name == "Left" || name == "Top") return ParseIntIn(value, -kMaxWindowOffset, kMaxWindowOffset);
+  return ParseIntIn(value, 1, kMaxWindowExtent);
+}
+
+namespace {
 
 // ---- The readers, on the lines of a file ----
 
@@ -1200,7 +1209,7 @@ std::string SettingsFileText(const State& st, const WindowSettings& ws) {
 
 bool WriteSettingsFile(State& st, const std::string& fileName, const WindowSettings& ws) {
   TextWriter out;
-  if (!out.Create(fileName, false)) {
+  if (!out.CreateSystemText(fileName)) {
     st.platform.ShowWarning(CannotWriteFileMessage(fileName));
     return false;
   }

@@ -637,10 +637,17 @@ void TextReader::Close() {
   eofSeen_ = false;
 }
 
+bool TextReader::OpenSystemText(const std::string& fileName) {
+  const bool ok = Open(fileName);
+  systemText_ = true;
+  return ok;
+}
+
 bool TextReader::Open(const std::string& fileName) {
   Close();
   fileName_ = fileName;
   utf8_ = false;
+  systemText_ = false;
   failed_ = false;
   lineNumber_ = 0;
   consumed_ = 0;
@@ -712,12 +719,19 @@ bool TextReader::ReadLine(std::string& line) {
         SanitizeUtf8Into(line, scratch_);
         line.swap(scratch_);
       }
-    } else {
+    } else if (!systemText_ || !IsValidUtf8(line)) {
       Cp1252ToUtf8Into(line, scratch_);
       line.swap(scratch_);
     }
   }
   return true;
+}
+
+std::string SystemTextToUtf8(std::string_view line) {
+  if (IsValidUtf8(line)) return std::string(line);
+  std::string out;
+  Cp1252ToUtf8Into(line, out);
+  return out;
 }
 
 // ---- TextWriter ----
@@ -726,6 +740,14 @@ TextWriter::TextWriter() = default;
 TextWriter::~TextWriter() { Close(); }
 
 bool TextWriter::Create(const std::string& fileName, bool utf8) {
+  return Open(fileName, utf8, utf8);
+}
+
+bool TextWriter::CreateSystemText(const std::string& fileName) {
+  return Open(fileName, true, false);
+}
+
+bool TextWriter::Open(const std::string& fileName, bool utf8, bool mark) {
   Close();
   fileName_ = fileName;
   utf8_ = utf8;
@@ -735,7 +757,7 @@ bool TextWriter::Create(const std::string& fileName, bool utf8) {
     file_ = std::fopen(fileName.c_str(), "wb");
   if (file_ == nullptr) return false;
   buf_.reserve(kWriteBufferSize);
-  if (utf8_) buf_ += "\xEF\xBB\xBF";
+  if (mark) buf_ += "\xEF\xBB\xBF";
   return true;
 }
 

@@ -4,6 +4,8 @@
 //
 //   E <net> EPS <partition> <vector> <vector2> <partition2> <partition3> "<file>"
 //   E <net> SVG <partition> <vector> <vector2> <partition2> <partition3> "<file>" <kind> <flag>
+#include <algorithm>
+
 #include "core/objects.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -46,10 +48,10 @@ ExportInputs LineInputs(State& st, MacroLine& l, DrawingState& ds, DrawWindowSet
   }
   draw.SecondPartitionforFont1 = st.SecondPartition != nullptr;
   draw.UseThirdPartitionforFontSize1 = st.ThirdPartition != nullptr;
-  const int width = draw.place.ClientWidth.value_or(500);
-  const int height = draw.place.ClientHeight.value_or(500);
-  return DrawingExportInputs(st, draw, ds, defaults, l.Text(6), mode, width > 0 ? width : 500,
-                             height > 0 ? height : 500);
+  // The drawing window's size; the readers keep it within kMaxWindowExtent.
+  const int width = std::clamp(draw.place.ClientWidth.value_or(500), 1, kMaxWindowExtent);
+  const int height = std::clamp(draw.place.ClientHeight.value_or(500), 1, kMaxWindowExtent);
+  return DrawingExportInputs(st, draw, ds, defaults, l.Text(6), mode, width, height);
 }
 
 bool Usable(const State& st) {

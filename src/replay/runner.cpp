@@ -158,12 +158,12 @@ bool IsTextLine(std::string_view line) {
   return true;
 }
 
-// Reads the whole file as lines (8-bit text or UTF-8 with its mark). The
+// Reads the whole file as lines (system code page text, text.h). The
 // file is read once at the start, so a run that appends to the file it plays
 // (the session log of this very session) cannot chase its own tail.
 bool ReadMacroLines(const std::string& fileName, std::vector<std::string>& lines) {
   TextReader in;
-  if (!in.Open(fileName)) return false;
+  if (!in.OpenSystemText(fileName)) return false;
   std::string line;
   while (in.ReadLine(line)) lines.push_back(std::move(line));
   const bool failed = in.Failed();
@@ -309,6 +309,7 @@ void DispatchLine(RunContext& ctx, const std::string& line, const std::string& w
       LogLine(st, line);
       return;
     }
+    if (!load && hooks->collectSettings) hooks->collectSettings();
     // The settings routines log the line themselves.
     const bool ok = load ? LoadSettingsFile(st, name, *hooks->settings)
                          : SaveSettingsFile(st, name, *hooks->settings);

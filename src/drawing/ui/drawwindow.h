@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "core/settings.h"
 #include "drawing/mouse.h"
 #include "drawing/session.h"
 
@@ -37,6 +38,9 @@ class DrawWindow : public QWidget, public DrawingView {
   DrawingSession& Session() { return session_; }
   const QImage& Picture() const { return picture_; }
   QWidget* Canvas() const;
+  // The window's place as the settings file keeps it.
+  WindowPlace Place() const;
+  void ApplyPlace(const WindowPlace& place);
   QMenuBar* MenuBar() const { return menuBar_; }
   // Runs a menu item of the window by its name (tests and the menu bar).
   bool RunItem(const std::string& name);
