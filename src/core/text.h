@@ -310,7 +310,7 @@ double KthSmallestValue(std::span<const double> values, int k, int n, double bou
 bool SegmentsIntersect(double x1, double y1, double x2, double y2, double x3, double y3,
                        double x4, double y4);
 // Distance from (px, py) to the segment along the perpendicular; RealInfinity
-// (1e15) when the foot of the perpendicular lies outside the segment.
+// (objects.h) when the foot of the perpendicular lies outside the segment.
 double PointSegmentDistance(double px, double py, double x1, double y1, double x2, double y2);
 
 }  // namespace vexal

@@ -9,6 +9,7 @@
 
 #include "core/bracket.h"
 #include "core/sessionlog.h"
+#include "core/memory.h"
 #include "core/state.h"
 #include "core/store.h"
 #include "core/text.h"
@@ -409,12 +410,9 @@ bool NetworkReader::Read(LineSource& src) {
   const std::uint64_t perVertex =
       sizeof(linesp) + (keepVertexData_ ? sizeof(datav) : 0);
   const std::uint64_t needed = (static_cast<std::uint64_t>(n_) + 1) * perVertex;
-  const MemoryStatus mem = st_.platform.QueryMemory();
-  if (mem.totalPhys > 0 && needed > mem.availPhys) {
-    constexpr std::uint64_t kMB = 1u << 20;
-    Fail("The network does not fit in memory: " + std::to_string(n_) + " vertices need about " +
-         std::to_string(needed / kMB + 1) + " MB, " + std::to_string(mem.availPhys / kMB) +
-         " MB are available.");
+  if (const std::string shortage = MemoryShortage(st_, "The network", n_, "vertices", needed);
+      !shortage.empty()) {
+    Fail(shortage);
     return false;
   }
 

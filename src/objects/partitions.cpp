@@ -16,6 +16,7 @@
 #include "objects/objectio.h"
 #include "core/reportfile.h"
 #include "core/sessionlog.h"
+#include "core/memory.h"
 #include "core/state.h"
 #include "core/text.h"
 
@@ -481,6 +482,13 @@ clu1* NewPartition(State& st, int n, bool partition) {
 }
 
 clu1* TryNewPartition(State& st, int n, bool partition) {
+  const std::uint64_t bytes = (static_cast<std::uint64_t>(std::max(n, 0)) + 1) * sizeof(std::int32_t);
+  if (const std::string shortage =
+          MemoryShortage(st, partition ? "The partition" : "The permutation", n, "values", bytes);
+      !shortage.empty()) {
+    ShowWarning(st, shortage);
+    return nullptr;
+  }
   try {
     return NewPartition(st, n, partition);
   } catch (const std::bad_alloc&) {
