@@ -1,0 +1,176 @@
+// Replay of the lines of the network transformations: one-network transforms,
+// line values, modes and relations, two-network operations, products and
+// affiliation networks, extraction, reordering and shrinking.
+//
+// Rows with the copy rule change the network in place exactly when the line
+// names the same network as result and source (the user answered No to
+// "Make new Network?"); the line-value rows carry the choice as a flag.
+#include <string>
+
+#include "core/dialogs.h"
+#include "core/objects.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "files/netdialog.h"
+#include "replay/interpreter.h"
+#include "transform/linevalues.h"
+#include "transform/single.h"
+
+namespace vexal {
+
+namespace {
+
+// A real question that only a played macro asks (preset with the line's
+// value); false when cancelled.
+bool AskRealWhenPlaying(State& st, const std::string& caption, const std::string& prompt,
+                        double& x) {
+  return !st.PlayingMacroFile || InputReal(st, caption, prompt, x);
+}
+
+// The rows of one-network transforms whose only operand is the source.
+void RegisterSingleLines(MacroInterpreters& reg) {
+  using Worker = void (*)(State&, bool);
+  struct Row {
+    const char* keyword;
+    Worker worker;
+  };
+  static const Row kRows[] = {
+      {"TRAN", [](State& st, bool n) { TransposeNetwork(st, n); }},
+      {"ETOA", [](State& st, bool n) { ConvertEdgesToArcs(st, n); }},
+      {"ATOE", [](State& st, bool n) { ConvertArcsToEdges(st, n); }},
+      {"REMEDG", [](State& st, bool n) { RemoveEdgesOrArcs(st, n, true, true); }},
+      {"REMARC", [](State& st, bool n) { RemoveEdgesOrArcs(st, n, false, true); }},
+      {"REMUPPER", [](State& st, bool n) { RemoveTriangle(st, n, true); }},
+      {"REMLOWER", [](State& st, bool n) { RemoveTriangle(st, n, false); }},
+      {"SORTLINE", [](State& st, bool n) { SortLineRingsByNeighbour(st, n, true, true); }},
+  };
+  for (const Row& row : kRows) {
+    const Worker worker = row.worker;
+    reg.Add('N', row.keyword, "N1", [worker](State& st, MacroLine& l) {
+      worker(st, l.NewObject(0));
+      return true;
+    });
+  }
+  reg.Add('N', "TRAN2M", "N1", [](State& st, MacroLine&) {
+    TransposeTwoModeNetwork(st);
+    return true;
+  });
+  // An in-place run that found nothing still succeeds; a new one fails.
+  static const char* const kMerges[] = {"SIMPLS", "SIMPLD", "SIMPLMIN", "SIMPLMAX", "SIMPLSINGLE"};
+  for (int rule = 1; rule <= 5; ++rule)
+    reg.Add('N', kMerges[rule - 1], "N1", [rule](State& st, MacroLine& l) {
+      const bool makeNew = l.NewObject(0);
+      return RemoveLoopsOrMultipleLines(st, makeNew, false, rule, true) || !makeNew;
+    });
+  reg.Add('N', "DLOOPS", "N1", [](State& st, MacroLine& l) {
+    const bool makeNew = l.NewObject(0);
+    return RemoveLoopsOrMultipleLines(st, makeNew, true, MergeSum, true) || !makeNew;
+  });
+  reg.AddPrefix('N', "BATOE", "N1", [](State& st, MacroLine& l) {
+    const std::string variant = l.keyword.substr(5, 3);
+    const int rule = variant == "SUM" ? BidirectedSum
+                     : variant == "MIN" ? BidirectedMin
+                     : variant == "MAX" ? BidirectedMax
+                                        : 0;
+    if (rule == 0) {
+      st.platform.ShowMessage("Unknown command: " + std::string(l.text));
+      return false;
+    }
+    ConvertBidirectedArcsToEdges(st, l.NewObject(0), rule, true);
+    return true;
+  });
+  reg.AddPrefix('N', "BATOA", "N1", [](State& st, MacroLine& l) {
+    // Only "MAX" keeps the larger value; any other suffix the smaller.
+    return ConvertBidirectedArcsToArc(st, l.NewObject(0), l.keyword.substr(5, 3) == "MAX");
+  });
+  reg.Add('N', "REMLINVALVERT", "N1 i i i", [](State& st, MacroLine& l) {
+    KeepKArcsPerVertex(st, l.NewObject(0), l.Int(1), l.Int(2) != 2, l.Int(3) != 0);
+    return true;
+  });
+  // "N 5 ADDSS 4 [-1.000]  (12)": the value keeps its sign.
+  reg.Add('N', "ADDSS", "N1 sr", [](State& st, MacroLine& l) {
+    if (AddSourceAndSink(st, l.Real(1))) return true;
+    st.platform.ShowMessage("Cannot add source and sink!");
+    return false;
+  });
+  reg.Add('N', "VALTOLAB", "N1", [](State& st, MacroLine&) {
+    LineValuesToLabels(st);
+    return true;
+  });
+  reg.Add('N', "ADDLABNET", "N1 file i", [](State& st, MacroLine& l) {
+    std::string file = l.Text(1);
+    if (l.FileAsked(1) && !ChooseNetworkFile(st, file)) return false;
+    return ReadVertexLabelsFromNetworkFile(st, file, l.Int(2) != 0);
+  });
+}
+
+// "N 9 REMLINL 8 -2.5000 (40)": thresholds keep their signs.
+void RegisterRemoveByValueLines(MacroInterpreters& reg) {
+  reg.Add('N', "REMLINL", "N1", [](State& st, MacroLine& l) {
+    const double t = StrToDoubleOrZero(NextWord(l.text, l.pos));
+    RemoveLinesByValue(st, l.NewObject(0), -RealInfinity, t);
+    return true;
+  });
+  reg.Add('N', "REMLINH", "N1", [](State& st, MacroLine& l) {
+    const double t = StrToDoubleOrZero(NextWord(l.text, l.pos));
+    RemoveLinesByValue(st, l.NewObject(0), t, RealInfinity);
+    return true;
+  });
+  reg.Add('N', "REMLININT", "N1", [](State& st, MacroLine& l) {
+    const double low = StrToDoubleOrZero(NextWord(l.text, l.pos));
+    const double high = StrToDoubleOrZero(NextWord(l.text, l.pos));
+    RemoveLinesByValue(st, l.NewObject(0), low, high);
+    return true;
+  });
+}
+
+// "N 9 MULLINVAL 8 by -2.5000 1 (40)", "N 9 ABSLINVAL 8 0 (40)": the flag
+// on the line says whether a new network was made.
+void RegisterLineValueLines(MacroInterpreters& reg) {
+  struct Row {
+    const char* keyword;
+    LineValueRule rule;
+    const char* skipWord;  // "by", "to": read and ignored
+    const char* caption;   // the question of a played macro; null: none
+    const char* prompt;
+  };
+  using V = LineValueRule;
+  static const Row kRows[] = {
+      {"MULLINVAL", V::Multiply, "by", "Multiply line values by", ""},
+      {"ADDLINVAL", V::Add, nullptr, "Constant to add to line values", ""},
+      {"MINCONSTLINVAL", V::MinConst, nullptr, "Input Constant", "Minimum of Line Value and Constant"},
+      {"MAXCONSTLINVAL", V::MaxConst, nullptr, "Input Constant", "Maximum of Line Value and Constant"},
+      {"POWERLINVAL", V::Power, "to", "Power", "Exponent"},
+      {"ABSLINVAL", V::Absolute, nullptr, nullptr, nullptr},
+      {"ABSSQRTLINVAL", V::AbsSqrt, nullptr, nullptr, nullptr},
+      {"TRUNCLINVAL", V::Truncate, nullptr, nullptr, nullptr},
+      {"EXPLINVAL", V::Exp, nullptr, nullptr, nullptr},
+      {"LNLINVAL", V::Ln, nullptr, nullptr, nullptr},
+      {"NORSUMLINVAL", V::NormSum, nullptr, nullptr, nullptr},
+      {"NORMAXLINVAL", V::NormMax, nullptr, nullptr, nullptr},
+  };
+  for (const Row& row : kRows) {
+    reg.Add('N', row.keyword, "N1", [row](State& st, MacroLine& l) {
+      if (row.skipWord != nullptr) NextField(l.text, l.pos);
+      double x = 0;
+      if (row.caption != nullptr) {
+        x = StrToDoubleOrZero(NextSignedField(l.text, l.pos));
+        if (!AskRealWhenPlaying(st, row.caption, row.prompt, x)) return false;
+      }
+      const bool makeNew = StrToIntOrZero(NextField(l.text, l.pos)) == 1;
+      const bool done = RecodeLineValues(st, row.rule, makeNew, x);
+      // Exp and Ln report their refusal; the others cannot refuse.
+      return done || (row.rule != V::Exp && row.rule != V::Ln);
+    });
+  }
+}
+
+}  // namespace
+
+void RegisterTransformMacroLines(MacroInterpreters& reg) {
+  RegisterSingleLines(reg);
+  RegisterRemoveByValueLines(reg);
+  RegisterLineValueLines(reg);
+}
+
+}  // namespace vexal

@@ -1,0 +1,193 @@
+// Replay of the transformation lines: a session that runs every command (in
+// place and into new networks) and writes each result replays in a fresh
+// program into byte-identical files and the same command lines.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/test_folder.h"
+#include "core/netops.h"
+#include "core/objects.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "files/netread.h"
+#include "files/netwrite.h"
+#include "platform/scripted.h"
+#include "replay/interpreter.h"
+#include "replay/runner.h"
+#include "transform/linevalues.h"
+#include "transform/single.h"
+
+namespace vexal {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+
+// A valued multigraph with loops, two relations and labels, and a 2-mode
+// network of 2 rows and 3 columns.
+constexpr const char* kNetwork =
+    "*Network g\r\n*Vertices 6\r\n1 \"a\" 0.1 0.2 0.5\r\n2 \"b\"\r\n3 \"c\"\r\n4 \"d\"\r\n"
+    "5 \"e\"\r\n6 \"f\"\r\n*Arcs :1 \"knows\"\r\n1 2 2\r\n1 2 5 l \"x\"\r\n2 1 3\r\n2 3 -1.5\r\n"
+    "3 3 4\r\n5 6 0.25\r\n*Arcs :2 \"likes\"\r\n1 2 7\r\n6 5 1\r\n*Edges :1 \"knows\"\r\n"
+    "3 4 2\r\n4 4 1\r\n2 3 6\r\n";
+constexpr const char* kTwoMode =
+    "*Vertices 5 2\r\n1 \"r1\"\r\n2 \"r2\"\r\n3 \"c1\"\r\n4 \"c2\"\r\n5 \"c3\"\r\n*Arcs\r\n1 3 2\r\n"
+    "4 2 3\r\n*Edges\r\n2 5 4\r\n1 5 1\r\n";
+
+using Step = std::function<bool(State&)>;
+
+class TransformReplay : public ::testing::Test {
+ protected:
+  TransformReplay() {
+    test::WriteFile(folder / "g.net", kNetwork);
+    test::WriteFile(folder / "m.net", kTwoMode);
+    fs::create_directories(folder / "a");
+    fs::create_directories(folder / "b");
+    RegisterMacroLines(rows);
+  }
+
+  std::unique_ptr<State> Fresh(ScriptedPlatform& p, const std::string& sub) {
+    auto st = std::make_unique<State>(p);
+    st->WorkingDirectory = (folder / sub).string();
+    CreateSessionLogFile(*st, (folder / sub).string());
+    return st;
+  }
+
+  // Session A reads both networks, then runs each step on network 1 (or 2,
+  // the 2-mode one, where the step makes it current itself) and writes the
+  // current network after it. The log replays in a fresh session B, which
+  // must write the same files and log the same command lines.
+  void ExpectReplays(const std::vector<Step>& steps) {
+    ScriptedPlatform pa;
+    auto a = Fresh(pa, "a");
+    int kind = 0;
+    std::int32_t m = 0;
+    ASSERT_TRUE(ReadNetworkFile(*a, (folder / "g.net").string(), kind, m));
+    ASSERT_TRUE(ReadNetworkFile(*a, (folder / "m.net").string(), kind, m));
+    std::map<std::string, std::string> written;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      a->CurrentNetwork = a->Networks[0].get();
+      ASSERT_TRUE(steps[k](*a)) << "step " << k << ": " << ::testing::PrintToString(pa.MessageTexts());
+      const std::string file = (folder / ("r" + std::to_string(k) + ".net")).string();
+      ASSERT_TRUE(WriteNetworkFile(*a, *a->CurrentNetwork, file, 0));
+      written[file] = ReadFile(file);
+      fs::remove(file);
+    }
+    ScriptedPlatform pb;
+    auto b = Fresh(pb, "b");
+    ASSERT_TRUE(RunMacroFile(*b, rows, a->log.FileName(), OffsetsFromCounters(*b)))
+        << ::testing::PrintToString(pb.MessageTexts());
+    for (const auto& [file, bytes] : written) EXPECT_EQ(ReadFile(file), bytes) << file;
+    EXPECT_EQ(Commands(a->log.FileName()), Commands(b->log.FileName()));
+    EXPECT_EQ(pb.PendingAnswers(), 0u);
+    EXPECT_TRUE(pb.queries.empty());
+  }
+
+  static std::vector<std::string> Commands(const std::string& file) {
+    std::vector<std::string> out;
+    std::istringstream in(ReadFile(file));
+    std::string line;
+    bool header = true;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (header) {
+        if (line.empty()) header = false;
+        continue;
+      }
+      if (!line.empty() && line.rfind("Msg ", 0) != 0) out.push_back(line);
+    }
+    return out;
+  }
+
+  test::TempFolder folder;
+  MacroInterpreters rows;
+};
+
+Step Both(std::function<void(State&, bool)> f, bool makeNew) {
+  return [f, makeNew](State& st) {
+    f(st, makeNew);
+    return true;
+  };
+}
+
+TEST_F(TransformReplay, OneNetworkTransforms) {
+  std::vector<Step> steps;
+  for (bool n : {true, false}) {
+    steps.push_back(Both([](State& st, bool m) { TransposeNetwork(st, m); }, n));
+    steps.push_back(Both([](State& st, bool m) { ConvertEdgesToArcs(st, m); }, n));
+    steps.push_back(Both([](State& st, bool m) { ConvertArcsToEdges(st, m); }, n));
+    steps.push_back(Both([](State& st, bool m) { RemoveTriangle(st, m, true); }, n));
+    steps.push_back(Both([](State& st, bool m) { RemoveEdgesOrArcs(st, m, false, true); }, n));
+  }
+  steps.push_back([](State& st) {
+    st.CurrentNetwork = st.Networks[1].get();
+    TransposeTwoModeNetwork(st);
+    return true;
+  });
+  ExpectReplays(steps);
+}
+
+TEST_F(TransformReplay, MergesAndBidirectedArcs) {
+  std::vector<Step> steps;
+  for (int rule = 1; rule <= 5; ++rule)
+    steps.push_back([rule](State& st) { return RemoveLoopsOrMultipleLines(st, true, false, rule, true); });
+  steps.push_back([](State& st) { return RemoveLoopsOrMultipleLines(st, true, true, 1, true); });
+  for (int rule = 1; rule <= 3; ++rule)
+    steps.push_back(Both([rule](State& st, bool m) { ConvertBidirectedArcsToEdges(st, m, rule, true); }, true));
+  steps.push_back([](State& st) { return RemoveLoopsOrMultipleLines(st, false, false, 1, true); });
+  steps.push_back([](State& st) {
+    st.CurrentNetwork = st.Networks[1].get();
+    return ConvertBidirectedArcsToArc(st, true, true);
+  });
+  steps.push_back([](State& st) {
+    st.CurrentNetwork = st.Networks[1].get();
+    return ConvertBidirectedArcsToArc(st, false, false);
+  });
+  steps.push_back([](State& st) {
+    // Nothing left to merge: in place the line is still written.
+    return !RemoveLoopsOrMultipleLines(st, false, false, 1, true);
+  });
+  steps.push_back([](State& st) {
+    st.CurrentNetwork = st.Networks[1].get();
+    return AddSourceAndSink(st, -1.0 / 3);
+  });
+  ExpectReplays(steps);
+}
+
+TEST_F(TransformReplay, LineValues) {
+  using R = LineValueRule;
+  std::vector<Step> steps;
+  const std::pair<R, double> rules[] = {{R::Multiply, 1.0 / 3}, {R::Add, -2.5}, {R::MinConst, 2},
+                                        {R::MaxConst, -1},      {R::Absolute, 0}, {R::AbsSqrt, 0},
+                                        {R::Truncate, 0},       {R::Exp, 0},      {R::NormSum, 0},
+                                        {R::NormMax, 0}};
+  for (const auto& [rule, x] : rules)
+    for (bool n : {true, false})
+      steps.push_back([rule, x, n](State& st) { return RecodeLineValues(st, rule, n, x); });
+  steps.push_back([](State& st) { return RecodeLineValues(st, R::Power, true, 0.5); });
+  steps.push_back(Both([](State& st, bool m) { RemoveLinesByValue(st, m, -RealInfinity, -0.2); }, true));
+  steps.push_back(Both([](State& st, bool m) { RemoveLinesByValue(st, m, 1.0 / 7, RealInfinity); }, true));
+  steps.push_back(Both([](State& st, bool m) { RemoveLinesByValue(st, m, -1, 0.3); }, false));
+  steps.push_back([](State& st) {
+    RemoveEdgesOrArcs(st, false, true, true);
+    return KeepKArcsPerVertex(st, true, 1, false, true);
+  });
+  steps.push_back([](State& st) { return KeepKArcsPerVertex(st, false, 1, true, false); });
+  steps.push_back([](State& st) {
+    LineValuesToLabels(st);
+    return true;
+  });
+  steps.push_back([](State& st) {
+    SortLineRingsByNeighbour(st, true, true, true);
+    return true;
+  });
+  ExpectReplays(steps);
+}
+
+}  // namespace
+}  // namespace vexal
