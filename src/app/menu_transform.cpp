@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "files/netdialog.h"
 #include "transform/linevalues.h"
+#include "transform/multiply.h"
 #include "transform/single.h"
 
 namespace vexal {
@@ -213,6 +214,22 @@ void LineValues(CommandContext& ctx, LineValueRule rule, const char* caption = n
   if (RecodeLineValues(ctx.st, rule, makeNew, x)) run.PublishInPlace();
 }
 
+// ---- 2-Mode to 1-Mode ----
+
+void TwoModeToOneMode(CommandContext& ctx, bool rows) {
+  CommandRun run(ctx);
+  if (!run.NeedNetwork()) return;
+  const bool multiple = run.Option("MultipleLines2");
+  const bool loops = run.Option("IncludeLoops1");
+  bool multiRelational = false;
+  if (multiple && CurrentDimension(ctx.st, ObjectKind::Partition) == ctx.st.CurrentNetwork->dimen)
+    multiRelational = run.AskYesNo("Generate Multi Relational Network?");
+  // The workers warn themselves when the network is no affiliation network.
+  const bool made = multiple ? AffiliationToOneModeMultipleLines(ctx.st, rows, loops, true, multiRelational)
+                             : AffiliationToOneModeValued(ctx.st, rows, loops);
+  if (made) run.PublishAdd(ObjectKind::Network);
+}
+
 // ---- Sort Lines ----
 
 void AroundVertices1Click(CommandContext& ctx) {
@@ -274,6 +291,8 @@ void RegisterTransformCommands(CommandRegistry& r) {
   r.Register("MinValue2", [](CommandContext& c) { BidirectedToArc(c, false); });
   r.Register("MaxValue2", [](CommandContext& c) { BidirectedToArc(c, true); });
   r.Register("AroundVertices1", AroundVertices1Click);
+  r.Register("Rows1", [](CommandContext& c) { TwoModeToOneMode(c, true); });
+  r.Register("Columns1", [](CommandContext& c) { TwoModeToOneMode(c, false); });
 
   using V = LineValueRule;
   r.Register("Multiplyby2", [](CommandContext& c) { LineValues(c, V::Multiply, "Multiply line values by", "", 1); });

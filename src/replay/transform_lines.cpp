@@ -14,6 +14,8 @@
 #include "files/netdialog.h"
 #include "replay/interpreter.h"
 #include "transform/linevalues.h"
+#include "transform/multiply.h"
+#include "transform/twonet.h"
 #include "transform/single.h"
 
 namespace vexal {
@@ -165,12 +167,81 @@ void RegisterLineValueLines(MacroInterpreters& reg) {
   }
 }
 
+// "N 7 INTERSECT 3 5 2 (40)": the first network, then the second (resolved
+// with the second-network offset, and current when the worker runs).
+void RegisterTwoNetworkLines(MacroInterpreters& reg) {
+  auto both = [](const MacroLine& l, net1*& first, net1*& second) {
+    first = l.operands[0].network;
+    second = l.operands[1].network;
+    return first != nullptr && second != nullptr;
+  };
+  reg.Add('N', "FUSE", "N1 N2", [both](State& st, MacroLine& l) {
+    net1 *a, *b;
+    if (!both(l, a, b)) return false;
+    UniteNetworksByLines(st, *a, *b);
+    return true;
+  });
+  reg.Add('N', "ADDNET", "N1 N2", [both](State& st, MacroLine& l) {
+    net1 *a, *b;
+    if (!both(l, a, b)) return false;
+    UniteNetworksByVertices(st, *a, *b);
+    return true;
+  });
+  for (bool relations : {true, false}) {
+    reg.Add('N', relations ? "INTERSECT" : "CROSSINTERSECT", "N1 N2 i",
+            [both, relations](State& st, MacroLine& l) {
+              net1 *a, *b;
+              if (!both(l, a, b)) return false;
+              IntersectNetworks(st, *a, *b, relations, l.Int(2) & 0xff);
+              return true;
+            });
+    reg.Add('N', relations ? "DIFFERENCE" : "CROSSDIFFERENCE", "N1 N2",
+            [both, relations](State& st, MacroLine& l) {
+              net1 *a, *b;
+              if (!both(l, a, b)) return false;
+              DifferenceOfNetworks(st, *a, *b, relations);
+              return true;
+            });
+  }
+  reg.Add('N', "MULTIPLYNET", "N1 N2 i", [both](State& st, MacroLine& l) {
+    net1 *a, *b;
+    if (!both(l, a, b)) return false;
+    MultiplyNetworks(st, *a, *b, l.Int(2));
+    return true;
+  });
+  reg.Add('N', "ADDEXP", "N1 N2 C1", [both](State& st, MacroLine& l) {
+    net1 *a, *b;
+    if (!both(l, a, b)) return false;
+    ExtendNetworkByShrunk(st, *a, *b);
+    return true;
+  });
+}
+
+// "N 4 AFFIL 3 TRUE FALSE TRUE (10)": truth words exactly as written.
+void RegisterAffiliationLines(MacroInterpreters& reg) {
+  auto truth = [](const MacroLine& l, std::size_t k) { return l.Text(k) == "TRUE"; };
+  reg.Add('N', "AFFIL", "N1 t t t", [truth](State& st, MacroLine& l) {
+    AffiliationToOneModeMultipleLines(st, truth(l, 1), truth(l, 2), truth(l, 3), false);
+    return true;
+  });
+  reg.Add('N', "AFFILMRN", "N1 C1 t t t", [truth](State& st, MacroLine& l) {
+    AffiliationToOneModeMultipleLines(st, truth(l, 2), truth(l, 3), truth(l, 4), true);
+    return true;
+  });
+  reg.Add('N', "AFFILMULT", "N1 t t", [truth](State& st, MacroLine& l) {
+    AffiliationToOneModeValued(st, truth(l, 1), truth(l, 2));
+    return true;
+  });
+}
+
 }  // namespace
 
 void RegisterTransformMacroLines(MacroInterpreters& reg) {
   RegisterSingleLines(reg);
   RegisterRemoveByValueLines(reg);
   RegisterLineValueLines(reg);
+  RegisterTwoNetworkLines(reg);
+  RegisterAffiliationLines(reg);
 }
 
 }  // namespace vexal

@@ -20,6 +20,8 @@
 #include "replay/interpreter.h"
 #include "replay/runner.h"
 #include "transform/linevalues.h"
+#include "transform/multiply.h"
+#include "transform/twonet.h"
 #include "transform/single.h"
 
 namespace vexal {
@@ -186,6 +188,36 @@ TEST_F(TransformReplay, LineValues) {
     SortLineRingsByNeighbour(st, true, true, true);
     return true;
   });
+  ExpectReplays(steps);
+}
+
+TEST_F(TransformReplay, TwoNetworksProductsAndAffiliations) {
+  auto two = [](std::function<void(State&, net1&, net1&)> f) {
+    return [f](State& st) {
+      f(st, *st.Networks[0], *st.Networks[1]);
+      return true;
+    };
+  };
+  std::vector<Step> steps = {
+      two([](State& st, net1& a, net1& b) { IntersectNetworks(st, a, b, true, RuleSub); }),
+      two([](State& st, net1& a, net1& b) { IntersectNetworks(st, b, a, false, RuleDiv); }),
+      two([](State& st, net1& a, net1& b) { DifferenceOfNetworks(st, a, b, true); }),
+      two([](State& st, net1& a, net1& b) { DifferenceOfNetworks(st, b, a, false); }),
+      two([](State& st, net1& a, net1& b) { UniteNetworksByLines(st, b, a); }),
+      two([](State& st, net1& a, net1& b) { UniteNetworksByVertices(st, a, b); }),
+      two([](State& st, net1& a, net1&) { MultiplyNetworks(st, a, a, ProductOneMode); }),
+  };
+  for (bool rows : {true, false})
+    for (bool loops : {true, false}) {
+      steps.push_back([rows, loops](State& st) {
+        st.CurrentNetwork = st.Networks[1].get();
+        return AffiliationToOneModeValued(st, rows, loops);
+      });
+      steps.push_back([rows, loops](State& st) {
+        st.CurrentNetwork = st.Networks[1].get();
+        return AffiliationToOneModeMultipleLines(st, rows, loops, !loops, false);
+      });
+    }
   ExpectReplays(steps);
 }
 

@@ -130,5 +130,46 @@ TEST_F(TransformMenu, SourceAndSinkOnACycle) {
   EXPECT_EQ(st.CurrentNetwork, &g);
 }
 
+TEST_F(TransformMenu, NetsItemsTakeTheSecondSelector) {
+  net1& a = Net(3);
+  AddLine(a, 1, 2, 1, 1, 2, false, {}, 0);
+  net1& b = Net(3);
+  AddLine(b, 1, 2, 1, 1, 5, false, {}, 0);
+  st.CurrentNetwork = &a;
+  st.selectors.Druginet.SetText("nothing");
+  model.RunMenuItem("Add6");
+  EXPECT_EQ(LastMessage(), "Select two networks first!");
+  st.selectors.Druginet.SetText(b.vsebina);
+  model.RunMenuItem("Subtract4");
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "3. Intersection of N1 and N2 [Sub] (3)");
+  EXPECT_EQ(st.selectors.Relations.text, st.CurrentNetwork->vsebina);
+  // The extended network is refused without a partition: nothing published.
+  const std::size_t items = st.selectors.Relations.items.size();
+  st.CurrentNetwork = &a;
+  model.RunMenuItem("NetworkShrink1");
+  EXPECT_EQ(LastMessage(), "First network must be original, second shrunk!");
+  EXPECT_EQ(st.selectors.Relations.items.size(), items);
+  EXPECT_TRUE(st.selectors.Clustering.items.empty());
+}
+
+TEST_F(TransformMenu, MultiplyAsksForASquareTwoModeProduct) {
+  net1& a = Net(7, 3);  // 3 rows x 4 columns
+  AddLine(a, 1, 4, 1, 1, 2, false, {}, 0);
+  net1& b = Net(7, 4);  // 4 rows x 3 columns
+  AddLine(b, 1, 5, 1, 1, 3, false, {}, 0);
+  st.CurrentNetwork = &a;
+  st.selectors.Druginet.SetText(b.vsebina);
+  p.Answer(Button::Yes);
+  model.RunMenuItem("MultiplyFirstSecond1");
+  EXPECT_EQ(st.CurrentNetwork->dimen, 3);
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "3. Multiplying N1 * N2 [1-Mode] (3)");
+  net1& c = Net(5);
+  st.selectors.Druginet.SetText(c.vsebina);
+  st.CurrentNetwork = &a;
+  model.RunMenuItem("MultiplyFirstSecond1");
+  EXPECT_EQ(LastMessage(), "Selected two Networks cannot be multiplied!");
+  EXPECT_EQ(p.PendingAnswers(), 0u);
+}
+
 }  // namespace
 }  // namespace vexal
