@@ -7,6 +7,7 @@
 #include "app/menu_transform.h"
 #include "core/state.h"
 #include "transform/multiply.h"
+#include "transform/relations.h"
 #include "transform/twonet.h"
 
 namespace vexal {
@@ -62,6 +63,15 @@ void RegisterNetsCommands(CommandRegistry& r) {
   r.Register("Add1", [](CommandContext& c) { TwoNetworks(c, OpUnionOfVertices); });
   r.Register("NetworkShrink1", [](CommandContext& c) { TwoNetworks(c, OpExtended); });
   r.Register("MultiplyFirstSecond1", MultiplyFirstSecond1Click);
+
+  // Operations > Expand Partition > Make Multiple Relations Network: asked
+  // whenever the network has a vertex, whatever its size.
+  r.Register("MakeMultipleRelationsNetwork1", [](CommandContext& c) {
+    CommandRun run(c);
+    if (!run.NeedEqualSize(ObjectKind::Partition, "Network and Partition of equal size needed!")) return;
+    const bool makeNew = c.st.CurrentNetwork->dimen < 1 || run.MakeNewNetwork(NewNetworkRule::Always);
+    if (PartitionToMultipleRelations(c.st, makeNew)) run.PublishInPlace(makeNew);
+  });
 }
 
 }  // namespace vexal

@@ -4,17 +4,27 @@
 #include "app/menu_transform.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/command.h"
+#include "app/mainmodel.h"
+#include "core/reportfile.h"
+#include "drawing/ui/lineeditorwindow.h"
 #include "core/bracket.h"
 #include "core/netops.h"
 #include "core/objects.h"
+#include "core/selection.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "files/netdialog.h"
+#include "platform/platform.h"
 #include "transform/linevalues.h"
+#include "transform/modes.h"
 #include "transform/multiply.h"
+#include "transform/relations.h"
+#include "transform/sortlines.h"
+#include "transform/view.h"
 #include "transform/single.h"
 
 namespace vexal {
@@ -230,7 +240,103 @@ void TwoModeToOneMode(CommandContext& ctx, bool rows) {
   if (made) run.PublishAdd(ObjectKind::Network);
 }
 
+// ---- Modes and default labels ----
+
+void RowsCols1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  const net1* net = ctx.st.CurrentNetwork;
+  if (!run.Need(net != nullptr && net->dimen2 > 0 && net->dimen == 2 * net->dimen2,
+                "2-Mode Network with the same number of vertices in both subsets needed!"))
+    return;
+  if (TwoModeToOneModeRowsEqualCols(ctx.st)) run.PublishAdd(ObjectKind::Network);
+}
+
+void Cols01Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  const net1* net = ctx.st.CurrentNetwork;
+  if (!run.Need(net != nullptr && net->dimen2 > 0, "2-Mode Network needed!")) return;
+  TwoModeToOneModeColsZero(ctx.st, run.MakeNewNetwork(NewNetworkRule::LimitBound));
+  run.PublishInPlace();
+}
+
+void Defaultlabelspartition1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedVertexData()) return;
+  std::int32_t dimension = ctx.st.CurrentNetwork->dimen;
+  for (ObjectKind kind : {ObjectKind::Partition, ObjectKind::Permutation, ObjectKind::Vector})
+    if (CurrentDimension(ctx.st, kind) >= 0) dimension = CurrentDimension(ctx.st, kind);
+  if (!run.AskInteger("Dimension of Partition", "", dimension)) return;
+  if (DefaultLabelsPartition(ctx.st, dimension)) run.PublishAdd(ObjectKind::Partition);
+}
+
+// ---- Multiple relations ----
+
+void SelectNetwork1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedLines()) return;
+  std::string list = run.Hint();
+  if (!run.AskRangeList("Select Relation Number(s)", std::string(kRangeListPrompt), list)) return;
+  run.RememberHint(list);
+  ExtractRelations(ctx.st, "[" + list + "]");
+  run.PublishRefill(ObjectKind::Network);
+}
+
+void CanonicalNumbering1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedNetwork()) return;
+  const bool makeNew = run.MakeNewNetwork(NewNetworkRule::LimitBound);
+  const bool zeroLegal = run.AskYesNo("0 legal relation number?");
+  CanonicalRelationNumbering(ctx.st, makeNew, zeroLegal);
+  run.PublishInPlace();
+}
+
+void Generate3ModeNetwork1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedNetwork()) return;
+  if (!MultipleRelationsToThreeMode(ctx.st)) return;
+  run.PublishAdd(ObjectKind::Network);
+  run.PublishAdd(ObjectKind::Partition);
+}
+
+void ChangeRelationNumberLabel1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedLines()) return;
+  std::string list = run.Hint();
+  if (!run.AskRangeList("Select Old Relation Number(s)", std::string(kRangeListPrompt), list)) return;
+  std::int32_t number = 1;
+  if (!run.AskInteger("New relation number", "Old relation numbers: " + list, number)) return;
+  std::size_t pos = 0;
+  std::string label = RelationLabel(StrToIntOrZero(NextToken(list, pos)), ctx.st.CurrentNetwork->mulnet);
+  if (label.size() >= 2) label = label.substr(1, label.size() - 2);
+  InputRequest request{"New relation label", "Old label = " + label, label};
+  const std::optional<std::string> name = ctx.st.platform.InputQuery(request);
+  if (!name) return;
+  run.RememberHint(list);
+  const bool makeNew = run.MakeNewNetwork(NewNetworkRule::Always);
+  if (ChangeRelationNumberLabel(ctx.st, number, "[" + list + "]", *name, makeNew)) run.PublishInPlace();
+}
+
+// ---- Normalize 1-Mode ----
+
+void Normalize(CommandContext& ctx, int rule) {
+  CommandRun run(ctx);
+  if (!run.NeedNetwork()) return;
+  if (NormalizeOneModeNetwork(ctx.st, rule)) run.PublishAdd(ObjectKind::Network);
+  else run.Refuse("Diagonal elements should not be 0!", true);
+}
+
 // ---- Sort Lines ----
+
+void SortByValue(CommandContext& ctx, bool ascending) {
+  CommandRun run(ctx);
+  if (!run.NeedNetwork()) return;
+  const bool makeNew = run.MakeNewNetwork(NewNetworkRule::Always);
+  run.BeginCommand(ascending ? "Sorting lines - in ascending order of line values"
+                             : "Sorting lines - in descending order of line values");
+  SortLinesByValue(ctx.st, makeNew, ascending);
+  run.EndCommand();
+  run.PublishInPlace();
+}
 
 void AroundVertices1Click(CommandContext& ctx) {
   CommandRun run(ctx);
@@ -243,6 +349,17 @@ void AroundVertices1Click(CommandContext& ctx) {
 }
 
 }  // namespace
+
+void InstallNetworkViewer(MainWindowModel& model, LineEditorWindow& window) {
+  model.viewers.ViewNetwork = [&window](State& st, net1& net) {
+    NetworkView view;
+    if (!MakeNetworkView(st, net, view)) return;
+    window.ShowText(view.caption, view.lines);
+    // A view the user stopped stays in the window only.
+    if (view.complete && st.options.AutoReport)
+      AppendLinesToReport(st, view.caption, view.lines, "", false);
+  };
+}
 
 void RegisterTransformCommands(CommandRegistry& r) {
   using R = NewNetworkRule;
@@ -291,6 +408,50 @@ void RegisterTransformCommands(CommandRegistry& r) {
   r.Register("MinValue2", [](CommandContext& c) { BidirectedToArc(c, false); });
   r.Register("MaxValue2", [](CommandContext& c) { BidirectedToArc(c, true); });
   r.Register("AroundVertices1", AroundVertices1Click);
+  r.Register("Asc1", [](CommandContext& c) { SortByValue(c, true); });
+  r.Register("Desc1", [](CommandContext& c) { SortByValue(c, false); });
+  r.Register("Input18", [](CommandContext& c) {
+    CommandRun run(c);
+    if (run.NeedNetwork() && AddSiblingEdges(c.st, true)) run.PublishAdd(ObjectKind::Network);
+  });
+  r.Register("Output19", [](CommandContext& c) {
+    CommandRun run(c);
+    if (run.NeedNetwork() && AddSiblingEdges(c.st, false)) run.PublishAdd(ObjectKind::Network);
+  });
+  static const char* const kNormalize[] = {"Geo1", "Input20", "Output21", "Min2",
+                                           "Max3", "MinDir1", "MaxDir1"};
+  for (int rule = 1; rule <= 7; ++rule)
+    r.Register(kNormalize[rule - 1], [rule](CommandContext& c) { Normalize(c, rule); });
+  r.Register("N1Modeto2Mode1", [](CommandContext& c) {
+    CommandRun run(c);
+    if (!run.NeedNetwork()) return;
+    OneModeToTwoMode(c.st);
+    run.PublishAdd(ObjectKind::Network);
+  });
+  r.Register("RowsCols1", RowsCols1Click);
+  r.Register("Cols01", Cols01Click);
+  r.Register("StandardVertexLabels1", [](CommandContext& c) {
+    CommandRun run(c);
+    if (!run.NeedVertexData()) return;
+    SetDefaultVertexLabels(c.st, run.MakeNewNetwork(NewNetworkRule::Always));
+    run.PublishInPlace();
+  });
+  r.Register("Defaultlabelspartition1", Defaultlabelspartition1Click);
+  r.Register("SelectNetwork1", SelectNetwork1Click);
+  r.Register("CanonicalNumbering1", CanonicalNumbering1Click);
+  r.Register("Generate3ModeNetwork1", Generate3ModeNetwork1Click);
+  r.Register("LineValuesRelationNumber1", [](CommandContext& c) {
+    CommandRun run(c);
+    if (!run.NeedLines()) return;
+    if (LineValuesToRelationNumbers(c.st, run.MakeNewNetwork(NewNetworkRule::Always))) run.PublishInPlace();
+  });
+  r.Register("RelationNumbersLineValues1", [](CommandContext& c) {
+    CommandRun run(c);
+    if (!run.NeedLines()) return;
+    RelationNumbersToLineValues(c.st, run.MakeNewNetwork(NewNetworkRule::Always));
+    run.PublishInPlace();
+  });
+  r.Register("ChangeRelationNumberLabel1", ChangeRelationNumberLabel1Click);
   r.Register("Rows1", [](CommandContext& c) { TwoModeToOneMode(c, true); });
   r.Register("Columns1", [](CommandContext& c) { TwoModeToOneMode(c, false); });
 

@@ -9,10 +9,16 @@
 namespace vexal {
 
 class CommandRegistry;
+class MainWindowModel;
+class LineEditorWindow;
 
 void RegisterTransformCommands(CommandRegistry& registry);
 // The Nets menu and the Operations items (menu_nets.cpp); called by
 // RegisterTransformCommands.
 void RegisterNetsCommands(CommandRegistry& registry);
+
+// A double click on a network selector shows the network as text in the
+// line editor window (and, with Auto Report, in the report).
+void InstallNetworkViewer(MainWindowModel& model, LineEditorWindow& window);
 
 }  // namespace vexal

@@ -9,12 +9,16 @@
 
 #include "core/dialogs.h"
 #include "core/objects.h"
+#include "core/selection.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "files/netdialog.h"
 #include "replay/interpreter.h"
 #include "transform/linevalues.h"
+#include "transform/modes.h"
 #include "transform/multiply.h"
+#include "transform/relations.h"
+#include "transform/sortlines.h"
 #include "transform/twonet.h"
 #include "transform/single.h"
 
@@ -234,9 +238,98 @@ void RegisterAffiliationLines(MacroInterpreters& reg) {
   });
 }
 
+// Modes, default labels, relations, line order and normalisation.
+void RegisterModeAndRelationLines(MacroInterpreters& reg) {
+  reg.Add('N', "DEFAULTLAB", "N1", [](State& st, MacroLine& l) {
+    SetDefaultVertexLabels(st, l.NewObject(0));
+    return true;
+  });
+  reg.Add('N', "1MODE2MODE", "N1", [](State& st, MacroLine&) {
+    OneModeToTwoMode(st);
+    return true;
+  });
+  reg.Add('N', "2MODE1MODE", "N1", [](State& st, MacroLine&) {
+    TwoModeToOneModeRowsEqualCols(st);
+    return true;
+  });
+  reg.Add('N', "2MODE1MODESIMPLE", "N1", [](State& st, MacroLine& l) {
+    TwoModeToOneModeColsZero(st, StrToIntOrZero(NextField(l.text, l.pos)) == 1);
+    return true;
+  });
+  reg.Add('N', "SORTLINEASC", "N1", [](State& st, MacroLine& l) {
+    SortLinesByValue(st, l.NewObject(0), true);
+    return true;
+  });
+  reg.Add('N', "SORTLINEDESC", "N1", [](State& st, MacroLine& l) {
+    SortLinesByValue(st, l.NewObject(0), false);
+    return true;
+  });
+  reg.AddPrefix('N', "ADDSIBL", "N1", [](State& st, MacroLine& l) {
+    AddSiblingEdges(st, l.keyword.size() > 7 && l.keyword[7] == '1');
+    return true;
+  });
+  reg.Add('N', "NORM12", "N1 i", [](State& st, MacroLine& l) {
+    if (!NormalizeOneModeNetwork(st, l.Int(1))) st.platform.ShowMessage("Diagonal elements should not be 0!");
+    return true;
+  });
+  // "N 3 CANONREL 1 0 (5)": 0 means that relation 0 is a relation like the others.
+  reg.Add('N', "CANONREL", "N1 i", [](State& st, MacroLine& l) {
+    CanonicalRelationNumbering(st, l.NewObject(0), l.Int(1) == 0);
+    return true;
+  });
+  reg.Add('N', "LINVALTORELNUM", "N1", [](State& st, MacroLine& l) {
+    LineValuesToRelationNumbers(st, l.NewObject(0));
+    return true;
+  });
+  reg.Add('N', "RELNUMTOLINVAL", "N1", [](State& st, MacroLine& l) {
+    RelationNumbersToLineValues(st, l.NewObject(0));
+    return true;
+  });
+  // "N 3 CHRELNUMLAB 1 [1-2] 5 "x"": no dimension at the end.
+  reg.Add('N', "CHRELNUMLAB", "N1 [list] i w", [](State& st, MacroLine& l) {
+    ChangeRelationNumberLabel(st, l.Int(2), l.Text(1), l.Text(3), l.NewObject(0));
+    return true;
+  });
+  // "N 4 MULTEXTR 1 [1,3] (5)": a played macro asks for a list holding "?".
+  reg.Add('N', "MULTEXTR", "N1 [list]", [](State& st, MacroLine& l) {
+    std::string list = l.Text(1);
+    if (st.PlayingMacroFile && list.find('?') != std::string::npos) {
+      std::string answer = list.size() >= 2 ? list.substr(1, list.size() - 2) : list;
+      if (!InputRangeList(st, "Select Relation Number(s)", std::string(kRangeListPrompt), answer))
+        return false;
+      list = "[" + answer + "]";
+    }
+    ExtractRelations(st, list);
+    return true;
+  });
+  reg.Add('N', "MRNTO3MODE", "N1", [](State& st, MacroLine&) {
+    MultipleRelationsToThreeMode(st);
+    return true;
+  });
+  reg.Add('N', "PARTTOMRN", "N1 C1", [](State& st, MacroLine& l) {
+    PartitionToMultipleRelations(st, l.NewObject(0));
+    return true;
+  });
+  // "C 2 DEFAULTVERTPART 1 10 (10)": the dimension, or "P", "C", "V" for
+  // that of the current object, or a token beginning with "?" that asks.
+  reg.Add('C', "DEFAULTVERTPART", "N1 t", [](State& st, MacroLine& l) {
+    const std::string& token = l.Text(1);
+    std::int32_t dimension = st.CurrentNetwork->dimen;
+    bool ask = st.PlayingMacroFile;
+    if (token == "P" && st.CurrentPermutation != nullptr) dimension = st.CurrentPermutation->dimen;
+    else if (token == "C" && st.CurrentPartition != nullptr) dimension = st.CurrentPartition->dimen;
+    else if (token == "V" && st.CurrentVector != nullptr) dimension = st.CurrentVector->dimen;
+    else if (!token.empty() && token[0] == '?') ask = true;
+    else if (token != "P" && token != "C" && token != "V") dimension = StrToIntOrZero(token);
+    if (ask && !InputInteger(st, "Dimension of Partition", "", dimension)) return false;
+    return DefaultLabelsPartition(st, dimension);
+  });
+}
+
 }  // namespace
 
 void RegisterTransformMacroLines(MacroInterpreters& reg) {
+  RegisterModeAndRelationLines(reg);
   RegisterSingleLines(reg);
   RegisterRemoveByValueLines(reg);
   RegisterLineValueLines(reg);

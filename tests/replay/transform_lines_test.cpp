@@ -20,7 +20,11 @@
 #include "replay/interpreter.h"
 #include "replay/runner.h"
 #include "transform/linevalues.h"
+#include "transform/modes.h"
 #include "transform/multiply.h"
+#include "transform/relations.h"
+#include "transform/sortlines.h"
+#include "objects/partitions.h"
 #include "transform/twonet.h"
 #include "transform/single.h"
 
@@ -41,6 +45,10 @@ constexpr const char* kTwoMode =
     "*Vertices 5 2\r\n1 \"r1\"\r\n2 \"r2\"\r\n3 \"c1\"\r\n4 \"c2\"\r\n5 \"c3\"\r\n*Arcs\r\n1 3 2\r\n"
     "4 2 3\r\n*Edges\r\n2 5 4\r\n1 5 1\r\n";
 
+// A 1-mode network with a loop at every vertex.
+constexpr const char* kLoops =
+    "*Vertices 3\r\n*Arcs\r\n1 1 4\r\n2 2 9\r\n3 3 2\r\n1 2 6\r\n3 2 1\r\n*Edges\r\n1 3 5\r\n";
+
 using Step = std::function<bool(State&)>;
 
 class TransformReplay : public ::testing::Test {
@@ -48,6 +56,7 @@ class TransformReplay : public ::testing::Test {
   TransformReplay() {
     test::WriteFile(folder / "g.net", kNetwork);
     test::WriteFile(folder / "m.net", kTwoMode);
+    test::WriteFile(folder / "l.net", kLoops);
     fs::create_directories(folder / "a");
     fs::create_directories(folder / "b");
     RegisterMacroLines(rows);
@@ -60,8 +69,8 @@ class TransformReplay : public ::testing::Test {
     return st;
   }
 
-  // Session A reads both networks, then runs each step on network 1 (or 2,
-  // the 2-mode one, where the step makes it current itself) and writes the
+  // Session A reads the three networks, then runs each step on network 1 (or
+  // another, where the step makes it current itself) and writes the
   // current network after it. The log replays in a fresh session B, which
   // must write the same files and log the same command lines.
   void ExpectReplays(const std::vector<Step>& steps) {
@@ -71,6 +80,7 @@ class TransformReplay : public ::testing::Test {
     std::int32_t m = 0;
     ASSERT_TRUE(ReadNetworkFile(*a, (folder / "g.net").string(), kind, m));
     ASSERT_TRUE(ReadNetworkFile(*a, (folder / "m.net").string(), kind, m));
+    ASSERT_TRUE(ReadNetworkFile(*a, (folder / "l.net").string(), kind, m));
     std::map<std::string, std::string> written;
     for (std::size_t k = 0; k < steps.size(); ++k) {
       a->CurrentNetwork = a->Networks[0].get();
@@ -218,6 +228,51 @@ TEST_F(TransformReplay, TwoNetworksProductsAndAffiliations) {
         return AffiliationToOneModeMultipleLines(st, rows, loops, !loops, false);
       });
     }
+  ExpectReplays(steps);
+}
+
+TEST_F(TransformReplay, ModesRelationsAndLineOrder) {
+  auto onTwoMode = [](std::function<bool(State&)> f) {
+    return [f](State& st) {
+      st.CurrentNetwork = st.Networks[1].get();
+      return f(st);
+    };
+  };
+  std::vector<Step> steps = {
+      [](State& st) { OneModeToTwoMode(st); return true; },
+      onTwoMode([](State& st) { TwoModeToOneModeColsZero(st, true); return true; }),
+      [](State& st) {
+        // 6 vertices with 3 rows: a square 2-mode network, then back.
+        st.CurrentNetwork->dimen2 = 3;
+        const bool made = TwoModeToOneModeRowsEqualCols(st);
+        st.Networks[0]->dimen2 = 0;
+        return !made;  // lines between rows: refused, nothing logged
+      },
+      Both([](State& st, bool m) { SetDefaultVertexLabels(st, m); }, true),
+      Both([](State& st, bool m) { SetDefaultVertexLabels(st, m); }, false),
+      [](State& st) { return DefaultLabelsPartition(st, 9); },
+      Both([](State& st, bool m) { SortLinesByValue(st, m, true); }, true),
+      Both([](State& st, bool m) { SortLinesByValue(st, m, false); }, false),
+      [](State& st) { return AddSiblingEdges(st, true); },
+      [](State& st) { return AddSiblingEdges(st, false); },
+      [](State& st) { ExtractRelations(st, "[1-2]"); return true; },
+      Both([](State& st, bool m) { CanonicalRelationNumbering(st, m, false); }, true),
+      [](State& st) { return LineValuesToRelationNumbers(st, true); },
+      Both([](State& st, bool m) { RelationNumbersToLineValues(st, m); }, true),
+      [](State& st) { return ChangeRelationNumberLabel(st, 7, "[2]", "n \"q\" &#233;", true); },
+      [](State& st) { return MultipleRelationsToThreeMode(st); },
+      [this](State& st) {
+        test::WriteFile(folder / "c.clu", "*Vertices 6\r\n1\r\n1\r\n2\r\n2\r\n0\r\n3\r\n");
+        if (!ReadPartitionFile(st, (folder / "c.clu").string(), true)) return false;
+        st.CurrentNetwork = st.Networks[0].get();
+        return PartitionToMultipleRelations(st, true);
+      },
+  };
+  for (int rule = 1; rule <= 7; ++rule)
+    steps.push_back([rule](State& st) {
+      st.CurrentNetwork = st.Networks[2].get();
+      return NormalizeOneModeNetwork(st, rule);
+    });
   ExpectReplays(steps);
 }
 

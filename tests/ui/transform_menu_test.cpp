@@ -6,7 +6,14 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QPlainTextEdit>
+
 #include "app/mainmodel.h"
+#include "app/menu_transform.h"
+#include "drawing/ui/lineeditorwindow.h"
+#include "objects/partitions.h"
+#include "objects/vectors.h"
 #include "common/test_folder.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -169,6 +176,63 @@ TEST_F(TransformMenu, MultiplyAsksForASquareTwoModeProduct) {
   model.RunMenuItem("MultiplyFirstSecond1");
   EXPECT_EQ(LastMessage(), "Selected two Networks cannot be multiplied!");
   EXPECT_EQ(p.PendingAnswers(), 0u);
+}
+
+TEST_F(TransformMenu, ChangeRelationNumberOffersTheOldName) {
+  net1& g = Net(2);
+  g.mulnet = "*3* \"old\" ";
+  AddLine(g, 1, 2, 1, 3, 1, false, {}, 0);
+  p.AnswerText("3").AnswerText("4").AnswerText("new").Answer(Button::No);
+  model.RunMenuItem("ChangeRelationNumberLabel1");
+  EXPECT_EQ(p.queries[1].prompt, "Old relation numbers: 3");
+  EXPECT_EQ(p.queries[2].prompt, "Old label = old");
+  EXPECT_EQ(p.queries[2].text, "old");
+  EXPECT_EQ(g.mulnet, "*4* \"new\" *3* \"old\" ");
+  EXPECT_EQ(model.items.Hint("ChangeRelationNumberLabel1"), "3");
+  // Cancelling the name remembers nothing.
+  p.AnswerText("4").AnswerText("5").AnswerCancel();
+  model.RunMenuItem("ChangeRelationNumberLabel1");
+  EXPECT_EQ(model.items.Hint("ChangeRelationNumberLabel1"), "3");
+  EXPECT_EQ(p.PendingAnswers(), 0u);
+}
+
+TEST_F(TransformMenu, DefaultLabelsPartitionOffersTheCurrentDimension) {
+  Net(3);
+  p.AnswerCancel();
+  model.RunMenuItem("Defaultlabelspartition1");
+  EXPECT_EQ(p.queries.back().text, "3");
+  NewVector(st, 7);
+  p.AnswerText("7");
+  model.RunMenuItem("Defaultlabelspartition1");
+  EXPECT_EQ(p.queries.back().text, "7");
+  EXPECT_EQ(st.CurrentPartition->dimen, 7);
+  EXPECT_EQ(st.selectors.Clustering.text, st.CurrentPartition->vsebina);
+}
+
+TEST_F(TransformMenu, NormalizeWithoutDiagonalSaysSo) {
+  net1& g = Net(2);
+  AddLine(g, 1, 2, 1, 1, 1, false, {}, 0);
+  model.RunMenuItem("Geo1");
+  EXPECT_EQ(LastMessage(), "Diagonal elements should not be 0!");
+  EXPECT_EQ(p.messages.back().kind, MessageKind::Plain);
+  EXPECT_EQ(st.Networks.size(), 1u);
+}
+
+TEST_F(TransformMenu, DoubleClickShowsTheNetworkAsText) {
+  if (QApplication::instance() == nullptr) {
+    static int argc = 1;
+    static char name[] = "transform_menu_test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+  }
+  LineEditorWindow window(st);
+  InstallNetworkViewer(model, window);
+  net1& g = Net(3);
+  AddLine(g, 1, 2, 1, 1, 1, false, {}, 0);
+  p.AnswerText("1");
+  model.ViewCurrent(ObjectKind::Network);
+  EXPECT_EQ(window.windowTitle().toStdString(), "Viewing Network as a Matrix  ---    1. test (3)");
+  EXPECT_TRUE(window.Memo()->toPlainText().toStdString().find("   1.  . # .   v1") != std::string::npos);
 }
 
 }  // namespace
