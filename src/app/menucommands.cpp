@@ -15,6 +15,7 @@
 #include "app/menu_file.h"
 #include "app/menu_macro.h"
 #include "app/menu_paths.h"
+#include "app/menu_objects.h"
 #include "core/dialogs.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -156,6 +157,7 @@ void RegisterMenuCommands(CommandRegistry& r) {
   RegisterAnalysisCommands(r);
   RegisterPathCommands(r);
   RegisterFileCommands(r);
+  RegisterObjectMenuCommands(r);
   // Options menu.
   r.Register("ReadOptions1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::ReadSave); });
   r.Register("Blockmodel1",

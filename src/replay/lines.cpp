@@ -12,6 +12,7 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg);   // drawing_lines.cpp
 void RegisterLineEditMacroLines(MacroInterpreters& reg);  // lineedit_lines.cpp
 void RegisterExportMacroLines(MacroInterpreters& reg);    // export_lines.cpp
 void RegisterPathMacroLines(MacroInterpreters& reg);      // path_lines.cpp
+void RegisterObjectOperationMacroLines(MacroInterpreters& reg);  // object_ops_lines.cpp
 
 void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterObjectMacroLines(reg);
@@ -20,6 +21,7 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterLineEditMacroLines(reg);
   RegisterExportMacroLines(reg);
   RegisterPathMacroLines(reg);
+  RegisterObjectOperationMacroLines(reg);
 }
 
 }  // namespace vexal

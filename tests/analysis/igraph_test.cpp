@@ -96,11 +96,12 @@ TEST_F(IGraph, ResultsAgree) {
     igraph_vector_int_init(&nrgeo, 0);
     for (int s = 1; s <= n; ++s) {
       igraph_get_all_shortest_paths(&ig.g, nullptr, nullptr, &nrgeo, s - 1, igraph_vss_all(), IGRAPH_OUT);
-      for (int t = 1; t <= n; ++t)
-        if (t != s)
-          EXPECT_EQ(count[static_cast<std::size_t>(s - 1) * n + t - 1],
-                    static_cast<std::uint64_t>(VECTOR(nrgeo)[t - 1]))
-              << s << " " << t;
+      for (int t = 1; t <= n; ++t) {
+        if (t == s) continue;
+        EXPECT_EQ(count[static_cast<std::size_t>(s - 1) * n + t - 1],
+                  static_cast<std::uint64_t>(VECTOR(nrgeo)[t - 1]))
+            << s << " " << t;
+      }
     }
     igraph_vector_int_destroy(&nrgeo);
 
