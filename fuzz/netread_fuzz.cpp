@@ -8,32 +8,11 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "files/netread.h"
-#include "platform/scripted.h"
+#include "fuzz_common.h"
 
 namespace {
 
-// Answers every question with its first button or Cancel: the reader asks
-// none, but a question must never end the run.
-class AnsweringPlatform : public vexal::ScriptedPlatform {
- public:
-  vexal::Button Message(const vexal::MessageRequest& r) override {
-    ++shown;
-    return r.buttons.empty() ? vexal::Button::Ok : r.buttons.front();
-  }
-  std::optional<std::string> InputQuery(const vexal::InputRequest&) override { return {}; }
-  std::optional<vexal::FileAnswer> OpenFile(const vexal::FileRequest&) override { return {}; }
-  std::optional<vexal::FileAnswer> SaveFile(const vexal::FileRequest&) override { return {}; }
-  std::optional<std::string> SelectDirectory(const std::string&, const std::string&) override {
-    return {};
-  }
-  std::optional<std::uint32_t> ChooseColour(std::uint32_t) override { return {}; }
-  std::optional<vexal::FontSpec> ChooseFont(const vexal::FontSpec&) override { return {}; }
-  int shown = 0;
-};
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzz::Check;
 
 // Every line within 1..n, each once in the ring of all lines, every end once
 // in a vertex ring.
@@ -58,7 +37,7 @@ void CheckNetwork(const vexal::net1& net) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  AnsweringPlatform platform;
+  fuzz::AnsweringPlatform platform;
   // Little memory, so that a large vertex count is refused rather than slow.
   platform.memory.totalPhys = std::uint64_t{1} << 30;
   platform.memory.availPhys = std::uint64_t{8} << 20;

@@ -13,9 +13,10 @@ namespace vexal {
 class State;
 
 // Empty when `bytes` fit in the memory available now (or when the platform
-// cannot tell); otherwise the message "<what> does not fit in memory: <count>
-// <units> need about <x> MB, <y> MB are available.".
-std::string MemoryShortage(State& st, std::string_view what, std::uint64_t count,
+// cannot tell); otherwise the message "<lead>: <count> <units> need about <x>
+// MB, <y> MB are available.", the lead saying what does not fit ("The network
+// does not fit in memory").
+std::string MemoryShortage(State& st, std::string_view lead, std::uint64_t count,
                            std::string_view units, std::uint64_t bytes);
 
 }  // namespace vexal

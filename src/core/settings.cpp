@@ -141,6 +141,10 @@ std::optional<SettingsLines> LoadLines(State& st, const std::string& fileName) {
       std::size_t p = 0;
       l.key = NextToken(*l.text, p);
       l.afterKey = p;
+      // A line with control characters is binary damage, not a setting: no
+      // reader takes it (it is named in the warning), so it is not written
+      // back to warn again at every start.
+      if (HasControlCharacters(*l.text)) l.key.clear();
       if (l.key == "Form1.EP") pendingBlockLines = 2;
     }
     result.lines.push_back(std::move(l));
@@ -395,7 +399,10 @@ void ReadMainLines(const SettingsLines& file, MainTarget t, Problems& problems) 
     } else if (k == "Form1.EP") {
       // The block's two following lines are the program field.
       const std::size_t i = static_cast<std::size_t>(l.number - 1);
-      if (i + 2 >= file.texts.size()) {
+      // A block cut short, or one whose program field holds binary damage,
+      // is no user program (and is not written back to warn again).
+      if (i + 2 >= file.texts.size() || HasControlCharacters(file.texts[i + 1]) ||
+          HasControlCharacters(file.texts[i + 2])) {
         problems.Add(l);
         continue;
       }

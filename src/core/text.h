@@ -31,6 +31,8 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 // UTF-8 to Windows-1252. Characters that Windows-1252 lacks, and bytes of
 // invalid UTF-8, become '?'.
 std::string Utf8ToCp1252(std::string_view utf8);
+// Whether Utf8ToCp1252 keeps every character of the text.
+bool Cp1252CanHold(std::string_view utf8);
 // Windows-1252 to UTF-8. The five bytes Windows-1252 leaves undefined (81, 8D,
 // 8F, 90, 9D) become the control characters of the same code.
 std::string Cp1252ToUtf8(std::string_view bytes);
@@ -124,6 +126,10 @@ std::string EncodeEntities(std::string_view text);
 // character of the pair; other surrogates and codes beyond U+10FFFF give
 // U+FFFD, so the result is always valid UTF-8 for valid input.
 std::string DecodeEntities(std::string_view text);
+// The text as a field that NextField reads back whole: between double quotes,
+// or between another quote character that the text does not hold (single
+// quote, |, #, `, ~, ^); when it holds all of them, between double quotes.
+std::string QuotedField(std::string_view text);
 // The name part of a title "<n>. <name> (<dimension>)", entity-encoded.
 std::string EncodedNameFromTitle(std::string_view title);
 

@@ -410,7 +410,7 @@ bool NetworkReader::Read(LineSource& src) {
   const std::uint64_t perVertex =
       sizeof(linesp) + (keepVertexData_ ? sizeof(datav) : 0);
   const std::uint64_t needed = (static_cast<std::uint64_t>(n_) + 1) * perVertex;
-  if (const std::string shortage = MemoryShortage(st_, "The network", n_, "vertices", needed);
+  if (const std::string shortage = MemoryShortage(st_, "The network does not fit in memory", n_, "vertices", needed);
       !shortage.empty()) {
     Fail(shortage);
     return false;

@@ -372,9 +372,10 @@ void WriteHierarchyNodes(TextWriter& out, const vozel* node, int depth) {
         AppendFixed(line, n->nivo, 3);
         line += ' ';
         line += Num(n->num);
-        line += " \"";
-        line += n->imepov;
-        line += '"';
+        // The second name is read as it stands: a quote character of its own
+        // keeps one that holds a double quote whole.
+        line += ' ';
+        line += QuotedField(n->imepov);
         out.WriteOutputLine(line);
       },
       [&](const vozel* n, int d) {
@@ -411,6 +412,7 @@ bool WriteHierarchyFile(State& st, hier* h, const std::string& fileName, bool ow
 bool OpenHierarchyDialog(State& st) {
   FileRequest request;
   request.filter = "Vexal hierarchy (*.hie)|*.hie";
+  request.defaultExt = "hie";  // a name typed without it is found
   request.initialDir = st.Net_Dir;
   const auto answer = st.platform.OpenFile(request);
   if (!answer || answer->files.empty()) return false;

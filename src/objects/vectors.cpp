@@ -175,7 +175,11 @@ bool ReadVectorFile(State& st, const std::string& fileName, bool ownFile, TextRe
   const std::uint64_t bytes =
       static_cast<std::uint64_t>(columns) * (static_cast<std::uint64_t>(n) + 1) * sizeof(double);
   if (const std::string shortage =
-          MemoryShortage(st, columns == 1 ? "The vector" : "The vectors", n, "values", bytes);
+          MemoryShortage(st,
+                         columns == 1 ? "The vector does not fit in memory"
+                                      : "The " + std::to_string(columns) +
+                                            " vectors do not fit in memory",
+                         n * columns, "values", bytes);
       !shortage.empty()) {
     src.Close();
     ShowWarning(st, shortage);
@@ -370,6 +374,7 @@ bool WriteVectorFile(State& st, vec* v, const std::string& fileName, int d, bool
 bool OpenVectorDialog(State& st) {
   FileRequest request;
   request.filter = "Vexal vectors (*.vec)|*.vec";
+  request.defaultExt = "vec";  // a name typed without it is found
   request.initialDir = st.Net_Dir;
   const auto answer = st.platform.OpenFile(request);
   if (!answer || answer->files.empty()) return false;
