@@ -37,17 +37,6 @@ bool SameDimension(State& st, std::int32_t a, std::int32_t b, const char* warnin
   return false;
 }
 
-// While a macro is played, a list of classes holding "?" is asked, proposing
-// the list without its brackets; the answer goes between brackets. False on
-// Cancel. Otherwise the list stays as written.
-bool AskListInPlay(State& st, std::string& list) {
-  if (!st.PlayingMacroFile || list.find('?') == std::string::npos) return true;
-  std::string text = list.size() >= 2 ? list.substr(1, list.size() - 2) : list;
-  if (!InputRangeList(st, "Select clusters", std::string(kRangeListPrompt), text)) return false;
-  list = "[" + text + "]";
-  return true;
-}
-
 // While a macro is played, the number written on the line is offered for
 // change; false on Cancel.
 bool AskIntegerInPlay(State& st, const std::string& caption, const std::string& prompt,
@@ -156,14 +145,14 @@ void RegisterNewPartitionLines(MacroInterpreters& reg) {
 void RegisterPartitionOperationLines(MacroInterpreters& reg) {
   reg.Add('C', "BIN", "C1 [list]", [](State& st, MacroLine& l) {
     std::string list = l.Text(1);
-    if (!AskListInPlay(st, list)) return false;
+    if (!AskClassListInPlay(st, list)) return false;
     return BinarizePartition(st, Partition(l, 0), list) != nullptr;
   });
   reg.Add('C', "FUSECL", "C1 si [list]", [](State& st, MacroLine& l) {
     std::string list = l.Text(2);
     std::int32_t k = l.Int(1);
     if (st.PlayingMacroFile && list.find('?') != std::string::npos) {
-      if (!AskListInPlay(st, list)) return false;
+      if (!AskClassListInPlay(st, list)) return false;
       if (!InputInteger(st, "New cluster number", "Select new cluster number", k)) return false;
     }
     return FuseClusters(st, Partition(l, 0), list, k) != nullptr;
@@ -294,7 +283,9 @@ void RegisterCompositionLines(MacroInterpreters& reg) {
     if (!SameDimension(st, Vector(l, 0).dimen, Partition(l, 1)->dimen,
                        "Partition and Vector must be of same dimensions!"))
       return false;
-    return ExtractSubvector(st, l.Text(2)) != nullptr;
+    std::string list = l.Text(2);
+    if (!AskClassListInPlay(st, list)) return false;
+    return ExtractSubvector(st, list) != nullptr;
   });
   // "SHRV <v> <c> [<class not shrunk>,<mode>]".
   reg.Add('V', "SHRV", "V C1 si i", [](State& st, MacroLine& l) {
@@ -404,6 +395,14 @@ void RegisterVectorOperationLines(MacroInterpreters& reg) {
 }
 
 }  // namespace
+
+bool AskClassListInPlay(State& st, std::string& list) {
+  if (!st.PlayingMacroFile || list.find('?') == std::string::npos) return true;
+  std::string text = list.size() >= 2 ? list.substr(1, list.size() - 2) : list;
+  if (!InputRangeList(st, "Select clusters", std::string(kRangeListPrompt), text)) return false;
+  list = "[" + text + "]";
+  return true;
+}
 
 void RegisterObjectOperationMacroLines(MacroInterpreters& reg) {
   RegisterNewPartitionLines(reg);

@@ -161,6 +161,9 @@ TEST_F(ObjectOperationLines, PlayedMacrosAskAndCancelFails) {
   EXPECT_EQ(p.queries.back().caption, "Multiply vector by");
   EXPECT_EQ(p.queries.back().text, "2.000000");
   EXPECT_EQ(NewLines().back(), "V 4 MUL1VEC 1 by 3.0000 (6)");
+  p.AnswerText("2");
+  ASSERT_TRUE(Run("V 5 EXTV 1 1 [?] (3)"));
+  EXPECT_EQ(NewLines().back(), "V 5 EXTV 1 1 [2] (2)");
   p.AnswerText("4");
   ASSERT_TRUE(Run("C 6 MAKEPERMPAR 1 [2] (6)"));
   EXPECT_EQ(p.queries.back().prompt, "between 1 and 6");
