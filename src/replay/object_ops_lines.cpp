@@ -118,7 +118,13 @@ void RegisterNewPartitionLines(MacroInterpreters& reg) {
   // INFPAR makes the class sizes; INFPARVEC also the minima and maxima of
   // the vector per class.
   reg.Add('C', "INFPAR", "C1", [](State& st, MacroLine&) {
-    return ClusterSizesAndExtremes(st) != nullptr;
+    // Written when there was no vector of the partition's size: a current
+    // vector of this run must not add the extremes.
+    vec* vector = st.CurrentVector;
+    st.CurrentVector = nullptr;
+    const bool made = ClusterSizesAndExtremes(st) != nullptr;
+    st.CurrentVector = vector;
+    return made;
   });
   reg.Add('C', "INFPARVEC", "C1 V", [](State& st, MacroLine&) {
     return ClusterSizesAndExtremes(st) != nullptr;

@@ -218,6 +218,20 @@ TEST_F(ObjectOperationLines, KeywordVariants) {
   EXPECT_EQ(NewLines().back(), "C 6 FUNCCOMPPERMPERM 1 2 (6)");
   EXPECT_EQ(Classes(*st.CurrentPartition),
             (std::vector<std::int32_t>{4, 2, 1, 999999998, 999999998, 3}));
+  // Rows that no menu of these objects writes, but other menus and hand-written
+  // macros do.
+  EXPECT_FALSE(Run("C 7 NULLC N (3)"));  // no network: no dimension
+  ASSERT_TRUE(Run("C 7 NULLC C (3)"));
+  EXPECT_EQ(Classes(*st.CurrentPartition), (std::vector<std::int32_t>(6, 0)));
+  // INFPAR was written without a vector of the partition's size: a current
+  // one (V9 here) adds no extremes.
+  const std::size_t vectors = st.Vectors.size();
+  ASSERT_TRUE(Run("C 8 INFPAR 1 (3)"));
+  EXPECT_EQ(Classes(*st.CurrentPartition), (std::vector<std::int32_t>{2, 2, 1}));
+  EXPECT_EQ(st.Vectors.size(), vectors);
+  EXPECT_EQ(NewLines().back(), "C 8 INFPAR 1 (3)");
+  ASSERT_TRUE(Run("C 1 WDEFL [2] \"" + Path("two") + "\" (6)"));
+  EXPECT_EQ(test::ReadFile(Path("two.net")), "*Vertices 2\r\n1 v3\r\n2 v4\r\n\r\n");
 }
 
 }  // namespace
