@@ -9,6 +9,7 @@
 
 #include "common/test_folder.h"
 #include "core/state.h"
+#include "core/store.h"
 #include "objects/partitions.h"
 #include "objects/vectors.h"
 #include "platform/scripted.h"
@@ -232,6 +233,26 @@ TEST_F(ObjectOperationLines, KeywordVariants) {
   EXPECT_EQ(NewLines().back(), "C 8 INFPAR 1 (3)");
   ASSERT_TRUE(Run("C 1 WDEFL [2] \"" + Path("two") + "\" (6)"));
   EXPECT_EQ(test::ReadFile(Path("two.net")), "*Vertices 2\r\n1 v3\r\n2 v4\r\n\r\n");
+}
+
+// EXT: the vertices of the listed classes as a new network (1) or in place
+// (0), with the partition restricted the same way.
+TEST_F(ObjectOperationLines, ExtractedSubnetworks) {
+  net1* g = st.NewEmptyNetwork(6, 0);
+  g->vsebina = "1. six (6)";
+  AddLine(*g, 1, 3, 1, 1, 1.0, false, {}, 0);
+  AddLine(*g, 3, 4, 1, 1, 2.0, true, {}, 0);
+  AddLine(*g, 4, 6, 1, 1, 3.0, true, {}, 0);
+  ASSERT_TRUE(Run("N 2 EXT 1 1 [1-2] 1 (4)"));
+  ASSERT_EQ(st.Networks.size(), 2u);
+  EXPECT_EQ(st.CurrentNetwork->dimen, 4);
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "2. Extracting N1 according to C1 [1-2] (4)");
+  EXPECT_EQ(Classes(*st.CurrentPartition), (std::vector<std::int32_t>{1, 1, 2, 2}));
+  ASSERT_TRUE(Run("N 1 EXT 1 1 [2] 0 (2)"));
+  EXPECT_EQ(st.Networks.size(), 2u);
+  EXPECT_EQ(g->dimen, 2);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"N 2 EXT 1 1 [1-2] 1 (4)",
+                                                  "N 1 EXT 1 1 [2] 0 (2)"}));
 }
 
 }  // namespace
