@@ -617,8 +617,8 @@ std::vector<Item> MakeItems() {
        InterruptIsOn, InterruptCaption},
       {"Stopafterfirstinterrupt1", "Options/Interrupt", "Stop after First Interrupt", "", K::Toggle,
        Toggle<&O::Stopafterfirstinterrupt1, false>, IsOn<&O::Stopafterfirstinterrupt1>, nullptr, true},
-      {"NavigationToolbarOnOff1", "Options", "ScrollBar On/Off", "", K::Toggle,
-       ToggleDs<&D::ScrollBarsVisible, false>, IsOnDs<&D::ScrollBarsVisible>},
+      {"NavigationToolbarOnOff1", "Options", "ScrollBar On/Off", "", K::Command,
+       ToggleDs<&D::ScrollBarsVisible, false>},
       // Spin
       {"N3DSpin1", "Spin", "Spin around", "", K::Command, SpinAround},
       {"Fixedsizes1", "Spin", "Perspective", "", K::Toggle, ToggleDs<&D::Fixedsizes1, true>,

@@ -57,7 +57,10 @@ TEST_F(DrawWindowOptions, EveryItemHasItsCommandButTheThreeDExports) {
   const std::set<std::string> unbuilt = {"X3D1", "CurrentNetwork1", "Currentandallfollowing1",
                                          "Relations3", "VRML1", "MDL1"};
   std::set<std::string> names;
+  // Component and Wait only show the state of a running layout or series.
+  const std::set<std::string> status = {"Component1", "Wait2"};
   for (const DrawWindow::MenuItemInfo& m : window->MenuItems()) {
+    if (status.count(m.name)) continue;
     EXPECT_EQ(m.handled, unbuilt.count(m.name) == 0) << m.path;
     EXPECT_FALSE(m.name.empty()) << m.path;
     EXPECT_TRUE(names.insert(m.name).second) << "two items named " << m.name;

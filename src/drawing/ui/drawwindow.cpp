@@ -360,6 +360,13 @@ bool DrawWindow::RunItem(const std::string& name) {
   return true;
 }
 
+std::vector<std::string> DrawWindow::ItemNames() const {
+  std::vector<std::string> names;
+  names.reserve(items_.size());
+  for (const auto& entry : items_) names.push_back(entry.first);
+  return names;
+}
+
 void DrawWindow::BuildMenus() {
   DrawingSession& s = session_;
   // The Kamada-Kawai item chosen last is the submenu's default (bold).
@@ -422,7 +429,6 @@ void DrawWindow::BuildMenus() {
   AddOptionItems("Options");
   BuildMouseMenus(options);
   AddOptionItems("Spin");
-  MenuAt("Spin")->menuAction()->setObjectName("Spin1");
   QMenu* exportMenu = MenuAt("Export");
   QMenu* twoD = MenuAt("Export/2D");
   // Export > 2D > EPS/PS: the picture of the whole layout in one of six modes.
@@ -507,7 +513,6 @@ void DrawWindow::BuildMenus() {
   AddItem(svgMenu, "General1", "General", svg(1, false));
   AddItem(svgMenu, "LabelsArcsEdges1", "Labels/Arcs/Edges", svg(2, false));
   QMenu* svgPartition = MenuAt("Export/2D/SVG/Partition");
-  svgPartition->menuAction()->setObjectName("Partition2");
   AddItem(svgPartition, "Classes1", "Classes", svg(3, false));
   AddItem(svgPartition, "NestedClasses1", "Nested Classes", svg(4, false));
   AddItem(svgPartition, "Classes11", "Classes with semi-lines", svg(5, false));
@@ -520,6 +525,8 @@ void DrawWindow::BuildMenus() {
   AddOptionItems("");
   BuildStepMenus(options, svgMenu);
   BuildScrollBars();
+  ArrangeMenus();
+  ShowLayoutItemsForView();
   SyncMenus();
 }
 
@@ -538,7 +545,6 @@ void DrawWindow::BuildMouseMenus(QMenu* options) {
   AddItem(fix, "y2", "y", [this, syncFix]() { mouse_.SetFix(1), syncFix(); });
   AddItem(fix, "radius1", "Radius", [this, syncFix]() { mouse_.SetFix(2), syncFix(); });
   QMenu* grasp = AddMenu(move, "Grasp");
-  grasp->menuAction()->setObjectName("Grasp1");
   auto syncGrasp = [this, check]() {
     check("ClosestClassonly1", mouse_.Grasp == 0), check("ClosestClassandHigher1", mouse_.Grasp == 1),
         check("ClosestClassandLower1", mouse_.Grasp == 2);
@@ -569,7 +575,6 @@ void DrawWindow::BuildLayerMenus(QMenu* lay, QMenu* kk) {
   QAction* component = menuBar_->addAction("Component");
   component->setObjectName("Component1");
   component->setVisible(false);
-  items_["Component1"] = [] {};  // it only shows the component being laid out
   AddItem(kk, "FreeonComponents1", "Separate Components", [this, component]() {
     KamadaKawaiComponentsEnergyLayout(session_.Env(), [component](int c, int k) {
       component->setVisible(c > 0);
@@ -583,7 +588,6 @@ void DrawWindow::BuildLayerMenus(QMenu* lay, QMenu* kk) {
   });
   auto menu = std::make_shared<LayersMenuState>();
   QMenu* layers = AddMenu(nullptr, "Layers");
-  layers->menuAction()->setObjectName("Layers1");
   auto place = [this](bool random, bool inY) {
     return [this, random, inY]() {
       if (session_.ds.DrawPartition && LayersLayout(st_, random, inY)) Repaint(true);

@@ -60,6 +60,8 @@ class DrawWindow : public QWidget, public DrawingView {
   // from the options (after a menu command, or when a settings file was read).
   void SyncMenus();
   QScrollBar* ScrollBar(bool horizontal) const { return horizontal ? scroll1_ : scroll2_; }
+  // The names of the items that have a handler (the menu coverage test).
+  std::vector<std::string> ItemNames() const;
 
   // DrawingView
   int ClientWidth() const override;
@@ -101,6 +103,7 @@ class DrawWindow : public QWidget, public DrawingView {
   // lies under it, in the table's order.
   void AddOptionItems(const std::string& path);
   void BuildExportMenus(QMenu* exportMenu);
+  void ArrangeMenus();
   void BuildScrollBars();
   void PlaceScrollBars();
   void Repaint(bool show);

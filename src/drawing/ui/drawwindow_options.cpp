@@ -35,6 +35,106 @@ QMenu* DrawWindow::MenuAt(const std::string& path) {
   return menu;
 }
 
+namespace {
+
+// The component names of the submenus, by their captions from the menu bar.
+struct SubmenuName {
+  const char* path;
+  const char* name;
+};
+constexpr SubmenuName kSubmenuNames[] = {
+    {"Layout", "Layout1"},
+    {"Layout > Energy", "Energy1"},
+    {"Layout > Energy > Kamada-Kawai", "KamadaKawai2"},
+    {"Layout > Energy > Fruchterman Reingold", "FruchtermanReingold1"},
+    {"Layout > Energy > Starting Positions", "StartingPositions1"},
+    {"Layout > Circular", "Circular2"},
+    {"Layers", "Layers1"},
+    {"Layers > Optimize Layers in x Direction", "Inxyoptimize1"},
+    {"Layers > Optimize Layers in xy Plane", "Optimizelayersinxyz1"},
+    {"Layers > Type of Layout", "TypeofLayer1"},
+    {"Layers > Resolution", "Numberofpositions1"},
+    {"Options", "Options1"},
+    {"Options > Mark Vertices Using", "Labels1"},
+    {"Options > Lines", "LabelsofLines1"},
+    {"Options > Lines > Draw Lines", "DrawLines1"},
+    {"Options > Lines > Mark Lines", "MarkLines1"},
+    {"Options > Size", "Size1"},
+    {"Options > Size > of Font", "ofFont1"},
+    {"Options > Colors", "Colors1"},
+    {"Options > Colors > Vertices", "Vertices1"},
+    {"Options > Colors > Vertices Border", "VerticesBorder1"},
+    {"Options > Colors > Edges", "Edges1"},
+    {"Options > Colors > Arcs", "Lines1"},
+    {"Options > Colors > Font", "Font3"},
+    {"Options > Colors > Font > Vertices", "Vertices3"},
+    {"Options > Colors > Partition Colors", "PartitionColors1"},
+    {"Options > Layout", "Redrawduringediting1"},
+    {"Options > Layout > Redraw", "Redraw2"},
+    {"Options > Layout > Size of Vertex 0", "SizeofVertex01"},
+    {"Options > Values of Lines", "ValuesofLines1"},
+    {"Options > Interrupt", "Interrupt1"},
+    {"Options > Previous/Next", "PreviousNext1"},
+    {"Options > Previous/Next > Optimize Layouts", "OptimizeLayouts1"},
+    {"Options > Previous/Next > Apply to", "Applyto1"},
+    {"Options > Transform", "Transform1"},
+    {"Options > Transform > Fit Area", "FitArea1"},
+    {"Options > Transform > Fisheye", "Fisheye1"},
+    {"Export", "Export1"},
+    {"Export > 2D", "N2D3"},
+    {"Export > 2D > SVG", "SVG1"},
+    {"Export > 2D > SVG > Partition", "Partition2"},
+    {"Export > 2D > SVG > Line Values", "LineValues1"},
+    {"Export > 2D > SVG > Line Values > Options", "LineValuesOptions1"},
+    {"Export > 3D", "N3D3"},
+    {"Export > 3D > Kinemages", "Kinemages1"},
+    {"Export > Append to Vexal Project File", "Talvo1"},
+    {"Spin", "Spin1"},
+    {"Move", "Move1"},
+    {"Move > Fix", "Fix1"},
+    {"Move > Grasp", "Grasp1"},
+};
+
+void NameSubmenus(const QList<QAction*>& actions, const std::string& prefix) {
+  for (QAction* a : actions) {
+    if (a->menu() == nullptr) continue;
+    const std::string caption = a->text().toStdString();
+    const std::string path = prefix.empty() ? caption : prefix + " > " + caption;
+    for (const SubmenuName& n : kSubmenuNames)
+      if (path == n.path) a->setObjectName(n.name);
+    NameSubmenus(a->menu()->actions(), path);
+  }
+}
+
+// Puts the actions of a menu (or the menu bar) into the order of the names;
+// actions not named keep their order before them.
+void Reorder(QWidget* w, std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    for (QAction* a : w->actions())
+      if (a->objectName() == name) {
+        w->removeAction(a);
+        w->addAction(a);
+        break;
+      }
+}
+
+}  // namespace
+
+// The menus in their order, and their submenus named, as the items are
+// known elsewhere (the settings, the visibility rules, the tests).
+void DrawWindow::ArrangeMenus() {
+  NameSubmenus(menuBar_->actions(), "");
+  Reorder(MenuAt("Layout/Energy/Kamada-Kawai"),
+          {"Free1", "FreeonComponents1", "Fixfirstandlast1", "Fixoneinthemiddle1", "Fixselectedvertices1",
+           "Selectedgrouponly1"});
+  Reorder(MenuAt("Layout"), {"Energy1", "Circular2", "TileComponents1"});
+  Reorder(MenuAt("Options"), {"Labels1", "LabelsofLines1", "Size1", "Colors1", "Redrawduringediting1",
+                              "ValuesofLines1", "Interrupt1", "PreviousNext1", "Transform1", "Selectall1",
+                              "NavigationToolbarOnOff1"});
+  Reorder(menuBar_, {"Layout1", "Layers1", "Options1", "Export1", "Spin1", "Move1", "Redraw1", "Edit1",
+                     "Previous1", "Next1", "ZoomOut1", "Component1", "Wait2"});
+}
+
 void DrawWindow::AddOptionItems(const std::string& path) {
   for (const DrawMenuItem& item : DrawOptionItems()) {
     const std::string p = item.path;
@@ -101,7 +201,6 @@ void DrawWindow::BuildExportMenus(QMenu* exportMenu) {
     if (onExportOptions) onExportOptions();
   });
   QMenu* project = MenuAt("Export/Append to Vexal Project File");
-  project->menuAction()->setObjectName("Talvo1");
   AddItem(project, "Selectfile1", "Select File", [this, project]() {
     if (SelectProjectFileDialog(st_, session_.ds.ProjectFile))
       project->menuAction()->setToolTip(QString::fromStdString(session_.ds.ProjectFile));

@@ -22,7 +22,6 @@ void DrawWindow::BuildStepMenus(QMenu* options, QMenu* svgMenu) {
   QAction* waitItem = menuBar_->addAction("Wait");
   waitItem->setObjectName("Wait2");
   waitItem->setVisible(false);
-  items_["Wait2"] = [] {};  // it only shows the steps still to come
   auto stepCaptions = [this, &o]() {
     const int m = MaxNumberFromCaption(o.Maxnumber1Caption);
     o.Next1Caption = m >= 2 ? "Next(" + std::to_string(m) + ")" : "Next";
