@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "app/menu.h"
+#include "app/menu_macro.h"
+#include "core/sessionlog.h"
 #include "common/test_folder.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -89,6 +91,24 @@ TEST(DrawWindowMenu, IsTheMenuOfItsTable) {
   msg << "----- table -----\n";
   for (const std::string& l : expected) msg << l << "\n";
   ADD_FAILURE() << msg.str();
+}
+
+// A macro's GIVENZ line checks and unchecks Layout > Energy > Starting
+// Positions > Given z of the program's drawing options.
+TEST(DrawWindowMenu, GivenZLineSetsTheOption) {
+  test::TempFolder folder;
+  ScriptedPlatform platform;
+  State st{platform};
+  st.WorkingDirectory = folder.path().string();
+  ASSERT_TRUE(CreateSessionLogFile(st, st.WorkingDirectory));
+  WindowSettings settings;
+  const std::string macro = (folder / "z.mcr").string();
+  test::WriteFile(macro, "GIVENZ ON\r\n");
+  ASSERT_TRUE(PlayMacroFile(st, &settings, macro, nullptr, false));
+  EXPECT_TRUE(settings.draw.Givenz1);
+  test::WriteFile(macro, "GIVENZ OFF\r\n");
+  ASSERT_TRUE(PlayMacroFile(st, &settings, macro, nullptr, false));
+  EXPECT_FALSE(settings.draw.Givenz1);
 }
 
 }  // namespace
