@@ -1,5 +1,6 @@
 #include "drawing/drawoptions.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <optional>
