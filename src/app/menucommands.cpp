@@ -15,6 +15,7 @@
 #include "app/menu_file.h"
 #include "app/menu_macro.h"
 #include "app/menu_transform.h"
+#include "app/menu_paths.h"
 #include "app/menu_objects.h"
 #include "core/dialogs.h"
 #include "core/settings.h"
@@ -155,6 +156,7 @@ void Load1Click(CommandContext& ctx) {
 void RegisterMenuCommands(CommandRegistry& r) {
   RegisterMacroCommands(r);
   RegisterAnalysisCommands(r);
+  RegisterPathCommands(r);
   RegisterFileCommands(r);
   RegisterTransformCommands(r);
   RegisterObjectMenuCommands(r);

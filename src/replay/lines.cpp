@@ -12,6 +12,7 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg);   // drawing_lines.cpp
 void RegisterLineEditMacroLines(MacroInterpreters& reg);  // lineedit_lines.cpp
 void RegisterExportMacroLines(MacroInterpreters& reg);    // export_lines.cpp
 void RegisterTransformMacroLines(MacroInterpreters& reg); // transform_lines.cpp
+void RegisterPathMacroLines(MacroInterpreters& reg);      // path_lines.cpp
 void RegisterObjectOperationMacroLines(MacroInterpreters& reg);  // object_ops_lines.cpp
 
 void RegisterMacroLines(MacroInterpreters& reg) {
@@ -21,6 +22,7 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterLineEditMacroLines(reg);
   RegisterExportMacroLines(reg);
   RegisterTransformMacroLines(reg);
+  RegisterPathMacroLines(reg);
   RegisterObjectOperationMacroLines(reg);
 }
 
