@@ -12,6 +12,7 @@ cmake --build build-bench
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 for b in build-bench/bench/bench_*; do
-  [ -x "$b" ] || continue
+  # Qt's automatic moc leaves bench_*_autogen folders beside the programs.
+  [ -f "$b" ] && [ -x "$b" ] || continue
   (cd "$scratch" && QT_QPA_PLATFORM=offscreen "$OLDPWD/$b")
 done

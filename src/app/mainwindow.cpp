@@ -345,6 +345,9 @@ void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_) return;
   shown_ = true;
+  // Selectors hidden before the first show (by the settings file) only leave
+  // the layout once the window is shown: fit the height again.
+  FitHeight();
   // After the window has painted: the check and the start file may show
   // dialogs and a report.
   QTimer::singleShot(0, this, [this] { FormShow(); });
@@ -539,7 +542,18 @@ void MainWindow::LayoutChanged() {
 
 // The height always follows the panel stack; only the width is the user's.
 void MainWindow::FitHeight() {
-  if (QLayout* l = centralWidget()->layout()) l->activate();
+  // A panel whose selector was just hidden or shown tells the stack its new
+  // height only from its own layout: settle the panels first, or the stack
+  // keeps the old height and leaves an empty band.
+  for (auto& [name, panel] : panels_)
+    if (QLayout* l = panel->layout()) {
+      l->invalidate();
+      l->activate();
+    }
+  if (QLayout* l = centralWidget()->layout()) {
+    l->invalidate();
+    l->activate();
+  }
   const int h = centralWidget()->sizeHint().height() + menuBar()->sizeHint().height();
   setMinimumHeight(h);
   setMaximumHeight(h);

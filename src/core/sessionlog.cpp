@@ -57,7 +57,14 @@ bool WriteSessionLogHeader(State& st) {
   return std::fclose(f) == 0 && ok;
 }
 
+namespace {
+SessionLogObserver g_observer = nullptr;
+}  // namespace
+
+void SetSessionLogObserver(SessionLogObserver observer) { g_observer = observer; }
+
 void LogLine(State& st, std::string_view line) {
+  if (g_observer != nullptr) g_observer(line);
   if (!st.log.Append(line))
     st.platform.ShowWarning("Cannot write to the session log " + st.log.FileName());
 }

@@ -33,6 +33,13 @@ bool WriteSessionLogHeader(State& st);
 // Appends a line to the session log; on failure the user is told.
 void LogLine(State& st, std::string_view line);
 
+// Sees every line given to LogLine in this process, before it is written
+// (also when no log file is assigned). The test programs collect the
+// keywords that workers write with it, so that none goes without its replay
+// row; the program itself installs none. nullptr removes it.
+using SessionLogObserver = void (*)(std::string_view line);
+void SetSessionLogObserver(SessionLogObserver observer);
+
 // The name of a file as a logged operand: "?" while a macro is recorded.
 std::string LoggedFileName(const State& st, const std::string& name);
 

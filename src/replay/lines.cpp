@@ -11,6 +11,7 @@ void RegisterAnalysisMacroLines(MacroInterpreters& reg);  // analysis_lines.cpp
 void RegisterDrawingMacroLines(MacroInterpreters& reg);   // drawing_lines.cpp
 void RegisterLineEditMacroLines(MacroInterpreters& reg);  // lineedit_lines.cpp
 void RegisterExportMacroLines(MacroInterpreters& reg);    // export_lines.cpp
+void RegisterObjectOperationMacroLines(MacroInterpreters& reg);  // object_ops_lines.cpp
 
 void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterObjectMacroLines(reg);
@@ -18,6 +19,7 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterDrawingMacroLines(reg);
   RegisterLineEditMacroLines(reg);
   RegisterExportMacroLines(reg);
+  RegisterObjectOperationMacroLines(reg);
 }
 
 }  // namespace vexal

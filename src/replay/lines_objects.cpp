@@ -23,6 +23,7 @@
 #include "files/netwrite.h"
 #include "files/rexchange.h"
 #include "replay/interpreter.h"
+#include "replay/operands.h"
 #include "replay/runner.h"
 
 namespace vexal {
@@ -52,9 +53,8 @@ void LogName(State& st, const MacroLine& line, const std::string& written) {
                   line.keyword + " " + written);
 }
 
-// "dim" operands: "N", "C" or "V" stand for the dimension of the current
-// network, partition or vector; while a macro is played, a written number is
-// offered for change first. False on Cancel.
+}  // namespace
+
 bool DimensionOperand(State& st, const std::string& token, const std::string& caption,
                       std::int32_t& n) {
   const char c = token.empty() ? 0 : token[0];
@@ -74,6 +74,8 @@ bool DimensionOperand(State& st, const std::string& token, const std::string& ca
   }
   return true;
 }
+
+namespace {
 
 std::string FirstFile(const std::optional<FileAnswer>& a) {
   return a && !a->files.empty() ? a->files.front() : std::string();

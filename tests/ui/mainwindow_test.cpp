@@ -316,6 +316,29 @@ TEST_F(ProgramTest, PanelButtonsChangeTheStackAndTheWindowHeightFollows) {
   EXPECT_EQ(main->height(), h0);
 }
 
+TEST_F(ProgramTest, SelectorsHiddenByTheSettingsFileLeaveNoEmptyBand) {
+  ASSERT_TRUE(Start());
+  Show();
+  const int full = main->height();
+  QTest::mouseClick(main->PanelButton("NetButton"), Qt::LeftButton);
+  QTest::mouseClick(main->PanelButton("PartButton"), Qt::LeftButton);
+  QTest::mouseClick(main->PanelButton("PartButton"), Qt::LeftButton);
+  const int clicked = main->height();
+  ASSERT_LT(clicked, full);
+  // The partitions panel, down to one row, is as high as the networks panel.
+  const auto panelHeight = [this](const char* name) {
+    return main->findChild<QWidget*>(name)->height();
+  };
+  EXPECT_EQ(panelHeight("Panel5"), panelHeight("Panel6"));
+
+  // The same selectors hidden by the settings file before the first show.
+  WriteFile(dir / "vexal.ini", "Form1.Secondnet\r\nForm1.Secondpart\r\nForm1.Thirdpart\r\n");
+  ASSERT_TRUE(Start());
+  Show();
+  EXPECT_FALSE(main->Combo("Drugipart")->isVisible());
+  EXPECT_EQ(main->height(), clicked);
+}
+
 TEST_F(ProgramTest, ClosingAsksWhenObjectsAreLoadedAndWritesTheSettings) {
   ASSERT_TRUE(Start());
   Show();

@@ -254,8 +254,8 @@ TEST_F(ReportWindowTest, FontFallsBackToAMonospacedFamily) {
 }
 
 TEST(QtPlatformHelpers, FiltersFoldersAndExtensions) {
-  EXPECT_EQ(QtPlatform::QtFilters("Pajek networks (*.net)|*.net|All files (*.*)|*.*"),
-            (QStringList{"Pajek networks (*.net)", "All files (*)"}));
+  EXPECT_EQ(QtPlatform::QtFilters("Vexal networks (*.net)|*.net|All files (*.*)|*.*"),
+            (QStringList{"Vexal networks (*.net)", "All files (*)"}));
   EXPECT_EQ(QtPlatform::QtFilters("Networks (*.net;*.mat)|*.net;*.mat"),
             QStringList{"Networks (*.net *.mat)"});
   EXPECT_EQ(QtPlatform::QtFilters("Reports|*.rep"), QStringList{"Reports (*.rep)"});

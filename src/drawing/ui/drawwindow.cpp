@@ -331,6 +331,13 @@ bool DrawWindow::RunItem(const std::string& name) {
   return true;
 }
 
+std::vector<std::string> DrawWindow::ItemNames() const {
+  std::vector<std::string> names;
+  names.reserve(items_.size());
+  for (const auto& entry : items_) names.push_back(entry.first);
+  return names;
+}
+
 void DrawWindow::BuildMenus() {
   DrawingSession& s = session_;
   auto layout = [&s](int type, int vertex = 0) {
@@ -410,7 +417,7 @@ void DrawWindow::BuildMenus() {
     Repaint(true);
   });
   QMenu* exportMenu = AddMenu(nullptr, "Export");
-  AddItem(exportMenu, "ExportOptions1", "Options", [this]() {
+  AddItem(exportMenu, "Options3", "Options", [this]() {
     if (onExportOptions) onExportOptions();
   });
   AddItem(exportMenu, "Bitmap1", "Bitmap", [this]() {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "drawing/mouse.h"
 #include "drawing/session.h"
@@ -40,6 +41,8 @@ class DrawWindow : public QWidget, public DrawingView {
   QMenuBar* MenuBar() const { return menuBar_; }
   // Runs a menu item of the window by its name (tests and the menu bar).
   bool RunItem(const std::string& name);
+  // The names of the items that have a handler (the menu coverage test).
+  std::vector<std::string> ItemNames() const;
 
   // DrawingView
   int ClientWidth() const override;

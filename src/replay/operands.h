@@ -1,0 +1,18 @@
+// Operand readers that several topics' rows share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vexal {
+
+class State;
+
+// A dimension operand: "N", "C" or "V" stand for the dimension of the current
+// network, partition or vector; while a macro is played, a written number is
+// offered for change first (the question's caption given). False, after a
+// message, when the dimension is below 1, and on Cancel.
+bool DimensionOperand(State& st, const std::string& token, const std::string& caption,
+                      std::int32_t& n);
+
+}  // namespace vexal
