@@ -172,7 +172,9 @@ void RegisterNetworkLines(MacroInterpreters& reg) {
   });
   reg.Add('N', "NCOPY", "N1 i", [](State& st, MacroLine& l) {
     std::int32_t k = l.Int(1);
-    if (!InputInteger(st, "Number of additional vertices", "", k)) return false;
+    // Only a played macro asks; a replayed log takes the number written.
+    if (st.PlayingMacroFile && !InputInteger(st, "Number of additional vertices", "", k))
+      return false;
     return EnlargeNetwork(st, *st.CurrentNetwork, k) != nullptr;
   });
   reg.Add('N', "WRITER", "rest", [](State& st, MacroLine& l) {
