@@ -829,11 +829,20 @@ bool ReadFrom(netread::NetworkReader& r, netread::LineSource& src, int& kind,
 
 }  // namespace
 
-std::string NetworkFileName(const std::string& name) {
+std::string netread::WithDefaultExtension(const std::string& name, std::string_view extension) {
   const std::size_t s = name.size();
   for (std::size_t back = 2; back <= 4; ++back)
     if (s >= back && name[s - back] == '.') return name;
-  return name + ".net";
+  return name + std::string(extension);
+}
+
+bool netread::OpenForReading(TextReader& in, const std::string& name) {
+  std::error_code ec;
+  return !std::filesystem::is_directory(name, ec) && in.Open(name);
+}
+
+std::string NetworkFileName(const std::string& name) {
+  return netread::WithDefaultExtension(name, ".net");
 }
 
 bool ReadNetworkFile(State& st, const std::string& fileName, int& kind, std::int32_t& firstMode) {
@@ -842,9 +851,8 @@ bool ReadNetworkFile(State& st, const std::string& fileName, int& kind, std::int
   r.Begin();
   kind = kAdjacencyLines;
   firstMode = 0;
-  std::error_code ec;
   TextReader in;
-  if (std::filesystem::is_directory(opened, ec) || !in.Open(opened)) {
+  if (!netread::OpenForReading(in, opened)) {
     r.Fail("Cannot open file " + opened);
     return false;
   }

@@ -84,6 +84,12 @@ class MemorySource final : public LineSource {
 
 // ---- Small text helpers ----
 
+// The name unchanged when a "." stands fourth, third or second from its end,
+// otherwise with the extension appended.
+std::string WithDefaultExtension(const std::string& name, std::string_view extension);
+// Opens a file for reading; false for a folder or a file that cannot be opened.
+bool OpenForReading(TextReader& in, const std::string& name);
+
 inline char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 bool EndsWithNoCase(std::string_view text, std::string_view tail);
 // The last four characters of a name: the part of a file's name that a
