@@ -70,6 +70,7 @@ inline constexpr std::string_view kLoggedKeywords[] = {
     "C REORPART",
     "C WC",
     "C WDEFL",
+    "C WTABCLUVEC",
     "E ADDA",
     "E ADDE",
     "E BITMAP",
@@ -214,7 +215,9 @@ inline constexpr std::string_view kLoggedKeywords[] = {
     "N VALTOLAB",
     "N WN",
     "N WRITER",
+    "N WRITESPSSNET",
     "N WRVXP",
+    "N WTABNET",
     "N WTIM",
     "P DP",
     "P DP1",
@@ -293,6 +296,8 @@ inline constexpr std::string_view kLoggedKeywords[] = {
     "V SUBV",
     "V TRUNC1VEC",
     "V VECNAME",
+    "V WRITESPSSVECPAR",
+    "V WTABCLUVEC",
     "V WV",
 };
 

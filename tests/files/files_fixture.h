@@ -3,6 +3,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,34 @@ inline std::vector<std::string> SortedLines(const net1& net) {
   std::vector<std::string> l = LineList(net);
   std::sort(l.begin(), l.end());
   return l;
+}
+
+// The standard output of a command (empty when it could not run).
+inline std::string Shell(const std::string& command) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return out;
+  char buf[4096];
+  std::size_t got;
+  while ((got = fread(buf, 1, sizeof buf, pipe.get())) > 0) out.append(buf, got);
+  return out;
+}
+
+// True when the command (a probe of an outside program) succeeds.
+inline bool Have(const std::string& probe) {
+  return std::system((probe + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The lines of a text, without their line ends.
+inline std::vector<std::string> TextLines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
 }
 
 class FilesTest : public FolderTest {

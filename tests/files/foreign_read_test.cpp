@@ -24,20 +24,9 @@ const fs::path kData = fs::path(VEXAL_TEST_DATA);
 
 std::string Data(const std::string& name) { return (kData / name).string(); }
 
-// Runs a command, returns its standard output (empty when it failed).
-std::string Shell(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  char buf[4096];
-  std::size_t got;
-  while ((got = fread(buf, 1, sizeof buf, pipe.get())) > 0) out.append(buf, got);
-  return out;
-}
+using test::Shell;
 
-bool Have(const char* program) {
-  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
+bool Have(const char* program) { return test::Have(std::string("command -v ") + program); }
 
 std::vector<double> Values(const vec& v) { return {v.p.begin() + 1, v.p.end()}; }
 std::vector<std::int32_t> Classes(const clu1& c) { return {c.p.begin() + 1, c.p.end()}; }

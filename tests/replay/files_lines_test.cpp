@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/test_folder.h"
+#include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"
 #include "objects/partitions.h"
@@ -63,6 +64,43 @@ TEST_F(FilesLines, TimeEventsAndNetworksInTime) {
   EXPECT_EQ(st.CurrentPartition, start);
   EXPECT_EQ(plain->VertexDescription(2), " [2-5]");
   EXPECT_TRUE(Has("N 5 ADDTIMEINT 5 4 5 (3)"));
+}
+
+TEST_F(FilesLines, TabAndSpssExports) {
+  st.Net_Dir = dir.string();
+  net1* g = st.NewEmptyNetwork(3, 0);
+  AddLine(*g, 1, 2, 1, 1, 2, false, {}, 0);
+  clu1* c = NewPartition(st, 3, true);
+  vec* v = NewVector(st, 3);
+  ASSERT_TRUE(Run("N 1 WTABNET \"" + Path("n.txt") + "\" (3)"));
+  EXPECT_TRUE(fs::exists(dir / "n.txt"));
+  EXPECT_TRUE(Has("N 1 WTABNET \"" + Path("n.txt") + "\" (3)"));
+  ASSERT_TRUE(Run("C 1 WTABCLUVEC \"" + Path("c.txt") + "\" -1 0 2"));
+  EXPECT_TRUE(Has("C 1 WTABCLUVEC \"" + Path("c.txt") + "\" -1 0 2"));
+  st.CurrentPartition = nullptr;
+  ASSERT_TRUE(Run("V 1 WTABCLUVEC \"" + Path("v.txt") + "\" 0 2 1"));
+  EXPECT_TRUE(Has("V 1 WTABCLUVEC \"" + Path("v.txt") + "\" 0 2 1"));
+  st.CurrentPartition = c;
+
+  // SPSS: only the program of the settings is started.
+  WindowSettings settings;
+  settings.main.LocateSPSS = "/opt/spss/run";
+  MacroHooks hooks;
+  hooks.settings = &settings;
+  MacroRun run(st, rows);
+  run.hooks = &hooks;
+  ASSERT_TRUE(RunCommandLine(run, "N 1 WRITESPSSNET 1 /opt/spss/run"));
+  ASSERT_TRUE(RunCommandLine(run, "V 1 WRITESPSSVECPAR /opt/spss/run"));
+  const std::string syntax = Path("VexalSPSS.sps");
+  EXPECT_EQ(p.executed, (std::vector<std::string>{"/opt/spss/run " + syntax, "/opt/spss/run " + syntax}));
+  EXPECT_TRUE(Has("N 1 WRITESPSSNET 1 /opt/spss/run"));
+  EXPECT_TRUE(Has("V 1 WRITESPSSVECPAR /opt/spss/run"));
+  EXPECT_TRUE(p.messages.empty());
+  ASSERT_TRUE(RunCommandLine(run, "V 1 WRITESPSSVECPAR /tmp/other"));
+  EXPECT_EQ(p.executed.size(), 3u);  // the configured one all the same, after a message
+  ASSERT_EQ(p.messages.size(), 1u);
+  EXPECT_EQ(p.messages[0].text.rfind("The macro line names the program \"/tmp/other\"", 0), 0u);
+  (void)v;
 }
 
 }  // namespace
