@@ -182,6 +182,7 @@ bool Program::Create() {
   exportDefaults_ = Add(std::make_unique<ExportDefaultsWindow>(st_, ws.exportDefaults, *colourList), false);
   exportDefaults_->ApplyPlace(ws.exportDefaults.place);
   drawWindow_->onExportOptions = [this] { exportDefaults_->ShowWindow(); };
+  drawWindow_->onColourTable = [options](int table) { options->ShowColorPanels(static_cast<ColorTable>(table)); };
   main_->aboutBox = Add(std::make_unique<AboutBox>(), true);
   Add(std::make_unique<PlaceholderWindow>("Form12", "Vectors"), false);
   Add(std::make_unique<PlaceholderWindow>("Form1m", "1-Mode BlockModeling"), false);
@@ -201,7 +202,8 @@ bool Program::Create() {
     s.report = PlaceOf(*report);
     s.options = options->Place();
   };
-  main_->applyOtherWindows = [report, options, exportDefaults](const WindowSettings& s) {
+  main_->applyOtherWindows = [report, options, exportDefaults, drawWindow](const WindowSettings& s) {
+    drawWindow->SyncMenus();
     exportDefaults->SyncFromSettings();
     exportDefaults->ApplyPlace(s.exportDefaults.place);
     options->SyncFromState();

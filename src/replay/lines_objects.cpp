@@ -301,11 +301,15 @@ void RegisterClusterLines(MacroInterpreters& reg) {
     return CreateCompleteCluster(st, n) != nullptr;
   });
   reg.Add('S', "MCLS", "C1 [list]", [](State& st, MacroLine& l) {
-    return ClusterFromPartition(st, *l.operands[0].partition, l.Text(1)) != nullptr;
+    std::string list = l.Text(1);
+    if (!AskClassListInPlay(st, list)) return false;
+    return ClusterFromPartition(st, *l.operands[0].partition, list) != nullptr;
   });
   reg.Add('S', "CLSADJ", "S C1 [list]", [](State& st, MacroLine& l) {
     st.CurrentCluster = l.operands[0].cluster;
-    return SubclusterByPartition(st, *l.operands[1].partition, l.Text(2)) != nullptr;
+    std::string list = l.Text(2);
+    if (!AskClassListInPlay(st, list)) return false;
+    return SubclusterByPartition(st, *l.operands[1].partition, list) != nullptr;
   });
   reg.Add('S', "HIECLS", "H t", [](State& st, MacroLine& l) {
     std::string name = l.Text(1);

@@ -2,7 +2,8 @@
 // clusters out of other objects: the operations on partitions, the
 // comparison of two partitions, the conversions among vectors, partitions
 // and permutations, the compositions, the vector transforms and arithmetic,
-// and the dendrogram picture of a hierarchy.
+// the dendrogram picture of a hierarchy, and the subnetwork of the vertices in
+// chosen classes of a partition.
 //
 // Numbers that may be negative (class numbers, constants, thresholds) are
 // read with their sign; the operands are otherwise those the workers write.
@@ -19,6 +20,7 @@
 #include "objects/partition_compare.h"
 #include "objects/partition_ops.h"
 #include "objects/permutation_ops.h"
+#include "objects/subnet.h"
 #include "objects/vector_ops.h"
 #include "replay/interpreter.h"
 #include "replay/operands.h"
@@ -35,17 +37,6 @@ bool SameDimension(State& st, std::int32_t a, std::int32_t b, const char* warnin
   if (a == b) return true;
   ShowWarning(st, warning);
   return false;
-}
-
-// While a macro is played, a list of classes holding "?" is asked, proposing
-// the list without its brackets; the answer goes between brackets. False on
-// Cancel. Otherwise the list stays as written.
-bool AskListInPlay(State& st, std::string& list) {
-  if (!st.PlayingMacroFile || list.find('?') == std::string::npos) return true;
-  std::string text = list.size() >= 2 ? list.substr(1, list.size() - 2) : list;
-  if (!InputRangeList(st, "Select clusters", std::string(kRangeListPrompt), text)) return false;
-  list = "[" + text + "]";
-  return true;
 }
 
 // While a macro is played, the number written on the line is offered for
@@ -129,7 +120,13 @@ void RegisterNewPartitionLines(MacroInterpreters& reg) {
   // INFPAR makes the class sizes; INFPARVEC also the minima and maxima of
   // the vector per class.
   reg.Add('C', "INFPAR", "C1", [](State& st, MacroLine&) {
-    return ClusterSizesAndExtremes(st) != nullptr;
+    // Written when there was no vector of the partition's size: a current
+    // vector of this run must not add the extremes.
+    vec* vector = st.CurrentVector;
+    st.CurrentVector = nullptr;
+    const bool made = ClusterSizesAndExtremes(st) != nullptr;
+    st.CurrentVector = vector;
+    return made;
   });
   reg.Add('C', "INFPARVEC", "C1 V", [](State& st, MacroLine&) {
     return ClusterSizesAndExtremes(st) != nullptr;
@@ -156,14 +153,14 @@ void RegisterNewPartitionLines(MacroInterpreters& reg) {
 void RegisterPartitionOperationLines(MacroInterpreters& reg) {
   reg.Add('C', "BIN", "C1 [list]", [](State& st, MacroLine& l) {
     std::string list = l.Text(1);
-    if (!AskListInPlay(st, list)) return false;
+    if (!AskClassListInPlay(st, list)) return false;
     return BinarizePartition(st, Partition(l, 0), list) != nullptr;
   });
   reg.Add('C', "FUSECL", "C1 si [list]", [](State& st, MacroLine& l) {
     std::string list = l.Text(2);
     std::int32_t k = l.Int(1);
     if (st.PlayingMacroFile && list.find('?') != std::string::npos) {
-      if (!AskListInPlay(st, list)) return false;
+      if (!AskClassListInPlay(st, list)) return false;
       if (!InputInteger(st, "New cluster number", "Select new cluster number", k)) return false;
     }
     return FuseClusters(st, Partition(l, 0), list, k) != nullptr;
@@ -294,7 +291,9 @@ void RegisterCompositionLines(MacroInterpreters& reg) {
     if (!SameDimension(st, Vector(l, 0).dimen, Partition(l, 1)->dimen,
                        "Partition and Vector must be of same dimensions!"))
       return false;
-    return ExtractSubvector(st, l.Text(2)) != nullptr;
+    std::string list = l.Text(2);
+    if (!AskClassListInPlay(st, list)) return false;
+    return ExtractSubvector(st, list) != nullptr;
   });
   // "SHRV <v> <c> [<class not shrunk>,<mode>]".
   reg.Add('V', "SHRV", "V C1 si i", [](State& st, MacroLine& l) {
@@ -302,6 +301,13 @@ void RegisterCompositionLines(MacroInterpreters& reg) {
                        "Partition and Vector must be of same dimensions!"))
       return false;
     return ShrinkVector(st, l.Int(2), l.Int(3)) != nullptr;
+  });
+  // "N <new> EXT <network> <partition> [list] <1 new network / 0 in place>".
+  reg.Add('N', "EXT", "N1 C1 [list] i", [](State& st, MacroLine& l) {
+    net1* network = st.CurrentNetwork;
+    clu1* partition = st.CurrentPartition;
+    ExtractSubnetworkByPartition(st, network, partition, l.Text(2), l.Int(3) != 0);
+    return true;
   });
   reg.Add('H', "HIERDENDRO", "#H N1 file i", [](State& st, MacroLine& l) {
     return ExportHierarchyDendrogramEps(st, l.Text(2), l.Int(3));
@@ -404,6 +410,14 @@ void RegisterVectorOperationLines(MacroInterpreters& reg) {
 }
 
 }  // namespace
+
+bool AskClassListInPlay(State& st, std::string& list) {
+  if (!st.PlayingMacroFile || list.find('?') == std::string::npos) return true;
+  std::string text = list.size() >= 2 ? list.substr(1, list.size() - 2) : list;
+  if (!InputRangeList(st, "Select clusters", std::string(kRangeListPrompt), text)) return false;
+  list = "[" + text + "]";
+  return true;
+}
 
 void RegisterObjectOperationMacroLines(MacroInterpreters& reg) {
   RegisterNewPartitionLines(reg);

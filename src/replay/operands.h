@@ -15,4 +15,9 @@ class State;
 bool DimensionOperand(State& st, const std::string& token, const std::string& caption,
                       std::int32_t& n);
 
+// A list of classes "[...]" holding "?" is asked while a macro is played
+// ("Select clusters", proposing the list without its brackets); the answer
+// goes between brackets. Otherwise the list stays as written. False on Cancel.
+bool AskClassListInPlay(State& st, std::string& list);
+
 }  // namespace vexal
