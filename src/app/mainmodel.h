@@ -79,6 +79,18 @@ struct ObjectViewers {
   std::function<void(State&, hier&)> ViewHierarchy;
 };
 
+// The list of the user programs of the Tools menu ("ListBox1"), shown over
+// the main window's panels by Edit Parameters and Remove Program; a double
+// click on a line runs the item "ListBox1" with `clickedRow` set.
+struct ProgramList {
+  bool visible = false;
+  int mode = 0;      // 1 edit, 2 remove
+  std::string hint;  // "Double click to edit", "Double click to remove"
+  std::vector<std::string> lines;
+  int clickedRow = -1;
+  int revision = 0;  // bumped on every change, so that the window resyncs
+};
+
 // The speed buttons of the object panels and the menu item whose command
 // each runs (the File menu's Read, Save and Edit of its kind).
 struct SpeedButtonSpec {
@@ -114,6 +126,7 @@ class MainWindowModel {
   // The main window's own Tag: the blockmodeling start mode (1 random start,
   // 0 optimise the current partition).
   std::int32_t Tag = 0;
+  ProgramList programList;
 
   // ---- Commands ----
   // Runs a menu item: its registered handler; for an option item without

@@ -75,6 +75,18 @@ bool DimensionOperand(State& st, const std::string& token, const std::string& ca
   return true;
 }
 
+// The "E"/"N" line of a program start: the macro names the program, but only
+// the one configured in the settings is ever started.
+std::string ConfiguredProgram(const MacroLine& line, const std::string& WindowSettingsProgram,
+                              const std::string& written) {
+  State& st = *line.state;
+  if (!written.empty() && written != WindowSettingsProgram)
+    st.platform.ShowMessage("The macro line names the program \"" + written +
+                            "\", which is not the one of the settings; it is not started: " +
+                            line.Where());
+  return WindowSettingsProgram;
+}
+
 namespace {
 
 std::string FirstFile(const std::optional<FileAnswer>& a) {
@@ -93,18 +105,6 @@ bool OpenNetworkFromDialog(State& st) {
   int kind = 0;
   std::int32_t firstMode = 0;
   return ReadNetworkFile(st, name, kind, firstMode);
-}
-
-// The "E"/"N" line of a program start: the macro names the program, but only
-// the one configured in the settings is ever started.
-std::string ConfiguredProgram(const MacroLine& line, const std::string& WindowSettingsProgram,
-                              const std::string& written) {
-  State& st = *line.state;
-  if (!written.empty() && written != WindowSettingsProgram)
-    st.platform.ShowMessage("The macro line names the program \"" + written +
-                            "\", which is not the one of the settings; it is not started: " +
-                            line.Where());
-  return WindowSettingsProgram;
 }
 
 // A vertex operand within 1..n; otherwise a message naming the line.
