@@ -11,6 +11,9 @@ void RegisterAnalysisMacroLines(MacroInterpreters& reg);  // analysis_lines.cpp
 void RegisterDrawingMacroLines(MacroInterpreters& reg);   // drawing_lines.cpp
 void RegisterLineEditMacroLines(MacroInterpreters& reg);  // lineedit_lines.cpp
 void RegisterExportMacroLines(MacroInterpreters& reg);    // export_lines.cpp
+void RegisterFileMacroLines(MacroInterpreters& reg);      // file_lines.cpp
+void RegisterPartitionMacroLines(MacroInterpreters& reg); // partition_lines.cpp
+void RegisterVectorMacroLines(MacroInterpreters& reg);    // vector_lines.cpp
 
 void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterObjectMacroLines(reg);
@@ -18,6 +21,9 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterDrawingMacroLines(reg);
   RegisterLineEditMacroLines(reg);
   RegisterExportMacroLines(reg);
+  RegisterFileMacroLines(reg);
+  RegisterPartitionMacroLines(reg);
+  RegisterVectorMacroLines(reg);
 }
 
 }  // namespace vexal

@@ -1,0 +1,129 @@
+// The lines of projects, vertex labels read from a file, extracted and
+// sorted networks, hierarchy node edits and dendrograms, and the two
+// permutations made from a vector and at random for 2-mode networks.
+#include <string>
+
+#include "core/netops.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "files/netdialog.h"
+#include "files/project.h"
+#include "objects/conversions.h"
+#include "objects/dendrogram.h"
+#include "objects/hierarchy.h"
+#include "objects/permutation_ops.h"
+#include "objects/subnet.h"
+#include "replay/interpreter.h"
+#include "replay/operands.h"
+
+namespace vexal {
+
+namespace {
+
+// The names of a node edit "[<first>,<second>]": the first runs from after
+// the "[" to a ",", the second from there to the line's last "]", so names
+// with blanks, minus signs and brackets ("100003 [2.00]") stay whole. The
+// comma is the first after the "[" (CHNAME) or the last before the "]"
+// (CHTYPE, whose second field is a number). False when the line has no
+// "[", "," or "]".
+bool BracketedNames(const MacroLine& l, std::string& first, std::string& second, bool lastComma) {
+  std::size_t pos = l.pos;
+  while (pos < l.text.size() && l.text[pos] == ' ') ++pos;
+  if (pos >= l.text.size() || l.text[pos] != '[') return false;
+  const std::size_t close = l.text.rfind(']');
+  if (close == std::string_view::npos || close <= pos) return false;
+  const std::size_t comma =
+      lastComma ? l.text.rfind(',', close) : l.text.find(',', pos + 1);
+  if (comma == std::string_view::npos || comma <= pos || comma > close) return false;
+  first = std::string(l.text.substr(pos + 1, comma - pos - 1));
+  second = std::string(l.text.substr(comma + 1, close - comma - 1));
+  return true;
+}
+
+bool Incomplete(State& st, const MacroLine& l, const char* what) {
+  st.platform.ShowMessage(std::string("Incomplete macro line (") + what + " missing): " +
+                          l.Where());
+  return false;
+}
+
+void RegisterNetworkFileLines(MacroInterpreters& reg) {
+  // "N 9999 RDVXP "<file>"": the number field is no object.
+  reg.Add('N', "RDVXP", "file", [](State& st, MacroLine& l) {
+    if (l.FileAsked(0)) return OpenProjectDialog(st);
+    return ReadProjectFile(st, l.Text(0));
+  });
+  reg.Add('N', "WRVXP", "file", [](State& st, MacroLine& l) {
+    WriteProjectFile(st, l.Text(0));
+    return true;  // the writer tells the user of its own failures
+  });
+  // "N <new> ADDLABNET <net> "<file>" <copy> (<n>)"
+  reg.Add('N', "ADDLABNET", "N1 file i", [](State& st, MacroLine& l) {
+    std::string file = l.Text(1);
+    if (l.FileAsked(1) && !ChooseNetworkFile(st, file)) return false;
+    return ReadVertexLabelsFromNetworkFile(st, file, l.Int(2) != 0);
+  });
+  // "N <new> EXT <net> <partition> [<classes>] <new network> (<n>)"
+  reg.Add('N', "EXT", "N1 C1 [list] i", [](State& st, MacroLine& l) {
+    net1* net = l.operands[0].network;
+    clu1* partition = l.operands[1].partition;
+    ExtractSubnetworkByPartition(st, net, partition, l.Text(2), l.Int(3) != 0);
+    return true;
+  });
+  // "N <new> SORTLINE <net> (<n>)": sorted in place when both numbers agree.
+  reg.Add('N', "SORTLINE", "N1", [](State& st, MacroLine& l) {
+    SortLineRingsByNeighbour(st, l.NewObject(0), true, true);
+    return true;
+  });
+}
+
+void RegisterHierarchyEditLines(MacroInterpreters& reg) {
+  // "H <h> CHTYPE [<name>,<type>] (<n>)"
+  reg.Add('H', "CHTYPE", "#H", [](State& st, MacroLine& l) {
+    std::string name, type;
+    if (!BracketedNames(l, name, type, true)) return Incomplete(st, l, "[<name>,<type>]");
+    return SetHierarchyNodeType(st, l.operands[0].hierarchy, name, StrToIntOrZero(type));
+  });
+  // "H <h> CHNAME [<old name>,<new name>] (<n>)"
+  reg.Add('H', "CHNAME", "#H", [](State& st, MacroLine& l) {
+    std::string from, to;
+    if (!BracketedNames(l, from, to, false)) return Incomplete(st, l, "[<old name>,<new name>]");
+    return RenameHierarchyNode(st, l.operands[0].hierarchy, from, to);
+  });
+  // "H <h> HIERDENDRO <net> "<file>" <labels> (<n>)"
+  reg.Add('H', "HIERDENDRO", "#H N1 file i", [](State& st, MacroLine& l) {
+    ExportHierarchyDendrogramEps(st, l.Text(2), l.Int(3));
+    return true;
+  });
+}
+
+void RegisterPermutationVectorLines(MacroInterpreters& reg) {
+  // "P <new> MAKEVECPERM <vector> (<n>)"
+  reg.Add('P', "MAKEVECPERM", "V", [](State& st, MacroLine&) {
+    return PermutationFromVector(st) != nullptr;
+  });
+  // "P <new> RNDP2M [<first mode>] (<n>)": "N" stands for the current
+  // network's first mode, "C" for the current partition's dimension.
+  reg.Add('P', "RNDP2M", "t t", [](State& st, MacroLine& l) {
+    const std::string& m = l.Text(0);
+    std::int32_t first = 0;
+    if (m == "N") first = st.CurrentNetwork ? st.CurrentNetwork->dimen2 : 0;
+    else if (m == "C") first = st.CurrentPartition ? st.CurrentPartition->dimen : 0;
+    else first = StrToIntOrZero(m);
+    std::int32_t n = 0;
+    if (!DimensionOperand(st, l.Text(1), "Dimension of random permutation", n)) return false;
+    const bool written = !l.Text(1).empty() && l.Text(1)[0] >= '0' && l.Text(1)[0] <= '9';
+    if (written && !PlayInteger(st, "Number of vertices in the first subset", "", first))
+      return false;
+    return CreateRandomTwoModePermutation(st, n, first) != nullptr;
+  });
+}
+
+}  // namespace
+
+void RegisterFileMacroLines(MacroInterpreters& reg) {
+  RegisterNetworkFileLines(reg);
+  RegisterHierarchyEditLines(reg);
+  RegisterPermutationVectorLines(reg);
+}
+
+}  // namespace vexal
