@@ -24,18 +24,6 @@ namespace {
 
 int KindIndex(ObjectKind kind) { return static_cast<int>(kind); }
 
-std::size_t KindListSize(const State& st, ObjectKind kind) {
-  switch (kind) {
-    case ObjectKind::Network: return st.Networks.size();
-    case ObjectKind::Partition: return st.Partitions.size();
-    case ObjectKind::Permutation: return st.Permutations.size();
-    case ObjectKind::Vector: return st.Vectors.size();
-    case ObjectKind::Cluster: return st.Clusters.size();
-    case ObjectKind::Hierarchy: return st.Hierarchies.size();
-  }
-  return 0;
-}
-
 const void* CurrentObject(const State& st, ObjectKind kind) {
   switch (kind) {
     case ObjectKind::Network: return st.CurrentNetwork;
@@ -68,6 +56,18 @@ constexpr ObjectKind kAllKinds[] = {ObjectKind::Network,   ObjectKind::Partition
                                     ObjectKind::Cluster,   ObjectKind::Hierarchy};
 
 }  // namespace
+
+std::size_t ObjectCount(const State& st, ObjectKind kind) {
+  switch (kind) {
+    case ObjectKind::Network: return st.Networks.size();
+    case ObjectKind::Partition: return st.Partitions.size();
+    case ObjectKind::Permutation: return st.Permutations.size();
+    case ObjectKind::Vector: return st.Vectors.size();
+    case ObjectKind::Cluster: return st.Clusters.size();
+    case ObjectKind::Hierarchy: return st.Hierarchies.size();
+  }
+  return 0;
+}
 
 std::int32_t CurrentDimension(const State& st, ObjectKind kind) {
   switch (kind) {
@@ -118,7 +118,7 @@ CommandRun::CommandRun(State& s, MenuItemMemory& m, std::string name)
 
 void CommandRun::Snapshot() {
   for (ObjectKind k : kAllKinds)
-    before_[KindIndex(k)] = {CurrentObject(st, k), KindListSize(st, k)};
+    before_[KindIndex(k)] = {CurrentObject(st, k), ObjectCount(st, k)};
   networkBefore_ = st.CurrentNetwork;
 }
 
@@ -274,7 +274,7 @@ void CommandRun::PublishAddIfNew(ObjectKind kind) {
   // A pointer equal to the old one can still be a new object when the old one
   // was freed and its memory reused: the list then grew and ends with it.
   const bool changed = now != b.object ||
-                       (KindListSize(st, kind) > b.listSize && now == LastObject(st, kind));
+                       (ObjectCount(st, kind) > b.listSize && now == LastObject(st, kind));
   if (changed) PublishAdd(kind);
 }
 

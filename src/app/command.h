@@ -99,6 +99,8 @@ class CommandRegistry {
   std::map<std::string, CommandHandler, std::less<>> handlers_;
 };
 
+// The number of objects of a kind.
+std::size_t ObjectCount(const State& st, ObjectKind kind);
 // The dimension of the current object of a kind; -1 when there is none.
 std::int32_t CurrentDimension(const State& st, ObjectKind kind);
 // The first selector of a kind ("Relations", "Clustering", ...).

@@ -14,6 +14,7 @@
 #include "app/menu_analysis.h"
 #include "app/menu_file.h"
 #include "app/menu_macro.h"
+#include "app/menu_objects.h"
 #include "core/dialogs.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -154,6 +155,7 @@ void RegisterMenuCommands(CommandRegistry& r) {
   RegisterMacroCommands(r);
   RegisterAnalysisCommands(r);
   RegisterFileCommands(r);
+  RegisterObjectMenuCommands(r);
   // Options menu.
   r.Register("ReadOptions1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::ReadSave); });
   r.Register("Blockmodel1",

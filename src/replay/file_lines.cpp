@@ -1,6 +1,5 @@
 // The lines of projects, vertex labels read from a file, extracted and
-// sorted networks, hierarchy node edits and dendrograms, and the two
-// permutations made from a vector and at random for 2-mode networks.
+// sorted networks, and the edits of hierarchy nodes.
 #include <string>
 
 #include "core/netops.h"
@@ -8,13 +7,9 @@
 #include "core/text.h"
 #include "files/netdialog.h"
 #include "files/project.h"
-#include "objects/conversions.h"
-#include "objects/dendrogram.h"
 #include "objects/hierarchy.h"
-#include "objects/permutation_ops.h"
 #include "objects/subnet.h"
 #include "replay/interpreter.h"
-#include "replay/operands.h"
 
 namespace vexal {
 
@@ -89,33 +84,6 @@ void RegisterHierarchyEditLines(MacroInterpreters& reg) {
     if (!BracketedNames(l, from, to, false)) return Incomplete(st, l, "[<old name>,<new name>]");
     return RenameHierarchyNode(st, l.operands[0].hierarchy, from, to);
   });
-  // "H <h> HIERDENDRO <net> "<file>" <labels> (<n>)"
-  reg.Add('H', "HIERDENDRO", "#H N1 file i", [](State& st, MacroLine& l) {
-    ExportHierarchyDendrogramEps(st, l.Text(2), l.Int(3));
-    return true;
-  });
-}
-
-void RegisterPermutationVectorLines(MacroInterpreters& reg) {
-  // "P <new> MAKEVECPERM <vector> (<n>)"
-  reg.Add('P', "MAKEVECPERM", "V", [](State& st, MacroLine&) {
-    return PermutationFromVector(st) != nullptr;
-  });
-  // "P <new> RNDP2M [<first mode>] (<n>)": "N" stands for the current
-  // network's first mode, "C" for the current partition's dimension.
-  reg.Add('P', "RNDP2M", "t t", [](State& st, MacroLine& l) {
-    const std::string& m = l.Text(0);
-    std::int32_t first = 0;
-    if (m == "N") first = st.CurrentNetwork ? st.CurrentNetwork->dimen2 : 0;
-    else if (m == "C") first = st.CurrentPartition ? st.CurrentPartition->dimen : 0;
-    else first = StrToIntOrZero(m);
-    std::int32_t n = 0;
-    if (!DimensionOperand(st, l.Text(1), "Dimension of random permutation", n)) return false;
-    const bool written = !l.Text(1).empty() && l.Text(1)[0] >= '0' && l.Text(1)[0] <= '9';
-    if (written && !PlayInteger(st, "Number of vertices in the first subset", "", first))
-      return false;
-    return CreateRandomTwoModePermutation(st, n, first) != nullptr;
-  });
 }
 
 }  // namespace
@@ -123,7 +91,6 @@ void RegisterPermutationVectorLines(MacroInterpreters& reg) {
 void RegisterFileMacroLines(MacroInterpreters& reg) {
   RegisterNetworkFileLines(reg);
   RegisterHierarchyEditLines(reg);
-  RegisterPermutationVectorLines(reg);
 }
 
 }  // namespace vexal

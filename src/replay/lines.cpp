@@ -11,9 +11,8 @@ void RegisterAnalysisMacroLines(MacroInterpreters& reg);  // analysis_lines.cpp
 void RegisterDrawingMacroLines(MacroInterpreters& reg);   // drawing_lines.cpp
 void RegisterLineEditMacroLines(MacroInterpreters& reg);  // lineedit_lines.cpp
 void RegisterExportMacroLines(MacroInterpreters& reg);    // export_lines.cpp
+void RegisterObjectOperationMacroLines(MacroInterpreters& reg);  // object_ops_lines.cpp
 void RegisterFileMacroLines(MacroInterpreters& reg);      // file_lines.cpp
-void RegisterPartitionMacroLines(MacroInterpreters& reg); // partition_lines.cpp
-void RegisterVectorMacroLines(MacroInterpreters& reg);    // vector_lines.cpp
 
 void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterObjectMacroLines(reg);
@@ -21,9 +20,8 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterDrawingMacroLines(reg);
   RegisterLineEditMacroLines(reg);
   RegisterExportMacroLines(reg);
+  RegisterObjectOperationMacroLines(reg);
   RegisterFileMacroLines(reg);
-  RegisterPartitionMacroLines(reg);
-  RegisterVectorMacroLines(reg);
 }
 
 }  // namespace vexal
