@@ -13,6 +13,7 @@
 #include "app/mainmodel.h"
 #include "app/menu_analysis.h"
 #include "app/menu_file.h"
+#include "app/menu_labels.h"
 #include "app/menu_macro.h"
 #include "app/menu_objects.h"
 #include "core/dialogs.h"
@@ -156,6 +157,7 @@ void RegisterMenuCommands(CommandRegistry& r) {
   RegisterAnalysisCommands(r);
   RegisterFileCommands(r);
   RegisterObjectMenuCommands(r);
+  RegisterLabelCommands(r);
   // Options menu.
   r.Register("ReadOptions1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::ReadSave); });
   r.Register("Blockmodel1",
