@@ -314,7 +314,9 @@ TEST(LoggedKeywords, EveryReplayedKeywordHasItsCase) {
   }
 }
 
-class KeywordReplay : public test::FolderTest, public ::testing::WithParamInterface<KeywordCase> {
+// The fixture's objects in a folder of the test's own, the drawing window
+// without Qt, the log restarted after them.
+class KeywordFixture : public test::FolderTest {
  protected:
   void SetUp() override {
     RegisterMacroLines(rows);
@@ -367,6 +369,8 @@ class KeywordReplay : public test::FolderTest, public ::testing::WithParamInterf
   MacroHooks hooks;
 };
 
+class KeywordReplay : public KeywordFixture, public ::testing::WithParamInterface<KeywordCase> {};
+
 TEST_P(KeywordReplay, ReplaysWithoutQuestionsAndLogsOnce) {
   const KeywordCase& c = GetParam();
   if (c.before != nullptr) ASSERT_TRUE(Run(c.before)) << c.before;
@@ -396,6 +400,85 @@ std::string CaseName(const ::testing::TestParamInfo<KeywordCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLoggedKeyword, KeywordReplay, ::testing::ValuesIn(kCases), CaseName);
+
+// Under Macro > Play the rows offer the values of their line for change (a
+// cancelled question fails the line and makes nothing); the new values are
+// what the worker logs.
+TEST_F(KeywordFixture, MacroPlayOffersTheLinesValues) {
+  const struct {
+    const char* line;
+    const char* answer;  // nullptr: Cancel
+    const char* logged;  // nullptr: the line fails
+  } cases[] = {
+      {"N 3 NCOPY 1 [2]  (8)", "3", "N 3 NCOPY 1 [3]  (9)"},
+      {"N 3 NCOPY 1 [2]  (8)", nullptr, nullptr},
+      {"C 4 BIN 1 [?] (6)", "1 3", "C 4 BIN 1 [1,3] (6)"},
+      {"V 3 MUL1VEC 1 by -1.5000 (6)", "2", "V 3 MUL1VEC 1 by 2.0000 (6)"},
+      {"S 2 HIECLS 1 [B [2]] (3)", "D [2.5]", "S 2 HIECLS 1 [D [2.5]] (3)"},
+      {"S 2 HIECLS 1 [B [2]] (3)", nullptr, nullptr},
+  };
+  st.PlayingMacroFile = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    const std::size_t networks = st.Networks.size(), clusters = st.Clusters.size();
+    if (c.answer != nullptr) p.AnswerText(c.answer);
+    else p.AnswerCancel();
+    EXPECT_EQ(Run(c.line), c.logged != nullptr);
+    EXPECT_EQ(p.PendingAnswers(), 0u);
+    if (c.logged != nullptr) {
+      EXPECT_EQ(Commands(), std::vector<std::string>{c.logged});
+    } else {
+      EXPECT_TRUE(Commands().empty());
+      EXPECT_EQ(st.Networks.size(), networks);
+      EXPECT_EQ(st.Clusters.size(), clusters);
+    }
+  }
+}
+
+// Lines with missing or malformed fields, objects that do not exist, files
+// that cannot be read: a message, the line fails (a file run stops there),
+// nothing is made or logged and nothing made before is lost.
+TEST_F(KeywordFixture, BadLinesFailWithAMessageAndChangeNothing) {
+  const struct {
+    const char* line;
+    const char* message;  // the beginning of the first message shown
+  } cases[] = {
+      {"H 1 CHNAME A,B (6)", "Incomplete macro line ([<old name>,<new name>] missing)"},
+      {"H 1 CHTYPE [A [1] 2] (6)", "Incomplete macro line ([<name>,<type>] missing)"},
+      {"H 1 CHTYPE [nowhere,1] (6)", "Node nowhere not found!"},
+      {"H 1 CHTYPE [A [1],7] (6)", "Type of node must be 0, 1, 2 or 3!"},
+      {"H 9 CHNAME [A [1],x] (6)", "No hierarchy 9"},
+      {"S 2 HIECLS 1 [nowhere] (0)", "Cluster nowhere not found!"},
+      {"N 9999 RDVXP \"{dir}/none.vxp\"", "Cannot open file"},
+      {"N 3 ADDLABNET 1 \"{dir}/none.net\" 1 (6)", "Cannot open file"},
+      {"N 3 ADDLABNET 7 \"{dir}/labels.net\" 1 (6)", "No network 7"},
+      {"N 3 EXT 1 9 [1] 1 (4)", "No partition 9"},
+      {"N 3 EXT 1 1 (4)", "Incomplete macro line"},
+      {"N 3 SORTLINE 7 (6)", "No network 7"},
+      {"E 1 ADDE [1,99] (6)", "Vertex number out of range!"},
+      {"E 1 CHVALE [5] (6)", "Incomplete macro line"},
+      {"C 4 ADDP 1 3 (6)", "Partitions must be of same dimensions!"},
+      {"V 3 ADDV 1 9 (6)", "No vector 9"},
+      {"V 3 FOO 1 (6)", "Unknown command: V 3 FOO 1 (6)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    const std::size_t counts[] = {st.Networks.size(), st.Partitions.size(),
+                                  st.Vectors.size(),  st.Clusters.size(),
+                                  st.Hierarchies.size()};
+    const std::size_t shown = p.messages.size();
+    EXPECT_FALSE(Run(c.line));
+    ASSERT_GT(p.messages.size(), shown);
+    EXPECT_EQ(p.messages[shown].text.rfind(InFolder(c.message, dir.string()), 0), 0u)
+        << p.messages[shown].text;
+    EXPECT_TRUE(Commands().empty());
+    const std::size_t after[] = {st.Networks.size(), st.Partitions.size(), st.Vectors.size(),
+                                 st.Clusters.size(), st.Hierarchies.size()};
+    EXPECT_TRUE(std::equal(std::begin(counts), std::end(counts), std::begin(after)));
+  }
+}
 
 }  // namespace
 }  // namespace vexal
