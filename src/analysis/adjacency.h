@@ -31,6 +31,8 @@ struct Adjacency {
   // elements (start[0] and start[1] are 0).
   std::vector<std::size_t> start;
   std::vector<std::int32_t> adj;
+  // The value of the line behind each entry of adj (only when asked for).
+  std::vector<double> val;
 
   std::size_t Degree(int v) const { return start[v + 1] - start[v]; }
   const std::int32_t* Begin(int v) const { return adj.data() + start[v]; }
@@ -39,7 +41,13 @@ struct Adjacency {
 
 // The lines of every vertex that suit `mode` (ModeInput, ModeOutput, any
 // other value: all lines), as their other ends (a loop: the vertex itself,
-// once), in the given order.
-void BuildAdjacency(const net1& net, int mode, WalkOrder order, Adjacency& out);
+// once), in the given order; with `withValues` also their values in val.
+void BuildAdjacency(const net1& net, int mode, WalkOrder order, Adjacency& out,
+                    bool withValues = false);
+
+// The line behind entry adj[start[v] + k] of a snapshot made in ring order
+// with the same mode: the k-th line of v's ring that suits the mode. A walk
+// of v's ring, for the few entries a result names (a path's lines).
+linesp RingLineAt(const net1& net, int v, int mode, std::size_t k);
 
 }  // namespace vexal

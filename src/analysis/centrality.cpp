@@ -1,12 +1,12 @@
 #include "analysis/centrality.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "analysis/adjacency.h"
+#include "analysis/bfs.h"
+#include "analysis/sources.h"
 #include "core/bracket.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -18,27 +18,6 @@ namespace vexal {
 namespace {
 
 inline constexpr double kNotComputed = -999999999.0;
-
-int ThreadCount(int asked) {
-  if (asked > 0) return asked;
-  const unsigned hw = std::thread::hardware_concurrency();
-  return hw == 0 ? 1 : static_cast<int>(std::min(hw, 64u));
-}
-
-// Runs work(thread, source) for every source of [first, last] on `threads`
-// threads (the calling thread is one of them).
-template <class Work>
-void ForSources(int threads, int first, int last, Work&& work) {
-  std::atomic<int> next{first};
-  auto loop = [&](int t) {
-    for (int s = next++; s <= last; s = next++) work(t, s);
-  };
-  const int count = std::min(threads, last - first + 1);
-  std::vector<std::thread> pool;
-  for (int t = 1; t < count; ++t) pool.emplace_back(loop, t);
-  loop(0);
-  for (auto& th : pool) th.join();
-}
 
 std::string Percent(int s, int n) { return RealToStr(5, 2, 100.0 * s / n); }
 
@@ -194,38 +173,19 @@ bool ComputeClosenessCentrality(State& st, int mode, int threadsAsked) {
   std::vector<double> total(static_cast<std::size_t>(n) + 1, 0.0);
   std::vector<std::int32_t> reached(static_cast<std::size_t>(n) + 1, 0);
   std::vector<std::uint8_t> missed(static_cast<std::size_t>(n) + 1, 0);
-  struct Scratch {
-    std::vector<std::int32_t> dist, queue;
-  };
-  std::vector<Scratch> scratch(static_cast<std::size_t>(threads));
-  for (auto& w : scratch) {
-    w.dist.assign(static_cast<std::size_t>(n) + 1, -1);
-    w.queue.reserve(static_cast<std::size_t>(n));
-  }
+  std::vector<BfsScratch> scratch = BfsScratches(threads, n);
   const int block = std::max(200, threads * 16);
   for (int first = 1; first <= n; first += block) {
     const int last = std::min(n, first + block - 1);
     ForSources(threads, first, last, [&](int t, int s) {
-      Scratch& w = scratch[static_cast<std::size_t>(t)];
-      std::int32_t* dist = w.dist.data();
-      w.queue.clear();
-      dist[s] = 0;
-      w.queue.push_back(s);
+      BfsScratch& w = scratch[static_cast<std::size_t>(t)];
+      w.Run(g, s);
       std::int64_t sum = 0;
-      for (std::size_t head = 0; head < w.queue.size(); ++head) {
-        const std::int32_t v = w.queue[head];
-        const std::int32_t dn = dist[v] + 1;
-        for (const std::int32_t* p = g.Begin(v); p != g.End(v); ++p)
-          if (dist[*p] < 0) {
-            dist[*p] = dn;
-            sum += dn;
-            w.queue.push_back(*p);
-          }
-      }
+      for (const std::int32_t v : w.queue) sum += w.dist[v];
       total[s] = static_cast<double>(sum);
       reached[s] = static_cast<std::int32_t>(w.queue.size()) - 1;
       missed[s] = w.queue.size() < static_cast<std::size_t>(n);
-      for (const std::int32_t v : w.queue) dist[v] = -1;
+      w.Clear();
     });
     ReportEvery200(st, first, last, n);
   }

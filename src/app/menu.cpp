@@ -282,15 +282,15 @@ NetworksOperations1 "Net"
       NormalizeFlow1 "Normalize - Flow" radio=citation checked
       NormalizeMax1 "Normalize - Max" radio=citation
       LogarithmicWeights1 "Logarithmic Weights" radio=citation
-  kneighbours1 "k-Neighbours"
+  kneighbours1 "k-Neighbours" tag=1
     Input2 "Input"
     Output3 "Output"
     All3 "All"
     -
     FromCluster1 "From Cluster" check
   ShortesPath1 "Paths between 2 vertices"
-    Oneshortest1 "One Shortest"
-    AllShortest1 "All Shortest"
+    Oneshortest1 "One Shortest" tag=1
+    AllShortest1 "All Shortest" tag=2
     Porecje1 "Walks with Limited Length"
     LongestShortest1 "Diameter"
     GeodesicsMatrix1 "Geodesics Matrices*"
@@ -299,8 +299,8 @@ NetworksOperations1 "Net"
       FromVerticesinCluster1 "From Vertices in Cluster"
   CPM1 "Critical Path Method - CPM"
   Maximalflow1 "Maximum Flow"
-    SelectedPair1 "Selected Pair"
-    PairsinCluster1 "Pairs in Cluster"
+    SelectedPair1 "Selected Pair" tag=1
+    PairsinCluster1 "Pairs in Cluster" tag=2
   Vector5 "Vector"
     Centrality1 "Centrality"
       Closeness1 "Closeness"

@@ -13,8 +13,9 @@
 #include "app/mainmodel.h"
 #include "app/menu_analysis.h"
 #include "app/menu_file.h"
-#include "app/menu_labels.h"
 #include "app/menu_macro.h"
+#include "app/menu_transform.h"
+#include "app/menu_paths.h"
 #include "app/menu_objects.h"
 #include "core/dialogs.h"
 #include "core/settings.h"
@@ -155,9 +156,10 @@ void Load1Click(CommandContext& ctx) {
 void RegisterMenuCommands(CommandRegistry& r) {
   RegisterMacroCommands(r);
   RegisterAnalysisCommands(r);
+  RegisterPathCommands(r);
   RegisterFileCommands(r);
+  RegisterTransformCommands(r);
   RegisterObjectMenuCommands(r);
-  RegisterLabelCommands(r);
   // Options menu.
   r.Register("ReadOptions1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::ReadSave); });
   r.Register("Blockmodel1",

@@ -11,6 +11,7 @@
 #include "app/mainwindow.h"
 #include "app/menu_draw.h"
 #include "app/menu_lineeditor.h"
+#include "app/menu_transform.h"
 #include "app/optionsdialog.h"
 #include "core/reportfile.h"
 #include "core/settings.h"
@@ -136,6 +137,7 @@ bool Program::Create() {
   main_->Model().drawing = &drawWindow_->Session();
   RegisterLineEditorCommands(main_->Model().commands, lineEditor->Editor());
   ConnectLineEditor(*drawWindow_, lineEditor->Editor(), main_->Model());
+  InstallNetworkViewer(main_->Model(), *lineEditor);
   // The editor windows answer the selectors' double-clicks from the start.
   InstallObjectViewers(main_->Model());
   OptionsDialog* options = Add(std::make_unique<OptionsDialog>(st_), false);

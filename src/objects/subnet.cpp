@@ -131,6 +131,11 @@ std::vector<std::int32_t> MapOfSelectedClasses(const net1& net,
   return map;
 }
 
+net1* NetworkOfMappedVertices(State& st, const net1& source, int newN,
+                              const std::vector<std::int32_t>& map) {
+  return CopyMapped(st, source, newN, 0, map, true, false);
+}
+
 net1* CopySubnetwork(State& st, const net1& source, int newN, int newDimen2,
                      const std::vector<std::int32_t>& map, bool share) {
   return CopyMapped(st, source, newN, newDimen2, map, share, true);

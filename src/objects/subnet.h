@@ -44,6 +44,12 @@ std::vector<std::int32_t> MapOfSelectedClasses(const net1& net,
 // coordinates and further coordinates and the description "  <old number>".
 net1* CopySubnetwork(State& st, const net1& source, int newN, int newDimen2,
                      const std::vector<std::int32_t>& map, bool share);
+// A new 1-mode network (appended and current) of newN vertices and no lines:
+// vertex map[v] takes vertex v's record (label, coordinates, description);
+// the relation names are the source's. For results that pick their own
+// lines, such as a path.
+net1* NetworkOfMappedVertices(State& st, const net1& source, int newN,
+                              const std::vector<std::int32_t>& map);
 // The subnetwork of the vertices whose class (classes[v]) the list selects.
 // nullptr, after a message, when the list is not valid or the classes do
 // not cover the network.

@@ -1,11 +1,10 @@
-// The lines of projects, vertex labels read from a file, extracted and
-// sorted networks, and the edits of hierarchy nodes.
+// The lines of projects, extracted and sorted networks, and the edits of
+// hierarchy nodes.
 #include <string>
 
 #include "core/netops.h"
 #include "core/state.h"
 #include "core/text.h"
-#include "files/netdialog.h"
 #include "files/project.h"
 #include "objects/hierarchy.h"
 #include "objects/subnet.h"
@@ -50,12 +49,6 @@ void RegisterNetworkFileLines(MacroInterpreters& reg) {
   reg.Add('N', "WRVXP", "file", [](State& st, MacroLine& l) {
     WriteProjectFile(st, l.Text(0));
     return true;  // the writer tells the user of its own failures
-  });
-  // "N <new> ADDLABNET <net> "<file>" <copy> (<n>)"
-  reg.Add('N', "ADDLABNET", "N1 file i", [](State& st, MacroLine& l) {
-    std::string file = l.Text(1);
-    if (l.FileAsked(1) && !ChooseNetworkFile(st, file)) return false;
-    return ReadVertexLabelsFromNetworkFile(st, file, l.Int(2) != 0);
   });
   // "N <new> EXT <net> <partition> [<classes>] <new network> (<n>)"
   reg.Add('N', "EXT", "N1 C1 [list] i", [](State& st, MacroLine& l) {

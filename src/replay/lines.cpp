@@ -11,6 +11,8 @@ void RegisterAnalysisMacroLines(MacroInterpreters& reg);  // analysis_lines.cpp
 void RegisterDrawingMacroLines(MacroInterpreters& reg);   // drawing_lines.cpp
 void RegisterLineEditMacroLines(MacroInterpreters& reg);  // lineedit_lines.cpp
 void RegisterExportMacroLines(MacroInterpreters& reg);    // export_lines.cpp
+void RegisterTransformMacroLines(MacroInterpreters& reg); // transform_lines.cpp
+void RegisterPathMacroLines(MacroInterpreters& reg);      // path_lines.cpp
 void RegisterObjectOperationMacroLines(MacroInterpreters& reg);  // object_ops_lines.cpp
 void RegisterFileMacroLines(MacroInterpreters& reg);      // file_lines.cpp
 
@@ -20,6 +22,8 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterDrawingMacroLines(reg);
   RegisterLineEditMacroLines(reg);
   RegisterExportMacroLines(reg);
+  RegisterTransformMacroLines(reg);
+  RegisterPathMacroLines(reg);
   RegisterObjectOperationMacroLines(reg);
   RegisterFileMacroLines(reg);
 }

@@ -6,7 +6,17 @@
 #include <fstream>
 #include <regex>
 
+#include "core/intlists.h"
+#include "objects/clusters.h"
+
 namespace vexal {
+
+skupina& AnalysisTest::Cluster(std::initializer_list<int> members) {
+  skupina* c = NewCluster(st);
+  for (int v : members) AddToRing(c->k, v);
+  c->dimen = static_cast<std::int32_t>(members.size());
+  return *c;
+}
 
 std::vector<std::string> AnalysisTest::LogLines() const {
   std::ifstream in(st.log.FileName());

@@ -34,6 +34,8 @@ class AnalysisTest : public ::testing::Test {
     net->vsebina = std::to_string(net->oznaka_tabele) + ". test (" + std::to_string(n) + ")";
     return *net;
   }
+  // A new current cluster of these members, in this ring order.
+  skupina& Cluster(std::initializer_list<int> members);
   static void Arc(net1& g, int a, int b, double v = 1) { AddLine(g, a, b, 1, 1, v, false, {}, 0); }
   static void Edge(net1& g, int a, int b, double v = 1) { AddLine(g, a, b, 1, 1, v, true, {}, 0); }
 

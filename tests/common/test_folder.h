@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 #include <cstdint>
 
 #include "core/sessionlog.h"
@@ -33,6 +34,24 @@ inline std::string ReadFile(const std::filesystem::path& p) {
 inline void WriteFile(const std::filesystem::path& p, std::string_view bytes) {
   std::ofstream out(p, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The lines of a session log after its header, without empty lines and,
+// unless `withTitles`, without "Msg" lines: the command lines of the session.
+inline std::vector<std::string> LogCommandLines(const std::string& file, bool withTitles = false) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::string> out;
+  std::string line;
+  bool header = true;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (header) {
+      header = !line.empty();
+      continue;
+    }
+    if (!line.empty() && (withTitles || line.rfind("Msg ", 0) != 0)) out.push_back(line);
+  }
+  return out;
 }
 
 // A new empty folder under the system's temporary folder, removed with all it

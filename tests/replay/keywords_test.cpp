@@ -85,8 +85,8 @@ TEST(LoggedKeywords, UnreplayedListIsUpToDate) {
 
 struct KeywordCase {
   const char* line;                   // the line a worker writes
-  std::vector<std::string> expected;  // what the replay logs; empty: the line itself
-  const char* before = nullptr;       // a line run first (unlogged), e.g. making a file
+  std::vector<std::string> expected = {};  // what the replay logs; empty: the line itself
+  const char* before = nullptr;       // lines run first (unlogged), e.g. making a file
 };
 
 const KeywordCase kCases[] = {
@@ -101,6 +101,11 @@ const KeywordCase kCases[] = {
     {"C 4 CONSTANTC 3 (6)"},
     {"C 4 CORE 1 [2] (6)"},
     {"C 4 COVERWITHP 1 2 1 (6)"},
+    {"C 4 DEFAULTVERTPART 1 6 (6)"},
+    {"C 4 INFLDOM 1 [2,0] (6)"},
+    {"C 4 INFLUENCE 1 2 [2] (6)"},
+    {"C 4 NEIG 1 [2,2,1] (6)"},
+    {"C 6 NEIS 1 1 [1,2] (6)"},
     {"C 1 DC  (6)"},
     {"C 3 DC1  (3)"},
     {"C 4 DEGC 1 [2] (6)"},
@@ -184,6 +189,86 @@ const KeywordCase kCases[] = {
     {"H 2 RDH \"{dir}/h.hie\" (6)"},
     {"H 1 WH \"{dir}/out.hie\" (6)"},
     // Networks and projects.
+    {"N 3 1MODE2MODE 1 (12)"},
+    {"N 4 2MODE1MODE 3 (2)", {}, "N 3 RDN \"{dir}/tm.net\" (4)"},
+    {"N 4 2MODE1MODESIMPLE 3 1 (4)", {}, "N 3 RDN \"{dir}/tm.net\" (4)"},
+    {"N 3 ABSLINVAL 1 1 (6)"},
+    {"N 3 ABSSQRTLINVAL 1 1 (6)"},
+    {"N 4 ADDEXP 1 3 1 (10)", {}, "N 3 RDN \"{dir}/tm.net\" (4)"},
+    {"N 3 ADDLINVAL 1 -2.5000 1 (6)"},
+    {"N 3 ADDNET 1 2 (12)"},
+    {"N 3 ADDSIBL0 1 (6)"},
+    {"N 3 ADDSIBL1 1 (6)"},
+    {"N 3 ADDSS 2 [1.000]  (8)"},
+    {"N 4 AFFIL 3 TRUE TRUE FALSE (2)", {}, "N 3 RDN \"{dir}/tm.net\" (4)"},
+    {"N 4 AFFILMRN 3 4 TRUE FALSE TRUE (2)", {}, "N 3 RDN \"{dir}/tm.net\" (4)\nC 4 CONSTANTC 1 (4)"},
+    {"N 4 AFFILMULT 3 TRUE TRUE (2)", {}, "N 3 RDN \"{dir}/tm.net\" (4)"},
+    {"N 3 ATOE 1 (6)"},
+    {"N 3 BATOAMAX 2 (6)"},
+    {"N 3 BATOAMIN 2 (6)"},
+    {"N 3 BATOEMAX 1 (6)"},
+    {"N 3 BATOEMIN 1 (6)"},
+    {"N 3 BATOESUM 1 (6)"},
+    {"N 3 CANONREL 1 1 (6)"},
+    {"N 1 CHRELNUMLAB 1 [1-2] 5 \"x &#38; y\""},
+    {"N 3 CROSSDIFFERENCE 1 2 (6)"},
+    {"N 3 CROSSINTERSECT 1 2 4 (6)"},
+    {"N 3 DEFAULTLAB 1 (6)"},
+    {"N 1 DIAMETER 1 (6)"},
+    {"N 3 DIFFERENCE 1 2 (6)"},
+    {"N 3 DLOOPS 1 (6)"},
+    {"N 3 ETOA 1 (6)"},
+    {"N 3 EXPLINVAL 1 1 (6)"},
+    {"N 3 FUSE 1 2 (6)"},
+    {"N 4 GEODES 1 (6)"},
+    {"N 3 INTERSECT 1 2 1 (6)"},
+    {"N 3 LINVALTORELNUM 1 (6)"},
+    {"N 3 LNLINVAL 1 1 (6)"},
+    {"N 3 MAFL1N 1 1  (3)"},
+    {"N 3 MAFLLN 1 1  (3)"},
+    {"N 3 MAXCONSTLINVAL 1 -1.0000 1 (6)"},
+    {"N 3 MAXF1C 1 [1,4] (2)"},
+    {"N 3 MAXF1N 1 [1,4] (2)"},
+    {"N 3 MAXFLC 1 [1,4] (2)"},
+    {"N 3 MAXFLN 1 [1,4] (2)"},
+    {"N 3 MINCONSTLINVAL 1 2.0000 1 (6)"},
+    {"N 3 MRNTO3MODE 1 (13)"},
+    {"N 3 MULLINVAL 1 by 2.0000 1 (6)"},
+    {"N 3 MULTEXTR 1 [1-2] (6)"},
+    {"N 3 MULTIPLYNET 1 2 1 (6)"},
+    {"N 5 NORM12 4 1 (2)", {}, "N 3 RDN \"{dir}/tm.net\" (4)\nN 4 2MODE1MODE 3 (2)"},
+    {"N 3 NORMAXLINVAL 1 1 (6)"},
+    {"N 3 NORSUMLINVAL 1 1 (6)"},
+    {"N 3 PARTTOMRN 1 1 (6)"},
+    {"N 3 POWERLINVAL 1 to 0.5000 1 (6)"},
+    {"N 3 RELNUMTOLINVAL 1 (6)"},
+    {"N 3 REMARC 1 (6)"},
+    {"N 3 REMEDG 1 (6)"},
+    {"N 3 REMLINH 1 2.0000 (6)"},
+    {"N 3 REMLININT 1 1.0000 2.0000 (6)"},
+    {"N 3 REMLINL 1 -0.2000 (6)"},
+    {"N 3 REMLINVALVERT 2 1 2 0 (6)"},
+    {"N 3 REMLOWER 1 (6)"},
+    {"N 3 REMUPPER 1 (6)"},
+    {"N 3 SHP1C 1 [1,3] (3)"},
+    {"N 3 SHP1N 1 [1,3] (3)"},
+    {"N 3 SHPA1C 1 [1,3,2.0000] (3)"},
+    {"N 3 SHPA1N 1 [1,3,2.0000] (3)"},
+    {"N 3 SHPALC 1 [1,3,5.0000] (3)"},
+    {"N 3 SHPALN 1 [1,3,3.5000] (3)"},
+    {"N 3 SHPLC 1 [1,3] (3)"},
+    {"N 3 SHPLN 1 [1,3] (3)"},
+    {"N 3 SIMPLD 1 (6)"},
+    {"N 3 SIMPLMAX 1 (6)"},
+    {"N 3 SIMPLMIN 1 (6)"},
+    {"N 3 SIMPLS 1 (6)"},
+    {"N 3 SIMPLSINGLE 1 (6)"},
+    {"N 3 SORTLINEASC 1 (6)"},
+    {"N 3 SORTLINEDESC 1 (6)"},
+    {"N 3 TRAN 1 (6)"},
+    {"N 4 TRAN2M 3 (4)", {}, "N 3 RDN \"{dir}/tm.net\" (4)"},
+    {"N 3 TRUNCLINVAL 1 1 (6)"},
+    {"N 3 VALTOLAB 1 (6)"},
     {"N 3 ADDLABNET 1 \"{dir}/labels.net\" 1 (6)"},
     {"N 1 DN  (6)"},
     {"N 2 DN1  (6)"},
@@ -242,6 +327,9 @@ const KeywordCase kCases[] = {
     {"V 3 CLOSE 1 [2] (6)"},
     {"V 3 CONSTANTVEC -2.5000 (6)"},
     {"V 3 DIVV 1 2 (6)"},
+    {"V 3 DISTRDISTALL 1 (6)"},
+    {"V 3 DISTRDISTCLS 1 1 (6)"},
+    {"V 5 NEIS 1 1 [1,2] (6)"},
     {"V 1 DV  (6)"},
     {"V 2 DV1  (6)"},
     {"V 3 EXP1VEC 1 (6)"},
@@ -308,9 +396,10 @@ TEST(LoggedKeywords, EveryReplayedKeywordHasItsCase) {
   }
   for (std::string_view k : kLoggedKeywords) {
     const Keyword s = Split(k);
-    if (rows.Knows(s.kind, s.word))
+    if (rows.Knows(s.kind, s.word)) {
       EXPECT_TRUE(cased.count(std::string(k)))
           << k << " is replayed but has no case in kCases (tests/replay/keywords_test.cpp)";
+    }
   }
 }
 
@@ -373,7 +462,14 @@ class KeywordReplay : public KeywordFixture, public ::testing::WithParamInterfac
 
 TEST_P(KeywordReplay, ReplaysWithoutQuestionsAndLogsOnce) {
   const KeywordCase& c = GetParam();
-  if (c.before != nullptr) ASSERT_TRUE(Run(c.before)) << c.before;
+  if (c.before != nullptr) {
+    std::string before = c.before;
+    for (std::size_t start = 0, end; start < before.size(); start = end + 1) {
+      end = std::min(before.find('\n', start), before.size());
+      const std::string line = before.substr(start, end - start);
+      ASSERT_TRUE(Run(line.c_str())) << line;
+    }
+  }
   ASSERT_TRUE(WriteSessionLogHeader(st));  // the log holds the case alone
   const std::size_t messages = p.messages.size();
   bool ok = false;

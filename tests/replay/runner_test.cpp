@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/test_folder.h"
 #include "objects/partitions.h"
 #include "objects/permutation_ops.h"
 #include "core/sessionlog.h"
@@ -52,20 +53,7 @@ class Replay : public ::testing::Test {
   }
   // The command lines of a log: neither header, "Msg" nor empty lines.
   static std::vector<std::string> Commands(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::string> out;
-    std::string line;
-    bool header = true;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (header) {
-        if (line.empty()) header = false;
-        continue;
-      }
-      if (line.empty() || line.rfind("Msg ", 0) == 0) continue;
-      out.push_back(line);
-    }
-    return out;
+    return test::LogCommandLines(file);
   }
   bool Play(State& st, const std::string& macro, MacroHooks* hooks = nullptr) {
     Write("m.mcr", macro);
