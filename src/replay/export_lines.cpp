@@ -43,9 +43,12 @@ struct LinePicture {
     draw.UseThirdPartitionforFontSize1 = r.labelSizes;
     if (WindowSettings* ws = l.Settings()) defaults = ws->exportDefaults;
     const int width = d.ClientWidth(), height = d.ClientHeight();
-    DisplayList scratch;
-    BuildDisplayList(st, draw, ds, draw.MarkMode, width, height,
-                     s.view != nullptr ? s.view->PixelsPerInch() : 96, scratch);
+    // A network too large for the window is not painted there either.
+    if (s.Drawable()) {
+      DisplayList scratch;
+      BuildDisplayList(st, draw, ds, draw.MarkMode, width, height,
+                       s.view != nullptr ? s.view->PixelsPerInch() : 96, scratch);
+    }
     in = DrawingExportInputs(st, draw, ds, defaults, l.Text(6), mode, width, height);
   }
 };
