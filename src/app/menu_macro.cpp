@@ -43,6 +43,8 @@ bool PlayMacroFile(State& st, WindowSettings* settings, const std::string& fileN
     st.platform.Terminate();
   };
   hooks.clearReportWindow = [] {};
+  // GIVENZ checks or unchecks Layout > Energy > Starting Positions > Given z.
+  if (settings != nullptr) hooks.setGivenZ = [settings](bool on) { settings->draw.Givenz1 = on; };
   if (main != nullptr && main->host != nullptr)
     hooks.settingsLoaded = [main] {
       main->ApplyMainWindowSettings();

@@ -134,6 +134,7 @@ bool Program::Create() {
   // window's values as they are at the time of the export.
   drawWindow_->SetExportDefaults(&ws.exportDefaults);
   RegisterDrawCommands(main_->Model().commands, drawWindow_->Session());
+  DrawWindow* drawWindow = drawWindow_;
   main_->Model().drawing = &drawWindow_->Session();
   RegisterLineEditorCommands(main_->Model().commands, lineEditor->Editor());
   ConnectLineEditor(*drawWindow_, lineEditor->Editor(), main_->Model());
@@ -149,6 +150,7 @@ bool Program::Create() {
   exportDefaults_ = Add(std::make_unique<ExportDefaultsWindow>(st_, ws.exportDefaults, *colourList), false);
   exportDefaults_->ApplyPlace(ws.exportDefaults.place);
   drawWindow_->onExportOptions = [this] { exportDefaults_->ShowWindow(); };
+  drawWindow_->onColourTable = [options](int table) { options->ShowColorPanels(static_cast<ColorTable>(table)); };
   main_->aboutBox = Add(std::make_unique<AboutBox>(), true);
   Add(std::make_unique<PlaceholderWindow>("Form12", "Vectors"), false);
   Add(std::make_unique<PlaceholderWindow>("Form1m", "1-Mode BlockModeling"), false);
@@ -168,7 +170,8 @@ bool Program::Create() {
     s.report = PlaceOf(*report);
     s.options = options->Place();
   };
-  main_->applyOtherWindows = [report, options, exportDefaults](const WindowSettings& s) {
+  main_->applyOtherWindows = [report, options, exportDefaults, drawWindow](const WindowSettings& s) {
+    drawWindow->SyncMenus();
     exportDefaults->SyncFromSettings();
     exportDefaults->ApplyPlace(s.exportDefaults.place);
     options->SyncFromState();

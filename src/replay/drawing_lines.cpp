@@ -137,11 +137,9 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
   });
   AddLayoutRow(reg, "ROT3D", "#N1 sr sr sr si sr", [](State& st, MacroLine& l) {
     LineSession s(st, l);
-    const double x = l.Real(1), y = l.Real(2), z = l.Real(3);
-    const double len = std::sqrt(x * x + y * y + z * z);
-    if (len > 0 && std::isfinite(len)) s.session.ds.SpinNormal = {x / len, y / len, z / len};
-    SpinLayout(s.session.Env(), l.Int(4), l.Real(5));
-    return true;
+    // The axis 0 0 0 and the step 0 are refused with a message: the line fails.
+    if (!SetSpinNormal(st, s.session.ds, l.Real(1), l.Real(2), l.Real(3))) return false;
+    return SpinLayout(s.session.Env(), l.Int(4), l.Real(5));
   });
   // "E <net> DRAW <partition> <vector> <vector2> <label colours> <label sizes>":
   // the switches stay with the window, as Draw in the main menu leaves them.

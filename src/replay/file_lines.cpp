@@ -1,13 +1,10 @@
-// The lines of projects, extracted and sorted networks, and the edits of
-// hierarchy nodes.
+// The lines of projects and of the edits of hierarchy nodes.
 #include <string>
 
-#include "core/netops.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "files/project.h"
 #include "objects/hierarchy.h"
-#include "objects/subnet.h"
 #include "replay/interpreter.h"
 
 namespace vexal {
@@ -49,18 +46,6 @@ void RegisterNetworkFileLines(MacroInterpreters& reg) {
   reg.Add('N', "WRVXP", "file", [](State& st, MacroLine& l) {
     WriteProjectFile(st, l.Text(0));
     return true;  // the writer tells the user of its own failures
-  });
-  // "N <new> EXT <net> <partition> [<classes>] <new network> (<n>)"
-  reg.Add('N', "EXT", "N1 C1 [list] i", [](State& st, MacroLine& l) {
-    net1* net = l.operands[0].network;
-    clu1* partition = l.operands[1].partition;
-    ExtractSubnetworkByPartition(st, net, partition, l.Text(2), l.Int(3) != 0);
-    return true;
-  });
-  // "N <new> SORTLINE <net> (<n>)": sorted in place when both numbers agree.
-  reg.Add('N', "SORTLINE", "N1", [](State& st, MacroLine& l) {
-    SortLineRingsByNeighbour(st, l.NewObject(0), true, true);
-    return true;
   });
 }
 

@@ -2,7 +2,8 @@
 // clusters out of other objects: the operations on partitions, the
 // comparison of two partitions, the conversions among vectors, partitions
 // and permutations, the compositions, the vector transforms and arithmetic,
-// and the dendrogram picture of a hierarchy.
+// the dendrogram picture of a hierarchy, and the subnetwork of the vertices in
+// chosen classes of a partition.
 //
 // Numbers that may be negative (class numbers, constants, thresholds) are
 // read with their sign; the operands are otherwise those the workers write.
@@ -19,6 +20,7 @@
 #include "objects/partition_compare.h"
 #include "objects/partition_ops.h"
 #include "objects/permutation_ops.h"
+#include "objects/subnet.h"
 #include "objects/vector_ops.h"
 #include "replay/interpreter.h"
 #include "replay/operands.h"
@@ -269,7 +271,9 @@ void RegisterCompositionLines(MacroInterpreters& reg) {
     if (!SameDimensions(st, Vector(l, 0).dimen, Partition(l, 1)->dimen,
                        "Partition and Vector must be of same dimensions!"))
       return false;
-    return ExtractSubvector(st, l.Text(2)) != nullptr;
+    std::string list = l.Text(2);
+    if (!ClassListOperand(st, list)) return false;
+    return ExtractSubvector(st, list) != nullptr;
   });
   // "SHRV <v> <c> [<class not shrunk>,<mode>]".
   reg.Add('V', "SHRV", "V C1 si i", [](State& st, MacroLine& l) {
@@ -277,6 +281,13 @@ void RegisterCompositionLines(MacroInterpreters& reg) {
                        "Partition and Vector must be of same dimensions!"))
       return false;
     return ShrinkVector(st, l.Int(2), l.Int(3)) != nullptr;
+  });
+  // "N <new> EXT <network> <partition> [list] <1 new network / 0 in place>".
+  reg.Add('N', "EXT", "N1 C1 [list] i", [](State& st, MacroLine& l) {
+    net1* network = st.CurrentNetwork;
+    clu1* partition = st.CurrentPartition;
+    ExtractSubnetworkByPartition(st, network, partition, l.Text(2), l.Int(3) != 0);
+    return true;
   });
   reg.Add('H', "HIERDENDRO", "#H N1 file i", [](State& st, MacroLine& l) {
     return ExportHierarchyDendrogramEps(st, l.Text(2), l.Int(3));

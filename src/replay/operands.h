@@ -38,5 +38,4 @@ bool ClassListOperand(State& st, std::string& list);
 // The dimension test of a row: false, after the warning, when a and b differ.
 bool SameDimensions(State& st, std::int32_t a, std::int32_t b, const std::string& warning);
 
-
 }  // namespace vexal
