@@ -532,6 +532,22 @@ TEST_F(KeywordFixture, MacroPlayOffersTheLinesValues) {
   }
 }
 
+// The inline edits write the line as read but with the number of the object
+// in this run: replayed after other objects were made, their lines still
+// name the objects they changed, so the new log replays to the same edits.
+TEST_F(KeywordFixture, InlineEditsLogTheNumbersOfThisRun) {
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  MacroOffsets shifted{};
+  shifted[static_cast<int>(MacroRole::Partition)] = 1;
+  shifted[static_cast<int>(MacroRole::Vector)] = 1;
+  for (const char* line : {"C 1 PUT 2 7", "V 1 PUT 3 -1.5", "S 1 ADDCLS 6", "S 1 DELCLS 6"})
+    ASSERT_TRUE(RunMacroFile(st, rows, "", shifted, line, &hooks)) << line;
+  EXPECT_EQ(st.Partitions[1]->p[2], 7);
+  EXPECT_DOUBLE_EQ(st.Vectors[1]->p[3], -1.5);
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"C 2 PUT 2 7", "V 2 PUT 3 -1.5", "S 1 ADDCLS 6",
+                                                  "S 1 DELCLS 6"}));
+}
+
 // Lines with missing or malformed fields, objects that do not exist, files
 // that cannot be read: a message, the line fails (a file run stops there),
 // nothing is made or logged and nothing made before is lost.
