@@ -19,7 +19,7 @@ namespace vexal {
 
 class State;
 struct Selector;
-struct BitmapRequest;
+class DrawingSession;
 
 // The panels of the Options dialog that the menus open (each opening shows
 // exactly one); the window maps them onto the dialog's own panels.
@@ -112,11 +112,9 @@ class MainWindowModel {
   MainWindowColours colours;
   ObjectViewers viewers;
   MainWindowHost* host = nullptr;
-  // Replayed BITMAP lines: the drawing window paints into the file (set by the program).
-  std::function<bool(const BitmapRequest&)> paintBitmap;
-  // Replayed DRAW lines draw in the drawing window; layout lines repaint it.
-  std::function<void(const BitmapRequest&)> drawInWindow;
-  std::function<void()> repaintDrawing;
+  // The drawing window's session (set by the program): replayed drawing,
+  // layout, bitmap and picture lines work in it.
+  DrawingSession* drawing = nullptr;
   // What every window keeps in the settings file; the main window is its one
   // writer (at exit and by Options > Ini File > Save).
   WindowSettings settings;
