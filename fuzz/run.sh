@@ -25,6 +25,9 @@ extensions() {
     settings) echo "ini" ;;
     macro) echo "mcr log" ;;
     shapes) echo "cfg" ;;
+    dl) echo "dat" ;;
+    gedcom) echo "ged" ;;
+    molecule) echo "mol mac bs zgr" ;;
     *) echo "" ;;
   esac
 }
@@ -46,6 +49,7 @@ for bin in "${targets[@]}"; do
   for ext in $(extensions "$name"); do
     find "$root"/tests/*/data -type f -name "*.$ext" -exec cp -t "$corpus" {} + 2>/dev/null || true
   done
+  for d in "$root"/tests/*/data/"$name"; do [ -d "$d" ] && cp -r -t "$corpus" "$d"/.; done
   [ -d "$root/fuzz/seeds/$name" ] && cp -r -t "$corpus" "$root/fuzz/seeds/$name"/. 2>/dev/null || true
   options=(-max_total_time="$share" -timeout=10 -rss_limit_mb=2048 -max_len=65536
            -artifact_prefix="$crashes/" -print_final_stats=1)

@@ -488,17 +488,16 @@ clu1* NewPartition(State& st, int n, bool partition) {
   return list.back().get();
 }
 
+bool EnoughMemoryForValues(State& st, std::int64_t n, std::size_t bytesPerValue) {
+  const MemoryStatus mem = st.platform.QueryMemory();
+  const double needed = static_cast<double>(std::max<std::int64_t>(n, 0)) * static_cast<double>(bytesPerValue);
+  if (mem.totalPhys == 0 || needed <= static_cast<double>(mem.availPhys)) return true;
+  ShowWarning(st, "Not enough memory for " + std::to_string(n) + " values!");
+  return false;
+}
+
 clu1* TryNewPartition(State& st, int n, bool partition) {
-  const std::uint64_t bytes = (static_cast<std::uint64_t>(std::max(n, 0)) + 1) * sizeof(std::int32_t);
-  if (const std::string shortage =
-          MemoryShortage(st,
-                         partition ? "The partition does not fit in memory"
-                                   : "The permutation does not fit in memory",
-                         n, "values", bytes);
-      !shortage.empty()) {
-    ShowWarning(st, shortage);
-    return nullptr;
-  }
+  if (!EnoughMemoryForValues(st, n, sizeof(std::int32_t))) return nullptr;
   try {
     return NewPartition(st, n, partition);
   } catch (const std::bad_alloc&) {

@@ -278,10 +278,11 @@ TEST_F(ProgramTest, SelectorsShowAndChooseTheCurrentObjects) {
   QTest::keyClick(relations->lineEdit(), Qt::Key_A, Qt::ControlModifier);
   EXPECT_TRUE(selectAll);
 
-  // A double-click opens the viewer, which a later version brings.
+  // A double-click opens the viewer, which first asks how to present the
+  // network; this platform cancels every question: nothing is shown.
   platform->shown.clear();
   QTest::mouseDClick(relations->lineEdit(), Qt::LeftButton);
-  EXPECT_EQ(platform->Texts(), std::vector<std::string>{"Viewing networks is not available yet."});
+  EXPECT_TRUE(platform->Texts().empty());
 }
 
 TEST_F(ProgramTest, KeyPInThePartitionSelectorAddsToTheCluster) {
