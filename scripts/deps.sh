@@ -21,6 +21,7 @@ test_pkgs=(
   chromium
   pspp
   openbabel
+  view3dscene
   python3-scipy
 )
 bench_pkgs=(libigraph-dev python3-networkx python3-numpy python3-matplotlib python3-sklearn)

@@ -21,15 +21,6 @@ std::int32_t NumberOf(const std::vector<std::unique_ptr<T>>& list, const T* obj)
   return 0;
 }
 
-// Creates (truncates) the file, at most 1000 attempts.
-bool WriteTest(const std::string& name) {
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    std::ofstream f(name, std::ios::binary | std::ios::trunc);
-    if (f) return true;
-  }
-  return false;
-}
-
 template <class T>
 const T* NextOf(const std::vector<std::unique_ptr<T>>& list, const T* obj) {
   for (std::size_t i = 0; i + 1 < list.size(); ++i)
@@ -38,6 +29,14 @@ const T* NextOf(const std::vector<std::unique_ptr<T>>& list, const T* obj) {
 }
 
 }  // namespace
+
+bool CreateExportFile(const std::string& name) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    std::ofstream f(name, std::ios::binary | std::ios::trunc);
+    if (f) return true;
+  }
+  return false;
+}
 
 bool CanStepToNextObjects(const State& st, const clu1* p, const DrawWindowSettings& draw,
                           bool partitionShown, bool vectorShown) {
@@ -78,6 +77,12 @@ bool CanStepToNextObjects(const State& st, const clu1* p, const DrawWindowSettin
   return true;
 }
 
+std::string WithExtensionUnlessDotted(const std::string& name, std::string_view extension) {
+  const std::size_t n = name.size();
+  const std::size_t from = n >= 4 ? n - 4 : 0;
+  return name.find('.', from) == std::string::npos ? name + std::string(extension) : name;
+}
+
 std::string EpsFileName(const std::string& fileName, int mode) {
   const std::size_t n = fileName.size();
   for (std::size_t back = 2; back <= 4; ++back)
@@ -114,7 +119,7 @@ bool ExportEpsOrSvg(State& st, const ExportInputs& given) {
   }
   ExportInputs in = given;
   if (in.req.SvgKind == 0) in.req.FileName = EpsFileName(in.req.FileName, in.req.Mode);
-  if (!WriteTest(in.req.FileName)) {
+  if (!CreateExportFile(in.req.FileName)) {
     ShowWarning(st, "It is not possible to write to file " + in.req.FileName);
     return false;
   }

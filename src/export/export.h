@@ -4,12 +4,21 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "export/exportattributes.h"
 
 namespace vexal {
 
 class State;
+
+// Creates (truncates) the target of an export, with up to 1000 attempts;
+// false when every attempt failed.
+bool CreateExportFile(const std::string& name);
+
+// The name with `extension` (".mol") added unless one of its last four
+// characters is a dot.
+std::string WithExtensionUnlessDotted(const std::string& name, std::string_view extension);
 
 // The file name of an EPS/PS export: ".ps" (modes 4..6) or ".eps" is added
 // unless the name ends in an extension of one to three characters.

@@ -6,6 +6,7 @@
 // drawing window's options (the whole layout square, nothing painted on the
 // way); then the drawing window, when the program has one, shows the new
 // layout unless DRAWWINDOW OFF is in force.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -14,6 +15,7 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "drawing/components_layout.h"
+#include "drawing/eigen_layout.h"
 #include "drawing/layers.h"
 #include "drawing/layouts.h"
 #include "drawing/session.h"
@@ -107,6 +109,16 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
                [](State& st, MacroLine&) { return PermutationCircularLayout(st); });
   AddLayoutRow(reg, "PARTCIRCULAR", "#N1 C1",
                [](State& st, MacroLine&) { return PartitionCircularLayout(st); });
+  // EIGEN <ra> <rj> <ri> <mode> <steps>: a missing mode is the drawing
+  // window's line-value mode. Only a run that set positions redraws.
+  AddLayoutRow(reg, "EIGEN", "#N1 i i i w? i?", [](State& st, MacroLine& l) {
+    LineSession s(st, l);
+    const char mode = l.operands.size() > 4 && !l.Text(4).empty() ? l.Text(4)[0] : s.session.o.LineValueMode;
+    const int steps = l.operands.size() > 5 ? l.Int(5) : 0;
+    int ranks[3] = {l.Int(1), l.Int(2), l.Int(3)};
+    std::sort(ranks, ranks + 3);
+    return EigenvectorLayout(st, ranks[0], ranks[1], ranks[2], steps, mode).positionsSet;
+  });
   AddLayoutRow(reg, "NORMLAYOUT1", "#N1", [](State& st, MacroLine&) {
     NormalizeLayoutPerAxis(st, true);
     return true;

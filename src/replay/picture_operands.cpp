@@ -20,7 +20,7 @@ T* Optional(const MacroLine& line, std::size_t k, char kind, MacroRole role, T* 
 
 }  // namespace
 
-PictureSwitches ResolvePictureOperands(State& st, const MacroLine& l) {
+PictureSwitches ResolvePictureOperands(State& st, const MacroLine& l, bool labelPartitions) {
   net1* net = st.CurrentNetwork;
   PictureSwitches r;
   r.partition = Optional(l, 1, 'C', MacroRole::Partition, st.CurrentPartition) != nullptr;
@@ -29,8 +29,10 @@ PictureSwitches ResolvePictureOperands(State& st, const MacroLine& l) {
   vec* firstVector = st.CurrentVector;
   // The second vector only sizes vertices next to a first one.
   st.SecondVector = r.vector ? Optional(l, 3, 'V', MacroRole::Vector2, st.CurrentVector) : nullptr;
-  st.SecondPartition = Optional(l, 4, 'C', MacroRole::Partition2, st.CurrentPartition);
-  st.ThirdPartition = Optional(l, 5, 'C', MacroRole::Partition3, st.CurrentPartition);
+  if (labelPartitions) {
+    st.SecondPartition = Optional(l, 4, 'C', MacroRole::Partition2, st.CurrentPartition);
+    st.ThirdPartition = Optional(l, 5, 'C', MacroRole::Partition3, st.CurrentPartition);
+  }
   st.CurrentPartition = first;
   st.CurrentVector = firstVector;
   st.CurrentNetwork = net;

@@ -16,14 +16,16 @@ struct MacroLine;
 // second vector, label-colour partition, label-size partition. Each number
 // above 0 is resolved (an object that does not resolve is drawn without);
 // the first partition, the first vector and the network stay current, and
-// SecondVector, SecondPartition and ThirdPartition are set.
+// SecondVector, SecondPartition and ThirdPartition are set. Lines without
+// the two label partitions (VRML) pass `labelPartitions` false: operands 4
+// and 5 are then not read and the label partitions stay as they are.
 struct PictureSwitches {
   bool partition = false;
   bool vector = false;
   bool labelColours = false;  // the second partition colours the labels
   bool labelSizes = false;    // the third partition sizes the labels
 };
-PictureSwitches ResolvePictureOperands(State& st, const MacroLine& line);
+PictureSwitches ResolvePictureOperands(State& st, const MacroLine& line, bool labelPartitions = true);
 
 // The drawing window's session when the program has one, otherwise a
 // session of the line's own over a copy of the drawing window's settings,

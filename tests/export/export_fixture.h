@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,19 @@ class ExportTest : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(dir);
   }
   std::string Log() { return ReadAll(st.log.FileName()); }
+  // A file of the test's folder with its line ends read as "\n".
+  std::string ReadText(const fs::path& p) {
+    std::string t = ReadAll(p);
+    t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
+    return t;
+  }
+  // The inputs of a writer whose file is `name` in the test's folder.
+  template <class In>
+  In Named(const std::string& name) {
+    In in;
+    in.FileName = (dir / name).string();
+    return in;
+  }
   // n vertices at the given layout positions.
   net1* Net(std::initializer_list<std::pair<double, double>> pos) {
     net1* net = st.NewNetwork(static_cast<int>(pos.size()), 0);

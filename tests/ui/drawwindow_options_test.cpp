@@ -1,5 +1,5 @@
-// The drawing window's menus offscreen: every item has its command (but the
-// 3D exports, which say so), check marks and captions follow the options
+// The drawing window's menus offscreen: every item has its command, the 3D
+// exports write their files, check marks and captions follow the options
 // also when a settings file sets them, the typed keys, the scroll bars, the
 // real proportions, the items tied to a drawn partition, and the project
 // file entries.
@@ -53,9 +53,8 @@ class DrawWindowOptions : public test::FolderTest {
   net1* net = nullptr;
 };
 
-TEST_F(DrawWindowOptions, EveryItemHasItsCommandButTheThreeDExports) {
-  const std::set<std::string> unbuilt = {"X3D1", "CurrentNetwork1", "Currentandallfollowing1",
-                                         "Relations3", "VRML1", "MDL1"};
+TEST_F(DrawWindowOptions, EveryItemHasItsCommand) {
+  const std::set<std::string> unbuilt;
   std::set<std::string> names;
   // Component and Wait only show the state of a running layout or series.
   const std::set<std::string> status = {"Component1", "Wait2"};
@@ -70,11 +69,6 @@ TEST_F(DrawWindowOptions, EveryItemHasItsCommandButTheThreeDExports) {
   EXPECT_EQ(Action("Relations2")->shortcut().toString().toStdString(), "Ins");
   EXPECT_EQ(Action("Append1")->shortcut().toString().toStdString(), "F3");
   EXPECT_EQ(Action("FreeonComponents1")->shortcut().toString().toStdString(), "Ctrl+K");
-  // An item that is not built says so, with its menu path.
-  Action("X3D1")->trigger();
-  ASSERT_FALSE(p.messages.empty());
-  EXPECT_EQ(p.messages.back().text, "Export > 3D > X3D: this command is not available yet.");
-  EXPECT_FALSE(window->RunItem("X3D1"));
   // The menu bar fits the window's width at its start size, also with Zoom Out.
   window->resize(629, 320);
   window->show();
@@ -203,6 +197,69 @@ TEST_F(DrawWindowOptions, ProjectFileEntriesAndBitmapFolder) {
   ASSERT_TRUE(window->RunItem("Bitmap1"));
   EXPECT_TRUE(std::filesystem::exists(folder + "/net.bmp"));
   EXPECT_EQ(st.Export_Dir, folder);
+}
+
+}  // namespace
+}  // namespace vexal
+
+namespace vexal {
+namespace {
+
+// Export > 3D: each item asks for its file (and the molecule file for its
+// resize factor) and writes it in the chosen folder, which becomes the
+// export folder.
+TEST_F(DrawWindowOptions, ThreeDExportsWriteTheChosenFiles) {
+  Draw();
+  const struct {
+    const char* item;
+    const char* name;
+    const char* written;
+  } cases[] = {{"VRML1", "scene", "scene.wrl"},
+               {"X3D1", "scene", "scene.x3d"},
+               {"MDL1", "mol", "mol.mol"},
+               {"CurrentNetwork1", "one", "one.kin"},
+               {"Currentandallfollowing1", "all", "all.kin"},
+               {"Relations3", "rel", "rel.kin"}};
+  for (const auto& c : cases) {
+    p.AnswerFile((dir / c.name).string());
+    const std::string item = c.item;
+    if (item != "VRML1" && item != "X3D1") p.AnswerText("1");  // the resize factor
+    EXPECT_TRUE(window->RunItem(c.item)) << c.item;
+    EXPECT_TRUE(std::filesystem::exists(dir / c.written)) << c.item;
+    EXPECT_EQ(p.PendingAnswers(), 0u) << c.item;
+  }
+  EXPECT_EQ(st.Export_Dir, dir.string());
+}
+
+}  // namespace
+}  // namespace vexal
+
+namespace vexal {
+namespace {
+
+// Layout > EigenValues: a wrong answer is told and changes nothing; an
+// accepted one lays out, normalises on Yes, logs both lines and becomes the
+// item's caption, which the next question proposes.
+TEST_F(DrawWindowOptions, EigenvalueLayoutFromItsItem) {
+  Draw();
+  const double x1 = net->vd[1].x;
+  p.AnswerText("1");
+  EXPECT_TRUE(window->RunItem("N1231"));
+  EXPECT_EQ(p.messages.back().text, "You must select 2 or 3 eigenvectors!");
+  EXPECT_EQ(net->vd[1].x, x1);
+  p.AnswerText("1 2").Answer(Button::Yes);
+  EXPECT_TRUE(window->RunItem("N1231"));
+  EXPECT_EQ(p.queries.back().text, "1 1 1");
+  EXPECT_EQ(Action("N1231")->text().toStdString(), "1 2");
+  for (int v = 1; v <= 4; ++v) {
+    EXPECT_GE(net->vd[v].x, 0);
+    EXPECT_LE(net->vd[v].x, 1);
+  }
+  EXPECT_NE(Log().find("E 1 EIGEN 0 1 2 n 0"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("E 1 NORMLAYOUT1"), std::string::npos) << Log() << p.messages.back().text;
+  p.AnswerCancel();
+  EXPECT_TRUE(window->RunItem("N1231"));
+  EXPECT_EQ(p.queries.back().text, "1 2");
 }
 
 }  // namespace

@@ -19,13 +19,16 @@
 #include "core/store.h"
 #include "core/ui/window_place.h"
 #include "drawing/components_layout.h"
+#include "drawing/eigen_layout.h"
 #include "drawing/drawoptions.h"
 #include "drawing/layers.h"
+#include "drawing/layouts.h"
 #include "drawing/rounding.h"
 #include "drawing/selected_group.h"
 #include "export/export.h"
 #include "export/series.h"
 #include "export/svg.h"
+#include "platform/platform.h"
 
 namespace vexal {
 
@@ -426,6 +429,26 @@ void DrawWindow::BuildMenus() {
     };
   }
   ShowLayoutItemsForView();
+  // Layout > EigenValues > "1 1 1": the spectral layout; the item's caption
+  // keeps the last accepted answer, which the next question proposes.
+  AddItem(MenuAt("Layout/EigenValues"), "N1231", "1 1 1", [this]() {
+    net1* net = st_.CurrentNetwork;
+    if (!session_.Drawable() || net->LineCount() == 0) return;
+    QAction* item = findChild<QAction*>("N1231");
+    const std::string proposal = item != nullptr ? item->text().toStdString() : "1 1 1";
+    const auto answer = st_.platform.InputQuery(
+        {"Obtain layout using selected eigenvalues", "Input selected 2 or 3 eigenvalues (may be equal)", proposal});
+    if (!answer) return;
+    EigenRequest rq;
+    if (!ParseEigenRequest(*answer, rq)) {
+      ShowWarning(st_, "You must select 2 or 3 eigenvectors!");
+      return;
+    }
+    if (item != nullptr) item->setText(QString::fromStdString(*answer));
+    if (!EigenvectorLayout(st_, rq.ra, rq.rj, rq.ri, rq.steps, session_.o.LineValueMode).positionsSet) return;
+    if (AskYesNo(st_, "Normalize result to [0, 1] interval?")) NormalizeLayoutPerAxis(st_, true);
+    Repaint(true);
+  });
   QMenu* circ = MenuAt("Layout/Circular");
   AddItem(circ, "Original1", "Original",
           withNetwork([this]() { CircularLayout(st_, *st_.CurrentNetwork, true); }));

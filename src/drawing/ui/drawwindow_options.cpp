@@ -16,6 +16,9 @@
 #include "core/store.h"
 #include "drawing/drawoptions.h"
 #include "drawing/ui/drawwindow.h"
+#include "export/kinemage.h"
+#include "export/molecule.h"
+#include "export/scene3d.h"
 #include "files/project.h"
 #include "platform/platform.h"
 
@@ -48,6 +51,7 @@ constexpr SubmenuName kSubmenuNames[] = {
     {"Layout > Energy > Kamada-Kawai", "KamadaKawai2"},
     {"Layout > Energy > Fruchterman Reingold", "FruchtermanReingold1"},
     {"Layout > Energy > Starting Positions", "StartingPositions1"},
+    {"Layout > EigenValues", "EigenValues1"},
     {"Layout > Circular", "Circular2"},
     {"Layers", "Layers1"},
     {"Layers > Optimize Layers in x Direction", "Inxyoptimize1"},
@@ -127,7 +131,7 @@ void DrawWindow::ArrangeMenus() {
   Reorder(MenuAt("Layout/Energy/Kamada-Kawai"),
           {"Free1", "FreeonComponents1", "Fixfirstandlast1", "Fixoneinthemiddle1", "Fixselectedvertices1",
            "Selectedgrouponly1"});
-  Reorder(MenuAt("Layout"), {"Energy1", "Circular2", "TileComponents1"});
+  Reorder(MenuAt("Layout"), {"Energy1", "EigenValues1", "Circular2", "TileComponents1"});
   Reorder(MenuAt("Options"), {"Labels1", "LabelsofLines1", "Size1", "Colors1", "Redrawduringediting1",
                               "ValuesofLines1", "Interrupt1", "PreviousNext1", "Transform1", "Selectall1",
                               "NavigationToolbarOnOff1"});
@@ -188,15 +192,28 @@ void DrawWindow::AddUnbuiltItem(QMenu* menu, const char* name, const char* capti
 // Export: 2D (made by BuildMenus), 3D, Options and the project file.
 void DrawWindow::BuildExportMenus(QMenu* exportMenu) {
   AddItem(MenuAt("Export/2D"), "Bitmap1", "Bitmap", [this]() { ExportBitmapDialog(session_); });
-  // The 3D pictures and the molecule file come with their writers.
+  // The 3D scenes, the molecule file and the kinemages.
   QMenu* threeD = MenuAt("Export/3D");
-  AddUnbuiltItem(threeD, "X3D1", "X3D");
+  auto scene = [this](bool x3d) {
+    return [this, x3d]() {
+      const ExportDialogSettings defaults = exportDefaults_ ? *exportDefaults_ : ExportDialogSettings{};
+      ExportSceneDialog(session_, defaults, x3d);
+    };
+  };
+  AddItem(threeD, "X3D1", "X3D", scene(true));
   QMenu* kinemages = MenuAt("Export/3D/Kinemages");
-  AddUnbuiltItem(kinemages, "CurrentNetwork1", "Current Network Only");
-  AddUnbuiltItem(kinemages, "Currentandallfollowing1", "Current and all Subsequent");
-  AddUnbuiltItem(kinemages, "Relations3", "Multiple Relations Network");
-  AddUnbuiltItem(threeD, "VRML1", "VRML");
-  AddUnbuiltItem(threeD, "MDL1", "MDL MOLfile");
+  auto kinemage = [this](int mode) {
+    return [this, mode]() {
+      const ExportDialogSettings defaults = exportDefaults_ ? *exportDefaults_ : ExportDialogSettings{};
+      ExportKinemageDialog(session_, defaults, mode);
+      setWindowTitle(QString::fromStdString(session_.Caption()));
+    };
+  };
+  AddItem(kinemages, "CurrentNetwork1", "Current Network Only", kinemage(0));
+  AddItem(kinemages, "Currentandallfollowing1", "Current and all Subsequent", kinemage(1));
+  AddItem(kinemages, "Relations3", "Multiple Relations Network", kinemage(2));
+  AddItem(threeD, "VRML1", "VRML", scene(false));
+  AddItem(threeD, "MDL1", "MDL MOLfile", [this]() { ExportMoleculeDialog(session_); });
   AddItem(exportMenu, "Options3", "Options", [this]() {
     if (onExportOptions) onExportOptions();
   });

@@ -1,0 +1,427 @@
+#include "drawing/eigen_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/bracket.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "core/text.h"
+
+namespace vexal {
+
+namespace {
+
+using Vec = std::vector<double>;  // 1-based, element 0 unused (kept 0)
+
+double Dot(const Vec& a, const Vec& b) {
+  double s = 0;
+  for (std::size_t i = 1; i < a.size(); ++i) s += a[i] * b[i];
+  return s;
+}
+double Norm(const Vec& a) { return std::sqrt(Dot(a, a)); }
+double Sum(const Vec& a) {
+  double s = 0;
+  for (std::size_t i = 1; i < a.size(); ++i) s += a[i];
+  return s;
+}
+void Scale(Vec& a, double f) {
+  for (std::size_t i = 1; i < a.size(); ++i) a[i] *= f;
+}
+// a -= (a . p) p for a unit vector p.
+void Orthogonalize(Vec& a, const Vec& p) {
+  const double d = Dot(a, p);
+  for (std::size_t i = 1; i < a.size(); ++i) a[i] -= d * p[i];
+}
+// Removes the all-ones direction (the trivial eigenvector of B).
+void RemoveMean(Vec& a) {
+  const double m = Sum(a) / static_cast<double>(a.size() - 1);
+  for (std::size_t i = 1; i < a.size(); ++i) a[i] -= m;
+}
+
+constexpr int kMaxLanczos = 500;
+constexpr int kMaxRankRaises = 8;
+
+class Spectral {
+ public:
+  Spectral(State& st, const LaplacianOperator& op) : st_(st), op_(op), n_(op.n()), c_(op.c()) {}
+
+  // M p = B p + c p - 2c (sum p) 1: on vectors orthogonal to 1 it acts as
+  // 2c I - L, the all-ones direction is pushed far below 0.
+  void ApplyM(const Vec& x, Vec& y) const {
+    op_.ApplyB(x, y);
+    const double s = 2 * c_ * Sum(x);
+    for (int i = 1; i <= n_; ++i) y[static_cast<std::size_t>(i)] += c_ * x[static_cast<std::size_t>(i)] - s;
+  }
+
+  // The eigenvalues of M of ranks ra, rj, ri (1 the largest) from Lanczos
+  // steps; mu = {mu_a, mu_j, mu_i}.
+  std::array<double, 3> Lanczos(int ra, int rj, int ri, int steps) {
+    const int s0 = steps != 0 ? steps
+                   : n_ >= 11 ? static_cast<int>(std::lround(2 * std::sqrt(static_cast<double>(n_))))
+                   : n_ >= 9  ? static_cast<int>(std::lround(3 * std::sqrt(static_cast<double>(n_))))
+                              : 1;
+    alpha_.assign(1, 0);
+    beta_.clear();
+    // The Lanczos vectors are kept and every new one is orthogonalised
+    // against them all: without that, copies of converged eigenvalues
+    // ("ghosts") appear and take the ranks of the eigenvalues that follow.
+    const std::size_t m = static_cast<std::size_t>(n_) + 1;
+    basis_.clear();
+    Vec v = RandomUnit(), w(m), old(m, 0.0);
+    basis_.insert(basis_.end(), v.begin(), v.end());
+    ApplyM(v, w);
+    alpha_[0] = Dot(v, w);
+    Vec r(m);
+    for (std::size_t i = 1; i < m; ++i) r[i] = w[i] - alpha_[0] * v[i];
+    Reorthogonalize(r);
+    beta_.push_back(Norm(r));
+    std::array<double, 3> mu{}, prev{};
+    bool computed = false;
+    const double tolerance = 1e-10 * std::max(1.0, 2 * c_);
+    for (int k = 1;; ++k) {
+      // An invariant subspace (or the whole space): the tridiagonal matrix
+      // holds exact eigenvalues.
+      const bool exhausted = !(beta_.back() > 1e-10 * (1 + c_)) || k >= n_;
+      if (!exhausted) {
+        old.swap(v);
+        for (std::size_t i = 1; i < m; ++i) v[i] = r[i] / beta_.back();
+        basis_.insert(basis_.end(), v.begin(), v.end());
+        ApplyM(v, w);
+        const double a = Dot(v, w);
+        alpha_.push_back(a);
+        for (std::size_t i = 1; i < m; ++i) r[i] = w[i] - a * v[i] - beta_.back() * old[i];
+        Reorthogonalize(r);
+        beta_.push_back(Norm(r));
+      }
+      if (k + 1 >= s0 || exhausted) {
+        mu = Values(ra, rj, ri);
+        double change = 0;
+        for (int t = 0; t < 3; ++t) change = std::max(change, std::fabs(mu[static_cast<std::size_t>(t)] - prev[static_cast<std::size_t>(t)]));
+        prev = mu;
+        if ((computed && change < tolerance) || exhausted) break;
+        computed = true;
+      }
+      if (k + 2 > kMaxLanczos) break;
+    }
+    return mu;
+  }
+
+  // An eigenvector of B for lambda, orthogonal to `others` (unit vectors);
+  // false when none could be made.
+  bool Eigenvector(double lambda, const std::vector<const Vec*>& others, Vec& x, bool& converged) {
+    Vec best;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      Vec q0 = RandomUnit();
+      if (!OrthogonalUnit(q0, others)) continue;
+      converged = Iterate(lambda, q0, x);
+      if (!OrthogonalUnit(x, others)) continue;
+      if (others.empty()) {
+        if (converged) return true;
+        best = x;
+        continue;
+      }
+      if (std::fabs(Rayleigh(x) - lambda) <= 1e-5) {
+        converged = true;
+        return true;
+      }
+    }
+    if (others.empty() && !best.empty()) {
+      x = best;  // the last iterate, not converged
+      converged = false;
+      return true;
+    }
+    return false;
+  }
+
+  bool Exists(double mu) const { return mu > Floor() / 2; }
+
+  double Rayleigh(const Vec& x) const {
+    Vec y(x.size());
+    op_.ApplyB(x, y);
+    const double d = Dot(x, x);
+    return d > 0 ? Dot(x, y) / d : 0;
+  }
+
+ private:
+  State& st_;
+  const LaplacianOperator& op_;
+  int n_;
+  double c_;
+  Vec alpha_, beta_;
+  std::vector<double> basis_;  // the Lanczos vectors, one after another
+
+  // Twice Gram-Schmidt against every Lanczos vector kept.
+  void Reorthogonalize(Vec& r) const {
+    const std::size_t m = r.size();
+    for (int pass = 0; pass < 2; ++pass)
+      for (std::size_t at = 0; at + m <= basis_.size(); at += m) {
+        double d = 0;
+        for (std::size_t i = 1; i < m; ++i) d += basis_[at + i] * r[i];
+        for (std::size_t i = 1; i < m; ++i) r[i] -= d * basis_[at + i];
+      }
+  }
+
+  Vec RandomUnit() {
+    Vec v(static_cast<std::size_t>(n_) + 1, 0.0);
+    for (int i = 1; i <= n_; ++i) v[static_cast<std::size_t>(i)] = st_.random.Uniform();
+    const double len = Norm(v);
+    if (len > 0) Scale(v, 1 / len);
+    return v;
+  }
+
+  // Orthogonal to 1 and to the others, then of length 1; false when too
+  // little is left (length 0.01 or less).
+  static bool OrthogonalUnit(Vec& a, const std::vector<const Vec*>& others) {
+    const double len0 = Norm(a);
+    if (!(len0 > 0)) return false;
+    Scale(a, 1 / len0);
+    RemoveMean(a);
+    for (const Vec* p : others) Orthogonalize(a, *p);
+    const double len = Norm(a);
+    if (!(len > 0.01)) return false;
+    Scale(a, 1 / len);
+    return true;
+  }
+
+  // Eigenvalues of the tridiagonal matrix greater than x (inertia of T - x I).
+  int SturmCount(double x) const {
+    int count = 0;
+    double d = 1;
+    for (std::size_t t = 0; t < alpha_.size(); ++t) {
+      const double off = t == 0 ? 0 : beta_[t - 1] * beta_[t - 1];
+      d = alpha_[t] - x - (t == 0 ? 0 : off / d);
+      if (d == 0) d = -1e-300;
+      if (d > 0) ++count;
+    }
+    return count;
+  }
+  double Bisect(int rank, double lo, double hi) const {
+    double mid = (lo + hi) / 2;
+    for (int guard = 0; hi - lo >= 1e-8 && guard < 200; ++guard) {
+      mid = (lo + hi) / 2;
+      if (SturmCount(mid) > rank - 1) lo = mid;
+      else hi = mid;
+    }
+    return mid;
+  }
+  // The search reaches below 0: an eigenvalue 2c of L (a bipartite
+  // component) is an eigenvalue 0 of M and must be found like any other.
+  // A rank without an eigenvalue ends at the lower end (Exists says so).
+  double Floor() const { return -c_ / 2; }
+  std::array<double, 3> Values(int ra, int rj, int ri) const {
+    const double a = ra == 0 ? 2 * c_ : Bisect(ra, Floor(), 2 * c_);
+    const double i = ri == ra ? a : Bisect(ri, Floor(), a);
+    const double j = rj == ra ? a : rj == ri ? i : Bisect(rj, i, a);
+    return {a, j, i};
+  }
+
+  // Conjugate gradients on (B - lambda I) x = q0 from x = 0, stopped when the
+  // Rayleigh quotient of x meets lambda (checked every fifth step); x is
+  // returned of length 1. True when it converged.
+  bool Iterate(double lambda, const Vec& q0, Vec& x) const {
+    const std::size_t m = q0.size();
+    x.assign(m, 0.0);
+    Vec r = q0, s = q0, t(m);
+    double e = Dot(r, r);
+    bool converged = false;
+    for (int it = 1; it <= 300; ++it) {
+      op_.ApplyB(s, t);
+      for (std::size_t i = 1; i < m; ++i) t[i] -= lambda * s[i];
+      const double f = Dot(s, t);
+      if (f == 0) break;
+      const double a = e / f;
+      for (std::size_t i = 1; i < m; ++i) {
+        x[i] += a * s[i];
+        r[i] -= a * t[i];
+      }
+      const double g = Dot(r, r);
+      if (g == 0) break;
+      for (std::size_t i = 1; i < m; ++i) s[i] = r[i] + (g / e) * s[i];
+      if (it % 5 == 0 && std::fabs(lambda - Rayleigh(x)) < 1e-6) {
+        converged = true;
+        break;
+      }
+      e = g;
+    }
+    if (!converged) converged = std::fabs(lambda - Rayleigh(x)) < 1e-6;
+    const double len = Norm(x);
+    if (len > 0 && std::isfinite(len)) Scale(x, 1 / len);
+    return converged;
+  }
+};
+
+std::string ValueLine(int rank, double value) {
+  return "  " + std::to_string(rank) + ". Eigenvalue    " + RealToStr(30, 20, value);
+}
+
+}  // namespace
+
+bool LaplacianOperator::Build(const net1& net, char mode) {
+  n_ = net.dimen;
+  from_.clear();
+  to_.clear();
+  w_.clear();
+  deg_.assign(static_cast<std::size_t>(n_) + 1, 0.0);
+  bool ok = true;
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    double w = 1;
+    if (mode == 's') {
+      w = r.val;
+    } else if (mode != 'n') {
+      if (r.val == 0) ok = false;
+      w = r.val == 0 ? 0 : 1 / r.val;
+    }
+    from_.push_back(r.i());
+    to_.push_back(r.j());
+    w_.push_back(w);
+    deg_[static_cast<std::size_t>(r.i())] += w;
+    deg_[static_cast<std::size_t>(r.j())] += w;
+  });
+  c_ = 0;
+  for (int v = 1; v <= n_; ++v) c_ = std::max(c_, deg_[static_cast<std::size_t>(v)]);
+  return ok;
+}
+
+void LaplacianOperator::ApplyB(const std::vector<double>& x, std::vector<double>& y) const {
+  y.assign(x.size(), 0.0);
+  for (int v = 1; v <= n_; ++v)
+    y[static_cast<std::size_t>(v)] = (c_ - deg_[static_cast<std::size_t>(v)]) * x[static_cast<std::size_t>(v)];
+  for (std::size_t k = 0; k < w_.size(); ++k) {
+    const std::size_t i = static_cast<std::size_t>(from_[k]), j = static_cast<std::size_t>(to_[k]);
+    y[i] += w_[k] * x[j];
+    y[j] += w_[k] * x[i];
+  }
+}
+
+bool ParseEigenRequest(const std::string& answer, EigenRequest& out) {
+  std::size_t pos = 0;
+  int ranks[3] = {0, 0, 0};
+  int count = 0;
+  for (int k = 0; k < 3; ++k) {
+    const std::string token = NextSignedField(answer, pos);
+    if (token.empty() || (k == 2 && (token[0] == 's' || token[0] == 'S'))) break;
+    std::int32_t value = 0;
+    if (token.find_first_not_of("0123456789") != std::string::npos) return false;
+    value = StrToIntOrZero(token);
+    if (value <= 0) return false;
+    ranks[count++] = value;
+  }
+  if (count < 2) return false;
+  out.steps = 0;
+  const std::size_t s = answer.find_first_of("sS");
+  if (s != std::string::npos) {
+    std::size_t p = s + 1;
+    out.steps = std::max(0, StrToIntOrZero(NextSignedField(answer, p)));
+  } else {
+    // Nothing may follow the ranks.
+    if (!NextSignedField(answer, pos).empty()) return false;
+  }
+  std::sort(ranks, ranks + 3);
+  out.ra = ranks[0];
+  out.rj = ranks[1];
+  out.ri = ranks[2];
+  return true;
+}
+
+EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char mode) {
+  EigenResult res;
+  net1* net = st.CurrentNetwork;
+  if (!net || !net->HasVertexData() || net->dimen < 1) return res;
+  BeginCommand(st, "Computing eigenvalues");
+  st.Randomize();
+  LaplacianOperator op;
+  if (!op.Build(*net, mode)) {
+    ReportLine(st, "Value of line 0 exists - cannot use dissimilarities!");
+    EndCommand(st);
+    return res;
+  }
+  const int n = net->dimen;
+  const int shownA = ra, shownJ = rj, shownI = ri;
+  Spectral sp(st, op);
+  std::array<double, 3> mu{};
+  for (int raise = 0;; ++raise) {
+    mu = sp.Lanczos(ra, rj, ri, steps);
+    bool raised = false;
+    if (ra != rj && std::fabs(mu[0] - mu[1]) < 1e-7) {
+      ++rj;
+      ++ri;
+      raised = true;
+    }
+    if (rj != ri && std::fabs(mu[2] - mu[1]) < 1e-7) {
+      ++ri;
+      raised = true;
+    }
+    if (!raised || ri > n || raise >= kMaxRankRaises) break;
+  }
+  res.ra = ra, res.rj = rj, res.ri = ri;
+  const double c = op.c();
+  const double la = mu[0] - c, lj = mu[1] - c, li = mu[2] - c;
+  res.values = {la, lj, li};
+  if (!sp.Exists(mu[2]) || ri > n - 1) {
+    ReportLine(st, "Selected eigenvalue does not exist!");
+    EndCommand(st);
+    return res;
+  }
+  auto& E = res.vectors;
+  bool ok = true;
+  auto make = [&](int k, double lambda, std::vector<const Vec*> others) {
+    if (!ok) return;
+    bool converged = true;
+    if (!sp.Eigenvector(lambda, others, E[static_cast<std::size_t>(k)], converged)) ok = false;
+    res.converged[static_cast<std::size_t>(k)] = converged;
+  };
+  if (ra == rj && rj == ri) {
+    make(0, la, {});
+    make(1, la, {&E[0]});
+    make(2, la, {&E[0], &E[1]});
+  } else if (ra == rj) {
+    make(0, la, {});
+    make(1, la, {&E[0]});
+    make(2, li, {});
+  } else if (rj == ri) {
+    if (ra > 0) make(0, la, {});
+    make(1, lj, {});
+    make(2, lj, {&E[1]});
+  } else {
+    if (ra > 0) make(0, la, {});
+    make(1, lj, {});
+    make(2, li, {});
+  }
+  if (!ok) {
+    ReportLine(st, "Not enough eigenvectors for specified (multiple?) eigenvalue");
+    EndCommand(st);
+    return res;
+  }
+  if (shownA > 0) ReportLine(st, ValueLine(shownA, la));
+  ReportLine(st, ValueLine(shownJ, lj));
+  ReportLine(st, ValueLine(shownI, li));
+  const int ranks[3] = {ra, rj, ri};
+  for (int k = ra > 0 ? 0 : 1; k < 3; ++k)
+    if (!res.converged[static_cast<std::size_t>(k)])
+      ReportLine(st, "  The eigenvector of rank " + std::to_string(ranks[k]) +
+                         " did not converge: its last iterate is used.");
+  for (int v = 1; v <= n; ++v) {
+    datav& d = net->vd[static_cast<std::size_t>(v)];
+    const std::size_t i = static_cast<std::size_t>(v);
+    auto finite = [](double x) { return std::isfinite(x) ? x : 0.0; };
+    if (ra >= 1) {
+      d.x = finite(E[0][i]);
+      d.y = finite(E[1][i]);
+      d.z = finite(E[2][i]);
+    } else {
+      d.x = finite(E[1][i]);
+      d.y = finite(E[2][i]);
+      d.z = 0.5;
+    }
+  }
+  res.positionsSet = true;
+  EndCommand(st);
+  LogLine(st, "E " + std::to_string(net->oznaka_tabele) + " EIGEN " + std::to_string(ra) + " " +
+                  std::to_string(rj) + " " + std::to_string(ri) + " " + std::string(1, mode) + " 0");
+  return res;
+}
+
+}  // namespace vexal

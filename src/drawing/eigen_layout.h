@@ -1,0 +1,62 @@
+// The spectral layout (Layout > EigenValues): the coordinates become two or
+// three eigenvectors of B = c I - L, L the weighted Laplacian of the current
+// network and c its largest weighted degree. The eigenvectors are named by
+// the rank of their eigenvalue, 1 the largest; the all-ones direction (the
+// trivial eigenvalue c) is left out, so rank 1 is the eigenvector of the
+// smallest non-zero eigenvalue of L. Eigenvalues come from Lanczos steps
+// and bisection on the tridiagonal matrix, eigenvectors from conjugate
+// gradients on B - lambda I.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace vexal {
+
+class State;
+struct net1;
+
+// The answer of the layout's question: two or three positive ranks (the
+// third may be missing), optionally "s <steps>". False for anything else.
+struct EigenRequest {
+  int ra = 0, rj = 0, ri = 0;  // sorted: ra <= rj <= ri; ra = 0 for two ranks
+  int steps = 0;               // Lanczos steps before convergence is checked (0: automatic)
+};
+bool ParseEigenRequest(const std::string& answer, EigenRequest& out);
+
+// What one run computed (for tests and the bench).
+struct EigenResult {
+  bool positionsSet = false;
+  std::array<double, 3> values{};  // the eigenvalues of B for ra, rj, ri
+  std::array<std::vector<double>, 3> vectors;  // E1, E2, E3 (element v for vertex v)
+  std::array<bool, 3> converged{true, true, true};
+  int ra = 0, rj = 0, ri = 0;  // the ranks after the adjustment for multiple eigenvalues
+};
+
+// Computes the eigenvectors of the ranks, writes the report block and, when
+// they were found, sets x, y, z of the vertices (ra >= 1: E1, E2, E3; ra = 0:
+// E2, E3 and z = 0.5). `mode` is the line-value mode: 'n' weights 1, 's'
+// the line values, any other 1 / value. Logs "E <net> EIGEN <ra> <rj> <ri>
+// <mode> 0" only when positions were set.
+EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char mode);
+
+// The operator B = c I - L of a network as lists of weighted lines and
+// degrees, applied in one pass over the lines.
+class LaplacianOperator {
+ public:
+  // False when a line of value 0 meets a dissimilarity mode.
+  bool Build(const net1& net, char mode);
+  int n() const { return n_; }
+  double c() const { return c_; }
+  // y = B x (1-based vectors of n + 1 elements).
+  void ApplyB(const std::vector<double>& x, std::vector<double>& y) const;
+
+ private:
+  int n_ = 0;
+  double c_ = 0;
+  std::vector<int> from_, to_;
+  std::vector<double> w_, deg_;
+};
+
+}  // namespace vexal

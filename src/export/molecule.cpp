@@ -1,0 +1,124 @@
+#include "export/molecule.h"
+
+#include <cstdio>
+
+#include "core/dialogs.h"
+#include "core/objects.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "core/text.h"
+#include "drawing/colors.h"
+#include "drawing/drawoptions.h"
+#include "drawing/session.h"
+#include "export/export.h"
+#include "export/html.h"
+#include "platform/platform.h"
+
+namespace vexal {
+
+namespace {
+
+bool Drawn(const lines& r, const MoleculeInputs& in) { return r.edge() ? in.Edges : in.Arcs; }
+
+std::string Padded(const char* format, int a, int b = 0, int c = 0) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, a, b, c);
+  return buf;
+}
+
+}  // namespace
+
+std::string MoleculeFileName(const std::string& name) { return WithExtensionUnlessDotted(name, ".mol"); }
+
+bool ExportMdlMol(State& st, const MoleculeInputs& given) {
+  if (!st.CurrentNetwork || !st.CurrentNetwork->HasVertexData()) {
+    ShowWarning(st, "No network with vertex coordinates to export!");
+    return false;
+  }
+  const net1& net = *st.CurrentNetwork;
+  const std::string file = MoleculeFileName(given.FileName);
+  std::int64_t bonds = 0;
+  ForEachLine(net, [&](linesp x) { bonds += Drawn(net.L(x), given) ? 1 : 0; });
+  if (net.dimen > kMaxMoleculeAtoms || bonds > kMaxMoleculeAtoms) {
+    ShowWarning(st, "An MDL MOL file holds at most 999 atoms and 999 bonds; the network has " +
+                        std::to_string(net.dimen) + " vertices and " + std::to_string(bonds) +
+                        " drawn lines. Nothing was written.");
+    return false;
+  }
+  if (!CreateExportFile(file)) {
+    ShowWarning(st, "It is not possible to write to file " + file);
+    return false;
+  }
+  const clu1* part = given.UsePartition && st.CurrentPartition && st.CurrentPartition->dimen == net.dimen
+                         ? st.CurrentPartition
+                         : nullptr;
+  ExportFile f;
+  if (!f.Create(file)) {
+    ShowWarning(st, "It is not possible to write to file " + file);
+    return false;
+  }
+  f.Line(file);
+  f.Line("  -ISIS-            3D");
+  f.Line("");
+  // The full counts line of the V2000 format: readers refuse a shorter one.
+  f.Line(Padded("%3d%3d", net.dimen, static_cast<int>(bonds)) + "  0  0  0  0  0  0  0  0999 V2000");
+  const double scale = static_cast<double>(10.0f * given.Resize);
+  for (int v = 1; v <= net.dimen; ++v) {
+    const datav& d = net.vd[static_cast<std::size_t>(v)];
+    std::string symbol = "H";
+    if (part) {
+      symbol = ClusterColor(part->p[static_cast<std::size_t>(v)], st.options.PartitionColors).c;
+      if (symbol.empty()) symbol = "H";
+    }
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0", scale * d.x,
+                  scale * (1 - d.y), scale * d.z, symbol.c_str());
+    f.Line(buf);
+  }
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    if (Drawn(r, given)) f.Line(Padded("%3d%3d  1  0  0  0  0", r.i(), r.j()));
+  });
+  f.Line("M  END");
+  if (!f.Close()) {
+    ShowWarning(st, "Error writing file " + file);
+    return false;
+  }
+  const vec* v = given.VectorShown && st.CurrentVector ? st.CurrentVector : nullptr;
+  const vec* v2 = v && st.SecondVector ? st.SecondVector : nullptr;
+  LogLine(st, "E " + std::to_string(net.oznaka_tabele) + " MDLMOL " +
+                  std::to_string(part ? part->oznaka_tabele : 0) + " " +
+                  std::to_string(v ? v->oznaka_tabele : 0) + " " + std::to_string(v2 ? v2->oznaka_tabele : 0) +
+                  " \"" + LoggedFileName(st, file) + "\" " + RealToStr(0, 3, given.Resize));
+  return true;
+}
+
+bool ExportMoleculeDialog(DrawingSession& s) {
+  State& st = s.st;
+  if (!st.CurrentNetwork || !st.CurrentNetwork->HasVertexData()) {
+    ShowWarning(st, "No network with vertex coordinates to export!");
+    return false;
+  }
+  FileRequest req;
+  req.title = "Save MDL MOL file";
+  req.defaultExt = "mol";
+  req.filter = "MDL MOL file (*.mol)|*.mol";
+  req.initialDir = st.Export_Dir;
+  const auto answer = st.platform.SaveFile(req);
+  if (!answer || answer->files.empty()) return false;
+  const std::string& file = answer->files.front();
+  if (!FolderOf(file).empty()) st.Export_Dir = FolderOf(file);
+  float resize = 1;
+  if (!InputSingle(st, "Resize factor", "", resize)) return false;
+  MoleculeInputs in;
+  in.FileName = file;
+  in.UsePartition = s.ds.DrawPartition && st.CurrentPartition;
+  in.VectorShown = s.ds.DrawVector && st.CurrentVector;
+  in.Arcs = s.ds.Arcs1;
+  in.Edges = s.ds.Edges2;
+  in.Resize = resize;
+  return ExportMdlMol(st, in);
+}
+
+}  // namespace vexal

@@ -1,0 +1,184 @@
+// The spectral layout: its eigenvalues and eigenvectors against NumPy's
+// dense solver of c I - L (the all-ones direction left out), the answer of
+// its question, and the cases that set no positions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/test_folder.h"
+#include "core/report.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "drawing/eigen_layout.h"
+
+namespace vexal {
+namespace {
+
+class EigenLayoutTest : public test::FolderTest {
+ protected:
+  std::string ReportText() const {
+    std::string t;
+    for (const std::string& line : st.report.Lines()) t += line + "\n";
+    return t;
+  }
+  // A connected random network: a path through all vertices and extra lines,
+  // with values in [0.5, 3).
+  net1* RandomNet(int n, int extra, std::uint64_t seed) {
+    net1* net = st.NewNetwork(n, 0);
+    Random rnd;
+    rnd.Seed(seed);
+    for (int v = 1; v < n; ++v) AddLine(*net, v, v + 1, 1, 1, 0.5 + 2.5 * rnd.Uniform(), true, {}, 0);
+    for (int k = 0; k < extra; ++k) {
+      const int a = 1 + rnd.Below(n), b = 1 + rnd.Below(n);
+      if (a != b) AddLine(*net, a, b, 1, 1, 0.5 + 2.5 * rnd.Uniform(), rnd.Below(2) == 0, {}, 0);
+    }
+    for (int v = 1; v <= n; ++v) net->vd[v].x = net->vd[v].y = net->vd[v].z = 0.25;
+    return net;
+  }
+
+  // NumPy's eigenvalues (largest first, the trivial one left out) and
+  // eigenvectors of c I - L with the weights of mode 's'.
+  bool Reference(const net1& net, std::vector<double>& values, std::vector<std::vector<double>>& vectors) {
+    static const bool haveNumPy = std::system("/usr/bin/python3 -c 'import numpy' >/dev/null 2>&1") == 0;
+    if (!haveNumPy) return false;
+    const auto lines = dir / "lines.txt";
+    {
+      std::ofstream f(lines);
+      f.precision(17);
+      f << net.dimen << "\n";
+      ForEachLine(net, [&](linesp x) { f << net.L(x).i() << " " << net.L(x).j() << " " << net.L(x).val << "\n"; });
+    }
+    const std::string script =
+        "import numpy as np,sys\n"
+        "r=open(sys.argv[1]).read().split()\n"
+        "n=int(r[0]);L=np.zeros((n,n))\n"
+        "for k in range(1,len(r),3):\n"
+        "  i,j,w=int(r[k])-1,int(r[k+1])-1,float(r[k+2])\n"
+        "  L[i,j]-=w;L[j,i]-=w;L[i,i]+=w;L[j,j]+=w\n"
+        "c=max(np.diag(L));w,V=np.linalg.eigh(c*np.eye(n)-L)\n"
+        "o=np.argsort(-w)[1:]\n"
+        "print(' '.join(repr(float(x)) for x in w[o]))\n"
+        "for k in o: print(' '.join(repr(float(x)) for x in V[:,k]))\n";
+    std::ofstream(dir / "ref.py") << script;
+    FILE* p = popen(("/usr/bin/python3 '" + (dir / "ref.py").string() + "' '" + lines.string() + "'").c_str(), "r");
+    if (!p) return false;
+    std::string out;
+    char buf[4096];
+    std::size_t k;
+    while ((k = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, k);
+    if (pclose(p) != 0) return false;
+    std::istringstream in(out);
+    std::string line;
+    std::getline(in, line);
+    std::istringstream vl(line);
+    for (double x; vl >> x;) values.push_back(x);
+    while (std::getline(in, line)) {
+      std::istringstream l(line);
+      vectors.emplace_back();
+      for (double x; l >> x;) vectors.back().push_back(x);
+    }
+    return true;
+  }
+
+  static double Cosine(const std::vector<double>& ours, const std::vector<double>& ref) {
+    double d = 0, a = 0, b = 0;
+    for (std::size_t i = 0; i < ref.size(); ++i) {
+      d += ours[i + 1] * ref[i];
+      a += ours[i + 1] * ours[i + 1];
+      b += ref[i] * ref[i];
+    }
+    return std::fabs(d) / std::sqrt(a * b);
+  }
+};
+
+TEST_F(EigenLayoutTest, AgreesWithNumPy) {
+  const struct {
+    int n, extra;
+    std::uint64_t seed;
+  } cases[] = {{6, 4, 1}, {12, 10, 2}, {40, 60, 3}, {120, 200, 4}};
+  for (const auto& c : cases) {
+    net1* net = RandomNet(c.n, c.extra, c.seed);
+    std::vector<double> values;
+    std::vector<std::vector<double>> vectors;
+    if (!Reference(*net, values, vectors)) GTEST_SKIP() << "NumPy not installed: apt-get install python3-numpy";
+    ASSERT_GE(values.size(), 3u);
+    const EigenResult r = EigenvectorLayout(st, 1, 2, 3, 0, 's');
+    ASSERT_TRUE(r.positionsSet) << c.n;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(r.values[k], values[k], 1e-6) << "n " << c.n << " rank " << k + 1;
+      // Simple eigenvalues only: a multiple one has no single direction.
+      const bool simple = (k == 0 || values[k - 1] - values[k] > 1e-6) && values[k] - values[k + 1] > 1e-6;
+      if (simple) {
+        EXPECT_GT(Cosine(r.vectors[k], vectors[k]), 0.999) << "n " << c.n << " rank " << k + 1;
+      }
+    }
+    // The positions are the vectors.
+    EXPECT_EQ(net->vd[2].x, r.vectors[0][2]);
+    EXPECT_EQ(net->vd[2].z, r.vectors[2][2]);
+  }
+  EXPECT_NE(Log().find("E 4 EIGEN 1 2 3 s 0"), std::string::npos) << Log();
+}
+
+TEST_F(EigenLayoutTest, TwoRanksLayOutInThePlane) {
+  net1* net = RandomNet(10, 8, 7);
+  const EigenResult r = EigenvectorLayout(st, 0, 2, 3, 0, 'n');
+  ASSERT_TRUE(r.positionsSet);
+  for (int v = 1; v <= 10; ++v) EXPECT_EQ(net->vd[v].z, 0.5);
+  EXPECT_EQ(net->vd[4].x, r.vectors[1][4]);
+  EXPECT_NE(ReportText().find("  2. Eigenvalue    "), std::string::npos);
+  EXPECT_EQ(ReportText().find("  0. Eigenvalue"), std::string::npos);
+}
+
+TEST_F(EigenLayoutTest, NothingIsPlacedOrLoggedWhenItCannotBe) {
+  const struct {
+    int ra, rj, ri;
+    char mode;
+    bool zeroLine;
+    const char* report;
+  } cases[] = {
+      {1, 2, 9, 'n', false, "Selected eigenvalue does not exist!"},
+      {1, 2, 3, 'd', true, "Value of line 0 exists - cannot use dissimilarities!"},
+  };
+  for (const auto& c : cases) {
+    net1* net = RandomNet(6, 3, 11);
+    if (c.zeroLine) AddLine(*net, 1, 3, 1, 1, 0.0, true, {}, 0);
+    const EigenResult r = EigenvectorLayout(st, c.ra, c.rj, c.ri, 0, c.mode);
+    EXPECT_FALSE(r.positionsSet);
+    for (int v = 1; v <= 6; ++v) EXPECT_EQ(net->vd[v].x, 0.25);
+    EXPECT_NE(ReportText().find(c.report), std::string::npos) << c.report;
+    EXPECT_EQ(Log().find(" EIGEN "), std::string::npos);
+  }
+  // The network with the zero line is laid out without dissimilarities.
+  EXPECT_TRUE(EigenvectorLayout(st, 1, 2, 3, 0, 'n').positionsSet);
+}
+
+TEST_F(EigenLayoutTest, AnswersOfTheQuestion) {
+  const struct {
+    const char* answer;
+    bool ok;
+    int ra, rj, ri, steps;
+  } cases[] = {
+      {"1 1 1", true, 1, 1, 1, 0},   {"3 2", true, 0, 2, 3, 0},      {"2 3", true, 0, 2, 3, 0},
+      {"1 2 3 s 40", true, 1, 2, 3, 40}, {"2 1 s 10", true, 0, 1, 2, 10}, {"1", false, 0, 0, 0, 0},
+      {"1 0 2", false, 0, 0, 0, 0},  {"a b", false, 0, 0, 0, 0},     {"1 2 3 4", false, 0, 0, 0, 0},
+      {"", false, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    EigenRequest rq;
+    ASSERT_EQ(ParseEigenRequest(c.answer, rq), c.ok) << c.answer;
+    if (!c.ok) continue;
+    EXPECT_EQ(rq.ra, c.ra) << c.answer;
+    EXPECT_EQ(rq.rj, c.rj) << c.answer;
+    EXPECT_EQ(rq.ri, c.ri) << c.answer;
+    EXPECT_EQ(rq.steps, c.steps) << c.answer;
+  }
+}
+
+}  // namespace
+}  // namespace vexal
