@@ -16,6 +16,7 @@
 #include "core/store.h"
 #include "drawing/components_layout.h"
 #include "drawing/eigen_layout.h"
+#include "drawing/layer_average.h"
 #include "drawing/layers.h"
 #include "drawing/layouts.h"
 #include "drawing/session.h"
@@ -118,6 +119,11 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
     int ranks[3] = {l.Int(1), l.Int(2), l.Int(3)};
     std::sort(ranks, ranks + 3);
     return EigenvectorLayout(st, ranks[0], ranks[1], ranks[2], steps, mode).positionsSet;
+  });
+  // AVERAGELAYERS <partition> <mode> <first> <last> <from> <to>: the whole
+  // averaging of Layers > Averaging (its 100 passes and normalisations).
+  AddLayoutRow(reg, "AVERAGELAYERS", "#N1 C1 si si si i i", [](State& st, MacroLine& l) {
+    return AverageLayers(st, l.Int(2), l.Int(3), l.Int(4), l.Int(5), l.Int(6));
   });
   AddLayoutRow(reg, "NORMLAYOUT1", "#N1", [](State& st, MacroLine&) {
     NormalizeLayoutPerAxis(st, true);

@@ -27,7 +27,7 @@
 namespace vexal {
 namespace {
 
-const std::set<std::string> kLater = {"Info1", "Averaging1", "Averagingx1"};
+const std::set<std::string> kLater = {"Info1"};
 const std::set<std::string> kStatusItems = {"Component1", "Wait2"};
 
 std::vector<MenuNode> TableOfTheWindow() {

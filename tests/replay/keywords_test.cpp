@@ -145,6 +145,7 @@ const KeywordCase kCases[] = {
     // Drawing, layouts, pictures and line edits.
     {"E 1 ADDA [2,4] (6)"},
     {"E 1 ADDE [2,4] (6)"},
+    {"E 1 AVERAGELAYERS 1 2 1 3 1 6"},
     {"E 1 BITMAP 1 0 0 0 0 \"{dir}/pic.bmp\""},
     {"E 1 CHRNUMA [1,2,1, 1.0000, 5] (6)", {"E 1 CHRNUMA [1,2,1 1.0000 5] (6)"}},
     {"E 1 CHRNUME [5,6,1, 1.0000, 4] (6)", {"E 1 CHRNUME [5,6,1 1.0000 4] (6)"}},

@@ -21,6 +21,7 @@
 #include "drawing/components_layout.h"
 #include "drawing/eigen_layout.h"
 #include "drawing/drawoptions.h"
+#include "drawing/layer_average.h"
 #include "drawing/layers.h"
 #include "drawing/layouts.h"
 #include "drawing/rounding.h"
@@ -650,6 +651,23 @@ void DrawWindow::BuildLayerMenus(QMenu* lay, QMenu* kk) {
   AddItem(inXY, "Forward4", "Forward", optimise(1, true));
   AddItem(inXY, "Backward4", "Backward", optimise(-1, true));
   AddItem(inXY, "Complete2", "Complete", optimise(2, true));
+  // Averaging: the vertices of the chosen layers move to the mean of their
+  // neighbours, 100 passes; only while a partition is drawn.
+  auto average = [this](int mode) {
+    return [this, mode]() {
+      if (session_.ds.DrawPartition && AverageLayerCoordinates(st_, mode)) Repaint(true);
+    };
+  };
+  QMenu* avgX = AddMenu(layers, "Averaging x Coordinate");
+  avgX->menuAction()->setObjectName("Averaging1");
+  AddItem(avgX, "Forward2", "Forward", average(1));
+  AddItem(avgX, "Backward2", "Backward", average(-1));
+  AddItem(avgX, "SelectedVertex1", "Selected Vertex", average(10));
+  QMenu* avgXY = AddMenu(layers, "Averaging x and y Coordinates");
+  avgXY->menuAction()->setObjectName("Averagingx1");
+  AddItem(avgXY, "Forward3", "Forward", average(2));
+  AddItem(avgXY, "Backward3", "Backward", average(-2));
+  AddItem(avgXY, "SelectedVertex2", "Selected Vertex", average(20));
   AddItem(layers, "Tile1", "Tile in x Direction", [this, menu]() {
     if (TileLayersInX(st_, menu->Factor())) Repaint(true);
   });
@@ -659,9 +677,9 @@ void DrawWindow::BuildLayerMenus(QMenu* lay, QMenu* kk) {
   QMenu* type = AddMenu(layers, "Type of Layout");
   auto setType = [this, menu](bool threeD) {
     menu->threeD = threeD;
-    for (const char* n : {"Fixed1", "Random2", "Inxyoptimize1", "Tile1"})
+    for (const char* n : {"Fixed1", "Random2", "Inxyoptimize1", "Averaging1", "Tile1"})
       if (QAction* a = findChild<QAction*>(n)) a->setVisible(!threeD);
-    for (const char* n : {"Fixedinz1", "Optimizelayersinxyz1", "Tile2", "Inzdirectionrandom1"})
+    for (const char* n : {"Fixedinz1", "Optimizelayersinxyz1", "Averagingx1", "Tile2", "Inzdirectionrandom1"})
       if (QAction* a = findChild<QAction*>(n)) a->setVisible(threeD);
     for (auto [n, on] : {std::pair{"N2D1", !threeD}, std::pair{"N3D1", threeD}})
       if (QAction* a = findChild<QAction*>(n)) a->setCheckable(true), a->setChecked(on);
