@@ -1,0 +1,143 @@
+// The 3D exports and the eigenvector layout:
+// - vrml, x3d: 100,000 vertices and 1,000,000 lines against the native
+//   network writer on the same network;
+// - kinemage_windows: the same network in 1,000 classes with windows of
+//   3 neighbouring classes, against the native network writer;
+// - eigen_layout: a connected random geometric graph of 10,000 vertices
+//   against SciPy's eigsh(B, k=4, which="LA") of the same B = c I - L.
+// Prints one RATIO line per case.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "bench_common.h"
+#include "core/objects.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "drawing/eigen_layout.h"
+#include "drawing/session.h"
+#include "export/kinemage.h"
+#include "export/scene3d.h"
+#include "files/netwrite.h"
+#include "objects/partitions.h"
+#include "platform/scripted.h"
+
+using namespace vexal;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double NativeWriter(State& st, const net1& net, const fs::path& file) {
+  return bench::Best(2, [&] { WriteNetworkFile(st, net, file.string(), 0); });
+}
+
+void Exports(State& st, const fs::path& dir) {
+  const int n = 100000;
+  const long m = 1000000;
+  const bench::RandomPicture pic(n, m);
+  net1* net = st.NewEmptyNetwork(n, 0);
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> depth(0.02, 0.98);
+  for (int v = 1; v <= n; ++v) net->vd[v].x = pic.xs[v], net->vd[v].y = pic.ys[v], net->vd[v].z = depth(rng);
+  for (const auto& [from, to] : pic.lines) AddLine(*net, from, to, 1, 1, 1.0, true, {}, 0);
+  const double native = NativeWriter(st, *net, dir / "bench3d_native.net");
+  SceneInputs in;
+  in.MarkMode = 2;
+  in.FileName = (dir / "bench3d.wrl").string();
+  bench::Ratio("vrml", bench::Best(2, [&] { ExportVrml(st, in); }), "native_network_writer", native);
+  in.FileName = (dir / "bench3d.x3d").string();
+  bench::Ratio("x3d", bench::Best(2, [&] { ExportX3d(st, in); }), "native_network_writer", native);
+
+  clu1* part = NewPartition(st, n, true);
+  for (int v = 1; v <= n; ++v) part->p[v] = 1 + static_cast<int>(rng() % 1000);
+  DrawWindowSettings o;
+  DrawingSession s(st, o);
+  KinemageInputs k;
+  k.FileName = (dir / "bench3d.kin").string();
+  k.UsePartition = true;
+  k.ColourPartition = k.NeighbourPartition = part;
+  k.Neighbours = 3;
+  k.LabelMode = 2;
+  bench::Ratio("kinemage_windows", bench::Best(2, [&] { ExportKinemage(s, k); }), "native_network_writer", native);
+  for (const char* f : {"bench3d_native.net", "bench3d.wrl", "bench3d.x3d", "bench3d.kin"}) fs::remove(dir / f);
+}
+
+void Eigen(State& st, const fs::path& dir) {
+  const int n = 10000;
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> place(0, 1);
+  std::vector<double> xs(n + 1), ys(n + 1);
+  for (int v = 1; v <= n; ++v) xs[v] = place(rng), ys[v] = place(rng);
+  // Pairs closer than r (a grid of cells of side r), and a chain through the
+  // vertices in the order of x so that the graph is connected.
+  const double r = 1.5 * std::sqrt(std::log(n) / (3.14159 * n));
+  const int cells = static_cast<int>(1 / r) + 1;
+  std::vector<std::vector<int>> grid(static_cast<std::size_t>(cells * cells));
+  auto cell = [&](double x) { return std::min(cells - 1, static_cast<int>(x / r)); };
+  for (int v = 1; v <= n; ++v) grid[static_cast<std::size_t>(cell(xs[v]) * cells + cell(ys[v]))].push_back(v);
+  std::vector<std::pair<int, int>> edges;
+  for (int v = 1; v <= n; ++v)
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) {
+        const int cx = cell(xs[v]) + dx, cy = cell(ys[v]) + dy;
+        if (cx < 0 || cy < 0 || cx >= cells || cy >= cells) continue;
+        for (int u : grid[static_cast<std::size_t>(cx * cells + cy)])
+          if (u > v && std::hypot(xs[u] - xs[v], ys[u] - ys[v]) < r) edges.emplace_back(v, u);
+      }
+  std::vector<int> order(n);
+  for (int v = 1; v <= n; ++v) order[v - 1] = v;
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return xs[a] < xs[b]; });
+  for (int k = 1; k < n; ++k) edges.emplace_back(order[k - 1], order[k]);
+  net1* net = st.NewEmptyNetwork(n, 0);
+  for (const auto& [a, b] : edges) AddLine(*net, a, b, 1, 1, 1.0, true, {}, 0);
+  {
+    std::ofstream f(dir / "bench3d_eigen.txt");
+    f << n << " " << edges.size() << "\n";
+    for (const auto& [a, b] : edges) f << a << " " << b << "\n";
+  }
+  const double vexal = bench::Best(2, [&] { EigenvectorLayout(st, 1, 2, 3, 0, 'n'); });
+  const double peer = bench::PythonPeerSeconds(dir, "bench3d_eigen", R"PY(
+import time
+import numpy as np
+import scipy.sparse as sp
+from scipy.sparse.linalg import eigsh
+with open('bench3d_eigen.txt') as f:
+    n, m = map(int, f.readline().split())
+    e = np.loadtxt(f, dtype=np.int64, ndmin=2) - 1
+A = sp.coo_matrix((np.ones(len(e)), (e[:, 0], e[:, 1])), shape=(n, n))
+A = (A + A.T).tocsr()
+deg = np.asarray(A.sum(axis=1)).ravel()
+c = deg.max()
+t0 = time.perf_counter()
+B = A + sp.diags(c - deg)
+w, V = eigsh(B, k=4, which='LA')
+print('%.6f' % (time.perf_counter() - t0))
+)PY");
+  fs::remove(dir / "bench3d_eigen.txt");
+  if (peer <= 0) {
+    std::fprintf(stderr, "eigen_layout: peer failed (python3-scipy needed)\n");
+    return;
+  }
+  bench::Ratio("eigen_layout", vexal, "scipy_eigsh", peer);
+}
+
+}  // namespace
+
+int main() {
+  const fs::path dir = fs::current_path();
+  ScriptedPlatform pf;
+  State st(pf);
+  st.WorkingDirectory = dir.string();
+  CreateSessionLogFile(st, dir.string());
+  Eigen(st, dir);
+  Exports(st, dir);
+  return 0;
+}
