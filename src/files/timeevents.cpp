@@ -827,9 +827,9 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
               out.Text(label.find('"') == std::string::npos ? "\"" + label + "\""
                                                             : native::QuoteField(label));
               out.Char(' ');
-              out.Real(10, 4, d.x);
-              out.Real(10, 4, d.y);
-              out.Real(10, 4, d.z);
+              out.RealField(10, 4, d.x);
+              out.RealField(10, 4, d.y);
+              out.RealField(10, 4, d.z);
               textBefore(net->VertexDescription(static_cast<int>(e.index)), false);
             }
             out.LineEnd();
