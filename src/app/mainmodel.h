@@ -19,7 +19,7 @@ namespace vexal {
 
 class State;
 struct Selector;
-struct BitmapRequest;
+class DrawingSession;
 
 // The panels of the Options dialog that the menus open (each opening shows
 // exactly one); the window maps them onto the dialog's own panels.
@@ -52,6 +52,9 @@ class MainWindowHost {
   virtual WindowPlace CurrentPlace() const = 0;
   // Options > Ini File > Load read new settings for the other windows too.
   virtual void OtherWindowSettingsLoaded() {}
+  // The other windows put their places into the settings before they are
+  // written.
+  virtual void CollectOtherWindowSettings(WindowSettings&) {}
 };
 
 // Colours are 24-bit integers, red in the low byte. The panel and drop-down
@@ -112,11 +115,9 @@ class MainWindowModel {
   MainWindowColours colours;
   ObjectViewers viewers;
   MainWindowHost* host = nullptr;
-  // Replayed BITMAP lines: the drawing window paints into the file (set by the program).
-  std::function<bool(const BitmapRequest&)> paintBitmap;
-  // Replayed DRAW lines draw in the drawing window; layout lines repaint it.
-  std::function<void(const BitmapRequest&)> drawInWindow;
-  std::function<void()> repaintDrawing;
+  // The drawing window's session (set by the program): replayed drawing,
+  // layout, bitmap and picture lines work in it.
+  DrawingSession* drawing = nullptr;
   // What every window keeps in the settings file; the main window is its one
   // writer (at exit and by Options > Ini File > Save).
   WindowSettings settings;
@@ -181,6 +182,9 @@ class MainWindowModel {
   void ApplyMainWindowSettings();
   // menu memory, colours, window place -> settings.main.
   void CollectMainWindowSettings();
+  // Every window's current settings (places included) into `settings`: what
+  // Options > Ini File > Save, SAVEINI and the closing write.
+  void CollectAllSettings();
   // The whole settings file "<WorkingDirectory>/vexal.ini" (closing).
   bool WriteSettingsAtExit();
 

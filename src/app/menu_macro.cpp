@@ -51,9 +51,8 @@ bool PlayMacroFile(State& st, WindowSettings* settings, const std::string& fileN
       main->host->OtherWindowSettingsLoaded();
     };
   if (main != nullptr) {
-    hooks.paintBitmap = main->paintBitmap;
-    hooks.drawInWindow = main->drawInWindow;
-    hooks.repaintDrawing = main->repaintDrawing;
+    hooks.collectSettings = [main] { main->CollectAllSettings(); };
+    hooks.drawing = main->drawing;
   }
   const bool ok = RunMacroFile(st, ProgramMacroRows(), fileName, OffsetsFromCounters(st), {}, &hooks);
   RefreshObjectCombos(st);

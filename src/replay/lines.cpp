@@ -15,6 +15,7 @@ void RegisterTransformMacroLines(MacroInterpreters& reg); // transform_lines.cpp
 void RegisterPathMacroLines(MacroInterpreters& reg);      // path_lines.cpp
 void RegisterObjectOperationMacroLines(MacroInterpreters& reg);  // object_ops_lines.cpp
 void RegisterFilesMacroLines(MacroInterpreters& reg);     // files_lines.cpp
+void RegisterFileMacroLines(MacroInterpreters& reg);      // file_lines.cpp
 
 void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterObjectMacroLines(reg);
@@ -26,6 +27,7 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterPathMacroLines(reg);
   RegisterObjectOperationMacroLines(reg);
   RegisterFilesMacroLines(reg);
+  RegisterFileMacroLines(reg);
 }
 
 }  // namespace vexal
