@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "bench_common.h"
 #include "core/sessionlog.h"
@@ -260,14 +261,22 @@ void Tab(State& st) {
 
 }  // namespace
 
-int main() {
+// With arguments, only the cases named ("tim_write", "tab" for both tab
+// cases), for profiling one of them.
+int main(int argc, char** argv) {
   ScriptedPlatform platform;
   platform.memory = QuerySystemMemory();
   State st(platform);
   CreateSessionLogFile(st, ".");
-  DlRead(st);
-  TimRead(st);
-  TimWrite(st);
-  Tab(st);
+  auto wanted = [&](const char* name) {
+    if (argc < 2) return true;
+    for (int k = 1; k < argc; ++k)
+      if (std::string_view(argv[k]) == name) return true;
+    return false;
+  };
+  if (wanted("dl_read")) DlRead(st);
+  if (wanted("tim_read")) TimRead(st);
+  if (wanted("tim_write")) TimWrite(st);
+  if (wanted("tab")) Tab(st);
   return 0;
 }

@@ -589,11 +589,19 @@ void TimeEventsReader::Finish() {
 // ---- Writing ----
 
 // The time events of one element at one time point, in the order of writing.
+// A line's event carries what it writes, so that writing the events in time
+// order reads them one after the other instead of visiting the store's line
+// records at random.
 struct TimedEvent {
   std::int64_t t;
+  double val;           // of a line
   std::uint32_t index;  // vertex number, or line index in ring order
+  std::int32_t tail, head;
+  std::uint16_t nnum;
   bool line;
   bool first;  // opening: the first range of the record
+  bool edge;
+  bool text;  // a line label with text before its record
 };
 
 // Groups the events by time point, keeping their order within a time point
@@ -756,23 +764,43 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
   // would find them, in one pass over the elements.
   std::vector<TimedEvent> opening, closing;
   opening.reserve(static_cast<std::size_t>(net->dimen) + net->LineCount());
+  closing.reserve(opening.capacity());
   RangeList list;
-  auto collect = [&](std::string_view record, std::uint32_t index, bool line) {
+  auto collect = [&](std::string_view record, TimedEvent e) {
     list.clear();
     ParseRangeList(record, list);
     for (std::size_t k = 0; k < list.size(); ++k) {
-      opening.push_back({list[k].low, index, line, k == 0});
-      if (list[k].high != kRangeOpenEnd) closing.push_back({list[k].high, index, line, false});
+      e.t = list[k].low;
+      e.first = k == 0;
+      opening.push_back(e);
+      if (list[k].high != kRangeOpenEnd) {
+        e.t = list[k].high;
+        e.first = false;
+        closing.push_back(e);
+      }
     }
   };
   if (net->HasVertexData())
-    for (int v = 1; v <= net->dimen; ++v)
-      collect(net->VertexDescription(v), static_cast<std::uint32_t>(v), false);
+    for (int v = 1; v <= net->dimen; ++v) {
+      TimedEvent e{};
+      e.index = static_cast<std::uint32_t>(v);
+      collect(net->VertexDescription(v), e);
+    }
   std::vector<linesp> lineOf;
   lineOf.reserve(net->LineCount());
   ForEachLine(*net, [&](linesp x) {
-    collect(net->LineOpis(x) != 0 ? std::string_view(net->LineLabel(x)) : std::string_view(),
-            static_cast<std::uint32_t>(lineOf.size()), true);
+    const std::string_view label =
+        net->LineOpis(x) != 0 ? std::string_view(net->LineLabel(x)) : std::string_view();
+    const lines& r = net->L(x);
+    TimedEvent e{};
+    e.val = r.val;
+    e.index = static_cast<std::uint32_t>(lineOf.size());
+    LineTailHead(r, e.tail, e.head);
+    e.nnum = r.nnum;
+    e.line = true;
+    e.edge = r.edge();
+    e.text = !BeforeRecord(label).empty();
+    collect(label, e);
     lineOf.push_back(x);
   });
   SortByTime(opening);
@@ -782,7 +810,7 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
     OutputBuffer out(file);
     out.Line(native::VerticesHeaderLine(net->dimen, 0));
     out.Line("*Events");
-    auto relationAndEnds = [&](const lines& r) {
+    auto relationAndEnds = [&](const TimedEvent& r) {
       if (r.nnum == 1) {
         out.Char(' ');
       } else {
@@ -790,11 +818,9 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
         out.Int(r.nnum, 0);
         out.Char(' ');
       }
-      int tail, head;
-      LineTailHead(r, tail, head);
-      out.Int(tail, 0);
+      out.Int(r.tail, 0);
       out.Char(' ');
-      out.Int(head, 0);
+      out.Int(r.head, 0);
     };
     // The text before the record, after a blank (the reader takes the rest
     // of the line after the last number, and a word joined to it would be
@@ -835,15 +861,13 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
             out.LineEnd();
             continue;
           }
-          const linesp x = lineOf[e.index];
-          const lines& r = net->L(x);
-          if (e.first) out.Text(r.edge() ? "AE" : "AA");
-          else out.Text(r.edge() ? "SE" : "SA");
-          relationAndEnds(r);
+          if (e.first) out.Text(e.edge ? "AE" : "AA");
+          else out.Text(e.edge ? "SE" : "SA");
+          relationAndEnds(e);
           if (e.first) {
             out.Char(' ');
-            out.Real(0, 4, r.val);
-            if (net->LineOpis(x) != 0) textBefore(net->LineLabel(x), true);
+            out.Real(0, 4, e.val);
+            if (e.text) textBefore(net->LineLabel(lineOf[e.index]), true);
           }
           out.LineEnd();
         }
@@ -858,9 +882,8 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
             out.Text("HV ");
             out.Int(e.index, 0);
           } else {
-            const lines& r = net->L(lineOf[e.index]);
-            out.Text(r.edge() ? "HE" : "HA");
-            relationAndEnds(r);
+            out.Text(e.edge ? "HE" : "HA");
+            relationAndEnds(e);
           }
           out.LineEnd();
         }
