@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/text.h"
 #include "drawing/layouts.h"
 #include "drawing/session.h"
+#include "platform/platform.h"
 
 namespace vexal {
 
@@ -110,11 +112,19 @@ bool Step(DrawingSession& s, bool next) {
   return changed;
 }
 
-void SleepSeconds(double seconds) {
-  // A wait of more than an hour is surely a typing slip: it would freeze the
-  // program with no way out.
-  seconds = std::min(seconds, 3600.0);
-  if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+// Waits in slices of at most 20 ms, letting the platform process events
+// between them (the windows are painted, a stop request is seen), until the
+// time is over or `stop` says so.
+void WaitSeconds(Platform& platform, double seconds, const std::function<bool()>& stop) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  for (;;) {
+    platform.ProcessEvents();
+    if (stop && stop()) return;
+    const auto now = Clock::now();
+    if (now >= end) return;
+    std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(20)));
+  }
 }
 
 }  // namespace
@@ -181,8 +191,9 @@ int StepObjects(DrawingSession& s, bool next, const StepRunHooks& hooks) {
     s.st.LastProgressTime = s.st.platform.Now();
     if (sec <= 0) return;
     if (hooks.wait) hooks.wait(sec);
-    else SleepSeconds(sec);
+    else WaitSeconds(s.st.platform, sec, hooks.stop);
   };
+  auto stopped = [&]() { return hooks.stop && hooks.stop(); };
   const int layout = s.o.OptimizeLayouts == 0 ? 1 : s.o.OptimizeLayouts == 1 ? 7 : s.o.OptimizeLayouts == 2 ? 6 : 0;
   int taken = 0;
   for (long long k = 1; k <= b; ++k) {
@@ -191,11 +202,13 @@ int StepObjects(DrawingSession& s, bool next, const StepRunHooks& hooks) {
     ++taken;
     if (hooks.afterStep) hooks.afterStep();
     wait(seconds / 2);
+    if (stopped()) break;
     if (layout != 0) {
       EnergyLayout(s.Env(), layout, 0);
       if (hooks.afterStep) hooks.afterStep();
     }
     wait(seconds / 2);
+    if (stopped()) break;
   }
   if (b > 1 && hooks.waitCaption) hooks.waitCaption(-1);
   if (taken == 0) s.st.platform.Beep();

@@ -42,14 +42,19 @@ struct StepRunHooks {
   std::function<void(int)> waitCaption;
   // After each step (the window's caption).
   std::function<void()> afterStep;
-  // Waits the given seconds; the default sleeps (the windows do not respond).
+  // Waits the given seconds; the default waits in short slices while the
+  // platform processes events, so the windows stay painted and the run can
+  // be stopped during a wait.
   std::function<void(double)> wait;
+  // Asked after every step and during the default wait: true ends the run.
+  std::function<bool()> stop;
 };
 
 // One Previous (next = false) or Next run: up to Max. number steps, each with
 // its waits and the layout chosen under Optimize Layouts. Beeps and changes
 // nothing when there is no previous/next object (or no current network).
-// Returns the number of steps taken.
+// The run ends early when `hooks.stop` says so. Returns the number of steps
+// taken.
 int StepObjects(DrawingSession& s, bool next, const StepRunHooks& hooks = {});
 
 }  // namespace vexal

@@ -2,6 +2,7 @@
 // current, what is switched off, and the beep when there is nothing to step to.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 #include "objects/partitions.h"
@@ -132,6 +133,35 @@ TEST(Stepping, NoCurrentNetworkDoesNothing) {
   Stepping f;
   EXPECT_EQ(StepObjects(f.s, true), 0);
   EXPECT_EQ(f.pf.beeps, 0);
+}
+
+}  // namespace
+}  // namespace vexal
+
+namespace vexal {
+namespace {
+
+// A run can be stopped: it ends after the step during which the stop came,
+// in the same order as without it; without a wait hook it waits in real
+// time while the platform processes events.
+TEST(Stepping, StopEndsTheRunAfterTheCurrentStep) {
+  Stepping f;
+  net1* a = f.Net(3, "a");
+  f.Net(3, "b");
+  net1* c = f.Net(3, "c");
+  f.Net(3, "d");
+  f.st.CurrentNetwork = a;
+  f.o.Maxnumber1Caption = "Max. number: 3";
+  f.o.Wait1Caption = "Seconds to wait: 0.1";
+  int steps = 0;
+  StepRunHooks h;
+  h.afterStep = [&]() { ++steps; };
+  h.stop = [&]() { return steps >= 2; };
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(StepObjects(f.s, true, h), 2);
+  EXPECT_EQ(f.st.CurrentNetwork, c);
+  // The first step waited its 0.1 s; the second stopped its wait at once.
+  EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 0.09);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Previous and Next of the drawing window with their options, and the
 // "Current and all Subsequent" switch of the SVG export.
 #include <QAction>
+#include <memory>
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,8 +32,14 @@ void DrawWindow::BuildStepMenus(QMenu* options, QMenu* svgMenu) {
     if (QAction* a = findChild<QAction*>("Maxnumber1")) a->setText(QString::fromStdString(o.Maxnumber1Caption));
     if (QAction* a = findChild<QAction*>("Wait1")) a->setText(QString::fromStdString(o.Wait1Caption));
   };
-  auto run = [this, waitItem](bool next) {
+  // The "Wait" item shows the steps still to come while a run goes on;
+  // choosing it stops the run (the waits keep the window responding).
+  auto stopRequested = std::make_shared<bool>(false);
+  connect(waitItem, &QAction::triggered, this, [stopRequested]() { *stopRequested = true; });
+  auto run = [this, waitItem, stopRequested](bool next) {
+    *stopRequested = false;
     StepRunHooks hooks;
+    hooks.stop = [stopRequested]() { return *stopRequested; };
     hooks.waitCaption = [waitItem](int left) {
       waitItem->setVisible(left >= 0);
       if (left >= 0) waitItem->setText(QString::number(left));
