@@ -1,7 +1,5 @@
 #include "analysis/adjacency.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -268,14 +266,7 @@ void BuildAdjacency(const net1& net, int mode, WalkOrder order, Adjacency& out,
 
 void* AllocateSnapshot(std::size_t bytes) {
   constexpr std::size_t kHuge = std::size_t{2} << 20;
-  if (bytes < 2 * kHuge) return ::operator new(bytes);
-  const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-  void* p = std::aligned_alloc(kHuge, rounded);
-  if (p == nullptr) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-  madvise(p, rounded, MADV_HUGEPAGE);
-#endif
-  return p;
+  return bytes < 2 * kHuge ? ::operator new(bytes) : AllocateHugePageBlock(bytes, false);
 }
 
 void FreeSnapshot(void* p, std::size_t bytes) {
