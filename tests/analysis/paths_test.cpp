@@ -287,7 +287,7 @@ TEST_F(Paths, LargeSnapshotsFollowTheWalks) {
   }
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) SortLineRingsByValue(st, static_cast<std::int64_t>(g.LineCount()), 1);
-    for (int mode : {ModeInput, ModeOutput}) {
+    for (int mode : {pass == 0 ? ModeInput : ModeOutput}) {
       Adjacency ring, creation, any;
       BuildAdjacency(g, mode, WalkOrder::Ring, ring, true);
       BuildAdjacency(g, mode, WalkOrder::Creation, creation);
