@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -132,6 +133,46 @@ void FruchtermanReingoldCase(std::mt19937_64& rng) {
   bench::Ratio("fruchterman_reingold", vs, "igraph_layout_fruchterman_reingold", ps);
 }
 
+#ifdef VEXAL_BENCH_QT
+// The best of three paintings of the case into a 1000 x 1000 picture, which
+// is kept as `png` to be looked at.
+double BestPainting(Case& c, const char* png) {
+  const int w = 1000, h = 1000;
+  QImage image(w, h, QImage::Format_RGB32);
+  const double best = bench::Best(3, [&] {
+    BuildDisplayList(c.st, c.o, c.session.ds, 0, w, h, 96, c.session.list);
+    PaintDisplayList(c.session.list, image);
+  });
+  image.save(png);
+  return best;
+}
+
+// NetworkX drawing the graph file `input` with Agg as a `graph` ("Graph", or
+// "MultiGraph" to keep every line): `setup` runs before the clock starts,
+// `drawArgs` are further arguments of nx.draw. Seconds, or a value of 0 or
+// less when the peer did not run.
+double PeerPaintingSeconds(const char* name, const char* input, const std::string& graph,
+                           const std::string& setup, const std::string& drawArgs) {
+  return bench::PythonPeerSeconds(
+      std::filesystem::current_path(), name,
+      "import time, matplotlib\n"
+      "matplotlib.use(\"Agg\")\n"
+      "import matplotlib.pyplot as plt, networkx as nx\n"
+      "lines = open(\"" + std::string(input) + "\").read().split(\"\\n\")\n"
+      "n, m = map(int, lines[0].split())\n"
+      "pos = {v: tuple(map(float, lines[v].split())) for v in range(1, n + 1)}\n"
+      "G = nx." + graph + "()\n"
+      "G.add_nodes_from(range(1, n + 1))\n"
+      "G.add_edges_from(tuple(map(int, l.split())) for l in lines[n + 1:n + 1 + m])\n" +
+          setup +
+          "fig = plt.figure(figsize=(10, 10), dpi=100)\n"
+          "t = time.perf_counter()\n"
+          "nx.draw(G, pos, node_size=16" + drawArgs + ")\n"
+          "fig.canvas.draw()\n"
+          "print(time.perf_counter() - t)\n");
+}
+#endif
+
 void PaintCase(std::mt19937_64& rng) {
 #ifndef VEXAL_BENCH_QT
   (void)rng;
@@ -147,43 +188,64 @@ void PaintCase(std::mt19937_64& rng) {
   Case c(n, edges, rng);
   c.Start();
   bench::WriteGraphFile("paint_input.txt", c.x0, c.y0, edges);
-  const int w = 1000, h = 1000;
-  QImage image(w, h, QImage::Format_RGB32);
-  const double best = bench::Best(3, [&] {
-    BuildDisplayList(c.st, c.o, c.session.ds, 0, w, h, 96, c.session.list);
-    PaintDisplayList(c.session.list, image);
-  });
-  image.save("paint_vexal.png");
+  const double best = BestPainting(c, "paint_vexal.png");
   {
+    QImage image(1000, 1000, QImage::Format_RGB32);
     const auto t0 = std::chrono::steady_clock::now();
-    BuildDisplayList(c.st, c.o, c.session.ds, 0, w, h, 96, c.session.list);
+    BuildDisplayList(c.st, c.o, c.session.ds, 0, 1000, 1000, 96, c.session.list);
     const auto t1 = std::chrono::steady_clock::now();
     PaintDisplayList(c.session.list, image);
     const auto t2 = std::chrono::steady_clock::now();
     std::printf("NOTE paint: display list %.3f s, painter %.3f s\n", bench::Seconds(t0, t1),
                 bench::Seconds(t1, t2));
   }
-  const double ps = bench::PythonPeerSeconds(
-      std::filesystem::current_path(), "paint_peer",
-      "import time, matplotlib\n"
-      "matplotlib.use(\"Agg\")\n"
-      "import matplotlib.pyplot as plt, networkx as nx\n"
-      "lines = open(\"paint_input.txt\").read().split(\"\\n\")\n"
-      "n, m = map(int, lines[0].split())\n"
-      "pos = {v: tuple(map(float, lines[v].split())) for v in range(1, n + 1)}\n"
-      "G = nx.Graph()\n"
-      "G.add_nodes_from(range(1, n + 1))\n"
-      "G.add_edges_from(tuple(map(int, l.split())) for l in lines[n + 1:n + 1 + m])\n"
-      "fig = plt.figure(figsize=(10, 10), dpi=100)\n"
-      "t = time.perf_counter()\n"
-      "nx.draw(G, pos, node_size=16)\n"
-      "fig.canvas.draw()\n"
-      "print(time.perf_counter() - t)\n");
+  const double ps = PeerPaintingSeconds("paint_peer", "paint_input.txt", "Graph", "", "");
   if (ps <= 0) {
     std::printf("NOTE paint peer did not run (python3 with networkx and matplotlib needed)\n");
     return;
   }
   bench::Ratio("paint", best, "networkx_draw_agg", ps);
+#endif
+}
+
+// The options of Options > Lines that paint every line differently: grey
+// levels and widths by the line's value (1, 2 or 3), against the same
+// drawing with per-edge colours and widths in NetworkX.
+void PaintGreyWidthsCase(std::mt19937_64& rng) {
+#ifndef VEXAL_BENCH_QT
+  (void)rng;
+  std::printf("NOTE paint_grey_widths skipped: this bench build has no Qt\n");
+#else
+  const int n = 10000, m = 100000;
+  Case c(n, ConnectedEdges(n, m, rng), rng);
+  c.Start();
+  std::vector<std::pair<int, int>> edges;
+  std::vector<int> values;
+  std::uniform_int_distribution<int> value(1, 3);
+  ForEachLine(*c.net, [&](linesp x) {
+    lines& l = c.net->L(x);
+    l.val = value(rng);
+    edges.push_back({l.i(), l.j()});
+    values.push_back(static_cast<int>(l.val));
+  });
+  c.o.Greyscale1 = true;
+  c.o.DifferentWidths2 = true;
+  bench::WriteGraphFile("paint_gw_input.txt", c.x0, c.y0, edges);
+  {
+    std::ofstream f("paint_gw_values.txt");
+    for (int v : values) f << v << '\n';
+  }
+  const double best = BestPainting(c, "paint_grey_widths_vexal.png");
+  const double ps = PeerPaintingSeconds(
+      "paint_gw_peer", "paint_gw_input.txt", "MultiGraph",
+      "vals = [int(v) for v in open(\"paint_gw_values.txt\").read().split()]\n"
+      "grey = [str(0.8 - 0.25 * v) for v in vals]\n",
+      ", width=vals, edge_color=grey");
+  if (ps <= 0) {
+    std::printf("NOTE paint_grey_widths peer did not run (python3 with networkx and matplotlib needed)\n");
+    return;
+  }
+  bench::Ratio("paint_grey_widths", best, "networkx_draw_agg", ps);
 #endif
 }
 
@@ -201,5 +263,6 @@ int main(int argc, char** argv) {
   KamadaKawaiCase(rng);
   FruchtermanReingoldCase(rng);
   PaintCase(rng);
+  PaintGreyWidthsCase(rng);
   return 0;
 }

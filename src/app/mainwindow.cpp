@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include "core/dialogs.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "core/ui/window_place.h"
 #include "files/netread.h"
 #include "platform/ui/qt_platform.h"
 
@@ -83,6 +85,7 @@ MainWindow::MainWindow(State& st, std::vector<std::string> args, std::string sta
   model_.host = this;
   BuildMenus();
   setCentralWidget(BuildPanels());
+  BuildProgramList();
   move(260, 120);
   resize(965, 400);
   setMinimumWidth(560);
@@ -412,7 +415,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   closing_ = true;
-  if (collectOtherWindows) collectOtherWindows(model_.settings);
   model_.WriteSettingsAtExit();
   event->accept();
   if (onClosed) onClosed();
@@ -427,9 +429,35 @@ void MainWindow::RunItem(const std::string& item) {
   SyncAll();
 }
 
+// The list of the user programs (Tools > Edit Parameters, Remove Program):
+// over the panels, filling the client area while it is shown.
+void MainWindow::BuildProgramList() {
+  programList_ = new QListWidget(centralWidget());
+  programList_->setObjectName("ListBox1");
+  programList_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  programList_->hide();
+  connect(programList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    model_.programList.clickedRow = programList_->row(item);
+    RunItem("ListBox1");
+  });
+}
+
+void MainWindow::SyncProgramList() {
+  const ProgramList& list = model_.programList;
+  if (programList_ == nullptr || programListRevision_ == list.revision) return;
+  programListRevision_ = list.revision;
+  programList_->clear();
+  for (const std::string& line : list.lines) programList_->addItem(Q(line));
+  programList_->setToolTip(Q(list.hint));
+  programList_->setGeometry(centralWidget()->rect());
+  programList_->setVisible(list.visible);
+  if (list.visible) programList_->raise();
+}
+
 void MainWindow::SyncAll() {
   SyncSelectors();
   SyncMenu();
+  SyncProgramList();
   if (windowTitle() != Q(model_.caption)) setWindowTitle(Q(model_.caption));
 }
 
@@ -561,25 +589,13 @@ void MainWindow::FitHeight() {
 }
 
 void MainWindow::ApplyPlace(const WindowPlace& place) {
-  if (place.Left || place.Top) {
-    const QPoint at(place.Left.value_or(x()), place.Top.value_or(y()));
-    // A place from another screen layout must not hide the window.
-    if (QGuiApplication::screenAt(at + QPoint(40, 10)) != nullptr) move(at);
-  }
-  int w = width();
-  if (place.Width && *place.Width > 0) w = *place.Width;
-  if (place.ClientWidth && *place.ClientWidth > 0) w = *place.ClientWidth;
-  if (w != width()) resize(std::max(w, minimumWidth()), height());
+  // The height always follows the panel stack.
+  ApplyWindowPlace(*this, place, 0, {.position = true, .width = true, .height = false});
 }
 
 WindowPlace MainWindow::CurrentPlace() const {
-  WindowPlace p;
-  p.Left = x();
-  p.Top = y();
-  p.Width = frameGeometry().width();
-  p.Height = frameGeometry().height();
-  p.ClientWidth = width();
-  p.ClientHeight = centralWidget()->height();
+  WindowPlace p = WindowPlaceOf(*this, 0);
+  p.ClientHeight = std::max(1, centralWidget()->height());
   return p;
 }
 
@@ -600,6 +616,10 @@ void MainWindow::ShowAboutBox() {
   aboutBox->setPalette(p);
   aboutBox->show();
   aboutBox->raise();
+}
+
+void MainWindow::CollectOtherWindowSettings(WindowSettings& settings) {
+  if (collectOtherWindows) collectOtherWindows(settings);
 }
 
 void MainWindow::OtherWindowSettingsLoaded() {

@@ -43,15 +43,16 @@ bool PlayMacroFile(State& st, WindowSettings* settings, const std::string& fileN
     st.platform.Terminate();
   };
   hooks.clearReportWindow = [] {};
+  // GIVENZ checks or unchecks Layout > Energy > Starting Positions > Given z.
+  if (settings != nullptr) hooks.setGivenZ = [settings](bool on) { settings->draw.Givenz1 = on; };
   if (main != nullptr && main->host != nullptr)
     hooks.settingsLoaded = [main] {
       main->ApplyMainWindowSettings();
       main->host->OtherWindowSettingsLoaded();
     };
   if (main != nullptr) {
-    hooks.paintBitmap = main->paintBitmap;
-    hooks.drawInWindow = main->drawInWindow;
-    hooks.repaintDrawing = main->repaintDrawing;
+    hooks.collectSettings = [main] { main->CollectAllSettings(); };
+    hooks.drawing = main->drawing;
   }
   const bool ok = RunMacroFile(st, ProgramMacroRows(), fileName, OffsetsFromCounters(st), {}, &hooks);
   RefreshObjectCombos(st);

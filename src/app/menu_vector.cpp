@@ -30,7 +30,7 @@ void CreateNullVector1Click(CommandContext& ctx) {
   if (!run.AskInteger("Dimension of vector", "", n)) return;
   double constant = StrToDoubleOrZero(run.Hint());
   if (!run.AskReal("Constant", "", constant)) return;
-  CreateConstantVector(ctx.st, n, constant);
+  if (CreateConstantVector(ctx.st, n, constant) == nullptr) return;
   run.PublishAdd(ObjectKind::Vector);
   run.RememberHint(RealToStr(0, 8, constant));
 }

@@ -13,7 +13,9 @@
 #include "app/mainmodel.h"
 #include "app/menu_analysis.h"
 #include "app/menu_file.h"
+#include "app/menu_tools.h"
 #include "app/menu_macro.h"
+#include "app/menu_transform.h"
 #include "app/menu_paths.h"
 #include "app/menu_objects.h"
 #include "core/dialogs.h"
@@ -136,7 +138,7 @@ void amongconn1Click(CommandContext& ctx) {
 
 void Save8Click(CommandContext& ctx) {
   if (ctx.main == nullptr) return;
-  ctx.main->CollectMainWindowSettings();
+  ctx.main->CollectAllSettings();
   SaveIniFileDialog(ctx.st, ctx.main->settings);
 }
 
@@ -144,7 +146,7 @@ void Save8Click(CommandContext& ctx) {
 // current state is collected first and the file's keys applied over it.
 void Load1Click(CommandContext& ctx) {
   if (ctx.main == nullptr) return;
-  ctx.main->CollectMainWindowSettings();
+  ctx.main->CollectAllSettings();
   if (!LoadIniFileDialog(ctx.st, ctx.main->settings)) return;
   ctx.main->ApplyMainWindowSettings();
   if (MainWindowHost* h = Host(ctx)) h->OtherWindowSettingsLoaded();
@@ -157,7 +159,9 @@ void RegisterMenuCommands(CommandRegistry& r) {
   RegisterAnalysisCommands(r);
   RegisterPathCommands(r);
   RegisterFileCommands(r);
+  RegisterTransformCommands(r);
   RegisterObjectMenuCommands(r);
+  RegisterToolsCommands(r);
   // Options menu.
   r.Register("ReadOptions1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::ReadSave); });
   r.Register("Blockmodel1",

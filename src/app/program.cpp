@@ -11,6 +11,7 @@
 #include "app/mainwindow.h"
 #include "app/menu_draw.h"
 #include "app/menu_lineeditor.h"
+#include "app/menu_transform.h"
 #include "app/optionsdialog.h"
 #include "core/reportfile.h"
 #include "core/settings.h"
@@ -86,17 +87,6 @@ QWidget* Program::Window(const std::string& objectName) const {
 
 namespace {
 
-WindowPlace PlaceOf(const QWidget& w) {
-  WindowPlace p;
-  p.Left = w.x();
-  p.Top = w.y();
-  p.Width = w.frameGeometry().width();
-  p.Height = w.frameGeometry().height();
-  p.ClientWidth = w.width();
-  p.ClientHeight = w.height();
-  return p;
-}
-
 OptionsPanel OptionsPanelOf(OptionsPage page) {
   switch (page) {
     case OptionsPage::ReadSave: return OptionsPanel::ReadSave;
@@ -134,41 +124,10 @@ bool Program::Create() {
   drawWindow_->SetExportDefaults(&ws.exportDefaults);
   RegisterDrawCommands(main_->Model().commands, drawWindow_->Session());
   DrawWindow* drawWindow = drawWindow_;
-  main_->Model().paintBitmap = [drawWindow](const BitmapRequest& r) {
-    // The line's switches hold for its picture only; the window's own
-    // options come back afterwards.
-    DrawingSession& s = drawWindow->Session();
-    const bool font = s.o.SecondPartitionforFont1, size = s.o.UseThirdPartitionforFontSize1;
-    s.ds.DrawTag = 2;
-    s.ds.DrawPartition = r.drawPartition;
-    s.ds.DrawVector = r.drawVector;
-    s.o.SecondPartitionforFont1 = r.secondPartitionForFont;
-    s.o.UseThirdPartitionforFontSize1 = r.thirdPartitionForSize;
-    const bool ok = s.ExportBitmap(r.fileName);
-    s.o.SecondPartitionforFont1 = font;
-    s.o.UseThirdPartitionforFontSize1 = size;
-    return ok;
-  };
-  main_->Model().drawInWindow = [drawWindow](const BitmapRequest& r) {
-    // As Draw in the main window's menu does, with the line's switches.
-    DrawingSession& s = drawWindow->Session();
-    s.ds.DrawTag = 2;
-    s.ds.area = VisibleArea{};
-    s.ds.DrawPartition = r.drawPartition;
-    s.ds.DrawVector = r.drawVector;
-    s.o.SecondPartitionforFont1 = r.secondPartitionForFont;
-    s.o.UseThirdPartitionforFontSize1 = r.thirdPartitionForSize;
-    const int mode = s.o.MarkMode;
-    s.o.MarkMode = 10;
-    s.DrawNetwork(mode, true);
-    s.o.MarkMode = mode;
-    s.LogDrawCommand();
-  };
-  main_->Model().repaintDrawing = [drawWindow] {
-    if (drawWindow->isVisible()) drawWindow->RunItem("Redraw1");
-  };
+  main_->Model().drawing = &drawWindow_->Session();
   RegisterLineEditorCommands(main_->Model().commands, lineEditor->Editor());
   ConnectLineEditor(*drawWindow_, lineEditor->Editor(), main_->Model());
+  InstallNetworkViewer(main_->Model(), *lineEditor);
   // The editor windows answer the selectors' double-clicks from the start.
   InstallObjectViewers(main_->Model());
   OptionsDialog* options = Add(std::make_unique<OptionsDialog>(st_), false);
@@ -180,6 +139,7 @@ bool Program::Create() {
   exportDefaults_ = Add(std::make_unique<ExportDefaultsWindow>(st_, ws.exportDefaults, *colourList), false);
   exportDefaults_->ApplyPlace(ws.exportDefaults.place);
   drawWindow_->onExportOptions = [this] { exportDefaults_->ShowWindow(); };
+  drawWindow_->onColourTable = [options](int table) { options->ShowColorPanels(static_cast<ColorTable>(table)); };
   main_->aboutBox = Add(std::make_unique<AboutBox>(), true);
   Add(std::make_unique<PlaceholderWindow>("Form12", "Vectors"), false);
   Add(std::make_unique<PlaceholderWindow>("Form1m", "1-Mode BlockModeling"), false);
@@ -194,24 +154,20 @@ bool Program::Create() {
   };
   ReportWindow* report = report_;
   ExportDefaultsWindow* exportDefaults = exportDefaults_;
-  main_->collectOtherWindows = [report, options, exportDefaults](WindowSettings& s) {
+  main_->collectOtherWindows = [report, options, exportDefaults, drawWindow](WindowSettings& s) {
     s.exportDefaults.place = exportDefaults->Place();
-    s.report = PlaceOf(*report);
+    s.report = report->Place();
     s.options = options->Place();
+    s.draw.place = drawWindow->Place();
   };
-  main_->applyOtherWindows = [report, options, exportDefaults](const WindowSettings& s) {
+  main_->applyOtherWindows = [report, options, exportDefaults, drawWindow](const WindowSettings& s) {
+    drawWindow->SyncMenus();
     exportDefaults->SyncFromSettings();
     exportDefaults->ApplyPlace(s.exportDefaults.place);
     options->SyncFromState();
     options->ApplyPlace(s.options);
-    ReportWindowSettings r;
-    r.Left = s.report.Left;
-    r.Top = s.report.Top;
-    r.Height = s.report.Height;
-    r.Width = s.report.Width;
-    r.ClientHeight = s.report.ClientHeight;
-    r.ClientWidth = s.report.ClientWidth;
-    report->ApplySettings(r);
+    report->ApplySettings(s.report);
+    drawWindow->ApplyPlace(s.draw.place);
   };
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include "core/intlists.h"
 #include "core/objects.h"
+#include "core/selection.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -25,31 +26,9 @@ void DisplayList::Clear() {
 RelationFilter ParseRelationFilter(const std::string& text) {
   RelationFilter f;
   f.present = true;
-  std::string piece;
-  auto flush = [&]() {
-    std::size_t dash = piece.find('-', 1);
-    std::int32_t a = 0, b = 0;
-    bool ok = false;
-    if (dash == std::string::npos) {
-      a = b = StrToIntOrZero(piece);
-      ok = !piece.empty();
-    } else {
-      a = StrToIntOrZero(piece.substr(0, dash));
-      b = StrToIntOrZero(piece.substr(dash + 1));
-      ok = true;
-    }
-    if (ok) f.ranges.emplace_back(std::min(a, b), std::max(a, b));
-    piece.clear();
-  };
-  for (char c : text) {
-    if (c == '[' || c == ']' || c == ' ') continue;
-    if (c == ',') {
-      flush();
-      continue;
-    }
-    piece += c;
-  }
-  if (!piece.empty()) flush();
+  RangeList list;
+  ParseRangeList(text, list);
+  for (const RangeNode& r : list) f.ranges.emplace_back(std::min(r.low, r.high), std::max(r.low, r.high));
   return f;
 }
 

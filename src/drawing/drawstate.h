@@ -48,9 +48,15 @@ struct DrawingState {
   bool Edges2 = true, Arcs1 = true;
   bool Fixedsizes1 = true;  // Spin > Perspective
   bool InterruptOn = true;  // Options > Interrupt: "Every <p> seconds" checked
-  // Spin.
+  // Spin: the axis (a unit vector), the step in degrees and the caption of
+  // Spin > Step in degrees, which shows the step.
   std::array<double, 3> SpinNormal{0.5773502691896, 0.5773502691896, 0.5773502691896};
   double SpinStep = 2;
+  std::string SpinStepCaption = "Step in degrees: 2";
+  bool ScrollBarsVisible = false;  // Options > ScrollBar On/Off
+  // Export > Append to Vexal Project File: the project file chosen with
+  // Select File (empty until one is chosen).
+  std::string ProjectFile;
   int MouseBusyCount = 0;
 };
 

@@ -799,7 +799,7 @@ void NormalizeLayoutPerAxis(State& st, bool log) {
   if (log) LogLine(st, NetPrefix(*net) + "NORMLAYOUT1");
 }
 
-void NormalizeLayoutUniformly(State& st) {
+void NormalizeLayoutUniformly(State& st, bool log) {
   net1* net = st.CurrentNetwork;
   if (!net) return;
   const int n = VertexCount(*net);
@@ -815,7 +815,7 @@ void NormalizeLayoutUniformly(State& st) {
       c = std::isfinite(c) ? 0.525 - r / (2 * R) + 0.95 * (c - lo) / R : 0.5;
     }
   });
-  LogLine(st, NetPrefix(*net) + "NORMLAYOUT2");
+  if (log) LogLine(st, NetPrefix(*net) + "NORMLAYOUT2");
 }
 
 namespace {
@@ -885,23 +885,48 @@ void Rotate3D(net1& net, double kx, double ky, double kz, double angle) {
   }
 }
 
-void SpinLayout(const LayoutEnv& env, int total, double step) {
+bool SpinStepUsable(State& st, double step) {
+  if (std::isfinite(step) && std::fabs(step) >= 0.0005) return true;
+  ShowWarning(st, "The step in degrees must not be 0!");
+  return false;
+}
+
+bool SetSpinNormal(State& st, DrawingState& ds, double x, double y, double z) {
+  const double len = std::sqrt(x * x + y * y + z * z);
+  if (!(len > 0) || !std::isfinite(len)) {
+    ShowWarning(st, "The spin axis must not be 0 0 0!");
+    return false;
+  }
+  ds.SpinNormal = {x / len, y / len, z / len};
+  return true;
+}
+
+bool SpinLayout(const LayoutEnv& env, int total, double step) {
   State& st = env.st;
   net1* net = st.CurrentNetwork;
-  if (!net) return;
+  if (!net) return false;
+  if (!SpinStepUsable(st, step)) return false;
+  // A negative step turns as its size: the direction is the sign of the total.
+  const double size = std::fabs(step);
+  const long long steps = static_cast<long long>(std::trunc(std::abs(static_cast<double>(total)) / size));
+  if (steps > kMaxSpinSteps) {
+    ShowWarning(st, "Spinning " + std::to_string(total) + " degrees by " + R3(size) +
+                        " degrees takes too many steps: choose a larger step!");
+    return false;
+  }
   const auto& k = env.ds.SpinNormal;
-  if (step > 0 && total != 0) {
-    const long long steps = static_cast<long long>(std::trunc(std::abs(total) / step));
+  if (total != 0) {
     const double sign = total > 0 ? 1 : -1;
     for (long long s = 0; s < steps; ++s) {
-      Rotate3D(*net, k[0], k[1], k[2], step * sign);
+      Rotate3D(*net, k[0], k[1], k[2], size * sign);
       env.Redraw(false);
     }
-    Rotate3D(*net, k[0], k[1], k[2], total - std::trunc(total / step) * step);
+    Rotate3D(*net, k[0], k[1], k[2], total - sign * static_cast<double>(steps) * size);
     env.Redraw(false);
   }
   LogLine(st, NetPrefix(*net) + "ROT3D " + R3(k[0]) + " " + R3(k[1]) + " " + R3(k[2]) + " " +
                   std::to_string(total) + " " + R3(step));
+  return true;
 }
 
 void FisheyeCartesian(State& st, const DrawingState& ds, double fx, double fy, double k) {
@@ -1030,7 +1055,7 @@ bool PartitionCircularLayout(State& st) {
     net->vd[v].x = CircleX(pos, m) * std::sqrt(m) / 100 + sx[k] / m;
     net->vd[v].y = CircleY(pos, m) * std::sqrt(m) / 100 + sy[k] / m;
   }
-  NormalizeLayoutUniformly(st);
+  NormalizeLayoutUniformly(st, false);
   LogLine(st, NetPrefix(*net) + "PARTCIRCULAR " + std::to_string(part->oznaka_tabele));
   return true;
 }

@@ -58,13 +58,24 @@ double LayoutStress(const net1& net, const double* x, const double* y);
 // ---- Transforms (one pass over the vertices each) ----
 void NormalizeLayoutXY(net1& net);
 void NormalizeLayoutPerAxis(State& st, bool log);
-void NormalizeLayoutUniformly(State& st);
+void NormalizeLayoutUniformly(State& st, bool log = true);
 void ResizeLayout(State& st, const DrawingState& ds, double fx, double fy, double fz);
 void TranslateLayout(State& st, const DrawingState& ds, double dx, double dy, double dz);
 void ReflectLayoutY(State& st, const DrawingState& ds);
 void RotateLayout(State& st, const DrawingState& ds, double angle);
 void Rotate3D(net1& net, double kx, double ky, double kz, double angle);
-void SpinLayout(const LayoutEnv& env, int total, double step);
+// Turns the layout by `total` degrees about the spin axis in steps of `step`
+// degrees, painting after each step, and logs ROT3D. Refused with a message
+// (nothing turned, nothing logged) when the step is not usable or the turn
+// would take more than kMaxSpinSteps steps.
+inline constexpr long long kMaxSpinSteps = 100000;
+bool SpinLayout(const LayoutEnv& env, int total, double step);
+// A step in degrees of the spin: it must not be 0 (nor so small that the log
+// line, which keeps 3 decimals, would carry 0); false after the message.
+bool SpinStepUsable(State& st, double step);
+// Sets the spin axis to (x, y, z) divided by its length; the axis 0 0 0 has
+// no direction and is refused with a message (false, the axis unchanged).
+bool SetSpinNormal(State& st, DrawingState& ds, double x, double y, double z);
 void FisheyeCartesian(State& st, const DrawingState& ds, double fx, double fy, double k);
 void FisheyePolar(State& st, const DrawingState& ds, double fx, double fy, double k);
 
@@ -72,6 +83,9 @@ void FisheyePolar(State& st, const DrawingState& ds, double fx, double fy, doubl
 void CircularLayout(State& st, net1& net, bool log);
 void RandomCircularLayout(State& st);
 bool PermutationCircularLayout(State& st);
+// Logs PARTCIRCULAR only: the uniform normalisation it ends with is part of
+// it (a NORMLAYOUT2 line of its own would run the normalisation twice in a
+// replay and move the vertices elsewhere).
 bool PartitionCircularLayout(State& st);
 
 }  // namespace vexal

@@ -29,6 +29,12 @@ class DrawingView {
   virtual void Present(const DisplayList& list, bool show, const std::string& caption) = 0;
   // Saves the picture last presented as a bitmap file; false on failure.
   virtual bool SaveBitmap(const std::string& fileName) = 0;
+  // Options > Layout > Real xy Proportions: gives the client area the
+  // proportions of the visible area (nothing while the option is off).
+  virtual void ApplyRealProportions() {}
+  // Options > Colors > Partition Colors and Relation Colors: shows the colour
+  // panels of a colour order table (1 vertices, 2 font, 0 relations).
+  virtual void ShowColourTable(int table) { (void)table; }
 };
 
 class DrawingSession {

@@ -20,6 +20,15 @@ namespace vexal {
 
 namespace {
 
+const std::string kNoDescription;
+// The shape a vertex has without a description: the description written for
+// an undescribed vertex that follows a described one.
+const std::string kDefaultShapeDescription = " ellipse";
+
+}  // namespace
+
+namespace {
+
 constexpr std::string_view kCaptions[kNetworkFileTypes] = {
     "Vexal Arcs/Edges (*.net)",
     "Vexal ArcsList/EdgesList (*.net)",
@@ -102,6 +111,10 @@ class Writer {
 
   void Survey();
   std::string SectionHeader(native::Section s, int relation) const;
+  // Vertex descriptions are written as they are, never as entities: in 8-bit
+  // text a character that the code page lacks becomes "?". The user hears
+  // of it in the report.
+  void ReportUnheldDescriptions() const;
   void WriteVertices();
   void WritePairs();
   void WriteLists();
@@ -124,6 +137,7 @@ class Writer {
 
   State& st_;
   const net1& net_;
+  std::int64_t unheldDescriptions_ = 0;
   int type_;
   OutputBuffer& out_;
   bool utf8_;
@@ -172,6 +186,8 @@ void Writer::WriteVertices() {
   const bool records = net_.HasVertexData();
   const bool coordinates = st_.options.CheckBox12;
   std::string encoded;
+  // The description a reader carries over to the next vertex line without one.
+  std::string carried;
   for (int v = 1; v <= n_; ++v) {
     Progress();
     if (!records) {
@@ -215,16 +231,34 @@ void Writer::WriteVertices() {
     out_.Real(10, 4, d.z);
     if (d.koord != 0)
       for (double c : net_.koordLists[d.koord]) out_.Real(10, 4, c);
-    if (d.opis != 0) {
-      const std::string& text = net_.descCells[d.opis];
+    const std::string& text = d.opis != 0 ? net_.descCells[d.opis] : kNoDescription;
+    if (native::DescriptionIsInherited(text)) {
+      // A reader gives a vertex line without a description of its own the
+      // description of the line before. After a described vertex the line
+      // names the default shape instead, which draws the same and keeps the
+      // description from spreading to every later vertex.
+      if (!carried.empty()) {
+        out_.Text(kDefaultShapeDescription);
+        carried = kDefaultShapeDescription;
+      }
+    } else {
+      // The description follows the coordinates after a blank; one that
+      // lacks it would run into the last coordinate.
+      const bool blank = text[0] == ' ';
+      const bool carriedOver =
+          blank ? carried == text
+                : carried.size() == text.size() + 1 && carried.compare(1, std::string::npos, text) == 0;
       const std::uint32_t before = v > 1 ? net_.vd[v - 1].opis : 0;
       const bool write = v == 1 || st_.options.CheckBox17 || before == 0 ||
-                         (before != d.opis && net_.descCells[before] != text);
-      if (write && !text.empty()) {
-        // The description follows the coordinates after a blank; one that
-        // lacks it would run into the last coordinate.
-        if (text[0] != ' ') out_.Char(' ');
+                         (before != d.opis && net_.descCells[before] != text) || !carriedOver;
+      if (write) {
+        if (!blank) out_.Char(' ');
         out_.Text(text);
+        if (!utf8_ && !IsAscii(text) && !Cp1252CanHold(text)) ++unheldDescriptions_;
+        if (!carriedOver) {
+          carried.assign(blank ? "" : " ");
+          carried += text;
+        }
       }
     }
     out_.LineEnd();
@@ -421,8 +455,11 @@ void Writer::WriteDlHeader() {
   int lowest = minRelation_, highest = maxRelation_;
   if (net_.l == NilLine) lowest = highest = 1;  // one empty matrix
   out_.Line("DL");
+  // A 2-mode network names its number of relations too, so that every
+  // matrix written is read back.
   if (m_ > 0)
-    out_.Line("NR=" + std::to_string(m_) + " NC=" + std::to_string(n_ - m_));
+    out_.Line("NR=" + std::to_string(m_) + " NC=" + std::to_string(n_ - m_) +
+              (highest > lowest ? " NM=" + std::to_string(highest - lowest + 1) : std::string()));
   else
     out_.Line("N=" + std::to_string(n_) + " NM=" + std::to_string(highest - lowest + 1));
   out_.Line("FORMAT = FULLMATRIX DIAGONAL PRESENT");
@@ -457,8 +494,8 @@ void Writer::WriteDlHeader() {
   out_.Line("DATA:");
 }
 
-// Types 2 and 6: per vertex its coordinates and the other ends of the lines
-// that leave it (edges at both ends, a loop once).
+// Types 2 and 6: per vertex its coordinates and the other ends of its lines
+// (a loop once).
 void Writer::WriteAdjacency() {
   if (type_ == FileBallAndStick) {
     // The title ends with the file name, so that the reader recognises it.
@@ -467,6 +504,7 @@ void Writer::WriteAdjacency() {
     out_.Line(std::to_string(n_));
   }
   const bool records = net_.HasVertexData();
+  std::int64_t arcsAsEdges = 0, loops = 0;
   for (int v = 1; v <= n_; ++v) {
     Progress();
     if (records) {
@@ -482,18 +520,24 @@ void Writer::WriteAdjacency() {
       out_.Int(v, 10);
       out_.Text("    0.0 0.0   ");
     }
+    // Every line at both of its ends: the reader takes an edge from the
+    // line of its smaller end, so an arc listed only at its tail would be
+    // lost when the tail is the larger end. A negative value is a negative
+    // neighbour in a Zint graph.
     RingFromOldest(v, [&](linesp x) {
       const lines& r = net_.L(x);
-      if (r.edge()) {
-        out_.Int(OtherEnd(r, v), 10);
-        return;
-      }
-      int tail, head;
-      LineTailHead(r, tail, head);
-      if (tail == v) out_.Int(head, 10);
+      const int other = OtherEnd(r, v);
+      if (!r.edge() && other > v) ++arcsAsEdges;
+      if (r.loop()) ++loops;
+      out_.Int(type_ == FileZint && r.val < 0 ? -other : other, 10);
     });
     out_.LineEnd();
   }
+  if (arcsAsEdges > 0)
+    ReportLine(st_, " " + std::to_string(arcsAsEdges) +
+                        " arcs written as edges (the format knows only edges).");
+  if (loops > 0)
+    ReportLine(st_, " " + std::to_string(loops) + " loops written, which the format cannot read back.");
 }
 
 // Type 10: an Ore graph as GEDCOM. Marriages are the edges (the lines of
@@ -614,6 +658,15 @@ void Writer::WriteGedcom() {
   out_.Line("0 TRLR");
 }
 
+void Writer::ReportUnheldDescriptions() const {
+  if (unheldDescriptions_ == 0) return;
+  ReportLine(st_, " " + std::to_string(unheldDescriptions_) +
+                      (unheldDescriptions_ == 1 ? " vertex description holds"
+                                                : " vertex descriptions hold") +
+                      " characters that 8-bit text cannot hold: they were written as \"?\". "
+                      "Save with \"Save Files as Unicode UTF8 with BOM?\" on to keep them.");
+}
+
 void Writer::Write() {
   Survey();
   switch (type_) {
@@ -646,6 +699,7 @@ void Writer::Write() {
     default:
       break;
   }
+  ReportUnheldDescriptions();
 }
 
 }  // namespace

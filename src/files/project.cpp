@@ -320,6 +320,7 @@ namespace {
 std::optional<std::string> AskProjectFile(State& st, bool save) {
   FileRequest request;
   request.filter = std::string(kProjectFilter);
+  request.defaultExt = "vxp";  // "myproj" reads or writes "myproj.vxp"
   request.initialDir = st.Net_Dir;
   request.fileName.clear();
   const std::optional<FileAnswer> answer =
@@ -345,6 +346,112 @@ bool SaveProjectDialog(State& st) {
   const bool ok = WriteProjectFile(st, *file);
   if (ok) st.Net_Dir = std::filesystem::path(*file).parent_path().string();
   return ok;
+}
+
+bool SelectProjectFileDialog(State& st, std::string& file) {
+  FileRequest request;
+  request.title = "Select Vexal Project File";
+  request.filter = std::string(kProjectFilter);
+  request.defaultExt = "vxp";
+  request.initialDir = st.Export_Dir;
+  request.fileName = file;
+  const std::optional<FileAnswer> answer = st.platform.SaveFile(request);
+  if (!answer || answer->files.empty()) return false;
+  std::string chosen = answer->files.front();
+  const std::string folder = std::filesystem::path(chosen).parent_path().string();
+  if (!folder.empty()) st.Export_Dir = folder;
+  const std::size_t len = chosen.size();
+  bool dot = false;
+  for (std::size_t k = 2; k <= 4 && k <= len; ++k) dot = dot || chosen[len - k] == '.';
+  if (!dot) chosen += ".vxp";
+  file = chosen;
+  return true;
+}
+
+namespace {
+
+// Appends the bytes of `from` (after `skip` bytes) to `to`, after a line end
+// when `lineEndFirst`; false when `to` cannot be written.
+bool AppendFileBytes(const std::string& from, std::size_t skip, const std::string& to,
+                     bool lineEndFirst) {
+  std::FILE* in = std::fopen(from.c_str(), "rb");
+  if (in == nullptr) return false;
+  std::FILE* out = nullptr;
+  for (int attempt = 0; attempt < 1000 && out == nullptr; ++attempt) out = std::fopen(to.c_str(), "ab");
+  if (out == nullptr) {
+    std::fclose(in);
+    return false;
+  }
+  bool ok = std::fseek(in, static_cast<long>(skip), SEEK_SET) == 0;
+  if (ok && lineEndFirst) ok = std::fwrite(kLineEnd.data(), 1, kLineEnd.size(), out) == kLineEnd.size();
+  char buf[1 << 16];
+  while (ok) {
+    const std::size_t got = std::fread(buf, 1, sizeof buf, in);
+    if (got == 0) break;
+    ok = std::fwrite(buf, 1, got, out) == got;
+  }
+  ok = !std::ferror(in) && ok;
+  std::fclose(in);
+  return std::fclose(out) == 0 && ok;
+}
+
+}  // namespace
+
+bool AppendNetworkToProject(State& st, const net1* net, const std::string& file) {
+  if (file.empty()) {
+    ShowWarning(st, "Select Vexal project file first!");
+    return false;
+  }
+  if (net == nullptr) {
+    ShowWarning(st, "Network needed!");
+    return false;
+  }
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(file, ec);
+  bool utf8 = false, lineEndFirst = false;
+  if (exists) {
+    if (!TargetWritable(file)) {
+      ShowWarning(st, CannotWriteFileMessage(file));
+      return false;
+    }
+    // The section follows the file's encoding and starts on a line of its own.
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (f != nullptr) {
+      unsigned char head[3] = {0, 0, 0};
+      utf8 = std::fread(head, 1, 3, f) == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
+      if (std::fseek(f, -1, SEEK_END) == 0) lineEndFirst = std::fgetc(f) != '\n';
+      std::fclose(f);
+    }
+  }
+  // The section goes to a scratch file first: a network that cannot be
+  // written whole never leaves half a section in the project.
+  const std::string scratch = file + ".append~";
+  bool written;
+  {
+    TextWriter out;
+    if (!out.Create(scratch, utf8)) {
+      ShowWarning(st, CannotWriteFileMessage(file));
+      return false;
+    }
+    written = WriteNetworkFile(st, *net, file, FileArcsEdges, &out);
+    if (written) out.WriteOutputLine("");
+    if (!out.Close()) written = false;
+  }
+  bool appended = false;
+  if (written) {
+    const std::uintmax_t before = exists ? std::filesystem::file_size(file, ec) : 0;
+    appended = AppendFileBytes(scratch, utf8 ? 3 : 0, file, lineEndFirst);
+    if (!appended) {
+      // Whatever part of the section got in is taken out again.
+      if (exists && !ec) std::filesystem::resize_file(file, before, ec);
+      else if (!exists) std::filesystem::remove(file, ec);
+      ShowWarning(st, CannotWriteFileMessage(file));
+    }
+  }
+  std::filesystem::remove(scratch, ec);
+  if (!appended) return false;
+  st.platform.ShowMessage(exists ? "Network appended to " + file + "." : file + " generated.");
+  return true;
 }
 
 }  // namespace vexal

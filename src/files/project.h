@@ -22,6 +22,7 @@
 namespace vexal {
 
 class State;
+struct net1;
 
 inline constexpr std::string_view kProjectFilter = "Vexal Project Files (*.vxp)|*.vxp";
 
@@ -49,5 +50,21 @@ bool WriteProjectFile(State& st, const std::string& fileName);
 // the chosen file (also after a failed read). False on Cancel or failure.
 bool OpenProjectDialog(State& st);
 bool SaveProjectDialog(State& st);
+
+// The drawing window's Export > Append to Vexal Project File.
+//
+// Select File: a save dialog in Export_Dir proposing `file`; the chosen name
+// (".vxp" appended unless one of the three characters before its last one
+// is a dot) goes to `file` and its folder becomes Export_Dir. False on Cancel.
+bool SelectProjectFileDialog(State& st, std::string& file);
+// Append: the network as one more section at the end of the project file
+// (created when missing), followed by an empty line; then "<file>
+// generated." or "Network appended to <file>.". The section is written in
+// the file's own encoding: UTF-8 when the file begins with the byte-order
+// mark, else 8-bit text (also for a new file). Nothing is logged. Without a
+// chosen file: "Select Vexal project file first!"; without a network:
+// "Network needed!". False when nothing was
+// appended (the user has been told); the file is then as it was.
+bool AppendNetworkToProject(State& st, const net1* net, const std::string& file);
 
 }  // namespace vexal

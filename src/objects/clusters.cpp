@@ -9,6 +9,7 @@
 #include "objects/hierarchy.h"
 #include "core/intlists.h"
 #include "objects/objectio.h"
+#include "objects/partitions.h"
 #include "core/reportfile.h"
 #include "core/selection.h"
 #include "core/sessionlog.h"
@@ -162,6 +163,7 @@ bool WriteClusterFile(State& st, skupina* c, const std::string& fileName, bool o
 bool OpenClusterDialog(State& st) {
   FileRequest request;
   request.filter = "Vexal cluster (*.cls)|*.cls";
+  request.defaultExt = "cls";  // a name typed without it is found
   request.initialDir = st.Net_Dir;
   const auto answer = st.platform.OpenFile(request);
   if (!answer || answer->files.empty()) return false;
@@ -315,6 +317,7 @@ skupina* CreateEmptyCluster(State& st) {
 }
 
 skupina* CreateCompleteCluster(State& st, int n) {
+  if (!EnoughMemoryForValues(st, n, sizeof(stacktype))) return nullptr;
   skupina* c = NewCluster(st);
   for (int v = 1; v <= n; ++v) AddToRing(c->k, v);
   c->dimen = std::max(n, 0);

@@ -32,8 +32,13 @@ class TextWriter;
 // in memory (callers that take n from input use TryNewPartition).
 clu1* NewPartition(State& st, int n, bool partition);
 // NewPartition that warns "Not enough memory for <n> values!" and returns
-// nullptr instead of throwing.
+// nullptr instead of throwing (or when EnoughMemoryForValues says no).
 clu1* TryNewPartition(State& st, int n, bool partition);
+// False, after the warning "Not enough memory for <n> values!", when n values
+// of the given size need more physical memory than is available. Checked
+// before anything is allocated: the system may grant a huge allocation and
+// end the program when it is first used.
+bool EnoughMemoryForValues(State& st, std::int64_t n, std::size_t bytesPerValue);
 
 // Frees the object and removes it from its list; with `log` writes
 // "C <number> DC  (<n>)" ("P ... DP", "DC1"/"DP1" when the number is given

@@ -8,6 +8,7 @@
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "objects/objectio.h"
+#include "objects/partitions.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "objects/vectors.h"
@@ -266,6 +267,7 @@ vec* TwoVectorsCommand(State& st, const std::string& secondTitle, Selector& sele
 
 vec* CreateConstantVector(State& st, int m, double c) {
   if (m < 0) m = 0;
+  if (!EnoughMemoryForValues(st, m, sizeof(double))) return nullptr;
   vec* v = NewVector(st, m);
   std::fill(v->p.begin() + 1, v->p.end(), c);
   v->vsebina = Num(v->oznaka_tabele) + ". Constant [" + Real(c, 4) + "] vector  (" + Num(m) + ")";

@@ -174,11 +174,22 @@ class MacroInterpreters {
   std::array<std::vector<MacroRow>, 7> prefixes_;
 };
 
+// Whether the k-th token (1-based) after the keyword of the row's lines is an
+// object operand: the operand that a repetition (OBJECTSk) raises. True also
+// beyond the declared operands, which the handler may resolve itself.
+bool IsObjectOperand(const MacroRow& row, int k);
+
 // The text with ASCII letters in upper case (keywords and truth words).
 std::string AsciiUpper(std::string_view text);
 
 // Fills the registry with every command line that exists (src/replay/lines.cpp).
 void RegisterMacroLines(MacroInterpreters& reg);
+
+// The program a line that starts one (R, SPSS) may start: always the one of
+// the settings (`configured`); a line naming another (`written`) is told
+// about, since a macro must not start programs of its own choosing.
+std::string ConfiguredProgram(const MacroLine& line, const std::string& configured,
+                              const std::string& written);
 
 // The registration functions of this folder (one per topic).
 void RegisterObjectMacroLines(MacroInterpreters& reg);  // read/write/dispose/inline rows

@@ -11,8 +11,11 @@ void RegisterAnalysisMacroLines(MacroInterpreters& reg);  // analysis_lines.cpp
 void RegisterDrawingMacroLines(MacroInterpreters& reg);   // drawing_lines.cpp
 void RegisterLineEditMacroLines(MacroInterpreters& reg);  // lineedit_lines.cpp
 void RegisterExportMacroLines(MacroInterpreters& reg);    // export_lines.cpp
+void RegisterTransformMacroLines(MacroInterpreters& reg); // transform_lines.cpp
 void RegisterPathMacroLines(MacroInterpreters& reg);      // path_lines.cpp
 void RegisterObjectOperationMacroLines(MacroInterpreters& reg);  // object_ops_lines.cpp
+void RegisterFilesMacroLines(MacroInterpreters& reg);     // files_lines.cpp
+void RegisterFileMacroLines(MacroInterpreters& reg);      // file_lines.cpp
 
 void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterObjectMacroLines(reg);
@@ -20,8 +23,11 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterDrawingMacroLines(reg);
   RegisterLineEditMacroLines(reg);
   RegisterExportMacroLines(reg);
+  RegisterTransformMacroLines(reg);
   RegisterPathMacroLines(reg);
   RegisterObjectOperationMacroLines(reg);
+  RegisterFilesMacroLines(reg);
+  RegisterFileMacroLines(reg);
 }
 
 }  // namespace vexal

@@ -183,6 +183,11 @@ struct RefusedCase {
   std::function<void(Session&)> prepare = nullptr;
 };
 
+void OneMegabyte(Session& s) {
+  s.platform.memory.totalPhys = 1 << 30;
+  s.platform.memory.availPhys = 1 << 20;
+}
+
 TEST(ObjectMenus, RefusedInputMakesNothingAndKeepsTheSelectors) {
   const std::vector<RefusedCase> cases = {
       {"AddPartitions1", {}, "Select two partitions of same dimensions first!",
@@ -217,6 +222,10 @@ TEST(ObjectMenus, RefusedInputMakesNothingAndKeepsTheSelectors) {
       {"N2Mode7", {"0", "3"}, "Numbers of Rows and Cols must be at least 1!"},
       {"N1Mode3", {"0"}, "Dimension of partition must be at least 1!"},
       {"Ln1", {}, "Non positive number in vector exists!"},
+      // More values than the free memory holds are refused before anything is made.
+      {"CreateNullVector1", {"1000000", "1"}, "Not enough memory for 1000000 values!", OneMegabyte},
+      {"Identity1", {"1000000"}, "Not enough memory for 1000000 values!", OneMegabyte},
+      {"CreateCompleteCluster1", {"1000000"}, "Not enough memory for 1000000 values!", OneMegabyte},
       // Cancel at the second question: nothing remembered, nothing made.
       {"CreateNullPartition1", {"6", "cancel"}, ""},
       {"Multiplyby1", {"cancel"}, ""},

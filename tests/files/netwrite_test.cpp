@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <cmath>
@@ -173,11 +175,22 @@ TEST_F(NetWrite, ZintBallAndStickAndGedcom) {
   const std::string c3 = "    0.0000    0.0000    0.5000";
   auto n10 = [](int v) { return IntToStrWidth(v, 10); };
   EXPECT_EQ(Write(g, FileZint, "z"),
-            Crlf({n10(1) + c1 + n10(2) + n10(3), n10(2) + c2 + n10(3) + n10(2),
+            Crlf({n10(1) + c1 + n10(2) + n10(3) + n10(3),
+                  n10(2) + c2 + n10(1) + n10(3) + n10(-2),
                   n10(3) + c3 + n10(1) + n10(2) + n10(1)}));
+  // Every line at both ends (the arc 3 -> 1 also at vertex 1); the report
+  // says what the format changes.
+  const std::vector<std::string>& report = st.report.Lines();
+  EXPECT_NE(std::find(report.begin(), report.end(),
+                      " 2 arcs written as edges (the format knows only edges)."),
+            report.end());
+  EXPECT_NE(std::find(report.begin(), report.end(),
+                      " 1 loops written, which the format cannot read back."),
+            report.end());
   st.options.SaveUnicode = true;  // these files are 8-bit all the same
   EXPECT_EQ(Write(g, FileBallAndStick, "mol"),
-            Crlf({"mol.bs", "3", "a" + c1 + n10(2) + n10(3), "\x8E" "ena's" + c2 + n10(3) + n10(2),
+            Crlf({"mol.bs", "3", "a" + c1 + n10(2) + n10(3) + n10(3),
+                  "\x8E" "ena's" + c2 + n10(1) + n10(3) + n10(2),
                   "c" + c3 + n10(1) + n10(2) + n10(1)}));
   EXPECT_EQ(Write(g, FileGedcom, "tree"),
             Crlf({"0 HEAD", " 1 CHAR ASCII", " 1 FILE " + Path("tree.ged"),
@@ -226,6 +239,55 @@ TEST_F(NetWrite, VertexLineRules) {
   EXPECT_NE(text.find("\r\n3 \"v3\"\r\n"), std::string::npos);
   st.options.ReadSaveVertexLabels = false;
   EXPECT_EQ(Write(g, FileArcsEdges, "o.net"), Crlf({"*Vertices 12"}));
+}
+
+// A vertex line without a description takes the description of the line
+// before when read: an undescribed vertex after a described one is written
+// with the default shape, so that "box" does not spread to it on reading.
+TEST_F(NetWrite, UndescribedVerticesStayUndescribedWhenReadBack) {
+  net1& g = *st.NewEmptyNetwork(6, 0);
+  g.vd[1].opis = g.NewDescriptionCell(" box ic Red");
+  g.vd[3].opis = g.NewDescriptionCell(" ");  // blanks only: no description either
+  g.vd[5].opis = g.NewDescriptionCell("triangle");
+  for (const bool complete : {false, true}) {
+    st.options.CheckBox17 = complete;  // "Save complete vertex description?"
+    const std::string name = Path(complete ? "c.net" : "d.net");
+    ASSERT_TRUE(WriteNetworkFile(st, g, name, FileArcsEdges));
+    int kind = 0;
+    std::int32_t m = 0;
+    ASSERT_TRUE(ReadNetworkFile(st, name, kind, m));
+    const net1& r = *st.CurrentNetwork;
+    EXPECT_EQ(r.VertexDescription(1), " box ic Red");
+    for (int v : {2, 3, 4, 6}) EXPECT_EQ(r.VertexDescription(v), " ellipse") << v << complete;
+    EXPECT_EQ(r.VertexDescription(5), " triangle");
+  }
+  // Undescribed vertices before any description are written as they are.
+  net1& h = *st.NewEmptyNetwork(3, 0);
+  h.vd[3].opis = h.NewDescriptionCell(" box");
+  const std::string text = Write(h, FileArcsEdges, "h.net");
+  EXPECT_EQ(text.find("ellipse"), std::string::npos) << text;
+}
+
+// Vertex descriptions are written as they are: in 8-bit text a character the
+// code page lacks is lost, and the report says so; UTF-8 keeps it.
+TEST_F(NetWrite, DescriptionsThatEightBitTextCannotHoldAreReported) {
+  net1& g = *st.NewEmptyNetwork(3, 0);
+  g.vd[1].opis = g.NewDescriptionCell(" box font \xE6\x97\xA5\xE6\x9C\xAC");
+  g.vd[2].opis = g.NewDescriptionCell(" box lc Caf\xC3\xA9");  // in Windows-1252
+  const auto told = [this] {
+    for (const std::string& l : st.report.Lines())
+      if (l.find("8-bit text cannot hold") != std::string::npos) return l;
+    return std::string();
+  };
+  Write(g, FileArcsEdges, "e.net");
+  EXPECT_EQ(told(), " 1 vertex description holds characters that 8-bit text cannot hold: they were "
+                    "written as \"?\". Save with \"Save Files as Unicode UTF8 with BOM?\" on to keep "
+                    "them.");
+  st.report.Clear();
+  st.options.SaveUnicode = true;
+  const std::string text = Write(g, FileArcsEdges, "u.net");
+  EXPECT_NE(text.find(" box font \xE6\x97\xA5\xE6\x9C\xAC\r\n"), std::string::npos);
+  EXPECT_EQ(told(), "");
 }
 
 TEST_F(NetWrite, TwoModeListsAndLongLists) {

@@ -336,5 +336,81 @@ TEST_F(ProjectFile, WritingWithNoObjectsStillLogs) {
   EXPECT_NE(ReadFile(st.log.FileName()).find("N 9999 WRVXP"), std::string::npos);
 }
 
+TEST_F(ProjectFile, DrawingWindowAppendsNetworksToAProjectFile) {
+  MakeSession(st);
+  // Append before a file was chosen only says so.
+  EXPECT_FALSE(AppendNetworkToProject(st, st.CurrentNetwork, ""));
+  EXPECT_EQ(platform.messages.back().text, "Select Vexal project file first!");
+  // Select File: ".vxp" is added, and the folder becomes the export folder.
+  std::string file;
+  st.Export_Dir = "/nowhere";
+  platform.AnswerFile(Path("more"));
+  ASSERT_TRUE(SelectProjectFileDialog(st, file));
+  EXPECT_EQ(file, Path("more.vxp"));
+  EXPECT_EQ(platform.fileDialogs.back().initialDir, "/nowhere");
+  EXPECT_EQ(platform.fileDialogs.back().defaultExt, "vxp");
+  EXPECT_EQ(fs::path(st.Export_Dir), dir);
+  platform.AnswerFile(Path("kept.x"));
+  std::string kept = file;
+  ASSERT_TRUE(SelectProjectFileDialog(st, kept));
+  EXPECT_EQ(kept, Path("kept.x"));
+  EXPECT_EQ(platform.fileDialogs.back().fileName, file);  // the file chosen before is proposed
+  // The first Append makes the file, the second appends to it.
+  const std::string logBefore = Log();
+  ASSERT_TRUE(AppendNetworkToProject(st, st.Networks[0].get(), file));
+  EXPECT_EQ(platform.messages.back().text, file + " generated.");
+  ASSERT_TRUE(AppendNetworkToProject(st, st.Networks[1].get(), file));
+  EXPECT_EQ(platform.messages.back().text, "Network appended to " + file + ".");
+  const std::string log = Log().substr(logBefore.size());
+  EXPECT_EQ(log.find("VXP"), std::string::npos);  // no log line of its own
+  EXPECT_EQ(log.find(" WN "), std::string::npos);
+  State back(platform);
+  back.log.Assign(st.log.FileName());
+  ASSERT_TRUE(ReadProjectFile(back, file));
+  ASSERT_EQ(back.Networks.size(), 2u);
+  EXPECT_EQ(back.Networks[0]->vsebina, "1. net one (4)");
+  EXPECT_EQ(back.Networks[1]->vsebina, "2. second (2)");
+  EXPECT_EQ(back.Networks[0]->vd[2].id, "b b");
+}
+
+TEST_F(ProjectFile, AppendingKeepsTheFileReadable) {
+  int kind = 0;
+  std::int32_t m = 0;
+  ASSERT_TRUE(ReadNetworkFromMemory(st, "\xEF\xBB\xBF*Vertices 2\r\n1 \"\xC5\xBDiga\"\r\n*Edges\r\n1 2\r\n", "names",
+                                    kind, m));
+  st.CurrentNetwork->vsebina = "1. names (2)";
+  // A project saved as UTF-8: the appended section is UTF-8 too, so that its
+  // labels read back as they were (8-bit entities are not decoded there).
+  st.options.SaveUnicode = true;
+  const std::string utf8 = Path("utf8.vxp");
+  ASSERT_TRUE(WriteProjectFile(st, utf8));
+  st.options.SaveUnicode = false;
+  ASSERT_TRUE(AppendNetworkToProject(st, st.CurrentNetwork, utf8));
+  // A file whose last line has no line end: the section still starts a line.
+  const std::string bare = Path("bare.vxp");
+  WriteFile(bare, "% made by hand");
+  ASSERT_TRUE(AppendNetworkToProject(st, st.CurrentNetwork, bare));
+  for (const std::string& f : {utf8, bare}) {
+    SCOPED_TRACE(f);
+    State back(platform);
+    back.log.Assign(st.log.FileName());
+    ASSERT_TRUE(ReadProjectFile(back, f));
+    ASSERT_FALSE(back.Networks.empty());
+    for (const auto& n : back.Networks) EXPECT_EQ(n->vd[1].id, "\xC5\xBDiga");
+  }
+  EXPECT_EQ(ReadFile(utf8).rfind("\xEF\xBB\xBF"), 0u);  // one byte-order mark, at the start
+  // A file that cannot be written is told and left as it was; so is a
+  // missing network.
+  const std::string locked = Path("locked.vxp");
+  WriteFile(locked, "% keep\r\n");
+  ::chmod(locked.c_str(), 0444);
+  EXPECT_FALSE(AppendNetworkToProject(st, st.CurrentNetwork, locked));
+  EXPECT_EQ(platform.messages.back().text, "It is not possible to write to file " + locked);
+  EXPECT_EQ(ReadFile(locked), "% keep\r\n");
+  EXPECT_FALSE(AppendNetworkToProject(st, nullptr, locked));
+  EXPECT_EQ(platform.messages.back().text, "Network needed!");
+  EXPECT_FALSE(fs::exists(locked + ".append~"));
+}
+
 }  // namespace
 }  // namespace vexal

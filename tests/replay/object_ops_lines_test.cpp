@@ -9,6 +9,7 @@
 
 #include "common/test_folder.h"
 #include "core/state.h"
+#include "core/store.h"
 #include "objects/partitions.h"
 #include "objects/vectors.h"
 #include "platform/scripted.h"
@@ -161,6 +162,9 @@ TEST_F(ObjectOperationLines, PlayedMacrosAskAndCancelFails) {
   EXPECT_EQ(p.queries.back().caption, "Multiply vector by");
   EXPECT_EQ(p.queries.back().text, "2.000000");
   EXPECT_EQ(NewLines().back(), "V 4 MUL1VEC 1 by 3.0000 (6)");
+  p.AnswerText("2");
+  ASSERT_TRUE(Run("V 5 EXTV 1 1 [?] (3)"));
+  EXPECT_EQ(NewLines().back(), "V 5 EXTV 1 1 [2] (2)");
   p.AnswerText("4");
   ASSERT_TRUE(Run("C 6 MAKEPERMPAR 1 [2] (6)"));
   EXPECT_EQ(p.queries.back().prompt, "between 1 and 6");
@@ -215,6 +219,40 @@ TEST_F(ObjectOperationLines, KeywordVariants) {
   EXPECT_EQ(NewLines().back(), "C 6 FUNCCOMPPERMPERM 1 2 (6)");
   EXPECT_EQ(Classes(*st.CurrentPartition),
             (std::vector<std::int32_t>{4, 2, 1, 999999998, 999999998, 3}));
+  // Rows that no menu of these objects writes, but other menus and hand-written
+  // macros do.
+  EXPECT_FALSE(Run("C 7 NULLC N (3)"));  // no network: no dimension
+  ASSERT_TRUE(Run("C 7 NULLC C (3)"));
+  EXPECT_EQ(Classes(*st.CurrentPartition), (std::vector<std::int32_t>(6, 0)));
+  // INFPAR was written without a vector of the partition's size: a current
+  // one (V9 here) adds no extremes.
+  const std::size_t vectors = st.Vectors.size();
+  ASSERT_TRUE(Run("C 8 INFPAR 1 (3)"));
+  EXPECT_EQ(Classes(*st.CurrentPartition), (std::vector<std::int32_t>{2, 2, 1}));
+  EXPECT_EQ(st.Vectors.size(), vectors);
+  EXPECT_EQ(NewLines().back(), "C 8 INFPAR 1 (3)");
+  ASSERT_TRUE(Run("C 1 WDEFL [2] \"" + Path("two") + "\" (6)"));
+  EXPECT_EQ(test::ReadFile(Path("two.net")), "*Vertices 2\r\n1 v3\r\n2 v4\r\n\r\n");
+}
+
+// EXT: the vertices of the listed classes as a new network (1) or in place
+// (0), with the partition restricted the same way.
+TEST_F(ObjectOperationLines, ExtractedSubnetworks) {
+  net1* g = st.NewEmptyNetwork(6, 0);
+  g->vsebina = "1. six (6)";
+  AddLine(*g, 1, 3, 1, 1, 1.0, false, {}, 0);
+  AddLine(*g, 3, 4, 1, 1, 2.0, true, {}, 0);
+  AddLine(*g, 4, 6, 1, 1, 3.0, true, {}, 0);
+  ASSERT_TRUE(Run("N 2 EXT 1 1 [1-2] 1 (4)"));
+  ASSERT_EQ(st.Networks.size(), 2u);
+  EXPECT_EQ(st.CurrentNetwork->dimen, 4);
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "2. Extracting N1 according to C1 [1-2] (4)");
+  EXPECT_EQ(Classes(*st.CurrentPartition), (std::vector<std::int32_t>{1, 1, 2, 2}));
+  ASSERT_TRUE(Run("N 1 EXT 1 1 [2] 0 (2)"));
+  EXPECT_EQ(st.Networks.size(), 2u);
+  EXPECT_EQ(g->dimen, 2);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"N 2 EXT 1 1 [1-2] 1 (4)",
+                                                  "N 1 EXT 1 1 [2] 0 (2)"}));
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "core/ui/window_place.h"
 #include "drawing/components_layout.h"
+#include "drawing/drawoptions.h"
 #include "drawing/layers.h"
 #include "drawing/rounding.h"
 #include "drawing/selected_group.h"
@@ -172,6 +174,7 @@ class DrawCanvas : public QWidget {
   explicit DrawCanvas(DrawWindow* owner) : QWidget(owner), owner_(owner) {
     setObjectName("DrawCanvas");
     setMouseTracking(false);
+    setFocusPolicy(Qt::StrongFocus);  // typed keys reach the window through the picture
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
@@ -204,8 +207,26 @@ class DrawCanvas : public QWidget {
     }
   }
   void resizeEvent(QResizeEvent*) override {
+    owner_->SyncMenus();  // the scroll bars sit at the edges
     DrawingSession& s = owner_->Session();
     if (s.o.MarkMode >= 10 || !s.Drawable() || !owner_->isVisible()) return;
+    if (s.o.RealProportions1 && !HasRealProportions()) {
+      // The size that keeps the proportions comes with a resize of its own,
+      // which paints.
+      owner_->ApplyRealProportions();
+      if (!HasRealProportions()) Paint();
+      return;
+    }
+    Paint();
+  }
+  bool HasRealProportions() const {
+    const VisibleArea& a = owner_->Session().ds.area;
+    const double w = a.XMax - a.XMin, h = a.YMax - a.YMin;
+    if (!(w > 0 && h > 0)) return true;
+    return h >= w ? std::abs(width() - height() * w / h) <= 1 : std::abs(height() - width() * h / w) <= 1;
+  }
+  void Paint() {
+    DrawingSession& s = owner_->Session();
     s.BitmapMode = true;
     s.DrawNetwork(s.o.MarkMode, false);
   }
@@ -247,16 +268,25 @@ DrawWindow::DrawWindow(State& st, DrawWindowSettings& options) : st_(st), sessio
   canvas_ = new DrawCanvas(this);
   layout->addWidget(canvas_);
   canvas_->setMinimumSize(50, 50);
-  move(options.place.Left.value_or(487), options.place.Top.value_or(5));
-  resize(options.place.ClientWidth.value_or(629),
-         options.place.ClientHeight.value_or(295) + menuBar_->sizeHint().height());
   session_.view = this;
   BuildMenus();
+  // The window definition's place, then the settings file's, once the menus
+  // are there (the menu bar has its final height); laid out at once, so that
+  // a picture painted before the window is first shown (a replayed BITMAP
+  // line) has that size as well.
+  move(487, 5);
+  resize(629, 295 + menuBar_->sizeHint().height());
+  ApplyPlace(options.place);
+  layout->activate();
 }
 
 DrawWindow::~DrawWindow() { session_.view = nullptr; }
 
 QWidget* DrawWindow::Canvas() const { return canvas_; }
+WindowPlace DrawWindow::Place() const { return WindowPlaceOf(*this, menuBar_->sizeHint().height()); }
+void DrawWindow::ApplyPlace(const WindowPlace& place) {
+  ApplyWindowPlace(*this, place, menuBar_->sizeHint().height());
+}
 int DrawWindow::ClientWidth() const { return std::max(1, canvas_->width()); }
 int DrawWindow::ClientHeight() const { return std::max(1, canvas_->height()); }
 
@@ -315,19 +345,28 @@ void DrawWindow::AddItem(QMenu* menu, const char* name, const char* caption,
 }
 
 // A zoomed view offers "Selected group only" instead of the layouts of the
-// whole network; "Fix selected vertices" needs the partition's colours.
+// whole network, and no Spin; "Fix selected vertices", the layers, the
+// grasping of classes and the SVG pictures of classes need the partition's
+// colours.
 void DrawWindow::ShowLayoutItemsForView() {
   const bool zoomed = !session_.ds.area.Full();
-  for (const char* n : {"Free1", "FreeonComponents1", "Fixfirstandlast1", "Fixoneinthemiddle1"})
-    if (QAction* a = findChild<QAction*>(n)) a->setVisible(!zoomed);
-  if (QAction* a = findChild<QAction*>("Fixselectedvertices1")) a->setVisible(!zoomed && session_.ds.DrawPartition);
-  if (QAction* a = findChild<QAction*>("Selectedgrouponly1")) a->setVisible(zoomed);
+  const bool classes = session_.ds.DrawPartition;
+  auto show = [this](const char* n, bool on) {
+    if (QAction* a = findChild<QAction*>(n)) a->setVisible(on);
+  };
+  for (const char* n : {"Free1", "FreeonComponents1", "Fixfirstandlast1", "Fixoneinthemiddle1", "Spin1"})
+    show(n, !zoomed);
+  show("Fixselectedvertices1", !zoomed && classes);
+  show("Selectedgrouponly1", zoomed);
+  for (const char* n : {"usingPartition1", "Layers1", "Grasp1", "Partition2"}) show(n, classes);
+  if (session_.ds.zoomStack.empty()) show("ZoomOut1", false);
 }
 
 bool DrawWindow::RunItem(const std::string& name) {
   auto it = items_.find(name);
   if (it == items_.end()) return false;
   it->second();
+  SyncMenus();
   return true;
 }
 
@@ -340,7 +379,8 @@ std::vector<std::string> DrawWindow::ItemNames() const {
 
 void DrawWindow::BuildMenus() {
   DrawingSession& s = session_;
-  auto layout = [&s](int type, int vertex = 0) {
+  // The Kamada-Kawai item chosen last is the submenu's default (bold).
+  auto layout = [this, &s](int type, int vertex = 0) {
     LayoutEnv env = s.Env();
     EnergyLayout(env, type, vertex);
   };
@@ -351,25 +391,42 @@ void DrawWindow::BuildMenus() {
       Repaint(true);
     };
   };
-  QMenu* lay = AddMenu(nullptr, "Layout");
-  QMenu* energy = AddMenu(lay, "Energy");
-  QMenu* kk = AddMenu(energy, "Kamada-Kawai");
-  AddItem(kk, "Free1", "Free", [layout]() { layout(1); });
-  AddItem(kk, "Fixfirstandlast1", "Fix first and last", [layout]() { layout(2); });
-  AddItem(kk, "Fixoneinthemiddle1", "Fix one in the middle", [this, layout]() {
-    if (!session_.Drawable()) return;
-    std::int32_t v = 1;
-    if (!InputVertex(st_, v, "Select vertex")) return;
-    layout(3, v);
-  });
-  AddItem(kk, "Fixselectedvertices1", "Fix selected vertices", [layout]() { layout(5); });
+  QMenu* lay = MenuAt("Layout");
+  QMenu* kk = MenuAt("Layout/Energy/Kamada-Kawai");
+  auto asDefault = [this, kk](const char* name, auto f) {
+    return [this, kk, name, f]() {
+      if (QAction* a = findChild<QAction*>(name)) kk->setDefaultAction(a);
+      f();
+    };
+  };
+  AddItem(kk, "Free1", "Free", asDefault("Free1", [layout]() { layout(1); }));
+  AddItem(kk, "Fixfirstandlast1", "Fix first and last",
+          asDefault("Fixfirstandlast1", [layout]() { layout(2); }));
+  AddItem(kk, "Fixoneinthemiddle1", "Fix one in the middle", asDefault("Fixoneinthemiddle1", [this, layout]() {
+            if (!session_.Drawable()) return;
+            std::int32_t v = 1;
+            if (!InputVertex(st_, v, "Select vertex")) return;
+            layout(3, v);
+          }));
+  AddItem(kk, "Fixselectedvertices1", "Fix selected vertices",
+          asDefault("Fixselectedvertices1", [layout]() { layout(5); }));
   AddItem(kk, "Selectedgrouponly1", "Selected group only", [&s]() { SelectedGroupOnlyLayout(s); });
-  ShowLayoutItemsForView();
-  QMenu* fr = AddMenu(energy, "Fruchterman Reingold");
+  if (QAction* a = findChild<QAction*>("Free1")) kk->setDefaultAction(a);
+  QMenu* fr = MenuAt("Layout/Energy/Fruchterman Reingold");
   AddItem(fr, "N2D2", "2D", [layout]() { layout(7); });
   AddItem(fr, "N3D2", "3D", [layout]() { layout(6); });
+  AddOptionItems("Layout/Energy");
   BuildLayerMenus(lay, kk);
-  QMenu* circ = AddMenu(lay, "Circular");
+  if (QAction* a = findChild<QAction*>("FreeonComponents1")) {
+    a->setShortcut(QKeySequence("Ctrl+K"));
+    const auto run = items_["FreeonComponents1"];
+    items_["FreeonComponents1"] = [kk, a, run]() {
+      kk->setDefaultAction(a);
+      run();
+    };
+  }
+  ShowLayoutItemsForView();
+  QMenu* circ = MenuAt("Layout/Circular");
   AddItem(circ, "Original1", "Original",
           withNetwork([this]() { CircularLayout(st_, *st_.CurrentNetwork, true); }));
   AddItem(circ, "Random3", "Random", withNetwork([this]() { RandomCircularLayout(st_); }));
@@ -378,61 +435,14 @@ void DrawWindow::BuildMenus() {
   AddItem(circ, "usingPartition1", "using Partition",
           withNetwork([this]() { PartitionCircularLayout(st_); }));
 
-  QMenu* options = AddMenu(nullptr, "Options");
-  QMenu* marks = AddMenu(options, "Mark Vertices Using");
-  auto mark = [this](int m) {
-    return [this, m]() {
-      session_.o.MarkMode = m;
-      Repaint(true);
-    };
-  };
-  AddItem(marks, "Labels2", "Labels", mark(1));
-  AddItem(marks, "Number1", "Numbers", mark(2));
-  AddItem(marks, "No1", "No Labels", mark(0));
-  AddItem(marks, "NoLabelsnoArrows1", "No Labels no Arrows", mark(4));
-  QMenu* transform = AddMenu(options, "Transform");
-  QMenu* fit = AddMenu(transform, "Fit Area");
-  AddItem(fit, "maxxmaxymaxz1", "max(x),max(y),max(z)",
-          withNetwork([this]() { NormalizeLayoutPerAxis(st_, true); }));
-  AddItem(fit, "maxxyz1", "max(x,y,z)", withNetwork([this]() { NormalizeLayoutUniformly(st_); }));
-  AddItem(transform, "Reflect1", "Reflect y axis",
-          withNetwork([this]() { ReflectLayoutY(st_, session_.ds); }));
-  AddItem(transform, "Rotate1", "Rotate 2D", withNetwork([this]() {
-            double angle = 0;
-            if (InputReal(st_, "Angle in degrees ", "", angle)) RotateLayout(st_, session_.ds, -angle);
-          }));
-  AddItem(transform, "Resize1", "Resize", withNetwork([this]() {
-            double fx = 1, fy, fz;
-            if (!InputReal(st_, "Resize factor in x direction", "", fx)) return;
-            fy = fx;
-            if (!InputReal(st_, "Resize factor in y direction", "", fy)) return;
-            fz = fy;
-            if (!InputReal(st_, "Resize factor in z direction", "", fz)) return;
-            ResizeLayout(st_, session_.ds, fx, fy, fz);
-          }));
+  QMenu* options = MenuAt("Options");
+  AddOptionItems("Options");
   BuildMouseMenus(options);
-  AddItem(menuBar_->addMenu("Redraw"), "Redraw1", "Redraw", [this]() {
-    session_.ds.MouseBusyCount = 0;
-    session_.ds.area = VisibleArea{};
-    Repaint(true);
-  });
-  QMenu* exportMenu = AddMenu(nullptr, "Export");
-  AddItem(exportMenu, "Options3", "Options", [this]() {
-    if (onExportOptions) onExportOptions();
-  });
-  AddItem(exportMenu, "Bitmap1", "Bitmap", [this]() {
-    if (!session_.Drawable()) return;
-    FileRequest req;
-    req.title = "Save Bitmap";
-    req.defaultExt = "bmp";
-    req.filter = "Bitmap (*.bmp)|*.bmp";
-    req.initialDir = st_.Export_Dir;
-    auto ans = st_.platform.SaveFile(req);
-    if (!ans || ans->files.empty()) return;
-    session_.ExportBitmap(ans->files.front());
-  });
+  AddOptionItems("Spin");
+  QMenu* exportMenu = MenuAt("Export");
+  QMenu* twoD = MenuAt("Export/2D");
   // Export > 2D > EPS/PS: the picture of the whole layout in one of six modes.
-  AddItem(exportMenu, "EPSPS1", "EPS/PS", [this]() {
+  AddItem(twoD, "EPSPS1", "EPS/PS", [this]() {
     if (!session_.Drawable()) return;
     FileRequest req;
     req.title = "Save EPS/PS";
@@ -445,8 +455,7 @@ void DrawWindow::BuildMenus() {
     if (!ans || ans->files.empty()) return;
     const std::string file = ans->files.front();
     st_.options.EpsFilter = ans->filterIndex;
-    const std::size_t slash = file.find_last_of("/\\");
-    if (slash != std::string::npos) st_.Export_Dir = file.substr(0, slash);
+    if (!FolderOf(file).empty()) st_.Export_Dir = FolderOf(file);
     const ExportDialogSettings defaults = exportDefaults_ ? *exportDefaults_ : ExportDialogSettings{};
     const ExportInputs in = DrawingExportInputs(st_, session_.o, session_.ds, defaults, file,
                                                 ans->filterIndex, ClientWidth(), ClientHeight());
@@ -454,7 +463,7 @@ void DrawWindow::BuildMenus() {
   });
   // Export > 2D > SVG: the picture as an SVG document with its HTML page, in
   // eight kinds that differ in the groups a viewer can switch on and off.
-  QMenu* svgMenu = AddMenu(exportMenu, "SVG");
+  QMenu* svgMenu = MenuAt("Export/2D/SVG");
   auto svg = [this](int kind, bool lineValues) {
     return [this, kind, lineValues]() {
       if (!session_.Drawable()) return;
@@ -469,15 +478,10 @@ void DrawWindow::BuildMenus() {
       req.initialDir = st_.Export_Dir;
       auto ans = st_.platform.SaveFile(req);
       if (!ans || ans->files.empty()) return;
-      std::string file = ans->files.front();
-      const std::size_t slash = file.find_last_of("/\\");
-      if (slash != std::string::npos) st_.Export_Dir = file.substr(0, slash);
+      if (!FolderOf(ans->files.front()).empty()) st_.Export_Dir = FolderOf(ans->files.front());
       o.SVG1Tag = pageOnly ? 1 : ans->filterIndex;
       // "pic" becomes "pic.svg"; the page's name "pic.htm" names the picture "pic.svg".
-      const std::size_t len = file.size();
-      bool dot = false;
-      for (std::size_t k = 2; k <= 4 && k <= len; ++k) dot = dot || file[len - k] == '.';
-      if (!dot) file += ".svg";
+      std::string file = WithDefaultExtension(ans->files.front(), ".svg");
       if (file.size() >= 4 && file.compare(file.size() - 4, 4, ".htm") == 0)
         file.replace(file.size() - 4, 4, ".svg");
       const ExportDialogSettings defaults = exportDefaults_ ? *exportDefaults_ : ExportDialogSettings{};
@@ -518,26 +522,22 @@ void DrawWindow::BuildMenus() {
   };
   AddItem(svgMenu, "General1", "General", svg(1, false));
   AddItem(svgMenu, "LabelsArcsEdges1", "Labels/Arcs/Edges", svg(2, false));
-  QMenu* svgPartition = AddMenu(svgMenu, "Partition");
+  QMenu* svgPartition = MenuAt("Export/2D/SVG/Partition");
   AddItem(svgPartition, "Classes1", "Classes", svg(3, false));
   AddItem(svgPartition, "NestedClasses1", "Nested Classes", svg(4, false));
   AddItem(svgPartition, "Classes11", "Classes with semi-lines", svg(5, false));
-  QMenu* svgValues = AddMenu(svgMenu, "Line Values");
+  QMenu* svgValues = MenuAt("Export/2D/SVG/Line Values");
   AddItem(svgValues, "NestedClasses2", "Nested Classes", svg(6, true));
   AddItem(svgValues, "Classes2", "Classes", svg(7, true));
-  QMenu* svgValueOptions = AddMenu(svgValues, "Options");
-  auto svgOption = [this, svgValueOptions](const char* name, const char* caption, bool DrawWindowSettings::*flag) {
-    AddItem(svgValueOptions, name, caption, [this, name, flag]() {
-      session_.o.*flag = !(session_.o.*flag);
-      if (QAction* a = findChild<QAction*>(name)) a->setChecked(session_.o.*flag);
-    });
-    if (QAction* a = findChild<QAction*>(name)) a->setCheckable(true), a->setChecked(session_.o.*flag);
-  };
-  svgOption("UseColors1", "Different Colors", &DrawWindowSettings::UseColors1);
-  svgOption("UseGrayScale1", "GreyScale", &DrawWindowSettings::UseGrayScale1);
-  svgOption("DifferentWidths1", "Different Widths", &DrawWindowSettings::DifferentWidths1);
+  AddOptionItems("Export/2D/SVG/Line Values/Options");
   AddItem(svgMenu, "MultipleNetworks1", "Multiple Relations Network", svg(8, false));
+  BuildExportMenus(exportMenu);
+  AddOptionItems("");
   BuildStepMenus(options, svgMenu);
+  BuildScrollBars();
+  ArrangeMenus();
+  ShowLayoutItemsForView();
+  SyncMenus();
 }
 
 // Move > Fix, Grasp, Grid and Circles; Options > Select All; Zoom Out
@@ -572,7 +572,10 @@ void DrawWindow::BuildMouseMenus(QMenu* options) {
   zoom->setVisible(false);
   items_["ZoomOut1"] = [this]() { mouse_.ZoomOut(); };
   connect(zoom, &QAction::triggered, this, [this]() { RunItem("ZoomOut1"); });
-  mouse_.zoomChanged = [this, zoom]() { zoom->setVisible(!session_.ds.zoomStack.empty()); };
+  mouse_.zoomChanged = [this, zoom]() {
+    zoom->setVisible(!session_.ds.zoomStack.empty());
+    ApplyRealProportions();  // a zoom takes the proportions of its area
+  };
   mouse_.overlayChanged = [this]() { canvas_->update(); };
 }
 

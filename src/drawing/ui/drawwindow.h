@@ -11,18 +11,25 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/settings.h"
 #include "drawing/mouse.h"
 #include "drawing/session.h"
 
+class QAction;
+class QActionGroup;
+class QKeyEvent;
 class QMenuBar;
 class QMenu;
+class QScrollBar;
 
 namespace vexal {
 
 class State;
 struct DrawWindowSettings;
+struct DrawMenuItem;
 struct ExportDialogSettings;
 
 // Paints a display list into an image (also used by the bench).
@@ -38,9 +45,25 @@ class DrawWindow : public QWidget, public DrawingView {
   DrawingSession& Session() { return session_; }
   const QImage& Picture() const { return picture_; }
   QWidget* Canvas() const;
+  // The window's place as the settings file keeps it.
+  WindowPlace Place() const;
+  void ApplyPlace(const WindowPlace& place);
   QMenuBar* MenuBar() const { return menuBar_; }
-  // Runs a menu item of the window by its name (tests and the menu bar).
+  // Runs a menu item of the window by its name (tests and the menu bar);
+  // false when the window has no such item or the item has no handler.
   bool RunItem(const std::string& name);
+  // Every menu item of the window in menu order: its name, its menu path
+  // ("Options > Lines > GreyScale") and whether it has a handler (the 3D
+  // picture exports have none yet and say so when chosen).
+  struct MenuItemInfo {
+    std::string name, path;
+    bool handled = false;
+  };
+  std::vector<MenuItemInfo> MenuItems() const;
+  // Shows every check mark, value caption, scroll bar and item visibility
+  // from the options (after a menu command, or when a settings file was read).
+  void SyncMenus();
+  QScrollBar* ScrollBar(bool horizontal) const { return horizontal ? scroll1_ : scroll2_; }
   // The names of the items that have a handler (the menu coverage test).
   std::vector<std::string> ItemNames() const;
 
@@ -50,6 +73,8 @@ class DrawWindow : public QWidget, public DrawingView {
   void BeforePainting(bool show) override;
   void Present(const DisplayList& list, bool show, const std::string& caption) override;
   bool SaveBitmap(const std::string& fileName) override;
+  void ApplyRealProportions() override;
+  void ShowColourTable(int table) override;
 
   // Mouse editing in canvas pixels (the canvas forwards its events).
   MouseEditor& Mouse() { return mouse_; }
@@ -64,6 +89,12 @@ class DrawWindow : public QWidget, public DrawingView {
   void SetExportDefaults(const ExportDialogSettings* defaults) { exportDefaults_ = defaults; }
   // Export > Options: shows the export defaults window, which the program owns.
   std::function<void()> onExportOptions;
+  // Options > Colors > Partition Colors / Relation Colors: the Options
+  // dialog's colour panels of a table (1 vertices, 2 font, 0 relations).
+  std::function<void(int table)> onColourTable;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildMenus();
@@ -72,9 +103,20 @@ class DrawWindow : public QWidget, public DrawingView {
   void BuildMouseMenus(QMenu* options);
   // Previous/Next with Options > Previous/Next, and SVG > Current and all Subsequent.
   void BuildStepMenus(QMenu* options, QMenu* svgMenu);
+  // The option items of the table of drawoptions.h whose menu is `path` or
+  // lies under it, in the table's order.
+  void AddOptionItems(const std::string& path);
+  void BuildExportMenus(QMenu* exportMenu);
+  void ArrangeMenus();
+  void BuildScrollBars();
+  void PlaceScrollBars();
   void Repaint(bool show);
   QMenu* AddMenu(QMenu* parent, const char* caption);
+  // The submenu at a path of captions joined by "/", made when missing.
+  QMenu* MenuAt(const std::string& path);
   void AddItem(QMenu* menu, const char* name, const char* caption, std::function<void()> action);
+  // An item whose command is not built yet: it says so when chosen.
+  void AddUnbuiltItem(QMenu* menu, const char* name, const char* caption);
 
   State& st_;
   DrawingSession session_;
@@ -82,6 +124,11 @@ class DrawWindow : public QWidget, public DrawingView {
   DrawCanvas* canvas_ = nullptr;
   QImage picture_;
   std::map<std::string, std::function<void()>> items_;
+  std::map<std::string, QMenu*> menus_;
+  std::map<std::string, QActionGroup*> radioGroups_;
+  std::vector<std::pair<const DrawMenuItem*, QAction*>> optionActions_;
+  QScrollBar* scroll1_ = nullptr;  // horizontal
+  QScrollBar* scroll2_ = nullptr;  // vertical
   MouseEditor mouse_{session_};
   const ExportDialogSettings* exportDefaults_ = nullptr;
   bool seriesAll_ = false;  // Export > SVG > Current and all Subsequent

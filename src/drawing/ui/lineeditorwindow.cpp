@@ -84,6 +84,19 @@ void LineEditorWindow::Fill() {
   raise();
 }
 
+void LineEditorWindow::ShowText(const std::string& caption, const std::vector<std::string>& lines) {
+  setWindowTitle(QString::fromUtf8(caption));
+  list_->hide();
+  QStringList text;
+  text.reserve(static_cast<qsizetype>(lines.size()));
+  for (const std::string& l : lines) text << QString::fromUtf8(l);
+  memo_->setPlainText(text.join('\n'));
+  memo_->show();
+  ApplyFont();
+  show();
+  raise();
+}
+
 std::vector<std::string> LineEditorWindow::Lines() const {
   std::vector<std::string> out;
   if (list_->isVisibleTo(this)) {

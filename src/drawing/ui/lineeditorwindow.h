@@ -23,6 +23,9 @@ class LineEditorWindow : public QWidget {
   LineEditor& Editor() { return editor_; }
   QListWidget* List() const { return list_; }
   QPlainTextEdit* Memo() const { return memo_; }
+  // Shows lines of text in the memo instead of the list (the view of a
+  // network), with the caption.
+  void ShowText(const std::string& caption, const std::vector<std::string>& lines);
   // File > Append to Report (no file name) or Save As (a file name).
   bool SaveContents(const std::string& fileName);
 

@@ -1,0 +1,122 @@
+// Operations on partitions and vectors of 10,000,000 vertices, run as a
+// replayed session log runs them (the rows of the macro language calling the
+// workers), against NumPy doing the same arithmetic:
+//   vector_lines:    ADDV, MUL1VEC, STAND1VEC and LINREG (fit, estimates, errors)
+//   partition_lines: INTERSECTP, CANDECR and BIN
+// Prints RATIO lines.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench_common.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "objects/partitions.h"
+#include "objects/vectors.h"
+#include "platform/scripted.h"
+#include "replay/interpreter.h"
+#include "replay/runner.h"
+
+using namespace vexal;
+
+namespace {
+
+double PythonSeconds(const std::string& code) {
+  return bench::PythonPeerSeconds(std::filesystem::current_path(), "objects_peer", code);
+}
+
+// Replays the lines; every object they made is disposed again (numbers given
+// back), so each run starts from the same objects.
+void Replay(State& st, const MacroInterpreters& rows, const std::vector<std::string>& lines,
+            std::size_t keepPartitions, std::size_t keepVectors) {
+  MacroRun run(st, rows);
+  for (const std::string& line : lines)
+    if (!RunCommandLine(run, line)) {
+      std::fprintf(stderr, "line failed: %s\n", line.c_str());
+      std::exit(1);
+    }
+  while (st.Vectors.size() > keepVectors) {
+    vec* v = st.Vectors.back().get();
+    DisposeVector(st, v, false, true);
+  }
+  while (st.Partitions.size() > keepPartitions) {
+    clu1* c = st.Partitions.back().get();
+    DisposePartition(st, c, true, true, false);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? std::atoi(argv[1]) : 10000000;
+  const std::string dim = " (" + std::to_string(n) + ")";
+  ScriptedPlatform platform;
+  State st(platform);
+  CreateSessionLogFile(st, ".");
+  MacroInterpreters rows;
+  RegisterMacroLines(rows);
+
+  std::mt19937_64 rng(20261212);
+  std::normal_distribution<double> normal(0, 1);
+  vec* a = NewVector(st, n);
+  vec* b = NewVector(st, n);
+  for (int i = 1; i <= n; ++i) {
+    a->p[i] = normal(rng);
+    b->p[i] = 3 + 2 * a->p[i] + normal(rng);
+  }
+  std::uniform_int_distribution<int> cls(1, 1000), noise(0, 3);
+  clu1* x = NewPartition(st, n, true);
+  clu1* y = NewPartition(st, n, true);
+  for (int i = 1; i <= n; ++i) {
+    x->p[i] = cls(rng);
+    y->p[i] = noise(rng) == 0 ? x->p[i] : cls(rng);
+  }
+
+  // ---- vector_lines ----
+  const std::vector<std::string> vectorLines = {
+      "V 3 ADDV 1 2" + dim, "V 4 MUL1VEC 3 by 2.5000" + dim, "V 5 STAND1VEC 4" + dim,
+      "V 7 LINREG 1 2" + dim};
+  const double vectorSeconds = bench::Best(3, [&] { Replay(st, rows, vectorLines, 2, 2); });
+  const double numpyVectors = PythonSeconds(
+      "import time, numpy as np\n"
+      "n = " + std::to_string(n) + "\n"
+      "g = np.random.default_rng(1)\n"
+      "a = g.normal(size=n); b = 3 + 2 * a + g.normal(size=n)\n"
+      "best = 1e300\n"
+      "for r in range(3):\n"
+      "    t = time.perf_counter()\n"
+      "    s = a + b; m = s * 2.5; z = (m - m.mean()) / m.std()\n"
+      "    k, q = np.polyfit(a, b, 1); est = q + k * a; err = b - est\n"
+      "    best = min(best, time.perf_counter() - t)\n"
+      "print(best)\n");
+  if (numpyVectors > 0) bench::Ratio("vector_lines", vectorSeconds, "numpy", numpyVectors);
+  else std::printf("SKIP vector_lines: numpy not available\n");
+
+  // ---- partition_lines ----
+  const std::vector<std::string> partitionLines = {
+      "C 3 INTERSECTP 1 2" + dim, "C 4 CANDECR 3" + dim, "C 5 BIN 1 [1-500]" + dim};
+  const double partitionSeconds = bench::Best(3, [&] { Replay(st, rows, partitionLines, 2, 2); });
+  const double numpyPartitions = PythonSeconds(
+      "import time, numpy as np\n"
+      "n = " + std::to_string(n) + "\n"
+      "g = np.random.default_rng(1)\n"
+      "x = g.integers(1, 1001, size=n)\n"
+      "y = np.where(g.integers(0, 4, size=n) == 0, x, g.integers(1, 1001, size=n))\n"
+      "best = 1e300\n"
+      "for r in range(3):\n"
+      "    t = time.perf_counter()\n"
+      "    u, inv = np.unique(x * 2000 + y, return_inverse=True)\n"
+      "    counts = np.bincount(inv); order = np.argsort(-counts, kind='stable')\n"
+      "    rank = np.empty_like(order); rank[order] = np.arange(len(order)); dec = rank[inv] + 1\n"
+      "    binp = ((x >= 1) & (x <= 500)).astype(np.int32)\n"
+      "    best = min(best, time.perf_counter() - t)\n"
+      "print(best)\n");
+  if (numpyPartitions > 0)
+    bench::Ratio("partition_lines", partitionSeconds, "numpy", numpyPartitions);
+  else
+    std::printf("SKIP partition_lines: numpy not available\n");
+  return 0;
+}

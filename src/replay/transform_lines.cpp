@@ -1,0 +1,415 @@
+// Replay of the lines of the network transformations: one-network transforms,
+// line values, modes and relations, two-network operations, products and
+// affiliation networks, extraction, reordering and shrinking.
+//
+// Rows with the copy rule change the network in place exactly when the line
+// names the same network as result and source (the user answered No to
+// "Make new Network?"); the line-value rows carry the choice as a flag.
+#include <string>
+
+#include "core/dialogs.h"
+#include "core/objects.h"
+#include "core/selection.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "files/netdialog.h"
+#include "objects/subnet.h"
+#include "replay/interpreter.h"
+#include "transform/linevalues.h"
+#include "transform/extract.h"
+#include "transform/modes.h"
+#include "transform/multiply.h"
+#include "transform/relations.h"
+#include "transform/shrink.h"
+#include "transform/sortlines.h"
+#include "transform/twonet.h"
+#include "transform/single.h"
+
+namespace vexal {
+
+namespace {
+
+// A real question that only a played macro asks (preset with the line's
+// value); false when cancelled.
+bool AskRealWhenPlaying(State& st, const std::string& caption, const std::string& prompt,
+                        double& x) {
+  return !st.PlayingMacroFile || InputReal(st, caption, prompt, x);
+}
+
+// The rows of one-network transforms whose only operand is the source.
+void RegisterSingleLines(MacroInterpreters& reg) {
+  using Worker = void (*)(State&, bool);
+  struct Row {
+    const char* keyword;
+    Worker worker;
+  };
+  static const Row kRows[] = {
+      {"TRAN", [](State& st, bool n) { TransposeNetwork(st, n); }},
+      {"ETOA", [](State& st, bool n) { ConvertEdgesToArcs(st, n); }},
+      {"ATOE", [](State& st, bool n) { ConvertArcsToEdges(st, n); }},
+      {"REMEDG", [](State& st, bool n) { RemoveEdgesOrArcs(st, n, true, true); }},
+      {"REMARC", [](State& st, bool n) { RemoveEdgesOrArcs(st, n, false, true); }},
+      {"REMUPPER", [](State& st, bool n) { RemoveTriangle(st, n, true); }},
+      {"REMLOWER", [](State& st, bool n) { RemoveTriangle(st, n, false); }},
+      {"SORTLINE", [](State& st, bool n) { SortLineRingsByNeighbour(st, n, true, true); }},
+  };
+  for (const Row& row : kRows) {
+    const Worker worker = row.worker;
+    reg.Add('N', row.keyword, "N1", [worker](State& st, MacroLine& l) {
+      worker(st, l.NewObject(0));
+      return true;
+    });
+  }
+  reg.Add('N', "TRAN2M", "N1", [](State& st, MacroLine&) {
+    TransposeTwoModeNetwork(st);
+    return true;
+  });
+  // An in-place run that found nothing still succeeds; a new one fails.
+  static const char* const kMerges[] = {"SIMPLS", "SIMPLD", "SIMPLMIN", "SIMPLMAX", "SIMPLSINGLE"};
+  for (int rule = 1; rule <= 5; ++rule)
+    reg.Add('N', kMerges[rule - 1], "N1", [rule](State& st, MacroLine& l) {
+      const bool makeNew = l.NewObject(0);
+      return RemoveLoopsOrMultipleLines(st, makeNew, false, rule, true) || !makeNew;
+    });
+  reg.Add('N', "DLOOPS", "N1", [](State& st, MacroLine& l) {
+    const bool makeNew = l.NewObject(0);
+    return RemoveLoopsOrMultipleLines(st, makeNew, true, MergeSum, true) || !makeNew;
+  });
+  reg.AddPrefix('N', "BATOE", "N1", [](State& st, MacroLine& l) {
+    const std::string variant = l.keyword.substr(5, 3);
+    const int rule = variant == "SUM" ? BidirectedSum
+                     : variant == "MIN" ? BidirectedMin
+                     : variant == "MAX" ? BidirectedMax
+                                        : 0;
+    if (rule == 0) {
+      st.platform.ShowMessage("Unknown command: " + std::string(l.text));
+      return false;
+    }
+    ConvertBidirectedArcsToEdges(st, l.NewObject(0), rule, true);
+    return true;
+  });
+  reg.AddPrefix('N', "BATOA", "N1", [](State& st, MacroLine& l) {
+    // Only "MAX" keeps the larger value; any other suffix the smaller.
+    return ConvertBidirectedArcsToArc(st, l.NewObject(0), l.keyword.substr(5, 3) == "MAX");
+  });
+  reg.Add('N', "REMLINVALVERT", "N1 i i i", [](State& st, MacroLine& l) {
+    KeepKArcsPerVertex(st, l.NewObject(0), l.Int(1), l.Int(2) != 2, l.Int(3) != 0);
+    return true;
+  });
+  // "N 5 ADDSS 4 [-1.000]  (12)": the value keeps its sign.
+  reg.Add('N', "ADDSS", "N1 sr", [](State& st, MacroLine& l) {
+    if (AddSourceAndSink(st, l.Real(1))) return true;
+    st.platform.ShowMessage("Cannot add source and sink!");
+    return false;
+  });
+  reg.Add('N', "VALTOLAB", "N1", [](State& st, MacroLine&) {
+    LineValuesToLabels(st);
+    return true;
+  });
+  reg.Add('N', "ADDLABNET", "N1 file i", [](State& st, MacroLine& l) {
+    std::string file = l.Text(1);
+    if (l.FileAsked(1) && !ChooseNetworkFile(st, file)) return false;
+    return ReadVertexLabelsFromNetworkFile(st, file, l.Int(2) != 0);
+  });
+}
+
+// "N 9 REMLINL 8 -2.5000 (40)": thresholds keep their signs.
+void RegisterRemoveByValueLines(MacroInterpreters& reg) {
+  reg.Add('N', "REMLINL", "N1", [](State& st, MacroLine& l) {
+    const double t = StrToDoubleOrZero(NextWord(l.text, l.pos));
+    RemoveLinesByValue(st, l.NewObject(0), -RealInfinity, t);
+    return true;
+  });
+  reg.Add('N', "REMLINH", "N1", [](State& st, MacroLine& l) {
+    const double t = StrToDoubleOrZero(NextWord(l.text, l.pos));
+    RemoveLinesByValue(st, l.NewObject(0), t, RealInfinity);
+    return true;
+  });
+  reg.Add('N', "REMLININT", "N1", [](State& st, MacroLine& l) {
+    const double low = StrToDoubleOrZero(NextWord(l.text, l.pos));
+    const double high = StrToDoubleOrZero(NextWord(l.text, l.pos));
+    RemoveLinesByValue(st, l.NewObject(0), low, high);
+    return true;
+  });
+}
+
+// "N 9 MULLINVAL 8 by -2.5000 1 (40)", "N 9 ABSLINVAL 8 0 (40)": the flag
+// on the line says whether a new network was made.
+void RegisterLineValueLines(MacroInterpreters& reg) {
+  struct Row {
+    const char* keyword;
+    LineValueRule rule;
+    const char* skipWord;  // "by", "to": read and ignored
+    const char* caption;   // the question of a played macro; null: none
+    const char* prompt;
+  };
+  using V = LineValueRule;
+  static const Row kRows[] = {
+      {"MULLINVAL", V::Multiply, "by", "Multiply line values by", ""},
+      {"ADDLINVAL", V::Add, nullptr, "Constant to add to line values", ""},
+      {"MINCONSTLINVAL", V::MinConst, nullptr, "Input Constant", "Minimum of Line Value and Constant"},
+      {"MAXCONSTLINVAL", V::MaxConst, nullptr, "Input Constant", "Maximum of Line Value and Constant"},
+      {"POWERLINVAL", V::Power, "to", "Power", "Exponent"},
+      {"ABSLINVAL", V::Absolute, nullptr, nullptr, nullptr},
+      {"ABSSQRTLINVAL", V::AbsSqrt, nullptr, nullptr, nullptr},
+      {"TRUNCLINVAL", V::Truncate, nullptr, nullptr, nullptr},
+      {"EXPLINVAL", V::Exp, nullptr, nullptr, nullptr},
+      {"LNLINVAL", V::Ln, nullptr, nullptr, nullptr},
+      {"NORSUMLINVAL", V::NormSum, nullptr, nullptr, nullptr},
+      {"NORMAXLINVAL", V::NormMax, nullptr, nullptr, nullptr},
+  };
+  for (const Row& row : kRows) {
+    reg.Add('N', row.keyword, "N1", [row](State& st, MacroLine& l) {
+      if (row.skipWord != nullptr) NextField(l.text, l.pos);
+      double x = 0;
+      if (row.caption != nullptr) {
+        x = StrToDoubleOrZero(NextSignedField(l.text, l.pos));
+        if (!AskRealWhenPlaying(st, row.caption, row.prompt, x)) return false;
+      }
+      const bool makeNew = StrToIntOrZero(NextField(l.text, l.pos)) == 1;
+      const bool done = RecodeLineValues(st, row.rule, makeNew, x);
+      // Exp and Ln report their refusal; the others cannot refuse.
+      return done || (row.rule != V::Exp && row.rule != V::Ln);
+    });
+  }
+}
+
+// "N 7 INTERSECT 3 5 2 (40)": the first network, then the second (resolved
+// with the second-network offset, and current when the worker runs).
+void RegisterTwoNetworkLines(MacroInterpreters& reg) {
+  auto both = [](const MacroLine& l, net1*& first, net1*& second) {
+    first = l.operands[0].network;
+    second = l.operands[1].network;
+    return first != nullptr && second != nullptr;
+  };
+  reg.Add('N', "FUSE", "N1 N2", [both](State& st, MacroLine& l) {
+    net1 *a, *b;
+    if (!both(l, a, b)) return false;
+    UniteNetworksByLines(st, *a, *b);
+    return true;
+  });
+  reg.Add('N', "ADDNET", "N1 N2", [both](State& st, MacroLine& l) {
+    net1 *a, *b;
+    if (!both(l, a, b)) return false;
+    UniteNetworksByVertices(st, *a, *b);
+    return true;
+  });
+  for (bool relations : {true, false}) {
+    reg.Add('N', relations ? "INTERSECT" : "CROSSINTERSECT", "N1 N2 i",
+            [both, relations](State& st, MacroLine& l) {
+              net1 *a, *b;
+              if (!both(l, a, b)) return false;
+              IntersectNetworks(st, *a, *b, relations, l.Int(2) & 0xff);
+              return true;
+            });
+    reg.Add('N', relations ? "DIFFERENCE" : "CROSSDIFFERENCE", "N1 N2",
+            [both, relations](State& st, MacroLine& l) {
+              net1 *a, *b;
+              if (!both(l, a, b)) return false;
+              DifferenceOfNetworks(st, *a, *b, relations);
+              return true;
+            });
+  }
+  reg.Add('N', "MULTIPLYNET", "N1 N2 i", [both](State& st, MacroLine& l) {
+    net1 *a, *b;
+    if (!both(l, a, b)) return false;
+    MultiplyNetworks(st, *a, *b, l.Int(2));
+    return true;
+  });
+  reg.Add('N', "ADDEXP", "N1 N2 C1", [both](State& st, MacroLine& l) {
+    net1 *a, *b;
+    if (!both(l, a, b)) return false;
+    ExtendNetworkByShrunk(st, *a, *b);
+    return true;
+  });
+}
+
+// "N 4 AFFIL 3 TRUE FALSE TRUE (10)": truth words exactly as written.
+void RegisterAffiliationLines(MacroInterpreters& reg) {
+  auto truth = [](const MacroLine& l, std::size_t k) { return l.Text(k) == "TRUE"; };
+  reg.Add('N', "AFFIL", "N1 t t t", [truth](State& st, MacroLine& l) {
+    AffiliationToOneModeMultipleLines(st, truth(l, 1), truth(l, 2), truth(l, 3), false);
+    return true;
+  });
+  reg.Add('N', "AFFILMRN", "N1 C1 t t t", [truth](State& st, MacroLine& l) {
+    AffiliationToOneModeMultipleLines(st, truth(l, 2), truth(l, 3), truth(l, 4), true);
+    return true;
+  });
+  reg.Add('N', "AFFILMULT", "N1 t t", [truth](State& st, MacroLine& l) {
+    AffiliationToOneModeValued(st, truth(l, 1), truth(l, 2));
+    return true;
+  });
+}
+
+// Modes, default labels, relations, line order and normalisation.
+void RegisterModeAndRelationLines(MacroInterpreters& reg) {
+  reg.Add('N', "DEFAULTLAB", "N1", [](State& st, MacroLine& l) {
+    SetDefaultVertexLabels(st, l.NewObject(0));
+    return true;
+  });
+  reg.Add('N', "1MODE2MODE", "N1", [](State& st, MacroLine&) {
+    OneModeToTwoMode(st);
+    return true;
+  });
+  reg.Add('N', "2MODE1MODE", "N1", [](State& st, MacroLine&) {
+    TwoModeToOneModeRowsEqualCols(st);
+    return true;
+  });
+  reg.Add('N', "2MODE1MODESIMPLE", "N1", [](State& st, MacroLine& l) {
+    TwoModeToOneModeColsZero(st, StrToIntOrZero(NextField(l.text, l.pos)) == 1);
+    return true;
+  });
+  reg.Add('N', "SORTLINEASC", "N1", [](State& st, MacroLine& l) {
+    SortLinesByValue(st, l.NewObject(0), true);
+    return true;
+  });
+  reg.Add('N', "SORTLINEDESC", "N1", [](State& st, MacroLine& l) {
+    SortLinesByValue(st, l.NewObject(0), false);
+    return true;
+  });
+  reg.AddPrefix('N', "ADDSIBL", "N1", [](State& st, MacroLine& l) {
+    AddSiblingEdges(st, l.keyword.size() > 7 && l.keyword[7] == '1');
+    return true;
+  });
+  reg.Add('N', "NORM12", "N1 i", [](State& st, MacroLine& l) {
+    if (!NormalizeOneModeNetwork(st, l.Int(1))) st.platform.ShowMessage("Diagonal elements should not be 0!");
+    return true;
+  });
+  // "N 3 CANONREL 1 0 (5)": 0 means that relation 0 is a relation like the others.
+  reg.Add('N', "CANONREL", "N1 i", [](State& st, MacroLine& l) {
+    CanonicalRelationNumbering(st, l.NewObject(0), l.Int(1) == 0);
+    return true;
+  });
+  reg.Add('N', "LINVALTORELNUM", "N1", [](State& st, MacroLine& l) {
+    LineValuesToRelationNumbers(st, l.NewObject(0));
+    return true;
+  });
+  reg.Add('N', "RELNUMTOLINVAL", "N1", [](State& st, MacroLine& l) {
+    RelationNumbersToLineValues(st, l.NewObject(0));
+    return true;
+  });
+  // "N 3 CHRELNUMLAB 1 [1-2] 5 "x"": no dimension at the end.
+  reg.Add('N', "CHRELNUMLAB", "N1 [list] i w", [](State& st, MacroLine& l) {
+    ChangeRelationNumberLabel(st, l.Int(2), l.Text(1), l.Text(3), l.NewObject(0));
+    return true;
+  });
+  // "N 4 MULTEXTR 1 [1,3] (5)": a played macro asks for a list holding "?".
+  reg.Add('N', "MULTEXTR", "N1 [list]", [](State& st, MacroLine& l) {
+    std::string list = l.Text(1);
+    if (st.PlayingMacroFile && list.find('?') != std::string::npos) {
+      std::string answer = list.size() >= 2 ? list.substr(1, list.size() - 2) : list;
+      if (!InputRangeList(st, "Select Relation Number(s)", std::string(kRangeListPrompt), answer))
+        return false;
+      list = "[" + answer + "]";
+    }
+    ExtractRelations(st, list);
+    return true;
+  });
+  reg.Add('N', "MRNTO3MODE", "N1", [](State& st, MacroLine&) {
+    MultipleRelationsToThreeMode(st);
+    return true;
+  });
+  reg.Add('N', "PARTTOMRN", "N1 C1", [](State& st, MacroLine& l) {
+    PartitionToMultipleRelations(st, l.NewObject(0));
+    return true;
+  });
+  // "C 2 DEFAULTVERTPART 1 10 (10)": the dimension, or "P", "C", "V" for
+  // that of the current object, or a token beginning with "?" that asks.
+  reg.Add('C', "DEFAULTVERTPART", "N1 t", [](State& st, MacroLine& l) {
+    const std::string& token = l.Text(1);
+    std::int32_t dimension = st.CurrentNetwork->dimen;
+    bool ask = st.PlayingMacroFile;
+    if (token == "P" && st.CurrentPermutation != nullptr) dimension = st.CurrentPermutation->dimen;
+    else if (token == "C" && st.CurrentPartition != nullptr) dimension = st.CurrentPartition->dimen;
+    else if (token == "V" && st.CurrentVector != nullptr) dimension = st.CurrentVector->dimen;
+    else if (!token.empty() && token[0] == '?') ask = true;
+    else if (token != "P" && token != "C" && token != "V") dimension = StrToIntOrZero(token);
+    if (ask && !InputInteger(st, "Dimension of Partition", "", dimension)) return false;
+    return DefaultLabelsPartition(st, dimension);
+  });
+}
+
+// The sign of a shrinking rule: a "-" anywhere on the line makes it a
+// connection type.
+int ShrinkRule(const MacroLine& l, std::int32_t read) {
+  return l.text.find('-') != std::string_view::npos ? -read : read;
+}
+
+// Shrinking, extraction, reordering and vertices with clusters.
+void RegisterShrinkAndExtractLines(MacroInterpreters& reg) {
+  // "N 4 SHR 1 2 [-10  0.500,0,1] (7)"
+  reg.Add('N', "SHR", "N1 C1 i", [](State& st, MacroLine& l) {
+    const int t = ShrinkRule(l, l.Int(2));
+    const double x = t == -10 ? StrToDoubleOrZero(NextToken(l.text, l.pos)) : 0.0;
+    const std::int32_t d = StrToIntOrZero(NextToken(l.text, l.pos));
+    const std::int32_t choice = StrToIntOrZero(NextToken(l.text, l.pos));
+    ShrinkNetworkByPartition(st, t, d, x, choice == 1, true);
+    return true;
+  });
+  // "N 4 SHRH 1 2  [-10 0.500] (7)"
+  reg.Add('N', "SHRH", "N1 H i", [](State& st, MacroLine& l) {
+    const int t = ShrinkRule(l, l.Int(2));
+    const double x = t == -10 ? StrToDoubleOrZero(NextToken(l.text, l.pos)) : 0.0;
+    ShrinkNetworkByHierarchy(st, t, x);
+    return true;
+  });
+  // "N 6 SHRCOORC 4 1 2 0 (12)": the shrunk network, then the full one.
+  reg.Add('N', "SHRCOORC", "N1 N2 C1 i", [](State& st, MacroLine& l) {
+    net1* shrunk = l.operands[0].network;
+    net1* full = l.operands[1].network;
+    if (shrunk == nullptr || full == nullptr) return false;
+    CoordinatesFromShrunkNetwork(st, *shrunk, *full, false, l.Int(3));
+    return true;
+  });
+  reg.Add('N', "SHRCOORH", "N1 N2 H", [](State& st, MacroLine& l) {
+    net1* shrunk = l.operands[0].network;
+    net1* full = l.operands[1].network;
+    if (shrunk == nullptr || full == nullptr) return false;
+    CoordinatesFromShrunkNetwork(st, *shrunk, *full, true, 0);
+    return true;
+  });
+  // "N 3 EXT 1 2 [1-2] 1 (5)"
+  reg.Add('N', "EXT", "N1 C1 [list] i", [](State& st, MacroLine& l) {
+    net1* net = st.CurrentNetwork;
+    clu1* partition = st.CurrentPartition;
+    ExtractSubnetworkByPartition(st, net, partition, l.Text(2), l.Int(3) == 1);
+    return true;
+  });
+  reg.Add('N', "EXT2M", "N1 C1 [list] [list]", [](State& st, MacroLine& l) {
+    ExtractTwoModeNetwork(st, l.Text(2), l.Text(3));
+    return true;
+  });
+  reg.Add('N', "REMVERT", "N1 [list] i", [](State& st, MacroLine& l) {
+    RemoveSelectedVertices(st, l.Text(1), l.Int(2) == 1);
+    return true;
+  });
+  reg.Add('N', "EXTS", "N1 S i", [](State& st, MacroLine& l) {
+    return ExtractSubnetworkByCluster(st, l.Int(2) == 1);
+  });
+  reg.Add('N', "REOR", "N1 P", [](State& st, MacroLine&) {
+    ReorderNetwork(st);
+    return true;
+  });
+  // "N 3 VERTCLUST 1 2 [4] (5)"; a played macro asks the vertex again.
+  for (bool toCluster : {true, false})
+    reg.Add('N', toCluster ? "VERTCLUST" : "CLUSTVERT", "N1 S i", [toCluster](State& st, MacroLine& l) {
+      std::int32_t vertex = l.Int(2);
+      if (st.PlayingMacroFile && !InputVertex(st, vertex, "Select vertex")) return false;
+      AddArcsBetweenVertexAndCluster(st, vertex, toCluster);
+      return true;
+    });
+}
+
+}  // namespace
+
+void RegisterTransformMacroLines(MacroInterpreters& reg) {
+  RegisterShrinkAndExtractLines(reg);
+  RegisterModeAndRelationLines(reg);
+  RegisterSingleLines(reg);
+  RegisterRemoveByValueLines(reg);
+  RegisterLineValueLines(reg);
+  RegisterTwoNetworkLines(reg);
+  RegisterAffiliationLines(reg);
+}
+
+}  // namespace vexal

@@ -1,0 +1,437 @@
+#include "transform/multiply.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/bracket.h"
+#include "core/dialogs.h"
+#include "core/netops.h"
+#include "core/objects.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "transform/frame.h"
+
+namespace vexal {
+
+namespace {
+
+void SortRings(State& st, net1& net) {
+  net1* keep = st.CurrentNetwork;
+  st.CurrentNetwork = &net;
+  SortLineRingsByNeighbour(st, false, false, false);
+  st.CurrentNetwork = keep;
+}
+
+// Per row a list of (column, value), rows 1..rows, in one flat array.
+struct RowLists {
+  std::vector<std::size_t> start{0, 0};  // row r: [start[r], start[r + 1])
+  std::vector<std::int32_t> column;
+  std::vector<double> value;
+
+  void BeginRow() { start.push_back(column.size()); }  // call once per row, in order
+  void Add(std::int32_t c, double v) {
+    column.push_back(c);
+    value.push_back(v);
+    ++start.back();
+  }
+  std::size_t Begin(int r) const { return start[static_cast<std::size_t>(r)]; }
+  std::size_t End(int r) const { return start[static_cast<std::size_t>(r) + 1]; }
+};
+
+// A dense accumulator over the columns 1..width of one result row at a time:
+// sums and the columns touched, which come out in ascending order.
+class RowAccumulator {
+ public:
+  explicit RowAccumulator(int width)
+      : sum_(static_cast<std::size_t>(width) + 1), stamp_(static_cast<std::size_t>(width) + 1, 0) {}
+  void Begin(int row) {
+    row_ = row;
+    touched_.clear();
+  }
+  void Add(int column, double v) {
+    if (stamp_[column] != row_) {
+      stamp_[column] = row_;
+      sum_[column] = 0;
+      touched_.push_back(column);
+    }
+    sum_[column] += v;
+  }
+  // The touched columns in ascending order.
+  const std::vector<std::int32_t>& Columns() {
+    std::sort(touched_.begin(), touched_.end());
+    return touched_;
+  }
+  double Sum(int column) const { return sum_[column]; }
+
+ private:
+  std::vector<double> sum_;
+  std::vector<std::int32_t> stamp_;
+  std::vector<std::int32_t> touched_;
+  std::int32_t row_ = 0;
+};
+
+// The vertices of `source` from..to as vertices 1.. of `target` (from
+// `offset` + 1 on).
+void CopyVertices(const net1& source, int from, int to, net1& target, int offset) {
+  if (!target.HasVertexData()) return;
+  if (!source.HasVertexData()) {
+    for (int v = from; v <= to; ++v) target.vd[offset + v - from + 1].id = "v" + NumText(offset + v - from + 1);
+    return;
+  }
+  VertexCopier copier(source, target);
+  for (int v = from; v <= to; ++v) copier.Copy(v, offset + v - from + 1);
+}
+
+}  // namespace
+
+bool ProductKindFits(const net1& first, const net1& second, int kind) {
+  const int nA = first.dimen, rA = first.dimen2, nB = second.dimen, rB = second.dimen2;
+  switch (kind) {
+    case ProductOneMode: return rA == 0 && rB == 0 && nA == nB;
+    case ProductTwoModeSquare: return rA > 0 && rB > 0 && nA == nB && nA - rA == rB;
+    case ProductTwoMode: return rA > 0 && rB > 0 && nA - rA == rB;
+    default: return false;
+  }
+}
+
+bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
+  if (!ProductKindFits(first, second, kind)) {
+    ShowWarning(st, "Selected two Networks cannot be multiplied!");
+    return false;
+  }
+  const int nA = first.dimen, rA = first.dimen2, nB = second.dimen, rB = second.dimen2;
+  const bool oneMode = kind == ProductOneMode;
+  const int rows = oneMode ? nA : rA;
+  const int middle = oneMode ? nA : nA - rA;
+  const int width = kind == ProductOneMode ? nA : kind == ProductTwoModeSquare ? nB - rB
+                                                                                : rA + nB - rB;
+
+  BeginCommand(st, "Multiplying matrices");
+  ReportLine(st, "Lines around vertices in input networks sorted in ascending order");
+  if (&second != &first) SortRings(st, second);
+  ReportLine(st, "");
+  SortRings(st, first);
+  ReportLine(st, "");
+
+  // The lines leaving each middle vertex c in the second network, by
+  // ascending other end, as result columns.
+  RowLists b;
+  for (int c = 1; c <= middle; ++c) {
+    b.BeginRow();
+    ForEachLineFromFirst(second, c, [&](linesp x) {
+      const lines& l = second.L(x);
+      int tail, head;
+      LineTailHead(l, tail, head);
+      if (!l.edge() && tail != c) return;
+      const int f = OtherEnd(l, c);
+      if (oneMode) b.Add(f, l.val);
+      else if (f > rB) b.Add(kind == ProductTwoModeSquare ? f - rB : rA + f - rB, l.val);
+    });
+  }
+  // The middle index of a line of the first network leaving row a; 0 when
+  // the line is no matrix entry (a 2-mode line that does not reach a column).
+  auto middleOf = [&](const lines& l, int a) -> int {
+    int tail, head;
+    LineTailHead(l, tail, head);
+    if (!l.edge() && tail != a) return 0;
+    const int x = OtherEnd(l, a);
+    if (oneMode) return x;
+    return x > rA ? x - rA : 0;
+  };
+
+  // Count the products first: when even their number does not fit, the
+  // distinct cells are counted exactly.
+  std::uint64_t bound = 0;
+  for (int a = 1; a <= rows; ++a)
+    ForEachLineAtVertex(first, a, ModeAll, [&](linesp x) {
+      const int c = middleOf(first.L(x), a);
+      if (c > 0) bound += b.End(c) - b.Begin(c);
+    });
+  RowAccumulator acc(width);
+  const MemoryStatus mem = st.platform.QueryMemory();
+  if (mem.totalPhys > 0 && bound * kBytesPerLine > mem.availPhys) {
+    std::uint64_t cells = 0;
+    for (int a = 1; a <= rows; ++a) {
+      acc.Begin(a);
+      ForEachLineFromFirst(first, a, [&](linesp x) {
+        const int c = middleOf(first.L(x), a);
+        if (c > 0)
+          for (std::size_t k = b.Begin(c); k < b.End(c); ++k) acc.Add(b.column[k], 0);
+      });
+      cells += acc.Columns().size();
+    }
+    bound = cells;
+  }
+  if (!OutputFits(st, bound)) {
+    EndCommand(st);
+    return false;
+  }
+
+  net1* result;
+  if (oneMode) {
+    result = CopyNetworkAddVertices(st, first, 0, false);
+  } else if (kind == ProductTwoModeSquare) {
+    result = st.NewNetwork(rA, 0);
+    ClearVertexPointers(*result);
+    CopyVertices(first, 1, rA, *result, 0);
+  } else {
+    result = st.NewNetwork(rA + nB - rB, rA);
+    ClearVertexPointers(*result);
+    CopyVertices(first, 1, rA, *result, 0);
+    CopyVertices(second, rB + 1, nB, *result, rA);
+  }
+  {
+    LineAdder add(*result);
+    const bool edges = kind == ProductTwoMode;
+    for (int a = 1; a <= rows; ++a) {
+      if ((a & 1023) == 0) ReportProgress(st, static_cast<double>(a) / rows);
+      acc.Begin(a);
+      ForEachLineFromFirst(first, a, [&](linesp x) {
+        const lines& l = first.L(x);
+        const int c = middleOf(l, a);
+        if (c == 0) return;
+        for (std::size_t k = b.Begin(c); k < b.End(c); ++k)
+          acc.Add(b.column[k], l.val * b.value[k]);
+      });
+      for (const std::int32_t column : acc.Columns())
+        add.Add(a, column, 1, 1, acc.Sum(column), edges, 0);
+    }
+  }
+  ReportLine(st, " " + RealToStr(7, 2, 100) + "% finished.");
+  const std::string d = " (" + NumText(result->dimen) + ")";
+  result->vsebina = NumText(result->oznaka_tabele) + ". Multiplying N" +
+                    NumText(first.oznaka_tabele) + " * N" + NumText(second.oznaka_tabele) +
+                    (kind == ProductTwoMode ? " [2-Mode]" : " [1-Mode]") + d;
+  LogLine(st, "N " + NumText(result->oznaka_tabele) + " MULTIPLYNET " +
+                  NumText(first.oznaka_tabele) + " " + NumText(second.oznaka_tabele) + " " +
+                  NumText(kind) + d);
+  EndCommand(st);
+  return true;
+}
+
+namespace {
+
+// A 2-mode network whose every line joins a row with a column; otherwise
+// the warning.
+bool IsAffiliationNetwork(State& st, const net1& net) {
+  if (net.dimen2 > 0 && IsTwoModeConsistent(net)) return true;
+  ShowWarning(st, "Selected network is not a 2-Mode network!");
+  return false;
+}
+
+// The lines of every middle vertex (the columns when the rows are wanted,
+// the rows otherwise), each as the result vertex of its other end and its
+// value; `sorted` takes each ring from its first position, otherwise in the
+// walk order (the newest line first).
+RowLists MiddleLists(const net1& net, bool rows, bool sorted) {
+  const int r = net.dimen2, n = net.dimen;
+  const int from = rows ? r + 1 : 1, to = rows ? n : r;
+  RowLists lists;
+  for (int g = from; g <= to; ++g) {
+    lists.BeginRow();
+    auto take = [&](linesp x) {
+      const lines& l = net.L(x);
+      const int o = OtherEnd(l, g);
+      lists.Add(rows ? o : o - r, l.val);
+    };
+    if (sorted) ForEachLineFromFirst(net, g, take);
+    else ForEachLineAtVertex(net, g, ModeAll, take);
+  }
+  return lists;
+}
+
+// The number of pairs of lines at a common middle vertex (each line with the
+// later ones, and with itself when loops), and, when those do not fit, the
+// number of distinct pairs of result vertices they join.
+std::uint64_t CountPairs(State& st, const RowLists& lists, int width, bool loops, bool distinct) {
+  std::uint64_t pairs = 0;
+  const int count = static_cast<int>(lists.start.size()) - 2;
+  for (int g = 1; g <= count; ++g) {
+    const std::uint64_t d = lists.End(g) - lists.Begin(g);
+    pairs += loops ? d * (d + 1) / 2 : d * (d - (d > 0 ? 1 : 0)) / 2;
+  }
+  const MemoryStatus mem = st.platform.QueryMemory();
+  if (!distinct || mem.totalPhys == 0 || pairs * kBytesPerLine <= mem.availPhys) return pairs;
+  // Each unordered pair {u, w} counted once, at its smaller end.
+  std::vector<std::size_t> start(static_cast<std::size_t>(width) + 2, 0);
+  std::vector<std::pair<std::int32_t, std::int32_t>> at;  // (middle, position) per end
+  std::vector<std::vector<std::int32_t>> sortedEnds(static_cast<std::size_t>(count) + 1);
+  for (int g = 1; g <= count; ++g) {
+    auto& e = sortedEnds[g];
+    e.assign(lists.column.begin() + static_cast<long>(lists.Begin(g)),
+             lists.column.begin() + static_cast<long>(lists.End(g)));
+    std::sort(e.begin(), e.end());
+    for (std::int32_t u : e) ++start[u + 1];
+  }
+  for (int u = 1; u <= width + 1; ++u) start[u] += start[u - 1];
+  at.resize(start[width + 1]);
+  {
+    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+    for (int g = 1; g <= count; ++g)
+      for (std::size_t p = 0; p < sortedEnds[g].size(); ++p)
+        at[fill[sortedEnds[g][p]]++] = {g, static_cast<std::int32_t>(p)};
+  }
+  RowAccumulator acc(width);
+  std::uint64_t cells = 0;
+  for (int u = 1; u <= width; ++u) {
+    acc.Begin(u);
+    for (std::size_t k = start[u]; k < start[u + 1]; ++k) {
+      const auto& e = sortedEnds[at[k].first];
+      for (std::size_t q = static_cast<std::size_t>(at[k].second) + (loops ? 0 : 1); q < e.size(); ++q)
+        acc.Add(e[q], 0);
+    }
+    cells += acc.Columns().size();
+  }
+  return cells;
+}
+
+net1* AffiliationResult(State& st, const net1& s, bool rows) {
+  const int r = s.dimen2, n = s.dimen;
+  const int m = rows ? r : n - r;
+  net1* result = st.NewNetwork(m, 0);
+  ClearVertexPointers(*result);
+  CopyVertices(s, rows ? 1 : r + 1, rows ? r : n, *result, 0);
+  return result;
+}
+
+void TitleAffiliation(State& st, net1& result, const net1& s, bool rows, const std::string& relations,
+                      const std::string& keyword, const std::string& operands) {
+  const std::string d = " (" + NumText(result.dimen) + ")";
+  result.vsebina = NumText(result.oznaka_tabele) + ". Network from " + (rows ? "ROWS" : "COLS") +
+                   " in affiliation network N" + NumText(s.oznaka_tabele) + relations + d;
+  LogLine(st, "N " + NumText(result.oznaka_tabele) + " " + keyword + " " +
+                  NumText(s.oznaka_tabele) + operands + d);
+}
+
+const char* Truth(bool b) { return b ? "TRUE" : "FALSE"; }
+
+}  // namespace
+
+bool AffiliationToOneModeValued(State& st, bool rows, bool loops) {
+  net1& s = *st.CurrentNetwork;
+  if (!IsAffiliationNetwork(st, s)) return false;
+  const int r = s.dimen2, n = s.dimen;
+  const int m = rows ? r : n - r;
+  SortRings(st, s);
+  const RowLists lists = MiddleLists(s, rows, true);
+  if (!OutputFits(st, CountPairs(st, lists, m, loops, true))) return false;
+  BeginCommand(st, "Generating 1-mode network from 2-mode network");
+  const double started = st.platform.Now();
+  net1& source = s;  // the result becomes current
+  net1* result = AffiliationResult(st, source, rows);
+
+  // For every result vertex u, the entries (lines) that end at u, in the
+  // order of their middle vertices and their places there.
+  const std::size_t entries = lists.column.size();
+  std::vector<std::size_t> start(static_cast<std::size_t>(m) + 2, 0);
+  for (std::size_t k = 0; k < entries; ++k) ++start[lists.column[k] + 1];
+  for (int u = 1; u <= m + 1; ++u) start[u] += start[u - 1];
+  std::vector<std::size_t> at(entries), endOf(entries);
+  {
+    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+    const int count = static_cast<int>(lists.start.size()) - 2;
+    for (int g = 1; g <= count; ++g)
+      for (std::size_t k = lists.Begin(g); k < lists.End(g); ++k) {
+        at[fill[lists.column[k]]++] = k;
+        endOf[k] = lists.End(g);
+      }
+  }
+  ReportLine(st, " Generating lines....." + RealToStr(7, 2, 100) + "% finished. Time spent: " +
+                     ElapsedText(started, st.platform.Now()).substr(0, 50));
+  RowAccumulator acc(m);
+  {
+    LineAdder add(*result);
+    for (int u = 1; u <= m; ++u) {
+      acc.Begin(u);
+      for (std::size_t k = start[u]; k < start[u + 1]; ++k) {
+        const std::size_t p = at[k];
+        const double x = lists.value[p];
+        for (std::size_t q = p + (loops ? 0 : 1); q < endOf[p]; ++q)
+          acc.Add(lists.column[q], x * lists.value[q]);
+      }
+      for (const std::int32_t w : acc.Columns())
+        if (acc.Sum(w) != 0) add.Add(u, w, 1, 1, acc.Sum(w), true, 0);
+    }
+  }
+  ReportLine(st, " Generating network..." + RealToStr(7, 2, 100) + "% finished. Time spent: " +
+                     ElapsedText(started, st.platform.Now()).substr(0, 50));
+  TitleAffiliation(st, *result, source, rows, "", "AFFILMULT",
+                   std::string(" ") + Truth(rows) + " " + Truth(loops));
+  EndCommand(st);
+  return true;
+}
+
+bool AffiliationToOneModeMultipleLines(State& st, bool rows, bool loops, bool multipleLines,
+                                       bool multiRelational) {
+  net1& s = *st.CurrentNetwork;
+  if (!IsAffiliationNetwork(st, s)) return false;
+  const int r = s.dimen2, n = s.dimen;
+  const int m = rows ? r : n - r;
+  const int from = rows ? r + 1 : 1;
+  const clu1* c = multiRelational ? st.CurrentPartition : nullptr;
+  if (multiRelational) {
+    if (c == nullptr || c->dimen != n) {
+      ShowWarning(st, "Network and Partition of equal size needed!");
+      return false;
+    }
+    for (int v = from; v < from + (rows ? n - r : r); ++v)
+      if (c->p[v] < 0 || c->p[v] > 65535) {
+        ShowWarning(st, "The class " + NumText(c->p[v]) + " of vertex " + NumText(v) +
+                            " is no relation number (0..65535)!");
+        return false;
+      }
+  }
+  const RowLists lists = MiddleLists(s, rows, false);
+  if (!OutputFits(st, CountPairs(st, lists, m, loops, !multipleLines))) return false;
+  BeginCommand(st, "Generating 1-mode network from 2-mode network");
+  net1& source = s;
+  net1* result = AffiliationResult(st, source, rows);
+  {
+    LineAdder add(*result);
+    std::unordered_map<std::uint64_t, linesp> made;  // without multiple lines: pair -> edge
+    const int count = static_cast<int>(lists.start.size()) - 2;
+    for (int g = 1; g <= count; ++g) {
+      ReportProgress(st, static_cast<double>(g) / count);
+      const int i = from + g - 1;
+      kazlinelab label = 0;
+      int relation = 1;
+      if (multipleLines) {
+        const std::string name = source.HasVertexData() ? source.vd[i].id : NumText(i);
+        label = InternLineDescription(*result, " l \"" + name + "\"");
+        if (multiRelational) relation = c->p[i];
+      }
+      for (std::size_t p = lists.Begin(g); p < lists.End(g); ++p)
+        for (std::size_t q = p + (loops ? 0 : 1); q < lists.End(g); ++q) {
+          const int u = lists.column[p], w = lists.column[q];
+          if (multipleLines) {
+            add.Add(u, w, 1, relation, lists.value[p] * lists.value[q], true, label);
+            continue;
+          }
+          const std::uint64_t key = (static_cast<std::uint64_t>(std::min(u, w)) << 32) |
+                                    static_cast<std::uint32_t>(std::max(u, w));
+          auto it = made.find(key);
+          if (it != made.end()) {
+            result->L(it->second).val += 1;
+          } else {
+            add.Flush();  // the new edge must exist before it is found again
+            made.emplace(key, AddLine(*result, u, w, 1, 1, 1, true, {}, 0));
+          }
+        }
+    }
+  }
+  ReportLine(st, " " + RealToStr(7, 2, 100) + "% finished.");
+  const std::string flags = std::string(" ") + Truth(rows) + " " + Truth(loops) + " " +
+                            Truth(multipleLines);
+  if (multiRelational)
+    TitleAffiliation(st, *result, source, rows,
+                     " relations determined by C" + NumText(c->oznaka_tabele), "AFFILMRN",
+                     " " + NumText(c->oznaka_tabele) + flags);
+  else
+    TitleAffiliation(st, *result, source, rows, "", "AFFIL", flags);
+  EndCommand(st);
+  return true;
+}
+
+}  // namespace vexal

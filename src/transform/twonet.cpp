@@ -1,0 +1,303 @@
+#include "transform/twonet.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/arrays.h"
+#include "core/bracket.h"
+#include "core/dialogs.h"
+#include "core/netops.h"
+#include "core/objects.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "objects/partitions.h"
+#include "transform/frame.h"
+
+namespace vexal {
+
+const char* TwoNetworkRuleName(int rule) {
+  static const char* const kNames[] = {"Add", "Sub", "Mul", "Div", "Min", "Max", "1st", "2nd"};
+  return rule >= 1 && rule <= 8 ? kNames[rule - 1] : "";
+}
+
+namespace {
+
+double Combine(int rule, double x, double y) {
+  switch (rule) {
+    case RuleAdd: return x + y;
+    case RuleSub: return x - y;
+    case RuleMul: return x * y;
+    case RuleDiv: return y == 0 ? RealInfinity : x / y;
+    case RuleMin: return RealMin(x, y);
+    case RuleMax: return RealMax(x, y);
+    case RuleFirst: return x;
+    case RuleSecond: return y;
+    default: return x;
+  }
+}
+
+void SortRings(State& st, net1& net) {
+  net1* keep = st.CurrentNetwork;
+  st.CurrentNetwork = &net;
+  SortLineRingsByNeighbour(st, false, false, false);
+  st.CurrentNetwork = keep;
+}
+
+// The lines that leave vertex i in a ring sorted by neighbour, from its
+// first position: arcs from i and edges taken at their smaller end (a loop
+// edge at its vertex), each kind in ascending order of (neighbour, relation).
+struct LeavingLines {
+  struct Entry {
+    std::int32_t other;
+    std::int32_t nnum;
+    linesp line;
+  };
+  std::vector<Entry> arcs, edges;
+
+  void Collect(const net1& net, int i) {
+    arcs.clear();
+    edges.clear();
+    if (i > net.dimen) return;
+    ForEachLineFromFirst(net, i, [&](linesp x) {
+      const lines& l = net.L(x);
+      const int o = OtherEnd(l, i);
+      if (l.edge()) {
+        if (o >= i) edges.push_back({o, l.nnum, x});
+      } else {
+        int tail, head;
+        LineTailHead(l, tail, head);
+        if (tail == i) arcs.push_back({o, l.nnum, x});
+      }
+    });
+  }
+};
+
+// -1, 0, 1 as the key of p is below, equal to or above the key of q.
+int CompareKeys(const LeavingLines::Entry& p, const LeavingLines::Entry& q, bool withRelation) {
+  if (p.other != q.other) return p.other < q.other ? -1 : 1;
+  if (!withRelation || p.nnum == q.nnum) return 0;
+  return p.nnum < q.nnum ? -1 : 1;
+}
+
+// The merge of the lines of `a` and `b` leaving every vertex 1..m of `a`
+// (two lists sorted by key, kind by kind, arcs before edges): matched(p, q)
+// for a line of `a` with a partner (several lines of `a` pair with the
+// first partner of their key), unmatched(p) for one without.
+template <class Matched, class Unmatched>
+void MergeLeavingLines(State& st, const net1& a, const net1& b, bool withRelation,
+                       Matched&& matched, Unmatched&& unmatched) {
+  LeavingLines la, lb;
+  const int m = a.dimen;
+  for (int i = 1; i <= m; ++i) {
+    if ((i & 4095) == 0) ReportProgress(st, static_cast<double>(i) / m);
+    if (a.vl[i] == NilLine) continue;
+    la.Collect(a, i);
+    lb.Collect(b, i);
+    for (int kind = 0; kind < 2; ++kind) {
+      const auto& p = kind == 0 ? la.arcs : la.edges;
+      const auto& q = kind == 0 ? lb.arcs : lb.edges;
+      std::size_t pi = 0, qi = 0;
+      while (pi < p.size()) {
+        if (qi >= q.size()) {
+          unmatched(i, p[pi++].line);
+          continue;
+        }
+        const int c = CompareKeys(p[pi], q[qi], withRelation);
+        if (c < 0) unmatched(i, p[pi++].line);
+        else if (c > 0) ++qi;
+        else matched(i, p[pi++].line, q[qi].line);
+      }
+    }
+  }
+}
+
+std::string Pair(const net1& first, const net1& second) {
+  return NumText(first.oznaka_tabele) + " and N" + NumText(second.oznaka_tabele);
+}
+
+void TitleAndLog(State& st, net1& result, const std::string& title, const std::string& keyword,
+                 const std::string& operands) {
+  const std::string d = " (" + NumText(result.dimen) + ")";
+  result.vsebina = NumText(result.oznaka_tabele) + ". " + title + d;
+  LogLine(st, "N " + NumText(result.oznaka_tabele) + " " + keyword + " " + operands + d);
+}
+
+std::string Numbers(const net1& first, const net1& second) {
+  return NumText(first.oznaka_tabele) + " " + NumText(second.oznaka_tabele);
+}
+
+}  // namespace
+
+void IntersectNetworks(State& st, net1& first, net1& second, bool relationSensitive, int rule) {
+  SortRings(st, first);
+  SortRings(st, second);
+  const bool firstSmaller = first.dimen <= second.dimen;
+  const net1& a = firstSmaller ? first : second;
+  const net1& b = firstSmaller ? second : first;
+  net1* result = CopyNetworkAddVertices(st, a, 0, false);
+  {
+    LineAdder add(*result);
+    MergeLeavingLines(
+        st, a, b, relationSensitive,
+        [&](int i, linesp p, linesp q) {
+          const lines& lp = a.L(p);
+          const double x = firstSmaller ? lp.val : b.L(q).val;
+          const double y = firstSmaller ? b.L(q).val : lp.val;
+          add.Add(i, OtherEnd(lp, i), lp.k, lp.nnum, Combine(rule, x, y), lp.edge(), a.LineOpis(p));
+        },
+        [](int, linesp) {});
+  }
+  const std::string what = relationSensitive ? "Intersection" : "Cross-Intersection";
+  TitleAndLog(st, *result,
+              what + " of N" + Pair(first, second) + " [" + TwoNetworkRuleName(rule) + "]",
+              relationSensitive ? "INTERSECT" : "CROSSINTERSECT",
+              Numbers(first, second) + " " + NumText(rule));
+}
+
+void DifferenceOfNetworks(State& st, net1& first, net1& second, bool relationSensitive) {
+  SortRings(st, first);
+  SortRings(st, second);
+  net1* result = CopyNetworkAddVertices(st, first, 0, false);
+  {
+    LineAdder add(*result);
+    MergeLeavingLines(
+        st, first, second, relationSensitive, [](int, linesp, linesp) {},
+        [&](int i, linesp p) {
+          const lines& lp = first.L(p);
+          add.Add(i, OtherEnd(lp, i), lp.k, lp.nnum, lp.val, lp.edge(), first.LineOpis(p));
+        });
+  }
+  TitleAndLog(st, *result,
+              std::string(relationSensitive ? "Difference" : "Cross-Difference") + " of N" +
+                  Pair(first, second),
+              relationSensitive ? "DIFFERENCE" : "CROSSDIFFERENCE", Numbers(first, second));
+}
+
+void UniteNetworksByLines(State& st, net1& first, net1& second) {
+  const bool firstLarger = first.dimen >= second.dimen;
+  const net1& larger = firstLarger ? first : second;
+  const net1& other = firstLarger ? second : first;
+  net1* result = CopyNetworkAddVertices(st, larger, 0, true);
+  if (other.l != NilLine) {
+    result->mulnet = larger.mulnet + " " + other.mulnet;
+    AddRenumberedLines(other, *result, [](int tail, int head, int& a, int& b) {
+      a = tail;
+      b = head;
+      return true;
+    });
+  }
+  TitleAndLog(st, *result, "Fusion of N" + Pair(first, second), "FUSE", Numbers(first, second));
+}
+
+namespace {
+
+// The first network with the second's vertices appended and both networks'
+// lines (the second's shifted): the current network.
+net1* DisjointUnion(State& st, const net1& first, const net1& second) {
+  net1* result = CopyNetworkAddVertices(st, first, second.dimen, true);
+  CopyLinesWithOffset(second, *result, first.dimen, true);
+  result->dimen2 = 0;
+  return result;
+}
+
+}  // namespace
+
+void UniteNetworksByVertices(State& st, net1& first, net1& second) {
+  net1* result = DisjointUnion(st, first, second);
+  TitleAndLog(st, *result, "Adding N" + Pair(first, second), "ADDNET", Numbers(first, second));
+}
+
+bool ExtendNetworkByShrunk(State& st, net1& first, net1& shrunk) {
+  const clu1* c = st.CurrentPartition;
+  if (shrunk.dimen >= first.dimen) {
+    ShowWarning(st, "First network must be original, second shrunk!");
+    return false;
+  }
+  if (c == nullptr || c->dimen != first.dimen) {
+    ShowWarning(st, "First network must match in size with selected partition");
+    return false;
+  }
+  const int r = first.dimen, s = shrunk.dimen;
+  // The shrunk vertex of each vertex, as shrinking numbers them.
+  intarray group;
+  int before = 0, after = 0;
+  CanonicalRenumberZerosApart(c->p, group, r, after, before);
+  bool valid = after == s;
+  for (int v = 1; v <= r && valid; ++v) valid = group[v] >= 1 && group[v] <= s;
+  if (!valid) {
+    ShowWarning(st, "Partition/Hierarchy does not match!");
+    return false;
+  }
+  // The members of each group g, in increasing order: [start[g], start[g + 1]).
+  std::vector<std::int32_t> start(static_cast<std::size_t>(s) + 2, 0), members(r);
+  for (int v = 1; v <= r; ++v) ++start[group[v] + 1];
+  for (int g = 1; g <= s + 1; ++g) start[g] += start[g - 1];
+  {
+    std::vector<std::int32_t> fill(start);
+    for (int v = 1; v <= r; ++v) members[fill[group[v]]++] = v;
+  }
+
+  net1* result = DisjointUnion(st, first, shrunk);
+  // The shrunk lines of the result are magenta; the shrunk network itself
+  // keeps its values.
+  const kazlinelab magenta = InternLineDescription(*result, " c Magenta ");
+  const kazlinelab red = InternLineDescription(*result, " c Red ");
+  ForEachLine(*result, [&](linesp x) {
+    lines& l = result->L(x);
+    if (l.i() > r) {
+      l.val = 3;
+      result->pool.set_opis(x, magenta);
+    }
+  });
+  {
+    LineAdder add(*result);
+    for (int g = 1; g <= s; ++g)
+      for (int k = start[g]; k < start[g + 1]; ++k) {
+        const int v = members[k];
+        ForEachLineAtVertex(first, v, ModeAll, [&](linesp x) {
+          const lines& l = first.L(x);
+          if (group[l.i()] == g && group[l.j()] == g) return;
+          int tail, head;
+          LineTailHead(l, tail, head);
+          if (tail == v) tail = r + g;
+          else head = r + g;
+          add.Add(tail, head, l.k, l.nnum, 2, l.edge(), red);
+        });
+      }
+  }
+  const std::string tail = " according to C" + NumText(c->oznaka_tabele);
+  TitleAndLog(st, *result, "Adding/expanding N" + Pair(first, shrunk) + tail, "ADDEXP",
+              Numbers(first, shrunk) + " " + NumText(c->oznaka_tabele));
+  const clu1& source = *c;
+  clu1* p = NewPartition(st, r + s, true);
+  for (int v = 1; v <= r; ++v) p->p[v] = source.p[v];
+  for (int v = r + 1; v <= r + s; ++v) p->p[v] = v + s - r;
+  p->vsebina = NumText(p->oznaka_tabele) + ". Adding/expanding N" + Pair(first, shrunk) + tail +
+               " (" + NumText(r + s) + ")";
+  return true;
+}
+
+bool RunTwoNetworkOperation(State& st, int operation, const std::string& secondTitle, int rule) {
+  net1* first = st.CurrentNetwork;
+  net1* second = st.FindNetworkByTitle(secondTitle);
+  if (first == nullptr || second == nullptr) {
+    ShowWarning(st, "Select two networks first!");
+    return false;
+  }
+  BeginCommand(st, "Executing binary operation");
+  bool made = true;
+  switch (operation) {
+    case OpCrossIntersect: IntersectNetworks(st, *first, *second, false, rule); break;
+    case OpCrossDifference: DifferenceOfNetworks(st, *first, *second, false); break;
+    case OpUnionOfLines: UniteNetworksByLines(st, *first, *second); break;
+    case OpUnionOfVertices: UniteNetworksByVertices(st, *first, *second); break;
+    case OpExtended: made = ExtendNetworkByShrunk(st, *first, *second); break;
+    case OpIntersect: IntersectNetworks(st, *first, *second, true, rule); break;
+    case OpDifference: DifferenceOfNetworks(st, *first, *second, true); break;
+    default: made = false;
+  }
+  EndCommand(st);
+  return made;
+}
+
+}  // namespace vexal

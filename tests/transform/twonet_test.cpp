@@ -1,0 +1,161 @@
+// Operations on two networks: intersections and differences by every rule,
+// unions of lines and of vertices, and the extended network.
+#include "core/objects.h"
+#include "core/state.h"
+#include "objects/partitions.h"
+#include "transform/twonet.h"
+#include "transform_fixture.h"
+
+namespace vexal {
+namespace {
+
+using TwoNetworks = TransformTest;
+using V = std::vector<std::string>;
+
+TEST_F(TwoNetworks, IntersectionByEveryRule) {
+  net1& a = Net(3);
+  Arc(a, 1, 2, 1);
+  Arc(a, 2, 3, 5);
+  net1& b = Net(3);
+  Arc(b, 1, 2, 10);
+  Arc(b, 3, 2, 7);
+  const char* values[] = {"11", "-9", "10", "0.1", "1", "10", "1", "10"};
+  for (int rule = 1; rule <= 8; ++rule) {
+    IntersectNetworks(st, a, b, true, rule);
+    const net1& r = *st.CurrentNetwork;
+    EXPECT_EQ(Lines(r), (V{std::string("1->2 ") + values[rule - 1]})) << rule;
+    const std::string n = std::to_string(r.oznaka_tabele);
+    EXPECT_EQ(r.vsebina, n + ". Intersection of N1 and N2 [" + TwoNetworkRuleName(rule) + "] (3)");
+    EXPECT_EQ(LastCommand(), "N " + n + " INTERSECT 1 2 " + std::to_string(rule) + " (3)");
+  }
+}
+
+TEST_F(TwoNetworks, KindsRelationsAndDivisionByZero) {
+  net1& a = Net(2);
+  Arc(a, 1, 2, 4, 1);
+  net1& edge = Net(2);
+  Edge(edge, 1, 2);
+  IntersectNetworks(st, a, edge, true, RuleAdd);
+  EXPECT_TRUE(Lines(*st.CurrentNetwork).empty());
+
+  net1& other = Net(2);
+  Arc(other, 1, 2, 0, 2);
+  IntersectNetworks(st, a, other, true, RuleAdd);
+  EXPECT_TRUE(Lines(*st.CurrentNetwork).empty());
+  IntersectNetworks(st, a, other, false, RuleDiv);
+  EXPECT_EQ(Lines(*st.CurrentNetwork), (V{"1->2 999999999999999.875"}));  // RealInfinity
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "6. Cross-Intersection of N1 and N4 [Div] (2)");
+  EXPECT_EQ(LastCommand(), "N 6 CROSSINTERSECT 1 4 4 (2)");
+
+  DifferenceOfNetworks(st, a, a, true);
+  EXPECT_TRUE(Lines(*st.CurrentNetwork).empty());
+  DifferenceOfNetworks(st, a, other, true);
+  EXPECT_EQ(Lines(*st.CurrentNetwork), (V{"1->2 4"}));
+  EXPECT_EQ(LastCommand(), "N 8 DIFFERENCE 1 4 (2)");
+  DifferenceOfNetworks(st, a, other, false);
+  EXPECT_TRUE(Lines(*st.CurrentNetwork).empty());
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "9. Cross-Difference of N1 and N4 (2)");
+}
+
+TEST_F(TwoNetworks, ParallelLinesPairWithTheFirstPartner) {
+  net1& a = Net(2);
+  Arc(a, 1, 2, 1);
+  Arc(a, 1, 2, 2);
+  net1& b = Net(2);
+  Arc(b, 1, 2, 10);
+  IntersectNetworks(st, a, b, true, RuleAdd);
+  EXPECT_EQ(Lines(*st.CurrentNetwork), (V{"1->2 12", "1->2 11"}));
+  IntersectNetworks(st, b, a, true, RuleAdd);
+  EXPECT_EQ(Lines(*st.CurrentNetwork), (V{"1->2 12"}));
+}
+
+// With a larger first network the result lies on the second's vertices,
+// but x is still the first network's value, and the difference is still
+// the first network's lines.
+TEST_F(TwoNetworks, TheFirstNetworkStaysFirstWhateverTheSizes) {
+  net1& a = Net(5);
+  Arc(a, 1, 2, 1);
+  Arc(a, 4, 5, 2);
+  Edge(a, 2, 3, 6);
+  net1& b = Net(3);
+  Arc(b, 1, 2, 10);
+  IntersectNetworks(st, a, b, true, RuleSub);
+  EXPECT_EQ(st.CurrentNetwork->dimen, 3);
+  EXPECT_EQ(Lines(*st.CurrentNetwork), (V{"1->2 -9"}));
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "3. Intersection of N1 and N2 [Sub] (3)");
+  IntersectNetworks(st, a, b, true, RuleFirst);
+  EXPECT_EQ(Lines(*st.CurrentNetwork), (V{"1->2 1"}));
+  DifferenceOfNetworks(st, a, b, true);
+  EXPECT_EQ(st.CurrentNetwork->dimen, 5);
+  EXPECT_EQ(Lines(*st.CurrentNetwork), (V{"2-3 6", "4->5 2"}));
+  DifferenceOfNetworks(st, b, a, true);
+  EXPECT_EQ(st.CurrentNetwork->dimen, 3);
+  EXPECT_TRUE(Lines(*st.CurrentNetwork).empty());
+}
+
+TEST_F(TwoNetworks, Unions) {
+  net1& a = Net(3);
+  a.mulnet = "*1* \"a\" ";
+  Arc(a, 1, 2, 1);
+  net1& b = Net(2);
+  b.vd[1].id = "x";
+  b.mulnet = "*1* \"b\" ";
+  Arc(b, 1, 2, 2);
+  UniteNetworksByVertices(st, a, b);
+  const net1& r = *st.CurrentNetwork;
+  EXPECT_EQ(r.dimen, 5);
+  EXPECT_EQ(r.dimen2, 0);
+  EXPECT_EQ(r.vd[4].id, "x");
+  EXPECT_EQ(Lines(r), (V{"1->2 1", "4->5 2"}));
+  EXPECT_EQ(r.vsebina, "3. Adding N1 and N2 (5)");
+  EXPECT_EQ(LastCommand(), "N 3 ADDNET 1 2 (5)");
+
+  UniteNetworksByLines(st, b, a);
+  const net1& f = *st.CurrentNetwork;
+  EXPECT_EQ(f.dimen, 3);
+  EXPECT_EQ(Lines(f), (V{"1->2 1", "1->2 2"}));
+  EXPECT_EQ(f.mulnet, "*1* \"a\"  *1* \"b\" ");
+  EXPECT_EQ(f.vsebina, "4. Fusion of N2 and N1 (3)");
+  EXPECT_EQ(LastCommand(), "N 4 FUSE 2 1 (3)");
+}
+
+TEST_F(TwoNetworks, ExtendedNetwork) {
+  // Classes 1 = {1, 2}, 2 = {3, 4}; vertex 5 of class 0 is a group alone.
+  net1& a = Net(5);
+  Arc(a, 2, 4, 1);
+  Arc(a, 1, 2, 1);
+  Edge(a, 5, 3, 1);
+  net1& s = Net(3);
+  Arc(s, 1, 2, 9);
+  clu1* c = NewPartition(st, 5, true);
+  c->p = {0, 1, 1, 2, 2, 0};
+  st.CurrentNetwork = &a;
+  ASSERT_TRUE(ExtendNetworkByShrunk(st, a, s));
+  const net1& r = *st.CurrentNetwork;
+  EXPECT_EQ(r.dimen, 8);
+  EXPECT_EQ(Lines(r), (V{"2->4 1", "1->2 1", "3-5 1", "6->7 3 [ c Magenta ]", "6->4 2 [ c Red ]",
+                         "5-7 2 [ c Red ]", "2->7 2 [ c Red ]", "3-8 2 [ c Red ]"}));
+  EXPECT_EQ(Lines(s), (V{"1->2 9"}));  // the shrunk network keeps its values
+  EXPECT_EQ(r.vsebina, "3. Adding/expanding N1 and N2 according to C1 (8)");
+  EXPECT_EQ(LastCommand(), "N 3 ADDEXP 1 2 1 (8)");
+  EXPECT_EQ(st.CurrentPartition->p, (std::vector<std::int32_t>{0, 1, 1, 2, 2, 0, 4, 5, 6}));
+
+  // A partition that does not give the shrunk network's vertices.
+  c->p = {0, 1, 1, 1, 2, 2};
+  st.CurrentPartition = c;
+  EXPECT_FALSE(ExtendNetworkByShrunk(st, a, s));
+  EXPECT_EQ(Messages().back(), "Partition/Hierarchy does not match!");
+  EXPECT_FALSE(ExtendNetworkByShrunk(st, s, a));
+  EXPECT_EQ(Messages().back(), "First network must be original, second shrunk!");
+}
+
+TEST_F(TwoNetworks, DispatcherNeedsTwoNetworks) {
+  Net(2);
+  EXPECT_FALSE(RunTwoNetworkOperation(st, OpIntersect, "no such title", RuleAdd));
+  EXPECT_EQ(Messages().back(), "Select two networks first!");
+  EXPECT_TRUE(RunTwoNetworkOperation(st, OpUnionOfLines, "1. test (2)", 0));
+  EXPECT_EQ(st.Networks.size(), 2u);
+}
+
+}  // namespace
+}  // namespace vexal

@@ -1,0 +1,209 @@
+// The drawing window's menus offscreen: every item has its command (but the
+// 3D exports, which say so), check marks and captions follow the options
+// also when a settings file sets them, the typed keys, the scroll bars, the
+// real proportions, the items tied to a drawn partition, and the project
+// file entries.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTest>
+#include <cmath>
+#include <set>
+
+#include "common/test_folder.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "drawing/drawoptions.h"
+#include "drawing/ui/drawwindow.h"
+#include "objects/partitions.h"
+#include "platform/scripted.h"
+
+namespace vexal {
+namespace {
+
+class DrawWindowOptions : public test::FolderTest {
+ protected:
+  void SetUp() override {
+    if (QApplication::instance() == nullptr) {
+      static int argc = 1;
+      static char name[] = "drawwindow_options_test";
+      static char* argv[] = {name, nullptr};
+      new QApplication(argc, argv);  // lives until the test program ends
+    }
+    window = std::make_unique<DrawWindow>(st, settings);
+    net = st.NewEmptyNetwork(4, 0);
+    for (int v = 1; v <= 4; ++v) AddLine(*net, v, v % 4 + 1, 1, 1, 1.0, true, {}, 0);
+    CircularLayout(st, *net, false);
+  }
+  void TearDown() override { window.reset(); }
+  QAction* Action(const char* name) const {
+    QAction* a = window->findChild<QAction*>(name);
+    EXPECT_NE(a, nullptr) << name;
+    return a;
+  }
+  void Draw() { window->Session().DrawNetwork(1, true); }
+
+  DrawWindowSettings settings;
+  std::unique_ptr<DrawWindow> window;
+  net1* net = nullptr;
+};
+
+TEST_F(DrawWindowOptions, EveryItemHasItsCommandButTheThreeDExports) {
+  const std::set<std::string> unbuilt = {"X3D1", "CurrentNetwork1", "Currentandallfollowing1",
+                                         "Relations3", "VRML1", "MDL1"};
+  std::set<std::string> names;
+  // Component and Wait only show the state of a running layout or series.
+  const std::set<std::string> status = {"Component1", "Wait2"};
+  for (const DrawWindow::MenuItemInfo& m : window->MenuItems()) {
+    if (status.count(m.name)) continue;
+    EXPECT_EQ(m.handled, unbuilt.count(m.name) == 0) << m.path;
+    EXPECT_FALSE(m.name.empty()) << m.path;
+    EXPECT_TRUE(names.insert(m.name).second) << "two items named " << m.name;
+  }
+  for (const DrawMenuItem& item : DrawOptionItems()) EXPECT_EQ(names.count(item.name), 1u) << item.name;
+  EXPECT_EQ(Action("Labels2")->shortcut().toString().toStdString(), "Ctrl+L");
+  EXPECT_EQ(Action("Relations2")->shortcut().toString().toStdString(), "Ins");
+  EXPECT_EQ(Action("Append1")->shortcut().toString().toStdString(), "F3");
+  EXPECT_EQ(Action("FreeonComponents1")->shortcut().toString().toStdString(), "Ctrl+K");
+  // An item that is not built says so, with its menu path.
+  Action("X3D1")->trigger();
+  ASSERT_FALSE(p.messages.empty());
+  EXPECT_EQ(p.messages.back().text, "Export > 3D > X3D: this command is not available yet.");
+  EXPECT_FALSE(window->RunItem("X3D1"));
+  // The menu bar fits the window's width at its start size, also with Zoom Out.
+  window->resize(629, 320);
+  window->show();
+  Action("ZoomOut1")->setVisible(true);
+  EXPECT_LE(window->MenuBar()->sizeHint().width(), 629);
+}
+
+TEST_F(DrawWindowOptions, CheckMarksAndCaptionsFollowTheOptions) {
+  ASSERT_TRUE(window->RunItem("withLabels1"));
+  EXPECT_TRUE(Action("withLabels1")->isChecked());
+  EXPECT_FALSE(Action("No3")->isChecked());
+  // A click on a checked radio item keeps it on (Qt would switch it off).
+  Action("withLabels1")->trigger();
+  EXPECT_TRUE(Action("withLabels1")->isChecked());
+  EXPECT_EQ(settings.LineMarks, 1);
+  p.AnswerText("0");
+  ASSERT_TRUE(window->RunItem("ofVertices1"));
+  EXPECT_EQ(Action("ofVertices1")->text().toStdString(), "of Vertices (AutoSize)");
+  EXPECT_TRUE(Action("ofVertices1")->isChecked());
+  // A settings file read twice: the caption carries "(AutoSize)" once, and the
+  // marks show what the file says.
+  const std::string ini = Path("draw.ini");
+  test::WriteFile(ini, "Form8.Edges1.Tag 3\r\nofVertices1\r\nForm8.Circular1\r\nEvery 45 seconds\r\n");
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_TRUE(ReadDrawWindowSettings(st, ini, settings));
+    window->SyncMenus();
+  }
+  EXPECT_EQ(Action("ofVertices1")->text().toStdString(), "of Vertices (AutoSize)");
+  EXPECT_TRUE(Action("RelationNumber1")->isChecked());
+  EXPECT_FALSE(Action("Select2")->isChecked());
+  EXPECT_TRUE(Action("Circular1")->isChecked());
+  EXPECT_FALSE(Action("Random1")->isChecked());
+  EXPECT_EQ(Action("Stopevery30sek1")->text().toStdString(), "Every 45 seconds");
+  // Opening a menu shows the marks afresh after a change made elsewhere.
+  settings.Givenz1 = true;
+  QMenu* energy = Action("Givenz1")->associatedObjects().isEmpty()
+                      ? nullptr
+                      : qobject_cast<QMenu*>(Action("Givenz1")->associatedObjects().front());
+  ASSERT_NE(energy, nullptr);
+  emit energy->aboutToShow();
+  EXPECT_TRUE(Action("Givenz1")->isChecked());
+  // The spin step shows in its caption.
+  p.AnswerText("15");
+  window->RunItem("Stepindegrees21");
+  EXPECT_EQ(Action("Stepindegrees21")->text().toStdString(), "Step in Degrees: 15.000");
+}
+
+TEST_F(DrawWindowOptions, KeysAndScrollBarsTurnAndPanTheLayout) {
+  window->resize(629, 320);
+  Draw();
+  QWidget* canvas = window->Canvas();
+  // 'z' turns about z by the spin step (2 degrees): vertex 3 at (0.9, 0.5).
+  QTest::keyClick(canvas, 'z');
+  const double a = -2 * M_PI / 180;
+  EXPECT_NEAR(net->vd[3].x, 0.5 + 0.4 * std::cos(a), 1e-12);
+  EXPECT_NEAR(net->vd[3].y, 0.5 + 0.4 * std::sin(a), 1e-12);
+  QTest::keyClick(canvas, 'Z');
+  EXPECT_NEAR(net->vd[3].x, 0.9, 1e-12);
+  QScrollBar* h = window->ScrollBar(true);
+  QScrollBar* v = window->ScrollBar(false);
+  EXPECT_FALSE(h->isVisible());
+  ASSERT_TRUE(window->RunItem("NavigationToolbarOnOff1"));
+  EXPECT_TRUE(h->isVisible() && v->isVisible());
+  EXPECT_EQ(h->width(), 41);
+  EXPECT_EQ(v->height(), 41);
+  EXPECT_EQ(h->maximum(), 10000);
+  EXPECT_EQ(h->value(), 5000);
+  // On the whole layout the left arrow turns about the y axis.
+  h->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_NEAR(net->vd[3].z, 0.5 + 0.4 * std::sin(2 * M_PI / 180), 1e-12);
+  // On a zoomed view the bars are longer and pan.
+  window->Session().ds.area = VisibleArea{0.25, 0.25, 0.75, 0.75};
+  window->SyncMenus();
+  EXPECT_EQ(h->width(), 97);
+  h->setSliderPosition(0);
+  h->triggerAction(QAbstractSlider::SliderMove);
+  EXPECT_NEAR(window->Session().ds.area.XMin, 0, 1e-12);
+  EXPECT_NEAR(window->Session().ds.area.XMax, 0.5, 1e-12);
+  ASSERT_TRUE(window->RunItem("NavigationToolbarOnOff1"));
+  EXPECT_FALSE(h->isVisible());
+}
+
+TEST_F(DrawWindowOptions, RealProportionsGraphOnlyAndPartitionItems) {
+  window->resize(629, 320);
+  Draw();
+  EXPECT_FALSE(Action("Layers1")->isVisible());
+  EXPECT_FALSE(Action("Grasp1")->isVisible());
+  EXPECT_FALSE(Action("usingPartition1")->isVisible());
+  EXPECT_FALSE(Action("Partition2")->isVisible());
+  clu1* part = NewPartition(st, 4, true);
+  part->p[1] = 1;
+  window->Session().ds.DrawPartition = true;
+  Draw();
+  for (const char* n : {"Layers1", "Grasp1", "usingPartition1", "Partition2", "Fixselectedvertices1"})
+    EXPECT_TRUE(Action(n)->isVisible()) << n;
+  // Zoomed: no Spin, and Selected group only instead of the free layouts.
+  window->Session().ds.area = VisibleArea{0.1, 0.1, 0.6, 0.6};
+  Draw();
+  EXPECT_FALSE(Action("Spin1")->isVisible());
+  EXPECT_TRUE(Action("Selectedgrouponly1")->isVisible());
+  // Real xy Proportions: GraphOnly returns to the whole square, and the
+  // client area becomes square; without labels or line marks.
+  window->RunItem("RealProportions1");
+  settings.LineMarks = 2;
+  ASSERT_TRUE(window->RunItem("Edit1"));
+  EXPECT_TRUE(window->Session().ds.area.Full());
+  EXPECT_NEAR(window->ClientWidth(), window->ClientHeight(), 1);
+  EXPECT_EQ(settings.MarkMode, 4);
+  EXPECT_TRUE(Action("No3")->isChecked());
+  EXPECT_TRUE(Action("Spin1")->isVisible());
+}
+
+TEST_F(DrawWindowOptions, ProjectFileEntriesAndBitmapFolder) {
+  Draw();
+  ASSERT_TRUE(window->RunItem("Append1"));
+  EXPECT_EQ(p.messages.back().text, "Select Vexal project file first!");
+  p.AnswerFile(Path("draw"));
+  ASSERT_TRUE(window->RunItem("Selectfile1"));
+  EXPECT_EQ(Action("Talvo1")->toolTip().toStdString(), Path("draw.vxp"));
+  ASSERT_TRUE(window->RunItem("Append1"));
+  EXPECT_EQ(p.messages.back().text, Path("draw.vxp") + " generated.");
+  EXPECT_NE(test::ReadFile(Path("draw.vxp")).find("*Network"), std::string::npos);
+  const std::string folder = Path("pictures");
+  std::filesystem::create_directories(folder);
+  p.AnswerFile(folder + "/net");
+  ASSERT_TRUE(window->RunItem("Bitmap1"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/net.bmp"));
+  EXPECT_EQ(st.Export_Dir, folder);
+}
+
+}  // namespace
+}  // namespace vexal
