@@ -113,7 +113,10 @@ void PathAndFlow(State& st, int n, long m, bool withIgraph) {
   Both b(st, arcs, false, withIgraph ? std::string() : file);
   const int t = FarVertex(b);
   net1* g = b.net;
-  const double vPath = bench::Best(2, [&] {
+  // The small networks (against NetworkX) take milliseconds: more runs, so
+  // that a busy machine does not decide the ratio.
+  const int runs = withIgraph ? 2 : 5;
+  const double vPath = bench::Best(runs, [&] {
     st.CurrentNetwork = g;
     FindShortestPath(st, 1, t, true, false);
   });
@@ -194,7 +197,7 @@ void Geodesics(State& st, int n, long m, bool withIgraph) {
   Both b(st, arcs, false, withIgraph ? std::string() : file);
   std::vector<std::int32_t> length(static_cast<std::size_t>(n) * n);
   std::vector<std::uint64_t> count(length.size());
-  const double vexal = bench::Best(2, [&] {
+  const double vexal = bench::Best(withIgraph ? 2 : 5, [&] {
     GeodesicSearch search(*b.net);
     search.Rows(1, n, 0, length.data(), count.data());
   });
