@@ -394,6 +394,12 @@ const KeywordCase kCases[] = {
     {"V 3 TRUNC1VEC 1 (6)"},
     {"V 1 VECNAME values"},
     {"V 1 WV \"{dir}/out.vec\" 0 (6)"},
+    // Structure: periodic components, line values, citation weights, the critical
+    // path, islands, tours and orderings, fragments, vectors over networks.
+    {"C 4 COMPPER 1 [1] (6)"},
+    {"N 1 INFOLINES 1 1.5 2.5"},
+    {"N 3 RECODEN 1 1 \"1.5\" (6)", {"N 1 INFOLINES 1 1.5", "N 3 RECODEN 1 1 \"1.5\" (6)"}},
+    {"N 1 INFOMULNET 1 (6)"},
 };
 
 // gtest shows a case by its line.
