@@ -1,6 +1,9 @@
 // Replay of the lines of periodic components, the line values and relations
 // reports, citation weights, the critical path, islands, tours, seriation and
 // clumping, fragments, and the vectors computed over networks.
+#include <string>
+
+#include "analysis/islands.h"
 #include "analysis/linevalues.h"
 #include "analysis/periodic.h"
 #include "core/state.h"
@@ -34,6 +37,19 @@ void RegisterStructureMacroLines(MacroInterpreters& reg) {
     ReportRelations(st);
     return true;
   });
+  // "C 3 ISLANDSLW2 1 [2,4,2] (6)": the digit 1 for simple islands; the
+  // third number says what becomes of the network. "C 3 ISLANDSVW1 1 1 [1,3] (6)".
+  for (const bool simple : {true, false}) {
+    const std::string digit = simple ? "1" : "2";
+    reg.Add('C', "ISLANDSLW" + digit, "N1 i i i", [simple](State& st, MacroLine& line) {
+      const int mode = line.Int(3);
+      if (mode < kIslandsInPlace || mode > kIslandsNoNetwork) return false;
+      return LineWeightIslands(st, line.Int(1), line.Int(2), simple, mode) >= 0;
+    });
+    reg.Add('C', "ISLANDSVW" + digit, "N1 V i i", [simple](State& st, MacroLine& line) {
+      return VertexWeightIslands(st, line.Int(2), line.Int(3), simple) >= 0;
+    });
+  }
   RegisterVectorOpsMacroLines(reg);
 }
 

@@ -70,11 +70,17 @@ struct MenuCase {
   std::vector<std::string> answers;
   const char* keyword;  // of the last command line the item writes
   std::function<void(Session&)> prepare = nullptr;
+  std::vector<std::string> options = {};  // check items clicked first
 };
 
 const std::vector<MenuCase>& MenuCases() {
   static const std::vector<MenuCase> cases = {
       {"StrongPeriodic1", {"1"}, "COMPPER"},
+      {"LineWeights1", {"1", "6"}, "ISLANDSLW2"},
+      {"LineWeightsSimple1", {"2", "3"}, "ISLANDSLW1", nullptr,
+       {"RemoveCorrespondingLinesfromNetwork1"}},
+      {"VertexWeights1", {"1", "3"}, "ISLANDSVW2"},
+      {"VertexWeights21", {"1", "6"}, "ISLANDSVW1"},
       {"LineValues1", {"1.5"}, "INFOLINES"},
       {"Recode1", {"1.5", "Y"}, "RECODEN"},
       {"MultipleRelations1", {}, "INFOMULNET"},
@@ -139,6 +145,7 @@ TEST(StructureMenus, EachItemPublishesItsObjectsAndItsLogReplaysToTheSame) {
     for (ObjectKind k : kKinds) before[static_cast<int>(k)] = ObjectCount(menu.st, k);
     const std::string objectsBefore = Everything(menu.st);
     MainWindowModel model(menu.st);
+    for (const std::string& option : c.options) model.items.Click(option);
     menu.Answer(c.answers);
     model.RunMenuItem(c.item);
     EXPECT_EQ(menu.platform.PendingAnswers(), 0u) << "questions not asked";
@@ -191,6 +198,13 @@ TEST(StructureMenus, RefusedInputMakesNothing) {
   const std::vector<RefusedCase> cases = {
       {"StrongPeriodic1", {"cancel"}, ""},
       {"Recode1", {"1.5", "N"}, ""},
+      {"LineWeights1", {"2", "cancel"}, ""},
+      {"LineWeights1", {}, "Network needed!",
+       [](Session& s) {
+         s.st.NewEmptyNetwork(3, 0)->vsebina = "2. empty (3)";
+         RefreshObjectCombos(s.st);
+       }},
+      {"VertexWeights21", {}, "Network and Vector of equal size needed!", noVector},
       {"Input22", {}, "Network needed!", [](Session& s) { s.st.CurrentNetwork = nullptr; }},
       {"Output7", {}, "Network and Vecor of equal size needed!", noVector},
       {"All8", {}, "Network and Vector of equal size needed!", noVector},
