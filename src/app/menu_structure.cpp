@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "analysis/cpm.h"
 #include "analysis/islands.h"
 #include "analysis/linevalues.h"
 #include "analysis/periodic.h"
@@ -93,6 +94,24 @@ void VertexWeightIslandsClick(CommandContext& ctx, bool simple) {
     run.PublishAdd(ObjectKind::Partition);
 }
 
+void CPM1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedLines()) return;
+  State& st = ctx.st;
+  const bool useValues = !run.AskYesNo("Forget values on lines?");
+  const bool criticalOnly = st.CurrentNetwork->dimen > st.options.LargeNetworkLimit &&
+                            run.AskYesNo("Network is large: Compute Critical Path only?");
+  run.BeginCommand("Critical Path Method");
+  if (!ComputeCriticalPath(st, useValues, criticalOnly)) {
+    run.Refuse("Network is not acyclic!");
+  } else {
+    run.PublishRefill(ObjectKind::Network);
+    run.PublishRefill(ObjectKind::Partition);
+    run.PublishRefill(ObjectKind::Vector);
+  }
+  run.EndCommand();
+}
+
 }  // namespace
 
 void RegisterStructureCommands(CommandRegistry& r) {
@@ -104,6 +123,7 @@ void RegisterStructureCommands(CommandRegistry& r) {
   r.Register("LineWeightsSimple1", [](CommandContext& c) { LineWeightIslandsClick(c, true); });
   r.Register("VertexWeights1", [](CommandContext& c) { VertexWeightIslandsClick(c, false); });
   r.Register("VertexWeights21", [](CommandContext& c) { VertexWeightIslandsClick(c, true); });
+  r.Register("CPM1", CPM1Click);
   RegisterVectorOpsCommands(r);
 }
 

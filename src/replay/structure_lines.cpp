@@ -3,7 +3,10 @@
 // clumping, fragments, and the vectors computed over networks.
 #include <string>
 
+#include "analysis/cpm.h"
 #include "analysis/islands.h"
+#include "core/bracket.h"
+#include "core/dialogs.h"
 #include "analysis/linevalues.h"
 #include "analysis/periodic.h"
 #include "core/state.h"
@@ -50,6 +53,18 @@ void RegisterStructureMacroLines(MacroInterpreters& reg) {
       return VertexWeightIslands(st, line.Int(2), line.Int(3), simple) >= 0;
     });
   }
+  // "N 4 CPM 1 L D (3)": L with the line values, 1 without; S the critical
+  // path only, D with the delays and the times.
+  reg.Add('N', "CPM", "N1 t t", [](State& st, MacroLine& line) {
+    const std::string& values = line.Text(1);
+    const std::string& scope = line.Text(2);
+    if ((values != "L" && values != "1") || (scope != "S" && scope != "D")) return false;
+    BeginCommand(st, "Critical Path Method");
+    const bool made = ComputeCriticalPath(st, values == "L", scope == "S");
+    if (!made) ShowWarning(st, "Network is not acyclic!");
+    EndCommand(st);
+    return made;
+  });
   RegisterVectorOpsMacroLines(reg);
 }
 

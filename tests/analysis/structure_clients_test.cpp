@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "analysis/cpm.h"
 #include "analysis/linevalues.h"
 #include "analysis/periodic.h"
 #include "analysis/vectorops.h"
@@ -278,6 +279,66 @@ TEST_F(StructureClients, NeighbourSumsAndNetworkTimesVectorAgreeWithSciPy) {
     st.CurrentVector = v;
     ASSERT_TRUE(MultiplyNetworkByVector(st, 3));
     for (int i = 1; i <= n; ++i) EXPECT_NEAR(st.CurrentVector->p[i], expected["NETVEC3"][i - 1], 1e-9);
+  }
+}
+
+// ---- Critical path: NetworkX ----
+
+const char* kLongestPathScript = R"PY(
+import sys, networkx as nx
+G = None
+def report():
+    if G is not None: print(repr(float(nx.dag_longest_path_length(G, weight="weight"))))
+for line in sys.stdin:
+    t = line.split()
+    if t[0] == "G":
+        report()
+        G = nx.DiGraph(); G.add_nodes_from(range(1, int(t[1]) + 1))
+    elif t[0] == "E":
+        G.add_edge(int(t[1]), int(t[2]), weight=float(t[3]))
+report()
+)PY";
+
+TEST_F(StructureClients, CriticalPathLengthAgreesWithNetworkX) {
+  if (!HavePython()) GTEST_SKIP() << "NetworkX or SciPy missing: /usr/bin/python3 -c 'import networkx, scipy' failed";
+  std::vector<std::vector<Line>> plans;
+  std::string input;
+  const int n = 30;
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    std::mt19937 rng(seed);
+    // Arcs from lower to higher numbers, each pair once, quarters as values.
+    std::set<std::pair<int, int>> seen;
+    std::vector<Line> lines;
+    for (int k = 0; k < 60; ++k) {
+      int a = 1 + static_cast<int>(rng() % n), b = 1 + static_cast<int>(rng() % n);
+      if (a == b) continue;
+      if (a > b) std::swap(a, b);
+      if (seen.insert({a, b}).second) lines.push_back({a, b, 0.25 * static_cast<double>(rng() % 20), false});
+    }
+    plans.push_back(lines);
+    input += Describe(n, lines);
+  }
+  std::istringstream out(Run("/usr/bin/python3", kLongestPathScript, input));
+  for (const std::vector<Line>& lines : plans) {
+    double expected = -1;
+    ASSERT_TRUE(out >> expected) << out.str();
+    Build(n, lines);
+    ASSERT_TRUE(ComputeCriticalPath(st, true, false));
+    EXPECT_DOUBLE_EQ(st.CommandResults[0], expected);
+    // The critical path network is a longest path: its arcs add up to the length.
+    double heaviest = 0;
+    std::vector<double> reach(static_cast<std::size_t>(st.CurrentNetwork->dimen) + 1, 0);
+    const net1& cp = *st.CurrentNetwork;
+    for (bool changed = true; changed;) {
+      changed = false;
+      ForEachLine(cp, [&](linesp x) {
+        int t, h;
+        LineTailHead(cp.L(x), t, h);
+        if (reach[t] + cp.L(x).val > reach[h]) reach[h] = reach[t] + cp.L(x).val, changed = true;
+      });
+    }
+    for (double r : reach) heaviest = std::max(heaviest, r);
+    EXPECT_DOUBLE_EQ(heaviest, expected);
   }
 }
 

@@ -81,6 +81,8 @@ const std::vector<MenuCase>& MenuCases() {
        {"RemoveCorrespondingLinesfromNetwork1"}},
       {"VertexWeights1", {"1", "3"}, "ISLANDSVW2"},
       {"VertexWeights21", {"1", "6"}, "ISLANDSVW1"},
+      {"CPM1", {"N"}, "CPM", Dag},
+      {"CPM1", {"Y"}, "CPM", Dag},
       {"LineValues1", {"1.5"}, "INFOLINES"},
       {"Recode1", {"1.5", "Y"}, "RECODEN"},
       {"MultipleRelations1", {}, "INFOMULNET"},
@@ -205,6 +207,7 @@ TEST(StructureMenus, RefusedInputMakesNothing) {
          RefreshObjectCombos(s.st);
        }},
       {"VertexWeights21", {}, "Network and Vector of equal size needed!", noVector},
+      {"CPM1", {"N"}, "Network is not acyclic!"},
       {"Input22", {}, "Network needed!", [](Session& s) { s.st.CurrentNetwork = nullptr; }},
       {"Output7", {}, "Network and Vecor of equal size needed!", noVector},
       {"All8", {}, "Network and Vector of equal size needed!", noVector},

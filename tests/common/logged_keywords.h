@@ -146,6 +146,7 @@ inline constexpr std::string_view kLoggedKeywords[] = {
     "N CANONREL",
     "N CHRELNUMLAB",
     "N CLUSTVERT",
+    "N CPM",
     "N CROSSDIFFERENCE",
     "N CROSSINTERSECT",
     "N DEFAULTLAB",

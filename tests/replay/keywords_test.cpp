@@ -401,6 +401,7 @@ const KeywordCase kCases[] = {
     {"N 3 RECODEN 1 1 \"1.5\" (6)", {"N 1 INFOLINES 1 1.5", "N 3 RECODEN 1 1 \"1.5\" (6)"}},
     {"N 1 INFOMULNET 1 (6)"},
     {"C 4 ISLANDSLW2 1 [2,4,1] (6)"},
+    {"N 5 CPM 2 L D (6)"},
     {"C 4 ISLANDSLW1 1 [1,6,0] (6)"},
     {"C 4 ISLANDSVW2 1 1 [1,3] (6)"},
     {"C 4 ISLANDSVW1 1 2 [2,2] (6)"},
