@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "analysis/citation.h"
 #include "analysis/cpm.h"
 #include "analysis/linevalues.h"
 #include "analysis/periodic.h"
@@ -339,6 +340,89 @@ TEST_F(StructureClients, CriticalPathLengthAgreesWithNetworkX) {
     }
     for (double r : reach) heaviest = std::max(heaviest, r);
     EXPECT_DOUBLE_EQ(heaviest, expected);
+  }
+}
+
+// ---- Citation weights: NetworkX ----
+
+// For each method the normalizing total and, for each arc (in the order
+// given), the number of paths through it: source-to-sink paths (SPC), paths
+// from any vertex to a sink (SPLC), paths between any two vertices (SPNP).
+// The totals of SPLC and SPNP start from 1 and also count the paths of one
+// vertex at the sinks that are not isolated (SPLC) or at every vertex that
+// is not isolated (SPNP).
+const char* kSearchPathScript = R"PY(
+import sys, networkx as nx
+G = None; arcs = []
+def report():
+    if G is None: return
+    nodes = list(G.nodes)
+    src = [v for v in nodes if G.in_degree(v) == 0]
+    snk = [v for v in nodes if G.out_degree(v) == 0]
+    def paths(starts, ends):
+        out = []
+        for s in starts:
+            for t in ends:
+                if s != t: out.extend(nx.all_simple_paths(G, s, t))
+        return out
+    sets = [paths(src, snk), paths(nodes, snk), paths(nodes, nodes)]
+    linked = [v for v in nodes if G.degree(v) > 0]
+    extra = [0, 1 + len([v for v in snk if G.degree(v) > 0]), 1 + len(linked)]
+    for ps, e in zip(sets, extra):
+        through = []
+        for a, b in arcs:
+            through.append(sum(1 for p in ps for i in range(len(p) - 1) if p[i] == a and p[i + 1] == b))
+        print(len(ps) + e, " ".join(map(str, through)))
+for line in sys.stdin:
+    t = line.split()
+    if t[0] == "G":
+        report()
+        G = nx.DiGraph(); G.add_nodes_from(range(1, int(t[1]) + 1)); arcs = []
+    elif t[0] == "E":
+        G.add_edge(int(t[1]), int(t[2])); arcs.append((int(t[1]), int(t[2])))
+report()
+)PY";
+
+TEST_F(StructureClients, SearchPathCountsAgreeWithNetworkX) {
+  if (!HavePython()) GTEST_SKIP() << "NetworkX or SciPy missing: /usr/bin/python3 -c 'import networkx, scipy' failed";
+  const int n = 12;
+  std::vector<std::vector<Line>> networks;
+  std::string input;
+  for (unsigned seed = 1; seed <= 5; ++seed) {
+    std::mt19937 rng(seed);
+    std::set<std::pair<int, int>> seen;
+    std::vector<Line> lines;
+    for (int k = 0; k < 22; ++k) {
+      int a = 1 + static_cast<int>(rng() % n), b = 1 + static_cast<int>(rng() % n);
+      if (a == b) continue;
+      if (a > b) std::swap(a, b);
+      if (seen.insert({a, b}).second) lines.push_back({a, b, 1, false});
+    }
+    networks.push_back(lines);
+    input += Describe(n, lines);
+  }
+  std::istringstream out(Run("/usr/bin/python3", kSearchPathScript, input));
+  for (const std::vector<Line>& lines : networks) {
+    for (int method : {kSPC, kSPLC, kSPNP}) {
+      SCOPED_TRACE(method);
+      double total = 0;
+      ASSERT_TRUE(out >> total) << out.str();
+      std::vector<double> through(lines.size());
+      for (double& x : through) out >> x;
+      net1& g = Build(n, lines);
+      const std::size_t from = st.report.Lines().size();
+      ASSERT_TRUE(ComputeCitationWeights(st, method, kNormFlow, false));
+      const std::string prefix = "Weights of arcs and weights of vertices normalized by: ";
+      double T = -1;
+      for (const std::string& l : Report(from))
+        if (l.rfind(prefix, 0) == 0) T = std::stod(l.substr(prefix.size()));
+      EXPECT_EQ(T, total);
+      std::size_t k = 0;
+      ForEachLine(g, [&](linesp x) {
+        EXPECT_NEAR(g.L(x).val * total, through[k], 1e-9) << "arc " << k;
+        ++k;
+      });
+    }
   }
 }
 
