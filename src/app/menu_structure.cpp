@@ -13,6 +13,7 @@
 #include "analysis/islands.h"
 #include "analysis/linevalues.h"
 #include "analysis/periodic.h"
+#include "analysis/seriation.h"
 #include "app/command.h"
 #include "core/state.h"
 
@@ -137,6 +138,33 @@ void CitationWeightsClick(CommandContext& ctx, int method) {
                [&] { return ComputeCitationWeights(ctx.st, method, normalization, copy); });
 }
 
+// Operations > Permutation* > Seriation and Clumping (maxRepetitions 0:
+// clumping, which asks nothing).
+void OrderingClick(CommandContext& ctx, bool twoMode, bool seriation) {
+  CommandRun run(ctx);
+  State& st = ctx.st;
+  const bool objects = st.CurrentNetwork != nullptr && st.CurrentPermutation != nullptr &&
+                       st.CurrentPermutation->dimen == st.CurrentNetwork->dimen;
+  if (!run.Need(objects, twoMode ? "2-Mode Network and initial Permutation needed!"
+                                 : "Network and initial Permutation needed!"))
+    return;
+  std::int32_t repetitions = 10000;
+  // A maximum below 1 would never end the passes by itself: asked again.
+  do {
+    if (seriation && !run.AskInteger("Maximum number of repetitions", "", repetitions)) return;
+  } while (seriation && repetitions < 1);
+  run.BeginCommand(std::string(twoMode ? "2-Mode " : "1-Mode ") +
+                   (seriation ? "Seriation" : "Clumping"));
+  const bool made = seriation ? (twoMode ? SeriationTwoMode(st, repetitions)
+                                         : SeriationOneMode(st, repetitions))
+                              : (twoMode ? ClumpingTwoMode(st) : ClumpingOneMode(st));
+  if (made)
+    run.PublishAdd(ObjectKind::Permutation);
+  else
+    run.Refuse("Selected network is not a 2-Mode network!");
+  run.EndCommand();
+}
+
 }  // namespace
 
 void RegisterStructureCommands(CommandRegistry& r) {
@@ -149,6 +177,10 @@ void RegisterStructureCommands(CommandRegistry& r) {
   r.Register("VertexWeights1", [](CommandContext& c) { VertexWeightIslandsClick(c, false); });
   r.Register("VertexWeights21", [](CommandContext& c) { VertexWeightIslandsClick(c, true); });
   r.Register("CPM1", CPM1Click);
+  r.Register("Mode1", [](CommandContext& c) { OrderingClick(c, false, true); });
+  r.Register("N2Mode3", [](CommandContext& c) { OrderingClick(c, true, true); });
+  r.Register("N1Mode1", [](CommandContext& c) { OrderingClick(c, false, false); });
+  r.Register("N2Mode2", [](CommandContext& c) { OrderingClick(c, true, false); });
   r.Register("PathsCountMethod1", [](CommandContext& c) { CitationWeightsClick(c, kSPC); });
   r.Register("SPLCMethod1", [](CommandContext& c) { CitationWeightsClick(c, kSPLC); });
   r.Register("SPNC1", [](CommandContext& c) { CitationWeightsClick(c, kSPNP); });

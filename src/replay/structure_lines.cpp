@@ -10,6 +10,7 @@
 #include "core/dialogs.h"
 #include "analysis/linevalues.h"
 #include "analysis/periodic.h"
+#include "analysis/seriation.h"
 #include "core/state.h"
 #include "replay/interpreter.h"
 
@@ -89,6 +90,23 @@ void RegisterStructureMacroLines(MacroInterpreters& reg) {
       return OnAcyclic(st, title, [&] {
         return ComputeCitationWeights(st, method, line.Int(1), line.Int(2) != 0);
       });
+    });
+  }
+  // "P 3 SERIAT2M 2 1 [10000] (7)" / "P 3 CLUMPING1M 1 1 (6)": the network,
+  // the starting permutation and (seriation) the largest number of passes.
+  for (const bool twoMode : {false, true}) {
+    const std::string title = twoMode ? "2-Mode " : "1-Mode ";
+    reg.Add('P', twoMode ? "SERIAT2M" : "SERIAT1M", "N1 P i", [twoMode, title](State& st, MacroLine& line) {
+      BeginCommand(st, title + "Seriation");
+      const bool made = twoMode ? SeriationTwoMode(st, line.Int(2)) : SeriationOneMode(st, line.Int(2));
+      EndCommand(st);
+      return made;
+    });
+    reg.Add('P', twoMode ? "CLUMPING2M" : "CLUMPING1M", "N1 P", [twoMode, title](State& st, MacroLine&) {
+      BeginCommand(st, title + "Clumping");
+      const bool made = twoMode ? ClumpingTwoMode(st) : ClumpingOneMode(st);
+      EndCommand(st);
+      return made;
     });
   }
   RegisterVectorOpsMacroLines(reg);

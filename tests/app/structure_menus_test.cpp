@@ -65,6 +65,12 @@ void TwoMode(Session& s) {
   RefreshObjectCombos(s.st);
 }
 
+// TwoMode with an identity permutation of its 7 vertices, current.
+void TwoModeOrdered(Session& s) {
+  TwoMode(s);
+  s.st.CurrentPermutation = s.Partition({1, 2, 3, 4, 5, 6, 7}, false, "identity");
+}
+
 struct MenuCase {
   const char* item;
   std::vector<std::string> answers;
@@ -82,6 +88,10 @@ const std::vector<MenuCase>& MenuCases() {
       {"VertexWeights1", {"1", "3"}, "ISLANDSVW2"},
       {"VertexWeights21", {"1", "6"}, "ISLANDSVW1"},
       {"CPM1", {"N"}, "CPM", Dag},
+      {"Mode1", {"0", "20"}, "SERIAT1M"},
+      {"N2Mode3", {"5"}, "SERIAT2M", TwoModeOrdered},
+      {"N1Mode1", {}, "CLUMPING1M"},
+      {"N2Mode2", {}, "CLUMPING2M", TwoModeOrdered},
       {"PathsCountMethod1", {}, "CITSPC", Dag},
       {"SPLCMethod1", {}, "CITSPLC", Dag, {"LogarithmicWeights1"}},
       {"SPNC1", {}, "CITSPNP", Dag, {"NormalizeMax1"}},
@@ -212,6 +222,11 @@ TEST(StructureMenus, RefusedInputMakesNothing) {
       {"VertexWeights21", {}, "Network and Vector of equal size needed!", noVector},
       {"CPM1", {"N"}, "Network is not acyclic!"},
       {"SPLCMethod1", {}, "Network is not acyclic!"},
+      {"Mode1", {"-3", "cancel"}, ""},
+      {"N2Mode2", {}, "Selected network is not a 2-Mode network!"},
+      {"N2Mode3", {}, "2-Mode Network and initial Permutation needed!", TwoMode},
+      {"N1Mode1", {}, "Network and initial Permutation needed!",
+       [](Session& s) { s.st.CurrentPermutation = nullptr; }},
       {"Input22", {}, "Network needed!", [](Session& s) { s.st.CurrentNetwork = nullptr; }},
       {"Output7", {}, "Network and Vecor of equal size needed!", noVector},
       {"All8", {}, "Network and Vector of equal size needed!", noVector},
