@@ -12,6 +12,7 @@
 #include "core/store.h"
 #include "core/text.h"
 #include "objects/partitions.h"
+#include "objects/permutation_ops.h"
 
 namespace vexal {
 
@@ -19,12 +20,14 @@ namespace {
 
 std::string Str(std::int64_t x) { return std::to_string(x); }
 
-// The network and the starting permutation, when they fit together.
-bool Objects(const State& st, bool twoMode) {
+// The network and the starting permutation, when they fit together (a
+// starting order that is not a permutation is refused with its warning).
+bool Objects(State& st, bool twoMode) {
   const net1* net = st.CurrentNetwork;
   const clu1* P0 = st.CurrentPermutation;
   if (net == nullptr || P0 == nullptr || P0->dimen != net->dimen) return false;
-  return !twoMode || (net->dimen2 > 0 && IsTwoModeConsistent(*net));
+  if (twoMode && (net->dimen2 <= 0 || !IsTwoModeConsistent(*net))) return false;
+  return ProperPermutation(st, *P0);
 }
 
 void Progress(State& st, double share) {

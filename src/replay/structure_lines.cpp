@@ -11,6 +11,7 @@
 #include "analysis/linevalues.h"
 #include "analysis/periodic.h"
 #include "analysis/seriation.h"
+#include "analysis/tsp.h"
 #include "core/state.h"
 #include "replay/interpreter.h"
 
@@ -109,6 +110,17 @@ void RegisterStructureMacroLines(MacroInterpreters& reg) {
       return made;
     });
   }
+  // "P 3 TSP 1 1 [1,10000,0,10000,0] (6)": repetitions, diagonal value,
+  // additional vertices, their line value, the value put for 0.
+  reg.Add('P', "TSP", "N1 P si si si si si", [](State& st, MacroLine& line) {
+    TspOptions o;
+    o.repetitions = line.Int(2);
+    o.diagonal = line.Int(3);
+    o.additional = line.Int(4);
+    o.lineValue = line.Int(5);
+    o.zeroValue = line.Int(6);
+    return ComputeTravellingSalesmanTour(st, o);
+  });
   RegisterVectorOpsMacroLines(reg);
 }
 

@@ -89,6 +89,7 @@ const std::vector<MenuCase>& MenuCases() {
       {"VertexWeights21", {"1", "6"}, "ISLANDSVW1"},
       {"CPM1", {"N"}, "CPM", Dag},
       {"Mode1", {"0", "20"}, "SERIAT1M"},
+      {"rUN3", {"2"}, "TSP"},
       {"N2Mode3", {"5"}, "SERIAT2M", TwoModeOrdered},
       {"N1Mode1", {}, "CLUMPING1M"},
       {"N2Mode2", {}, "CLUMPING2M", TwoModeOrdered},
@@ -223,6 +224,11 @@ TEST(StructureMenus, RefusedInputMakesNothing) {
       {"CPM1", {"N"}, "Network is not acyclic!"},
       {"SPLCMethod1", {}, "Network is not acyclic!"},
       {"Mode1", {"-3", "cancel"}, ""},
+      {"rUN3", {"cancel"}, ""},
+      {"rUN3", {}, "Network and Permutation of equal size needed!",
+       [](Session& s) { s.st.CurrentPermutation = s.Partition({1, 2}, false, "short"); }},
+      {"rUN3", {"1"}, "P1 is not a permutation of 1..6: vertex 3 appears twice (positions 1 and 2)!",
+       [](Session& s) { s.st.CurrentPermutation->p[2] = 3; }},
       {"N2Mode2", {}, "Selected network is not a 2-Mode network!"},
       {"N2Mode3", {}, "2-Mode Network and initial Permutation needed!", TwoMode},
       {"N1Mode1", {}, "Network and initial Permutation needed!",
@@ -267,6 +273,31 @@ TEST(StructureMenus, RefusedInputMakesNothing) {
     EXPECT_EQ(Everything(s.st), before);
     EXPECT_TRUE(s.NewCommandLines().empty()) << ::testing::PrintToString(s.NewCommandLines());
   }
+}
+
+// The four options of the tour are the values in their captions; each item
+// asks for a new one (Cancel keeps it), and the tour reads them by meaning.
+TEST(StructureMenus, TravellingSalesmanOptionsLiveInTheirCaptions) {
+  Session s("tsp");
+  MainWindowModel model(s.st);
+  const std::pair<const char*, const char*> answers[] = {{"Diagonal1", "7"},
+                                                         {"AdditionalVertices01", "1"},
+                                                         {"ValueofAdditionalvertice1", "cancel"},
+                                                         {"ChangeLinrValue0to01", "3"}};
+  for (const auto& [item, answer] : answers) {
+    s.Answer({answer});
+    model.RunMenuItem(item);
+  }
+  EXPECT_EQ(model.items.Caption("Diagonal1"), "Diagonal Value: 7");
+  EXPECT_EQ(model.items.Caption("AdditionalVertices01"), "Number of Additional Vertices: 1");
+  EXPECT_EQ(model.items.Caption("ValueofAdditionalvertice1"), "Value of Additional Lines: 10000");
+  EXPECT_EQ(model.items.Caption("ChangeLinrValue0to01"), "Change Line Value 0 to: 3");
+  EXPECT_TRUE(s.NewCommandLines().empty());
+  s.Answer({"2"});
+  model.RunMenuItem("rUN3");
+  const std::vector<std::string> lines = s.NewCommandLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find(" TSP 1 1 [2,7,1,10000,3] (6)"), std::string::npos) << lines.back();
 }
 
 }  // namespace

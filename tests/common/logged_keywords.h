@@ -272,6 +272,7 @@ inline constexpr std::string_view kLoggedKeywords[] = {
     "P RNDP2M",
     "P SERIAT1M",
     "P SERIAT2M",
+    "P TSP",
     "P WP",
     "S ADDCLS",
     "S ADDCLSP",

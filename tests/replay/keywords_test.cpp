@@ -403,6 +403,7 @@ const KeywordCase kCases[] = {
     {"C 4 ISLANDSLW2 1 [2,4,1] (6)"},
     {"N 5 CPM 2 L D (6)"},
     {"P 3 SERIAT1M 1 1 [10] (6)"},
+    {"P 3 TSP 1 1 [2,10000,1,10000,-5] (6)"},
     {"P 3 CLUMPING1M 2 1 (6)"},
     {"P 4 SERIAT2M 3 3 [5] (4)", {}, "N 3 RDN \"{dir}/tm.net\"\nP 3 IDPERM (4)"},
     {"P 4 CLUMPING2M 3 3 (4)", {}, "N 3 RDN \"{dir}/tm.net\"\nP 3 IDPERM (4)"},
