@@ -10,6 +10,7 @@
 
 #include "analysis/citation.h"
 #include "analysis/cpm.h"
+#include "analysis/fragments.h"
 #include "analysis/islands.h"
 #include "analysis/linevalues.h"
 #include "analysis/periodic.h"
@@ -215,6 +216,23 @@ void TravellingSalesmanClick(CommandContext& ctx) {
   if (ComputeTravellingSalesmanTour(st, o)) run.PublishAdd(ObjectKind::Permutation);
 }
 
+// Nets > Fragment (First in Second) > Find: the current network in the
+// network of the second selector, with the options of the Options panel.
+void FindFragmentsClick(CommandContext& ctx) {
+  CommandRun run(ctx);
+  State& st = ctx.st;
+  if (!run.NeedNetwork()) return;
+  const FragmentOptions o = CurrentFragmentOptions(st);
+  if (o.clusterOnly && !run.Need(st.CurrentCluster != nullptr, "Select Cluster first!")) return;
+  net1* target = st.FindNetworkByTitle(st.selectors.Druginet.text);
+  clu1* second = st.FindPartitionByTitle(st.selectors.Drugipart.text);
+  if (!FindFragments(st, st.CurrentNetwork, target, st.CurrentPartition, second, o)) return;
+  run.PublishAdd(ObjectKind::Partition);
+  run.PublishAddIfNew(ObjectKind::Hierarchy);
+  run.PublishRefill(ObjectKind::Vector);
+  run.PublishAddIfNew(ObjectKind::Network);
+}
+
 }  // namespace
 
 void RegisterStructureCommands(CommandRegistry& r) {
@@ -227,6 +245,7 @@ void RegisterStructureCommands(CommandRegistry& r) {
   r.Register("VertexWeights1", [](CommandContext& c) { VertexWeightIslandsClick(c, false); });
   r.Register("VertexWeights21", [](CommandContext& c) { VertexWeightIslandsClick(c, true); });
   r.Register("CPM1", CPM1Click);
+  r.Register("Go1", FindFragmentsClick);
   r.Register("rUN3", TravellingSalesmanClick);
   for (const TspOption& o : kTspOptions)
     r.Register(o.item, [&o](CommandContext& c) { TspOptionClick(c, o); });

@@ -90,6 +90,16 @@ const std::vector<MenuCase>& MenuCases() {
       {"CPM1", {"N"}, "CPM", Dag},
       {"Mode1", {"0", "20"}, "SERIAT1M"},
       {"rUN3", {"2"}, "TSP"},
+      // An arc (N3) in the acyclic network (N2, the second network).
+      {"Go1", {}, "FRAGNSNL",
+       [](Session& s) {
+         Dag(s);
+         net1* arc = s.st.NewEmptyNetwork(2, 0);
+         arc->vsebina = "3. arc (2)";
+         AddLine(*arc, 1, 2, 1, 1, 1.0, false, {}, 0);
+         RefreshObjectCombos(s.st);
+         s.st.selectors.Druginet.SetText("2. dag (6)");
+       }},
       {"N2Mode3", {"5"}, "SERIAT2M", TwoModeOrdered},
       {"N1Mode1", {}, "CLUMPING1M"},
       {"N2Mode2", {}, "CLUMPING2M", TwoModeOrdered},
@@ -225,6 +235,13 @@ TEST(StructureMenus, RefusedInputMakesNothing) {
       {"SPLCMethod1", {}, "Network is not acyclic!"},
       {"Mode1", {"-3", "cancel"}, ""},
       {"rUN3", {"cancel"}, ""},
+      {"Go1", {}, "Select first and second network!",
+       [](Session& s) { s.st.selectors.Druginet.SetText("none"); }},
+      {"Go1", {}, "Select Cluster first!",
+       [](Session& s) {
+         s.st.options.CheckBox7 = true;
+         s.st.CurrentCluster = nullptr;
+       }},
       {"rUN3", {}, "Network and Permutation of equal size needed!",
        [](Session& s) { s.st.CurrentPermutation = s.Partition({1, 2}, false, "short"); }},
       {"rUN3", {"1"}, "P1 is not a permutation of 1..6: vertex 3 appears twice (positions 1 and 2)!",
