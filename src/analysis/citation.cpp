@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "analysis/adjacency.h"
-#include "analysis/numberings.h"
 #include "core/bracket.h"
 #include "core/netops.h"
 #include "core/sessionlog.h"
@@ -153,16 +152,35 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
     return false;
   const double started = st.platform.Now();
   const int n = st.CurrentNetwork->dimen;
-  std::vector<std::int32_t> order(static_cast<std::size_t>(n) + 1, 0);
-  if (!TopologicalOrder(st, order)) return false;
-  std::vector<std::int32_t> depth;
-  DepthsFromTopologicalOrder(*st.CurrentNetwork, order, depth);
+  // Counts, weights and the main path do not depend on which topological
+  // order is taken, so one is found on the snapshots the counts need. An
+  // edge is a line out of and into both its ends and a loop enters its own
+  // vertex: neither lets the order finish.
+  Adjacency out, in;
+  BuildAdjacency(*st.CurrentNetwork, ModeOutput, WalkOrder::Any, out);
+  BuildAdjacency(*st.CurrentNetwork, ModeInput, WalkOrder::Any, in);
+  std::vector<std::int32_t> order(static_cast<std::size_t>(n) + 1, 0), depth(order);
+  {
+    std::vector<std::int32_t> indeg(static_cast<std::size_t>(n) + 1, 0);
+    int placed = 0;
+    for (int v = 1; v <= n; ++v) {
+      indeg[v] = static_cast<std::int32_t>(in.Degree(v));
+      if (indeg[v] == 0) {
+        order[++placed] = v;
+        depth[v] = 1;
+      }
+    }
+    for (int head = 1; head <= placed; ++head) {
+      const std::int32_t v = order[head];
+      for (const std::int32_t* w = out.Begin(v); w != out.End(v); ++w) {
+        depth[*w] = std::max(depth[*w], depth[v] + 1);
+        if (--indeg[*w] == 0) order[++placed] = *w;
+      }
+    }
+    if (placed != n) return false;
+  }
   const std::int32_t orig = st.CurrentNetwork->oznaka_tabele;
   net1& net = copy ? *CopyNetworkAddVertices(st, *st.CurrentNetwork, 0, true) : *st.CurrentNetwork;
-
-  Adjacency out, in;
-  BuildAdjacency(net, ModeOutput, WalkOrder::Any, out);
-  BuildAdjacency(net, ModeInput, WalkOrder::Any, in);
   std::vector<double> weights(static_cast<std::size_t>(n) + 1, 0.0);
   std::vector<Count> F, B;
   Count T = 0;

@@ -36,8 +36,8 @@ bool ComputeCriticalPath(State& st, bool useValues, bool criticalOnly) {
   // the order finish: both count as cycles.
   Adjacency g;
   BuildAdjacency(net, ModeOutput, WalkOrder::Any, g, true);
-  std::vector<std::int32_t> indeg;
-  CountDegrees(net, indeg, ModeInput);
+  std::vector<std::int32_t> indeg(static_cast<std::size_t>(n) + 1, 0);
+  for (std::int32_t w : g.adj) ++indeg[w];
   std::vector<std::int32_t> order;
   order.reserve(static_cast<std::size_t>(n));
   for (int v = 1; v <= n; ++v)

@@ -3,6 +3,7 @@
 // random networks of fixed seeds: NetworkX and SciPy (Python), R, and igraph
 // (linked when it was found at build time). Each check skips with the reason
 // when its program is missing.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "analysis/citation.h"
 #include "analysis/cpm.h"
+#include "analysis/fragments.h"
 #include "analysis/linevalues.h"
 #include "analysis/periodic.h"
 #include "analysis/vectorops.h"
@@ -424,6 +426,87 @@ TEST_F(StructureClients, SearchPathCountsAgreeWithNetworkX) {
       });
     }
   }
+}
+
+// ---- Fragments: NetworkX ----
+
+// Pairs of networks (fragment, target); for each the number of induced and
+// of not induced occurrences (vertex maps).
+const char* kMatcherScript = R"PY(
+import sys, networkx as nx
+from networkx.algorithms import isomorphism as iso
+graphs = []
+for line in sys.stdin:
+    t = line.split()
+    if t[0] == "G":
+        graphs.append(nx.Graph() if t[2] == "1" else nx.DiGraph())
+        graphs[-1].add_nodes_from(range(1, int(t[1]) + 1))
+    elif t[0] == "E":
+        graphs[-1].add_edge(int(t[1]), int(t[2]))
+for F, T in zip(graphs[0::2], graphs[1::2]):
+    M = iso.GraphMatcher(T, F) if not F.is_directed() else iso.DiGraphMatcher(T, F)
+    induced = sum(1 for _ in M.subgraph_isomorphisms_iter())
+    M = iso.GraphMatcher(T, F) if not F.is_directed() else iso.DiGraphMatcher(T, F)
+    print(induced, sum(1 for _ in M.subgraph_monomorphisms_iter()))
+)PY";
+
+TEST_F(StructureClients, FragmentCountsAgreeWithNetworkX) {
+  if (!HavePython()) GTEST_SKIP() << "NetworkX or SciPy missing: /usr/bin/python3 -c 'import networkx, scipy' failed";
+  struct Pair {
+    int nF;
+    std::vector<Line> fragment;
+    int nT;
+    std::vector<Line> target;
+    bool edges;
+  };
+  const std::vector<std::vector<Line>> shapes = {
+      {{1, 2, 1, true}, {2, 3, 1, true}, {3, 4, 1, true}},                    // path of three edges
+      {{1, 2, 1, true}, {2, 3, 1, true}, {3, 1, 1, true}},                    // triangle
+      {{1, 2, 1, true}, {1, 3, 1, true}, {1, 4, 1, true}},                    // star
+      {{1, 2, 1, false}, {2, 3, 1, false}, {1, 3, 1, false}},                 // transitive arcs
+      {{1, 2, 1, false}, {3, 2, 1, false}},                                   // two arcs into one
+  };
+  std::vector<Pair> pairs;
+  std::string input;
+  for (unsigned seed = 1; seed <= 3; ++seed)
+    for (const std::vector<Line>& shape : shapes) {
+      std::mt19937 rng(seed * 31 + static_cast<unsigned>(pairs.size()));
+      const bool edges = shape[0].edge;
+      Pair p{0, shape, 9, RandomLines(rng, 9, 18, edges ? 1.0 : 0.0, false), edges};
+      for (const Line& l : shape) p.nF = std::max({p.nF, l.tail, l.head});
+      // Simple targets: one line per pair of vertices.
+      std::set<std::pair<int, int>> seen;
+      std::vector<Line> simple;
+      for (const Line& l : p.target)
+        if (seen.insert({std::min(l.tail, l.head), std::max(l.tail, l.head)}).second) simple.push_back(l);
+      p.target = simple;
+      pairs.push_back(p);
+      auto describe = [&](int n, const std::vector<Line>& lines) {
+        input += "G " + std::to_string(n) + (edges ? " 1\n" : " 0\n");
+        for (const Line& l : lines) input += "E " + std::to_string(l.tail) + " " + std::to_string(l.head) + "\n";
+      };
+      describe(p.nF, p.fragment);
+      describe(p.nT, p.target);
+    }
+  std::istringstream out(Run("/usr/bin/python3", kMatcherScript, input));
+  int found = 0;
+  for (const Pair& p : pairs) {
+    long induced = -1, any = -1;
+    ASSERT_TRUE(out >> induced >> any) << out.str();
+    net1& F = Build(p.nF, p.fragment);
+    net1& T = Build(p.nT, p.target);
+    FragmentOptions o;
+    o.sameOnce = false;
+    o.hierarchy = false;
+    o.extract = false;
+    ASSERT_TRUE(FindFragments(st, &F, &T, nullptr, nullptr, o));
+    EXPECT_EQ(st.CommandResults[0], induced);
+    o.induced = false;
+    ASSERT_TRUE(FindFragments(st, &F, &T, nullptr, nullptr, o));
+    EXPECT_EQ(st.CommandResults[0], any);
+    found += any > 0;
+  }
+  EXPECT_GE(found, 5) << "the cases should hold occurrences";
 }
 
 // ---- Line sums: igraph ----
