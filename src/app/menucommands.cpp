@@ -18,6 +18,7 @@
 #include "app/menu_transform.h"
 #include "app/menu_paths.h"
 #include "app/menu_objects.h"
+#include "app/menu_structure.h"
 #include "core/dialogs.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -162,6 +163,7 @@ void RegisterMenuCommands(CommandRegistry& r) {
   RegisterTransformCommands(r);
   RegisterObjectMenuCommands(r);
   RegisterToolsCommands(r);
+  RegisterStructureCommands(r);
   // Options menu.
   r.Register("ReadOptions1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::ReadSave); });
   r.Register("Blockmodel1",

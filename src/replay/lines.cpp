@@ -16,6 +16,7 @@ void RegisterPathMacroLines(MacroInterpreters& reg);      // path_lines.cpp
 void RegisterObjectOperationMacroLines(MacroInterpreters& reg);  // object_ops_lines.cpp
 void RegisterFilesMacroLines(MacroInterpreters& reg);     // files_lines.cpp
 void RegisterFileMacroLines(MacroInterpreters& reg);      // file_lines.cpp
+void RegisterStructureMacroLines(MacroInterpreters& reg); // structure_lines.cpp
 
 void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterObjectMacroLines(reg);
@@ -28,6 +29,7 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterObjectOperationMacroLines(reg);
   RegisterFilesMacroLines(reg);
   RegisterFileMacroLines(reg);
+  RegisterStructureMacroLines(reg);
 }
 
 }  // namespace vexal
