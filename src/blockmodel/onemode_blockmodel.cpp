@@ -29,8 +29,6 @@ int CheckBlockmodelPartition(State& st, const clu1& partition) {
   return largest;
 }
 
-OneModeBlockmodel::OneModeBlockmodel() = default;
-
 BlockErrorRules OneModeBlockmodel::Rules(const State& st) const {
   BlockErrorRules r;
   r.errorKind = errorKind;
@@ -105,28 +103,36 @@ double Optimize(State& st, OneModeBlockEvaluator& ev, int n, int k, bool trace) 
   }
 }
 
+// The members of every cluster with their labels, five to a line.
+void WriteInitialPartition(State& st, BlockReport& report, const std::vector<int>& cl, int k) {
+  report.Line("Initial Partition:");
+  report.Line("");
+  const std::vector<std::vector<int>> members = ClusterMembers(cl, k);
+  for (int c = 1; c <= k; ++c) {
+    report.Line("Cluster " + IntToStr(c) + " / " + IntToStr(static_cast<int>(members[c].size())));
+    std::string line;
+    for (std::size_t i = 0; i < members[c].size(); ++i) {
+      line += IntToStrWidth(members[c][i], 5) + " " + PaddedVertexLabel10(st, members[c][i]);
+      if ((i + 1) % 5 == 0 || i + 1 == members[c].size()) {
+        report.Line(line);
+        line.clear();
+      }
+    }
+  }
+}
+
 }  // namespace
 
 bool OneModeBlockmodel::Run(State& st, const BlockmodelRunRequest& rq) {
   results_.clear();
-  net1* net = st.CurrentNetwork;
-  if (net == nullptr) {
-    st.platform.ShowWarning("Network needed!");
-    return false;
-  }
+  net1* net = BlockmodelNetwork(st);
+  if (net == nullptr) return false;
   const int n = net->dimen;
-  if (n > kMaxBlockmodelVertices) {
-    st.platform.ShowWarning("Number of vertices must be lower that 256!");
-    return false;
-  }
   int k = rq.clusters;
   const clu1* given = nullptr;
   if (!rq.random) {
-    given = st.CurrentPartition;
-    if (given == nullptr || given->dimen != n) {
-      st.platform.ShowWarning("Network and Partition of equal size needed!");
-      return false;
-    }
+    given = BlockmodelGivenPartition(st, n);
+    if (given == nullptr) return false;
     k = CheckBlockmodelPartition(st, *given);
     if (k == 0) return false;
   } else {
@@ -143,10 +149,7 @@ bool OneModeBlockmodel::Run(State& st, const BlockmodelRunRequest& rq) {
 
   const BlockErrorRules rules = Rules(st);
   BlockReport report;
-  if (!report.Create(st)) return false;
-  st.Randomize();
-  report.Line("Model2 description: " + rq.modelName);
-  report.Line(Dashes(kDashLineLength));
+  if (!OpenBlockmodelReport(st, report, rq.modelName)) return false;
   const BinaryMatrix m = OneModeMatrix(*net);
   std::vector<int> order(n + 1);
   std::iota(order.begin(), order.end(), 0);
@@ -157,128 +160,66 @@ bool OneModeBlockmodel::Run(State& st, const BlockmodelRunRequest& rq) {
     report.Line("");
   }
   report.ModelDefinition(model, k, k);
-  if (!constraints.empty()) {
-    report.Line("Image matrix constraints:");
-    for (const BlockConstraint& c : constraints) report.Line(OneModeConstraintText(c));
-  }
+  std::vector<std::string> texts;
+  for (const BlockConstraint& c : constraints) texts.push_back(OneModeConstraintText(c));
+  WriteConstraintLines(report, texts);
 
   BeginCommand(st, "Blockmodeling");
-  // Solutions of another network are no solutions of this one.
-  if (series.clusters != 0 && !(series.matrix == m)) series.clusters = 0;
-  bool startedThisRun = false;
-  const int wanted = rq.random ? rq.repetitions : 0;
+  BlockmodelRepetitions repetitions(st, series, m, rq);
   OneModeBlockEvaluator ev(m, {&model, &types, &rules, &constraints, incremental});
-  double lastProgress = st.platform.Now();
+  auto choice = [&](int a, int b) -> const BlockChoice& { return ev.Choice(a, b); };
   std::vector<int> cl(n + 1, 0);
-  for (int repetition = 0;;) {
-    if (rq.random) BlockmodelProgress(st, lastProgress, repetition, wanted);
-    ++repetition;
-    if (repetition == 1 && rq.random && series.clusters != k) {
-      series.Reset(k, m);
-      startedThisRun = true;
-    }
-    if (repetition > 1 && repetition > wanted) break;
+  while (repetitions.Next(k)) {
     if (rq.random) {
-      RandomStart(st.random, repetition, n, k, cl);
+      RandomStart(st.random, repetitions.Repetition(), n, k, cl);
     } else {
       for (int v = 1; v <= n; ++v) cl[v] = given->p[v];
-      if (series.clusters != k) {
-        series.Reset(k, m);
-        startedThisRun = true;
-      }
-      if (!rq.shortReport) {
-        report.Line("Initial Partition:");
-        report.Line("");
-        const std::vector<std::vector<int>> members = ClusterMembers(cl, k);
-        for (int c = 1; c <= k; ++c) {
-          report.Line("Cluster " + IntToStr(c) + " / " + IntToStr(static_cast<int>(members[c].size())));
-          std::string line;
-          for (std::size_t i = 0; i < members[c].size(); ++i) {
-            line += IntToStrWidth(members[c][i], 5) + " " + PaddedVertexLabel10(st, members[c][i]);
-            if ((i + 1) % 5 == 0 || i + 1 == members[c].size()) {
-              report.Line(line);
-              line.clear();
-            }
-          }
-        }
-      }
+      repetitions.UseSeries(k);
+      if (!rq.shortReport) WriteInitialPartition(st, report, cl, k);
     }
     order = ClusterOrder(cl, k);
     if (!rq.random && !rq.shortReport)
       report.VertexMatrix("Matrix reordered according to initial partition:", m, order, order);
     ev.SetPartition(cl, k);
-    if (!rq.random) {
-      auto choice = [&](int a, int b) -> const BlockChoice& { return ev.Choice(a, b); };
-      report.ImageMatrix("Initial Image Matrix: ", k, k, choice);
-      report.ErrorMatrix("Initial Error Matrix: ", k, k, choice);
-      report.Line("Initial error = " + RealToStr(0, 3, ev.Criterion()));
-      report.Line("");
-    }
-    const double best = Optimize(st, ev, n, k, rq.trace);
+    if (!rq.random) WriteInitialMatrices(report, k, k, choice, ev.Criterion());
     BlockSolution s;
-    s.repetition = repetition;
-    s.error = best;
+    s.repetition = repetitions.Repetition();
+    s.error = Optimize(st, ev, n, k, rq.trace);
     s.rowClusters = k;
     s.rows = ev.Cluster();
-    if (best <= series.top[0].error)
-      ReportLine(st, "   Repetition: " + IntToStrWidth(repetition, 5) + ",        Error=" +
-                         RealToStr(10, 3, best));
-    series.Insert(s);
-    if (best < 0.000001)
-      ReportExactFit(st, series, startedThisRun,
-                     IntToStrWidth(repetition, 6) + ":" + ClusterSetsText(s.rows, k));
+    repetitions.Record(s, ClusterSetsText(s.rows, k));
   }
   EndCommand(st);
 
   // The final report.
-  if (!rq.shortReport) {
-    report.Line("");
-    report.Line(" Top Ten");
-    report.Line("");
-    for (const BlockSolution& s : series.top)
-      if (s.error < 1e10)
-        report.Line(IntToStrWidth(s.repetition, 6) + ":" + ClusterSetsText(s.rows, s.rowClusters) +
-                    "Error = " + RealToStr(10, 3, s.error));
-  }
-  const std::string modelName = rq.modelName;
-  const std::string source = "N" + IntToStr(net->oznaka_tabele);
+  if (!rq.shortReport)
+    WriteTopTen(report, series, [](const BlockSolution& s) { return ClusterSetsText(s.rows, s.rowClusters); });
   const std::string using_ = given != nullptr ? " using C" + IntToStr(given->oznaka_tabele) : "";
   results_ = MakeResultPartitions(
       st, series, n, [](const BlockSolution& s) { return s.rows; },
       [&](int s) {
-        return std::string(rq.random ? "" : "Optimized ") + "BlockModel [" + modelName + "] of " +
-               source + using_ + " [" + IntToStr(s) + "]";
+        return std::string(rq.random ? "" : "Optimized ") + "BlockModel [" + rq.modelName + "] of N" +
+               IntToStr(net->oznaka_tabele) + using_ + " [" + IntToStr(s) + "]";
       });
-  if (!rq.shortReport) report.Line("");
   const BlockSolution& best = series.top[0];
   const int kb = best.rowClusters;
   if (!rq.shortReport) {
+    report.Line("");
     const std::vector<std::vector<int>> members = ClusterMembers(best.rows, kb);
     for (int c = 1; c <= kb; ++c) {
       report.Line("Cluster " + IntToStr(c));
       report.Members(members[c]);
     }
+    order = ClusterOrder(best.rows, kb);
+    report.VertexMatrix("Reordered Matrix:", m, order, order);
   }
-  order = ClusterOrder(best.rows, kb);
-  if (!rq.shortReport) report.VertexMatrix("Reordered Matrix:", m, order, order);
   ev.SetPartition(best.rows, kb);
-  const bool several = results_.size() > 1;
-  auto choice = [&](int a, int b) -> const BlockChoice& { return ev.Choice(a, b); };
-  report.ImageMatrix(several ? "Final Image Matrix (for the first obtained solution): "
-                             : "Final Image Matrix: ",
-                     kb, kb, choice);
-  report.ErrorMatrix(several ? "Final Error Matrix (for the first obtained solution): "
-                             : "Final Error Matrix: ",
-                     kb, kb, choice);
-  if (averaging == 1)
-    report.ValueMatrix(kb, kb, [&](int a, int b) {
-      return BlockValue(ev.Choice(a, b).type, ev.Stats(a, b), rules);
-    });
-  report.Line("Final error = " + RealToStr(0, 3, ev.Criterion()) +
-              (several ? " (" + IntToStr(static_cast<int>(results_.size())) + " solutions)" : ""));
-  report.Close(st);
-  st.platform.ShowReport();
-  AppendTempFileToReport(st, "Blockmodeling using network: " + net->vsebina);
+  const std::function<double(int, int)> value = [&](int a, int b) {
+    return BlockValue(ev.Choice(a, b).type, ev.Stats(a, b), rules);
+  };
+  WriteFinalMatrices(report, kb, kb, choice, averaging == 1 ? &value : nullptr, ev.Criterion(),
+                     results_.size());
+  FinishBlockmodelRun(st, report, "Blockmodeling using network: " + net->vsebina);
   return true;
 }
 

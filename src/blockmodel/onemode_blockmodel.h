@@ -16,25 +16,12 @@
 #include "blockmodel/block_constraints.h"
 #include "blockmodel/block_types.h"
 #include "blockmodel/blockmodel_report.h"
+#include "blockmodel/blockmodel_run.h"
 
 namespace vexal {
 
 class State;
 struct clu1;
-
-inline constexpr int kMaxBlockmodelVertices = 255;
-
-// What one RUN is asked to do.
-struct BlockmodelRunRequest {
-  bool random = true;        // random starts; otherwise the current partition is optimised
-  int clusters = 2;          // random mode: k (1-mode) or the ROW count (2-mode)
-  int columnClusters = 2;    // 2-mode random mode: the COL count
-  int repetitions = 100;     // random mode
-  std::string modelName = "Structural Equivalence";
-  bool shortReport = true;   // Operations > Blockmodeling* > Short Report
-  bool restricted = true;    // ... > Restricted Options: no parameter lines
-  bool trace = false;        // trace lines of every accepted move and swap
-};
 
 // The classes of a partition that a blockmodel can start from: every class
 // 1..20. Returns the largest class, or 0 after telling the user why the
@@ -42,19 +29,9 @@ struct BlockmodelRunRequest {
 // 20-cluster limit).
 int CheckBlockmodelPartition(State& st, const clu1& partition);
 
-class OneModeBlockmodel {
+class OneModeBlockmodel : public BlockmodelEngine {
  public:
-  OneModeBlockmodel();
-
-  BlockModelTable model;
-  BlockTypeParameters types{kOneModeBlockTypes};
-  int errorKind = 1;  // 1 constant, 2 size
-  int averaging = 0;  // 0 without values, 1 averages
-  std::vector<BlockConstraint> constraints;
-  // Full evaluation after every move (the reference of the tests).
-  bool incremental = true;
-
-  BlockmodelSeries series;
+  OneModeBlockmodel() : BlockmodelEngine(kOneModeBlockTypes) {}
 
   // The rules of the criterion with the densities and the minimum size of
   // the options.
@@ -63,12 +40,6 @@ class OneModeBlockmodel {
   // The whole RUN on the current network (and partition). False when it
   // was refused before anything ran (a message told why).
   bool Run(State& st, const BlockmodelRunRequest& request);
-
-  // The partitions made by the last RUN (the first is current).
-  const std::vector<clu1*>& Results() const { return results_; }
-
- private:
-  std::vector<clu1*> results_;
 };
 
 }  // namespace vexal

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "blockmodel/blockmodel_run.h"
 #include "blockmodel_fixture.h"
 #include "common/test_folder.h"
 #include "core/dialogs.h"
@@ -21,6 +22,14 @@ class EngineTest : public test::FolderTest {
  protected:
   EngineTest() : test::FolderTest("bm") {}
 
+  // Optimize Partition with the whole report.
+  static BlockmodelRunRequest Given() {
+    BlockmodelRunRequest r;
+    r.random = false;
+    r.shortReport = false;
+    r.restricted = false;
+    return r;
+  }
   // A matrix from rows of '0' and '1'.
   static BinaryMatrix Matrix(const std::vector<std::string>& rows) {
     BinaryMatrix m;

@@ -19,13 +19,6 @@ const std::vector<std::string> kExact{"0111", "1011", "0000", "0000"};
 class OneModeEngine : public EngineTest {
  protected:
   OneModeBlockmodel engine;
-  static BlockmodelRunRequest Given() {
-    BlockmodelRunRequest r;
-    r.random = false;
-    r.shortReport = false;
-    r.restricted = false;
-    return r;
-  }
   static BlockmodelRunRequest Random(int k, int repetitions) {
     BlockmodelRunRequest r;
     r.clusters = k;
