@@ -12,6 +12,7 @@
 #include "app/command.h"
 #include "app/mainmodel.h"
 #include "app/menu_analysis.h"
+#include "app/menu_blockmodel.h"
 #include "app/menu_file.h"
 #include "app/menu_macro.h"
 #include "app/menu_transform.h"
@@ -160,6 +161,7 @@ void RegisterMenuCommands(CommandRegistry& r) {
   RegisterFileCommands(r);
   RegisterTransformCommands(r);
   RegisterObjectMenuCommands(r);
+  RegisterBlockmodelCommands(r);
   // Options menu.
   r.Register("ReadOptions1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::ReadSave); });
   r.Register("Blockmodel1",
