@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the whole
 # program and its tests, then the Qt-free libraries again under the address
-# and undefined-behaviour sanitizers, then a minute of fuzzing per reader.
+# and undefined-behaviour sanitizers, then a minute of fuzzing shared by the readers.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
@@ -19,7 +19,7 @@ trap 'rm -f "$summary"' EXIT
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j "$jobs") | tee -a "$summary" || status=1
 
-# Coverage-guided fuzzing of the file readers, one minute per target; its
+# Coverage-guided fuzzing of the file readers, one minute shared by the targets; its
 # output goes to build-fuzz/fuzz.log and is shown when a target fails.
 fuzzed=0
 fuzzfailed=0

@@ -1,69 +1,14 @@
 // Coverage-guided fuzzing of the network reader: each input is the bytes of a
 // network file, read from memory into a fresh State. Besides the sanitizers'
-// findings, a read must either make one sound network or leave no network.
+// findings, a read must either make sound networks or leave nothing.
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
-#include "core/state.h"
-#include "core/store.h"
-#include "files/netread.h"
-#include "platform/scripted.h"
-
-namespace {
-
-// Answers every question with its first button or Cancel: the reader asks
-// none, but a question must never end the run.
-class AnsweringPlatform : public vexal::ScriptedPlatform {
- public:
-  vexal::Button Message(const vexal::MessageRequest& r) override {
-    ++shown;
-    return r.buttons.empty() ? vexal::Button::Ok : r.buttons.front();
-  }
-  std::optional<std::string> InputQuery(const vexal::InputRequest&) override { return {}; }
-  std::optional<vexal::FileAnswer> OpenFile(const vexal::FileRequest&) override { return {}; }
-  std::optional<vexal::FileAnswer> SaveFile(const vexal::FileRequest&) override { return {}; }
-  std::optional<std::string> SelectDirectory(const std::string&, const std::string&) override {
-    return {};
-  }
-  std::optional<std::uint32_t> ChooseColour(std::uint32_t) override { return {}; }
-  std::optional<vexal::FontSpec> ChooseFont(const vexal::FontSpec&) override { return {}; }
-  int shown = 0;
-};
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-// Every line within 1..n, each once in the ring of all lines, every end once
-// in a vertex ring.
-void CheckNetwork(const vexal::net1& net) {
-  const std::size_t count = net.LineCount();
-  std::size_t seen = 0, ends = 0;
-  vexal::ForEachLine(net, [&](vexal::linesp x) {
-    const vexal::lines& r = net.L(x);
-    Check(++seen <= count);
-    Check(r.i() >= 1 && r.i() <= r.j() && r.j() <= net.dimen);
-    ends += r.loop() ? 1 : 2;
-  });
-  Check(seen == count);
-  std::size_t inRings = 0;
-  for (int v = 1; v <= net.dimen; ++v) {
-    vexal::ForEachLineAtVertex(net, v, vexal::ModeAll, [&](vexal::linesp) { ++inRings; });
-    Check(inRings <= ends);
-  }
-  Check(inRings == ends);
-}
-
-}  // namespace
+#include "network_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  AnsweringPlatform platform;
-  // Little memory, so that a large vertex count is refused rather than slow.
-  platform.memory.totalPhys = std::uint64_t{1} << 30;
-  platform.memory.availPhys = std::uint64_t{8} << 20;
-  vexal::State st(platform);
-  st.log.Assign("/dev/null");
+  fuzzcheck::Session s;
+  vexal::State& st = s.st;
   // The options the reader reads, taken from the last byte.
   if (size > 0) {
     const std::uint8_t b = data[size - 1];
@@ -77,13 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int kind = 0;
   std::int32_t m = 0;
   const bool ok = vexal::ReadNetworkFromMemory(st, bytes, "fuzz", kind, m);
-  Check(!platform.busy);
-  if (ok) {
-    Check(st.Networks.size() == 1 && st.CurrentNetwork == st.Networks[0].get());
-    Check(st.NetworkCounter == 2);
-    CheckNetwork(*st.CurrentNetwork);
-  } else {
-    Check(st.Networks.empty() && st.CurrentNetwork == nullptr && st.NetworkCounter == 1);
-  }
+  fuzzcheck::CheckAfterRead(st, s.platform, ok);
   return 0;
 }

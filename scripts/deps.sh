@@ -3,10 +3,27 @@
 set -euo pipefail
 
 build_pkgs=(g++ cmake ninja-build qt6-base-dev libgl-dev)
-# Real clients that tests check our files with, and the fuzzer's compiler.
-test_pkgs=(googletest libgtest-dev xvfb xauth imagemagick r-base-core python3-sklearn
-           ghostscript libxml2-utils clang libclang-rt-14-dev librsvg2-bin chromium python3-scipy
-           r-cran-blockmodeling)
+# Real clients that tests check our files with, and the fuzzer's compiler
+# (one a line, so that additions merge cleanly).
+test_pkgs=(
+  googletest
+  libgtest-dev
+  xvfb
+  xauth
+  imagemagick
+  r-base-core
+  python3-sklearn
+  ghostscript
+  libxml2-utils
+  clang
+  libclang-rt-14-dev
+  librsvg2-bin
+  chromium
+  pspp
+  openbabel
+  python3-scipy
+  r-cran-blockmodeling
+)
 bench_pkgs=(libigraph-dev python3-networkx python3-numpy python3-matplotlib python3-sklearn
             r-cran-blockmodeling)
 

@@ -19,7 +19,7 @@ namespace vexal {
 
 class State;
 struct Selector;
-struct BitmapRequest;
+class DrawingSession;
 
 // The panels of the Options dialog that the menus open (each opening shows
 // exactly one); the window maps them onto the dialog's own panels.
@@ -79,6 +79,18 @@ struct ObjectViewers {
   std::function<void(State&, hier&)> ViewHierarchy;
 };
 
+// The list of the user programs of the Tools menu ("ListBox1"), shown over
+// the main window's panels by Edit Parameters and Remove Program; a double
+// click on a line runs the item "ListBox1" with `clickedRow` set.
+struct ProgramList {
+  bool visible = false;
+  int mode = 0;      // 1 edit, 2 remove
+  std::string hint;  // "Double click to edit", "Double click to remove"
+  std::vector<std::string> lines;
+  int clickedRow = -1;
+  int revision = 0;  // bumped on every change, so that the window resyncs
+};
+
 // The speed buttons of the object panels and the menu item whose command
 // each runs (the File menu's Read, Save and Edit of its kind).
 struct SpeedButtonSpec {
@@ -100,11 +112,9 @@ class MainWindowModel {
   MainWindowColours colours;
   ObjectViewers viewers;
   MainWindowHost* host = nullptr;
-  // Replayed BITMAP lines: the drawing window paints into the file (set by the program).
-  std::function<bool(const BitmapRequest&)> paintBitmap;
-  // Replayed DRAW lines draw in the drawing window; layout lines repaint it.
-  std::function<void(const BitmapRequest&)> drawInWindow;
-  std::function<void()> repaintDrawing;
+  // The drawing window's session (set by the program): replayed drawing,
+  // layout, bitmap and picture lines work in it.
+  DrawingSession* drawing = nullptr;
   // What every window keeps in the settings file; the main window is its one
   // writer (at exit and by Options > Ini File > Save).
   WindowSettings settings;
@@ -114,6 +124,7 @@ class MainWindowModel {
   // The main window's own Tag: the blockmodeling start mode (1 random start,
   // 0 optimise the current partition).
   std::int32_t Tag = 0;
+  ProgramList programList;
   // Opens the 1-mode or the 2-mode blockmodeling window, hiding the other,
   // in random-start or given-partition mode (set by the program).
   std::function<void(bool twoMode, bool random)> openBlockmodeling;

@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -83,6 +84,7 @@ MainWindow::MainWindow(State& st, std::vector<std::string> args, std::string sta
   model_.host = this;
   BuildMenus();
   setCentralWidget(BuildPanels());
+  BuildProgramList();
   move(260, 120);
   resize(965, 400);
   setMinimumWidth(560);
@@ -427,9 +429,35 @@ void MainWindow::RunItem(const std::string& item) {
   SyncAll();
 }
 
+// The list of the user programs (Tools > Edit Parameters, Remove Program):
+// over the panels, filling the client area while it is shown.
+void MainWindow::BuildProgramList() {
+  programList_ = new QListWidget(centralWidget());
+  programList_->setObjectName("ListBox1");
+  programList_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  programList_->hide();
+  connect(programList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    model_.programList.clickedRow = programList_->row(item);
+    RunItem("ListBox1");
+  });
+}
+
+void MainWindow::SyncProgramList() {
+  const ProgramList& list = model_.programList;
+  if (programList_ == nullptr || programListRevision_ == list.revision) return;
+  programListRevision_ = list.revision;
+  programList_->clear();
+  for (const std::string& line : list.lines) programList_->addItem(Q(line));
+  programList_->setToolTip(Q(list.hint));
+  programList_->setGeometry(centralWidget()->rect());
+  programList_->setVisible(list.visible);
+  if (list.visible) programList_->raise();
+}
+
 void MainWindow::SyncAll() {
   SyncSelectors();
   SyncMenu();
+  SyncProgramList();
   if (windowTitle() != Q(model_.caption)) setWindowTitle(Q(model_.caption));
 }
 

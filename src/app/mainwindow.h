@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QMainWindow>
+
+class QListWidget;
 #include <functional>
 #include <QKeySequence>
 #include <map>
@@ -104,6 +106,8 @@ class MainWindow : public QMainWindow, public MainWindowHost {
   QWidget* BuildPanels();
   void SyncSelectors();
   void SyncMenu();
+  void BuildProgramList();
+  void SyncProgramList();
   void ApplyAppearance();
   void FitHeight();
   void FitMenuBar();
@@ -127,6 +131,8 @@ class MainWindow : public QMainWindow, public MainWindowHost {
   std::vector<QLabel*> panelLabels_;
   std::map<std::string, QFrame*> panels_;
   int menuRevision_ = -1;
+  QListWidget* programList_ = nullptr;
+  int programListRevision_ = -1;
 };
 
 }  // namespace vexal

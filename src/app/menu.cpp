@@ -401,7 +401,7 @@ Networks1 "Nets"
     Hierarchy5 "Hierarchy"
   NetworkShrink1 "Extended Network"
 Operations1 "Operations"
-  Shrink1 "Shrink  Network"
+  Shrink1 "Shrink  Network" tag=1
     Partition1 "Partition"
     Hierarchy2 "Hierarchy"
   ExtractfromNetwork1 "Extract from Network"

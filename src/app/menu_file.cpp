@@ -9,6 +9,7 @@
 
 #include "app/command.h"
 #include "app/mainmodel.h"
+#include "app/menu_time.h"
 #include "core/bracket.h"
 #include "objects/clusters.h"
 #include "core/dialogs.h"
@@ -426,6 +427,9 @@ void RegisterFileCommands(CommandRegistry& r) {
   // Project file.
   plain("Read7", [](CommandContext& c) { OpenProjectDialog(c.st); });
   plain("Save9", [](CommandContext& c) { SaveProjectDialog(c.st); });
+
+  // Time events networks (and the networks in time of other menus).
+  RegisterTimeCommands(r);
 }
 
 }  // namespace vexal

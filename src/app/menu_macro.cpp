@@ -50,11 +50,7 @@ bool PlayMacroFile(State& st, WindowSettings* settings, const std::string& fileN
       main->ApplyMainWindowSettings();
       main->host->OtherWindowSettingsLoaded();
     };
-  if (main != nullptr) {
-    hooks.paintBitmap = main->paintBitmap;
-    hooks.drawInWindow = main->drawInWindow;
-    hooks.repaintDrawing = main->repaintDrawing;
-  }
+  if (main != nullptr) hooks.drawing = main->drawing;
   const bool ok = RunMacroFile(st, ProgramMacroRows(), fileName, OffsetsFromCounters(st), {}, &hooks);
   RefreshObjectCombos(st);
   st.DrawWindowOff = false;

@@ -14,6 +14,7 @@
 #include "app/menu_analysis.h"
 #include "app/menu_blockmodel.h"
 #include "app/menu_file.h"
+#include "app/menu_tools.h"
 #include "app/menu_macro.h"
 #include "app/menu_transform.h"
 #include "app/menu_paths.h"
@@ -162,6 +163,7 @@ void RegisterMenuCommands(CommandRegistry& r) {
   RegisterTransformCommands(r);
   RegisterObjectMenuCommands(r);
   RegisterBlockmodelCommands(r);
+  RegisterToolsCommands(r);
   // Options menu.
   r.Register("ReadOptions1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::ReadSave); });
   r.Register("Blockmodel1",

@@ -157,39 +157,7 @@ bool Program::Create() {
   drawWindow_->SetExportDefaults(&ws.exportDefaults);
   RegisterDrawCommands(main_->Model().commands, drawWindow_->Session());
   DrawWindow* drawWindow = drawWindow_;
-  main_->Model().paintBitmap = [drawWindow](const BitmapRequest& r) {
-    // The line's switches hold for its picture only; the window's own
-    // options come back afterwards.
-    DrawingSession& s = drawWindow->Session();
-    const bool font = s.o.SecondPartitionforFont1, size = s.o.UseThirdPartitionforFontSize1;
-    s.ds.DrawTag = 2;
-    s.ds.DrawPartition = r.drawPartition;
-    s.ds.DrawVector = r.drawVector;
-    s.o.SecondPartitionforFont1 = r.secondPartitionForFont;
-    s.o.UseThirdPartitionforFontSize1 = r.thirdPartitionForSize;
-    const bool ok = s.ExportBitmap(r.fileName);
-    s.o.SecondPartitionforFont1 = font;
-    s.o.UseThirdPartitionforFontSize1 = size;
-    return ok;
-  };
-  main_->Model().drawInWindow = [drawWindow](const BitmapRequest& r) {
-    // As Draw in the main window's menu does, with the line's switches.
-    DrawingSession& s = drawWindow->Session();
-    s.ds.DrawTag = 2;
-    s.ds.area = VisibleArea{};
-    s.ds.DrawPartition = r.drawPartition;
-    s.ds.DrawVector = r.drawVector;
-    s.o.SecondPartitionforFont1 = r.secondPartitionForFont;
-    s.o.UseThirdPartitionforFontSize1 = r.thirdPartitionForSize;
-    const int mode = s.o.MarkMode;
-    s.o.MarkMode = 10;
-    s.DrawNetwork(mode, true);
-    s.o.MarkMode = mode;
-    s.LogDrawCommand();
-  };
-  main_->Model().repaintDrawing = [drawWindow] {
-    if (drawWindow->isVisible()) drawWindow->RunItem("Redraw1");
-  };
+  main_->Model().drawing = &drawWindow_->Session();
   RegisterLineEditorCommands(main_->Model().commands, lineEditor->Editor());
   ConnectLineEditor(*drawWindow_, lineEditor->Editor(), main_->Model());
   InstallNetworkViewer(main_->Model(), *lineEditor);

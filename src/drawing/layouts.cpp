@@ -799,7 +799,7 @@ void NormalizeLayoutPerAxis(State& st, bool log) {
   if (log) LogLine(st, NetPrefix(*net) + "NORMLAYOUT1");
 }
 
-void NormalizeLayoutUniformly(State& st) {
+void NormalizeLayoutUniformly(State& st, bool log) {
   net1* net = st.CurrentNetwork;
   if (!net) return;
   const int n = VertexCount(*net);
@@ -815,7 +815,7 @@ void NormalizeLayoutUniformly(State& st) {
       c = std::isfinite(c) ? 0.525 - r / (2 * R) + 0.95 * (c - lo) / R : 0.5;
     }
   });
-  LogLine(st, NetPrefix(*net) + "NORMLAYOUT2");
+  if (log) LogLine(st, NetPrefix(*net) + "NORMLAYOUT2");
 }
 
 namespace {
@@ -1055,7 +1055,7 @@ bool PartitionCircularLayout(State& st) {
     net->vd[v].x = CircleX(pos, m) * std::sqrt(m) / 100 + sx[k] / m;
     net->vd[v].y = CircleY(pos, m) * std::sqrt(m) / 100 + sy[k] / m;
   }
-  NormalizeLayoutUniformly(st);
+  NormalizeLayoutUniformly(st, false);
   LogLine(st, NetPrefix(*net) + "PARTCIRCULAR " + std::to_string(part->oznaka_tabele));
   return true;
 }

@@ -58,7 +58,7 @@ double LayoutStress(const net1& net, const double* x, const double* y);
 // ---- Transforms (one pass over the vertices each) ----
 void NormalizeLayoutXY(net1& net);
 void NormalizeLayoutPerAxis(State& st, bool log);
-void NormalizeLayoutUniformly(State& st);
+void NormalizeLayoutUniformly(State& st, bool log = true);
 void ResizeLayout(State& st, const DrawingState& ds, double fx, double fy, double fz);
 void TranslateLayout(State& st, const DrawingState& ds, double dx, double dy, double dz);
 void ReflectLayoutY(State& st, const DrawingState& ds);
@@ -83,6 +83,9 @@ void FisheyePolar(State& st, const DrawingState& ds, double fx, double fy, doubl
 void CircularLayout(State& st, net1& net, bool log);
 void RandomCircularLayout(State& st);
 bool PermutationCircularLayout(State& st);
+// Logs PARTCIRCULAR only: the uniform normalisation it ends with is part of
+// it (a NORMLAYOUT2 line of its own would run the normalisation twice in a
+// replay and move the vertices elsewhere).
 bool PartitionCircularLayout(State& st);
 
 }  // namespace vexal

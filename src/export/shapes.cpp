@@ -266,6 +266,8 @@ void ExportContext::ReadShapesFileOnce() {
       lines.push_back(std::move(l));
       if (end == text.size()) break;
       start = end + 1;
+      // A final line end closes the last line; it starts no line of its own.
+      if (start == text.size()) break;
     }
   }
   // Where the block after line i ends (the next ENDSHAPE line or the end).

@@ -2,10 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <new>
-#include <unordered_map>
-#include <vector>
 
 #include "core/bracket.h"
 #include "core/sessionlog.h"
@@ -13,8 +10,12 @@
 #include "core/store.h"
 #include "core/text.h"
 #include "files/native_format.h"
+#include "files/netread_impl.h"
+#include "objects/partitions.h"
+#include "objects/vectors.h"
 
 namespace vexal {
+namespace netread {
 
 namespace {
 
@@ -23,84 +24,6 @@ using native::Section;
 
 constexpr std::int64_t kProgressEvery = 1000000;
 constexpr std::size_t kShownLineLength = 200;  // of a line quoted in a message
-
-// ---- Where the lines come from ----
-
-class LineSource {
- public:
-  virtual ~LineSource() = default;
-  // The next line (UTF-8, without its line end), valid until the next call;
-  // false at the end.
-  virtual bool Next(std::string_view& line) = 0;
-  virtual bool Utf8() const = 0;
-  // Lines read so far from the start of the file.
-  virtual std::int64_t LineNumber() const = 0;
-  virtual bool Failed() const = 0;
-};
-
-class ReaderSource final : public LineSource {
- public:
-  explicit ReaderSource(TextReader& in) : in_(in) {}
-  bool Next(std::string_view& line) override {
-    if (!in_.ReadLine(buf_)) return false;
-    line = buf_;
-    return true;
-  }
-  bool Utf8() const override { return in_.IsUtf8(); }
-  std::int64_t LineNumber() const override { return in_.LineNumber(); }
-  bool Failed() const override { return in_.Failed(); }
-
- private:
-  TextReader& in_;
-  std::string buf_;
-};
-
-// The bytes of a whole file, split into lines as TextReader splits a file.
-class MemorySource final : public LineSource {
- public:
-  explicit MemorySource(std::string_view bytes) : rest_(bytes) {
-    if (rest_.size() >= 3 && rest_.substr(0, 3) == "\xEF\xBB\xBF") {
-      utf8_ = true;
-      rest_.remove_prefix(3);
-    }
-  }
-  bool Next(std::string_view& line) override {
-    if (rest_.empty()) return false;
-    const std::size_t nl = rest_.find('\n');
-    std::string_view raw = rest_.substr(0, nl);
-    rest_.remove_prefix(nl == std::string_view::npos ? rest_.size() : nl + 1);
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    ++lineNumber_;
-    if (IsAscii(raw)) {
-      line = raw;
-    } else {
-      buf_ = utf8_ ? SanitizeUtf8(raw) : Cp1252ToUtf8(raw);
-      line = buf_;
-    }
-    return true;
-  }
-  bool Utf8() const override { return utf8_; }
-  std::int64_t LineNumber() const override { return lineNumber_; }
-  bool Failed() const override { return false; }
-
- private:
-  std::string_view rest_;
-  bool utf8_ = false;
-  std::int64_t lineNumber_ = 0;
-  std::string buf_;
-};
-
-// ---- Small text helpers ----
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool EndsWithNoCase(std::string_view text, std::string_view tail) {
-  if (tail.empty() || text.size() < tail.size()) return false;
-  const std::string_view end = text.substr(text.size() - tail.size());
-  for (std::size_t k = 0; k < tail.size(); ++k)
-    if (Upper(end[k]) != Upper(tail[k])) return false;
-  return true;
-}
 
 // Byte offset of the n-th character (0-based), npos beyond the end.
 std::size_t CharOffset(std::string_view s, std::size_t n) {
@@ -113,7 +36,60 @@ std::size_t CharOffset(std::string_view s, std::size_t n) {
   return p < s.size() ? p : std::string_view::npos;
 }
 
-// The last four characters of a name.
+// The number after a keyword such as "NC=" (directly or after blanks); -1
+// when the keyword is missing or no whole number follows.
+std::int64_t NumberAfter(std::string_view upper, std::string_view key) {
+  const std::size_t at = upper.find(key);
+  if (at == std::string_view::npos) return -1;
+  std::size_t p = at + key.size();
+  while (p < upper.size() && (upper[p] == ' ' || upper[p] == '\t')) ++p;
+  std::size_t e = p;
+  while (e < upper.size() && upper[e] >= '0' && upper[e] <= '9') ++e;
+  std::int64_t v = 0;
+  if (e == p || !native::ParseWholeNumber(upper.substr(p, e - p), v)) return -1;
+  return v;
+}
+
+std::string UpperCopy(std::string_view s) {
+  std::string u(s);
+  for (char& c : u) c = Upper(c);
+  return u;
+}
+
+}  // namespace
+
+// ---- Sources and helpers ----
+
+MemorySource::MemorySource(std::string_view bytes) : all_(bytes), rest_(bytes) {
+  if (rest_.size() >= 3 && rest_.substr(0, 3) == "\xEF\xBB\xBF") {
+    utf8_ = true;
+    rest_.remove_prefix(3);
+  }
+}
+
+bool MemorySource::Next(std::string_view& line) {
+  if (rest_.empty()) return false;
+  const std::size_t nl = rest_.find('\n');
+  std::string_view raw = rest_.substr(0, nl);
+  rest_.remove_prefix(nl == std::string_view::npos ? rest_.size() : nl + 1);
+  if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+  ++lineNumber_;
+  if (IsAscii(raw)) {
+    line = raw;
+  } else {
+    buf_ = utf8_ ? SanitizeUtf8(raw) : Cp1252ToUtf8(raw);
+    line = buf_;
+  }
+  return true;
+}
+
+bool MemorySource::Rewind() {
+  rest_ = all_;
+  if (utf8_) rest_.remove_prefix(3);
+  lineNumber_ = 0;
+  return true;
+}
+
 std::string_view LastFourChars(std::string_view s) {
   std::size_t p = s.size();
   for (int c = 0; c < 4 && p > 0; ++c) {
@@ -123,7 +99,30 @@ std::string_view LastFourChars(std::string_view s) {
   return s.substr(p);
 }
 
-// A line as a message quotes it: cut when it is very long.
+bool EndsWithNoCase(std::string_view text, std::string_view tail) {
+  if (tail.empty() || text.size() < tail.size()) return false;
+  const std::string_view end = text.substr(text.size() - tail.size());
+  for (std::size_t k = 0; k < tail.size(); ++k)
+    if (Upper(end[k]) != Upper(tail[k])) return false;
+  return true;
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view part) {
+  if (part.empty()) return true;
+  for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
+    std::size_t k = 0;
+    while (k < part.size() && Upper(text[i + k]) == Upper(part[k])) ++k;
+    if (k == part.size()) return true;
+  }
+  return false;
+}
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
 std::string Shown(std::string_view line) {
   const std::string_view cut = Utf8Left(line, kShownLineLength);
   std::string s(cut);
@@ -131,121 +130,7 @@ std::string Shown(std::string_view line) {
   return s;
 }
 
-struct TransparentHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
-// ---- The reader of one network ----
-
-class NetworkReader {
- public:
-  NetworkReader(State& st, std::string name, std::string fileName, bool logIt)
-      : st_(st), name_(std::move(name)), fileName_(std::move(fileName)), log_(logIt) {}
-
-  int kind = kAdjacencyLines;
-  std::int32_t m = 0;
-
-  void Begin();
-  // Reads the network from the source; false when nothing was made.
-  bool Read(LineSource& src);
-  // Ends a failed read before any line was read.
-  void Fail(const std::string& warning);
-
- private:
-  enum class Detected { Native, Foreign, Empty, NoHeader, BadHeader };
-
-  Detected Detect();
-  bool ReadLines();
-  bool Header(std::string_view line, Section& section, std::int32_t& relation);
-  bool ReadVertexLine(std::string_view line);
-  bool ReadArcLine(std::string_view line, bool edge, std::int32_t relation);
-  bool ReadListLine(std::string_view line, bool edge, std::int32_t relation);
-  bool ReadMatrix(std::string_view line, std::int32_t relation);
-
-  void CountLine();
-  std::string Decoded(std::string_view s) const {
-    return utf8_ ? std::string(s) : DecodeEntities(s);
-  }
-  // Shows the messages of an error in a line and abandons the read.
-  bool LineFailed(std::initializer_list<std::string> warnings, std::string_view line);
-  bool Abandon();
-  void Finish();
-
-  // Lines without a description of their own are added in batches: linking
-  // a line into its rings misses the cache twice, and a tight loop of
-  // additions lets those misses overlap (with the records asked for ahead of
-  // time), where parsing between two additions would keep them apart. This
-  // more than halves the time of a large read.
-  void Add(std::int32_t from, std::int32_t to, std::int32_t relation, double value, bool edge,
-           kazlinelab node) {
-    batch_.push_back({from, to, relation, edge, value, node});
-    if (batch_.size() == kBatch) Flush();
-  }
-  void Flush();
-  void WithinMode(std::int32_t i, std::int32_t j) {
-    if (m > 0 && ((i <= m) == (j <= m))) withinMode_ = true;
-  }
-
-  State& st_;
-  std::string name_;      // as the caller gave it: title, log line
-  std::string fileName_;  // as opened: messages, extension test
-  bool log_;
-  bool playing_ = false;
-  LineSource* src_ = nullptr;
-  bool utf8_ = false;
-  double startTime_ = 0;
-
-  std::int32_t n_ = 0;
-  std::string headerLine_;
-  LineError headerError_ = LineError::None;
-  std::string headerBad_;
-  std::string_view lastLine_;
-  std::string endLine_;
-
-  net1* net_ = nullptr;
-  net1* previousCurrent_ = nullptr;
-  std::int32_t previousCounter_ = 0;
-
-  bool keepVertexData_ = true;
-  bool readVertexLines_ = true;
-  double threshold_ = 0;
-  int lineMark_ = 1;
-  std::int64_t lineCounter_ = 1;
-  bool withinMode_ = false;
-
-  // Warnings that leave the line usable: the first is shown, all are counted.
-  std::int64_t badValues_ = 0;
-  std::int64_t badCoordinates_ = 0;
-
-  // Vertex descriptions: the previous one (inheritance) and, with
-  // EqualVertexLabelsCheck, the cell of every text read so far.
-  std::string previousDescription_;
-  std::uint32_t previousCell_ = 0;
-  std::unordered_map<std::string, std::uint32_t, TransparentHash, std::equal_to<>> cells_;
-
-  // The word of the last list or matrix header with a relation suffix: the
-  // description of the lines of a matrix.
-  std::string matrixWord_;
-  // Every header with a relation suffix puts its entry in front of the
-  // network's relation names; they are joined once at the end, since putting
-  // each in front of a growing text would take quadratic time.
-  std::vector<std::string> relationNames_;
-
-  native::VertexLine vertex_;
-  native::ArcLine arc_;
-  native::ListLine list_;
-
-  struct Pending {
-    std::int32_t from, to, relation;
-    bool edge;
-    double value;
-    kazlinelab node;
-  };
-  static constexpr std::size_t kBatch = 256;
-  static constexpr std::size_t kAhead = 12;
-  std::vector<Pending> batch_;
-};
+// ---- The reader ----
 
 void NetworkReader::Begin() {
   playing_ = st_.PlayingMacroFile;
@@ -261,12 +146,19 @@ void NetworkReader::Fail(const std::string& warning) {
   if (!playing_) EndCommandNoTime(st_);
 }
 
+// Detection: reads lines until the format is known. Native files are
+// recognised by "*" and "%" lines and end the detection at "*Vertices";
+// the foreign formats by their first lines; a file that is none of them is
+// taken as numbered adjacency lines, whose largest first number is n.
 NetworkReader::Detected NetworkReader::Detect() {
   const std::string_view ext = LastFourChars(fileName_);
   bool any = false;
+  std::string firstSemicolon;  // a ball-and-stick header not naming the file
+  std::int64_t firstSemicolonNumber = 0;
+  std::int64_t largest = 0;
   std::string_view line;
   for (;;) {
-    if (!src_->Next(line)) {
+    if (!Peek(line)) {
       lastLine_ = {};
       break;
     }
@@ -291,7 +183,12 @@ NetworkReader::Detected NetworkReader::Detect() {
       }
       if (native::StartsWithKeyword(line, "DL")) {
         kind = kUcinetDl;
-        return Detected::Foreign;
+        if (!Peek(line)) {
+          lastLine_ = {};
+          return Detected::NotUnderstood;
+        }
+        lastLine_ = line;
+        return DetectDl(line);
       }
       // A native-like line ending with the file's extension (a comment or
       // "*Network x.net") does not end the detection: it would end it before
@@ -302,21 +199,199 @@ NetworkReader::Detected NetworkReader::Detect() {
     if (text[0] == ';') {
       kind = kBallAndStick;
       text.remove_prefix(1);
-    } else if (EndsWithNoCase(text, ext)) {
-      kind = kMoleculeList;
-      return Detected::Foreign;
-    } else if (EndsWithNoCase(text, ".MOL") || EndsWithNoCase(text, ".MDL")) {
-      kind = kMdlMol;
-      return Detected::Foreign;
-    } else if (native::StartsWithKeyword(text, "0 HEAD")) {
-      kind = kGedcom;
+      if (firstSemicolon.empty()) {
+        firstSemicolon.assign(line);
+        firstSemicolonNumber = src_->LineNumber();
+      }
+      if (EndsWithNoCase(text, ext)) {
+        titleLine_.assign(line);
+        titleLineNumber_ = src_->LineNumber();
+        return DetectBallAndStick();
+      }
+      continue;
     }
-    if (native::VerticesKeywordPosition(text) != std::string_view::npos ||
-        native::StartsWithKeyword(text, "0 HEAD") || EndsWithNoCase(text, ext))
-      break;
+    if (EndsWithNoCase(text, ext)) {
+      kind = kMoleculeList;
+      titleLine_.assign(line);
+      titleLineNumber_ = src_->LineNumber();
+      return DetectAfterTitle();
+    }
+    if (EndsWithNoCase(text, ".MOL") || EndsWithNoCase(text, ".MDL")) {
+      kind = kMdlMol;
+      titleLine_.assign(line);
+      titleLineNumber_ = src_->LineNumber();
+      return DetectAfterTitle();
+    }
+    if (native::StartsWithKeyword(text, "0 HEAD")) {
+      kind = kGedcom;
+      return DetectGedcom();
+    }
+    if (kind == kAdjacencyLines) {
+      std::size_t pos = 0;
+      std::int64_t v = 0;
+      if (native::ParseWholeNumber(NextToken(text, pos), v) && v > largest) largest = v;
+    }
   }
   if (!any) return Detected::Empty;
-  return kind == kNativeNetwork ? Detected::NoHeader : Detected::Foreign;
+  if (kind == kBallAndStick) {
+    // No header line names the file (a renamed file): the first ";" line is
+    // taken as the title.
+    if (!Rewind()) return Detected::NotUnderstood;
+    std::string_view skip;
+    while (src_->LineNumber() < firstSemicolonNumber && Peek(skip)) {
+    }
+    titleLine_ = firstSemicolon;
+    titleLineNumber_ = firstSemicolonNumber;
+    return DetectBallAndStick();
+  }
+  if (kind == kNativeNetwork) return Detected::NoHeader;
+  if (largest > 2147483647) largest = 0;
+  n_ = static_cast<std::int32_t>(largest);
+  return largest > 0 ? Detected::Foreign : Detected::NotUnderstood;
+}
+
+// The line after a molecule title: an atom count (a molecule list), or else
+// the rest of the header of an MDL MOL file, whose fourth line counts the atoms.
+NetworkReader::Detected NetworkReader::DetectAfterTitle() {
+  std::string_view line;
+  if (kind == kMoleculeList) {
+    if (!Peek(line)) return Detected::NotUnderstood;
+    lastLine_ = line;
+    std::int64_t count = 0;
+    if (native::ParseWholeNumber(Trimmed(line), count)) {
+      if (count > 2147483647) count = 0;
+      n_ = static_cast<std::int32_t>(count);
+      return Detected::Foreign;
+    }
+    kind = kMdlMol;
+  } else {
+    if (!Peek(line)) return Detected::NotUnderstood;
+  }
+  for (int k = 0; k < 2; ++k) {
+    if (!Peek(line)) return Detected::NotUnderstood;
+  }
+  lastLine_ = line;
+  n_ = std::max<std::int32_t>(0, StrToIntOrZero(line.substr(0, std::min<std::size_t>(3, line.size()))));
+  return Detected::Foreign;
+}
+
+// Ball and stick: five header lines after the title, the atom types (lines
+// with "="), then one atom per line up to ";BONDS".
+NetworkReader::Detected NetworkReader::DetectBallAndStick() {
+  std::string_view line;
+  bool have = true;
+  for (int k = 0; k < 5 && have; ++k) have = Peek(line);
+  while (have && line.find('=') != std::string_view::npos) have = Peek(line);
+  std::int64_t count = 0;
+  while (have && !ContainsNoCase(line, ";BONDS")) {
+    ++count;
+    have = Peek(line);
+  }
+  lastLine_ = {};
+  n_ = static_cast<std::int32_t>(std::min<std::int64_t>(count, 2147483647));
+  return Detected::Foreign;
+}
+
+// GEDCOM: every individual record counts (also those after a family
+// record), and the largest record number of individuals and families sizes
+// the arrays indexed by record number.
+NetworkReader::Detected NetworkReader::DetectGedcom() {
+  std::string_view line;
+  std::int64_t individuals = 0, families = 0, lines = 0;
+  while (Peek(line)) {
+    if (++lines % 500000 == 0)
+      ReportLine(st_, IntToStrWidth(lines, 15) + " lines read ...  Time spent: " +
+                          ElapsedText(startTime_, st_.platform.Now()));
+    std::size_t pos = 0;
+    if (!IsGedcomXrefLine(line, pos)) continue;
+    std::size_t p = pos;
+    NextWord(line, p);
+    const std::string tag = UpperCopy(NextWord(line, p));
+    const bool indi = tag == "INDI", fam = tag == "FAM";
+    if (!indi && !fam) continue;
+    bool ok = true;
+    const std::int64_t number = ParseIntegerAt(line, pos, 0, 2147483647, ok);
+    if (!ok) {
+      lastLine_ = line;
+      headerLine_.assign(line);
+      return Detected::BadHeader;
+    }
+    if (number > gedcomLargest_) {
+      gedcomLargest_ = number;
+      headerLine_.assign(line);  // named when the arrays cannot be made
+    }
+    if (indi) {
+      ++individuals;
+      if (number > 0) gedcomIndividuals_.push_back(static_cast<std::int32_t>(number));
+      else gedcomIndividuals_.push_back(0);
+    } else {
+      ++families;
+    }
+  }
+  lastLine_ = {};
+  gedcomFamilies_ = families;
+  ReportLine(st_, IntToStrWidth(individuals, 10) + " records about individuals.");
+  n_ = static_cast<std::int32_t>(std::min<std::int64_t>(individuals, 2147483647));
+  return Detected::Foreign;
+}
+
+// "N=<n> [NM=<k>]", "NR=<r> NC=<q> [NM=<k>]" or "DIM <n> <n> [<k>]".
+NetworkReader::Detected NetworkReader::DetectDl(std::string_view dimension) {
+  const std::string u = UpperCopy(dimension);
+  std::int64_t n = 0, first = 0, relations = 1;
+  if (u.rfind("N=", 0) == 0 || u.rfind("NR=", 0) == 0) {
+    if (u.rfind("N=", 0) == 0) {
+      n = NumberAfter(u, "N=");
+    } else {
+      first = NumberAfter(u, "NR=");
+      const std::int64_t columns = NumberAfter(u, "NC=");
+      const bool valid = first >= 0 && columns >= 0 && first <= 2147483647 && columns <= 2147483647;
+      n = valid ? first + columns : -1;
+    }
+    if (u.find("NM=") != std::string::npos) relations = NumberAfter(u, "NM=");
+  } else if (u.rfind("DIM", 0) == 0) {
+    std::size_t pos = 3;
+    std::int64_t a = -1, b = -1, k = 1;
+    if (!native::ParseWholeNumber(NextToken(u, pos), a)) a = -1;
+    if (!native::ParseWholeNumber(NextToken(u, pos), b)) b = -1;
+    const std::string third = NextToken(u, pos);
+    if (!third.empty() && !native::ParseWholeNumber(third, k)) k = -1;
+    n = a == b ? a : -1;
+    relations = k;
+  } else {
+    n = -1;
+  }
+  if (n < 1 || n > 2147483647 || first < 0 || first >= n || relations < 1 ||
+      relations > native::kMaxRelation)
+    return Detected::NotUnderstood;
+  n_ = static_cast<std::int32_t>(n);
+  m = static_cast<std::int32_t>(first);
+  dlRelations_ = static_cast<std::int32_t>(relations);
+  return Detected::Foreign;
+}
+
+bool NetworkReader::Rewind() {
+  lastLine_ = {};
+  return src_->Rewind();
+}
+
+bool NetworkReader::Peek(std::string_view& line) {
+  if (!src_->Next(line)) {
+    lastLine_ = {};
+    return false;
+  }
+  lastLine_ = line;
+  return true;
+}
+
+bool NetworkReader::NextLine(std::string_view& line) {
+  if (!src_->Next(line)) {
+    lastLine_ = {};
+    return false;
+  }
+  lastLine_ = line;
+  CountLine();
+  return true;
 }
 
 void NetworkReader::CountLine() {
@@ -325,18 +400,50 @@ void NetworkReader::CountLine() {
                         ElapsedText(startTime_, st_.platform.Now()).substr(0, 50));
 }
 
+bool NetworkReader::MemoryAllows(std::int64_t count, std::uint64_t bytesPerElement) {
+  const std::uint64_t needed = (static_cast<std::uint64_t>(count) + 1) * bytesPerElement;
+  const MemoryStatus mem = st_.platform.QueryMemory();
+  return mem.totalPhys == 0 || needed <= mem.availPhys;
+}
+
+bool NetworkReader::Fits(std::int64_t count, std::uint64_t bytesPerElement,
+                         const std::string& what) {
+  if (MemoryAllows(count, bytesPerElement)) return true;
+  const std::uint64_t needed = (static_cast<std::uint64_t>(count) + 1) * bytesPerElement;
+  const MemoryStatus mem = st_.platform.QueryMemory();
+  constexpr std::uint64_t kMB = 1u << 20;
+  st_.platform.ShowWarning("The network does not fit in memory: " + std::to_string(count) + " " +
+                           what + " need about " + std::to_string(needed / kMB + 1) + " MB, " +
+                           std::to_string(mem.availPhys / kMB) + " MB are available.");
+  return false;
+}
+
+kazlinelab NetworkReader::SharedLineNode(const std::string& text) {
+  LineDescriptions& list = st_.LineDescriptionList;
+  const kazlinelab node = lineMark_ > 0 ? list.Find(text) : 0;
+  return node != 0 ? node : list.Push(text);
+}
+
+net1* NetworkReader::MakeNetwork(std::int32_t n, std::int32_t firstMode) {
+  Flush();
+  net_ = st_.NewEmptyNetwork(n, firstMode);
+  return net_;
+}
+
 bool NetworkReader::Abandon() {
   batch_.clear();
-  if (net_ != nullptr) {
-    for (auto it = st_.Networks.begin(); it != st_.Networks.end(); ++it) {
-      if (it->get() == net_) {
-        st_.Networks.erase(it);
-        break;
-      }
-    }
-    net_ = nullptr;
+  if (marked_) {
+    while (st_.Networks.size() > networksBefore_) st_.Networks.pop_back();
+    while (st_.Partitions.size() > partitionsBefore_) st_.Partitions.pop_back();
+    while (st_.Vectors.size() > vectorsBefore_) st_.Vectors.pop_back();
     st_.CurrentNetwork = previousCurrent_;
     st_.NetworkCounter = previousCounter_;
+    st_.CurrentPartition = previousPartition_;
+    st_.PartitionCounter = previousPartitionCounter_;
+    st_.CurrentVector = previousVector_;
+    st_.VectorCounter = previousVectorCounter_;
+    net_ = nullptr;
+    marked_ = false;
   }
   if (!playing_) EndCommandNoTime(st_);
   st_.CurrentLine.assign(lastLine_);
@@ -352,6 +459,7 @@ bool NetworkReader::LineFailed(std::initializer_list<std::string> warnings,
 }
 
 void NetworkReader::Flush() {
+  if (batch_.empty()) return;
   net1& net = *net_;
   const std::size_t count = batch_.size();
   // Asks for the newest line at each end of the line kAhead places on; a
@@ -381,8 +489,9 @@ bool NetworkReader::Read(LineSource& src) {
   }
   switch (d) {
     case Detected::Native:
-      break;
     case Detected::Foreign:
+      break;
+    case Detected::NotUnderstood:
       Fail("I do not understand that format!");
       return false;
     case Detected::Empty:
@@ -392,7 +501,11 @@ bool NetworkReader::Read(LineSource& src) {
       Fail("Line \"*Vertices <n>\" missing in file " + fileName_ + "!");
       return false;
     case Detected::BadHeader:
-      st_.platform.ShowWarning(native::What(headerError_, headerBad_));
+      if (kind == kGedcom) {
+        st_.platform.ShowWarning("Error, value too big!");
+      } else {
+        st_.platform.ShowWarning(native::What(headerError_, headerBad_));
+      }
       st_.platform.ShowMessage("Error in line: " + Shown(headerLine_));
       if (!playing_) EndCommandNoTime(st_);
       return false;
@@ -403,27 +516,44 @@ bool NetworkReader::Read(LineSource& src) {
   threshold_ = st_.options.LineReadThreshold;
   lineMark_ = st_.options.EqualLineLabelsCheck ? 1 : -1;
 
+  if (d == Detected::Foreign) {
+    if (!keepVertexData_ && kind != kUcinetDl) {
+      Fail("Format not supported in this version of Vexal.");
+      return false;
+    }
+    if (n_ < 1) {
+      Fail("No vertices found in file " + fileName_ + "!");
+      return false;
+    }
+  }
+
   // The vertex arrays are allocated at once: refuse a count that cannot fit
   // ("*Vertices 2000000000" in a file of fifty bytes) before touching the
   // memory, instead of exhausting it.
-  const std::uint64_t perVertex =
-      sizeof(linesp) + (keepVertexData_ ? sizeof(datav) : 0);
-  const std::uint64_t needed = (static_cast<std::uint64_t>(n_) + 1) * perVertex;
-  const MemoryStatus mem = st_.platform.QueryMemory();
-  if (mem.totalPhys > 0 && needed > mem.availPhys) {
-    constexpr std::uint64_t kMB = 1u << 20;
-    Fail("The network does not fit in memory: " + std::to_string(n_) + " vertices need about " +
-         std::to_string(needed / kMB + 1) + " MB, " + std::to_string(mem.availPhys / kMB) +
-         " MB are available.");
+  const std::uint64_t perVertex = sizeof(linesp) + (keepVertexData_ ? sizeof(datav) : 0);
+  if (!Fits(n_, perVertex, "vertices")) {
+    if (!playing_) EndCommandNoTime(st_);
     return false;
   }
 
+  networksBefore_ = st_.Networks.size();
+  partitionsBefore_ = st_.Partitions.size();
+  vectorsBefore_ = st_.Vectors.size();
   previousCurrent_ = st_.CurrentNetwork;
   previousCounter_ = st_.NetworkCounter;
+  previousPartition_ = st_.CurrentPartition;
+  previousPartitionCounter_ = st_.PartitionCounter;
+  previousVector_ = st_.CurrentVector;
+  previousVectorCounter_ = st_.VectorCounter;
+  marked_ = true;
   try {
-    net_ = st_.NewEmptyNetwork(n_, m);
     batch_.reserve(kBatch);
-    if (!ReadLines()) return false;
+    if (d == Detected::Native) {
+      MakeNetwork(n_, m);
+      if (!ReadLines()) return false;
+    } else {
+      if (!ReadForeign()) return false;
+    }
     Flush();
   } catch (const std::bad_alloc&) {
     st_.platform.ShowWarning("Not enough memory to read the network from file " + fileName_ +
@@ -436,6 +566,36 @@ bool NetworkReader::Read(LineSource& src) {
   }
   Finish();
   return true;
+}
+
+bool NetworkReader::ReadForeign() {
+  // Formats whose detection read the whole file begin again at its start.
+  if (kind == kAdjacencyLines || kind == kBallAndStick || kind == kGedcom) {
+    if (!Rewind()) {
+      st_.platform.ShowWarning("I do not understand that format!");
+      return Abandon();
+    }
+  }
+  switch (kind) {
+    case kUcinetDl:
+      MakeNetwork(n_, m);
+      return ReadDl();
+    case kAdjacencyLines:
+      MakeNetwork(n_, 0);
+      return ReadAdjacencyLines(false);
+    case kMoleculeList:
+      return ReadMoleculeList();
+    case kBallAndStick:
+      return ReadBallAndStick();
+    case kGedcom:
+      return ReadGedcom();
+    case kMdlMol:
+      MakeNetwork(n_, 0);
+      return ReadMdlMol();
+    default:
+      st_.platform.ShowWarning("I do not understand that format!");
+      return Abandon();
+  }
 }
 
 bool NetworkReader::ReadLines() {
@@ -472,7 +632,7 @@ bool NetworkReader::ReadLines() {
         ok = ReadListLine(line, section == Section::EdgesList, relation);
         break;
       case Section::Matrix:
-        ok = ReadMatrix(line, relation);
+        ok = ReadMatrix(line, relation, true);
         break;
       case Section::None:
         break;
@@ -583,19 +743,16 @@ bool NetworkReader::ReadListLine(std::string_view line, bool edge, std::int32_t 
   return true;
 }
 
-bool NetworkReader::ReadMatrix(std::string_view line, std::int32_t relation) {
+bool NetworkReader::ReadMatrix(std::string_view line, std::int32_t relation, bool described) {
   const bool twoMode = m > 0;
   native::MatrixRows rows(twoMode ? m : n_, twoMode ? n_ - m : n_);
   kazlinelab node = 0;
   bool nodeMade = false;
   auto entry = [&](std::int64_t row, std::int64_t column, double value) {
     if (!(std::fabs(value) > threshold_)) return;
-    if (!nodeMade && keepVertexData_) {
+    if (!nodeMade && described && keepVertexData_) {
       // One shared description for the lines of this matrix.
-      const std::string text = " " + matrixWord_;
-      LineDescriptions& list = st_.LineDescriptionList;
-      node = lineMark_ > 0 ? list.Find(text) : 0;
-      if (node == 0) node = list.Push(text);
+      node = SharedLineNode(" " + matrixWord_);
       nodeMade = true;
     }
     Add(static_cast<std::int32_t>(row), static_cast<std::int32_t>(twoMode ? m + column : column),
@@ -621,18 +778,23 @@ bool NetworkReader::ReadMatrix(std::string_view line, std::int32_t relation) {
   return true;
 }
 
-void NetworkReader::Finish() {
+void NetworkReader::TitleNetwork(const std::string& suffix) {
   net1& net = *net_;
   std::string title = std::to_string(net.oznaka_tabele) + ". " + name_;
-  if (m > 0 && name_.find("[2-Mode]") == std::string::npos) title += " [2-Mode]";
-  title += " (" + std::to_string(n_) + ")";
+  if (net.dimen2 > 0 && name_.find("[2-Mode]") == std::string::npos) title += " [2-Mode]";
+  title += " (" + std::to_string(net.dimen) + ")" + suffix;
   net.vsebina = title;
+}
+
+void NetworkReader::Finish() {
+  net1& net = *net_;
+  if (kind != kMoleculeList) TitleNetwork("");
   std::string names;
   for (auto it = relationNames_.rbegin(); it != relationNames_.rend(); ++it) names += *it;
   net.mulnet.insert(0, names);
   if (log_)
     LogLine(st_, "N " + std::to_string(net.oznaka_tabele) + " RDN \"" +
-                     LoggedFileName(st_, name_) + "\" (" + std::to_string(n_) + ")");
+                     LoggedFileName(st_, name_) + "\" (" + std::to_string(net.dimen) + ")");
   ReportLine(st_, IntToStrWidth(lineCounter_, 15) + " lines read.");
   if (badValues_ > 0)
     ReportLine(st_, " " + std::to_string(badValues_) +
@@ -640,12 +802,25 @@ void NetworkReader::Finish() {
   if (badCoordinates_ > 0)
     ReportLine(st_, " " + std::to_string(badCoordinates_) +
                         " vertex lines had a coordinate that was not a number.");
+  if (badBonds_ > 0)
+    ReportLine(st_, " " + std::to_string(badBonds_) +
+                        " bonds named an atom that does not exist and were left out.");
+  if (missingPersons_ > 0)
+    ReportLine(st_, " " + std::to_string(missingPersons_) +
+                        " family links named an individual or a family that does not exist "
+                        "and were left out.");
   if (!playing_) EndCommand(st_);
   if (withinMode_) st_.platform.ShowWarning("There are lines within a mode of 2-mode network.");
   st_.CurrentLine = endLine_;
+  marked_ = false;
 }
 
-bool ReadFrom(NetworkReader& r, LineSource& src, int& kind, std::int32_t& firstMode) {
+}  // namespace netread
+
+namespace {
+
+bool ReadFrom(netread::NetworkReader& r, netread::LineSource& src, int& kind,
+              std::int32_t& firstMode) {
   const bool ok = r.Read(src);
   kind = r.kind;
   firstMode = r.m;
@@ -654,43 +829,64 @@ bool ReadFrom(NetworkReader& r, LineSource& src, int& kind, std::int32_t& firstM
 
 }  // namespace
 
-std::string NetworkFileName(const std::string& name) {
+std::string netread::WithDefaultExtension(const std::string& name, std::string_view extension) {
   const std::size_t s = name.size();
   for (std::size_t back = 2; back <= 4; ++back)
     if (s >= back && name[s - back] == '.') return name;
-  return name + ".net";
+  return name + std::string(extension);
+}
+
+bool netread::OpenForReading(TextReader& in, const std::string& name) {
+  std::error_code ec;
+  return !std::filesystem::is_directory(name, ec) && in.Open(name);
+}
+
+std::string NetworkFileName(const std::string& name) {
+  return netread::WithDefaultExtension(name, ".net");
 }
 
 bool ReadNetworkFile(State& st, const std::string& fileName, int& kind, std::int32_t& firstMode) {
   const std::string opened = NetworkFileName(fileName);
-  NetworkReader r(st, fileName, opened, true);
+  netread::NetworkReader r(st, fileName, opened, true);
   r.Begin();
   kind = kAdjacencyLines;
   firstMode = 0;
-  std::error_code ec;
   TextReader in;
-  if (std::filesystem::is_directory(opened, ec) || !in.Open(opened)) {
+  if (!netread::OpenForReading(in, opened)) {
     r.Fail("Cannot open file " + opened);
     return false;
   }
-  ReaderSource src(in);
+  netread::ReaderSource src(in, opened);
   return ReadFrom(r, src, kind, firstMode);
 }
 
 bool ReadNetworkFile(State& st, TextReader& in, const std::string& name, int& kind,
                      std::int32_t& firstMode) {
-  NetworkReader r(st, name, name, false);
+  netread::NetworkReader r(st, name, name, false);
   r.Begin();
-  ReaderSource src(in);
+  netread::ReaderSource src(in, std::string());
   return ReadFrom(r, src, kind, firstMode);
 }
 
 bool ReadNetworkFromMemory(State& st, std::string_view bytes, const std::string& name, int& kind,
                            std::int32_t& firstMode) {
-  NetworkReader r(st, name, name, false);
+  netread::NetworkReader r(st, name, name, false);
   r.Begin();
-  MemorySource src(bytes);
+  netread::MemorySource src(bytes);
   return ReadFrom(r, src, kind, firstMode);
+}
+
+bool ReadGedcomFile(State& st, const std::string& fileName, GedcomGraph graph) {
+  Options& o = st.options;
+  const bool pgraph = o.GedcomPgraph, bipartite = o.GedcomBipartite;
+  o.GedcomPgraph = graph != GedcomGraph::Ore;
+  o.GedcomBipartite = graph == GedcomGraph::BipartitePGraph;
+  int kind = 0;
+  std::int32_t firstMode = 0;
+  const bool ok = ReadNetworkFile(st, fileName, kind, firstMode);
+  o.GedcomPgraph = pgraph;
+  o.GedcomBipartite = bipartite;
+  return ok;
 }
 
 }  // namespace vexal

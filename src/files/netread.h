@@ -1,8 +1,26 @@
 // Reading a network file: recognises the format from the first lines, reads
-// the native format (files/native_format.h) into a new network, titles it
-// "<number>. <file name> (<n>)", logs "N <number> RDN "<file>" (<n>)" and
-// reports the count of lines read. Foreign formats are recognised and, until
-// their readers exist, answered with "I do not understand that format!".
+// it into a new network, titles it "<number>. <file name> (<n>)", logs
+// "N <number> RDN "<file>" (<n>)" and reports the count of lines read.
+//
+// Formats (the kind the reader returns):
+// 1 native (files/native_format.h);
+// 2 Zint graphs: numbered adjacency lines "<v> <x> <y> [<z>...] <neighbours>",
+//   a negative neighbour an edge of value -1, each edge taken from the line
+//   of its smaller end;
+// 3 molecule lists: a title ending like the file's name, an atom count, then
+//   atom lines "<label> <x> <y> [<z>...] <bonded atoms>"; a network per
+//   molecule, titled "... (<n>) [<k>]";
+// 4 ball-and-stick: ";" header lines, atom types "<symbol> = <size> (<r> <g> <b>)",
+//   atoms "<label>: <x> <y> <z>", ";BONDS", bonds "<label> <label>";
+// 5 GEDCOM: an Ore graph, a P-graph or a bipartite P-graph by the options
+//   GedcomPgraph and GedcomBipartite, with vectors of years and record
+//   numbers (and the Brothers/sisters and Gender partitions of an Ore graph);
+// 6 UCINET DL: "DL", "N=<n> [NM=<k>]" or "NR=<r> NC=<q> [NM=<k>]" or
+//   "DIM <n> <n> [<k>]", label blocks and "DATA:" with one full matrix per
+//   relation (other dialects get "I do not understand that format!");
+// 7 MDL MOL: three header lines (the first ending in ".mol"), the counts
+//   line, atom lines, bond lines up to "M  END".
+// The formats that need vertex data are refused in the edition without it.
 //
 // A read that fails shows what is wrong (the offending line where there is
 // one), abandons the command and leaves the State as it was: the half-read
@@ -14,7 +32,14 @@
 //   without a value does), and a coordinate that is not a number ends the
 //   coordinates of its vertex line, whose rest becomes the description: the
 //   first such line is named in a warning and the report counts them all;
-// - a file that ends inside a matrix is an error in the matrix.
+// - a file that ends inside a matrix is an error in the matrix;
+// - a read that makes several objects (a molecule list, GEDCOM with its
+//   vectors and partitions) takes all of them back when it fails;
+// - bonds of molecule files naming an atom that does not exist, and GEDCOM
+//   family lines naming an individual that does not exist, add no line and
+//   are counted in the report;
+// - a GEDCOM record number that cannot index an array in memory gives
+//   "Error, value too big!" and the line.
 #pragma once
 
 #include <cstdint>
@@ -60,5 +85,11 @@ bool ReadNetworkFile(State& st, TextReader& in, const std::string& name, int& ki
 // mark, otherwise 8-bit text), as the open-file mode does: nothing is logged.
 bool ReadNetworkFromMemory(State& st, std::string_view bytes, const std::string& name, int& kind,
                            std::int32_t& firstMode);
+
+// GEDCOM files as the chosen genealogical network, whatever the Options say
+// (they are restored afterwards): a convenience for callers that need one
+// particular graph, with the rules and the results of ReadNetworkFile.
+enum class GedcomGraph { Ore, PGraph, BipartitePGraph };
+bool ReadGedcomFile(State& st, const std::string& fileName, GedcomGraph graph);
 
 }  // namespace vexal

@@ -421,8 +421,11 @@ void Writer::WriteDlHeader() {
   int lowest = minRelation_, highest = maxRelation_;
   if (net_.l == NilLine) lowest = highest = 1;  // one empty matrix
   out_.Line("DL");
+  // A 2-mode network names its number of relations too, so that every
+  // matrix written is read back.
   if (m_ > 0)
-    out_.Line("NR=" + std::to_string(m_) + " NC=" + std::to_string(n_ - m_));
+    out_.Line("NR=" + std::to_string(m_) + " NC=" + std::to_string(n_ - m_) +
+              (highest > lowest ? " NM=" + std::to_string(highest - lowest + 1) : std::string()));
   else
     out_.Line("N=" + std::to_string(n_) + " NM=" + std::to_string(highest - lowest + 1));
   out_.Line("FORMAT = FULLMATRIX DIAGONAL PRESENT");
@@ -457,8 +460,8 @@ void Writer::WriteDlHeader() {
   out_.Line("DATA:");
 }
 
-// Types 2 and 6: per vertex its coordinates and the other ends of the lines
-// that leave it (edges at both ends, a loop once).
+// Types 2 and 6: per vertex its coordinates and the other ends of its lines
+// (a loop once).
 void Writer::WriteAdjacency() {
   if (type_ == FileBallAndStick) {
     // The title ends with the file name, so that the reader recognises it.
@@ -467,6 +470,7 @@ void Writer::WriteAdjacency() {
     out_.Line(std::to_string(n_));
   }
   const bool records = net_.HasVertexData();
+  std::int64_t arcsAsEdges = 0, loops = 0;
   for (int v = 1; v <= n_; ++v) {
     Progress();
     if (records) {
@@ -482,18 +486,24 @@ void Writer::WriteAdjacency() {
       out_.Int(v, 10);
       out_.Text("    0.0 0.0   ");
     }
+    // Every line at both of its ends: the reader takes an edge from the
+    // line of its smaller end, so an arc listed only at its tail would be
+    // lost when the tail is the larger end. A negative value is a negative
+    // neighbour in a Zint graph.
     RingFromOldest(v, [&](linesp x) {
       const lines& r = net_.L(x);
-      if (r.edge()) {
-        out_.Int(OtherEnd(r, v), 10);
-        return;
-      }
-      int tail, head;
-      LineTailHead(r, tail, head);
-      if (tail == v) out_.Int(head, 10);
+      const int other = OtherEnd(r, v);
+      if (!r.edge() && other > v) ++arcsAsEdges;
+      if (r.loop()) ++loops;
+      out_.Int(type_ == FileZint && r.val < 0 ? -other : other, 10);
     });
     out_.LineEnd();
   }
+  if (arcsAsEdges > 0)
+    ReportLine(st_, " " + std::to_string(arcsAsEdges) +
+                        " arcs written as edges (the format knows only edges).");
+  if (loops > 0)
+    ReportLine(st_, " " + std::to_string(loops) + " loops written, which the format cannot read back.");
 }
 
 // Type 10: an Ore graph as GEDCOM. Marriages are the edges (the lines of

@@ -527,12 +527,23 @@ hier* HierarchyFromPartition(State& st, bool nested, bool up, bool single) {
 // ---- Hierarchy -> partition and permutation ----
 
 bool AssignClustersFromHierarchy(const hier& h, std::vector<std::int32_t>& values, int n) {
+  std::vector<std::int32_t> borders;
+  return AssignClustersFromHierarchy(h, values, borders, n);
+}
+
+bool AssignClustersFromHierarchy(const hier& h, std::vector<std::int32_t>& values,
+                                 std::vector<std::int32_t>& borders, int n) {
   if (values.size() < static_cast<std::size_t>(n) + 1) values.resize(static_cast<std::size_t>(n) + 1, 0);
+  if (borders.size() < static_cast<std::size_t>(n) + 1) borders.resize(static_cast<std::size_t>(n) + 1, 0);
   bool ok = true;
-  auto set = [&](const stacktype* ring, std::int32_t value) {
+  auto set = [&](const stacktype* ring, std::int32_t value, bool border = false) {
     ForEachMember(ring, [&](std::int32_t v) {
-      if (v >= 1 && v <= n) values[v] = value;
-      else ok = false;
+      if (v >= 1 && v <= n) {
+        values[v] = value;
+        if (border) borders[v] = 1;
+      } else {
+        ok = false;
+      }
     });
   };
   std::vector<const vozel*> stack;
@@ -548,7 +559,7 @@ bool AssignClustersFromHierarchy(const hier& h, std::vector<std::int32_t>& value
         const std::int32_t value = node->tip == Close ? node->id
                                    : node->tip == Cut ? Infinity / 10 - node->id
                                                       : 0;
-        ForEachInSubtree(node, [&](const vozel* x) { set(x->cluster, value); });
+        ForEachInSubtree(node, [&](const vozel* x) { set(x->cluster, value, node->tip == Border); });
         break;
       }
       default:

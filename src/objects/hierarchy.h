@@ -99,6 +99,10 @@ clu1* PartitionFromHierarchy(State& st);
 // The walk of HIEPAR into values[1..n]; false when a member is outside 1..n
 // (such members are skipped).
 bool AssignClustersFromHierarchy(const hier& h, std::vector<std::int32_t>& values, int n);
+// The same walk, also marking in borders[1..n] with 1 the members of the
+// subtrees of border nodes (their values are 0); other entries stay.
+bool AssignClustersFromHierarchy(const hier& h, std::vector<std::int32_t>& values,
+                                 std::vector<std::int32_t>& borders, int n);
 // HIEPERM: the members in tree order (children's subtrees, own members,
 // next siblings) when they are the vertices 1..n, each once.
 clu1* PermutationFromHierarchy(State& st);

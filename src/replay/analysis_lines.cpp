@@ -34,6 +34,17 @@ bool NetworkOfDimension(State& st, MacroLine& line, std::int32_t dimension,
   return true;
 }
 
+// Runs a report without the current network: a line written without one
+// (INFOCLU2, INFOVEC2) must not come back as its variant with one because a
+// network of the same size is current now.
+template <class F>
+void WithoutNetwork(State& st, F report) {
+  net1* net = st.CurrentNetwork;
+  st.CurrentNetwork = nullptr;
+  report();
+  if (st.CurrentNetwork == nullptr) st.CurrentNetwork = net;
+}
+
 }  // namespace
 
 void RegisterAnalysisMacroLines(MacroInterpreters& reg) {
@@ -94,30 +105,34 @@ void RegisterAnalysisMacroLines(MacroInterpreters& reg) {
   reg.AddPrefix('C', "INFOCLU", "C1", [](State& st, MacroLine& line) {
     clu1* c = st.CurrentPartition;
     if (c == nullptr) return false;
-    if (line.keyword.size() > 7 && line.keyword[7] == '1' &&
-        !NetworkOfDimension(st, line, c->dimen,
-                            "Network of same dimension as partition must be selected!"))
+    const bool withNetwork = line.keyword.size() > 7 && line.keyword[7] == '1';
+    if (withNetwork && !NetworkOfDimension(st, line, c->dimen,
+                                           "Network of same dimension as partition must be selected!"))
       return false;
     const std::int32_t count = SignedFieldAt(line);
     const std::int32_t start = SignedFieldAt(line);
     std::int32_t minFrequency = SignedFieldAt(line);
     if (minFrequency < 0) minFrequency = 0;  // a replay never asks
-    ReportPartitionInfo(st, &c->p, count, start, minFrequency);
+    auto report = [&] { ReportPartitionInfo(st, &c->p, count, start, minFrequency); };
+    if (withNetwork) report();
+    else WithoutNetwork(st, report);
     return true;
   });
   // "H 1 INFOHIE 1 1 (20)": the same report as the menu command gives.
   reg.Add('H', "INFOHIE", "H", [](State& st, MacroLine& line) {
     std::int32_t minFrequency = SignedFieldAt(line);
     if (minFrequency < 0) minFrequency = 0;
-    return ReportPartitionInfo(st, nullptr, 0, 0, minFrequency);
+    // The report tells of hierarchies it cannot count; the line is done.
+    ReportPartitionInfo(st, nullptr, 0, 0, minFrequency);
+    return true;
   });
   // "V 1 INFOVEC1 1 2  0 1 #4" / "V 1 INFOVEC2 1 0 1 #4"
   reg.AddPrefix('V', "INFOVEC", "V", [](State& st, MacroLine& line) {
     vec* v = st.CurrentVector;
     if (v == nullptr) return false;
-    if (line.keyword.size() > 7 && line.keyword[7] == '1' &&
-        !NetworkOfDimension(st, line, v->dimen,
-                            "Network of same dimension as vector must be selected!"))
+    const bool withNetwork = line.keyword.size() > 7 && line.keyword[7] == '1';
+    if (withNetwork && !NetworkOfDimension(st, line, v->dimen,
+                                           "Network of same dimension as vector must be selected!"))
       return false;
     const std::int32_t count = SignedFieldAt(line);
     std::int32_t start = SignedFieldAt(line);
@@ -126,7 +141,9 @@ void RegisterAnalysisMacroLines(MacroInterpreters& reg) {
     while (p < line.text.size() && line.text[p] == ' ') ++p;
     std::string text(line.text.substr(std::min(p, line.text.size()), 300));
     st.CurrentLine = text.empty() ? "#1" : text;
-    ReportVectorInfo(st, count, start);
+    auto report = [&] { ReportVectorInfo(st, count, start); };
+    if (withNetwork) report();
+    else WithoutNetwork(st, report);
     return true;
   });
 }

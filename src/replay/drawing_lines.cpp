@@ -2,10 +2,10 @@
 // circular layouts, the DRAW line and the BITMAP line. Each row calls the same worker as the
 // window's menu, which writes the line again.
 //
-// The rows work on the options of the settings the runner was given (the
-// drawing window's options of this run) and on a drawing state of their own:
-// the whole layout square is shown, and nothing is painted; the window shows
-// the new layout at its next painting.
+// The layouts are computed in a drawing state of the line's own over the
+// drawing window's options (the whole layout square, nothing painted on the
+// way); then the drawing window, when the program has one, shows the new
+// layout unless DRAWWINDOW OFF is in force.
 #include <cmath>
 #include <optional>
 
@@ -20,13 +20,18 @@
 #include "core/dialogs.h"
 #include "platform/platform.h"
 #include "replay/interpreter.h"
+#include "replay/picture_operands.h"
 #include "replay/runner.h"
 
 namespace vexal {
 
 namespace {
 
-// A drawing session for one replayed line.
+DrawingSession* Window(const MacroLine& line) {
+  return line.run != nullptr && line.run->hooks != nullptr ? line.run->hooks->drawing : nullptr;
+}
+
+// A drawing session for one replayed layout line.
 struct LineSession {
   DrawWindowSettings own;
   DrawingSession session;
@@ -35,6 +40,15 @@ struct LineSession {
     session.ds.InterruptOn = false;  // a macro is not interrupted by questions
   }
 };
+
+// Draws the current network in the program's drawing window, showing it,
+// unless the window is off for this run.
+void Redraw(State& st, const MacroLine& line) {
+  DrawingSession* window = Window(line);
+  if (window == nullptr || st.DrawWindowOff) return;
+  window->BitmapMode = true;
+  window->DrawNetwork(window->o.MarkMode, true);
+}
 
 using Worker = bool (*)(State&, MacroLine&);
 
@@ -45,48 +59,19 @@ void AddLayoutRow(MacroInterpreters& reg, const char* keyword, std::string_view 
     if (!st.VertexDataKept) return true;
     if (!st.CurrentNetwork || !st.CurrentNetwork->HasVertexData()) return false;
     if (!worker(st, line)) return false;
-    MacroHooks* hooks = line.run != nullptr ? line.run->hooks : nullptr;
-    if (hooks != nullptr && hooks->repaintDrawing && !st.DrawWindowOff) hooks->repaintDrawing();
+    Redraw(st, line);
     return true;
   });
 }
 
 bool Energy(State& st, MacroLine& line, int type) {
+  // The window comes up first, as the menu's layouts run in it.
+  DrawingSession* window = Window(line);
+  if (window != nullptr && !st.DrawWindowOff && window->view != nullptr)
+    window->view->BeforePainting(true);
   LineSession s(st, line);
   EnergyLayout(s.session.Env(), type);
   return true;
-}
-
-// Object number operand k of a DRAW line (operand 0 is the network): resolved when above 0; a number
-// that does not resolve does not fail the line.
-template <class T>
-T* Optional(const MacroLine& line, std::size_t k, char kind, MacroRole role, T* const& current) {
-  const std::int32_t m = line.Int(k);
-  if (m <= 0) return nullptr;
-  return line.Resolve(kind, role, m) ? current : nullptr;
-}
-
-// Operands 1..5 of a DRAW or BITMAP line (partition, vector, second vector,
-// label-colour partition, label-size partition): resolves them, keeps the
-// first partition, vector and the network current and returns the switches
-// of the painting.
-BitmapRequest DrawOperands(State& st, const MacroLine& l) {
-  net1* net = st.CurrentNetwork;
-  BitmapRequest r;
-  r.drawPartition = Optional(l, 1, 'C', MacroRole::Partition, st.CurrentPartition) != nullptr;
-  r.drawVector = Optional(l, 2, 'V', MacroRole::Vector, st.CurrentVector) != nullptr;
-  clu1* first = st.CurrentPartition;
-  vec* firstVector = st.CurrentVector;
-  // The second vector only sizes vertices next to a first one.
-  st.SecondVector = r.drawVector ? Optional(l, 3, 'V', MacroRole::Vector2, st.CurrentVector) : nullptr;
-  st.SecondPartition = Optional(l, 4, 'C', MacroRole::Partition2, st.CurrentPartition);
-  st.ThirdPartition = Optional(l, 5, 'C', MacroRole::Partition3, st.CurrentPartition);
-  st.CurrentPartition = first;
-  st.CurrentVector = firstVector;
-  st.CurrentNetwork = net;
-  r.secondPartitionForFont = st.SecondPartition != nullptr;
-  r.thirdPartitionForSize = st.ThirdPartition != nullptr;
-  return r;
 }
 
 }  // namespace
@@ -156,37 +141,41 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
     if (!SetSpinNormal(st, s.session.ds, l.Real(1), l.Real(2), l.Real(3))) return false;
     return SpinLayout(s.session.Env(), l.Int(4), l.Real(5));
   });
+  // "E <net> DRAW <partition> <vector> <vector2> <label colours> <label sizes>":
+  // the switches stay with the window, as Draw in the main menu leaves them.
   reg.Add('E', "DRAW", "#N1 si si si si si", [](State& st, MacroLine& l) {
     if (!st.CurrentNetwork) return false;
-    MacroHooks* hooks = l.run != nullptr ? l.run->hooks : nullptr;
-    if (hooks != nullptr && hooks->drawInWindow && !st.DrawWindowOff &&
-        st.CurrentNetwork->HasVertexData()) {
-      hooks->drawInWindow(DrawOperands(st, l));
-      return true;
+    LineDrawing d(st, l);
+    DrawingSession& s = d.session();
+    const PictureSwitches r = ResolvePictureOperands(st, l);
+    s.ds.DrawTag = 2;
+    s.ds.area = VisibleArea{};
+    s.ds.DrawPartition = r.partition;
+    s.ds.DrawVector = r.vector;
+    s.o.SecondPartitionforFont1 = r.labelColours;
+    s.o.UseThirdPartitionforFontSize1 = r.labelSizes;
+    if (d.HasWindow() && !st.DrawWindowOff && st.CurrentNetwork->HasVertexData()) {
+      const int mode = s.o.MarkMode;
+      s.o.MarkMode = 10;
+      s.DrawNetwork(mode, true);
+      s.o.MarkMode = mode;
     }
-    LineSession s(st, l);
-    DrawingState& ds = s.session.ds;
-    ds.DrawTag = 2;
-    const BitmapRequest r = DrawOperands(st, l);
-    ds.DrawPartition = r.drawPartition;
-    ds.DrawVector = r.drawVector;
-    s.own.SecondPartitionforFont1 = r.secondPartitionForFont;
-    s.own.UseThirdPartitionforFontSize1 = r.thirdPartitionForSize;
-    s.session.LogDrawCommand();
+    s.LogDrawCommand();
     return true;
   });
-  // The picture goes into a file: the program paints it as its drawing
-  // window would; a run without the window (tests, tools) cannot.
+  // "E <net> BITMAP <five objects> "<file>"": the drawing window paints the
+  // picture into the file at its client size, shown or not; a run without
+  // the window (tests, tools) cannot.
   reg.Add('E', "BITMAP", "#N1 si si si si si file", [](State& st, MacroLine& l) {
     if (!st.VertexDataKept) return true;
     if (!st.CurrentNetwork || !st.CurrentNetwork->HasVertexData()) return false;
-    BitmapRequest r = DrawOperands(st, l);
-    MacroHooks* hooks = l.run != nullptr ? l.run->hooks : nullptr;
-    if (hooks == nullptr || !hooks->paintBitmap) {
+    const PictureSwitches r = ResolvePictureOperands(st, l);
+    DrawingSession* s = Window(l);
+    if (s == nullptr) {
       ShowWarning(st, "Bitmap pictures can only be drawn by the drawing window!\n" + l.Where());
       return false;
     }
-    r.fileName = l.Text(6);
+    std::string file = l.Text(6);
     if (l.FileAsked(6)) {
       FileRequest q;
       q.title = "Save Bitmap";
@@ -195,13 +184,24 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
       q.initialDir = st.WorkingDirectory;
       const std::optional<FileAnswer> a = st.platform.SaveFile(q);
       if (!a || a->files.empty()) return false;
-      r.fileName = a->files.front();
+      file = a->files.front();
     }
-    if (r.fileName.empty()) {
+    if (file.empty()) {
       ShowWarning(st, "No bitmap file name!\n" + l.Where());
       return false;
     }
-    return hooks->paintBitmap(r);
+    // The line's switches hold for its picture only; the window's own
+    // options come back afterwards.
+    const bool font = s->o.SecondPartitionforFont1, size = s->o.UseThirdPartitionforFontSize1;
+    s->ds.DrawTag = 2;
+    s->ds.DrawPartition = r.partition;
+    s->ds.DrawVector = r.vector;
+    s->o.SecondPartitionforFont1 = r.labelColours;
+    s->o.UseThirdPartitionforFontSize1 = r.labelSizes;
+    const bool ok = s->ExportBitmap(file);
+    s->o.SecondPartitionforFont1 = font;
+    s->o.UseThirdPartitionforFontSize1 = size;
+    return ok;
   });
 }
 

@@ -1,6 +1,8 @@
-// The E lines of the picture export: EPS and SVG. Each row sets the drawing's
-// partition and vector switches from its operands, as the DRAW line does, and
-// calls the export, which logs the line again with this run's numbers.
+// The E lines of the picture export: EPS and SVG. Each row sets the
+// partition and vector switches from its operands, as the DRAW line does,
+// and exports from the drawing window's live state (its line switches,
+// relations and client area), exactly as the same export from the window's
+// menu; the export logs the line again with this run's numbers.
 //
 //   E <net> EPS <partition> <vector> <vector2> <partition2> <partition3> "<file>"
 //   E <net> SVG <partition> <vector> <vector2> <partition2> <partition3> "<file>" <kind> <flag>
@@ -8,49 +10,48 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "drawing/displaylist.h"
 #include "drawing/drawstate.h"
 #include "export/export.h"
 #include "export/svg.h"
 #include "replay/interpreter.h"
+#include "replay/picture_operands.h"
 
 namespace vexal {
 
 namespace {
 
-template <class T>
-T* OptionalObject(const MacroLine& line, std::size_t k, char kind, MacroRole role, T* const& current) {
-  const std::int32_t m = line.Int(k);
-  if (m <= 0) return nullptr;
-  return line.Resolve(kind, role, m) ? current : nullptr;
-}
+// What one picture line exports: copies of the drawing's state and options
+// with the line's switches (the window keeps its own), brought up to date
+// by painting them as the window would paint them (largest line value and
+// the other values a painting derives), and the export defaults.
+struct LinePicture {
+  DrawingState ds;
+  DrawWindowSettings draw;
+  ExportDialogSettings defaults;
+  ExportInputs in;
 
-// Sets the drawing state and the second/third objects from operands 1..5 and
-// returns the inputs of the export of `file`.
-ExportInputs LineInputs(State& st, MacroLine& l, DrawingState& ds, DrawWindowSettings& draw,
-                        ExportDialogSettings& defaults, int mode) {
-  net1* net = st.CurrentNetwork;
-  ds.DrawPartition = OptionalObject(l, 1, 'C', MacroRole::Partition, st.CurrentPartition) != nullptr;
-  ds.DrawVector = OptionalObject(l, 2, 'V', MacroRole::Vector, st.CurrentVector) != nullptr;
-  clu1* first = st.CurrentPartition;
-  vec* firstVector = st.CurrentVector;
-  st.SecondVector = ds.DrawVector ? OptionalObject(l, 3, 'V', MacroRole::Vector2, st.CurrentVector)
-                                  : nullptr;
-  st.SecondPartition = OptionalObject(l, 4, 'C', MacroRole::Partition2, st.CurrentPartition);
-  st.ThirdPartition = OptionalObject(l, 5, 'C', MacroRole::Partition3, st.CurrentPartition);
-  st.CurrentPartition = first;
-  st.CurrentVector = firstVector;
-  st.CurrentNetwork = net;
-  if (WindowSettings* ws = l.Settings()) {
-    draw = ws->draw;
-    defaults = ws->exportDefaults;
+  LinePicture(State& st, MacroLine& l, int mode) {
+    LineDrawing d(st, l);
+    DrawingSession& s = d.session();
+    ds = s.ds;
+    draw = s.o;
+    const PictureSwitches r = ResolvePictureOperands(st, l);
+    ds.DrawPartition = r.partition;
+    ds.DrawVector = r.vector;
+    draw.SecondPartitionforFont1 = r.labelColours;
+    draw.UseThirdPartitionforFontSize1 = r.labelSizes;
+    if (WindowSettings* ws = l.Settings()) defaults = ws->exportDefaults;
+    const int width = d.ClientWidth(), height = d.ClientHeight();
+    // A network too large for the window is not painted there either.
+    if (s.Drawable()) {
+      DisplayList scratch;
+      BuildDisplayList(st, draw, ds, draw.MarkMode, width, height,
+                       s.view != nullptr ? s.view->PixelsPerInch() : 96, scratch);
+    }
+    in = DrawingExportInputs(st, draw, ds, defaults, l.Text(6), mode, width, height);
   }
-  draw.SecondPartitionforFont1 = st.SecondPartition != nullptr;
-  draw.UseThirdPartitionforFontSize1 = st.ThirdPartition != nullptr;
-  const int width = draw.place.ClientWidth.value_or(500);
-  const int height = draw.place.ClientHeight.value_or(500);
-  return DrawingExportInputs(st, draw, ds, defaults, l.Text(6), mode, width > 0 ? width : 500,
-                             height > 0 ? height : 500);
-}
+};
 
 bool Usable(const State& st) {
   return st.CurrentNetwork && st.CurrentNetwork->HasVertexData();
@@ -62,20 +63,15 @@ void RegisterExportMacroLines(MacroInterpreters& reg) {
   reg.Add('E', "EPS", "#N1 si si si si si file", [](State& st, MacroLine& l) {
     if (!st.VertexDataKept) return true;
     if (!Usable(st)) return false;
-    DrawingState ds;
-    DrawWindowSettings draw;
-    ExportDialogSettings defaults;
-    const ExportInputs in = LineInputs(st, l, ds, draw, defaults, st.options.EpsFilter);
-    ExportEpsOrSvg(st, in);
+    LinePicture pic(st, l, st.options.EpsFilter);
+    ExportEpsOrSvg(st, pic.in);
     return true;  // the export tells the user of its own failures
   });
   reg.Add('E', "SVG", "#N1 si si si si si file i i", [](State& st, MacroLine& l) {
     if (!st.VertexDataKept) return true;
     if (!Usable(st)) return false;
-    DrawingState ds;
-    DrawWindowSettings draw;
-    ExportDialogSettings defaults;
-    ExportInputs in = LineInputs(st, l, ds, draw, defaults, 1);
+    LinePicture pic(st, l, 1);
+    ExportInputs& in = pic.in;
     in.req.SvgKind = l.Int(7) & 0xFF;
     in.req.SvgFlag = l.Int(8) & 0xFF;
     if (in.req.SvgKind == 0) return true;

@@ -180,6 +180,12 @@ std::string AsciiUpper(std::string_view text);
 // Fills the registry with every command line that exists (src/replay/lines.cpp).
 void RegisterMacroLines(MacroInterpreters& reg);
 
+// The program a line that starts one (R, SPSS) may start: always the one of
+// the settings (`configured`); a line naming another (`written`) is told
+// about, since a macro must not start programs of its own choosing.
+std::string ConfiguredProgram(const MacroLine& line, const std::string& configured,
+                              const std::string& written);
+
 // The registration functions of this folder (one per topic).
 void RegisterObjectMacroLines(MacroInterpreters& reg);  // read/write/dispose/inline rows
 

@@ -1,12 +1,22 @@
 // The E lines of the line editor: ADDE, ADDA, DELE, DELA, CHVALE, CHVALA,
-// CHRNUME, CHRNUMA. They call the editor's workers, which log the line again
-// only when they found and changed a line; a line that finds nothing changes
-// nothing and does not fail the macro.
+// CHRNUME, CHRNUMA. They change the network as the editor does and write
+// their own line, whether or not a matching line was found (a line that
+// finds nothing changes nothing and does not fail the macro):
+//
+//   E <net> ADDE [<i>,<j>] (<n>)
+//   E <net> DELE [<i>,<j>,<relation>,<value with 4 decimals>] (<n>)
+//   E <net> CHVALE [<i>,<j>,<relation> <old value> <new value>] (<n>)
+//   E <net> CHRNUME [<i>,<j>,<relation> <value> <new relation>] (<n>)
+//
+// the values of the last two as they were read, <net> the network's number
+// in this run.
 #include <cmath>
 
 #include "core/dialogs.h"
+#include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "core/text.h"
 #include "drawing/lineeditor.h"
 #include "replay/interpreter.h"
 
@@ -23,20 +33,34 @@ bool Vertices(State& st, const MacroLine& line) {
   return false;
 }
 
+// "E <net> <KEYWORD> [<fields>] (<n>)"
+void LogEdit(State& st, const MacroLine& l, const std::string& fields) {
+  const net1& net = *st.CurrentNetwork;
+  LogLine(st, "E " + std::to_string(net.oznaka_tabele) + " " + l.keyword + " [" + fields + "] (" +
+                  std::to_string(net.dimen) + ")");
+}
+
+std::string Ends(const MacroLine& l) {
+  return std::to_string(l.Int(1)) + "," + std::to_string(l.Int(2));
+}
+
 void AddRows(MacroInterpreters& reg, const char* keyword, bool edge) {
   reg.Add('E', keyword, "#N1 i i", [edge](State& st, MacroLine& l) {
     if (!Vertices(st, l)) return false;
     // The edition with vertex data labels replayed lines.
     const std::string_view label =
         !st.VertexDataKept ? std::string_view() : (edge ? " Newline " : " Newline");
-    return EditAddLine(st, *st.CurrentNetwork, l.Int(1), l.Int(2), edge, label);
+    AddLine(*st.CurrentNetwork, l.Int(1), l.Int(2), 1, 1, 1.0, edge, label, NilLine);
+    LogEdit(st, l, Ends(l));
+    return true;
   });
 }
 
 void DeleteRows(MacroInterpreters& reg, const char* keyword, bool edge) {
   reg.Add('E', keyword, "#N1 i i i sr", [edge](State& st, MacroLine& l) {
     if (!Vertices(st, l)) return false;
-    EditDeleteLine(st, *st.CurrentNetwork, l.Int(1), l.Int(2), l.Int(3), edge, l.Real(4));
+    DeleteLine(*st.CurrentNetwork, l.Int(1), l.Int(2), l.Int(3), edge, l.Real(4));
+    LogEdit(st, l, Ends(l) + "," + std::to_string(l.Int(3)) + "," + RealToStr(0, 4, l.Real(4)));
     return true;
   });
 }
@@ -44,8 +68,9 @@ void DeleteRows(MacroInterpreters& reg, const char* keyword, bool edge) {
 void ValueRows(MacroInterpreters& reg, const char* keyword, bool edge) {
   reg.Add('E', keyword, "#N1 i i i sr sr", [edge](State& st, MacroLine& l) {
     if (!Vertices(st, l)) return false;
-    EditLineValue(st, *st.CurrentNetwork, l.Int(1), l.Int(2), l.Int(3), edge, l.Real(4),
-                  l.Real(5));
+    if (std::isfinite(l.Real(5)))
+      SetLineValue(*st.CurrentNetwork, l.Int(1), l.Int(2), edge, l.Int(3), l.Real(4), l.Real(5));
+    LogEdit(st, l, Ends(l) + "," + std::to_string(l.Int(3)) + " " + l.Text(4) + " " + l.Text(5));
     return true;
   });
 }
@@ -54,11 +79,13 @@ void RelationRows(MacroInterpreters& reg, const char* keyword, bool edge) {
   reg.Add('E', keyword, "#N1 i i i sr sr", [edge](State& st, MacroLine& l) {
     if (!Vertices(st, l)) return false;
     const double r = l.Real(5);
-    // The nearest integer; a number no relation can hold finds nothing.
-    const std::int64_t relation =
-        std::isfinite(r) && std::fabs(r) < 1e12 ? static_cast<std::int64_t>(std::nearbyint(r)) : -1;
-    EditLineRelation(st, *st.CurrentNetwork, l.Int(1), l.Int(2), l.Int(3), edge, l.Real(4),
-                     relation);
+    // The nearest integer; the store keeps 16-bit relation numbers, so a
+    // number outside them would wrap into another relation: it finds nothing.
+    const double relation = std::isfinite(r) ? std::nearbyint(r) : -1;
+    if (relation >= 0 && relation <= static_cast<double>(kMaxRelationNumber))
+      SetLineRelation(*st.CurrentNetwork, l.Int(1), l.Int(2), edge, l.Int(3),
+                      static_cast<int>(relation), l.Real(4));
+    LogEdit(st, l, Ends(l) + "," + std::to_string(l.Int(3)) + " " + l.Text(4) + " " + l.Text(5));
     return true;
   });
 }

@@ -14,6 +14,8 @@ void RegisterExportMacroLines(MacroInterpreters& reg);    // export_lines.cpp
 void RegisterTransformMacroLines(MacroInterpreters& reg); // transform_lines.cpp
 void RegisterPathMacroLines(MacroInterpreters& reg);      // path_lines.cpp
 void RegisterObjectOperationMacroLines(MacroInterpreters& reg);  // object_ops_lines.cpp
+void RegisterFilesMacroLines(MacroInterpreters& reg);     // files_lines.cpp
+void RegisterFileMacroLines(MacroInterpreters& reg);      // file_lines.cpp
 
 void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterObjectMacroLines(reg);
@@ -24,6 +26,8 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterTransformMacroLines(reg);
   RegisterPathMacroLines(reg);
   RegisterObjectOperationMacroLines(reg);
+  RegisterFilesMacroLines(reg);
+  RegisterFileMacroLines(reg);
 }
 
 }  // namespace vexal

@@ -53,26 +53,31 @@ void LogName(State& st, const MacroLine& line, const std::string& written) {
                   line.keyword + " " + written);
 }
 
+// The line of an inline edit (PUT, ADDCLS, DELCLS) as read, but with the
+// number of the object in this run: a log written during a replay with
+// objects already loaded must name the objects of its own session, or its
+// own replay would edit others.
+void LogEdit(State& st, const MacroLine& line) {
+  std::size_t pos = 0;
+  NextToken(line.text, pos);
+  NextToken(line.text, pos);
+  NextToken(line.text, pos);
+  LogLine(st, std::string(1, line.kind) + " " + std::to_string(line.operands[0].number) + " " +
+                  line.keyword + std::string(line.text.substr(std::min(pos, line.text.size()))));
+}
+
 }  // namespace
 
-bool DimensionOperand(State& st, const std::string& token, const std::string& caption,
-                      std::int32_t& n) {
-  const char c = token.empty() ? 0 : token[0];
-  if (c == 'N') {
-    n = st.CurrentNetwork ? st.CurrentNetwork->dimen : 0;
-  } else if (c == 'C') {
-    n = st.CurrentPartition ? st.CurrentPartition->dimen : 0;
-  } else if (c == 'V') {
-    n = st.CurrentVector ? st.CurrentVector->dimen : 0;
-  } else {
-    n = StrToIntOrZero(token);
-    if (st.PlayingMacroFile && !InputInteger(st, caption, "", n)) return false;
-  }
-  if (n < 1) {
-    st.platform.ShowMessage("Dimension must be at least 1: " + std::string(token));
-    return false;
-  }
-  return true;
+// The "E"/"N" line of a program start: the macro names the program, but only
+// the one configured in the settings is ever started.
+std::string ConfiguredProgram(const MacroLine& line, const std::string& WindowSettingsProgram,
+                              const std::string& written) {
+  State& st = *line.state;
+  if (!written.empty() && written != WindowSettingsProgram)
+    st.platform.ShowMessage("The macro line names the program \"" + written +
+                            "\", which is not the one of the settings; it is not started: " +
+                            line.Where());
+  return WindowSettingsProgram;
 }
 
 namespace {
@@ -93,18 +98,6 @@ bool OpenNetworkFromDialog(State& st) {
   int kind = 0;
   std::int32_t firstMode = 0;
   return ReadNetworkFile(st, name, kind, firstMode);
-}
-
-// The "E"/"N" line of a program start: the macro names the program, but only
-// the one configured in the settings is ever started.
-std::string ConfiguredProgram(const MacroLine& line, const std::string& WindowSettingsProgram,
-                              const std::string& written) {
-  State& st = *line.state;
-  if (!written.empty() && written != WindowSettingsProgram)
-    st.platform.ShowMessage("The macro line names the program \"" + written +
-                            "\", which is not the one of the settings; it is not started: " +
-                            line.Where());
-  return WindowSettingsProgram;
 }
 
 // A vertex operand within 1..n; otherwise a message naming the line.
@@ -172,9 +165,7 @@ void RegisterNetworkLines(MacroInterpreters& reg) {
   });
   reg.Add('N', "NCOPY", "N1 i", [](State& st, MacroLine& l) {
     std::int32_t k = l.Int(1);
-    // Only a played macro asks; a replayed log takes the number written.
-    if (st.PlayingMacroFile && !InputInteger(st, "Number of additional vertices", "", k))
-      return false;
+    if (!PlayInteger(st, "Number of additional vertices", "", k)) return false;
     return EnlargeNetwork(st, *st.CurrentNetwork, k) != nullptr;
   });
   reg.Add('N', "WRITER", "rest", [](State& st, MacroLine& l) {
@@ -208,7 +199,7 @@ void RegisterPartitionLines(MacroInterpreters& reg, bool partition) {
     clu1& c = *l.operands[0].partition;
     if (!VertexInRange(st, l, l.Int(1), c.dimen)) return false;
     c.p[static_cast<std::size_t>(l.Int(1))] = l.Int(2);
-    LogLine(st, l.text);
+    LogEdit(st, l);
     return true;
   });
   reg.Add(k, partition ? "CLUNAME" : "PERNAME", self + " rest", [](State& st, MacroLine& l) {
@@ -250,13 +241,6 @@ void RegisterPermutationLines(MacroInterpreters& reg) {
   });
 }
 
-// DELCLS and ADDCLS: the size in the description is rewritten after its last "(".
-void RenewSize(skupina& c) {
-  const std::size_t open = c.vsebina.rfind('(');
-  if (open == std::string::npos) return;
-  c.vsebina = c.vsebina.substr(0, open + 1) + std::to_string(c.dimen) + ")";
-}
-
 void RegisterClusterLines(MacroInterpreters& reg) {
   reg.Add('S', "RDS", "file", [](State& st, MacroLine& l) {
     if (l.FileAsked(0)) return OpenClusterDialog(st);
@@ -271,19 +255,25 @@ void RegisterClusterLines(MacroInterpreters& reg) {
       DisposeCluster(st, c, true, giveBack != 0);
       return true;
     });
+  // DELCLS and ADDCLS (also ADDCLSP, written when a partition or vector
+  // number is put into the cluster): the member may be absent or present
+  // already; then nothing changes but the log line, which is written once.
   reg.Add('S', "DELCLS", "#S i", [](State& st, MacroLine& l) {
-    // The member may be absent: then nothing changes but the log line.
-    if (InCurrentCluster(st, l.Int(1)) && RemoveVertexFromCurrentCluster(st, l.Int(1)) &&
-        st.CurrentCluster != nullptr)
-      RenewSize(*st.CurrentCluster);
-    LogLine(st, l.text);
+    skupina& c = *l.operands[0].cluster;
+    if (RemoveFromRing(c, l.Int(1))) {
+      --c.dimen;
+      RenewClusterCountInTitle(c);
+    }
+    LogEdit(st, l);
     return true;
   });
   reg.AddPrefix('S', "ADDCLS", "#S i", [](State& st, MacroLine& l) {
-    if (!InCurrentCluster(st, l.Int(1)) && AddVertexToCurrentCluster(st, l.Int(1)) &&
-        st.CurrentCluster != nullptr)
-      RenewSize(*st.CurrentCluster);
-    LogLine(st, l.text);
+    skupina& c = *l.operands[0].cluster;
+    if (l.Int(1) > 0 && AddToRingUnique(c, l.Int(1))) {
+      ++c.dimen;
+      RenewClusterCountInTitle(c);
+    }
+    LogEdit(st, l);
     return true;
   });
   reg.Add('S', "CLSNAME", "#S rest", [](State& st, MacroLine& l) {
@@ -302,17 +292,26 @@ void RegisterClusterLines(MacroInterpreters& reg) {
   });
   reg.Add('S', "MCLS", "C1 [list]", [](State& st, MacroLine& l) {
     std::string list = l.Text(1);
-    if (!AskClassListInPlay(st, list)) return false;
+    if (!ClassListOperand(st, list)) return false;
     return ClusterFromPartition(st, *l.operands[0].partition, list) != nullptr;
   });
   reg.Add('S', "CLSADJ", "S C1 [list]", [](State& st, MacroLine& l) {
     st.CurrentCluster = l.operands[0].cluster;
     std::string list = l.Text(2);
-    if (!AskClassListInPlay(st, list)) return false;
+    if (!ClassListOperand(st, list)) return false;
     return SubclusterByPartition(st, *l.operands[1].partition, list) != nullptr;
   });
-  reg.Add('S', "HIECLS", "H t", [](State& st, MacroLine& l) {
-    std::string name = l.Text(1);
+  // "S <new> HIECLS <hierarchy> [<node name>] (<n>)": the name runs to the
+  // line's last "]", so names with blanks and brackets (the nodes of a
+  // clustering, "100003 [2.00]") come back whole.
+  reg.Add('S', "HIECLS", "H", [](State& st, MacroLine& l) {
+    std::string name;
+    const std::size_t open = l.text.find('[', l.pos);
+    const std::size_t close = l.text.rfind(']');
+    if (open != std::string_view::npos && close != std::string_view::npos && close > open)
+      name = std::string(l.text.substr(open + 1, close - open - 1));
+    else
+      name = NextToken(l.text, l.pos);
     if (st.PlayingMacroFile) {
       const auto answer = st.platform.InputQuery({"Extracting Cluster", "Select Cluster", name});
       if (!answer) return false;
@@ -375,7 +374,7 @@ void RegisterVectorLines(MacroInterpreters& reg) {
     vec& v = *l.operands[0].vector;
     if (!VertexInRange(st, l, l.Int(1), v.dimen)) return false;
     v.p[static_cast<std::size_t>(l.Int(1))] = l.Real(2);
-    LogLine(st, l.text);
+    LogEdit(st, l);
     return true;
   });
   reg.Add('V', "VECNAME", "#V rest", [](State& st, MacroLine& l) {

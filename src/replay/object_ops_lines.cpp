@@ -32,25 +32,6 @@ namespace {
 constexpr const char* kPartitionsOfSameDimensions = "Partitions must be of same dimensions!";
 constexpr const char* kVectorsOfSameDimensions = "Vectors must be of same dimensions!";
 
-// The dimension test of a row: a warning and the line fails when they differ.
-bool SameDimension(State& st, std::int32_t a, std::int32_t b, const char* warning) {
-  if (a == b) return true;
-  ShowWarning(st, warning);
-  return false;
-}
-
-// While a macro is played, the number written on the line is offered for
-// change; false on Cancel.
-bool AskIntegerInPlay(State& st, const std::string& caption, const std::string& prompt,
-                      std::int32_t& value) {
-  return !st.PlayingMacroFile || InputInteger(st, caption, prompt, value);
-}
-
-bool AskRealInPlay(State& st, const std::string& caption, const std::string& prompt,
-                   double& value) {
-  return !st.PlayingMacroFile || InputReal(st, caption, prompt, value);
-}
-
 clu1* Partition(const MacroLine& l, std::size_t k) { return l.operands[k].partition; }
 const vec& Vector(const MacroLine& l, std::size_t k) { return *l.operands[k].vector; }
 
@@ -70,21 +51,21 @@ void RegisterNewPartitionLines(MacroInterpreters& reg) {
   // Both questions are asked; the answer to the last one decides.
   reg.Add('C', "RANDOMC", "i i", [](State& st, MacroLine& l) {
     std::int32_t clusters = l.Int(0), n = l.Int(1);
-    AskIntegerInPlay(st, "Number of clusters", "", clusters);
-    if (!AskIntegerInPlay(st, "Dimension of random partition", "", n)) return false;
+    PlayInteger(st, "Number of clusters", "", clusters);
+    if (!PlayInteger(st, "Dimension of random partition", "", n)) return false;
     return CreateRandomPartition(st, n, clusters) != nullptr;
   });
   reg.Add('C', "RANDOMC2M", "i i i i", [](State& st, MacroLine& l) {
     std::int32_t rows = l.Int(0), cols = l.Int(1), rowClusters = l.Int(2), colClusters = l.Int(3);
-    AskIntegerInPlay(st, "Number of Rows", "Input number of vertices in the first mode", rows);
-    AskIntegerInPlay(st, "Number of Cols", "Input number of vertices in the second mode", cols);
-    AskIntegerInPlay(st, "Number of Row clusters", "", rowClusters);
-    if (!AskIntegerInPlay(st, "Number of Col clusters", "", colClusters)) return false;
+    PlayInteger(st, "Number of Rows", "Input number of vertices in the first mode", rows);
+    PlayInteger(st, "Number of Cols", "Input number of vertices in the second mode", cols);
+    PlayInteger(st, "Number of Row clusters", "", rowClusters);
+    if (!PlayInteger(st, "Number of Col clusters", "", colClusters)) return false;
     return CreateRandomTwoModePartition(st, rows, cols, rowClusters, colClusters) != nullptr;
   });
   reg.Add('C', "MPAR", "S i", [](State& st, MacroLine& l) {
     std::int32_t n = l.Int(1);
-    if (!AskIntegerInPlay(st, "Dimension of partition", "", n)) return false;
+    if (!PlayInteger(st, "Dimension of partition", "", n)) return false;
     return PartitionFromCluster(st, n) != nullptr;
   });
   reg.Add('C', "BINCLS", "C1 S", [](State& st, MacroLine&) {
@@ -114,18 +95,17 @@ void RegisterNewPartitionLines(MacroInterpreters& reg) {
   reg.Add('C', "MAKEPERMPAR", "P i", [](State& st, MacroLine& l) {
     std::int32_t k = l.Int(1);
     const std::string range = "between 1 and " + std::to_string(Partition(l, 0)->dimen);
-    if (!AskIntegerInPlay(st, "Number of clusters", range, k)) return false;
+    if (!PlayInteger(st, "Number of clusters", range, k)) return false;
     return PartitionFromPermutation(st, Partition(l, 0), k) != nullptr;
   });
   // INFPAR makes the class sizes; INFPARVEC also the minima and maxima of
   // the vector per class.
   reg.Add('C', "INFPAR", "C1", [](State& st, MacroLine&) {
-    // Written when there was no vector of the partition's size: a current
-    // vector of this run must not add the extremes.
-    vec* vector = st.CurrentVector;
+    // Without a vector, as the line was made, whatever vector is current now.
+    vec* current = st.CurrentVector;
     st.CurrentVector = nullptr;
     const bool made = ClusterSizesAndExtremes(st) != nullptr;
-    st.CurrentVector = vector;
+    if (st.CurrentVector == nullptr) st.CurrentVector = current;
     return made;
   });
   reg.Add('C', "INFPARVEC", "C1 V", [](State& st, MacroLine&) {
@@ -153,20 +133,20 @@ void RegisterNewPartitionLines(MacroInterpreters& reg) {
 void RegisterPartitionOperationLines(MacroInterpreters& reg) {
   reg.Add('C', "BIN", "C1 [list]", [](State& st, MacroLine& l) {
     std::string list = l.Text(1);
-    if (!AskClassListInPlay(st, list)) return false;
+    if (!ClassListOperand(st, list)) return false;
     return BinarizePartition(st, Partition(l, 0), list) != nullptr;
   });
   reg.Add('C', "FUSECL", "C1 si [list]", [](State& st, MacroLine& l) {
     std::string list = l.Text(2);
     std::int32_t k = l.Int(1);
     if (st.PlayingMacroFile && list.find('?') != std::string::npos) {
-      if (!AskClassListInPlay(st, list)) return false;
+      if (!ClassListOperand(st, list)) return false;
       if (!InputInteger(st, "New cluster number", "Select new cluster number", k)) return false;
     }
     return FuseClusters(st, Partition(l, 0), list, k) != nullptr;
   });
   reg.Add('C', "EXTP", "C1 C2 [list]", [](State& st, MacroLine& l) {
-    if (!SameDimension(st, Partition(l, 0)->dimen, Partition(l, 1)->dimen,
+    if (!SameDimensions(st, Partition(l, 0)->dimen, Partition(l, 1)->dimen,
                        kPartitionsOfSameDimensions))
       return false;
     return ExtractPartition(st, Partition(l, 0), Partition(l, 1), l.Text(2)) != nullptr;
@@ -181,17 +161,17 @@ void RegisterPartitionOperationLines(MacroInterpreters& reg) {
                   {"INTERSECTP", IntersectPartitions}};
   for (const auto& c : kCombine)
     reg.Add('C', c.keyword, "C1 C2", [worker = c.worker](State& st, MacroLine& l) {
-      if (!SameDimension(st, Partition(l, 0)->dimen, Partition(l, 1)->dimen,
+      if (!SameDimensions(st, Partition(l, 0)->dimen, Partition(l, 1)->dimen,
                          kPartitionsOfSameDimensions))
         return false;
       return worker(st, Partition(l, 0), Partition(l, 1)) != nullptr;
     });
   reg.Add('C', "COVERWITHP", "C1 C2 si", [](State& st, MacroLine& l) {
-    if (!SameDimension(st, Partition(l, 0)->dimen, Partition(l, 1)->dimen,
+    if (!SameDimensions(st, Partition(l, 0)->dimen, Partition(l, 1)->dimen,
                        kPartitionsOfSameDimensions))
       return false;
     std::int32_t k = l.Int(2);
-    if (!AskIntegerInPlay(st, "Select cluster number", "", k)) return false;
+    if (!PlayInteger(st, "Select cluster number", "", k)) return false;
     return CoverPartition(st, Partition(l, 0), Partition(l, 1), k) != nullptr;
   });
   reg.Add('C', "MERGEP", "C1 C2 C3", [](State& st, MacroLine& l) {
@@ -207,7 +187,7 @@ void RegisterPartitionOperationLines(MacroInterpreters& reg) {
   });
   // Written as "EXPPEXT <second> <third> <inserted> [list]".
   reg.Add('C', "EXPPEXT", "C1 C2 C3 [list]", [](State& st, MacroLine& l) {
-    if (!SameDimension(st, Partition(l, 0)->dimen, Partition(l, 1)->dimen,
+    if (!SameDimensions(st, Partition(l, 0)->dimen, Partition(l, 1)->dimen,
                        "Select two partitions of equal dimension first!"))
       return false;
     return InsertPartition(st, Partition(l, 2), Partition(l, 0), Partition(l, 1), l.Text(3)) !=
@@ -233,7 +213,7 @@ void RegisterPartitionOperationLines(MacroInterpreters& reg) {
 
 void RegisterCompositionLines(MacroInterpreters& reg) {
   reg.Add('C', "REORPART", "C1 P", [](State& st, MacroLine& l) {
-    if (!SameDimension(st, Partition(l, 0)->dimen, Partition(l, 1)->dimen,
+    if (!SameDimensions(st, Partition(l, 0)->dimen, Partition(l, 1)->dimen,
                        "Cannot reorder partition!"))
       return false;
     return ReorderPartition(st, Partition(l, 0), Partition(l, 1)) != nullptr;
@@ -288,16 +268,16 @@ void RegisterCompositionLines(MacroInterpreters& reg) {
     return VectorFromPermutation(st) != nullptr;
   });
   reg.Add('V', "EXTV", "V C1 [list]", [](State& st, MacroLine& l) {
-    if (!SameDimension(st, Vector(l, 0).dimen, Partition(l, 1)->dimen,
+    if (!SameDimensions(st, Vector(l, 0).dimen, Partition(l, 1)->dimen,
                        "Partition and Vector must be of same dimensions!"))
       return false;
     std::string list = l.Text(2);
-    if (!AskClassListInPlay(st, list)) return false;
+    if (!ClassListOperand(st, list)) return false;
     return ExtractSubvector(st, list) != nullptr;
   });
   // "SHRV <v> <c> [<class not shrunk>,<mode>]".
   reg.Add('V', "SHRV", "V C1 si i", [](State& st, MacroLine& l) {
-    if (!SameDimension(st, Vector(l, 0).dimen, Partition(l, 1)->dimen,
+    if (!SameDimensions(st, Vector(l, 0).dimen, Partition(l, 1)->dimen,
                        "Partition and Vector must be of same dimensions!"))
       return false;
     return ShrinkVector(st, l.Int(2), l.Int(3)) != nullptr;
@@ -341,23 +321,23 @@ void RegisterVectorOperationLines(MacroInterpreters& reg) {
   // "MUL1VEC <v> by <c>", "POWER1VEC <v> to <x>": the word is skipped.
   reg.Add('V', "MUL1VEC", "V t sr", [](State& st, MacroLine& l) {
     double c = l.Real(2);
-    if (!AskRealInPlay(st, "Multiply vector by", "", c)) return false;
+    if (!PlayReal(st, "Multiply vector by", "", c)) return false;
     MultiplyVectorByConstant(st, c);
     return true;
   });
   reg.Add('V', "ADDCONSTVEC", "V sr", [](State& st, MacroLine& l) {
     double c = l.Real(1);
-    if (!AskRealInPlay(st, "Constant to add to vector values", "", c)) return false;
+    if (!PlayReal(st, "Constant to add to vector values", "", c)) return false;
     AddConstantToVector(st, c);
     return true;
   });
   reg.Add('V', "POWER1VEC", "V t sr", [](State& st, MacroLine& l) {
     double x = l.Real(2);
-    if (!AskRealInPlay(st, "Power", "Exponent ", x)) return false;
+    if (!PlayReal(st, "Power", "Exponent ", x)) return false;
     return PowerVector(st, x) != nullptr;
   });
   reg.Add('V', "REORVECT", "V P", [](State& st, MacroLine& l) {
-    if (!SameDimension(st, Vector(l, 0).dimen, Partition(l, 1)->dimen, "Cannot reorder vector!"))
+    if (!SameDimensions(st, Vector(l, 0).dimen, Partition(l, 1)->dimen, "Cannot reorder vector!"))
       return false;
     return ReorderVector(st) != nullptr;
   });
@@ -373,7 +353,7 @@ void RegisterVectorOperationLines(MacroInterpreters& reg) {
                  {"MAXV", [](State& st, const vec& a, const vec& b) { return MinMaxVectors(st, a, b, "Max"); }}};
   for (const auto& b : kBinary)
     reg.Add('V', b.keyword, "V V2", [worker = b.worker](State& st, MacroLine& l) {
-      if (!SameDimension(st, Vector(l, 0).dimen, Vector(l, 1).dimen, kVectorsOfSameDimensions))
+      if (!SameDimensions(st, Vector(l, 0).dimen, Vector(l, 1).dimen, kVectorsOfSameDimensions))
         return false;
       return worker(st, Vector(l, 0), Vector(l, 1)) != nullptr;
     });
@@ -382,12 +362,12 @@ void RegisterVectorOperationLines(MacroInterpreters& reg) {
     return FuseVectors(st, Vector(l, 0), Vector(l, 1)) != nullptr;
   });
   reg.Add('V', "LINREG", "V V2", [](State& st, MacroLine& l) {
-    if (!SameDimension(st, Vector(l, 0).dimen, Vector(l, 1).dimen, kVectorsOfSameDimensions))
+    if (!SameDimensions(st, Vector(l, 0).dimen, Vector(l, 1).dimen, kVectorsOfSameDimensions))
       return false;
     return VectorLinearRegression(st, Vector(l, 0), Vector(l, 1));
   });
   reg.Add('V', "INFO2VEC", "V V2", [](State& st, MacroLine& l) {
-    if (!SameDimension(st, Vector(l, 0).dimen, Vector(l, 1).dimen, kVectorsOfSameDimensions))
+    if (!SameDimensions(st, Vector(l, 0).dimen, Vector(l, 1).dimen, kVectorsOfSameDimensions))
       return false;
     VectorCorrelation(st, Vector(l, 0), Vector(l, 1));
     return true;
@@ -401,7 +381,7 @@ void RegisterVectorOperationLines(MacroInterpreters& reg) {
   } kCoordinates[] = {{"CARTPOL", CartesianToPolarVectors}, {"POLCART", PolarToCartesianVectors}};
   for (const auto& c : kCoordinates)
     reg.AddPrefix('V', c.prefix, "V V2", [worker = c.worker](State& st, MacroLine& l) {
-      if (!SameDimension(st, Vector(l, 0).dimen, Vector(l, 1).dimen, kVectorsOfSameDimensions))
+      if (!SameDimensions(st, Vector(l, 0).dimen, Vector(l, 1).dimen, kVectorsOfSameDimensions))
         return false;
       const bool n = l.keyword.size() > 7 && l.keyword[7] == 'N';
       worker(st, Vector(l, 0), Vector(l, 1), n);
@@ -410,14 +390,6 @@ void RegisterVectorOperationLines(MacroInterpreters& reg) {
 }
 
 }  // namespace
-
-bool AskClassListInPlay(State& st, std::string& list) {
-  if (!st.PlayingMacroFile || list.find('?') == std::string::npos) return true;
-  std::string text = list.size() >= 2 ? list.substr(1, list.size() - 2) : list;
-  if (!InputRangeList(st, "Select clusters", std::string(kRangeListPrompt), text)) return false;
-  list = "[" + text + "]";
-  return true;
-}
 
 void RegisterObjectOperationMacroLines(MacroInterpreters& reg) {
   RegisterNewPartitionLines(reg);

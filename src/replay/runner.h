@@ -16,6 +16,7 @@
 namespace vexal {
 
 class State;
+class DrawingSession;
 struct WindowSettings;
 
 // One remembered macro parameter: the object of kind `kind` written as
@@ -24,15 +25,6 @@ struct MacroBinding {
   char kind = 0;
   std::int32_t macroNumber = 0;
   std::int32_t actualNumber = 0;
-};
-
-// A BITMAP line: the file and the switches its operands set for the painting.
-struct BitmapRequest {
-  std::string fileName;
-  bool drawPartition = false;           // colour vertices by the current partition
-  bool drawVector = false;              // size vertices by the current vector
-  bool secondPartitionForFont = false;  // label colours from the second partition
-  bool thirdPartitionForSize = false;   // label sizes from the third partition
 };
 
 // What the program around the runner does for the words that touch windows
@@ -53,15 +45,14 @@ struct MacroHooks {
   std::function<void()> settingsLoaded;
   // EMPTYREPORT: clears the report window (the model is cleared in any case).
   std::function<void()> clearReportWindow;
-  // BITMAP: paints the current network as the drawing window does into the
-  // bitmap file and logs the BITMAP line; false when no file was written
-  // (the user has been told). Without it a BITMAP line fails.
-  std::function<bool(const BitmapRequest&)> paintBitmap;
-  // DRAW: draws the current network in the drawing window with the line's
-  // switches and logs the DRAW line. Without it the line only logs.
-  std::function<void(const BitmapRequest&)> drawInWindow;
-  // After a layout or transform line: the drawing window shows the new places.
-  std::function<void()> repaintDrawing;
+  // The drawing window's session, when the program has the window. DRAW and
+  // the layout lines draw in it (showing the window unless DRAWWINDOW OFF),
+  // BITMAP paints it into its file at the window's client size, and the
+  // picture lines take its live state (switches, relations, page size), as
+  // the same export from its menu does. Without it DRAW only logs, layouts
+  // are computed unseen, BITMAP fails and pictures are drawn as a window of
+  // the default size would draw them.
+  DrawingSession* drawing = nullptr;
 };
 
 // The state of one run.

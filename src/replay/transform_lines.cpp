@@ -13,11 +13,14 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "files/netdialog.h"
+#include "objects/subnet.h"
 #include "replay/interpreter.h"
 #include "transform/linevalues.h"
+#include "transform/extract.h"
 #include "transform/modes.h"
 #include "transform/multiply.h"
 #include "transform/relations.h"
+#include "transform/shrink.h"
 #include "transform/sortlines.h"
 #include "transform/twonet.h"
 #include "transform/single.h"
@@ -326,9 +329,81 @@ void RegisterModeAndRelationLines(MacroInterpreters& reg) {
   });
 }
 
+// The sign of a shrinking rule: a "-" anywhere on the line makes it a
+// connection type.
+int ShrinkRule(const MacroLine& l, std::int32_t read) {
+  return l.text.find('-') != std::string_view::npos ? -read : read;
+}
+
+// Shrinking, extraction, reordering and vertices with clusters.
+void RegisterShrinkAndExtractLines(MacroInterpreters& reg) {
+  // "N 4 SHR 1 2 [-10  0.500,0,1] (7)"
+  reg.Add('N', "SHR", "N1 C1 i", [](State& st, MacroLine& l) {
+    const int t = ShrinkRule(l, l.Int(2));
+    const double x = t == -10 ? StrToDoubleOrZero(NextToken(l.text, l.pos)) : 0.0;
+    const std::int32_t d = StrToIntOrZero(NextToken(l.text, l.pos));
+    const std::int32_t choice = StrToIntOrZero(NextToken(l.text, l.pos));
+    ShrinkNetworkByPartition(st, t, d, x, choice == 1, true);
+    return true;
+  });
+  // "N 4 SHRH 1 2  [-10 0.500] (7)"
+  reg.Add('N', "SHRH", "N1 H i", [](State& st, MacroLine& l) {
+    const int t = ShrinkRule(l, l.Int(2));
+    const double x = t == -10 ? StrToDoubleOrZero(NextToken(l.text, l.pos)) : 0.0;
+    ShrinkNetworkByHierarchy(st, t, x);
+    return true;
+  });
+  // "N 6 SHRCOORC 4 1 2 0 (12)": the shrunk network, then the full one.
+  reg.Add('N', "SHRCOORC", "N1 N2 C1 i", [](State& st, MacroLine& l) {
+    net1* shrunk = l.operands[0].network;
+    net1* full = l.operands[1].network;
+    if (shrunk == nullptr || full == nullptr) return false;
+    CoordinatesFromShrunkNetwork(st, *shrunk, *full, false, l.Int(3));
+    return true;
+  });
+  reg.Add('N', "SHRCOORH", "N1 N2 H", [](State& st, MacroLine& l) {
+    net1* shrunk = l.operands[0].network;
+    net1* full = l.operands[1].network;
+    if (shrunk == nullptr || full == nullptr) return false;
+    CoordinatesFromShrunkNetwork(st, *shrunk, *full, true, 0);
+    return true;
+  });
+  // "N 3 EXT 1 2 [1-2] 1 (5)"
+  reg.Add('N', "EXT", "N1 C1 [list] i", [](State& st, MacroLine& l) {
+    net1* net = st.CurrentNetwork;
+    clu1* partition = st.CurrentPartition;
+    ExtractSubnetworkByPartition(st, net, partition, l.Text(2), l.Int(3) == 1);
+    return true;
+  });
+  reg.Add('N', "EXT2M", "N1 C1 [list] [list]", [](State& st, MacroLine& l) {
+    ExtractTwoModeNetwork(st, l.Text(2), l.Text(3));
+    return true;
+  });
+  reg.Add('N', "REMVERT", "N1 [list] i", [](State& st, MacroLine& l) {
+    RemoveSelectedVertices(st, l.Text(1), l.Int(2) == 1);
+    return true;
+  });
+  reg.Add('N', "EXTS", "N1 S i", [](State& st, MacroLine& l) {
+    return ExtractSubnetworkByCluster(st, l.Int(2) == 1);
+  });
+  reg.Add('N', "REOR", "N1 P", [](State& st, MacroLine&) {
+    ReorderNetwork(st);
+    return true;
+  });
+  // "N 3 VERTCLUST 1 2 [4] (5)"; a played macro asks the vertex again.
+  for (bool toCluster : {true, false})
+    reg.Add('N', toCluster ? "VERTCLUST" : "CLUSTVERT", "N1 S i", [toCluster](State& st, MacroLine& l) {
+      std::int32_t vertex = l.Int(2);
+      if (st.PlayingMacroFile && !InputVertex(st, vertex, "Select vertex")) return false;
+      AddArcsBetweenVertexAndCluster(st, vertex, toCluster);
+      return true;
+    });
+}
+
 }  // namespace
 
 void RegisterTransformMacroLines(MacroInterpreters& reg) {
+  RegisterShrinkAndExtractLines(reg);
   RegisterModeAndRelationLines(reg);
   RegisterSingleLines(reg);
   RegisterRemoveByValueLines(reg);

@@ -22,7 +22,8 @@ std::string LoggedReal(double x, int decimals, int width) {
   const auto r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed);
   if (r.ec != std::errc()) return text;
   const std::string_view exact(buffer, static_cast<std::size_t>(r.ptr - buffer));
-  return width > 0 ? PadLeft(exact, width) : std::string(exact);
+  const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
+  return std::string(w > exact.size() ? w - exact.size() : 0, ' ') + std::string(exact);
 }
 
 TransformFrame BeginTransform(State& st, bool makeNew) {
@@ -88,6 +89,14 @@ kazlinelab InternLineDescription(net1& net, std::string_view text) {
   return node;
 }
 
+net1* NewNetworkOfVerticesBase(State& st, const net1& source, int n, int dimen2, bool relationNames) {
+  net1* t = st.NewNetwork(n, dimen2);
+  ClearVertexPointers(*t);
+  if (relationNames) t->mulnet = source.mulnet;
+  if (t->HasVertexData() && !source.HasVertexData()) CreateDefaultVertices(*t, "");
+  return t;
+}
+
 void LineAdder::Flush() {
   const std::size_t count = batch_.size();
   auto prefetch = [&](std::size_t b) {
@@ -102,6 +111,50 @@ void LineAdder::Flush() {
     AddLine(net_, p.from, p.to, p.k, p.nnum, p.val, p.edge, {}, p.node);
   }
   batch_.clear();
+}
+
+namespace {
+
+inline std::size_t HashKey(std::uint64_t ab, std::uint32_t tag) {
+  std::uint64_t h = ab * 0x9E3779B97F4A7C15ull ^ (static_cast<std::uint64_t>(tag) + 0x632BE59BD9B4E019ull);
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
+}  // namespace
+
+void LineKeyTable::Grow() {
+  std::vector<Slot> old(slots_.empty() ? 0 : slots_.size());
+  old.swap(slots_);
+  slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{0, 0, 0});
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& s : old) {
+    if (s.value == 0) continue;
+    std::size_t h = HashKey(s.ab, s.tag) & mask;
+    while (slots_[h].value != 0) h = (h + 1) & mask;
+    slots_[h] = s;
+  }
+}
+
+std::uint32_t LineKeyTable::FindOrInsert(std::uint32_t a, std::uint32_t b, std::uint32_t tag,
+                                         std::uint32_t value, bool& inserted) {
+  if (2 * (count_ + 1) > slots_.size()) Grow();
+  const std::uint64_t ab = (static_cast<std::uint64_t>(a) << 32) | b;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t h = HashKey(ab, tag) & mask;; h = (h + 1) & mask) {
+    Slot& s = slots_[h];
+    if (s.value == 0) {
+      s = {ab, tag, value + 1};
+      ++count_;
+      inserted = true;
+      return value;
+    }
+    if (s.ab == ab && s.tag == tag) {
+      inserted = false;
+      return s.value - 1;
+    }
+  }
 }
 
 void VertexCopier::Copy(int v, int w) {

@@ -1,8 +1,10 @@
 // Shared helpers of the network transformations: the frame of the commands
 // that change the current network in place or in a copy, titles and log
 // lines, reals as log lines write them, the memory check of commands whose
-// output can be far larger than their input, and a batched line adder for
-// building result networks.
+// output can be far larger than their input, and the builders of result
+// networks: a batched line adder, new networks made of copies of another's
+// vertices (NewNetworkOfVertices) with its lines renumbered
+// (AddRenumberedLines), a hash table of lines by their ends (LineKeyTable).
 //
 // A transformation worker follows this pattern:
 //
@@ -115,6 +117,28 @@ class LineAdder {
   std::vector<Pending> batch_;
 };
 
+// A hash table from a key (a, b, tag) of three 32-bit numbers to a 32-bit
+// value, for finding the line made earlier between two vertices with the
+// same relation and kind without walking rings. Grows as needed.
+class LineKeyTable {
+ public:
+  // The value stored under the key; when there is none, stores `value` and
+  // returns it with `inserted` true.
+  std::uint32_t FindOrInsert(std::uint32_t a, std::uint32_t b, std::uint32_t tag,
+                             std::uint32_t value, bool& inserted);
+  std::size_t size() const { return count_; }
+
+ private:
+  struct Slot {
+    std::uint64_t ab;
+    std::uint32_t tag;
+    std::uint32_t value;  // value + 1; 0: empty
+  };
+  void Grow();
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+};
+
 // Copies vertex records of one network into another (label, coordinates,
 // description and further coordinates). Vertices that share a description
 // cell in the source share one in the target. Both networks must keep
@@ -131,6 +155,29 @@ class VertexCopier {
   std::vector<std::uint32_t> cells_;  // source cell -> target cell (0: not yet)
 };
 
+// A new current network of n vertices (first-mode count dimen2) made of
+// vertices of `source`: new vertex w is a copy of source vertex sourceOf(w)
+// (a default vertex "v<w>" where that is 0). With relationNames the
+// source's relation names too.
+template <class SourceOf>
+net1* NewNetworkOfVertices(State& st, const net1& source, int n, int dimen2, bool relationNames,
+                           SourceOf&& sourceOf);
+net1* NewNetworkOfVerticesBase(State& st, const net1& source, int n, int dimen2, bool relationNames);
+
+// Adds every line of `source`, oldest first, to `target` between new ends:
+// ends(tail, head, newTail, newHead) gives them and returns false for a
+// line to leave out. Mark, relation, value, kind and description stay.
+template <class Ends>
+void AddRenumberedLines(const net1& source, net1& target, Ends&& ends) {
+  LineAdder add(target);
+  ForEachLine(source, [&](linesp x) {
+    const lines& l = source.L(x);
+    int tail, head, a, b;
+    LineTailHead(l, tail, head);
+    if (ends(tail, head, a, b)) add.Add(a, b, l.k, l.nnum, l.val, l.edge(), source.LineOpis(x));
+  });
+}
+
 // Walks the lines of vertex v from the first position of its ring (the line
 // after the newest) round to the newest: the order in which a ring sorted by
 // SortLineRingsByNeighbour or SortLineRingsByValue lists its lines.
@@ -146,6 +193,21 @@ inline void ForEachLineFromFirst(const net1& net, int v, F&& f) {
     if (last) break;
     x = next;
   }
+}
+
+template <class SourceOf>
+net1* NewNetworkOfVertices(State& st, const net1& source, int n, int dimen2, bool relationNames,
+                           SourceOf&& sourceOf) {
+  net1* t = NewNetworkOfVerticesBase(st, source, n, dimen2, relationNames);
+  if (t->HasVertexData() && source.HasVertexData()) {
+    VertexCopier copier(source, *t);
+    for (int w = 1; w <= n; ++w) {
+      const int v = sourceOf(w);
+      if (v >= 1) copier.Copy(v, w);
+      else t->vd[w].id = "v" + NumText(w);
+    }
+  }
+  return t;
 }
 
 }  // namespace vexal

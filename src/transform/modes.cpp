@@ -57,27 +57,13 @@ bool TwoModeToOneModeRowsEqualCols(State& st) {
     ShowWarning(st, "Selected network is not a 2-Mode network!");
     return false;
   }
-  net1* t = st.NewNetwork(m, 0);
-  ClearVertexPointers(*t);
-  if (t->HasVertexData()) {
-    if (s.HasVertexData()) {
-      VertexCopier copier(s, *t);
-      for (int v = 1; v <= m; ++v) copier.Copy(v, v);
-    } else {
-      CreateDefaultVertices(*t, "");
-    }
-  }
-  {
-    LineAdder add(*t);
-    ForEachLine(s, [&](linesp x) {
-      const lines& l = s.L(x);
-      int tail, head;
-      LineTailHead(l, tail, head);
-      // The column end stands for the object numbered m lower.
-      add.Add(tail > m ? tail - m : tail, head > m ? head - m : head, l.k, l.nnum, l.val, l.edge(),
-              s.LineOpis(x));
-    });
-  }
+  net1* t = NewNetworkOfVertices(st, s, m, 0, false, [](int w) { return w; });
+  // The column end stands for the object numbered m lower.
+  AddRenumberedLines(s, *t, [m](int tail, int head, int& a, int& b) {
+    a = tail > m ? tail - m : tail;
+    b = head > m ? head - m : head;
+    return true;
+  });
   const TransformFrame f = ResultFrame(s.oznaka_tabele, t);
   SetTransformTitle(f, "1-Mode Network obtained from 2-Mode Network N");
   LogTransform(st, f, "2MODE1MODE");

@@ -23,24 +23,13 @@ void TransposeTwoModeNetwork(State& st) {
   const net1& s = *st.CurrentNetwork;
   const int n = s.dimen, r = s.dimen2;
   auto renumber = [n, r](int v) { return v <= r ? n - r + v : v - r; };
-  net1* t = st.NewNetwork(n, n - r);
-  ClearVertexPointers(*t);
-  t->mulnet = s.mulnet;
-  if (t->HasVertexData() && s.HasVertexData()) {
-    VertexCopier copier(s, *t);
-    for (int v = 1; v <= n; ++v) copier.Copy(v, renumber(v));
-  } else if (t->HasVertexData()) {
-    CreateDefaultVertices(*t, "");
-  }
-  {
-    LineAdder add(*t);
-    ForEachLine(s, [&](linesp x) {
-      const lines& l = s.L(x);
-      int tail, head;
-      LineTailHead(l, tail, head);
-      add.Add(renumber(head), renumber(tail), l.k, l.nnum, l.val, l.edge(), s.LineOpis(x));
-    });
-  }
+  // New vertex w: a former column (w <= n - r) or a former row.
+  net1* t = NewNetworkOfVertices(st, s, n, n - r, true, [n, r](int w) { return w <= n - r ? w + r : w - (n - r); });
+  AddRenumberedLines(s, *t, [&](int tail, int head, int& a, int& b) {
+    a = renumber(head);
+    b = renumber(tail);
+    return true;
+  });
   const TransformFrame f = ResultFrame(s.oznaka_tabele, t);
   SetTransformTitle(f, "Transpose of N", " [2-Mode]");
   LogTransform(st, f, "TRAN2M");

@@ -180,12 +180,10 @@ void UniteNetworksByLines(State& st, net1& first, net1& second) {
   net1* result = CopyNetworkAddVertices(st, larger, 0, true);
   if (other.l != NilLine) {
     result->mulnet = larger.mulnet + " " + other.mulnet;
-    LineAdder add(*result);
-    ForEachLine(other, [&](linesp x) {
-      const lines& l = other.L(x);
-      int tail, head;
-      LineTailHead(l, tail, head);
-      add.Add(tail, head, l.k, l.nnum, l.val, l.edge(), other.LineOpis(x));
+    AddRenumberedLines(other, *result, [](int tail, int head, int& a, int& b) {
+      a = tail;
+      b = head;
+      return true;
     });
   }
   TitleAndLog(st, *result, "Fusion of N" + Pair(first, second), "FUSE", Numbers(first, second));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/mainmodel.h"
+#include "app/menu_draw.h"
 #include "app/menu.h"
 #include "common/test_folder.h"
 #include "core/settings.h"
@@ -105,9 +106,14 @@ TEST_F(MenuCoverage, UnbuiltListIsExactlyTheItemsWithoutHandler) {
     i.handled = model.commands.Has(i.name) || (s != nullptr && s->checkable);
   }
 
-  // Drawing window: the items its menu bar runs.
+  // Drawing window: the items its menu bar runs. The program registers the
+  // main window's Draw items against the drawing window's session, so they
+  // count as built only with a window, as in the program.
   DrawWindowSettings drawSettings;
   DrawWindow window(st, drawSettings);
+  RegisterDrawCommands(model.commands, window.Session());
+  for (Item& i : items)
+    if (!i.handled) i.handled = model.commands.Has(i.name);
   const std::vector<std::string> handlerNames = window.ItemNames();
   const std::set<std::string> drawHandlers(handlerNames.begin(), handlerNames.end());
   std::vector<Item> drawItems = CommandItems(DrawWindowMenu(), kDrawPrefix);

@@ -114,6 +114,20 @@ TEST_F(Shapes, BlocksKeysAndHooks) {
   EXPECT_TRUE(cx->shapeProblems.empty());
 }
 
+// The last line is the last line, with a final line end or without one.
+TEST_F(Shapes, HeaderOnTheLastLineIsNotFoundWhateverTheLineEnd) {
+  Net({{0.5, 0.5}});
+  for (const char* end : {"", "\n", "\r\n"}) {
+    WriteShapes(std::string("SHAPE Bare\nellipse\nENDSHAPE\nSHAPE Last") + end);
+    auto cx = Context(false);
+    std::string bare = "Bare", last = "Last";
+    cx->LoadShapeFromFile(bare);
+    cx->LoadShapeFromFile(last);
+    EXPECT_EQ(last, "Bare") << "line end \"" << end << "\"";
+    EXPECT_LT(cx->FindShape("Last"), 0);
+  }
+}
+
 // Damaged or hostile files: one clear message, defaults, a valid picture.
 TEST_F(Shapes, DamagedFilesFallBackToDefaults) {
   net1* net = Net({{0.3, 0.3}, {0.7, 0.7}, {0.5, 0.2}});

@@ -12,6 +12,7 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "core/text.h"
+#include "files/files_fixture.h"
 #include "platform/scripted.h"
 
 namespace vexal {
@@ -28,22 +29,7 @@ std::string ReadBytes(const fs::path& p) {
   return s.str();
 }
 
-// The lines of a network, oldest first: "1>2 3 r2 '<label>'" for an arc from
-// 1 to 2 of value 3 and relation 2, "1-6 ..." for an edge; the label only when
-// the line has one.
-std::vector<std::string> LineList(const net1& net) {
-  std::vector<std::string> out;
-  ForEachLine(net, [&](linesp x) {
-    const lines& r = net.L(x);
-    int t = 0, h = 0;
-    LineTailHead(r, t, h);
-    std::string s = std::to_string(t) + (r.edge() ? "-" : ">") + std::to_string(h) + " " +
-                    RealToStr(0, 2, r.val) + " r" + std::to_string(r.nnum);
-    if (net.LineOpis(x) != 0) s += " '" + net.LineLabel(x) + "'";
-    out.push_back(s);
-  });
-  return out;
-}
+using test::LineList;
 
 class NetReadTest : public ::testing::Test {
  protected:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <cmath>
@@ -173,11 +175,22 @@ TEST_F(NetWrite, ZintBallAndStickAndGedcom) {
   const std::string c3 = "    0.0000    0.0000    0.5000";
   auto n10 = [](int v) { return IntToStrWidth(v, 10); };
   EXPECT_EQ(Write(g, FileZint, "z"),
-            Crlf({n10(1) + c1 + n10(2) + n10(3), n10(2) + c2 + n10(3) + n10(2),
+            Crlf({n10(1) + c1 + n10(2) + n10(3) + n10(3),
+                  n10(2) + c2 + n10(1) + n10(3) + n10(-2),
                   n10(3) + c3 + n10(1) + n10(2) + n10(1)}));
+  // Every line at both ends (the arc 3 -> 1 also at vertex 1); the report
+  // says what the format changes.
+  const std::vector<std::string>& report = st.report.Lines();
+  EXPECT_NE(std::find(report.begin(), report.end(),
+                      " 2 arcs written as edges (the format knows only edges)."),
+            report.end());
+  EXPECT_NE(std::find(report.begin(), report.end(),
+                      " 1 loops written, which the format cannot read back."),
+            report.end());
   st.options.SaveUnicode = true;  // these files are 8-bit all the same
   EXPECT_EQ(Write(g, FileBallAndStick, "mol"),
-            Crlf({"mol.bs", "3", "a" + c1 + n10(2) + n10(3), "\x8E" "ena's" + c2 + n10(3) + n10(2),
+            Crlf({"mol.bs", "3", "a" + c1 + n10(2) + n10(3) + n10(3),
+                  "\x8E" "ena's" + c2 + n10(1) + n10(3) + n10(2),
                   "c" + c3 + n10(1) + n10(2) + n10(1)}));
   EXPECT_EQ(Write(g, FileGedcom, "tree"),
             Crlf({"0 HEAD", " 1 CHAR ASCII", " 1 FILE " + Path("tree.ged"),

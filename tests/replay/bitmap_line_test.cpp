@@ -1,6 +1,6 @@
 // The BITMAP line: its operands set the painting's switches, the program's
-// drawing window paints (here a fake hook), and a run without a window fails
-// the line with a message.
+// drawing window paints (here a window without Qt), and a run without a
+// window fails the line with a message.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 #include "common/test_folder.h"
 #include "platform/scripted.h"
 #include "replay/interpreter.h"
+#include "replay/fake_view.h"
 #include "replay/runner.h"
 
 namespace vexal {
@@ -29,11 +30,7 @@ class BitmapLine : public test::FolderTest {
     net->vd[1].x = 0.2, net->vd[1].y = 0.2;
     net->vd[2].x = 0.8, net->vd[2].y = 0.5;
     part = NewPartition(st, 3, true);
-    hooks.paintBitmap = [this](const BitmapRequest& r) {
-      requests.push_back(r);
-      networkAtPainting.push_back(st.CurrentNetwork);
-      return paintResult;
-    };
+    hooks.drawing = &window.session;
   }
   bool Run(const std::string& line, MacroHooks* h) {
     MacroRun run(st, rows);
@@ -42,33 +39,32 @@ class BitmapLine : public test::FolderTest {
   }
 
   MacroInterpreters rows;
+  test::FakeDrawingWindow window{st};
   MacroHooks hooks;
-  std::vector<BitmapRequest> requests;
-  std::vector<net1*> networkAtPainting;
-  bool paintResult = true;
   net1* net = nullptr;
   clu1* part = nullptr;
 };
 
-TEST_F(BitmapLine, OperandsReachTheHookAndTheResultIsTheLines) {
-  ASSERT_TRUE(Run("E 1 BITMAP 1 0 0 1 0 \"pic.bmp\"", &hooks));
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].fileName, "pic.bmp");
-  EXPECT_TRUE(requests[0].drawPartition);
-  EXPECT_FALSE(requests[0].drawVector);
-  EXPECT_TRUE(requests[0].secondPartitionForFont);
-  EXPECT_FALSE(requests[0].thirdPartitionForSize);
+TEST_F(BitmapLine, OperandsSetThePictureOnlyAndTheResultIsThePaintings) {
+  const std::string pic = (dir / "pic.bmp").string();
+  ASSERT_TRUE(Run("E 1 BITMAP 1 0 0 1 0 \"" + pic + "\"", &hooks));
+  EXPECT_TRUE(fs::exists(pic));
+  EXPECT_NE(Log().find("E 1 BITMAP 1 0 0 1 0 \"" + pic + "\"\r\n"), std::string::npos);
+  EXPECT_TRUE(window.session.ds.DrawPartition);
+  EXPECT_FALSE(window.session.ds.DrawVector);
   EXPECT_EQ(st.SecondPartition, part);
   EXPECT_EQ(st.ThirdPartition, nullptr);
-  EXPECT_EQ(networkAtPainting[0], net);
+  EXPECT_EQ(st.CurrentNetwork, net);
+  // The label switches were the line's, for its picture only.
+  EXPECT_FALSE(window.options.SecondPartitionforFont1);
+  EXPECT_FALSE(window.view.shown);
   EXPECT_TRUE(p.messages.empty());
 
   // Objects that do not resolve draw without them; a failed painting fails the line.
-  paintResult = false;
-  EXPECT_FALSE(Run("E 1 BITMAP 7 0 0 0 0 \"other.bmp\"", &hooks));
-  ASSERT_EQ(requests.size(), 2u);
-  EXPECT_FALSE(requests[1].drawPartition);
-  EXPECT_FALSE(requests[1].secondPartitionForFont);
+  window.view.saveWorks = false;
+  EXPECT_FALSE(Run("E 1 BITMAP 7 0 0 0 0 \"" + (dir / "other.bmp").string() + "\"", &hooks));
+  EXPECT_FALSE(window.session.ds.DrawPartition);
+  EXPECT_EQ(Log().find("other.bmp"), std::string::npos);
 }
 
 TEST_F(BitmapLine, WithoutTheDrawingWindowTheLineFailsWithAMessage) {
@@ -84,11 +80,11 @@ TEST_F(BitmapLine, WithoutTheDrawingWindowTheLineFailsWithAMessage) {
 TEST_F(BitmapLine, AskedFileNameComesFromTheSaveDialog) {
   p.AnswerFile((dir / "chosen.bmp").string()).AnswerCancel();
   ASSERT_TRUE(Run("E 1 BITMAP 0 0 0 0 0 \"?\"", &hooks));
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].fileName, (dir / "chosen.bmp").string());
+  EXPECT_TRUE(fs::exists(dir / "chosen.bmp"));
   // Cancelled: nothing painted, the line fails.
+  const int before = window.view.presented;
   EXPECT_FALSE(Run("E 1 BITMAP 0 0 0 0 0 \"?\"", &hooks));
-  EXPECT_EQ(requests.size(), 1u);
+  EXPECT_EQ(window.view.presented, before);
 }
 
 TEST_F(BitmapLine, NetworkWithoutVertexDataFailsAndEditionWithoutDataSucceeds) {
@@ -97,28 +93,35 @@ TEST_F(BitmapLine, NetworkWithoutVertexDataFailsAndEditionWithoutDataSucceeds) {
   EXPECT_FALSE(Run("E 2 BITMAP 0 0 0 0 0 \"pic.bmp\"", &hooks));
   st.VertexDataKept = false;
   EXPECT_TRUE(Run("E 2 BITMAP 0 0 0 0 0 \"pic.bmp\"", &hooks));
-  EXPECT_TRUE(requests.empty());
+  EXPECT_EQ(window.view.presented, 0);
 }
 
-// DRAW draws in the program's drawing window, layout lines repaint it, and
-// DRAWWINDOW OFF keeps the window out of it.
-TEST_F(BitmapLine, DrawAndLayoutLinesReachTheDrawingWindow) {
-  std::vector<BitmapRequest> drawn;
-  int repaints = 0;
-  hooks.drawInWindow = [&](const BitmapRequest& r) { drawn.push_back(r); };
-  hooks.repaintDrawing = [&] { ++repaints; };
+// DRAW draws in the program's drawing window, layout lines show it with
+// the new layout, and DRAWWINDOW OFF keeps the window out of it (DRAW still
+// logs and keeps its switches).
+TEST_F(BitmapLine, DrawAndLayoutLinesShowTheDrawingWindow) {
   ASSERT_TRUE(Run("E 1 DRAW 1 0 0 0 0", &hooks));
-  ASSERT_EQ(drawn.size(), 1u);
-  EXPECT_TRUE(drawn[0].drawPartition);
-  EXPECT_FALSE(drawn[0].drawVector);
+  EXPECT_TRUE(window.view.shown);
+  EXPECT_EQ(window.view.presented, 1);
+  EXPECT_TRUE(window.session.ds.DrawPartition);
+  EXPECT_NE(Log().find("E 1 DRAW 1 0 0 0 0\r\n"), std::string::npos);
+
+  window.view.shown = false;
   ASSERT_TRUE(Run("E 1 CIRCULAR", &hooks));
-  EXPECT_EQ(repaints, 1);
+  EXPECT_TRUE(window.view.shown);
+  EXPECT_EQ(window.view.presented, 2);
+  ASSERT_TRUE(Run("E 1 KAMADA", &hooks));
+  EXPECT_EQ(window.view.presented, 3);
 
   st.DrawWindowOff = true;
-  ASSERT_TRUE(Run("E 1 DRAW 1 0 0 0 0", &hooks));
+  window.view.shown = false;
+  ASSERT_TRUE(Run("E 1 DRAW 0 0 0 0 0", &hooks));
   ASSERT_TRUE(Run("E 1 CIRCULAR", &hooks));
-  EXPECT_EQ(drawn.size(), 1u);
-  EXPECT_EQ(repaints, 1);
+  ASSERT_TRUE(Run("E 1 KAMADA", &hooks));
+  EXPECT_FALSE(window.view.shown);
+  EXPECT_EQ(window.view.presented, 3);
+  EXPECT_FALSE(window.session.ds.DrawPartition);
+  EXPECT_NE(Log().find("E 1 DRAW 0 0 0 0 0\r\n"), std::string::npos);
 }
 
 }  // namespace

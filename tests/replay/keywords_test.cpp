@@ -1,5 +1,6 @@
 // The keywords that workers write to the session log, against the rows that
-// replay them.
+// replay them: the ratchet of the keywords without a row, and the table of
+// one replay per keyword.
 //
 // tests/common/logged_keywords.h lists every keyword some worker logs (each
 // test program checks that while its tests run). The ratchet file
@@ -11,13 +12,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/logged_keywords.h"
 #include "common/test_folder.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "replay/fake_view.h"
 #include "replay/interpreter.h"
+#include "replay/runner.h"
 
 namespace vexal {
 namespace {
@@ -63,6 +70,526 @@ TEST(LoggedKeywords, UnreplayedListIsUpToDate) {
          "(tests/common/logged_keywords.h) that no replay row knows. Its content must be "
          "exactly (between the lines):\n-----\n"
       << expected << "-----";
+}
+
+// ---- One replay per logged keyword ----
+//
+// Every keyword of kLoggedKeywords that a row replays has a case here: the
+// line as its worker writes it, replayed on a small fixture (the files of
+// data/keywords, read as networks 1 and 2, partitions 1 to 3, permutations 1
+// and 2, vectors 1 and 2, cluster 1 and hierarchy 1), with the command lines
+// it must leave in the session log ("Msg" lines aside) and no question asked,
+// as File > Repeat Session and the start-up macro run it. Object numbers are
+// taken as written; "{dir}" stands for the test's folder. A new keyword gets
+// its case in the same commit as its row.
+
+struct KeywordCase {
+  const char* line;                   // the line a worker writes
+  std::vector<std::string> expected = {};  // what the replay logs; empty: the line itself
+  const char* before = nullptr;       // lines run first (unlogged), e.g. making a file
+};
+
+const KeywordCase kCases[] = {
+    // Partitions.
+    {"C 4 ADDP 1 2 (6)"},
+    {"C 4 BIN 1 [1-2] (6)"},
+    {"C 4 BINCLS 1 1 (6)"},
+    {"C 4 CAN 1 [1] (6)"},
+    {"C 4 CANDECR 1 (6)"},
+    {"C 1 CLUNAME renamed &#233;"},
+    {"C 4 COMP 1 [2] [1] (6)"},
+    {"C 4 CONSTANTC 3 (6)"},
+    {"C 4 CORE 1 [2] (6)"},
+    {"C 4 COVERWITHP 1 2 1 (6)"},
+    {"C 4 DEFAULTVERTPART 1 6 (6)"},
+    {"C 4 INFLDOM 1 [2,0] (6)"},
+    {"C 4 INFLUENCE 1 2 [2] (6)"},
+    {"C 4 NEIG 1 [2,2,1] (6)"},
+    {"C 6 NEIS 1 1 [1,2] (6)"},
+    {"C 1 DC  (6)"},
+    {"C 3 DC1  (3)"},
+    {"C 4 DEGC 1 [2] (6)"},
+    {"C 4 DEP 2 (6)"},
+    {"C 4 EXPP 1 2 1 (6)"},
+    {"C 4 EXPPEXT 1 2 3 [1] (6)"},
+    {"C 4 EXTP 1 2 [1] (3)"},
+    {"C 4 FUNCCOMPPARTPART 1 2 (6)"},
+    {"C 4 FUNCCOMPPARTPERM 1 1 (6)"},
+    {"C 4 FUNCCOMPPERMPART 1 1 (6)"},
+    {"C 4 FUNCCOMPPERMPERM 2 1 (3)"},
+    {"C 4 FUSECL 1 9 [1,2] (6)"},
+    {"C 4 FUSEP 1 3 (9)"},
+    {"C 4 HIEPAR 1 (6)"},
+    {"C 1 INFO2CLU1 1 2 (6)"},
+    {"C 1 INFO2CLU2 1 2 (6)"},
+    {"C 1 INFOCLU1 1 1 0 1 1 (6)"},
+    {"C 1 INFOCLU2 1 0 1 1 (6)"},
+    {"C 4 INFPAR 1 (3)"},
+    {"C 4 INFPARVEC 1 1 (3)"},
+    {"C 4 INTERSECTP 1 2 (6)"},
+    {"C 4 MAKEPERMPAR 1 [2] (6)"},
+    {"C 4 MAKETRUNCPAR 2 (6)"},
+    {"C 4 MAKEVECPAR 1 [2.5 4.5] (6)"},
+    {"C 4 MAKEVECPARSTEP 1 [-1.000,2.000] (6)"},
+    {"C 4 MAXP 1 2 (6)"},
+    {"C 4 MERGEP 1 2 1 (6)"},
+    {"C 4 MINP 1 2 (6)"},
+    {"C 4 MPAR 1 (6)"},
+    {"C 1 PUT 2 7"},
+    {"C 4 RANDOMC 2 (6)"},
+    {"C 4 RANDOMC2M 3 3 2 2 (6)"},
+    {"C 4 RDC \"{dir}/p1.clu\" (6)"},
+    {"C 4 REORPART 1 1 (6)"},
+    {"C 1 WC \"{dir}/out.clu\" (6)"},
+    {"C 1 WDEFL [1] \"{dir}/sel.net\" (6)"},
+    // Drawing, layouts, pictures and line edits.
+    {"E 1 ADDA [2,4] (6)"},
+    {"E 1 ADDE [2,4] (6)"},
+    {"E 1 BITMAP 1 0 0 0 0 \"{dir}/pic.bmp\""},
+    {"E 1 CHRNUMA [1,2,1, 1.0000, 5] (6)", {"E 1 CHRNUMA [1,2,1 1.0000 5] (6)"}},
+    {"E 1 CHRNUME [5,6,1, 1.0000, 4] (6)", {"E 1 CHRNUME [5,6,1 1.0000 4] (6)"}},
+    {"E 1 CHVALA [1,2,1, 1.0000, 2.5000] (6)", {"E 1 CHVALA [1,2,1 1.0000 2.5000] (6)"}},
+    {"E 1 CHVALE [5,6,1, 1.0000, -3.0000] (6)", {"E 1 CHVALE [5,6,1 1.0000 -3.0000] (6)"}},
+    {"E 1 CIRCULAR"},
+    {"E 1 DELA [1,2,1,1.0000] (6)"},
+    {"E 1 DELE [5,6,1,1.0000] (6)"},
+    {"E 1 DRAW 1 1 0 0 0"},
+    {"E 1 EPS 1 0 0 0 0 \"{dir}/pic.eps\""},
+    {"E 1 FRUCHT"},
+    {"E 1 FRUCHT3D"},
+    {"E 1 KAMADA"},
+    {"E 1 KAMADACOMP"},
+    {"E 1 LAYERSNY 1"},
+    {"E 1 LAYERSNZ 1"},
+    {"E 1 LAYERSRY 1"},
+    {"E 1 LAYERSRZ 1"},
+    {"E 1 NORMLAYOUT1"},
+    {"E 1 NORMLAYOUT2"},
+    {"E 1 PARTCIRCULAR 1"},
+    {"E 1 PERMUTCIRCULAR 1"},
+    {"E 1 RANDOMCIRCULAR"},
+    {"E 1 REFLECTYAXIS"},
+    {"E 1 RESIZELAYOUT 0.500 0.800 1.000"},
+    {"E 1 ROT3D 0.000 0.000 1.000 36 10.000"},
+    {"E 1 ROTATELAYOUT -45.000"},
+    {"E 1 SVG 1 0 0 0 0 \"{dir}/pic.svg\" 1 0"},
+    {"E 1 TILE"},
+    {"E 1 TRANSLATELAYOUT 0.100 -0.100 0.000"},
+    // Hierarchies.
+    {"H 1 CHNAME [A [1],first - one] (6)"},
+    {"H 1 CHTYPE [B [2],2] (6)"},
+    {"H 1 DH  (6)"},
+    {"H 1 DH1  (6)"},
+    {"H 1 HIENAME tree"},
+    {"H 1 HIERDENDRO 1 \"{dir}/tree.eps\" 0 (6)"},
+    {"H 2 INFOHIE 2 1 (6)", {}, "H 2 MHIE 2 2 (6)"},
+    {"H 2 MHIE 1 2 (6)"},
+    {"H 2 MHIEDN 1 2 (6)"},
+    {"H 2 MHIEUP 1 1 (6)"},
+    {"H 2 RDH \"{dir}/h.hie\" (6)"},
+    {"H 1 WH \"{dir}/out.hie\" (6)"},
+    // Networks and projects.
+    {"N 3 1MODE2MODE 1 (12)"},
+    {"N 4 2MODE1MODE 3 (2)", {}, "N 3 RDN \"{dir}/tm.net\" (4)"},
+    {"N 4 2MODE1MODESIMPLE 3 1 (4)", {}, "N 3 RDN \"{dir}/tm.net\" (4)"},
+    {"N 3 ABSLINVAL 1 1 (6)"},
+    {"N 3 ABSSQRTLINVAL 1 1 (6)"},
+    {"N 4 ADDEXP 1 3 1 (10)", {}, "N 3 RDN \"{dir}/tm.net\" (4)"},
+    {"N 3 ADDLINVAL 1 -2.5000 1 (6)"},
+    {"N 3 ADDNET 1 2 (12)"},
+    {"N 3 ADDSIBL0 1 (6)"},
+    {"N 3 ADDSIBL1 1 (6)"},
+    {"N 3 ADDSS 2 [1.000]  (8)"},
+    {"N 4 AFFIL 3 TRUE TRUE FALSE (2)", {}, "N 3 RDN \"{dir}/tm.net\" (4)"},
+    {"N 4 AFFILMRN 3 4 TRUE FALSE TRUE (2)", {}, "N 3 RDN \"{dir}/tm.net\" (4)\nC 4 CONSTANTC 1 (4)"},
+    {"N 4 AFFILMULT 3 TRUE TRUE (2)", {}, "N 3 RDN \"{dir}/tm.net\" (4)"},
+    {"N 3 ATOE 1 (6)"},
+    {"N 3 BATOAMAX 2 (6)"},
+    {"N 3 BATOAMIN 2 (6)"},
+    {"N 3 BATOEMAX 1 (6)"},
+    {"N 3 BATOEMIN 1 (6)"},
+    {"N 3 BATOESUM 1 (6)"},
+    {"N 3 CANONREL 1 1 (6)"},
+    {"N 1 CHRELNUMLAB 1 [1-2] 5 \"x &#38; y\""},
+    {"N 3 CROSSDIFFERENCE 1 2 (6)"},
+    {"N 3 CROSSINTERSECT 1 2 4 (6)"},
+    {"N 3 DEFAULTLAB 1 (6)"},
+    {"N 1 DIAMETER 1 (6)"},
+    {"N 3 DIFFERENCE 1 2 (6)"},
+    {"N 3 DLOOPS 1 (6)"},
+    {"N 3 ETOA 1 (6)"},
+    {"N 3 EXPLINVAL 1 1 (6)"},
+    {"N 3 FUSE 1 2 (6)"},
+    {"N 4 GEODES 1 (6)"},
+    {"N 3 INTERSECT 1 2 1 (6)"},
+    {"N 3 LINVALTORELNUM 1 (6)"},
+    {"N 3 LNLINVAL 1 1 (6)"},
+    {"N 3 MAFL1N 1 1  (3)"},
+    {"N 3 MAFLLN 1 1  (3)"},
+    {"N 3 MAXCONSTLINVAL 1 -1.0000 1 (6)"},
+    {"N 3 MAXF1C 1 [1,4] (2)"},
+    {"N 3 MAXF1N 1 [1,4] (2)"},
+    {"N 3 MAXFLC 1 [1,4] (2)"},
+    {"N 3 MAXFLN 1 [1,4] (2)"},
+    {"N 3 MINCONSTLINVAL 1 2.0000 1 (6)"},
+    {"N 3 MRNTO3MODE 1 (13)"},
+    {"N 3 MULLINVAL 1 by 2.0000 1 (6)"},
+    {"N 3 MULTEXTR 1 [1-2] (6)"},
+    {"N 3 MULTIPLYNET 1 2 1 (6)"},
+    {"N 5 NORM12 4 1 (2)", {}, "N 3 RDN \"{dir}/tm.net\" (4)\nN 4 2MODE1MODE 3 (2)"},
+    {"N 3 NORMAXLINVAL 1 1 (6)"},
+    {"N 3 NORSUMLINVAL 1 1 (6)"},
+    {"N 3 PARTTOMRN 1 1 (6)"},
+    {"N 3 POWERLINVAL 1 to 0.5000 1 (6)"},
+    {"N 3 RELNUMTOLINVAL 1 (6)"},
+    {"N 3 REMARC 1 (6)"},
+    {"N 3 REMEDG 1 (6)"},
+    {"N 3 REMLINH 1 2.0000 (6)"},
+    {"N 3 REMLININT 1 1.0000 2.0000 (6)"},
+    {"N 3 REMLINL 1 -0.2000 (6)"},
+    {"N 3 REMLINVALVERT 2 1 2 0 (6)"},
+    {"N 3 REMLOWER 1 (6)"},
+    {"N 3 REMUPPER 1 (6)"},
+    {"N 3 SHP1C 1 [1,3] (3)"},
+    {"N 3 SHP1N 1 [1,3] (3)"},
+    {"N 3 SHPA1C 1 [1,3,2.0000] (3)"},
+    {"N 3 SHPA1N 1 [1,3,2.0000] (3)"},
+    {"N 3 SHPALC 1 [1,3,5.0000] (3)"},
+    {"N 3 SHPALN 1 [1,3,3.5000] (3)"},
+    {"N 3 SHPLC 1 [1,3] (3)"},
+    {"N 3 SHPLN 1 [1,3] (3)"},
+    {"N 3 SIMPLD 1 (6)"},
+    {"N 3 SIMPLMAX 1 (6)"},
+    {"N 3 SIMPLMIN 1 (6)"},
+    {"N 3 SIMPLS 1 (6)"},
+    {"N 3 SIMPLSINGLE 1 (6)"},
+    {"N 3 SORTLINEASC 1 (6)"},
+    {"N 3 SORTLINEDESC 1 (6)"},
+    {"N 3 TRAN 1 (6)"},
+    {"N 4 TRAN2M 3 (4)", {}, "N 3 RDN \"{dir}/tm.net\" (4)"},
+    {"N 3 TRUNCLINVAL 1 1 (6)"},
+    {"N 3 VALTOLAB 1 (6)"},
+    {"N 3 ADDLABNET 1 \"{dir}/labels.net\" 1 (6)"},
+    {"N 1 DN  (6)"},
+    {"N 2 DN1  (6)"},
+    {"N 3 EXT 1 1 [1-2] 1 (4)"},
+    {"N 1 INFONET 1 -2 1 (6)"},
+    {"N 3 NCOPY 1 [2]  (8)"},
+    {"N 1 NETINDICES 1 (6)"},
+    {"N 1 NETNAME renamed network"},
+    {"N 3 RDN \"{dir}/g.net\" (6)"},
+    {"N 9999 RDVXP \"{dir}/all.vxp\"", {}, "N 9999 WRVXP \"{dir}/all.vxp\""},
+    {"N 3 SORTLINE 1 (6)"},
+    {"N 1 WN \"{dir}/out.net\" 1 (6)"},
+    {"N 1 WRITER R"},
+    {"N 9999 WRVXP \"{dir}/all.vxp\""},
+    // Permutations.
+    {"P 1 DP  (6)"},
+    {"P 2 DP1  (3)"},
+    {"P 3 FUNCCOMPPERMPERM 1 1 (6)"},
+    {"P 3 FUSEPERM 1 2 (9)"},
+    {"P 3 HIEPERM 1 (6)"},
+    {"P 3 IDPERM (6)"},
+    {"P 3 INVPERM 1 (6)"},
+    {"P 3 MAKEVECPERM 2 (6)"},
+    {"P 3 MIRRORPERM 1 (6)"},
+    {"P 3 MPER 1 (6)"},
+    {"P 3 NUMB 1 [2 2] (6)"},
+    {"P 1 PERNAME order"},
+    {"P 1 PUT 1 3"},
+    {"P 3 RCM 1 1 (6)"},
+    {"P 3 RDP \"{dir}/p6.per\" (6)"},
+    {"P 3 RNDP  (6)"},
+    {"P 3 RNDP2M [2] (6)"},
+    {"P 1 WP \"{dir}/out.per\" (6)"},
+    // Clusters.
+    {"S 1 ADDCLS 2"},
+    {"S 1 ADDCLSP 1"},
+    {"S 2 CLSADJ 1 3 [5] (1)"},
+    {"S 1 CLSNAME members"},
+    {"S 2 COMCLS (6)"},
+    {"S 1 DELCLS 3"},
+    {"S 1 DS  (3)"},
+    {"S 1 DS1  (3)"},
+    {"S 2 EMPTYCLS  (0)"},
+    {"S 2 HIECLS 1 [B [2]] (3)"},
+    {"S 2 MCLS 1 [1] (2)"},
+    {"S 2 RDS \"{dir}/c.cls\" (3)"},
+    {"S 1 WDEFLC \"{dir}/members.net\" (3)"},
+    {"S 1 WS \"{dir}/out.cls\" (3)"},
+    // Vectors.
+    {"V 3 ABS1VEC 1 (6)"},
+    {"V 3 ADDCONSTVEC 1 2.5000 (6)"},
+    {"V 3 ADDV 1 2 (6)"},
+    {"V 3 BETWEEN 1 (6)"},
+    {"V 4 CARTPOL 1 2 (6)"},
+    {"V 4 CARTPOLN 1 2 (6)"},
+    {"V 3 CLOSE 1 [2] (6)"},
+    {"V 3 CONSTANTVEC -2.5000 (6)"},
+    {"V 3 DIVV 1 2 (6)"},
+    {"V 3 DISTRDISTALL 1 (6)"},
+    {"V 3 DISTRDISTCLS 1 1 (6)"},
+    {"V 5 NEIS 1 1 [1,2] (6)"},
+    {"V 1 DV  (6)"},
+    {"V 2 DV1  (6)"},
+    {"V 3 EXP1VEC 1 (6)"},
+    {"V 3 EXTV 1 1 [1] (2)"},
+    {"V 3 FUNCCOMPPARTVECT 1 1 (6)"},
+    {"V 3 FUNCCOMPPERMVECT 1 1 (6)"},
+    {"V 3 FUSEV 1 2 (12)"},
+    {"V 1 INFO2VEC 1 2 (6)"},
+    {"V 1 INFOVEC1 1 1  3 1 #3"},
+    {"V 1 INFOVEC2 1 3 1 #3"},
+    {"V 3 INV1VEC 1 (6)"},
+    {"V 4 LINREG 1 2 (6)"},
+    {"V 3 LN1VEC 1 (6)"},
+    {"V 3 MAKEPERMVEC 1 (6)"},
+    {"V 3 MAXV 1 2 (6)"},
+    {"V 3 MINV 1 2 (6)"},
+    {"V 3 MUL1VEC 1 by -1.5000 (6)"},
+    {"V 3 MULV 1 2 (6)"},
+    {"V 3 MVEC 1 (6)"},
+    {"V 3 NORMAX1VEC 1 (6)"},
+    {"V 3 NORSUM1VEC 1 (6)"},
+    {"V 4 POLCART 1 2 (6)"},
+    {"V 4 POLCARTN 1 2 (6)"},
+    {"V 3 POWER1VEC 1 to 2.0000 (6)"},
+    {"V 1 PUT 2                       7.500000"},
+    {"V 3 RDV \"{dir}/v1.vec\" (6)"},
+    {"V 3 REORVECT 1 1 (6)"},
+    {"V 3 SHRV 1 1 [0,1] (4)"},
+    {"V 3 SQRT1VEC 1 (6)"},
+    {"V 3 STAND1VEC 1 (6)"},
+    {"V 3 SUBV 1 2 (6)"},
+    {"V 3 TRUNC1VEC 1 (6)"},
+    {"V 1 VECNAME values"},
+    {"V 1 WV \"{dir}/out.vec\" 0 (6)"},
+};
+
+// gtest shows a case by its line.
+void PrintTo(const KeywordCase& c, std::ostream* os) { *os << c.line; }
+
+// "<kind> <KEYWORD>" of a command line.
+std::string KeywordOfLine(std::string_view line) {
+  std::size_t pos = 0;
+  std::string kind = NextToken(line, pos);
+  NextToken(line, pos);
+  return kind + " " + NextToken(line, pos);
+}
+
+std::string InFolder(std::string text, const std::string& dir) {
+  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir);
+  return text;
+}
+
+TEST(LoggedKeywords, EveryReplayedKeywordHasItsCase) {
+  MacroInterpreters rows;
+  RegisterMacroLines(rows);
+  std::set<std::string> cased;
+  for (const KeywordCase& c : kCases) {
+    const std::string k = KeywordOfLine(c.line);
+    EXPECT_TRUE(cased.insert(k).second) << "two cases for " << k;
+    EXPECT_NE(std::find(std::begin(kLoggedKeywords), std::end(kLoggedKeywords), k),
+              std::end(kLoggedKeywords))
+        << "the case \"" << c.line << "\" is of a keyword that tests/common/logged_keywords.h "
+        << "does not list";
+  }
+  for (std::string_view k : kLoggedKeywords) {
+    const Keyword s = Split(k);
+    if (rows.Knows(s.kind, s.word)) {
+      EXPECT_TRUE(cased.count(std::string(k)))
+          << k << " is replayed but has no case in kCases (tests/replay/keywords_test.cpp)";
+    }
+  }
+}
+
+// The fixture's objects in a folder of the test's own, the drawing window
+// without Qt, the log restarted after them.
+class KeywordFixture : public test::FolderTest {
+ protected:
+  void SetUp() override {
+    RegisterMacroLines(rows);
+    namespace fs = std::filesystem;
+    for (const auto& e : fs::directory_iterator(VEXAL_TEST_DATA "/keywords"))
+      fs::copy_file(e.path(), dir / e.path().filename());
+    settings.main.LocateRGui = "R";
+    hooks.settings = &settings;
+    hooks.drawing = &window.session;
+    for (const char* line :
+         {"N 1 RDN \"{dir}/g.net\"", "N 2 RDN \"{dir}/dag.net\"", "C 1 RDC \"{dir}/p1.clu\"",
+          "C 2 RDC \"{dir}/p2.clu\"", "C 3 RDC \"{dir}/p3.clu\"", "P 1 RDP \"{dir}/p6.per\"",
+          "P 2 RDP \"{dir}/p3.per\"", "V 1 RDV \"{dir}/v1.vec\"", "V 2 RDV \"{dir}/v2.vec\"",
+          "S 1 RDS \"{dir}/c.cls\"", "H 1 RDH \"{dir}/h.hie\""})
+      ASSERT_TRUE(Run(line)) << line;
+    // The first network, partition, vector and permutation are current.
+    ASSERT_TRUE(Run("E 1 DRAW 1 1 0 0 0"));
+    ASSERT_TRUE(Run("P 1 PUT 1 2"));
+  }
+
+  bool Run(const char* line) {
+    return RunMacroFile(st, rows, "", MacroOffsets{}, InFolder(line, dir.string()), &hooks);
+  }
+
+  // The command lines of the log: neither header, "Msg" nor empty lines.
+  std::vector<std::string> Commands() const {
+    std::vector<std::string> out;
+    bool header = true;
+    for (std::string line; const std::string& l : Lines(Log())) {
+      line = l;
+      if (header) {
+        header = !line.empty();
+        continue;
+      }
+      if (!line.empty() && line.rfind("Msg ", 0) != 0) out.push_back(line);
+    }
+    return out;
+  }
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      out.push_back(text.substr(start, end - start - (end > start && text[end - 1] == '\r')));
+    return out;
+  }
+
+  MacroInterpreters rows;
+  WindowSettings settings;
+  test::FakeDrawingWindow window{st};
+  MacroHooks hooks;
+};
+
+class KeywordReplay : public KeywordFixture, public ::testing::WithParamInterface<KeywordCase> {};
+
+TEST_P(KeywordReplay, ReplaysWithoutQuestionsAndLogsOnce) {
+  const KeywordCase& c = GetParam();
+  if (c.before != nullptr) {
+    std::string before = c.before;
+    for (std::size_t start = 0, end; start < before.size(); start = end + 1) {
+      end = std::min(before.find('\n', start), before.size());
+      const std::string line = before.substr(start, end - start);
+      ASSERT_TRUE(Run(line.c_str())) << line;
+    }
+  }
+  ASSERT_TRUE(WriteSessionLogHeader(st));  // the log holds the case alone
+  const std::size_t messages = p.messages.size();
+  bool ok = false;
+  try {
+    ok = Run(c.line);
+  } catch (const ScriptedPlatform::Unanswered& e) {
+    FAIL() << "the replay of \"" << c.line << "\" asked: " << e.what();
+  }
+  EXPECT_TRUE(ok) << c.line;
+  EXPECT_TRUE(p.queries.empty() && p.fileDialogs.empty()) << "a question was asked";
+  for (std::size_t k = messages; k < p.messages.size(); ++k)
+    ADD_FAILURE() << "message: " << p.messages[k].text;
+  std::vector<std::string> expected;
+  for (const std::string& e : c.expected.empty() ? std::vector<std::string>{c.line} : c.expected)
+    expected.push_back(InFolder(e, dir.string()));
+  EXPECT_EQ(Commands(), expected);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<KeywordCase>& info) {
+  std::string name = KeywordOfLine(info.param.line);
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLoggedKeyword, KeywordReplay, ::testing::ValuesIn(kCases), CaseName);
+
+// Under Macro > Play the rows offer the values of their line for change (a
+// cancelled question fails the line and makes nothing); the new values are
+// what the worker logs.
+TEST_F(KeywordFixture, MacroPlayOffersTheLinesValues) {
+  const struct {
+    const char* line;
+    const char* answer;  // nullptr: Cancel
+    const char* logged;  // nullptr: the line fails
+  } cases[] = {
+      {"N 3 NCOPY 1 [2]  (8)", "3", "N 3 NCOPY 1 [3]  (9)"},
+      {"N 3 NCOPY 1 [2]  (8)", nullptr, nullptr},
+      {"C 4 BIN 1 [?] (6)", "1 3", "C 4 BIN 1 [1,3] (6)"},
+      {"V 3 MUL1VEC 1 by -1.5000 (6)", "2", "V 3 MUL1VEC 1 by 2.0000 (6)"},
+      {"S 2 HIECLS 1 [B [2]] (3)", "D [2.5]", "S 2 HIECLS 1 [D [2.5]] (3)"},
+      {"S 2 HIECLS 1 [B [2]] (3)", nullptr, nullptr},
+  };
+  st.PlayingMacroFile = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    const std::size_t networks = st.Networks.size(), clusters = st.Clusters.size();
+    if (c.answer != nullptr) p.AnswerText(c.answer);
+    else p.AnswerCancel();
+    EXPECT_EQ(Run(c.line), c.logged != nullptr);
+    EXPECT_EQ(p.PendingAnswers(), 0u);
+    if (c.logged != nullptr) {
+      EXPECT_EQ(Commands(), std::vector<std::string>{c.logged});
+    } else {
+      EXPECT_TRUE(Commands().empty());
+      EXPECT_EQ(st.Networks.size(), networks);
+      EXPECT_EQ(st.Clusters.size(), clusters);
+    }
+  }
+}
+
+// The inline edits write the line as read but with the number of the object
+// in this run: replayed after other objects were made, their lines still
+// name the objects they changed, so the new log replays to the same edits.
+TEST_F(KeywordFixture, InlineEditsLogTheNumbersOfThisRun) {
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  MacroOffsets shifted{};
+  shifted[static_cast<int>(MacroRole::Partition)] = 1;
+  shifted[static_cast<int>(MacroRole::Vector)] = 1;
+  for (const char* line : {"C 1 PUT 2 7", "V 1 PUT 3 -1.5", "S 1 ADDCLS 6", "S 1 DELCLS 6"})
+    ASSERT_TRUE(RunMacroFile(st, rows, "", shifted, line, &hooks)) << line;
+  EXPECT_EQ(st.Partitions[1]->p[2], 7);
+  EXPECT_DOUBLE_EQ(st.Vectors[1]->p[3], -1.5);
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"C 2 PUT 2 7", "V 2 PUT 3 -1.5", "S 1 ADDCLS 6",
+                                                  "S 1 DELCLS 6"}));
+}
+
+// Lines with missing or malformed fields, objects that do not exist, files
+// that cannot be read: a message, the line fails (a file run stops there),
+// nothing is made or logged and nothing made before is lost.
+TEST_F(KeywordFixture, BadLinesFailWithAMessageAndChangeNothing) {
+  const struct {
+    const char* line;
+    const char* message;  // the beginning of the first message shown
+  } cases[] = {
+      {"H 1 CHNAME A,B (6)", "Incomplete macro line ([<old name>,<new name>] missing)"},
+      {"H 1 CHTYPE [A [1] 2] (6)", "Incomplete macro line ([<name>,<type>] missing)"},
+      {"H 1 CHTYPE [nowhere,1] (6)", "Node nowhere not found!"},
+      {"H 1 CHTYPE [A [1],7] (6)", "Type of node must be 0, 1, 2 or 3!"},
+      {"H 9 CHNAME [A [1],x] (6)", "No hierarchy 9"},
+      {"S 2 HIECLS 1 [nowhere] (0)", "Cluster nowhere not found!"},
+      {"N 9999 RDVXP \"{dir}/none.vxp\"", "Cannot open file"},
+      {"N 3 ADDLABNET 1 \"{dir}/none.net\" 1 (6)", "Cannot open file"},
+      {"N 3 ADDLABNET 7 \"{dir}/labels.net\" 1 (6)", "No network 7"},
+      {"N 3 EXT 1 9 [1] 1 (4)", "No partition 9"},
+      {"N 3 EXT 1 1 (4)", "Incomplete macro line"},
+      {"N 3 SORTLINE 7 (6)", "No network 7"},
+      {"E 1 ADDE [1,99] (6)", "Vertex number out of range!"},
+      {"E 1 CHVALE [5] (6)", "Incomplete macro line"},
+      {"C 4 ADDP 1 3 (6)", "Partitions must be of same dimensions!"},
+      {"V 3 ADDV 1 9 (6)", "No vector 9"},
+      {"V 3 FOO 1 (6)", "Unknown command: V 3 FOO 1 (6)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    const std::size_t counts[] = {st.Networks.size(), st.Partitions.size(),
+                                  st.Vectors.size(),  st.Clusters.size(),
+                                  st.Hierarchies.size()};
+    const std::size_t shown = p.messages.size();
+    EXPECT_FALSE(Run(c.line));
+    ASSERT_GT(p.messages.size(), shown);
+    EXPECT_EQ(p.messages[shown].text.rfind(InFolder(c.message, dir.string()), 0), 0u)
+        << p.messages[shown].text;
+    EXPECT_TRUE(Commands().empty());
+    const std::size_t after[] = {st.Networks.size(), st.Partitions.size(), st.Vectors.size(),
+                                 st.Clusters.size(), st.Hierarchies.size()};
+    EXPECT_TRUE(std::equal(std::begin(counts), std::end(counts), std::begin(after)));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Replay of the line editor's lines: each changes the network as the editor
-// did and logs its line again, only when it found and changed a line.
+// did and writes its line once, also when it found nothing to change.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -52,13 +52,16 @@ TEST_F(LineEditLines, EachLineReplaysAndLogsItself) {
   } cases[] = {
       {"E 1 ADDE [1,4] (5)", "E 1 ADDE [1,4] (5)"},
       {"E 1 ADDA [5,3] (5)", "E 1 ADDA [5,3] (5)"},
-      {"E 1 CHVALA [3,4,2, -2.0000, 3.5000] (5)", "E 1 CHVALA [3,4,2, -2.0000, 3.5000] (5)"},
-      {"E 1 CHRNUMA [3,4,2, 3.5000, 6] (5)", "E 1 CHRNUMA [3,4,2, 3.5000, 6] (5)"},
-      {"E 1 DELA [3,4,6,3.5000] (5)", "E 1 DELA [3,4,6,3.5000] (5)"},
+      // The values of a change as they were read.
+      {"E 1 CHVALA [3,4,2, -2.0000, 3.5000] (5)", "E 1 CHVALA [3,4,2 -2.0000 3.5000] (5)"},
+      {"E 1 CHRNUMA [3,4,2, 3.5, 6] (5)", "E 1 CHRNUMA [3,4,2 3.5 6] (5)"},
+      {"E 1 DELA [3,4,6,3.5] (5)", "E 1 DELA [3,4,6,3.5000] (5)"},
       {"E 1 DELE [2,1,1,1.0000] (5)", "E 1 DELE [2,1,1,1.0000] (5)"},
   };
   for (const auto& c : cases) {
+    const std::size_t before = Log().size();
     ASSERT_TRUE(Run(c.line)) << c.line;
+    EXPECT_EQ(Log().size(), before + 1) << c.line;
     EXPECT_EQ(Log().back(), c.logged);
   }
   EXPECT_NE(FindLine(*net, 1, 4, true, true), NilLine);
@@ -69,18 +72,23 @@ TEST_F(LineEditLines, EachLineReplaysAndLogsItself) {
   EXPECT_EQ(net->LineCount(), 2u);
 }
 
-TEST_F(LineEditLines, LinesThatFindNothingChangeAndLogNothing) {
-  const std::size_t logs = Log().size();
+TEST_F(LineEditLines, LinesThatFindNothingChangeNothingButAreLogged) {
   EXPECT_TRUE(Run("E 1 DELE [1,2,1,5.0000] (5)"));
   EXPECT_TRUE(Run("E 1 CHVALE [1,2,3, 1.0000, 2.0000] (5)"));
   EXPECT_TRUE(Run("E 1 CHRNUME [1,2,1, 1.0000, -4] (5)"));  // no relation -4
   EXPECT_EQ(net->LineCount(), 2u);
   EXPECT_EQ(net->L(FindLine(*net, 1, 2, true, true)).nnum, 1);
-  EXPECT_EQ(Log().size(), logs);
-  // Vertices outside the network fail the line with a message.
+  EXPECT_DOUBLE_EQ(net->L(FindLine(*net, 1, 2, true, true)).val, 1.0);
+  const std::vector<std::string> log = Log();
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[log.size() - 3], "E 1 DELE [1,2,1,5.0000] (5)");
+  EXPECT_EQ(log[log.size() - 2], "E 1 CHVALE [1,2,3 1.0000 2.0000] (5)");
+  EXPECT_EQ(log[log.size() - 1], "E 1 CHRNUME [1,2,1 1.0000 -4] (5)");
+  // Vertices outside the network fail the line with a message, unlogged.
   EXPECT_FALSE(Run("E 1 ADDE [1,6] (5)"));
   EXPECT_FALSE(Run("E 1 DELA [0,2,1,1.0000] (5)"));
   EXPECT_EQ(net->LineCount(), 2u);
+  EXPECT_EQ(Log().size(), log.size());
   EXPECT_FALSE(p.messages.empty());
 }
 

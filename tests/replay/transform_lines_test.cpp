@@ -20,10 +20,16 @@
 #include "replay/interpreter.h"
 #include "replay/runner.h"
 #include "transform/linevalues.h"
+#include "transform/extract.h"
 #include "transform/modes.h"
 #include "transform/multiply.h"
 #include "transform/relations.h"
+#include "transform/shrink.h"
 #include "transform/sortlines.h"
+#include "core/intlists.h"
+#include "objects/clusters.h"
+#include "objects/hierarchy.h"
+#include "objects/subnet.h"
 #include "objects/partitions.h"
 #include "transform/twonet.h"
 #include "transform/single.h"
@@ -273,6 +279,91 @@ TEST_F(TransformReplay, ModesRelationsAndLineOrder) {
       st.CurrentNetwork = st.Networks[2].get();
       return NormalizeOneModeNetwork(st, rule);
     });
+  ExpectReplays(steps);
+}
+
+// Files of the other kinds, made by a session of their own so that session
+// A reads them (and logs the reading).
+void WriteObjectFiles(const std::filesystem::path& folder) {
+  ScriptedPlatform p;
+  State st(p);
+  clu1* perm = NewPartition(st, 6, false);
+  perm->p = {0, 6, 1, 5, 2, 4, 3};
+  WritePartitionFile(st, *perm, (folder / "p.per").string(), false);
+  skupina* c = NewCluster(st);
+  for (int v : {5, 1, 3}) AddToRing(c->k, v);
+  c->dimen = 3;
+  WriteClusterFile(st, c, (folder / "s.cls").string(), true);
+  hier* h = NewHierarchy(st);
+  h->dimen = 6;
+  vozel* close = AddHierarchyChild(h->k, "pair", "", 0, Close, 0, 2);
+  vozel* border = AddHierarchyChild(h->k, "rim", "", 0, Border, 0, 3);
+  AddToRing(close->cluster, 1);
+  AddToRing(close->cluster, 2);
+  AddToRing(border->cluster, 5);
+  WriteHierarchyFile(st, h, (folder / "h.hie").string(), true);
+  test::WriteFile(folder / "c.clu", "*Vertices 6\r\n1\r\n1\r\n2\r\n2\r\n0\r\n3\r\n");
+}
+
+TEST_F(TransformReplay, ShrinkingExtractionAndReordering) {
+  WriteObjectFiles(folder.path());
+  const std::string dir = folder.path().string() + "/";
+  auto read = [dir](State& st) {
+    return ReadPartitionFile(st, dir + "c.clu", true) && ReadPartitionFile(st, dir + "p.per", false) &&
+           ReadClusterFile(st, dir + "s.cls", true) && ReadHierarchyFile(st, dir + "h.hie", true);
+  };
+  std::vector<Step> steps = {
+      [read](State& st) { return read(st); },
+      [](State& st) { return ShrinkNetworkByPartition(st, 1, 0, 0, true, true); },
+      [](State& st) {
+        st.CurrentPartition = st.Partitions[0].get();
+        return ShrinkNetworkByPartition(st, 0, 2, 0, false, true);
+      },
+      [](State& st) {
+        st.CurrentPartition = st.Partitions[0].get();
+        return ShrinkNetworkByPartition(st, -10, 0, 1.0 / 3, true, true);
+      },
+  };
+  for (int type = 1; type <= 9; ++type)
+    steps.push_back([type](State& st) {
+      st.CurrentPartition = st.Partitions[0].get();
+      return ShrinkNetworkByPartition(st, -type, type % 3, 0, false, true);
+    });
+  steps.push_back([](State& st) { return ShrinkNetworkByHierarchy(st, 0, 0); });
+  steps.push_back([](State& st) { return ShrinkNetworkByHierarchy(st, -7, 0); });
+  steps.push_back([](State& st) {
+    // The shrunk network of step 2 (number 4) and its coordinates back.
+    st.CurrentPartition = st.Partitions[0].get();
+    return CoordinatesFromShrunkNetwork(st, *st.Networks[3], *st.Networks[0], false, 0);
+  });
+  steps.push_back([](State& st) {
+    st.CurrentPartition = st.Partitions[0].get();
+    return ExtendNetworkByShrunk(st, *st.Networks[0], *st.Networks[3]);
+  });
+  steps.push_back([](State& st) {
+    st.CurrentPartition = st.Partitions[0].get();
+    net1* net = st.CurrentNetwork;
+    clu1* c = st.CurrentPartition;
+    return ExtractSubnetworkByPartition(st, net, c, "[1,3]", true);
+  });
+  steps.push_back([](State& st) {
+    st.CurrentPartition = st.Partitions[0].get();
+    ExtractTwoModeNetwork(st, "[1]", "[2-3]");
+    return true;
+  });
+  steps.push_back([](State& st) { return ExtractSubnetworkByCluster(st, true); });
+  steps.push_back([](State& st) { return ReorderNetwork(st); });
+  steps.push_back([](State& st) { return AddArcsBetweenVertexAndCluster(st, 2, true); });
+  steps.push_back([](State& st) { return AddArcsBetweenVertexAndCluster(st, 6, false); });
+  steps.push_back([](State& st) {
+    RemoveSelectedVertices(st, "[2,4-5]", true);
+    return true;
+  });
+  steps.push_back([](State& st) {
+    RemoveSelectedVertices(st, "[6]", false);
+    return true;
+  });
+  steps.push_back([](State& st) { return ExtractSubnetworkByCluster(st, false); });
   ExpectReplays(steps);
 }
 

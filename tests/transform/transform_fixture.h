@@ -10,6 +10,7 @@
 #include "common/test_folder.h"
 #include "core/store.h"
 #include "core/text.h"
+#include "objects/partitions.h"
 
 namespace vexal {
 
@@ -21,6 +22,13 @@ class TransformTest : public test::FolderTest {
     net1* net = st.NewEmptyNetwork(n, dimen2);
     net->vsebina = std::to_string(net->oznaka_tabele) + ". test (" + std::to_string(n) + ")";
     return *net;
+  }
+  // A new current partition with these classes of vertices 1, 2, ...
+  clu1* Partition(std::vector<std::int32_t> classes) {
+    clu1* c = NewPartition(st, static_cast<int>(classes.size()), true);
+    c->p.assign(1, 0);
+    c->p.insert(c->p.end(), classes.begin(), classes.end());
+    return c;
   }
   static linesp Arc(net1& g, int a, int b, double v = 1, int r = 1, std::string_view label = {}) {
     return AddLine(g, a, b, 1, r, v, false, label, 0);

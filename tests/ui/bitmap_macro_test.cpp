@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <cstdlib>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -98,6 +100,40 @@ TEST_F(BitmapMacro, LineWritesTheBitmapAndLogsItselfWithoutTouchingTheWindowOpti
   EXPECT_EQ(platform.shown.front().rfind("Cannot write bitmap file: ", 0), 0u);
   EXPECT_EQ(ReadFile(st->log.FileName()).find("none"), std::string::npos);
   EXPECT_NE(before.size(), 0u);
+}
+
+// The width and height in a bitmap file's header.
+std::pair<int, int> BitmapSize(const std::string& bytes) {
+  auto at = [&](std::size_t k) {
+    return static_cast<int>(static_cast<unsigned char>(bytes[k]) |
+                            static_cast<unsigned char>(bytes[k + 1]) << 8);
+  };
+  return bytes.size() > 26 ? std::pair{at(18), std::abs(at(22) - (at(22) > 32767 ? 65536 : 0))}
+                           : std::pair{0, 0};
+}
+
+// The drawing window's client area is 629 x 295 at first, also for a bitmap
+// painted before the window was ever shown; layout lines show the window
+// with the new layout, unless DRAWWINDOW OFF keeps it away.
+TEST_F(BitmapMacro, BitmapHasTheClientSizeAndLayoutLinesShowTheWindow) {
+  net1* net = st->NewEmptyNetwork(3, 0);
+  net->vd[1].x = 0.2, net->vd[1].y = 0.2;
+  net->vd[2].x = 0.8, net->vd[2].y = 0.5;
+  net->vd[3].x = 0.5, net->vd[3].y = 0.9;
+  DrawWindow* window = program->Draw();
+  ASSERT_FALSE(window->isVisible());
+  const fs::path pic = dir / "first.bmp";
+  ASSERT_TRUE(Play("E 10000000 BITMAP 0 0 0 0 0 \"" + pic.string() + "\"\r\n"));
+  EXPECT_EQ(BitmapSize(ReadFile(pic)), (std::pair{629, 295}));
+  EXPECT_FALSE(window->isVisible());
+
+  ASSERT_TRUE(Play("DRAWWINDOW OFF\r\nE 10000000 CIRCULAR\r\n"));
+  EXPECT_FALSE(window->isVisible());
+  ASSERT_TRUE(Play("E 10000000 CIRCULAR\r\n"));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->ClientWidth(), 629);
+  EXPECT_EQ(window->ClientHeight(), 295);
+  EXPECT_TRUE(platform.shown.empty());
 }
 
 }  // namespace

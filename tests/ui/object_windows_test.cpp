@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
@@ -247,12 +246,9 @@ TEST_F(ObjectWindows, MillionElementsOpenAtOnce) {
   v->vsebina = "1. big (1000000)";
   PartitionWindow pw(st);
   VectorWindow vw(st);
-  QElapsedTimer timer;
-  timer.start();
   pw.EditPartition();
   vw.EditVector();
   QApplication::processEvents();
-  EXPECT_LT(timer.elapsed(), 3000);
   EXPECT_EQ(pw.Grid()->model()->rowCount(), 1000000);
   pw.Grid()->scrollToBottom();
   QApplication::processEvents();

@@ -12,6 +12,8 @@
 #include "app/mainmodel.h"
 #include "app/menu_transform.h"
 #include "drawing/ui/lineeditorwindow.h"
+#include "core/intlists.h"
+#include "objects/clusters.h"
 #include "objects/partitions.h"
 #include "objects/vectors.h"
 #include "common/test_folder.h"
@@ -233,6 +235,63 @@ TEST_F(TransformMenu, DoubleClickShowsTheNetworkAsText) {
   model.ViewCurrent(ObjectKind::Network);
   EXPECT_EQ(window.windowTitle().toStdString(), "Viewing Network as a Matrix  ---    1. test (3)");
   EXPECT_TRUE(window.Memo()->toPlainText().toStdString().find("   1.  . # .   v1") != std::string::npos);
+}
+
+TEST_F(TransformMenu, ShrinkDialogRemembersItsAnswers) {
+  net1& g = Net(4);
+  AddLine(g, 1, 3, 1, 1, 1, false, {}, 0);
+  AddLine(g, 1, 3, 1, 1, 1, false, {}, 0);
+  clu1* c = NewPartition(st, 4, true);
+  c->p = {0, 1, 1, 2, 2};
+  p.AnswerText("32766").AnswerText("-2").AnswerText("0");
+  model.RunMenuItem("Partition1");
+  EXPECT_EQ(p.queries[0].text, "1");
+  EXPECT_EQ(p.queries[0].prompt, "Number smaller than 32766");
+  EXPECT_EQ(p.queries[1].caption, "Min number of connections between clusters");
+  EXPECT_EQ(p.queries[2].caption, "Do no shrink selected cluster");
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "2. Shrinking N1 according to C1 [2,0] (2)");
+  EXPECT_EQ(st.CurrentNetwork->LineCount(), 1u);
+  EXPECT_EQ(st.selectors.Clustering.text, st.CurrentPartition->vsebina);
+  EXPECT_EQ(model.items.Tag("Shrink1"), -2);
+
+  // A connection type first offers to simplify the network in place.
+  st.options.ShrinkConnectionType = 7;
+  st.CurrentNetwork = &g;
+  st.CurrentPartition = c;
+  p.Answer(Button::Yes).AnswerText("0");
+  model.RunMenuItem("Partition1");
+  EXPECT_EQ(g.LineCount(), 1u);
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "3. Shrinking N1 according to C1 [-7,0] (2)");
+  EXPECT_EQ(p.PendingAnswers(), 0u);
+  // Without a matching partition: "Cannot Shrink!"; without a hierarchy the
+  // hierarchy item does nothing.
+  Net(3);
+  model.RunMenuItem("Partition1");
+  EXPECT_EQ(LastMessage(), "Cannot Shrink!");
+  model.RunMenuItem("Hierarchy2");
+  EXPECT_EQ(p.queries.size(), 4u);
+}
+
+TEST_F(TransformMenu, ExtractionItems) {
+  net1& g = Net(3);
+  AddLine(g, 1, 2, 1, 1, 1, false, {}, 0);
+  clu1* c = NewPartition(st, 3, true);
+  c->p = {0, 1, 2, 1};
+  p.AnswerText("1");
+  model.RunMenuItem("Partition2");
+  EXPECT_EQ(p.queries.back().text, "1-*");
+  EXPECT_EQ(st.CurrentNetwork->dimen, 2);
+  EXPECT_EQ(model.items.Hint("Partition2"), "1");
+  st.CurrentNetwork = &g;
+  model.RunMenuItem("Cluster3");
+  EXPECT_EQ(LastMessage(), "Network and Cluster needed!");
+  skupina* s = NewCluster(st);
+  AddToRing(s->k, 0);
+  s->dimen = 1;
+  model.RunMenuItem("Cluster3");
+  EXPECT_EQ(LastMessage(), "Vertex number in Cluster too big!");
+  model.RunMenuItem("Network2");
+  EXPECT_EQ(LastMessage(), "Cannot Reorder!");
 }
 
 }  // namespace

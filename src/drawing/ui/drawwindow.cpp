@@ -268,10 +268,15 @@ DrawWindow::DrawWindow(State& st, DrawWindowSettings& options) : st_(st), sessio
   layout->addWidget(canvas_);
   canvas_->setMinimumSize(50, 50);
   move(options.place.Left.value_or(487), options.place.Top.value_or(5));
-  resize(options.place.ClientWidth.value_or(629),
-         options.place.ClientHeight.value_or(295) + menuBar_->sizeHint().height());
   session_.view = this;
   BuildMenus();
+  // The client area below the menus has the size of the settings (629 x 295
+  // at first): sized once the menus are there, and laid out at once, so that
+  // a picture painted before the window is first shown (a replayed BITMAP
+  // line) has that size as well.
+  resize(options.place.ClientWidth.value_or(629),
+         options.place.ClientHeight.value_or(295) + menuBar_->sizeHint().height());
+  layout->activate();
 }
 
 DrawWindow::~DrawWindow() { session_.view = nullptr; }

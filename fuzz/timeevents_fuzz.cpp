@@ -1,0 +1,35 @@
+// Fuzzing of the time events reader: each input is a time events file. A
+// network read is checked, written as events when its time records allow
+// it, and read again: the same vertices, sound line rings.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "files/timeevents.h"
+#include "network_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzzcheck::Session s(std::uint64_t{1} << 20);  // few vertices: each input runs fast
+  vexal::State& st = s.st;
+  if (size > 0) {
+    const std::uint8_t b = data[size - 1];
+    st.options.SaveUnicode = (b & 1) != 0;
+    st.options.EqualLineLabelsCheck = (b & 2) != 0;
+    st.options.LineReadThreshold = (b & 4) != 0 ? 1.5 : 0;
+  }
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const bool ok = vexal::ReadTimeEventsFromMemory(st, bytes, "fuzz.tim");
+  fuzzcheck::CheckAfterRead(st, s.platform, ok);
+  if (!ok || !vexal::CheckTimeRecords(st)) return 0;
+  const int n = st.CurrentNetwork->dimen;
+  const std::string file = "/tmp/vexal-fuzz-" + std::to_string(::getpid()) + "-events.tim";
+  fuzzcheck::Check(vexal::WriteTimeEventsFile(st, file));
+  const bool again = vexal::ReadTimeEventsFile(st, file);
+  std::remove(file.c_str());
+  fuzzcheck::Check(again && st.CurrentNetwork->dimen == n);
+  fuzzcheck::CheckNetwork(*st.CurrentNetwork);
+  return 0;
+}

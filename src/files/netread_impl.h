@@ -1,0 +1,300 @@
+// Inside the network reader: the line sources and the reader of one file,
+// shared by the native reader (netread.cpp) and the readers of the foreign
+// formats (foreign_dl.cpp, foreign_gedcom.cpp, foreign_molecule.cpp). Not for
+// use outside src/files/.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/store.h"
+#include "core/text.h"
+#include "files/native_format.h"
+#include "files/netread.h"
+
+namespace vexal {
+
+class State;
+struct clu1;
+struct vec;
+
+namespace netread {
+
+struct GedcomLine;
+
+// ---- Where the lines come from ----
+
+class LineSource {
+ public:
+  virtual ~LineSource() = default;
+  // The next line (UTF-8, without its line end), valid until the next call;
+  // false at the end.
+  virtual bool Next(std::string_view& line) = 0;
+  virtual bool Utf8() const = 0;
+  // Lines read so far from the start of the file.
+  virtual std::int64_t LineNumber() const = 0;
+  virtual bool Failed() const = 0;
+  // Starts again at the first line (formats read in two passes); false when
+  // the source cannot go back (a file its caller holds open).
+  virtual bool Rewind() = 0;
+};
+
+class ReaderSource final : public LineSource {
+ public:
+  // `reopen`: the name to open again on Rewind; empty when the caller holds
+  // the reader open and it must not be moved.
+  ReaderSource(TextReader& in, std::string reopen) : in_(in), reopen_(std::move(reopen)) {}
+  bool Next(std::string_view& line) override {
+    if (!in_.ReadLine(buf_)) return false;
+    line = buf_;
+    return true;
+  }
+  bool Utf8() const override { return in_.IsUtf8(); }
+  std::int64_t LineNumber() const override { return in_.LineNumber(); }
+  bool Failed() const override { return in_.Failed(); }
+  bool Rewind() override { return !reopen_.empty() && in_.Open(reopen_); }
+
+ private:
+  TextReader& in_;
+  std::string reopen_;
+  std::string buf_;
+};
+
+// The bytes of a whole file, split into lines as TextReader splits a file.
+class MemorySource final : public LineSource {
+ public:
+  explicit MemorySource(std::string_view bytes);
+  bool Next(std::string_view& line) override;
+  bool Utf8() const override { return utf8_; }
+  std::int64_t LineNumber() const override { return lineNumber_; }
+  bool Failed() const override { return false; }
+  bool Rewind() override;
+
+ private:
+  std::string_view all_, rest_;
+  bool utf8_ = false;
+  std::int64_t lineNumber_ = 0;
+  std::string buf_;
+};
+
+// ---- Small text helpers ----
+
+// The name unchanged when a "." stands fourth, third or second from its end,
+// otherwise with the extension appended.
+std::string WithDefaultExtension(const std::string& name, std::string_view extension);
+// Opens a file for reading; false for a folder or a file that cannot be opened.
+bool OpenForReading(TextReader& in, const std::string& name);
+
+inline char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+bool EndsWithNoCase(std::string_view text, std::string_view tail);
+// The last four characters of a name: the part of a file's name that a
+// molecule title ends with.
+std::string_view LastFourChars(std::string_view s);
+bool ContainsNoCase(std::string_view text, std::string_view part);
+// The text without blanks and tabs at both ends.
+std::string_view Trimmed(std::string_view s);
+// A line as a message quotes it: cut when it is very long.
+std::string Shown(std::string_view line);
+
+struct TransparentHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class T>
+using TextMap = std::unordered_map<std::string, T, TransparentHash, std::equal_to<>>;
+
+// ---- The reader of one file ----
+
+class NetworkReader {
+ public:
+  NetworkReader(State& st, std::string name, std::string fileName, bool logIt)
+      : st_(st), name_(std::move(name)), fileName_(std::move(fileName)), log_(logIt) {}
+
+  int kind = kAdjacencyLines;
+  std::int32_t m = 0;
+
+  void Begin();
+  // Reads the network(s) from the source; false when nothing was made.
+  bool Read(LineSource& src);
+  // Ends a failed read before any line was read.
+  void Fail(const std::string& warning);
+
+ private:
+  enum class Detected { Native, Foreign, Empty, NoHeader, BadHeader, NotUnderstood };
+
+  // ---- Detection (netread.cpp) ----
+  Detected Detect();
+  Detected DetectAfterTitle();
+  Detected DetectBallAndStick();
+  Detected DetectGedcom();
+  Detected DetectDl(std::string_view dimension);
+
+  // ---- Native format (netread.cpp) ----
+  bool ReadLines();
+  bool Header(std::string_view line, native::Section& section, std::int32_t& relation);
+  bool ReadVertexLine(std::string_view line);
+  bool ReadArcLine(std::string_view line, bool edge, std::int32_t relation);
+  bool ReadListLine(std::string_view line, bool edge, std::int32_t relation);
+  // One matrix from this line on; `described`: its lines carry the
+  // description of the section's word.
+  bool ReadMatrix(std::string_view line, std::int32_t relation, bool described);
+
+  // ---- Foreign formats ----
+  bool ReadForeign();
+  bool ReadDl();                                // foreign_dl.cpp
+  bool ReadAdjacencyLines(bool molecule);       // foreign_molecule.cpp
+  bool ReadMoleculeList();
+  bool ReadBallAndStick();
+  bool ReadMdlMol();
+  bool ReadGedcom();                            // foreign_gedcom.cpp
+  bool ReadGedcomOreGraph();
+  bool ReadGedcomPGraph();
+  bool ReadGedcomBipartitePGraph();
+  bool ReadGedcomGodparents();
+  // Record number -> vertex of the individuals (the first record of a number).
+  std::vector<std::int32_t> IndividualVertices() const;
+  // The vertex of an individual by record number; 0 (counted) when none.
+  std::int32_t Individual(const std::vector<std::int32_t>& vertexOf, std::int64_t number);
+  // After BIRT, DEAT or MARR: the year of the DATE line that follows (and
+  // `line` the line after it), or the missing value with `line` the line
+  // that follows, to be read as a line of the record.
+  double YearOfNextLine(std::string_view& line, bool& have);
+  // NAME, SEX, BIRT and DEAT of individual v in the Ore graph and the
+  // bipartite P-graph; true when the next line has been read already.
+  struct IndividualData {
+    std::uint32_t woman, man;  // description cells
+    vec* birth;
+    vec* death;
+  };
+  bool IndividualLine(const GedcomLine& g, std::string_view& line, bool& have, std::int32_t v,
+                      const IndividualData& data);
+
+  // ---- Shared steps ----
+  // The next line of the source, uncounted (detection); false at the end.
+  // Either keeps lastLine_ on the line read (or empty), which must never
+  // point at a line the source has given up.
+  bool Peek(std::string_view& line);
+  // Starts again at the first line of the source; false when it cannot.
+  bool Rewind();
+  // The next line of the source, counted; false at the end.
+  bool NextLine(std::string_view& line);
+  void CountLine();
+  std::string Decoded(std::string_view s) const {
+    return utf8_ ? std::string(s) : DecodeEntities(s);
+  }
+  // Refuses a vertex count (or an array of that many elements of
+  // `bytesPerElement` each) that does not fit in the memory available.
+  bool Fits(std::int64_t count, std::uint64_t bytesPerElement, const std::string& what);
+  bool MemoryAllows(std::int64_t count, std::uint64_t bytesPerElement);
+  // The node of a line description shared by the lines that carry it (a
+  // new node for each use when EqualLineLabelsCheck is off).
+  kazlinelab SharedLineNode(const std::string& text);
+  // A new network of n vertices with default vertices; current.
+  net1* MakeNetwork(std::int32_t n, std::int32_t firstMode);
+  // Shows the messages of an error in a line and abandons the read.
+  bool LineFailed(std::initializer_list<std::string> warnings, std::string_view line);
+  // Abandons the read: every object it made is removed again.
+  bool Abandon();
+  // Titles the current network and finishes the report (and the command).
+  void TitleNetwork(const std::string& suffix);
+  void Finish();
+
+  // Lines without a description of their own are added in batches: linking
+  // a line into its rings misses the cache twice, and a tight loop of
+  // additions lets those misses overlap (with the records asked for ahead of
+  // time), where parsing between two additions would keep them apart. This
+  // more than halves the time of a large read.
+  void Add(std::int32_t from, std::int32_t to, std::int32_t relation, double value, bool edge,
+           kazlinelab node) {
+    batch_.push_back({from, to, relation, edge, value, node});
+    if (batch_.size() == kBatch) Flush();
+  }
+  void Flush();
+  void WithinMode(std::int32_t i, std::int32_t j) {
+    if (m > 0 && ((i <= m) == (j <= m))) withinMode_ = true;
+  }
+
+  State& st_;
+  std::string name_;      // as the caller gave it: title, log line
+  std::string fileName_;  // as opened: messages, extension test
+  bool log_;
+  bool playing_ = false;
+  LineSource* src_ = nullptr;
+  bool utf8_ = false;
+  double startTime_ = 0;
+
+  std::int32_t n_ = 0;
+  std::string headerLine_;
+  native::LineError headerError_ = native::LineError::None;
+  std::string headerBad_;
+  std::string_view lastLine_;
+  std::string endLine_;
+  std::string titleLine_;          // molecule formats: the title that was recognised
+  std::int64_t titleLineNumber_ = 0;
+  std::int32_t dlRelations_ = 1;   // UCINET DL: number of matrices
+  std::int64_t gedcomFamilies_ = 0;
+  std::int64_t gedcomLargest_ = 0;  // largest record number of a GEDCOM file
+  // The record numbers of the individuals in file order: a family record may
+  // name an individual whose record comes later.
+  std::vector<std::int32_t> gedcomIndividuals_;
+
+  net1* net_ = nullptr;
+  // What was there before the read, so that a failed read takes back all
+  // it made (networks, and the partitions and vectors of GEDCOM).
+  std::size_t networksBefore_ = 0, partitionsBefore_ = 0, vectorsBefore_ = 0;
+  net1* previousCurrent_ = nullptr;
+  clu1* previousPartition_ = nullptr;
+  vec* previousVector_ = nullptr;
+  std::int32_t previousCounter_ = 0, previousPartitionCounter_ = 0, previousVectorCounter_ = 0;
+  bool marked_ = false;
+
+  bool keepVertexData_ = true;
+  bool readVertexLines_ = true;
+  double threshold_ = 0;
+  int lineMark_ = 1;
+  std::int64_t lineCounter_ = 1;
+  std::int32_t networksRead_ = 0;  // molecule lists: networks made from the file
+  bool withinMode_ = false;
+
+  // Warnings that leave the line usable: the first is shown, all are counted.
+  std::int64_t badValues_ = 0;
+  std::int64_t badCoordinates_ = 0;
+  std::int64_t badBonds_ = 0;          // molecule bonds naming no atom
+  std::int64_t missingPersons_ = 0;    // GEDCOM links naming no individual
+
+  // Vertex descriptions: the previous one (inheritance) and, with
+  // EqualVertexLabelsCheck, the cell of every text read so far.
+  std::string previousDescription_;
+  std::uint32_t previousCell_ = 0;
+  TextMap<std::uint32_t> cells_;
+
+  // The word of the last list or matrix header with a relation suffix: the
+  // description of the lines of a matrix.
+  std::string matrixWord_;
+  // Every header with a relation suffix puts its entry in front of the
+  // network's relation names; they are joined once at the end, since putting
+  // each in front of a growing text would take quadratic time.
+  std::vector<std::string> relationNames_;
+
+  native::VertexLine vertex_;
+  native::ArcLine arc_;
+  native::ListLine list_;
+
+  struct Pending {
+    std::int32_t from, to, relation;
+    bool edge;
+    double value;
+    kazlinelab node;
+  };
+  static constexpr std::size_t kBatch = 256;
+  static constexpr std::size_t kAhead = 12;
+  std::vector<Pending> batch_;
+};
+
+}  // namespace netread
+}  // namespace vexal

@@ -1,0 +1,215 @@
+#include "files/tabexport.h"
+
+#include <clocale>
+#include <cmath>
+#include <vector>
+
+#include "core/bracket.h"
+#include "core/dialogs.h"
+#include "core/intlists.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "core/text.h"
+#include "files/linewalk.h"
+#include "files/outbuffer.h"
+
+namespace vexal {
+
+namespace {
+
+// Numbers as RealToLocaleStr gives them, formatted in place.
+class NumberWriter {
+ public:
+  explicit NumberWriter(OutputBuffer& out) : out_(out) {
+    const std::lconv* lc = std::localeconv();
+    if (lc != nullptr && lc->decimal_point != nullptr && lc->decimal_point[0] != 0)
+      point_ = lc->decimal_point;
+  }
+  void Real(double x) {
+    if (!std::isfinite(x) || std::fabs(x - std::trunc(x)) <= 1e-6) {
+      out_.Real(0, 0, x);
+      return;
+    }
+    char buf[64];
+    char* end = FormatReal(buf, 0, 7, x);
+    if (end == nullptr) {
+      out_.Text(RealToLocaleStr(x, point_));
+      return;
+    }
+    for (char* p = buf; p < end; ++p) {
+      if (*p == '.') out_.Text(point_);
+      else out_.Char(*p);
+    }
+  }
+  void Int(std::int64_t x) { out_.Int(x, 0); }
+
+ private:
+  OutputBuffer& out_;
+  std::string point_ = ".";
+};
+
+// A text field: between double quotes when it holds a blank, a tab or a
+// double quote, else as it is.
+std::string Field(std::string_view text) {
+  if (text.find_first_of(" \t\"") == std::string_view::npos) return std::string(text);
+  return DoubleQuoted(text);
+}
+
+std::string LabelField(const TextWriter& out, std::string_view label) {
+  return Field(out.IsUtf8() ? std::string(label) : EncodeEntities(label));
+}
+
+// Creates the file or warns; the command has not begun yet.
+bool Create(State& st, TextWriter& out, const std::string& name) {
+  if (out.Create(name, st.options.SaveUnicode)) return true;
+  bool ok = true;
+  WarnAndAbort(st, CannotWriteFileMessage(name), ok);
+  return false;
+}
+
+bool Finish(State& st, TextWriter& out, const std::string& name) {
+  if (out.Close()) return true;
+  bool ok = true;
+  WarnAndAbort(st, CannotWriteFileMessage(name), ok);
+  return false;
+}
+
+}  // namespace
+
+std::string DoubleQuoted(std::string_view text) {
+  std::string s = "\"";
+  for (char c : text) {
+    if (c == '"') s += '"';
+    s += c;
+  }
+  s += '"';
+  return s;
+}
+
+std::string TabFileName(const std::string& name) {
+  if (name.size() >= 4 && name[name.size() - 4] == '.') return name;
+  return name + ".txt";
+}
+
+bool ExportPartitionsVectorsTabDelimited(State& st, const std::string& fileName, int selection,
+                                         int kinds, int headerStyle) {
+  const std::string name = TabFileName(fileName);
+  TextWriter file;
+  if (!Create(st, file, name)) return false;
+  BeginCommand(st, "Saving Partition(s)/Vector(s) to tab delimited file   ---    " + name);
+  auto chosen = [&](std::int32_t number, bool current) {
+    if (selection == TabCurrent) return current;
+    if (selection == TabByCluster)
+      return st.CurrentCluster != nullptr && RingContains(st.CurrentCluster->k, number);
+    return true;
+  };
+  std::vector<const clu1*> partitions;
+  std::vector<const vec*> vectors;
+  if (kinds != TabVectors)
+    for (const auto& c : st.Partitions)
+      if (chosen(c->oznaka_tabele, c.get() == st.CurrentPartition)) partitions.push_back(c.get());
+  if (kinds != TabPartitions)
+    for (const auto& v : st.Vectors)
+      if (chosen(v->oznaka_tabele, v.get() == st.CurrentVector)) vectors.push_back(v.get());
+  std::int32_t m = 0;
+  for (const clu1* c : partitions) m = std::max(m, c->dimen);
+  for (const vec* v : vectors) m = std::max(m, v->dimen);
+  const net1* net = st.CurrentNetwork;
+  const bool labels = st.VertexDataKept && net != nullptr;
+
+  {
+    OutputBuffer out(file);
+    NumberWriter number(out);
+    auto name = [&](char letter, std::int32_t k, const std::string& title) {
+      out.Char('\t');
+      if (headerStyle == 1) {
+        out.Char(letter);
+        out.Int(k, 0);
+        return;
+      }
+      const std::size_t blank = title.find(' ');
+      const std::string text(
+          Utf8Left(blank == std::string::npos ? std::string_view() : std::string_view(title).substr(blank + 1), 100));
+      out.Text(DoubleQuoted(file.IsUtf8() ? text : EncodeEntities(text)));
+    };
+    out.Text("Number");
+    if (labels) out.Text("\tLabel");
+    for (const clu1* c : partitions) name('C', c->oznaka_tabele, c->vsebina);
+    for (const vec* v : vectors) name('V', v->oznaka_tabele, v->vsebina);
+    out.LineEnd();
+    for (std::int32_t j = 1; j <= m; ++j) {
+      number.Int(j);
+      if (labels) {
+        out.Char('\t');
+        if (net->HasVertexData() && j <= net->dimen)
+          out.Text(LabelField(file, net->vd[static_cast<std::size_t>(j)].id));
+      }
+      for (const clu1* c : partitions) {
+        out.Char('\t');
+        if (j <= c->dimen) number.Int(c->p[static_cast<std::size_t>(j)]);
+      }
+      for (const vec* v : vectors) {
+        out.Char('\t');
+        if (j <= v->dimen) number.Real(v->p[static_cast<std::size_t>(j)]);
+      }
+      out.LineEnd();
+    }
+  }
+  if (!Finish(st, file, name)) return false;
+  EndCommand(st);
+  if (selection != TabByCluster) {
+    const std::string head = st.CurrentPartition != nullptr
+                                 ? "C " + std::to_string(st.CurrentPartition->oznaka_tabele)
+                             : st.CurrentVector != nullptr
+                                 ? "V " + std::to_string(st.CurrentVector->oznaka_tabele)
+                                 : std::string("C 0");
+    LogLine(st, head + " WTABCLUVEC \"" + name + "\" " + std::to_string(selection) + " " +
+                    std::to_string(kinds) + " " + std::to_string(headerStyle));
+  }
+  return true;
+}
+
+bool ExportNetworkTabDelimited(State& st, const net1& net, const std::string& fileName) {
+  const std::string name = TabFileName(fileName);
+  TextWriter file;
+  if (!Create(st, file, name)) return false;
+  BeginCommand(st, "Saving Network to tab delimited file   ---    " + name);
+  const int n = net.dimen;
+  const int s = net.dimen2 > 0 && IsTwoModeConsistent(net) ? net.dimen2 : 0;
+  const int rows = s > 0 ? s : n;
+  auto label = [&](int v) {
+    return net.HasVertexData() ? LabelField(file, net.vd[static_cast<std::size_t>(v)].id)
+                               : std::to_string(v);
+  };
+  {
+    OutputBuffer out(file);
+    NumberWriter number(out);
+    for (int v = s + 1; v <= n; ++v) {
+      out.Char('\t');
+      out.Text(label(v));
+    }
+    out.LineEnd();
+    std::vector<double> row(static_cast<std::size_t>(n - s) + 1);
+    for (int i = 1; i <= rows; ++i) {
+      std::fill(row.begin(), row.end(), 0.0);
+      ForEachLineLeaving(net, i, [&](int other, double value) {
+        if (other > s) row[static_cast<std::size_t>(other - s)] += value;
+      });
+      out.Text(label(i));
+      for (std::size_t k = 1; k < row.size(); ++k) {
+        out.Char('\t');
+        number.Real(row[k]);
+      }
+      out.LineEnd();
+      if (i % 4096 == 0) ReportProgress(st, static_cast<double>(i) / rows);
+    }
+  }
+  if (!Finish(st, file, name)) return false;
+  EndCommand(st);
+  LogLine(st, "N " + std::to_string(net.oznaka_tabele) + " WTABNET \"" + name + "\" (" +
+                  std::to_string(n) + ")");
+  return true;
+}
+
+}  // namespace vexal

@@ -1,0 +1,107 @@
+// The lines of the time events networks, the networks in time and the
+// exchange files (SPSS, tab-delimited): each calls the worker of its menu
+// item, which logs itself again with this run's numbers.
+#include <string>
+
+#include "core/settings.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "files/netintime.h"
+#include "files/spss.h"
+#include "files/tabexport.h"
+#include "files/timeevents.h"
+#include "replay/interpreter.h"
+
+namespace vexal {
+
+namespace {
+
+void RegisterTimeLines(MacroInterpreters& reg) {
+  reg.Add('N', "RDTIM", "file", [](State& st, MacroLine& l) {
+    if (l.FileAsked(0)) return OpenTimeEventsDialog(st);
+    return ReadTimeEventsFile(st, l.Text(0));
+  });
+  reg.Add('N', "WTIM", "#N1 file", [](State& st, MacroLine& l) {
+    WriteTimeEventsFile(st, l.Text(1));
+    return true;
+  });
+  // "TIME<ALL|DIF|INT><PAR|XXX><VEC|XXX> <net> [<partition>] [<vector>] [<first>,<last>,<step>]".
+  reg.AddPrefix('N', "TIME", "N1", [](State& st, MacroLine& l) {
+    const std::string& k = l.keyword;
+    auto part = [&](std::size_t at) { return k.size() >= at + 3 ? k.substr(at, 3) : std::string(); };
+    const bool onlyDifferent = part(4) == "DIF", interval = part(4) == "INT";
+    const bool withPartition = part(7) == "PAR", withVector = part(10) == "VEC";
+    net1* source = st.CurrentNetwork;
+    if (withPartition && l.Resolve('C', MacroRole::Partition, StrToIntOrZero(NextToken(l.text, l.pos))) == 0)
+      return false;
+    if (withVector && l.Resolve('V', MacroRole::Vector, StrToIntOrZero(NextToken(l.text, l.pos))) == 0)
+      return false;
+    const std::int32_t first = StrToIntOrZero(NextToken(l.text, l.pos));
+    const std::int32_t last = StrToIntOrZero(NextToken(l.text, l.pos));
+    const std::int32_t step = StrToIntOrZero(NextToken(l.text, l.pos));
+    st.CurrentNetwork = source;
+    GenerateNetworksInTime(st, withPartition, withVector, onlyDifferent, step, last, first,
+                           interval);
+    return true;
+  });
+  // "ADDTIMEINT <net> <start partition> <end partition>": the end partition
+  // is resolved as a partition too; the start one is current afterwards.
+  reg.Add('N', "ADDTIMEINT", "N1 C1 i", [](State& st, MacroLine& l) {
+    clu1* start = l.operands[1].partition;
+    if (l.Resolve('C', MacroRole::Partition, l.Int(2)) == 0) return false;
+    clu1* end = st.CurrentPartition;
+    st.CurrentPartition = start;
+    const net1* net = st.CurrentNetwork;
+    if (net == nullptr || start == nullptr || end == nullptr || start->dimen != net->dimen ||
+        end->dimen != net->dimen) {
+      st.platform.ShowMessage("Select Network and two Partitions of same dimensions first!\n" +
+                              l.Where());
+      return false;
+    }
+    AddTimeIntervalsFromPartitions(st, *end);
+    return true;
+  });
+}
+
+void RegisterExchangeLines(MacroInterpreters& reg) {
+  reg.Add('N', "WTABNET", "#N1 file", [](State& st, MacroLine& l) {
+    ExportNetworkTabDelimited(st, *st.CurrentNetwork, l.Text(1));
+    return true;
+  });
+  // "<C|V> <object> WTABCLUVEC "<file>" <selection> <kinds> <header style>".
+  for (const char kind : {'C', 'V'}) {
+    reg.Add(kind, "WTABCLUVEC", kind == 'C' ? "#C1 file w w w" : "#V file w w w",
+            [](State& st, MacroLine& l) {
+              ExportPartitionsVectorsTabDelimited(st, l.Text(1), StrToIntOrZero(l.Text(2)),
+                                                  StrToIntOrZero(l.Text(3)),
+                                                  StrToIntOrZero(l.Text(4)));
+              return true;
+            });
+  }
+  // The SPSS program of the settings is started, whatever program the line
+  // names.
+  auto program = [](const MacroLine& l, const std::string& written) {
+    std::string configured;
+    if (const WindowSettings* ws = l.Settings()) configured = ws->main.LocateSPSS;
+    return ConfiguredProgram(l, configured, written.substr(0, 200));
+  };
+  reg.Add('N', "WRITESPSSNET", "N1 rest", [program](State& st, MacroLine& l) {
+    SendObjectsToSpss(st, st.CurrentNetwork, nullptr, nullptr, program(l, l.Text(1)),
+                      SpssSendCurrent);
+    return true;
+  });
+  reg.Add('V', "WRITESPSSVECPAR", "rest", [program](State& st, MacroLine& l) {
+    SendObjectsToSpss(st, nullptr, st.CurrentPartition, st.CurrentVector, program(l, l.Text(0)),
+                      SpssSendAll);
+    return true;
+  });
+}
+
+}  // namespace
+
+void RegisterFilesMacroLines(MacroInterpreters& reg) {
+  RegisterTimeLines(reg);
+  RegisterExchangeLines(reg);
+}
+
+}  // namespace vexal

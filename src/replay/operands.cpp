@@ -1,0 +1,57 @@
+#include "replay/operands.h"
+
+#include "core/dialogs.h"
+#include "core/objects.h"
+#include "core/selection.h"
+#include "core/state.h"
+#include "core/text.h"
+
+namespace vexal {
+
+bool DimensionOperand(State& st, const std::string& token, const std::string& caption,
+                      std::int32_t& n, std::string_view letters) {
+  const char c = token.empty() ? 0 : token[0];
+  const bool letter = c != 0 && letters.find(c) != std::string_view::npos;
+  if (letter && c == 'N') {
+    n = st.CurrentNetwork ? st.CurrentNetwork->dimen : 0;
+  } else if (letter && c == 'C') {
+    n = st.CurrentPartition ? st.CurrentPartition->dimen : 0;
+  } else if (letter && c == 'P') {
+    n = st.CurrentPermutation ? st.CurrentPermutation->dimen : 0;
+  } else if (letter && c == 'V') {
+    n = st.CurrentVector ? st.CurrentVector->dimen : 0;
+  } else {
+    n = StrToIntOrZero(token);
+    if (!PlayInteger(st, caption, "", n)) return false;
+  }
+  if (n < 1) {
+    st.platform.ShowMessage("Dimension must be at least 1: " + token);
+    return false;
+  }
+  return true;
+}
+
+bool PlayInteger(State& st, const std::string& caption, const std::string& prompt,
+                 std::int32_t& value) {
+  return !st.PlayingMacroFile || InputInteger(st, caption, prompt, value);
+}
+
+bool PlayReal(State& st, const std::string& caption, const std::string& prompt, double& value) {
+  return !st.PlayingMacroFile || InputReal(st, caption, prompt, value);
+}
+
+bool ClassListOperand(State& st, std::string& list) {
+  if (!st.PlayingMacroFile || list.find('?') == std::string::npos) return true;
+  std::string inner = list.size() >= 2 ? list.substr(1, list.size() - 2) : list;
+  if (!InputRangeList(st, "Select clusters", std::string(kRangeListPrompt), inner)) return false;
+  list = "[" + inner + "]";
+  return true;
+}
+
+bool SameDimensions(State& st, std::int32_t a, std::int32_t b, const std::string& warning) {
+  if (a == b) return true;
+  ShowWarning(st, warning);
+  return false;
+}
+
+}  // namespace vexal

@@ -1,0 +1,272 @@
+// SPSS syntax and tab-delimited files: their text, and PSPP, R and Python
+// reading them back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "core/intlists.h"
+#include "files/files_fixture.h"
+#include "files/spss.h"
+#include "files/tabexport.h"
+#include "objects/clusters.h"
+#include "objects/partitions.h"
+#include "objects/vectors.h"
+
+namespace vexal {
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::Have;
+using test::Shell;
+
+std::vector<std::string> Lines(const std::string& text) { return test::TextLines(text); }
+
+class Exchange : public test::FilesTest {
+ protected:
+  Exchange() { st.Net_Dir = dir.string(); }
+  std::string Syntax() const { return test::ReadFile(dir / "VexalSPSS.sps"); }
+  // The lines of the syntax after the header (its first seven lines).
+  std::vector<std::string> Body() const {
+    std::vector<std::string> l = Lines(Syntax());
+    return {l.begin() + 7, l.end()};
+  }
+  clu1* Partition(std::vector<std::int32_t> values) {
+    clu1* c = NewPartition(st, static_cast<int>(values.size()), true);
+    std::copy(values.begin(), values.end(), c->p.begin() + 1);
+    c->vsebina = std::to_string(c->oznaka_tabele) + ". part \"q\" (" + std::to_string(values.size()) + ")";
+    return c;
+  }
+  vec* Vector(std::vector<double> values) {
+    vec* v = NewVector(st, static_cast<int>(values.size()));
+    std::copy(values.begin(), values.end(), v->p.begin() + 1);
+    v->vsebina = std::to_string(v->oznaka_tabele) + ". vec (" + std::to_string(values.size()) + ")";
+    return v;
+  }
+};
+
+// ---- SPSS ----
+
+TEST_F(Exchange, SpssOneModeNetworkFormatsByItsValues) {
+  net1& g = *st.NewEmptyNetwork(3, 0);
+  g.vd[2].id = "say \"hi\"";
+  AddLine(g, 1, 2, 1, 1, 2, false, {}, 0);
+  AddLine(g, 2, 3, 1, 1, 3, true, {}, 0);
+  ASSERT_TRUE(SendObjectsToSpss(st, &g, nullptr, nullptr, "spss", SpssSendCurrent));
+  const std::vector<std::string> body = Body();
+  const std::vector<std::string> want = {
+      "MATRIX DATA VARIABLES=", " v1", " v2", " v3", " /FORMAT=FULL /CONTENTS=MAT.", "BEGIN DATA",
+      "0", "2", "0", "0", "0", "3", "0", "3", "0", "END DATA.", "FORMATS", " v1", " v2", " v3",
+      " (F20.0).", "VARIABLE LABELS", " v1 \"v1\"", " v2 \"say \"\"hi\"\"\"", " v3 \"v3\"", "."};
+  EXPECT_EQ(body, want);
+  const std::string syntax = Path("VexalSPSS.sps");
+  EXPECT_EQ(p.executed, std::vector<std::string>{"spss " + syntax});
+  EXPECT_NE(Log().find("N 1 WRITESPSSNET 1 spss\r\n"), std::string::npos);
+  EXPECT_TRUE(ReportHas(" SPSS syntax file " + syntax + " generated."));
+
+  AddLine(g, 3, 1, 1, 1, 0.5, false, {}, 0);
+  ASSERT_TRUE(SendObjectsToSpss(st, &g, nullptr, nullptr, "spss", SpssSendCurrent));
+  EXPECT_EQ(Body()[12], "0.5000000");  // row 3, column 1
+  EXPECT_EQ(Body()[7], "2");
+  EXPECT_NE(Syntax().find(" (F20.2)."), std::string::npos);
+}
+
+TEST_F(Exchange, SpssTwoModeNetworkIsOneCasePerRow) {
+  net1& g = *st.NewEmptyNetwork(7, 3);
+  AddLine(g, 1, 5, 1, 1, 2, true, {}, 0);
+  AddLine(g, 3, 7, 1, 1, 4, true, {}, 0);
+  g.vd[4].id = "first col";
+  ASSERT_TRUE(SendObjectsToSpss(st, &g, nullptr, nullptr, "spss", SpssSendCurrent));
+  const std::vector<std::string> body = Body();
+  EXPECT_EQ(body[0], "DATA LIST RECORDS=6 / caselab (A25) / caseID (F8.0)");
+  EXPECT_EQ(body[1], " /col1 (F30.0)");
+  EXPECT_EQ(body[8], " caseID \"Vertex number\"");
+  EXPECT_EQ(body[9], " col1 \"first col\"");
+  const std::vector<std::string> data(body.begin() + 14, body.end());
+  EXPECT_EQ(data, (std::vector<std::string>{"BEGIN DATA", "v1", "1", "0", "2", "0", "0", "v2", "2",
+                                            "0", "0", "0", "0", "v3", "3", "0", "0", "0", "4",
+                                            "END DATA."}));
+}
+
+TEST_F(Exchange, SpssPartitionsAndVectorsByModes) {
+  st.NewEmptyNetwork(12, 0);
+  clu1* c = Partition({1, 2, 3, 4, 5, 6, 7, 8, 9, 999999998});
+  vec* v = Vector({3, 2.25, 0, 0, 0, 0, 0, 0, 0, -1});
+  ASSERT_TRUE(SendObjectsToSpss(st, nullptr, c, v, "spss", SpssSendAll));
+  std::vector<std::string> body = Body();
+  EXPECT_EQ(body[0], "DATA LIST RECORDS=4 / vertxlab (A25) / vertexID (F8.0)");
+  EXPECT_EQ(body[1], " /C1 (F11.0)");
+  EXPECT_EQ(body[2], " /V1 (F30.4)");
+  EXPECT_EQ(body[7], " C1 \"1. part \"\"q\"\" (10)\"");
+  // The network has 12 vertices, the objects 10: "Vertex<i>" as labels.
+  EXPECT_EQ(std::vector<std::string>(body.begin() + 10, body.begin() + 18),
+            (std::vector<std::string>{"BEGIN DATA", "Vertex1", "1", "1", "3.", "Vertex2", "2", "2"}));
+  EXPECT_EQ(body[18], "2.2500000");
+  EXPECT_NE(Log().find("V 1 WRITESPSSVECPAR spss\r\n"), std::string::npos);
+
+  // By cluster: only the objects whose numbers are members; none gives no case.
+  CreateCompleteCluster(st, 0);
+  AddVertexToCurrentCluster(st, 5);
+  ASSERT_TRUE(SendObjectsToSpss(st, nullptr, c, nullptr, "spss", SpssSendByCluster));
+  body = Body();
+  EXPECT_EQ(body[0], "DATA LIST RECORDS=2 / vertxlab (A25) / vertexID (F8.0)");
+  EXPECT_EQ(body[6], "BEGIN DATA");
+  EXPECT_EQ(body[7], "END DATA.");
+
+  // Other dimensions: refused before anything is written.
+  fs::remove(dir / "VexalSPSS.sps");
+  Vector({1, 2});
+  p.messages.clear();
+  EXPECT_FALSE(SendObjectsToSpss(st, nullptr, c, v, "spss", SpssSendAll));
+  EXPECT_EQ(p.MessageTexts(), std::vector<std::string>{
+                                  "All exported partitions and vectors must be of the same dimension!"});
+  EXPECT_FALSE(fs::exists(dir / "VexalSPSS.sps"));
+  EXPECT_FALSE(p.busy);
+}
+
+TEST_F(Exchange, SpssThatCannotStartLeavesTheFileForManualUse) {
+  net1& g = *st.NewEmptyNetwork(2, 0);
+  const std::string before = Log();
+  p.shellExecuteResult = false;
+  EXPECT_FALSE(SendObjectsToSpss(st, &g, nullptr, nullptr, "spss", SpssSendCurrent));
+  EXPECT_FALSE(SendObjectsToSpss(st, &g, nullptr, nullptr, "", SpssSendCurrent));
+  const std::string message = "Cannot run program RUNSYNTX/SPSS. Locate the program first.\nOr, you can run " +
+                              Path("VexalSPSS.sps") + " in SPSS manually.";
+  EXPECT_EQ(p.MessageTexts(), (std::vector<std::string>{message, message}));
+  EXPECT_TRUE(fs::exists(dir / "VexalSPSS.sps"));
+  EXPECT_EQ(Log().find("WRITESPSS"), std::string::npos);
+  EXPECT_FALSE(p.busy);
+}
+
+TEST_F(Exchange, PsppReadsTheSyntax) {
+  if (!Have("pspp --version")) GTEST_SKIP() << "PSPP is not installed";
+  net1& g = *st.NewEmptyNetwork(3, 0);
+  g.vd[1].id = "a \"quoted\" one";
+  AddLine(g, 1, 2, 1, 1, 2, false, {}, 0);
+  AddLine(g, 2, 3, 1, 1, 1.5, true, {}, 0);
+  clu1* c = Partition({1, 999999998, -2});
+  vec* v = Vector({3, 2.25, -0.5});
+  // Each file through PSPP: what LIST shows, as CSV.
+  auto list = [&](const net1* network, const clu1* partition, const vec* vector) {
+    EXPECT_TRUE(SendObjectsToSpss(st, network, partition, vector, "spss", SpssSendAll));
+    std::string syntax = Syntax();
+    syntax += "LIST.\r\n";
+    test::WriteFile(dir / "run.sps", syntax);
+    const std::string out = Path("out.csv");
+    fs::remove(out);
+    const int status = std::system(("cd " + dir.string() + " && pspp -O format=csv -o " + out +
+                                    " run.sps >" + Path("pspp.log") + " 2>&1")
+                                       .c_str());
+    EXPECT_EQ(status, 0) << test::ReadFile(dir / "pspp.log");
+    return test::ReadFile(out);
+  };
+  const std::string matrix = list(&g, nullptr, nullptr);
+  EXPECT_NE(matrix.find("ROWTYPE_,VARNAME_,v1,v2,v3"), std::string::npos) << matrix;
+  EXPECT_NE(matrix.find("MAT,v1,.00,2.00,.00"), std::string::npos) << matrix;
+  EXPECT_NE(matrix.find("MAT,v3,.00,1.50,.00"), std::string::npos) << matrix;
+  EXPECT_EQ(matrix.find("rror"), std::string::npos) << matrix;
+
+  const std::string objects = list(nullptr, c, v);
+  EXPECT_NE(objects.find("vertxlab,vertexID,C1,V1"), std::string::npos) << objects;
+  EXPECT_NE(objects.find("\"a \"\"quoted\"\" one\",1,1,3.0000"), std::string::npos) << objects;
+  EXPECT_NE(objects.find("v2,2,999999998,2.2500"), std::string::npos) << objects;
+  EXPECT_NE(objects.find("v3,3,-2,-.5000"), std::string::npos) << objects;
+
+  net1& two = *st.NewEmptyNetwork(4, 2);
+  two.vd[3].id = "x \"y\"";
+  AddLine(two, 1, 3, 1, 1, 2, true, {}, 0);
+  AddLine(two, 2, 4, 1, 1, 5, true, {}, 0);
+  const std::string cases = list(&two, nullptr, nullptr);
+  EXPECT_NE(cases.find("caselab,caseID,col1,col2"), std::string::npos) << cases;
+  EXPECT_NE(cases.find("v1,1,2,0"), std::string::npos) << cases;
+  EXPECT_NE(cases.find("v2,2,0,5"), std::string::npos) << cases;
+}
+
+// ---- Tab-delimited ----
+
+TEST_F(Exchange, TabPartitionsAndVectorsAsColumns) {
+  net1& g = *st.NewEmptyNetwork(6, 0);
+  g.vd[1].id = "New York";
+  g.vd[2].id = "tab\there";
+  g.vd[3].id = "say \"hi\"";
+  clu1* c = Partition({1, 2, 3, 4, 5});
+  Vector({0.5, 2, 3, 4, 5, 6, 7});
+  st.CurrentPartition = c;
+  ASSERT_TRUE(ExportPartitionsVectorsTabDelimited(st, Path("cv"), TabAll, TabBoth, 1));
+  const std::vector<std::string> rows = Lines(test::ReadFile(dir / "cv.txt"));
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "Number\tLabel\tC1\tV1", "1\t\"New York\"\t1\t0.5000000",
+                      "2\t\"tab\there\"\t2\t2", "3\t\"say \"\"hi\"\"\"\t3\t3", "4\tv4\t4\t4",
+                      "5\tv5\t5\t5", "6\tv6\t\t6", "7\t\t\t7"}));
+  // Exporting the vector alone is logged at the current partition.
+  ASSERT_TRUE(ExportPartitionsVectorsTabDelimited(st, Path("v.txt"), TabCurrent, TabVectors, 2));
+  EXPECT_EQ(Lines(test::ReadFile(dir / "v.txt"))[0], "Number\tLabel\t\"vec (7)\"");
+  EXPECT_NE(Log().find("C 1 WTABCLUVEC \"" + Path("cv.txt") + "\" -1 0 1\r\n"), std::string::npos);
+  EXPECT_NE(Log().find("C 1 WTABCLUVEC \"" + Path("v.txt") + "\" 0 2 2\r\n"), std::string::npos);
+  // By cluster: no command line in the log.
+  CreateCompleteCluster(st, 0);
+  AddVertexToCurrentCluster(st, 1);
+  ASSERT_TRUE(ExportPartitionsVectorsTabDelimited(st, Path("k.txt"), TabByCluster, TabBoth, 1));
+  EXPECT_EQ(Lines(test::ReadFile(dir / "k.txt"))[0], "Number\tLabel\tC1\tV1");
+  EXPECT_EQ(Log().find("k.txt\""), std::string::npos);
+  const std::string before = Log();
+  // A file that cannot be made: the warning, nothing logged.
+  EXPECT_FALSE(ExportPartitionsVectorsTabDelimited(st, Path("no/x.txt"), TabAll, TabBoth, 1));
+  EXPECT_EQ(p.MessageTexts().back(), "It is not possible to write to file " + Path("no/x.txt"));
+  EXPECT_EQ(Log(), before);
+  EXPECT_FALSE(p.busy);
+}
+
+TEST_F(Exchange, TabNetworkSumsLinesBetweenTwoVertices) {
+  net1& g = *st.NewEmptyNetwork(3, 0);
+  g.vd[1].id = "a b";
+  AddLine(g, 1, 2, 1, 1, 2, false, {}, 0);
+  AddLine(g, 1, 2, 1, 1, 3, false, {}, 0);
+  AddLine(g, 2, 3, 1, 1, 1, true, {}, 0);
+  AddLine(g, 3, 3, 1, 1, 0.25, true, {}, 0);
+  ASSERT_TRUE(ExportNetworkTabDelimited(st, g, Path("n")));
+  EXPECT_EQ(Lines(test::ReadFile(dir / "n.txt")),
+            (std::vector<std::string>{"\t\"a b\"\tv2\tv3", "\"a b\"\t0\t5\t0", "v2\t0\t0\t1",
+                                      "v3\t0\t1\t0.2500000"}));
+  EXPECT_NE(Log().find("N 1 WTABNET \"" + Path("n.txt") + "\" (3)\r\n"), std::string::npos);
+  net1& two = *st.NewEmptyNetwork(5, 2);
+  AddLine(two, 1, 4, 1, 1, 1, true, {}, 0);
+  ASSERT_TRUE(ExportNetworkTabDelimited(st, two, Path("two.txt")));
+  EXPECT_EQ(Lines(test::ReadFile(dir / "two.txt")),
+            (std::vector<std::string>{"\tv3\tv4\tv5", "v1\t0\t1\t0", "v2\t0\t0\t0"}));
+}
+
+TEST_F(Exchange, RAndPythonReadTheTabFiles) {
+  const bool r = Have("Rscript -e 'invisible(0)'");
+  const bool py = Have("/usr/bin/python3 -c 'import csv'");
+  if (!r && !py) GTEST_SKIP() << "neither R nor Python is installed";
+  net1& g = *st.NewEmptyNetwork(3, 0);
+  g.vd[1].id = "New York";
+  g.vd[2].id = "tab\there";
+  g.vd[3].id = "say \"hi\"";
+  AddLine(g, 1, 2, 1, 1, 2.5, false, {}, 0);
+  Partition({7, 8, 9});
+  Vector({0.5, -2, 1e6});
+  ASSERT_TRUE(ExportPartitionsVectorsTabDelimited(st, Path("cv.txt"), TabAll, TabBoth, 2));
+  ASSERT_TRUE(ExportNetworkTabDelimited(st, g, Path("net.txt")));
+  const std::string labels = "New York|tab\there|say \"hi\"";
+  if (r) {
+    const std::string out = Shell(
+        "Rscript -e 'd <- read.delim(\"" + Path("cv.txt") + "\", check.names=FALSE); "
+        "cat(paste(d$Label, collapse=\"|\"), \"\\n\", sum(d[[3]]), sum(d[[4]]), names(d)[3], \"\\n\"); "
+        "n <- read.delim(\"" + Path("net.txt") + "\", check.names=FALSE, row.names=1); "
+        "cat(n[\"New York\", \"tab\\there\"], dim(n), \"\\n\")' 2>&1");
+    EXPECT_EQ(out, labels + " \n 24 999998.5 part \"q\" (3) \n2.5 3 3 \n") << out;
+  }
+  if (py) {
+    const std::string out = Shell(
+        "/usr/bin/python3 -c 'import csv,sys\n"
+        "rows = list(csv.reader(open(sys.argv[1], newline=\"\"), delimiter=\"\\t\"))\n"
+        "print(\"|\".join(r[1] for r in rows[1:]), rows[0][2], rows[3][3])' " + Path("cv.txt"));
+    EXPECT_EQ(out, labels + " part \"q\" (3) 1000000\n") << out;
+  }
+}
+
+}  // namespace
+}  // namespace vexal

@@ -1,0 +1,289 @@
+// Time events files and the networks in time cut from them.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "files/files_fixture.h"
+#include "files/netintime.h"
+#include "files/timeevents.h"
+#include "objects/partitions.h"
+#include "objects/vectors.h"
+
+namespace vexal {
+namespace {
+
+using test::LineList;
+
+class TimeEvents : public test::FilesTest {
+ protected:
+  bool ReadEvents(const std::string& text, const std::string& name = "t.tim") {
+    test::WriteFile(dir / name, text);
+    return ReadTimeEventsFile(st, Path(name));
+  }
+  std::vector<std::string> Descriptions() const {
+    std::vector<std::string> d;
+    const net1& g = *st.CurrentNetwork;
+    for (int v = 1; v <= g.dimen; ++v) d.push_back(g.VertexDescription(v));
+    return d;
+  }
+};
+
+// The Part's cases of reading, as events after "*Vertices 3" and the records
+// and lines they give.
+TEST_F(TimeEvents, EventsGiveTheirRecords) {
+  struct Case {
+    std::string events;
+    std::vector<std::string> vertices;  // descriptions of vertices 1..3
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"TI 1\nAV 1 a\nAV 2 b\nAV 3 c\n", {" [1-*]", " [1-*]", " [1-*]"}, {}},
+      {"TI 1\nAV 1 a\nTI 3\nHV 1\n", {" [1-2]", "", ""}, {}},
+      {"TI 1\nAV 1 a\nTE 3\nHV 1\n", {" [1-3]", "", ""}, {}},
+      {"TI 1\nAV 1 a box\nTI 3\nHV 1\nHV 1\nTI 4\nSV 1\nSV 1\n", {" box [1-2,4-*]", "", ""}, {}},
+      {"TI 1\nAV 1 a\nTI 2\nDV 1\nSV 1\n", {" [1-1]", "", ""}, {}},
+      // DE ends a line: a later AE adds a new one, SE finds none to show.
+      {"TI 1\nAV 1 a\nAV 2 b\nAE 1 2\nTI 2\nDE 1 2\nTI 3\nAE 1 2 2 friends\nSE 1 2\n",
+       {" [1-*]", " [1-*]", ""},
+       {"1-2 1.00 r1 ' [1-1]'", "1-2 2.00 r1 ' friends [3-*]'"}},
+      // CE: the old value ends, the new one starts; without a value it is 1.
+      {"TI 1\nAE 1 2 5\nAA 2 3 4\nTI 3\nCE 1 2 7\nCA 2 3\n", {"", "", ""},
+       {"1-2 5.00 r1 ' [1-2]'", "2>3 4.00 r1 ' [1-2]'", "1-2 7.00 r1 ' [3-*]'",
+        "2>3 1.00 r1 ' [3-*]'"}},
+      // CT given the larger number first: an arc from the smaller.
+      {"TI 1\nAE 1 2 3 x\nTE 2\nCT 2 1\n", {"", "", ""},
+       {"1-2 3.00 r1 ' x [1-2]'", "1>2 3.00 r1 ' x [3-*]'"}},
+      {"TI 1\nAA 1 2 3\nTI 2\nCD 1 2\n", {"", "", ""},
+       {"1>2 3.00 r1 ' [1-1]'", "2>1 3.00 r1 ' [2-*]'"}},
+      // Relations: HE without the relation finds nothing.
+      {"TI 1\nAE:3 1 2\nTI 2\nHE 1 2\nTI 3\nHE:3 1 2\n", {"", "", ""},
+       {"1-2 1.00 r3 ' [1-2]'"}},
+      {"TI 1\nAP 1 2 2 p\nTI 2\nPE 1 2\nTI 3\nEP 1 2 4\nTI 4\nDP 1 2\n", {"", "", ""},
+       {"1>2 2.00 r1 ' p [1-1]'", "2>1 2.00 r1 ' p [1-1]'", "1-2 2.00 r1 ' p [2-2]'",
+        "1>2 4.00 r1 ' p [3-3]'", "2>1 4.00 r1 ' p [3-3]'"}},
+      // A value 0 under the threshold 0 is no line; events outside 1..3 are skipped.
+      {"TI 1\nAE 1 2 0\nAE 1 9\nAV 0 x\nHE 1 2\n", {"", "", ""}, {}},
+      // Coordinates after a sign.
+      {"TI 1\nAV 1 \"a b\" -0.25 0.5 ellipse\n", {" ellipse [1-*]", "", ""}, {}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ReadEvents("*Vertices 3\n*Events\n" + c.events)) << c.events << Messages();
+    EXPECT_EQ(Descriptions(), c.vertices) << c.events;
+    EXPECT_EQ(LineList(*st.CurrentNetwork), c.lines) << c.events;
+  }
+  EXPECT_DOUBLE_EQ(st.CurrentNetwork->vd[1].x, -0.25);
+  EXPECT_DOUBLE_EQ(st.CurrentNetwork->vd[1].y, 0.5);
+  EXPECT_EQ(st.CurrentNetwork->vd[1].id, "a b");
+  EXPECT_TRUE(p.messages.empty()) << Messages();
+}
+
+TEST_F(TimeEvents, CopiedVertexTakesItsOpenLines) {
+  ASSERT_TRUE(ReadEvents("*Vertices 2\nTI 1\nAV 1 a 0.1 0.2 0.7\nAV 2 b 0.3 0.4 0.6 box\n"
+                         "AE 1 2 1\nAA 2 2 5\nTI 4\nCV 2 0.8 0.9\nAE 1 2 3\n"))
+      << Messages();
+  const net1& g = *st.CurrentNetwork;
+  ASSERT_EQ(g.dimen, 3);
+  EXPECT_EQ(g.vd[3].id, "b");
+  EXPECT_DOUBLE_EQ(g.vd[3].x, 0.8);
+  EXPECT_DOUBLE_EQ(g.vd[3].y, 0.9);
+  EXPECT_DOUBLE_EQ(g.vd[3].z, 0.6);
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{" [1-*]", " box [1-3]", " [4-*]"}));
+  // The copies in the walk of vertex 2's ring: the newest line first.
+  EXPECT_EQ(LineList(g), (std::vector<std::string>{"1-2 1.00 r1 ' [1-3]'", "2>2 5.00 r1 ' [1-3]'",
+                                                     "3>3 5.00 r1 ' [4-*]'", "1-3 1.00 r1 ' [4-*]'",
+                                                     "1-3 3.00 r1 ' [4-*]'"}));
+}
+
+TEST_F(TimeEvents, ReportLogAndRefusals) {
+  const std::string text = "*Vertices 3\nTI 1\nAV 1 a\nAE 1 7\nAV 4 d\n";
+  ASSERT_TRUE(ReadEvents(text, "r.tim"));
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "1. " + Path("r.tim") + " (3)");
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{" [1-*]", "", ""}));  // 2, 3 never added
+  EXPECT_TRUE(ReportHas(" 2 events named a vertex outside 1..3 and were skipped."));
+  EXPECT_TRUE(ReportHas("5 lines read."));
+  EXPECT_NE(Log().find("N 1 RDTIM \"" + Path("r.tim") + "\" (3)"), std::string::npos);
+  // The name without extension is read as ".tim".
+  ASSERT_TRUE(ReadTimeEventsFile(st, Path("r")));
+
+  const std::size_t before = st.Networks.size();
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"TI 1\nAV 1 a\n", "Line \"*Vertices <n>\" missing in file " + Path("x.tim") + "!"},
+           {"", "Line \"*Vertices <n>\" missing in file " + Path("x.tim") + "!"}}) {
+    p.messages.clear();
+    EXPECT_FALSE(ReadEvents(c.text, "x.tim"));
+    EXPECT_EQ(p.MessageTexts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(st.Networks.size(), before);
+    EXPECT_FALSE(p.busy);
+  }
+  p.messages.clear();
+  EXPECT_FALSE(ReadTimeEventsFile(st, Path("none.tim")));
+  EXPECT_EQ(p.MessageTexts(), std::vector<std::string>{"Cannot open file " + Path("none.tim")});
+  p.memory.availPhys = 1 << 20;
+  p.messages.clear();
+  EXPECT_FALSE(ReadEvents("*Vertices 2000000000\n", "big.tim"));
+  EXPECT_EQ(p.MessageTexts().front().rfind("The network does not fit in memory", 0), 0u);
+  EXPECT_EQ(st.Networks.size(), before);
+}
+
+TEST_F(TimeEvents, WrittenAndReadAgainKeepsEveryRecord) {
+  const std::string events =
+      "*Vertices 4\nTI 1\nAV 1 \"a\" -0.2500 0.5000 0.5000 box\nAV 2 b\nAV 3 c\n"
+      "AE 1 2 1.5 friends\nAA:2 3 1 2\nTI 2\nAV 4 \"d'\"\nHE 1 2\nTI 4\nSE 1 2\nHV 3\n"
+      "TE 5\nHA:2 3 1\nTI 6\nSV 3\n";
+  ASSERT_TRUE(ReadEvents(events)) << Messages();
+  const net1& first = *st.CurrentNetwork;
+  ASSERT_TRUE(CheckTimeRecords(st));
+  ASSERT_TRUE(WriteTimeEventsFile(st, Path("back")));
+  const std::string written = test::ReadFile(dir / "back.tim");
+  EXPECT_EQ(written,
+            "*Vertices 4\r\n*Events\r\nTI 1\r\n"
+            "AV 1 \"a\"    -0.2500    0.5000    0.5000 box\r\n"
+            "AV 2 \"b\"     0.0000    0.0000    0.5000\r\n"
+            "AV 3 \"c\"     0.0000    0.0000    0.5000\r\n"
+            "AE 1 2 1.5000 friends\r\nAA:2 3 1 2.0000\r\nTE 1\r\nHE 1 2\r\n"
+            "TI 2\r\nAV 4 \"d&#39;\"     0.0000    0.0000    0.5000\r\n"
+            "TE 3\r\nHV 3\r\nTI 4\r\nSE 1 2\r\nTE 5\r\nHA:2 3 1\r\n"
+            "TI 6\r\nSV 3\r\n");
+  EXPECT_NE(Log().find("N 1 WTIM \"" + Path("back.tim") + "\" (4)"), std::string::npos);
+  ASSERT_TRUE(ReadTimeEventsFile(st, Path("back.tim")));
+  const net1& again = *st.CurrentNetwork;
+  EXPECT_EQ(LineList(again), LineList(first));
+  for (int v = 1; v <= 4; ++v) {
+    EXPECT_EQ(again.VertexDescription(v), first.VertexDescription(v)) << v;
+    EXPECT_EQ(again.vd[v].id, first.vd[v].id) << v;
+    EXPECT_DOUBLE_EQ(again.vd[v].x, first.vd[v].x) << v;
+  }
+}
+
+TEST_F(TimeEvents, CheckTimeRecordsNamesTheFirstOffender) {
+  EXPECT_FALSE(CheckTimeRecords(st));  // no network: silent
+  net1& g = *st.NewEmptyNetwork(2, 0);
+  g.vd[1].opis = g.NewDescriptionCell(" [1-*]");
+  g.vd[2].opis = g.vd[1].opis;
+  AddLine(g, 1, 2, 1, 1, 1, true, " [1-3]", 0);
+  EXPECT_TRUE(CheckTimeRecords(st));
+  AddLine(g, 2, 1, 1, 1, 1, false, {}, 0);
+  EXPECT_FALSE(CheckTimeRecords(st));
+  g.vd[2].opis = g.NewDescriptionCell("box [2");
+  EXPECT_FALSE(CheckTimeRecords(st));
+  EXPECT_EQ(p.MessageTexts(),
+            (std::vector<std::string>{"Line connecting vertices 1 and 2 does not have valid time "
+                                      "record!",
+                                      "Vertex 2 does not have valid time record!"}));
+  EXPECT_TRUE(p.busy == false);
+}
+
+// ---- Networks in time ----
+
+class NetworksInTime : public TimeEvents {
+ protected:
+  // Vertex 1 [1-*], 2 [2-3], 3 [1-1,4-5]; lines 1-2 [2-2], 1>3 [1-5].
+  void Source() {
+    ASSERT_TRUE(ReadEvents("*Vertices 3\nTI 1\nAV 1 a\nAV 3 c\nAA 1 3 2\nTI 2\nAV 2 b\n"
+                           "AE 1 2\nHV 3\nTI 3\nHE 1 2\nTI 4\nHV 2\nSV 3\nTI 6\nHA 1 3\n"
+                           "HV 3\n"));
+  }
+  std::vector<std::string> Titles(std::size_t from) const {
+    std::vector<std::string> t;
+    for (std::size_t k = from; k < st.Networks.size(); ++k) t.push_back(st.Networks[k]->vsebina);
+    return t;
+  }
+};
+
+TEST_F(NetworksInTime, TimePointsInBothDirectionsAndOnlyDifferent) {
+  Source();
+  net1* source = st.CurrentNetwork;
+  struct Case {
+    bool different;
+    std::int32_t first, last, step;
+    std::vector<std::string> times;  // "<t>:<n>"
+  };
+  const std::vector<Case> cases = {
+      {false, 1, 5, 2, {"1:2", "3:2", "5:2"}},
+      {false, 5, 1, 2, {"5:2", "3:2", "1:2"}},
+      {false, 3, 3, 1, {"3:2"}},
+      {true, 1, 6, 1, {"1:2", "2:2", "3:2", "4:2", "6:1"}},  // 5 equals 4
+  };
+  for (const Case& c : cases) {
+    st.CurrentNetwork = source;
+    const std::size_t before = st.Networks.size();
+    ASSERT_TRUE(GenerateNetworksInTime(st, false, false, c.different, c.step, c.last, c.first,
+                                       false));
+    std::vector<std::string> got;
+    for (std::size_t k = before; k < st.Networks.size(); ++k) {
+      const std::string& title = st.Networks[k]->vsebina;
+      const std::size_t at = title.find(" in time ") + 9;
+      got.push_back(title.substr(at, title.find(' ', at) - at) + ":" +
+                    std::to_string(st.Networks[k]->dimen));
+    }
+    EXPECT_EQ(got, c.times) << c.first << " " << c.last << " " << c.different;
+  }
+  // Time 2: all three vertices, the edge and the arc with their records.
+  st.CurrentNetwork = source;
+  ASSERT_TRUE(GenerateNetworksInTime(st, false, false, false, 1, 2, 2, false));
+  EXPECT_EQ(st.CurrentNetwork->vsebina, std::to_string(st.CurrentNetwork->oznaka_tabele) +
+                                            ". Network N1 in time 2 (2)");
+  EXPECT_EQ(LineList(*st.CurrentNetwork), (std::vector<std::string>{"1-2 1.00 r1 ' [2-2]'"}));
+  EXPECT_EQ(st.CurrentNetwork->vd[2].id, "b");
+  EXPECT_EQ(st.CurrentNetwork->VertexDescription(2), " [2-3]");
+}
+
+TEST_F(NetworksInTime, IntervalWithPartitionAndVectorAndTheLogLine) {
+  Source();
+  clu1* c = NewPartition(st, 3, true);
+  c->p = {0, 7, 8, 9};
+  vec* v = NewVector(st, 3);
+  v->p = {0, 0.5, 1.5, 2.5};
+  ASSERT_TRUE(GenerateNetworksInTime(st, true, true, false, 1, 3, 2, true));
+  const net1& g = *st.CurrentNetwork;
+  EXPECT_EQ(g.vsebina, "2. Network N1 in time interval [2-3] (2)");
+  EXPECT_EQ(LineList(g), (std::vector<std::string>{"1-2 1.00 r1 ' [2-2]'"}));  // vertices 1, 2
+  EXPECT_EQ(st.CurrentPartition->vsebina, "2. Partition C1 in time 2 (2)");
+  EXPECT_EQ(st.CurrentPartition->p, (std::vector<std::int32_t>{0, 7, 8}));
+  EXPECT_EQ(st.CurrentVector->vsebina, "2. Vector V1 in time 2 (2)");
+  EXPECT_EQ(st.CurrentVector->p, (std::vector<double>{0, 0.5, 1.5}));
+  EXPECT_NE(Log().find("N 2 TIMEINTPARVEC 1 1 1 [2,3,1] (2)"), std::string::npos);
+  // An interval whose first point is after its last one selects nothing.
+  st.CurrentNetwork = st.Networks[0].get();
+  ASSERT_TRUE(GenerateNetworksInTime(st, false, false, false, 1, 1, 3, true));
+  EXPECT_EQ(st.CurrentNetwork->dimen, 0);
+  EXPECT_NE(Log().find("N 3 TIMEINTXXXXXX 1 [3,1,1] (0)"), std::string::npos);
+}
+
+TEST_F(NetworksInTime, TwoModeSourceInTheSecondModeOnlyIsOneMode) {
+  net1& g = *st.NewEmptyNetwork(4, 2);
+  const std::uint32_t early = g.NewDescriptionCell(" [1-1]");
+  const std::uint32_t late = g.NewDescriptionCell(" [2-*]");
+  for (int v = 1; v <= 4; ++v) g.vd[v].opis = v <= 2 ? early : late;
+  AddLine(g, 1, 3, 1, 1, 1, true, " [1-*]", 0);
+  ASSERT_TRUE(GenerateNetworksInTime(st, false, false, false, 1, 2, 1, false));
+  EXPECT_EQ(st.Networks[1]->dimen2, 0);  // time 1: only the first mode
+  EXPECT_EQ(st.Networks[2]->dimen, 2);
+  EXPECT_EQ(st.Networks[2]->dimen2, 0);  // time 2: only the second mode
+}
+
+TEST_F(NetworksInTime, TimeIntervalsFromTwoPartitions) {
+  net1& g = *st.NewEmptyNetwork(3, 0);
+  g.vd[1].opis = g.NewDescriptionCell(" box");
+  AddLine(g, 1, 2, 1, 1, 1, false, " x", 0);
+  AddLine(g, 2, 3, 1, 1, 1, true, {}, 0);
+  clu1* start = NewPartition(st, 3, true);
+  start->p = {0, 3, 1, 1};
+  clu1* end = NewPartition(st, 3, true);
+  end->p = {0, 7, 2, 2};
+  st.CurrentPartition = start;
+  ASSERT_TRUE(AddTimeIntervalsFromPartitions(st, *end));
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{" box [3-7]", " [1-2]", " [1-2]"}));
+  EXPECT_EQ(g.vd[2].opis, g.vd[3].opis);
+  EXPECT_EQ(LineList(g), (std::vector<std::string>{"1>2 1.00 r1 ' x [1-*]'", "2-3 1.00 r1 ' [1-*]'"}));
+  EXPECT_EQ(g.vsebina, "1. Time intervals determined by C1 and C2 added to N1 (3)");
+  EXPECT_NE(Log().find("N 1 ADDTIMEINT 1 1 2 (3)"), std::string::npos);
+  EXPECT_TRUE(CheckTimeRecords(st));
+}
+
+}  // namespace
+}  // namespace vexal
