@@ -302,6 +302,36 @@ const KeywordCase kCases[] = {
     {"P 3 RNDP  (6)"},
     {"P 3 RNDP2M [2] (6)"},
     {"P 1 WP \"{dir}/out.per\" (6)"},
+    // Transformations: extraction, shrinking, reordering, cluster vertices.
+    {"N 3 CLUSTVERT 1 1 [2] (6)"},
+    {"N 4 EXT2M 3 1 [1] [2] (4)", {}, "N 3 RDN \"{dir}/tm.net\" (4)\nC 4 CONSTANTC 1 (4)"},
+    {"N 3 EXTS 1 1 1 (3)"},
+    {"N 3 REMVERT 1 [2] 1 (5)"},
+    {"N 3 REOR 1 1 (6)"},
+    {"N 3 SHR 1 1 [1 ,0,1] (4)"},
+    {"N 3 SHRH 1 1  [0] (6)"},
+    {"N 4 SHRCOORC 3 1 1 0 (6)", {}, "N 3 SHR 1 1 [1 ,0,1] (4)"},
+    {"N 4 SHRCOORH 3 1 1 (6)", {}, "N 3 SHRH 1 1  [0] (6)"},
+    {"N 3 VERTCLUST 1 1 [4] (6)"},
+    // Time events and networks in time.
+    {"N 1 WTIM \"{dir}/out.tim\" (6)"},
+    {"N 3 RDTIM \"{dir}/t.tim\" (6)", {}, "N 1 WTIM \"{dir}/t.tim\" (6)"},
+    {"N 1 ADDTIMEINT 1 1 2 (6)"},
+    {"N 4 TIMEALLXXXXXX 1 [1,2,1] (3)", {}, "N 1 ADDTIMEINT 1 1 2 (6)"},
+    {"N 4 TIMEALLPARXXX 1 1 [1,2,1] (3)", {}, "N 1 ADDTIMEINT 1 1 2 (6)"},
+    {"N 4 TIMEDIFXXXXXX 1 [1,2,1] (3)", {}, "N 1 ADDTIMEINT 1 1 2 (6)"},
+    {"N 3 TIMEINTXXXXXX 1 [1,2,1] (5)", {}, "N 1 ADDTIMEINT 1 1 2 (6)"},
+    {"N 3 TIMEINTPARVEC 1 1 1 [1,2,1] (5)", {}, "N 1 ADDTIMEINT 1 1 2 (6)"},
+    // Exchange: tab-delimited text and SPSS.
+    {"N 1 WTABNET \"{dir}/net.txt\" (6)"},
+    {"C 1 WTABCLUVEC \"{dir}/cv.txt\" -1 0 1"},
+    // A vector's export is logged under the current partition when there is
+    // one (the worker's rule), so the replay names partition 1.
+    {"V 1 WTABCLUVEC \"{dir}/v.txt\" 0 2 2", {"C 1 WTABCLUVEC \"{dir}/v.txt\" 0 2 2"}},
+    {"N 1 WRITESPSSNET 1 spss"},
+    // Every partition and vector goes to SPSS: the 3-vertex partition 3 is
+    // disposed first, since all must have one dimension.
+    {"V 1 WRITESPSSVECPAR spss", {}, "C 3 DC1  (3)"},
     // Clusters.
     {"S 1 ADDCLS 2"},
     {"S 1 ADDCLSP 1"},
@@ -413,6 +443,7 @@ class KeywordFixture : public test::FolderTest {
     for (const auto& e : fs::directory_iterator(VEXAL_TEST_DATA "/keywords"))
       fs::copy_file(e.path(), dir / e.path().filename());
     settings.main.LocateRGui = "R";
+    settings.main.LocateSPSS = "spss";
     hooks.settings = &settings;
     hooks.drawing = &window.session;
     for (const char* line :
