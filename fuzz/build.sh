@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every fuzz target fuzz/<name>_fuzz.cpp with clang++, libFuzzer and
 # the address and undefined-behaviour sanitizers, linked directly with the
-# Qt-free sources of src/platform, src/core, src/objects and src/files (no CMake, no Qt).
+# Qt-free sources of src/platform, src/core, src/objects and src/files, the
+# macro runner and the shape file reader (no CMake, no Qt).
 # Output: build-fuzz/bin/<name>_fuzz (or under $FUZZ_BUILD).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +18,13 @@ flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined
 newest_header=$(find "$root/src" -name '*.h' -printf '%T@\n' | sort -n | tail -1)
 objs=()
 jobs=()
-for src in "$root"/src/platform/*.cpp "$root"/src/core/*.cpp "$root"/src/objects/*.cpp "$root"/src/files/*.cpp; do
+# Besides those, the macro runner (with the one analysis file it reports
+# through) and the shape file reader with what it draws on.
+extra=("$root"/src/replay/runner.cpp "$root"/src/replay/interpreter.cpp
+       "$root"/src/analysis/objectinfo.cpp "$root"/src/export/shapes.cpp
+       "$root"/src/export/exportattributes.cpp "$root"/src/export/bezier.cpp
+       "$root"/src/export/pstext.cpp "$root"/src/export/eps.cpp "$root"/src/drawing/colors.cpp)
+for src in "$root"/src/platform/*.cpp "$root"/src/core/*.cpp "$root"/src/objects/*.cpp "$root"/src/files/*.cpp "${extra[@]}"; do
   [ -f "$src" ] || continue
   rel=${src#"$root"/src/}
   obj="$out/obj/${rel//\//_}.o"

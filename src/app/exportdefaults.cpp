@@ -1,5 +1,6 @@
 #include "app/exportdefaults.h"
 
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -20,6 +21,7 @@
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/text.h"
+#include "core/ui/window_place.h"
 
 namespace vexal {
 
@@ -425,11 +427,7 @@ WindowPlace ExportDefaultsWindow::Place() const {
 
 void ExportDefaultsWindow::ApplyPlace(const WindowPlace& place) {
   lastPlace_ = place;
-  if (place.Left || place.Top)
-    move(place.Left.value_or(frameGeometry().left()), place.Top.value_or(frameGeometry().top()));
-  // A size of 0 (or a damaged value) keeps the window's own size.
-  const int w = place.ClientWidth.value_or(0), h = place.ClientHeight.value_or(0);
-  if (w > 0 && h > 0) resize(std::max(w, minimumSizeHint().width()), std::max(h, minimumSizeHint().height()));
+  ApplyWindowPlace(*this, place, 0);
 }
 
 void ExportDefaultsWindow::showEvent(QShowEvent* event) {

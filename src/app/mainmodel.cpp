@@ -547,8 +547,13 @@ void MainWindowModel::ReadSettingsAtStart() {
     ApplyMainWindowSettings();
 }
 
-bool MainWindowModel::WriteSettingsAtExit() {
+void MainWindowModel::CollectAllSettings() {
   CollectMainWindowSettings();
+  if (host != nullptr) host->CollectOtherWindowSettings(settings);
+}
+
+bool MainWindowModel::WriteSettingsAtExit() {
+  CollectAllSettings();
   return WriteSettingsFile(st, st.InWorkingDirectory(kSettingsFileName), settings);
 }
 

@@ -52,6 +52,9 @@ class MainWindowHost {
   virtual WindowPlace CurrentPlace() const = 0;
   // Options > Ini File > Load read new settings for the other windows too.
   virtual void OtherWindowSettingsLoaded() {}
+  // The other windows put their places into the settings before they are
+  // written.
+  virtual void CollectOtherWindowSettings(WindowSettings&) {}
 };
 
 // Colours are 24-bit integers, red in the low byte. The panel and drop-down
@@ -182,6 +185,9 @@ class MainWindowModel {
   void ApplyMainWindowSettings();
   // menu memory, colours, window place -> settings.main.
   void CollectMainWindowSettings();
+  // Every window's current settings (places included) into `settings`: what
+  // Options > Ini File > Save, SAVEINI and the closing write.
+  void CollectAllSettings();
   // The whole settings file "<WorkingDirectory>/vexal.ini" (closing).
   bool WriteSettingsAtExit();
 

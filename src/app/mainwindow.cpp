@@ -31,6 +31,7 @@
 #include "core/dialogs.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "core/ui/window_place.h"
 #include "files/netread.h"
 #include "platform/ui/qt_platform.h"
 
@@ -414,7 +415,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   closing_ = true;
-  if (collectOtherWindows) collectOtherWindows(model_.settings);
   model_.WriteSettingsAtExit();
   event->accept();
   if (onClosed) onClosed();
@@ -589,25 +589,13 @@ void MainWindow::FitHeight() {
 }
 
 void MainWindow::ApplyPlace(const WindowPlace& place) {
-  if (place.Left || place.Top) {
-    const QPoint at(place.Left.value_or(x()), place.Top.value_or(y()));
-    // A place from another screen layout must not hide the window.
-    if (QGuiApplication::screenAt(at + QPoint(40, 10)) != nullptr) move(at);
-  }
-  int w = width();
-  if (place.Width && *place.Width > 0) w = *place.Width;
-  if (place.ClientWidth && *place.ClientWidth > 0) w = *place.ClientWidth;
-  if (w != width()) resize(std::max(w, minimumWidth()), height());
+  // The height always follows the panel stack.
+  ApplyWindowPlace(*this, place, 0, {.position = true, .width = true, .height = false});
 }
 
 WindowPlace MainWindow::CurrentPlace() const {
-  WindowPlace p;
-  p.Left = x();
-  p.Top = y();
-  p.Width = frameGeometry().width();
-  p.Height = frameGeometry().height();
-  p.ClientWidth = width();
-  p.ClientHeight = centralWidget()->height();
+  WindowPlace p = WindowPlaceOf(*this, 0);
+  p.ClientHeight = std::max(1, centralWidget()->height());
   return p;
 }
 
@@ -628,6 +616,10 @@ void MainWindow::ShowAboutBox() {
   aboutBox->setPalette(p);
   aboutBox->show();
   aboutBox->raise();
+}
+
+void MainWindow::CollectOtherWindowSettings(WindowSettings& settings) {
+  if (collectOtherWindows) collectOtherWindows(settings);
 }
 
 void MainWindow::OtherWindowSettingsLoaded() {

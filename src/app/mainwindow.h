@@ -85,6 +85,7 @@ class MainWindow : public QMainWindow, public MainWindowHost {
   void CloseMainWindow() override;
   void ApplyPlace(const WindowPlace& place) override;
   WindowPlace CurrentPlace() const override;
+  void CollectOtherWindowSettings(WindowSettings& settings) override;
   void OtherWindowSettingsLoaded() override;
 
  protected:

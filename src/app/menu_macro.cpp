@@ -50,7 +50,10 @@ bool PlayMacroFile(State& st, WindowSettings* settings, const std::string& fileN
       main->ApplyMainWindowSettings();
       main->host->OtherWindowSettingsLoaded();
     };
-  if (main != nullptr) hooks.drawing = main->drawing;
+  if (main != nullptr) {
+    hooks.collectSettings = [main] { main->CollectAllSettings(); };
+    hooks.drawing = main->drawing;
+  }
   const bool ok = RunMacroFile(st, ProgramMacroRows(), fileName, OffsetsFromCounters(st), {}, &hooks);
   RefreshObjectCombos(st);
   st.DrawWindowOff = false;

@@ -139,7 +139,7 @@ void amongconn1Click(CommandContext& ctx) {
 
 void Save8Click(CommandContext& ctx) {
   if (ctx.main == nullptr) return;
-  ctx.main->CollectMainWindowSettings();
+  ctx.main->CollectAllSettings();
   SaveIniFileDialog(ctx.st, ctx.main->settings);
 }
 
@@ -147,7 +147,7 @@ void Save8Click(CommandContext& ctx) {
 // current state is collected first and the file's keys applied over it.
 void Load1Click(CommandContext& ctx) {
   if (ctx.main == nullptr) return;
-  ctx.main->CollectMainWindowSettings();
+  ctx.main->CollectAllSettings();
   if (!LoadIniFileDialog(ctx.st, ctx.main->settings)) return;
   ctx.main->ApplyMainWindowSettings();
   if (MainWindowHost* h = Host(ctx)) h->OtherWindowSettingsLoaded();

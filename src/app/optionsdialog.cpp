@@ -1,5 +1,6 @@
 #include "app/optionsdialog.h"
 
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFormLayout>
@@ -24,6 +25,7 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "platform/ui/qt_platform.h"
+#include "core/ui/window_place.h"
 
 namespace vexal {
 
@@ -848,8 +850,7 @@ WindowPlace OptionsDialog::Place() const {
 void OptionsDialog::ApplyPlace(const WindowPlace& place) {
   lastPlace_ = place;
   // The size follows the panel shown; only the position is taken.
-  if (place.Left || place.Top)
-    move(place.Left.value_or(frameGeometry().left()), place.Top.value_or(frameGeometry().top()));
+  ApplyWindowPlace(*this, place, 0, {.position = true, .width = false, .height = false});
 }
 
 }  // namespace vexal

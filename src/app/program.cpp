@@ -88,17 +88,6 @@ QWidget* Program::Window(const std::string& objectName) const {
 
 namespace {
 
-WindowPlace PlaceOf(const QWidget& w) {
-  WindowPlace p;
-  p.Left = w.x();
-  p.Top = w.y();
-  p.Width = w.frameGeometry().width();
-  p.Height = w.frameGeometry().height();
-  p.ClientWidth = w.width();
-  p.ClientHeight = w.height();
-  return p;
-}
-
 OptionsPanel OptionsPanelOf(OptionsPage page) {
   switch (page) {
     case OptionsPage::ReadSave: return OptionsPanel::ReadSave;
@@ -188,12 +177,14 @@ bool Program::Create() {
   };
   ReportWindow* report = report_;
   ExportDefaultsWindow* exportDefaults = exportDefaults_;
-  main_->collectOtherWindows = [report, options, exportDefaults, oneMode, twoMode](WindowSettings& s) {
+  main_->collectOtherWindows = [report, options, exportDefaults, drawWindow, oneMode,
+                                twoMode](WindowSettings& s) {
     oneMode->CollectSettings();
     twoMode->CollectSettings();
     s.exportDefaults.place = exportDefaults->Place();
-    s.report = PlaceOf(*report);
+    s.report = report->Place();
     s.options = options->Place();
+    s.draw.place = drawWindow->Place();
   };
   main_->applyOtherWindows = [report, options, exportDefaults, drawWindow, oneMode,
                               twoMode](const WindowSettings& s) {
@@ -205,14 +196,8 @@ bool Program::Create() {
     exportDefaults->ApplyPlace(s.exportDefaults.place);
     options->SyncFromState();
     options->ApplyPlace(s.options);
-    ReportWindowSettings r;
-    r.Left = s.report.Left;
-    r.Top = s.report.Top;
-    r.Height = s.report.Height;
-    r.Width = s.report.Width;
-    r.ClientHeight = s.report.ClientHeight;
-    r.ClientWidth = s.report.ClientWidth;
-    report->ApplySettings(r);
+    report->ApplySettings(s.report);
+    drawWindow->ApplyPlace(s.draw.place);
   };
   return true;
 }

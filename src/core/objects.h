@@ -11,7 +11,9 @@ namespace vexal {
 
 inline constexpr std::int32_t Infinity = 999999999;
 inline constexpr std::int32_t MissingClass = 999999998;
-inline constexpr double RealInfinity = 1e15;
+// The real "infinity" of vectors: the value of a position outside a vector
+// and the largest or smallest value before any is seen.
+inline constexpr double RealInfinity = 999999999999999.9;
 // Width of the vertex numbers in object files and listings.
 inline constexpr int VertexNumberWidth = 10;
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/bracket.h"
+#include "core/settings.h"
 #include "core/state.h"
 #include "core/text.h"
 
@@ -109,7 +110,7 @@ ReportWindowSettings ReadReportWindowSettings(State& st, const std::string& file
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec)) return s;  // no settings yet: nothing to do
   TextReader in;
-  if (!in.Open(fileName)) {
+  if (!in.OpenSystemText(fileName)) {
     st.platform.ShowWarning(CannotOpenMessage(fileName));
     return s;
   }
@@ -125,7 +126,11 @@ ReportWindowSettings ReadReportWindowSettings(State& st, const std::string& file
     else if (key == "Form4.Width") target = &s.Width;
     else if (key == "Form4.ClientHeight") target = &s.ClientHeight;
     else if (key == "Form4.ClientWidth") target = &s.ClientWidth;
-    if (target != nullptr) *target = StrToIntOrZero(NextSignedField(line, pos));
+    // A damaged value keeps the window's own (the main window's reader
+    // names the line to the user).
+    if (target == nullptr) continue;
+    if (auto v = UsablePlaceValue(std::string_view(key).substr(6), NextSignedField(line, pos)))
+      *target = *v;
   }
   if (in.Failed()) st.platform.ShowWarning(CannotOpenMessage(fileName));
   return s;

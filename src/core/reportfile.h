@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
+
 namespace vexal {
 
 class State;
@@ -46,13 +48,11 @@ bool AppendLinesToReport(State& st, const std::string& caption,
 
 // The report window's geometry keys of a settings file; a key that is absent
 // stays empty.
-struct ReportWindowSettings {
-  std::optional<int> Left, Top, Height, Width, ClientHeight, ClientWidth;
-};
+using ReportWindowSettings = WindowPlace;
 
 // Reads "Form4.Left", "Form4.Top", "Form4.Height", "Form4.Width",
-// "Form4.ClientHeight" and "Form4.ClientWidth" (a value that is not a number
-// counts as 0; the last occurrence of a key wins). Other lines are ignored. A
+// "Form4.ClientHeight" and "Form4.ClientWidth" (a value that is not a usable
+// place, UsablePlaceValue, is not taken; the last occurrence of a key wins). Other lines are ignored. A
 // missing file gives no values and no message; a file that exists but cannot
 // be read gives a warning.
 ReportWindowSettings ReadReportWindowSettings(State& st, const std::string& fileName);

@@ -12,8 +12,8 @@ bool SessionLog::Append(std::string_view line) const {
   if (fileName_.empty()) return false;
   std::FILE* f = std::fopen(fileName_.c_str(), "ab");
   if (f == nullptr) return false;
-  const std::string bytes = Utf8ToCp1252(line);
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  // System code page text (text.h): the line as it is.
+  bool ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
   ok = std::fwrite(kLineEnd.data(), 1, kLineEnd.size(), f) == kLineEnd.size() && ok;
   return std::fclose(f) == 0 && ok;
 }

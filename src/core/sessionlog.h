@@ -1,6 +1,7 @@
 // The session log: every command of a session as one line of the macro
 // language. Each line is appended and the file closed at once, so the log is
-// complete on disk after every command. Written as 8-bit text.
+// complete on disk after every command. Written as text of the system code
+// page (text.h).
 #pragma once
 
 #include <string>

@@ -122,7 +122,7 @@ std::optional<SettingsLines> LoadLines(State& st, const std::string& fileName) {
     return std::nullopt;
   }
   TextReader in;
-  if (!in.Open(fileName)) {
+  if (!in.OpenSystemText(fileName)) {
     st.platform.ShowWarning("Cannot open settings file " + fileName);
     return std::nullopt;
   }
@@ -141,6 +141,10 @@ std::optional<SettingsLines> LoadLines(State& st, const std::string& fileName) {
       std::size_t p = 0;
       l.key = NextToken(*l.text, p);
       l.afterKey = p;
+      // A line with control characters is binary damage, not a setting: no
+      // reader takes it (it is named in the warning), so it is not written
+      // back to warn again at every start.
+      if (HasControlCharacters(*l.text)) l.key.clear();
       if (l.key == "Form1.EP") pendingBlockLines = 2;
     }
     result.lines.push_back(std::move(l));
@@ -176,10 +180,19 @@ bool ApplyPlaceKey(const SettingsLine& l, std::string_view prefix, WindowPlace& 
   else if (name == "ClientHeight") target = &place.ClientHeight;
   else if (name == "ClientWidth") target = &place.ClientWidth;
   if (target == nullptr) return false;
-  if (auto v = ParseInt(l.Value())) *target = *v;
+  if (auto v = UsablePlaceValue(name, l.Value())) *target = *v;
   else problems.Add(l);
   return true;
 }
+
+}  // namespace
+
+std::optional<int> UsablePlaceValue(std::string_view name, std::string_view value) {
+  if (name == "Left" || name == "Top") return ParseIntIn(value, -kMaxWindowOffset, kMaxWindowOffset);
+  return ParseIntIn(value, 1, kMaxWindowExtent);
+}
+
+namespace {
 
 // ---- The readers, on the lines of a file ----
 
@@ -386,7 +399,10 @@ void ReadMainLines(const SettingsLines& file, MainTarget t, Problems& problems) 
     } else if (k == "Form1.EP") {
       // The block's two following lines are the program field.
       const std::size_t i = static_cast<std::size_t>(l.number - 1);
-      if (i + 2 >= file.texts.size()) {
+      // A block cut short, or one whose program field holds binary damage,
+      // is no user program (and is not written back to warn again).
+      if (i + 2 >= file.texts.size() || HasControlCharacters(file.texts[i + 1]) ||
+          HasControlCharacters(file.texts[i + 2])) {
         problems.Add(l);
         continue;
       }
@@ -1200,7 +1216,7 @@ std::string SettingsFileText(const State& st, const WindowSettings& ws) {
 
 bool WriteSettingsFile(State& st, const std::string& fileName, const WindowSettings& ws) {
   TextWriter out;
-  if (!out.Create(fileName, false)) {
+  if (!out.CreateSystemText(fileName)) {
     st.platform.ShowWarning(CannotWriteFileMessage(fileName));
     return false;
   }

@@ -5,7 +5,8 @@
 //
 // A line is "<key> <value>", a flag key alone, a menu caption that carries its
 // value, a colour order line (key and 40 numbers) or a user program block of
-// three lines. The file is 8-bit text. Keys are case-sensitive.
+// three lines. The file is text of the system code page (text.h). Keys are
+// case-sensitive.
 //
 // Options that the workers read live in State::options, the data directories
 // in State; everything else that the windows keep (their places, menu check
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vexal {
@@ -36,6 +38,18 @@ struct WindowPlace {
   std::optional<int> Left, Top, Height, Width, ClientHeight, ClientWidth;
   bool operator==(const WindowPlace&) const = default;
 };
+
+// Window places from a damaged or foreign file may hold anything: a size of
+// 99999999 would have the window system allocate gigabytes for the window's
+// pixels, a position near 2^31 overflows its arithmetic. The readers take
+// only sizes from 1 to kMaxWindowExtent and positions within
+// kMaxWindowOffset of the origin (larger than any screen); other values are
+// damaged lines, and the window keeps its own.
+inline constexpr int kMaxWindowExtent = 16384;
+inline constexpr int kMaxWindowOffset = 32768;
+// The value of "<window>.<name>" (name Left, Top, Height, Width, ClientHeight
+// or ClientWidth) when it is a whole number in those ranges.
+std::optional<int> UsablePlaceValue(std::string_view name, std::string_view value);
 
 // One program slot of Tools (25 slots): the caption's name and the program
 // field (the path padded to 100 characters, then the parameters).

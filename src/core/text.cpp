@@ -1,5 +1,7 @@
 #include "core/text.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <clocale>
@@ -117,6 +119,16 @@ void Cp1252ToUtf8Into(std::string_view bytes, std::string& out) {
   }
 }
 
+// The Windows-1252 byte of a character of code 128 or more; -1 when there is
+// none (also for an invalid sequence, len 1).
+int Cp1252Byte(char32_t cp, std::size_t len) {
+  if (len <= 1) return -1;
+  if (cp >= 0xA0 && cp <= 0xFF) return static_cast<int>(cp);
+  for (int k = 0; k < 32; ++k)
+    if (kCp1252High[k] == cp) return 0x80 + k;
+  return -1;
+}
+
 void AppendCp1252(std::string& out, std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     const auto c = static_cast<unsigned char>(utf8[i]);
@@ -127,19 +139,8 @@ void AppendCp1252(std::string& out, std::string_view utf8) {
     char32_t cp;
     const std::size_t len = DecodeAt(utf8, i, cp);
     i += len;
-    char b = '?';
-    if (len > 1) {
-      if (cp >= 0xA0 && cp <= 0xFF) {
-        b = static_cast<char>(cp);
-      } else {
-        for (int k = 0; k < 32; ++k)
-          if (kCp1252High[k] == cp) {
-            b = static_cast<char>(0x80 + k);
-            break;
-          }
-      }
-    }
-    out += b;
+    const int b = Cp1252Byte(cp, len);
+    out += b < 0 ? '?' : static_cast<char>(b);
   }
 }
 
@@ -282,6 +283,20 @@ bool IsAscii(std::string_view text) {
     if (static_cast<unsigned char>(*p) >= 0x80) return false;
     ++p;
     --n;
+  }
+  return true;
+}
+
+bool Cp1252CanHold(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t cp;
+    const std::size_t len = DecodeAt(utf8, i, cp);
+    i += len;
+    if (Cp1252Byte(cp, len) < 0) return false;
   }
   return true;
 }
@@ -520,6 +535,25 @@ std::string DecodeEntities(std::string_view text) {
   return out;
 }
 
+std::string QuotedField(std::string_view text) {
+  static constexpr char kQuotes[] = {'"', '\'', '|', '#', '`', '~', '^'};
+  for (char q : kQuotes) {
+    if (text.find(q) == std::string_view::npos) {
+      std::string s(1, q);
+      s += text;
+      s += q;
+      return s;
+    }
+  }
+  // Every quote character occurs: the field ends at the first double quote.
+  std::string s;
+  s.reserve(text.size() + 2);
+  s += '"';
+  s += text;
+  s += '"';
+  return s;
+}
+
 std::string EncodedNameFromTitle(std::string_view title) {
   const std::size_t blank = title.find(' ');
   const std::size_t start = blank == std::string_view::npos ? 0 : blank + 1;
@@ -637,16 +671,29 @@ void TextReader::Close() {
   eofSeen_ = false;
 }
 
+bool TextReader::OpenSystemText(const std::string& fileName) {
+  const bool ok = Open(fileName);
+  systemText_ = true;
+  return ok;
+}
+
 bool TextReader::Open(const std::string& fileName) {
   Close();
   fileName_ = fileName;
   utf8_ = false;
+  systemText_ = false;
   failed_ = false;
   lineNumber_ = 0;
   consumed_ = 0;
   file_ = std::fopen(fileName.c_str(), "rb");
   if (file_ == nullptr) return false;
-  if (buf_.size() != kReadBufferSize) buf_.assign(kReadBufferSize, '\0');
+  // A small file gets a small buffer: filling a megabyte for a few lines
+  // would cost more than reading them.
+  std::size_t want = kReadBufferSize;
+  struct stat info {};
+  if (fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode))
+    want = std::clamp<std::size_t>(static_cast<std::size_t>(info.st_size) + 1, 4096, kReadBufferSize);
+  if (buf_.size() != want) buf_.assign(want, '\0');
   while (end_ < 3 && Fill()) {
   }
   if (end_ >= 3 && static_cast<unsigned char>(buf_[0]) == 0xEF &&
@@ -712,12 +759,19 @@ bool TextReader::ReadLine(std::string& line) {
         SanitizeUtf8Into(line, scratch_);
         line.swap(scratch_);
       }
-    } else {
+    } else if (!systemText_ || !IsValidUtf8(line)) {
       Cp1252ToUtf8Into(line, scratch_);
       line.swap(scratch_);
     }
   }
   return true;
+}
+
+std::string SystemTextToUtf8(std::string_view line) {
+  if (IsValidUtf8(line)) return std::string(line);
+  std::string out;
+  Cp1252ToUtf8Into(line, out);
+  return out;
 }
 
 // ---- TextWriter ----
@@ -726,6 +780,14 @@ TextWriter::TextWriter() = default;
 TextWriter::~TextWriter() { Close(); }
 
 bool TextWriter::Create(const std::string& fileName, bool utf8) {
+  return Open(fileName, utf8, utf8);
+}
+
+bool TextWriter::CreateSystemText(const std::string& fileName) {
+  return Open(fileName, true, false);
+}
+
+bool TextWriter::Open(const std::string& fileName, bool utf8, bool mark) {
   Close();
   fileName_ = fileName;
   utf8_ = utf8;
@@ -735,7 +797,7 @@ bool TextWriter::Create(const std::string& fileName, bool utf8) {
     file_ = std::fopen(fileName.c_str(), "wb");
   if (file_ == nullptr) return false;
   buf_.reserve(kWriteBufferSize);
-  if (utf8_) buf_ += "\xEF\xBB\xBF";
+  if (mark) buf_ += "\xEF\xBB\xBF";
   return true;
 }
 

@@ -31,6 +31,8 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 // UTF-8 to Windows-1252. Characters that Windows-1252 lacks, and bytes of
 // invalid UTF-8, become '?'.
 std::string Utf8ToCp1252(std::string_view utf8);
+// Whether Utf8ToCp1252 keeps every character of the text.
+bool Cp1252CanHold(std::string_view utf8);
 // Windows-1252 to UTF-8. The five bytes Windows-1252 leaves undefined (81, 8D,
 // 8F, 90, 9D) become the control characters of the same code.
 std::string Cp1252ToUtf8(std::string_view bytes);
@@ -124,6 +126,10 @@ std::string EncodeEntities(std::string_view text);
 // character of the pair; other surrogates and codes beyond U+10FFFF give
 // U+FFFD, so the result is always valid UTF-8 for valid input.
 std::string DecodeEntities(std::string_view text);
+// The text as a field that NextField reads back whole: between double quotes,
+// or between another quote character that the text does not hold (single
+// quote, |, #, `, ~, ^); when it holds all of them, between double quotes.
+std::string QuotedField(std::string_view text);
 // The name part of a title "<n>. <name> (<dimension>)", entity-encoded.
 std::string EncodedNameFromTitle(std::string_view title);
 
@@ -149,6 +155,18 @@ std::string PaddedVertexLabel(const State& st, int v, int width);
 
 // ---- Text files ----
 
+// ---- The system code page ----
+// The settings file, session logs and macro files are 8-bit text in the
+// system's code page. On this system that code page is UTF-8, so they are
+// written as UTF-8 without a byte-order mark, and a folder or file name with
+// any letters comes back as it was. A line that is not valid UTF-8 comes from
+// a file written in Windows-1252 (by another system or an older version) and
+// is read as such.
+
+// The line as the program keeps it: unchanged when it is valid UTF-8,
+// converted from Windows-1252 otherwise.
+std::string SystemTextToUtf8(std::string_view line);
+
 // Reads a text file line by line as UTF-8: a file that begins with the UTF-8
 // byte-order mark is UTF-8 (the mark is not part of the first line; invalid
 // sequences become U+FFFD), any other file is Windows-1252 and is converted.
@@ -168,6 +186,9 @@ class TextReader {
 
   // Opens the file (closing any open one); false when it cannot be opened.
   bool Open(const std::string& fileName);
+  // Opens a file of the system code page (see above): a file without the
+  // byte-order mark is read line by line with SystemTextToUtf8.
+  bool OpenSystemText(const std::string& fileName);
   void Close();
   bool IsOpen() const { return file_ != nullptr; }
   bool IsUtf8() const { return utf8_; }
@@ -192,6 +213,7 @@ class TextReader {
   std::vector<char> buf_;
   std::size_t beg_ = 0, end_ = 0;
   bool utf8_ = false;
+  bool systemText_ = false;
   bool eofSeen_ = false;
   bool failed_ = false;
   std::int64_t lineNumber_ = 0;
@@ -213,6 +235,8 @@ class TextWriter {
   // still fails: the caller then abandons its command with
   // CannotWriteFileMessage(fileName).
   bool Create(const std::string& fileName, bool utf8);
+  // Creates a file of the system code page: UTF-8 without byte-order mark.
+  bool CreateSystemText(const std::string& fileName);
   bool IsOpen() const { return file_ != nullptr; }
   bool IsUtf8() const { return utf8_; }
   const std::string& FileName() const { return fileName_; }
@@ -231,6 +255,8 @@ class TextWriter {
   std::string buf_;
   bool utf8_ = false;
   bool failed_ = false;
+
+  bool Open(const std::string& fileName, bool utf8, bool mark);
 };
 
 // "It is not possible to write to file <name>".
@@ -290,7 +316,7 @@ double KthSmallestValue(std::span<const double> values, int k, int n, double bou
 bool SegmentsIntersect(double x1, double y1, double x2, double y2, double x3, double y3,
                        double x4, double y4);
 // Distance from (px, py) to the segment along the perpendicular; RealInfinity
-// (1e15) when the foot of the perpendicular lies outside the segment.
+// (objects.h) when the foot of the perpendicular lies outside the segment.
 double PointSegmentDistance(double px, double py, double x1, double y1, double x2, double y2);
 
 }  // namespace vexal

@@ -188,6 +188,20 @@ void WriteData(OutputBuffer& out, std::string_view key, std::string_view value) 
   out.Line("</data>");
 }
 
+// A keyword's value: a word to the next blank, or a text quoted by the ASCII
+// character it begins with ("Times Roman" in double quotes). A value that
+// begins with a letter of another script ("日本", "Éva") is a word: its first
+// character is no quote.
+std::string NextValueField(std::string_view text, std::size_t& pos) {
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  if (pos < text.size() && static_cast<unsigned char>(text[pos]) >= 0x80) {
+    const std::size_t start = pos;
+    while (pos < text.size() && text[pos] != ' ') ++pos;
+    return std::string(text.substr(start, pos - start));
+  }
+  return NextSignedField(text, pos);
+}
+
 // The data lines of the keyword-value pairs of a description, in their order,
 // then its time text. A value of a key of type double that is no number is
 // left out: it would make the file unreadable to GraphML readers.
@@ -199,7 +213,7 @@ void WriteDescriptionData(OutputBuffer& out, std::string_view text, std::size_t 
     const std::string keyword = NextWord(text, probe);
     if (keyword.empty()) break;
     pos = probe;
-    const std::string value = NextSignedField(text, pos);
+    const std::string value = NextValueField(text, pos);
     const std::string upper = Upper(keyword);
     for (const KeyDecl& k : keys) {
       if (k.keyword == nullptr || upper != k.keyword) continue;

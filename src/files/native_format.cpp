@@ -5,6 +5,8 @@
 #include <limits>
 #include <system_error>
 
+#include "core/text.h"
+
 namespace vexal::native {
 
 namespace {
@@ -312,24 +314,7 @@ LineError ParseSectionHeader(std::string_view line, SectionHeader& out) {
   return LineError::None;
 }
 
-std::string QuoteField(std::string_view text) {
-  static constexpr char kQuotes[] = {'"', '\'', '|', '#', '`', '~', '^'};
-  for (char q : kQuotes) {
-    if (text.find(q) == std::string_view::npos) {
-      std::string s(1, q);
-      s += text;
-      s += q;
-      return s;
-    }
-  }
-  // Every quote character occurs: the field ends at the first double quote.
-  std::string s;
-  s.reserve(text.size() + 2);
-  s += '"';
-  s += text;
-  s += '"';
-  return s;
-}
+std::string QuoteField(std::string_view text) { return vexal::QuotedField(text); }
 
 std::string SectionHeaderLine(Section s, std::int64_t relation, bool withSuffix,
                               std::string_view name) {

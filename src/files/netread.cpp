@@ -6,6 +6,7 @@
 
 #include "core/bracket.h"
 #include "core/sessionlog.h"
+#include "core/memory.h"
 #include "core/state.h"
 #include "core/store.h"
 #include "core/text.h"

@@ -20,6 +20,15 @@ namespace vexal {
 
 namespace {
 
+const std::string kNoDescription;
+// The shape a vertex has without a description: the description written for
+// an undescribed vertex that follows a described one.
+const std::string kDefaultShapeDescription = " ellipse";
+
+}  // namespace
+
+namespace {
+
 constexpr std::string_view kCaptions[kNetworkFileTypes] = {
     "Vexal Arcs/Edges (*.net)",
     "Vexal ArcsList/EdgesList (*.net)",
@@ -102,6 +111,10 @@ class Writer {
 
   void Survey();
   std::string SectionHeader(native::Section s, int relation) const;
+  // Vertex descriptions are written as they are, never as entities: in 8-bit
+  // text a character that the code page lacks becomes "?". The user hears
+  // of it in the report.
+  void ReportUnheldDescriptions() const;
   void WriteVertices();
   void WritePairs();
   void WriteLists();
@@ -124,6 +137,7 @@ class Writer {
 
   State& st_;
   const net1& net_;
+  std::int64_t unheldDescriptions_ = 0;
   int type_;
   OutputBuffer& out_;
   bool utf8_;
@@ -172,6 +186,8 @@ void Writer::WriteVertices() {
   const bool records = net_.HasVertexData();
   const bool coordinates = st_.options.CheckBox12;
   std::string encoded;
+  // The description a reader carries over to the next vertex line without one.
+  std::string carried;
   for (int v = 1; v <= n_; ++v) {
     Progress();
     if (!records) {
@@ -215,16 +231,34 @@ void Writer::WriteVertices() {
     out_.Real(10, 4, d.z);
     if (d.koord != 0)
       for (double c : net_.koordLists[d.koord]) out_.Real(10, 4, c);
-    if (d.opis != 0) {
-      const std::string& text = net_.descCells[d.opis];
+    const std::string& text = d.opis != 0 ? net_.descCells[d.opis] : kNoDescription;
+    if (native::DescriptionIsInherited(text)) {
+      // A reader gives a vertex line without a description of its own the
+      // description of the line before. After a described vertex the line
+      // names the default shape instead, which draws the same and keeps the
+      // description from spreading to every later vertex.
+      if (!carried.empty()) {
+        out_.Text(kDefaultShapeDescription);
+        carried = kDefaultShapeDescription;
+      }
+    } else {
+      // The description follows the coordinates after a blank; one that
+      // lacks it would run into the last coordinate.
+      const bool blank = text[0] == ' ';
+      const bool carriedOver =
+          blank ? carried == text
+                : carried.size() == text.size() + 1 && carried.compare(1, std::string::npos, text) == 0;
       const std::uint32_t before = v > 1 ? net_.vd[v - 1].opis : 0;
       const bool write = v == 1 || st_.options.CheckBox17 || before == 0 ||
-                         (before != d.opis && net_.descCells[before] != text);
-      if (write && !text.empty()) {
-        // The description follows the coordinates after a blank; one that
-        // lacks it would run into the last coordinate.
-        if (text[0] != ' ') out_.Char(' ');
+                         (before != d.opis && net_.descCells[before] != text) || !carriedOver;
+      if (write) {
+        if (!blank) out_.Char(' ');
         out_.Text(text);
+        if (!utf8_ && !IsAscii(text) && !Cp1252CanHold(text)) ++unheldDescriptions_;
+        if (!carriedOver) {
+          carried.assign(blank ? "" : " ");
+          carried += text;
+        }
       }
     }
     out_.LineEnd();
@@ -624,6 +658,15 @@ void Writer::WriteGedcom() {
   out_.Line("0 TRLR");
 }
 
+void Writer::ReportUnheldDescriptions() const {
+  if (unheldDescriptions_ == 0) return;
+  ReportLine(st_, " " + std::to_string(unheldDescriptions_) +
+                      (unheldDescriptions_ == 1 ? " vertex description holds"
+                                                : " vertex descriptions hold") +
+                      " characters that 8-bit text cannot hold: they were written as \"?\". "
+                      "Save with \"Save Files as Unicode UTF8 with BOM?\" on to keep them.");
+}
+
 void Writer::Write() {
   Survey();
   switch (type_) {
@@ -656,6 +699,7 @@ void Writer::Write() {
     default:
       break;
   }
+  ReportUnheldDescriptions();
 }
 
 }  // namespace

@@ -320,6 +320,7 @@ namespace {
 std::optional<std::string> AskProjectFile(State& st, bool save) {
   FileRequest request;
   request.filter = std::string(kProjectFilter);
+  request.defaultExt = "vxp";  // "myproj" reads or writes "myproj.vxp"
   request.initialDir = st.Net_Dir;
   request.fileName.clear();
   const std::optional<FileAnswer> answer =

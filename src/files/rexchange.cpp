@@ -1,5 +1,6 @@
 #include "files/rexchange.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -310,6 +311,22 @@ void WriteRScript(State& st, TextWriter& out, const net1* network, const vec* ve
   WriteHelperFunctions(out);
 }
 
+ProgramStart RStart(const std::string& rProgram, const std::string& sourceFile) {
+  ProgramStart start;
+  start.program = rProgram;
+  start.environment = {{"R_PROFILE_USER", sourceFile}};
+  std::string name = fs::path(rProgram).stem().string();
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  start.console = name == "r" || name == "rterm";
+  if (start.console) {
+    start.arguments = {"-q", "--no-restore"};
+    // Without a terminal R reads no commands: it runs the profile and ends,
+    // and it must be told what to do with the workspace then.
+    start.argumentsWithoutTerminal = {"-q", "--no-restore", "--no-save"};
+  }
+  return start;
+}
+
 bool SendObjectsToR(State& st, const net1* network, const vec* vector, int mode,
                     const std::string& rProgram) {
   // (The program file of R is not made read-only here: on this system it is
@@ -342,11 +359,7 @@ bool SendObjectsToR(State& st, const net1* network, const vec* vector, int mode,
     WarnAndAbort(st, "Cannot write to file " + scriptFile, ok);
     return false;
   }
-  bool started = false;
-  if (!rProgram.empty()) {
-    started = st.platform.ShellExecute(
-        rProgram, "-q --no-restore R_PROFILE=\"" + sourceFile + "\"", std::string());
-  }
+  const bool started = !rProgram.empty() && st.platform.StartProgram(RStart(rProgram, sourceFile));
   if (started) {
     LogLine(st, "N 1 WRITER " + rProgram);
   } else {

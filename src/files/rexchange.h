@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace vexal {
 
 class State;
@@ -26,13 +28,20 @@ struct vec;
 enum RSendMode : int { RSendCurrent = 0, RSendByCluster = 1, RSendAll = 2 };
 
 // Writes the two scripts and starts the R program (when `rProgram` is not
-// empty) on them. `network` and `vector` are the objects of mode 0; in modes 1
+// empty) on them (RStart). `network` and `vector` are the objects of mode 0; in modes 1
 // and 2 a kind is sent only when an object of it is given. True when R was
 // started; a script that cannot be written gives a warning, R that cannot be
 // started a message telling the user to run "VexalR.r" by hand. After a
 // successful start the session log gets "N 1 WRITER <program>".
 bool SendObjectsToR(State& st, const net1* network, const vec* vector, int mode,
                     const std::string& rProgram);
+
+// How R is started on the scripts: R reads the file named by R_PROFILE_USER
+// (the profile "VexalSource.r") at its start, so the objects are there at its
+// first prompt; no saved workspace is restored over them. R's console ("R",
+// "Rterm") runs in a terminal window; other programs (a graphical R) get
+// the environment only.
+ProgramStart RStart(const std::string& rProgram, const std::string& sourceFile);
 
 // True when the folder cannot be written (a file cannot be created and
 // deleted there); fails safe: any doubt counts as write-protected.

@@ -163,6 +163,7 @@ bool WriteClusterFile(State& st, skupina* c, const std::string& fileName, bool o
 bool OpenClusterDialog(State& st) {
   FileRequest request;
   request.filter = "Vexal cluster (*.cls)|*.cls";
+  request.defaultExt = "cls";  // a name typed without it is found
   request.initialDir = st.Net_Dir;
   const auto answer = st.platform.OpenFile(request);
   if (!answer || answer->files.empty()) return false;

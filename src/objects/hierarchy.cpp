@@ -129,7 +129,8 @@ vozel* AddHierarchyChild(vozel* parent, std::string_view name, std::string_view 
 }
 
 void IncrementCountsUpward(vozel* node) {
-  for (; node != nullptr; node = node->nazaj) ++node->num;
+  for (; node != nullptr; node = node->nazaj)
+    if (node->num < INT32_MAX) ++node->num;
 }
 
 namespace {
@@ -282,7 +283,7 @@ bool ReadHierarchyFile(State& st, const std::string& fileName, bool ownFile, Tex
       if (!ParseIntToken(NextToken(line, pos), type) || type < Plain || type > Border)
         return fail(line);
       if (!ParseRealToken(NextSignedToken(line, pos), nivo)) return fail(line);
-      if (!ParseIntToken(NextToken(line, pos), count)) return fail(line);
+      if (!ParseIntToken(NextToken(line, pos), count) || count < 0) return fail(line);
       const std::string second = NextField(line, pos);
       ++nodeLines;
       if (nodeLines == 1) {
@@ -331,7 +332,9 @@ bool ReadHierarchyFile(State& st, const std::string& fileName, bool ownFile, Tex
     }
     for (std::size_t i = order.size(); i-- > 1;) order[i]->nazaj->vrstica += order[i]->vrstica;
     for (std::size_t i = 0; i < order.size(); ++i) {
-      order[i]->num += order[i]->vrstica;
+      // A count near 2^31 from a damaged file stays at the largest count.
+      order[i]->num = static_cast<std::int32_t>(std::min<std::int64_t>(
+          std::int64_t{order[i]->num} + order[i]->vrstica, INT32_MAX));
       order[i]->vrstica = saved[i];
     }
   }
@@ -369,9 +372,10 @@ void WriteHierarchyNodes(TextWriter& out, const vozel* node, int depth) {
         AppendFixed(line, n->nivo, 3);
         line += ' ';
         line += Num(n->num);
-        line += " \"";
-        line += n->imepov;
-        line += '"';
+        // The second name is read as it stands: a quote character of its own
+        // keeps one that holds a double quote whole.
+        line += ' ';
+        line += QuotedField(n->imepov);
         out.WriteOutputLine(line);
       },
       [&](const vozel* n, int d) {
@@ -408,6 +412,7 @@ bool WriteHierarchyFile(State& st, hier* h, const std::string& fileName, bool ow
 bool OpenHierarchyDialog(State& st) {
   FileRequest request;
   request.filter = "Vexal hierarchy (*.hie)|*.hie";
+  request.defaultExt = "hie";  // a name typed without it is found
   request.initialDir = st.Net_Dir;
   const auto answer = st.platform.OpenFile(request);
   if (!answer || answer->files.empty()) return false;

@@ -10,12 +10,14 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#include <sys/stat.h>
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "objects/objectio.h"
 #include "core/reportfile.h"
 #include "core/sessionlog.h"
+#include "core/memory.h"
 #include "core/state.h"
 #include "core/text.h"
 
@@ -314,7 +316,12 @@ class BlockReader {
   bool Open(const std::string& name) {
     file_ = std::fopen(name.c_str(), "rb");
     if (file_ == nullptr) return false;
-    buf_.resize(kBlock + 1);
+    // A small file gets a small block: filling megabytes for a few lines
+    // would cost more than reading them.
+    struct stat info {};
+    if (fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode))
+      block_ = std::clamp<std::size_t>(static_cast<std::size_t>(info.st_size) + 1, 4096, kBlock);
+    buf_.resize(block_ + 1);
     Fill();
     if (end_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) {
       utf8_ = true;
@@ -375,7 +382,7 @@ class BlockReader {
       end_ -= beg_;
       beg_ = 0;
     }
-    if (buf_.size() - end_ < kBlock / 2 + 1) buf_.resize(buf_.size() * 2);  // a very long line
+    if (buf_.size() - end_ < block_ / 2 + 1) buf_.resize(buf_.size() * 2);  // a very long line
     // One byte is kept for a final "\n".
     const std::size_t room = buf_.size() - 1 - end_;
     const std::size_t got = std::fread(buf_.data() + end_, 1, room, file_);
@@ -388,6 +395,7 @@ class BlockReader {
   }
 
   std::FILE* file_ = nullptr;
+  std::size_t block_ = kBlock;
   std::vector<char> buf_;
   std::size_t beg_ = 0, end_ = 0;
   std::uint64_t consumed_ = 0;
@@ -666,6 +674,7 @@ static bool OpenObjectDialog(State& st, bool partition) {
   FileRequest request;
   request.filter =
       partition ? "Vexal partitions (*.clu)|*.clu" : "Vexal permutations (*.per)|*.per";
+  request.defaultExt = partition ? "clu" : "per";  // a name typed without it is found
   request.initialDir = st.Net_Dir;
   request.fileName.clear();
   const std::optional<FileAnswer> answer = st.platform.OpenFile(request);

@@ -12,6 +12,7 @@
 #include "objects/objectio.h"
 #include "core/reportfile.h"
 #include "core/sessionlog.h"
+#include "core/memory.h"
 #include "core/state.h"
 
 namespace vexal {
@@ -118,7 +119,8 @@ bool ReadVectorFile(State& st, const std::string& fileName, bool ownFile, TextRe
       std::size_t pos = 9;
       const std::string token = NextSignedToken(line, pos);
       std::int32_t value = 0;
-      if (!ParseIntToken(token, value) || value < 0)
+      // The object holds n + 1 values: the largest count leaves room for it.
+      if (!ParseIntToken(token, value) || value < 0 || value == INT32_MAX)
         return FailObjectRead(st, src, line, nothingMade);
       n = value;
     }
@@ -157,14 +159,33 @@ bool ReadVectorFile(State& st, const std::string& fileName, bool ownFile, TextRe
       row.push_back(x);
     }
   };
-  if (IsBlockEnd(st.CurrentLine)) {
+  const auto noValues = [&] {
     src.Close();
     ShowWarning(st, "No values in vector file " + fileName + "!");
     EndCommandNoTime(st);
     return false;
-  }
+  };
+  if (IsBlockEnd(st.CurrentLine)) return noValues();
   if (!splitRow(st.CurrentLine)) return FailObjectRead(st, src, st.CurrentLine, nothingMade);
+  // A first value line of blanks only gives no column and so no vector.
   const std::size_t columns = row.size();
+  if (columns == 0) return noValues();
+  // Refused before anything is allocated: the count may come from a damaged
+  // file, and filling that much would exhaust the memory.
+  const std::uint64_t bytes =
+      static_cast<std::uint64_t>(columns) * (static_cast<std::uint64_t>(n) + 1) * sizeof(double);
+  if (const std::string shortage =
+          MemoryShortage(st,
+                         columns == 1 ? "The vector does not fit in memory"
+                                      : "The " + std::to_string(columns) +
+                                            " vectors do not fit in memory",
+                         n * columns, "values", bytes);
+      !shortage.empty()) {
+    src.Close();
+    ShowWarning(st, shortage);
+    EndCommandNoTime(st);
+    return false;
+  }
 
   ReadVectors made{st, st.CurrentVector, {}};
   std::vector<double*> values(columns);
@@ -353,6 +374,7 @@ bool WriteVectorFile(State& st, vec* v, const std::string& fileName, int d, bool
 bool OpenVectorDialog(State& st) {
   FileRequest request;
   request.filter = "Vexal vectors (*.vec)|*.vec";
+  request.defaultExt = "vec";  // a name typed without it is found
   request.initialDir = st.Net_Dir;
   const auto answer = st.platform.OpenFile(request);
   if (!answer || answer->files.empty()) return false;

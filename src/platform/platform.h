@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vexal {
@@ -28,6 +29,19 @@ struct InputRequest {
   std::string caption;
   std::string prompt;
   std::string text;  // the proposed answer
+};
+
+// A program to start with arguments and additions to its environment.
+struct ProgramStart {
+  std::string program;
+  std::vector<std::string> arguments;
+  std::vector<std::pair<std::string, std::string>> environment;  // added to the program's
+  std::string workingDir;  // empty: the program's own
+  // A program that talks on a terminal (R's console): started in a terminal
+  // window when the desktop has one. Without one it gets
+  // `argumentsWithoutTerminal` and reads nothing from its input.
+  bool console = false;
+  std::vector<std::string> argumentsWithoutTerminal;
 };
 
 // File dialogs take filters in the form "Networks (*.net)|*.net|All files (*.*)|*.*".
@@ -88,6 +102,10 @@ class Platform {
   // Opens a document or starts a program; true on success.
   virtual bool ShellExecute(const std::string& file, const std::string& parameters,
                             const std::string& workingDir) = 0;
+  // Starts a program; true when it runs a moment later, or has ended by
+  // then without failing. A program that ends at once with a failure (one
+  // that refuses its arguments) is no success.
+  virtual bool StartProgram(const ProgramStart& start) = 0;
   // Local date and time as days since 1899-12-30 (fraction: time of day).
   virtual double Now() = 0;
   // A seed for the random generator, taken afresh from the clock.
@@ -120,6 +138,13 @@ class Platform {
 MemoryStatus QuerySystemMemory();
 bool SystemIs64Bit();
 bool SystemFolderWritable(const std::string& folder);
+// Starts the program file with the arguments (argv[0] is added) and the
+// environment additions in the folder (empty: the current one), detached from
+// this process. Waits up to `graceMs` milliseconds: true when the program
+// still runs then or has ended with status 0.
+bool SystemStartProcess(const std::string& path, const std::vector<std::string>& arguments,
+                        const std::vector<std::pair<std::string, std::string>>& environment,
+                        const std::string& workingDir, int graceMs);
 double SystemNow();
 std::uint64_t SystemClockSeed();
 

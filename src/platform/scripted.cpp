@@ -88,6 +88,11 @@ bool ScriptedPlatform::ShellExecute(const std::string& file, const std::string& 
   return shellExecuteResult;
 }
 
+bool ScriptedPlatform::StartProgram(const ProgramStart& start) {
+  started.push_back(start);
+  return startProgramResult;
+}
+
 bool ScriptedPlatform::IsFolderWritable(const std::string& folder) {
   return useRealFolderTest ? SystemFolderWritable(folder) : folderWritableAnswer;
 }

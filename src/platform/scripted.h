@@ -40,6 +40,7 @@ class ScriptedPlatform : public Platform {
   std::vector<InputRequest> queries;     // every input query
   std::vector<FileRequest> fileDialogs;  // every open/save dialog
   std::vector<std::string> executed;     // every shell execution: "<file> <parameters>"
+  std::vector<ProgramStart> started;     // every program start
   int reportShown = 0;
   int beeps = 0;
   bool busy = false;
@@ -54,6 +55,7 @@ class ScriptedPlatform : public Platform {
   bool folderWritableAnswer = true;
   bool useRealFolderTest = true;  // test folders for real unless told otherwise
   bool shellExecuteResult = true;
+  bool startProgramResult = true;
 
   // The texts of the messages shown, for short assertions.
   std::vector<std::string> MessageTexts() const;
@@ -73,6 +75,7 @@ class ScriptedPlatform : public Platform {
     ++busyChanges;
   }
   void Beep() override { ++beeps; }
+  bool StartProgram(const ProgramStart& start) override;
   bool ShellExecute(const std::string& file, const std::string& parameters,
                     const std::string& workingDir) override;
   double Now() override { return now; }

@@ -1,16 +1,23 @@
 // System queries of the real implementations (POSIX).
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/platform.h"
+
+extern char** environ;
 
 namespace vexal {
 
@@ -76,6 +83,79 @@ double SystemNow() {
 std::uint64_t SystemClockSeed() {
   const auto ns = std::chrono::high_resolution_clock::now().time_since_epoch().count();
   return static_cast<std::uint64_t>(ns) ^ (static_cast<std::uint64_t>(getpid()) << 32);
+}
+
+bool SystemStartProcess(const std::string& path, const std::vector<std::string>& arguments,
+                        const std::vector<std::pair<std::string, std::string>>& environment,
+                        const std::string& workingDir, int graceMs) {
+  // Everything the children need is made before the fork: after it only
+  // calls that are safe in a child of a process with threads are made.
+  std::vector<std::string> argText{path};
+  argText.insert(argText.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : argText) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envText;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+    const std::string entry(*e);
+    bool replaced = false;
+    for (const auto& [key, value] : environment)
+      if (entry.compare(0, key.size() + 1, key + "=") == 0) replaced = true;
+    if (!replaced) envText.push_back(entry);
+  }
+  for (const auto& [key, value] : environment) envText.push_back(key + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& e : envText) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const char* dir = workingDir.empty() ? nullptr : workingDir.c_str();
+
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return false;
+  const pid_t watcher = fork();
+  if (watcher < 0) {
+    close(report[0]);
+    close(report[1]);
+    return false;
+  }
+  if (watcher == 0) {
+    // The watcher starts the program, waits a moment and reports; when it
+    // ends, the program (if still running) belongs to the system, not to us.
+    close(report[0]);
+    setsid();
+    char verdict = 1;
+    const pid_t program = fork();
+    if (program == 0) {
+      const int none = open("/dev/null", O_RDONLY);
+      if (none >= 0) dup2(none, 0);
+      if (dir != nullptr && chdir(dir) != 0) _exit(127);
+      execve(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+    if (program > 0) {
+      verdict = 0;
+      for (int waited = 0; waited < graceMs; waited += 20) {
+        int status = 0;
+        if (waitpid(program, &status, WNOHANG) == program) {
+          verdict = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+          break;
+        }
+        const struct timespec step{0, 20 * 1000 * 1000};
+        nanosleep(&step, nullptr);
+      }
+    }
+    if (write(report[1], &verdict, 1) != 1) _exit(1);
+    _exit(0);
+  }
+  close(report[1]);
+  char verdict = 1;
+  ssize_t got = 0;
+  do got = read(report[0], &verdict, 1);
+  while (got < 0 && errno == EINTR);
+  close(report[0]);
+  int status = 0;
+  while (waitpid(watcher, &status, 0) < 0 && errno == EINTR) {
+  }
+  return got == 1 && verdict == 0;
 }
 
 }  // namespace vexal

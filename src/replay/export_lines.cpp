@@ -6,6 +6,8 @@
 //
 //   E <net> EPS <partition> <vector> <vector2> <partition2> <partition3> "<file>"
 //   E <net> SVG <partition> <vector> <vector2> <partition2> <partition3> "<file>" <kind> <flag>
+#include <algorithm>
+
 #include "core/objects.h"
 #include "core/settings.h"
 #include "core/state.h"

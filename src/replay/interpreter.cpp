@@ -160,6 +160,22 @@ const MacroRow* MacroInterpreters::Find(char kind, std::string_view keyword) con
   return nullptr;
 }
 
+bool IsObjectOperand(const MacroRow& row, int k) {
+  int token = 0;
+  for (const std::string& fullCode : row.operands) {
+    const bool optional = !fullCode.empty() && fullCode.back() == '?';
+    const std::string_view code =
+        optional ? std::string_view(fullCode).substr(0, fullCode.size() - 1) : fullCode;
+    if (!code.empty() && code[0] == '#') continue;  // the number field: no token of its own
+    ObjectCode oc{};
+    if (++token == k) return ObjectCodeOf(code, oc);
+    // Text operands ("rest", "[list]", "w", "file") may span several of the
+    // tokens the repetition counts: what follows them cannot be told.
+    if (code == "rest" || code == "[list]" || code == "w" || code == "file") return true;
+  }
+  return true;
+}
+
 std::int32_t MacroLine::Resolve(char kind, MacroRole role, std::int32_t m) const {
   if (run == nullptr) return 0;
   return ResolveMacroObjectNumber(*run, kind, m, role);

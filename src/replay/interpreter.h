@@ -174,6 +174,11 @@ class MacroInterpreters {
   std::array<std::vector<MacroRow>, 7> prefixes_;
 };
 
+// Whether the k-th token (1-based) after the keyword of the row's lines is an
+// object operand: the operand that a repetition (OBJECTSk) raises. True also
+// beyond the declared operands, which the handler may resolve itself.
+bool IsObjectOperand(const MacroRow& row, int k);
+
 // The text with ASCII letters in upper case (keywords and truth words).
 std::string AsciiUpper(std::string_view text);
 

@@ -158,12 +158,12 @@ bool IsTextLine(std::string_view line) {
   return true;
 }
 
-// Reads the whole file as lines (8-bit text or UTF-8 with its mark). The
+// Reads the whole file as lines (system code page text, text.h). The
 // file is read once at the start, so a run that appends to the file it plays
 // (the session log of this very session) cannot chase its own tail.
 bool ReadMacroLines(const std::string& fileName, std::vector<std::string>& lines) {
   TextReader in;
-  if (!in.Open(fileName)) return false;
+  if (!in.OpenSystemText(fileName)) return false;
   std::string line;
   while (in.ReadLine(line)) lines.push_back(std::move(line));
   const bool failed = in.Failed();
@@ -192,6 +192,34 @@ std::string RaiseOperand(const std::string& line, int k) {
   }
   out += line.substr(std::min(pos, line.size()), 300);
   return out;
+}
+
+// Why the line that follows OBJECTS words cannot be repeated as they ask
+// (empty when it can): only a command line repeats, each raised operand must
+// be an object operand, and its last value must still be an object number.
+// Anything else would run a line that no object stops for up to 2^31 times.
+std::string RepetitionProblem(const MacroInterpreters& rows, const std::string& line,
+                              const std::array<std::int32_t, 4>& repeats) {
+  std::size_t pos = 0;
+  const std::string kind = NextToken(line, pos);
+  NextToken(line, pos);
+  const std::string keyword = NextToken(line, pos);
+  const MacroRow* row = kind.size() == 1 ? rows.Find(kind[0], keyword) : nullptr;
+  if (row == nullptr) return "Only a command line can be repeated by OBJECTS";
+  for (int k = 1; k <= 4; ++k) {
+    const std::string token = NextToken(line, pos);
+    if (repeats[static_cast<std::size_t>(k - 1)] <= 1) continue;
+    const std::string word = "OBJECTS" + std::to_string(k) + " " +
+                             std::to_string(repeats[static_cast<std::size_t>(k - 1)]);
+    if (token.empty()) return word + " raises operand " + std::to_string(k) + ", which the line lacks";
+    if (!IsObjectOperand(*row, k))
+      return word + " raises operand " + std::to_string(k) + " of " + keyword +
+             ", which is no object";
+    const std::int64_t operand = StrToIntOrZero(token);
+    if (operand + repeats[static_cast<std::size_t>(k - 1)] - 1 > INT32_MAX)
+      return word + " asks for object numbers that no object can have";
+  }
+  return std::string();
 }
 
 // The file name of LOADINI and SAVEINI: the line from its 9th character on,
@@ -309,6 +337,7 @@ void DispatchLine(RunContext& ctx, const std::string& line, const std::string& w
       LogLine(st, line);
       return;
     }
+    if (!load && hooks->collectSettings) hooks->collectSettings();
     // The settings routines log the line themselves.
     const bool ok = load ? LoadSettingsFile(st, name, *hooks->settings)
                          : SaveSettingsFile(st, name, *hooks->settings);
@@ -401,6 +430,17 @@ bool RunMacroFile(State& st, const MacroInterpreters& rows, const std::string& f
         skipNext = false;
         w1.clear();
         continue;
+      }
+      std::size_t first = 0;
+      if (!allOne && AsciiUpper(NextToken(line, first)).compare(0, 7, "OBJECTS") != 0) {
+        const std::string problem = RepetitionProblem(run.rows, line, repeats);
+        if (!problem.empty()) {
+          run.lineText = line.size() > 300 ? line.substr(0, 300) : line;
+          st.platform.ShowMessage(problem + ": " + Where(run) + "\nThe line is skipped.");
+          repeats = {1, 1, 1, 1};
+          w1.clear();
+          continue;
+        }
       }
     } else {
       for (int k = 0; k < 4; ++k)

@@ -41,6 +41,9 @@ struct MacroHooks {
   // Before each line: "<file>, line <n>: <text>"; empty after the run (the
   // headless platform names the line that led to a message).
   std::function<void(const std::string&)> lineStarted;
+  // Before SAVEINI: the windows put their current places and choices into
+  // `settings`.
+  std::function<void()> collectSettings;
   // After LOADINI: the windows take the settings just read.
   std::function<void()> settingsLoaded;
   // EMPTYREPORT: clears the report window (the model is cleared in any case).

@@ -107,9 +107,10 @@ TEST_F(Bracket, SessionLogHeader) {
             "NETBEGIN 4\r\nCLUBEGIN 3\r\nPERBEGIN 1\r\nCLSBEGIN 1\r\nHIEBEGIN 1\r\n"
             "VECBEGIN 1\r\nNETPARAM 3\r\nCLUPARAM 2\r\n\r\n");
   st.CurrentPartition = nullptr;
-  // Lines are 8-bit text.
-  LogLine(st, "Msg caf\xC3\xA9");
-  EXPECT_NE(Log().find("Msg caf\xE9\r\n"), std::string::npos);
+  // Lines are text of the system code page, UTF-8 here: any letters of a
+  // name come back as they were.
+  LogLine(st, "Msg caf\xC3\xA9 \xD0\x94\xD0\xB0 \xE6\x97\xA5");
+  EXPECT_NE(Log().find("Msg caf\xC3\xA9 \xD0\x94\xD0\xB0 \xE6\x97\xA5\r\n"), std::string::npos);
   st.RecordingMacro = true;
   EXPECT_EQ(LoggedFileName(st, "a.net"), "?");
 }

@@ -47,10 +47,10 @@ TEST_F(ReportFileTest, SettingsGiveTheGeometryKeys) {
              "Form4.Height 480");  // the last occurrence wins; no final line end
   const ReportWindowSettings s = ReadReportWindowSettings(st, (dir / "vexal.ini").string());
   EXPECT_EQ(s.Left, -8);
-  EXPECT_EQ(s.Top, 0);  // not a number
+  EXPECT_FALSE(s.Top);  // not a number: the window keeps its own
   EXPECT_EQ(s.Width, 640);
   EXPECT_EQ(s.Height, 480);
-  EXPECT_EQ(s.ClientHeight, 0);  // key without value
+  EXPECT_FALSE(s.ClientHeight);  // key without value
   EXPECT_EQ(s.ClientWidth, 300);
   EXPECT_TRUE(platform.messages.empty());
 }

@@ -122,7 +122,8 @@ TEST_F(SettingsTest, RoundTripKeepsEverySetting) {
   Options& o = st.options;
   const std::string spaced = (dir / "a folder with blanks").string();
   st.Net_Dir = spaced;
-  st.Export_Dir = "/tmp/Export dir \xC3\xA9";  // é survives the 8-bit file
+  // Letters of any script survive the file.
+  st.Export_Dir = "/tmp/Export dir \xC3\xA9 \xD0\x94\xD0\xB0\xD1\x82\xD0\xB0 \xE6\x97\xA5\xE6\x9C\xAC";
   st.Macro_Dir = "/m";
   st.Model_Dir = "/x/y";
   o.NetReadFilter = 3;
@@ -253,9 +254,11 @@ TEST_F(SettingsTest, RoundTripKeepsEverySetting) {
 
   const std::string written = SettingsFileText(st, ws);
   ASSERT_TRUE(WriteSettingsFile(st, Ini(), ws));
-  // The file is 8-bit text with CRLF line ends.
+  // The file is text of the system code page (UTF-8 here, no byte-order
+  // mark) with CRLF line ends.
   const std::string bytes = ReadFile(Ini());
-  EXPECT_NE(bytes.find("Export_Dir /tmp/Export dir \xE9\r\n"), std::string::npos);
+  EXPECT_EQ(bytes.rfind("Net_Dir ", 0), 0u);
+  EXPECT_NE(bytes.find("Export_Dir " + st.Export_Dir + "\r\n"), std::string::npos);
 
   ScriptedPlatform platform2;
   State st2{platform2};
@@ -295,6 +298,52 @@ TEST_F(SettingsTest, BinaryFileIsSkippedWithOneWarning) {
   // Defaults elsewhere are untouched.
   EXPECT_EQ(st.options.MaxDrawVertices, 10000);
   EXPECT_EQ(ws.draw.VertexSize, 4.0);
+}
+
+// Sizes no screen can show and positions near 2^31 would make the window
+// system allocate gigabytes or overflow; they are damaged lines like any
+// other, and the file written next reads back the same.
+TEST_F(SettingsTest, WindowPlacesNoScreenCanShowAreNotTaken) {
+  const char* damaged[] = {
+      "Form1.ClientWidth 16777215", "Form1.Width 99999999",   "Form4.Width 16777215",
+      "Form8.Width 99999999",       "Form8.Width 0",          "Form8.ClientHeight -5",
+      "Form1.Left 2147483600",      "Form9.Top -2147483648",  "Form10.ClientWidth 2147483647",
+      "Form4.Height abc",           "Form8.Left 99999999999",
+  };
+  for (const char* line : damaged) {
+    ScriptedPlatform p;
+    State s{p};
+    Prepare(s);
+    WindowSettings w;
+    WriteFile(Ini(), std::string(line) + "\r\n");
+    ReadAllSettingsAtStart(s, w);
+    EXPECT_TRUE(w == WindowSettings{}) << line;
+    EXPECT_EQ(p.messages.size(), 1u) << line;
+    // What the program writes next reads back the same, without a warning.
+    ASSERT_TRUE(WriteSettingsFile(s, Ini(), w));
+    const std::string written = ReadFile(Ini());
+    ScriptedPlatform p2;
+    State s2{p2};
+    Prepare(s2);
+    WindowSettings w2;
+    ReadAllSettingsAtStart(s2, w2);
+    EXPECT_TRUE(p2.messages.empty()) << line;
+    EXPECT_EQ(SettingsFileText(s2, w2), written) << line;
+  }
+  ReadText("Form8.Width 700\r\nForm1.Left -200\r\nForm4.ClientHeight 16384\r\n");
+  EXPECT_EQ(ws.draw.place.Width, 700);
+  EXPECT_EQ(ws.main.place.Left, -200);
+  EXPECT_EQ(ws.report.ClientHeight, 16384);
+  EXPECT_TRUE(Warnings().empty());
+}
+
+// Files of older versions and other systems are Windows-1252: a line that is
+// not UTF-8 is read as such.
+TEST_F(SettingsTest, WindowsCodePageLinesAreStillRead) {
+  ReadText("Net_Dir /data/caf\xE9\r\nMacro_Dir /data/caf\xC3\xA9 \xE6\x97\xA5\r\n");
+  EXPECT_EQ(st.Net_Dir, "/data/caf\xC3\xA9");
+  EXPECT_EQ(st.Macro_Dir, "/data/caf\xC3\xA9 \xE6\x97\xA5");
+  EXPECT_TRUE(Warnings().empty());
 }
 
 TEST_F(SettingsTest, WrongValuesKeepTheirSettings) {

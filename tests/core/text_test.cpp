@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/objects.h"
 #include "core/state.h"
 #include "core/store.h"
 #include "platform/scripted.h"
@@ -415,11 +416,11 @@ TEST(Geometry, Segments) {
         << k.c[0] << "," << k.c[1] << " " << k.c[4] << "," << k.c[5];
 
   EXPECT_DOUBLE_EQ(PointSegmentDistance(3, 1, 1, 0, 1, 2), 2);
-  EXPECT_DOUBLE_EQ(PointSegmentDistance(3, 5, 1, 0, 1, 2), 1e15);
+  EXPECT_DOUBLE_EQ(PointSegmentDistance(3, 5, 1, 0, 1, 2), RealInfinity);
   EXPECT_DOUBLE_EQ(PointSegmentDistance(1, -4, 0, 0, 2, 0), 4);
-  EXPECT_DOUBLE_EQ(PointSegmentDistance(3, -4, 0, 0, 2, 0), 1e15);
+  EXPECT_DOUBLE_EQ(PointSegmentDistance(3, -4, 0, 0, 2, 0), RealInfinity);
   EXPECT_NEAR(PointSegmentDistance(0, 2, 0, 0, 2, 2), std::sqrt(2.0), 1e-12);
-  EXPECT_DOUBLE_EQ(PointSegmentDistance(4, 5, 0, 0, 2, 2), 1e15);
+  EXPECT_DOUBLE_EQ(PointSegmentDistance(4, 5, 0, 0, 2, 2), RealInfinity);
 }
 
 TEST(Geometry, KthSmallestValue) {

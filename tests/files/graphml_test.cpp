@@ -171,6 +171,23 @@ TEST_F(GraphML, CompleteVariantDescriptionsAndDirections) {
   EXPECT_EQ(text.find("key id=\"b2\""), std::string::npos);  // every relation is 1
 }
 
+// A value that begins with a letter of another script is a word, not a text
+// quoted by its first character.
+TEST_F(GraphML, ValuesBeginningWithAnyLetterAreKeptWhole) {
+  net1& g = *st.NewEmptyNetwork(2, 0);
+  g.vd[1].opis = g.NewDescriptionCell(" box font \xE6\x97\xA5\xE6\x9C\xAC lc \xC3\x89va");
+  AddLine(g, 1, 2, 1, 1, 1, false, " l \xC3\x89va lc 'Dark Red'", 0);
+  const std::string text = Write(g, true, "w.xml");
+  EXPECT_NE(text.find("      <data key=\"a16\">&#26085;&#26412;</data>\r\n"
+                      "      <data key=\"a11\">&#201;va</data>\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("      <data key=\"b13\">&#201;va</data>\r\n"
+                      "      <data key=\"b17\">Dark Red</data>\r\n"),
+            std::string::npos)
+      << text;
+}
+
 TEST_F(GraphML, NetworkWithoutLinesKeepsItsVertices) {
   net1& g = *st.NewEmptyNetwork(2, 0);
   g.vd[2].id = "b";

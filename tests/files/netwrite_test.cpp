@@ -241,6 +241,55 @@ TEST_F(NetWrite, VertexLineRules) {
   EXPECT_EQ(Write(g, FileArcsEdges, "o.net"), Crlf({"*Vertices 12"}));
 }
 
+// A vertex line without a description takes the description of the line
+// before when read: an undescribed vertex after a described one is written
+// with the default shape, so that "box" does not spread to it on reading.
+TEST_F(NetWrite, UndescribedVerticesStayUndescribedWhenReadBack) {
+  net1& g = *st.NewEmptyNetwork(6, 0);
+  g.vd[1].opis = g.NewDescriptionCell(" box ic Red");
+  g.vd[3].opis = g.NewDescriptionCell(" ");  // blanks only: no description either
+  g.vd[5].opis = g.NewDescriptionCell("triangle");
+  for (const bool complete : {false, true}) {
+    st.options.CheckBox17 = complete;  // "Save complete vertex description?"
+    const std::string name = Path(complete ? "c.net" : "d.net");
+    ASSERT_TRUE(WriteNetworkFile(st, g, name, FileArcsEdges));
+    int kind = 0;
+    std::int32_t m = 0;
+    ASSERT_TRUE(ReadNetworkFile(st, name, kind, m));
+    const net1& r = *st.CurrentNetwork;
+    EXPECT_EQ(r.VertexDescription(1), " box ic Red");
+    for (int v : {2, 3, 4, 6}) EXPECT_EQ(r.VertexDescription(v), " ellipse") << v << complete;
+    EXPECT_EQ(r.VertexDescription(5), " triangle");
+  }
+  // Undescribed vertices before any description are written as they are.
+  net1& h = *st.NewEmptyNetwork(3, 0);
+  h.vd[3].opis = h.NewDescriptionCell(" box");
+  const std::string text = Write(h, FileArcsEdges, "h.net");
+  EXPECT_EQ(text.find("ellipse"), std::string::npos) << text;
+}
+
+// Vertex descriptions are written as they are: in 8-bit text a character the
+// code page lacks is lost, and the report says so; UTF-8 keeps it.
+TEST_F(NetWrite, DescriptionsThatEightBitTextCannotHoldAreReported) {
+  net1& g = *st.NewEmptyNetwork(3, 0);
+  g.vd[1].opis = g.NewDescriptionCell(" box font \xE6\x97\xA5\xE6\x9C\xAC");
+  g.vd[2].opis = g.NewDescriptionCell(" box lc Caf\xC3\xA9");  // in Windows-1252
+  const auto told = [this] {
+    for (const std::string& l : st.report.Lines())
+      if (l.find("8-bit text cannot hold") != std::string::npos) return l;
+    return std::string();
+  };
+  Write(g, FileArcsEdges, "e.net");
+  EXPECT_EQ(told(), " 1 vertex description holds characters that 8-bit text cannot hold: they were "
+                    "written as \"?\". Save with \"Save Files as Unicode UTF8 with BOM?\" on to keep "
+                    "them.");
+  st.report.Clear();
+  st.options.SaveUnicode = true;
+  const std::string text = Write(g, FileArcsEdges, "u.net");
+  EXPECT_NE(text.find(" box font \xE6\x97\xA5\xE6\x9C\xAC\r\n"), std::string::npos);
+  EXPECT_EQ(told(), "");
+}
+
 TEST_F(NetWrite, TwoModeListsAndLongLists) {
   net1& g = *st.NewEmptyNetwork(5, 3);
   AddLine(g, 1, 5, 1, 1, 1, true, {}, 0);

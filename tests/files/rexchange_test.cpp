@@ -175,9 +175,18 @@ TEST_F(RExchange, SendStartsRAndLogs) {
   EXPECT_EQ(ReadFile(nets / "VexalSource.r"),
             "source(\"" + (nets / "VexalR.r").string() + "\")\r\n");
   EXPECT_NE(ReadFile(nets / "VexalR.r").substr(0, 3), "\xEF\xBB\xBF");
-  ASSERT_EQ(platform.executed.size(), 1u);
-  EXPECT_EQ(platform.executed[0], "/usr/bin/R -q --no-restore R_PROFILE=\"" +
-                                      (nets / "VexalSource.r").string() + "\"");
+  // R's console reads the profile named in its environment.
+  ASSERT_EQ(platform.started.size(), 1u);
+  const ProgramStart& r = platform.started[0];
+  EXPECT_EQ(r.program, "/usr/bin/R");
+  EXPECT_TRUE(r.console);
+  EXPECT_EQ(r.arguments, (std::vector<std::string>{"-q", "--no-restore"}));
+  EXPECT_EQ(r.argumentsWithoutTerminal, (std::vector<std::string>{"-q", "--no-restore", "--no-save"}));
+  EXPECT_EQ(r.environment, (std::vector<std::pair<std::string, std::string>>{
+                               {"R_PROFILE_USER", (nets / "VexalSource.r").string()}}));
+  // A graphical R gets the environment only.
+  EXPECT_FALSE(RStart("/usr/bin/rkward", "p.r").console);
+  EXPECT_TRUE(RStart("/usr/bin/rkward", "p.r").arguments.empty());
   const std::string log = ReadFile(st.log.FileName());
   EXPECT_NE(log.find("Msg Program R called with Vexal objects\r\n"), std::string::npos);
   EXPECT_NE(log.find("N 1 WRITER /usr/bin/R\r\n"), std::string::npos);
@@ -189,10 +198,10 @@ TEST_F(RExchange, SendStartsRAndLogs) {
 TEST_F(RExchange, FailuresTellTheUser) {
   Network(2, 0, "n");
   // R that cannot be started, and no R at all: the scripts stay, no log line.
-  platform.shellExecuteResult = false;
+  platform.startProgramResult = false;
   EXPECT_FALSE(SendObjectsToR(st, st.CurrentNetwork, nullptr, RSendCurrent, "/no/R"));
   EXPECT_FALSE(SendObjectsToR(st, st.CurrentNetwork, nullptr, RSendCurrent, ""));
-  EXPECT_EQ(platform.executed.size(), 1u);
+  EXPECT_EQ(platform.started.size(), 1u);
   const std::string expected = "Cannot run program Rgui/R. Locate the program first.\nOr, you can run " +
                                (dir / "nets" / "VexalR.r").string() + " in R manually.";
   EXPECT_EQ(platform.MessageTexts(), (std::vector<std::string>{expected, expected}));
@@ -211,11 +220,11 @@ TEST_F(RExchange, FailuresTellTheUser) {
 
   // Nowhere to write: a warning and nothing started.
   st.WorkingDirectory = (dir / "gone").string();
-  platform.shellExecuteResult = true;
+  platform.startProgramResult = true;
   EXPECT_FALSE(SendObjectsToR(st, st.CurrentNetwork, nullptr, RSendCurrent, "/usr/bin/R"));
   EXPECT_EQ(platform.MessageTexts(),
             std::vector<std::string>{"Cannot write to file " + (dir / "gone" / "VexalSource.r").string()});
-  EXPECT_EQ(platform.executed.size(), 1u);
+  EXPECT_EQ(platform.started.size(), 1u);
   EXPECT_FALSE(platform.busy);
 }
 
@@ -235,7 +244,7 @@ TEST_F(RExchange, RscriptReadsTheObjects) {
   Vector({1.5, 999999998, -4}, "vals");
   fs::create_directory(dir / "my \"odd\" folder");
   st.Net_Dir = (dir / "my \"odd\" folder").string();
-  platform.shellExecuteResult = false;
+  platform.startProgramResult = false;
   SendObjectsToR(st, net, st.CurrentVector, RSendAll, "");
   const fs::path folder = st.Net_Dir;
   ASSERT_TRUE(fs::exists(folder / "VexalR.r"));
@@ -271,6 +280,38 @@ TEST_F(RExchange, RscriptReadsTheObjects) {
   }
   EXPECT_NE(output.find("R-CHECK-OK"), std::string::npos) << output;
   EXPECT_NE(output.find(" n1  :  it's"), std::string::npos) << output;
+}
+
+// R started as the program starts it when no terminal is at hand: it reads
+// the profile from its environment, has the objects, and ends well; the
+// start that R refuses (no "--no-save" without a terminal) is no success.
+TEST_F(RExchange, RStartedAsTheProgramStartsItHasTheObjects) {
+  if (std::system("R --version >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "R not installed: cannot start it on the scripts";
+  Network(2, 0, "n");
+  AddLine(*st.CurrentNetwork, 1, 2, 1, 1, 4, true, "", 0);
+  platform.startProgramResult = false;
+  SendObjectsToR(st, st.CurrentNetwork, nullptr, RSendCurrent, "");
+  const std::string profile = (dir / "nets" / "VexalSource.r").string();
+  const ProgramStart r = RStart("R", profile);
+
+  std::string command;
+  for (const auto& [key, value] : r.environment) command += key + "='" + value + "' ";
+  command += "R";
+  for (const std::string& a : r.argumentsWithoutTerminal) command += " " + a;
+  command += " 2>&1 <<'EOF'\ncat('SUM', sum(n1), '\\n')\nEOF";
+  std::string output;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) output += buf;
+    EXPECT_EQ(pclose(p), 0) << output;
+  }
+  EXPECT_NE(output.find("SUM 8"), std::string::npos) << command << "\n" << output;  // an edge: both cells
+
+  const std::string path = "/usr/bin/R";
+  if (!fs::exists(path)) GTEST_SKIP() << "R is not /usr/bin/R";
+  EXPECT_TRUE(SystemStartProcess(path, r.argumentsWithoutTerminal, r.environment, "", 5000));
+  EXPECT_FALSE(SystemStartProcess(path, {"-q", "--no-restore"}, r.environment, "", 5000));
 }
 
 }  // namespace

@@ -153,14 +153,14 @@ TEST_F(ConversionsTest, SubvectorsAndCompositions) {
 
   st.CurrentVector = st.Vectors[0].get();
   r = ComposePartitionVector(st);
-  EXPECT_EQ(ValuesOf(r->p, 4), (Reals{20, 10, 20, 1e15}));
+  EXPECT_EQ(ValuesOf(r->p, 4), (Reals{20, 10, 20, RealInfinity}));
   EXPECT_EQ(r->vsebina, "3. Functional Composition C1*V1 (4)");
   EXPECT_EQ(Logged().back(), "V 3 FUNCCOMPPARTVECT 1 1 (4)");
 
   st.CurrentVector = st.Vectors[0].get();
   MakePerm({4, 5, 1});
   r = ComposePermutationVector(st);
-  EXPECT_EQ(ValuesOf(r->p, 3), (Reals{40, 1e15, 10}));
+  EXPECT_EQ(ValuesOf(r->p, 3), (Reals{40, RealInfinity, 10}));
   EXPECT_EQ(Logged().back(), "V 4 FUNCCOMPPERMVECT 1 1 (3)");
 }
 

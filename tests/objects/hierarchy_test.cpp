@@ -10,7 +10,7 @@ using Ints = std::vector<std::int32_t>;
 class HierarchyTest : public ObjectTest {
  protected:
   // Root -> "it's" (Close, level -1.5, members 3 1) -> "inner" (plain, 4)
-  //      -> "two \"q\" é" (Border, second name "S", member 2)
+  //      -> "two \"q\" é" (Border, second name `say "S"`, member 2)
   hier* Sample() {
     hier* h = NewHierarchy(st);
     vozel* a = AddHierarchyChild(h->k, "it&#39;s", "", 0, Close, -1.5, 2);
@@ -18,7 +18,7 @@ class HierarchyTest : public ObjectTest {
     AddToRing(a->cluster, 1);
     vozel* inner = AddHierarchyChild(a, "inner", "", 0, Plain, 0.25, 3);
     AddToRing(inner->cluster, 4);
-    vozel* b = AddHierarchyChild(h->k, "two \"q\" \xC3\xA9", "S", 0, Border, 2, 4);
+    vozel* b = AddHierarchyChild(h->k, "two \"q\" \xC3\xA9", "say \"S\"", 0, Border, 2, 4);
     AddToRing(b->cluster, 2);
     for (vozel* n : {h->k, a, inner, b}) n->num = 7;
     h->dimen = 4;
@@ -60,7 +60,8 @@ TEST_F(HierarchyTest, WritesTheFileLayout) {
             "       *         4\r\n"
             "     *         3\r\n"
             "     *         1\r\n"
-            "   +\"two &#34;q&#34; &#233;\" 3 2.000 7 \"S\"\r\n"
+            // A second name with a double quote is quoted by another character.
+            "   +\"two &#34;q&#34; &#233;\" 3 2.000 7 'say \"S\"'\r\n"
             "     *         2\r\n");
   EXPECT_EQ(Logged().back(), "H 1 WH \"" + File("s.hie") + "\" (4)");
 }

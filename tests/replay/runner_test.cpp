@@ -182,6 +182,14 @@ TEST_F(Replay, BadInputIsReportedWithItsLine) {
       {"count below 1", read + "OBJECTS1 0\r\nN 1 DN 1\r\n", true, "Line 2: OBJECTS1 0"},
       {"count back past oldest", read + "N 10000005 WN \"x\" 0\r\n", false, "Line 2"},
       {"bad file type", read + "N 1 WN \"x\" 99 (4)\r\n", false, "Line 2"},
+      // Repetitions that no object could stop would run for ever.
+      {"repeated non-command", read + "OBJECTS1 2147483647\r\n\r\nMSG x\r\n", true,
+       "Only a command line can be repeated by OBJECTS: Line 3"},
+      {"repeated value", read + "OBJECTS2 2147483647\r\nN 2 NCOPY 1 5 (9)\r\n", true,
+       "raises operand 2 of NCOPY, which is no object"},
+      {"repeated past the last number", read + "OBJECTS1 3\r\nN 2 NCOPY 2147483646 5 (9)\r\n",
+       true, "object numbers that no object can have"},
+      {"huge operand", read + "N 2 NCOPY 2147483648 5 (9)\r\n", false, "Line 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

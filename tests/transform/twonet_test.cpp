@@ -43,7 +43,7 @@ TEST_F(TwoNetworks, KindsRelationsAndDivisionByZero) {
   IntersectNetworks(st, a, other, true, RuleAdd);
   EXPECT_TRUE(Lines(*st.CurrentNetwork).empty());
   IntersectNetworks(st, a, other, false, RuleDiv);
-  EXPECT_EQ(Lines(*st.CurrentNetwork), (V{"1->2 1000000000000000"}));
+  EXPECT_EQ(Lines(*st.CurrentNetwork), (V{"1->2 999999999999999.875"}));  // RealInfinity
   EXPECT_EQ(st.CurrentNetwork->vsebina, "6. Cross-Intersection of N1 and N4 [Div] (2)");
   EXPECT_EQ(LastCommand(), "N 6 CROSSINTERSECT 1 4 4 (2)");
 

@@ -27,6 +27,7 @@
 #include "objects/partitions.h"
 #include "core/state.h"
 #include "core/ui/report_window.h"
+#include "drawing/ui/drawwindow.h"
 #include "platform/ui/qt_platform.h"
 
 namespace vexal {
@@ -68,7 +69,14 @@ class TestQtPlatform : public QtPlatform {
   }
   std::optional<std::string> InputQuery(const InputRequest&) override { return std::nullopt; }
   std::optional<FileAnswer> OpenFile(const FileRequest&) override { return std::nullopt; }
-  std::optional<FileAnswer> SaveFile(const FileRequest&) override { return std::nullopt; }
+  std::deque<std::string> saveAs;  // answers of the save dialogs
+  std::optional<FileAnswer> SaveFile(const FileRequest&) override {
+    if (saveAs.empty()) return std::nullopt;
+    FileAnswer a;
+    a.files = {saveAs.front()};
+    saveAs.pop_front();
+    return a;
+  }
   std::optional<std::string> SelectDirectory(const std::string&, const std::string& start) override {
     directoryStarts.push_back(start);
     return std::nullopt;
@@ -403,6 +411,64 @@ TEST_F(ProgramTest, DamagedSettingsFileNeverStopsTheStart) {
   Show();
   EXPECT_TRUE(main->isVisible());
   EXPECT_FALSE(st->selectors.Druginet.visible);
+}
+
+// Damaged settings lines: the program starts, shows at most one warning, and
+// what it writes at exit reads back the same at the next start.
+TEST_F(ProgramTest, DamagedSettingsLinesStartAndWriteAFileThatReadsBack) {
+  const std::string cyrillic = "/tmp/\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5 \xE6\x97\xA5";
+  const std::vector<std::string> files = {
+      "Form1.ClientWidth 16777215\r\nForm1.Width 99999999\r\nForm4.Width 16777215\r\n"
+      "Form8.Width 99999999\r\nForm8.ClientWidth 99999999\r\n",
+      "Form1.Left -2147483648\r\nForm4.Top 2147483647\r\nForm8.Left 2147483000\r\n",
+      "Form8.Width 0\r\nForm8.ClientWidth 0\r\nForm8.ClientHeight 0\r\nForm4.Height -40\r\n",
+      "Form1.ClientWidth abc\r\nForm10.ClientWidth -1\r\n",
+      "Net_Dir " + cyrillic + "\r\nExport_Dir " + cyrillic + "\r\n",
+      std::string("Form1.FontSize 14\r\n\x00\x01\xFF\xFE binary\r\n\x1B[2J\r\n", 33),
+  };
+  for (const std::string& text : files) {
+    WriteFile(dir / "vexal.ini", text);
+    ASSERT_TRUE(Start());
+    Show();
+    EXPECT_LE(platform->shown.size(), 1u) << text;
+    DrawWindow* draw = program->Draw();
+    EXPECT_GE(draw->width(), 100) << text;
+    EXPECT_LE(draw->width(), 16384) << text;
+    main->close();
+    const std::string written = ReadAll(dir / "vexal.ini");
+    if (text.rfind("Net_Dir", 0) == 0) {
+      EXPECT_NE(written.find("Net_Dir " + cyrillic + "\r\n"), std::string::npos);
+    }
+
+    ASSERT_TRUE(Start());
+    Show();
+    EXPECT_TRUE(platform->shown.empty()) << text;
+    if (text.rfind("Net_Dir", 0) == 0) {
+      EXPECT_EQ(st->Net_Dir, cyrillic);
+    }
+    main->close();
+    // Compared line by line: a difference names the line.
+    std::istringstream a(written), b(ReadAll(dir / "vexal.ini"));
+    for (std::string x, y; std::getline(a, x);) {
+      std::getline(b, y);
+      EXPECT_EQ(x, y) << text;
+    }
+  }
+}
+
+TEST_F(ProgramTest, IniFileSaveWritesWhereTheWindowsAreNow) {
+  ASSERT_TRUE(Start());
+  Show();
+  DrawWindow* draw = program->Draw();
+  draw->resize(401, draw->height());
+  draw->move(33, 44);
+  program->Report()->resize(502, program->Report()->height());
+  platform->saveAs = {(dir / "mine.ini").string()};
+  main->RunItem("Save8");
+  const std::string saved = ReadAll(dir / "mine.ini");
+  EXPECT_NE(saved.find("Form8.ClientWidth 401\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("Form8.Left 33\r\nForm8.Top 44\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("Form4.ClientWidth 502\r\n"), std::string::npos);
 }
 
 TEST_F(ProgramTest, NotA64BitSystemEndsAtTheFirstShow) {

@@ -1,5 +1,7 @@
 #include "core/ui/report_window.h"
 
+#include "core/ui/window_place.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QFontDatabase>
@@ -18,6 +20,7 @@
 #include "core/bracket.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "core/ui/window_place.h"
 #include "platform/ui/qt_platform.h"
 
 namespace vexal {
@@ -245,18 +248,12 @@ void ReportWindow::ApplyFont() {
 }
 
 void ReportWindow::ApplySettings(const ReportWindowSettings& s) {
-  QPoint at = pos();
-  if (s.Left) at.setX(*s.Left);
-  if (s.Top) at.setY(*s.Top);
-  if (s.Left || s.Top) move(at);
-  QSize size = this->size();
-  if (s.Width && *s.Width > 0) size.setWidth(*s.Width);
-  if (s.Height && *s.Height > 0) size.setHeight(*s.Height);
   // The client area of the settings excludes the menu bar; Qt's includes it.
-  if (s.ClientWidth && *s.ClientWidth > 0) size.setWidth(*s.ClientWidth);
-  if (s.ClientHeight && *s.ClientHeight > 0)
-    size.setHeight(*s.ClientHeight + menuBar()->sizeHint().height());
-  if (size != this->size()) resize(size);
+  ApplyWindowPlace(*this, s, menuBar()->sizeHint().height());
+}
+
+WindowPlace ReportWindow::Place() const {
+  return WindowPlaceOf(*this, menuBar()->sizeHint().height());
 }
 
 // ---- Events and commands ----

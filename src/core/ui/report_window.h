@@ -34,6 +34,8 @@ class ReportWindow : public QMainWindow {
   void SyncWithModel();
   // Geometry keys of a settings file (also Options > Ini File > Load).
   void ApplySettings(const ReportWindowSettings& s);
+  // The window's place as the settings file keeps it.
+  WindowPlace Place() const;
   // The font after the options (monospaced name and size).
   void ApplyFont();
 

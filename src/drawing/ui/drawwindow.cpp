@@ -17,6 +17,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "core/ui/window_place.h"
 #include "drawing/components_layout.h"
 #include "drawing/drawoptions.h"
 #include "drawing/layers.h"
@@ -267,21 +268,25 @@ DrawWindow::DrawWindow(State& st, DrawWindowSettings& options) : st_(st), sessio
   canvas_ = new DrawCanvas(this);
   layout->addWidget(canvas_);
   canvas_->setMinimumSize(50, 50);
-  move(options.place.Left.value_or(487), options.place.Top.value_or(5));
   session_.view = this;
   BuildMenus();
-  // The client area below the menus has the size of the settings (629 x 295
-  // at first): sized once the menus are there, and laid out at once, so that
+  // The window definition's place, then the settings file's, once the menus
+  // are there (the menu bar has its final height); laid out at once, so that
   // a picture painted before the window is first shown (a replayed BITMAP
   // line) has that size as well.
-  resize(options.place.ClientWidth.value_or(629),
-         options.place.ClientHeight.value_or(295) + menuBar_->sizeHint().height());
+  move(487, 5);
+  resize(629, 295 + menuBar_->sizeHint().height());
+  ApplyPlace(options.place);
   layout->activate();
 }
 
 DrawWindow::~DrawWindow() { session_.view = nullptr; }
 
 QWidget* DrawWindow::Canvas() const { return canvas_; }
+WindowPlace DrawWindow::Place() const { return WindowPlaceOf(*this, menuBar_->sizeHint().height()); }
+void DrawWindow::ApplyPlace(const WindowPlace& place) {
+  ApplyWindowPlace(*this, place, menuBar_->sizeHint().height());
+}
 int DrawWindow::ClientWidth() const { return std::max(1, canvas_->width()); }
 int DrawWindow::ClientHeight() const { return std::max(1, canvas_->height()); }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/settings.h"
 #include "drawing/mouse.h"
 #include "drawing/session.h"
 
@@ -44,6 +45,9 @@ class DrawWindow : public QWidget, public DrawingView {
   DrawingSession& Session() { return session_; }
   const QImage& Picture() const { return picture_; }
   QWidget* Canvas() const;
+  // The window's place as the settings file keeps it.
+  WindowPlace Place() const;
+  void ApplyPlace(const WindowPlace& place);
   QMenuBar* MenuBar() const { return menuBar_; }
   // Runs a menu item of the window by its name (tests and the menu bar);
   // false when the window has no such item or the item has no handler.

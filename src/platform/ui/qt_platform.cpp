@@ -328,18 +328,42 @@ bool QtPlatform::IsProgramFile(const QString& path) {
   return head.startsWith("\x7f" "ELF") || head.startsWith("#!");
 }
 
+QString QtPlatform::ProgramPath(const QString& target) {
+  if (target.isEmpty()) return QString();
+  if (IsProgramFile(target)) return QFileInfo(target).absoluteFilePath();
+  if (!target.contains('/') && !QFileInfo::exists(target)) {
+    // A program named without a folder ("R", "firefox") is looked up in PATH.
+    const QString found = QStandardPaths::findExecutable(target);
+    if (!found.isEmpty() && IsProgramFile(found)) return found;
+  }
+  return QString();
+}
+
+bool QtPlatform::StartProgram(const ProgramStart& start) {
+  // Long enough for a program that refuses its arguments to have ended.
+  constexpr int kGraceMs = 1500;
+  const QString program = ProgramPath(Q(start.program).trimmed());
+  if (program.isEmpty()) return false;
+  if (start.console && !Headless()) {
+    // A terminal window of the desktop, the system's choice first.
+    for (const char* terminal : {"x-terminal-emulator", "xterm", "konsole", "xfce4-terminal"}) {
+      const QString path = QStandardPaths::findExecutable(QString::fromLatin1(terminal));
+      if (path.isEmpty()) continue;
+      std::vector<std::string> arguments{"-e", S(program)};
+      arguments.insert(arguments.end(), start.arguments.begin(), start.arguments.end());
+      return SystemStartProcess(S(path), arguments, start.environment, start.workingDir, kGraceMs);
+    }
+  }
+  return SystemStartProcess(S(program),
+                            start.console ? start.argumentsWithoutTerminal : start.arguments,
+                            start.environment, start.workingDir, kGraceMs);
+}
+
 bool QtPlatform::ShellExecute(const std::string& file, const std::string& parameters,
                               const std::string& workingDir) {
   const QString target = Q(file).trimmed();
   if (target.isEmpty()) return false;
-  QString program;
-  if (IsProgramFile(target)) {
-    program = QFileInfo(target).absoluteFilePath();
-  } else if (!target.contains('/') && !QFileInfo::exists(target)) {
-    // A program named without a folder ("R", "firefox") is looked up in PATH.
-    const QString found = QStandardPaths::findExecutable(target);
-    if (!found.isEmpty() && IsProgramFile(found)) program = found;
-  }
+  const QString program = ProgramPath(target);
   if (!program.isEmpty()) {
     const QString dir = workingDir.empty() ? QString() : Q(workingDir);
     return QProcess::startDetached(program, QProcess::splitCommand(Q(parameters)), dir);

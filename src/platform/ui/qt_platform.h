@@ -63,6 +63,7 @@ class QtPlatform : public Platform {
   void SetBusy(bool busy) override;
 
   void Beep() override;
+  bool StartProgram(const ProgramStart& start) override;
   bool ShellExecute(const std::string& file, const std::string& parameters,
                     const std::string& workingDir) override;
   double Now() override { return SystemNow(); }
@@ -86,6 +87,9 @@ class QtPlatform : public Platform {
   // True for an executable program (ELF binary or "#!" script); documents
   // with the executable bit (as on FAT or NTFS mounts) do not count.
   static bool IsProgramFile(const QString& path);
+  // The program file a name stands for (looked up in PATH when it names no
+  // folder); empty when it is no program.
+  static QString ProgramPath(const QString& target);
 
  private:
   std::optional<FileAnswer> RunFileDialog(const FileRequest& request, bool save);
