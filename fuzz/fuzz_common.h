@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,8 +46,13 @@ class AnsweringPlatform : public vexal::ScriptedPlatform {
   std::string last;  // the text of the last message, for a look at a finding
 };
 
-inline void Check(bool condition) {
-  if (!condition) std::abort();
+// Ends the run with the line of the check that failed, so that a crash
+// report says which promise was broken.
+#define Check(condition) CheckAt((condition), __FILE__, __LINE__)
+inline void CheckAt(bool condition, const char* file, int line) {
+  if (condition) return;
+  std::fprintf(stderr, "check failed at %s:%d\n", file, line);
+  std::abort();
 }
 
 // A folder of this process under the temporary folder.

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "core/bracket.h"
+#include "core/memory.h"
 #include "core/dialogs.h"
 #include "objects/objectio.h"
 #include "core/reportfile.h"
@@ -488,16 +489,22 @@ clu1* NewPartition(State& st, int n, bool partition) {
   return list.back().get();
 }
 
-bool EnoughMemoryForValues(State& st, std::int64_t n, std::size_t bytesPerValue) {
-  const MemoryStatus mem = st.platform.QueryMemory();
-  const double needed = static_cast<double>(std::max<std::int64_t>(n, 0)) * static_cast<double>(bytesPerValue);
-  if (mem.totalPhys == 0 || needed <= static_cast<double>(mem.availPhys)) return true;
-  ShowWarning(st, "Not enough memory for " + std::to_string(n) + " values!");
+bool EnoughMemoryForValues(State& st, std::int64_t n, std::size_t bytesPerValue,
+                           std::string_view what) {
+  const std::uint64_t count = static_cast<std::uint64_t>(std::max<std::int64_t>(n, 0));
+  std::string shortage = MemoryShortage(st, what, count, "values", count * bytesPerValue);
+  if (shortage.empty()) return true;
+  // Commands that make a new object say so briefly; readers say what does not fit.
+  if (what.empty()) shortage = "Not enough memory for " + std::to_string(n) + " values!";
+  ShowWarning(st, shortage);
   return false;
 }
 
 clu1* TryNewPartition(State& st, int n, bool partition) {
-  if (!EnoughMemoryForValues(st, n, sizeof(std::int32_t))) return nullptr;
+  if (!EnoughMemoryForValues(st, n, sizeof(std::int32_t),
+                             partition ? "The partition does not fit in memory"
+                                       : "The permutation does not fit in memory"))
+    return nullptr;
   try {
     return NewPartition(st, n, partition);
   } catch (const std::bad_alloc&) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/objects.h"
@@ -31,14 +32,17 @@ class TextWriter;
 // blanks, and makes it current. Throws std::bad_alloc when n values do not fit
 // in memory (callers that take n from input use TryNewPartition).
 clu1* NewPartition(State& st, int n, bool partition);
-// NewPartition that warns "Not enough memory for <n> values!" and returns
-// nullptr instead of throwing (or when EnoughMemoryForValues says no).
+// NewPartition that warns ("The partition does not fit in memory: ...") and
+// returns nullptr instead of throwing (or when EnoughMemoryForValues says no).
 clu1* TryNewPartition(State& st, int n, bool partition);
-// False, after the warning "Not enough memory for <n> values!", when n values
-// of the given size need more physical memory than is available. Checked
-// before anything is allocated: the system may grant a huge allocation and
-// end the program when it is first used.
-bool EnoughMemoryForValues(State& st, std::int64_t n, std::size_t bytesPerValue);
+// False, after a warning, when n values of the given size need
+// more physical memory than is available. Checked before anything is
+// allocated: the system may grant a huge allocation and end the program when
+// it is first used. The warning is "Not enough memory for <n> values!", or,
+// when `what` says what does not fit, "<what>: <n> values need about <x> MB,
+// <y> MB are available."
+bool EnoughMemoryForValues(State& st, std::int64_t n, std::size_t bytesPerValue,
+                           std::string_view what = {});
 
 // Frees the object and removes it from its list; with `log` writes
 // "C <number> DC  (<n>)" ("P ... DP", "DC1"/"DP1" when the number is given

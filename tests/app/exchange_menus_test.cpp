@@ -244,8 +244,12 @@ TEST(ExchangeMenus, ToolsSendAndExportItemsAndTheirLogReplays) {
     EXPECT_TRUE(menu.platform.messages.empty()) << ::testing::PrintToString(menu.platform.MessageTexts());
     EXPECT_TRUE(fs::exists(menu.folder / c.made));
     if (!c.started.empty()) {
-      ASSERT_EQ(menu.platform.executed.size(), 1u);
-      EXPECT_EQ(menu.platform.executed[0].rfind(c.started + " ", 0), 0u);
+      // R is started as a program with its profile; SPSS opens through the shell.
+      ASSERT_EQ(menu.platform.executed.size() + menu.platform.started.size(), 1u);
+      if (menu.platform.started.empty())
+        EXPECT_EQ(menu.platform.executed[0].rfind(c.started + " ", 0), 0u);
+      else
+        EXPECT_EQ(menu.platform.started[0].program, c.started);
     }
     const std::vector<std::string> lines = menu.NewLines();
     ASSERT_EQ(lines.size(), 1u);

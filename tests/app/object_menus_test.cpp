@@ -224,7 +224,7 @@ TEST(ObjectMenus, RefusedInputMakesNothingAndKeepsTheSelectors) {
       {"Ln1", {}, "Non positive number in vector exists!"},
       // More values than the free memory holds are refused before anything is made.
       {"CreateNullVector1", {"1000000", "1"}, "Not enough memory for 1000000 values!", OneMegabyte},
-      {"Identity1", {"1000000"}, "Not enough memory for 1000000 values!", OneMegabyte},
+      {"Identity1", {"1000000"}, "The permutation does not fit in memory: 1000000 values need about 4 MB, 1 MB are available.", OneMegabyte},
       {"CreateCompleteCluster1", {"1000000"}, "Not enough memory for 1000000 values!", OneMegabyte},
       // Cancel at the second question: nothing remembered, nothing made.
       {"CreateNullPartition1", {"6", "cancel"}, ""},

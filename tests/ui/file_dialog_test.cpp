@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include "common/test_folder.h"
@@ -34,27 +35,32 @@ class DialogPlatform : public QtPlatform {
 void TypeIntoNextFileDialog(const QString& name, bool& refused) {
   auto* timer = new QTimer;
   auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, name, tries, &refused] {
+  auto typedInto = std::make_shared<QPointer<QFileDialog>>();
+  QObject::connect(timer, &QTimer::timeout, [timer, name, tries, typedInto, &refused] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) {
-      // A message box of the dialog itself ("File not found").
+    if (!typedInto->isNull() || *tries < 0) {
+      // Typed and accepted: a dialog still open is the one that refused the
+      // name; any other (the next test's) is none of this timer's business.
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         refused = true;
         box->reject();
-      } else if (++*tries > 200) {
-        timer->deleteLater();
+        return;
       }
+      if (dialog != nullptr && dialog == typedInto->data()) {
+        dialog->reject();
+        refused = true;
+      }
+      timer->deleteLater();
       return;
     }
-    if (*tries < 0) {
-      dialog->reject();  // it stayed open: the name was refused
-      refused = true;
-      timer->deleteLater();
+    if (dialog == nullptr) {
+      if (++*tries > 200) timer->deleteLater();
       return;
     }
     auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(edit, nullptr);
     edit->setText(name);
+    *typedInto = dialog;
     *tries = -1;
     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
   });
