@@ -167,6 +167,15 @@ TEST_F(BlockmodelUi, OneModeWindowAsAUserDrivesIt) {
   EXPECT_EQ(Get<QPushButton>(w, "RUN")->text(), "RUN  [Constraints=1]");
   EXPECT_EQ(Get<QComboBox>(w, "MConstraints")->currentText(), "   100: Vertex 1 belongs to Cluster 1.");
 
+  // Asking the clusters again opens the window again: the cell editor goes
+  // away, and with it the highlighted cell.
+  p.AnswerText("2");
+  QTest::mouseClick(Get<QPushButton>(w, "Button4"), Qt::LeftButton);
+  EXPECT_FALSE(Get(w, "Panel2")->isVisible());
+  EXPECT_TRUE(grid->selectedItems().isEmpty());
+  emit grid->cellClicked(1, 0);
+  EXPECT_TRUE(grid->item(1, 0)->isSelected());
+
   // RUN: the exact fit of the two triangles.
   p.AnswerText("10");
   QTest::mouseClick(Get<QPushButton>(w, "Button3"), Qt::LeftButton);

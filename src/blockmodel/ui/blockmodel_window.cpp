@@ -315,8 +315,15 @@ void BlockmodelWindow::SyncGrid() {
   grid_->setFixedSize(grid_->horizontalHeader()->length() + frame + scrollBar,
                       std::min(12, rows) * rowHeight + frame);
   grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  if (model_.selectedRow >= 1 && model_.selectedRow <= rows && model_.selectedColumn <= columns)
+  // A highlighted cell stands for the one the cell editor shows; without the
+  // editor (after an opening) no cell looks selected.
+  if (model_.cellEditorVisible && model_.selectedRow >= 1 && model_.selectedRow <= rows &&
+      model_.selectedColumn >= 1 && model_.selectedColumn <= columns) {
     grid_->setCurrentCell(model_.selectedRow - 1, model_.selectedColumn - 1);
+  } else {
+    grid_->clearSelection();
+    grid_->setCurrentItem(nullptr);
+  }
 }
 
 void BlockmodelWindow::Sync() {
