@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
@@ -439,6 +440,14 @@ void MainWindow::BuildProgramList() {
   connect(programList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     model_.programList.clickedRow = programList_->row(item);
     RunItem("ListBox1");
+  });
+  // Escape puts the list away without choosing.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), programList_);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(escape, &QShortcut::activated, this, [this] {
+    model_.programList.visible = false;
+    ++model_.programList.revision;
+    SyncProgramList();
   });
 }
 

@@ -220,6 +220,18 @@ std::array<double, 2> MouseEditor::SnapDisplacement(double x, double y) const {
   return {nx - x, ny - y};
 }
 
+// The link of a vertex opens in the browser of Tools > Web Browser. A path
+// that is not there (a fresh settings file names a browser of another
+// system) or none at all leaves the link to the desktop's own handler, so
+// that a click never goes unanswered.
+void MouseEditor::OpenLink(const std::string& url) {
+  Platform& platform = s_.st.platform;
+  const std::string browser = browserProgram ? browserProgram() : std::string();
+  if (!browser.empty() && platform.ShellExecute(browser, url, "")) return;
+  if (platform.ShellExecute(url, "", "")) return;
+  ShowWarning(s_.st, "Cannot open " + url + "! Choose the browser in Tools > Web Browser.");
+}
+
 void MouseEditor::ChangeClass(int v, bool lower) {
   clu1& p = *s_.st.CurrentPartition;
   std::int32_t& c = p.p[v];
@@ -286,11 +298,10 @@ void MouseEditor::Release(MouseButton button, MouseKeys keys, int X, int Y) {
         if (keys.OneAlone()) {
           const std::string_view d = net.VertexDescription(hit);
           const std::size_t at = d.find("URL");
-          const std::string browser = browserProgram ? browserProgram() : std::string();
-          if (at != std::string_view::npos && !browser.empty()) {
+          if (at != std::string_view::npos) {
             std::size_t pos = at + 3;
             const std::string url = NextWord(d, pos);
-            if (!url.empty()) s_.st.platform.ShellExecute(browser, url, "");
+            if (!url.empty()) OpenLink(url);
           }
         } else if (openLineEditor) {
           openLineEditor(hit);

@@ -87,6 +87,7 @@ class MouseEditor {
   void AddRadiusCircle(const PixelTransform& t, double x, double y, Colour colour);
   void Repaint(bool show);
   void ChangeClass(int v, bool lower);
+  void OpenLink(const std::string& url);
   double WorldX(int px) const;
   double WorldY(int py) const;
 

@@ -38,6 +38,11 @@ class TimeCutter {
     return first_ <= last_ && RangesMeet(list, first_, last_);
   }
 
+  // The last time point any record names (its finite ends and its starts).
+  std::int64_t LastPoint() const {
+    return std::max(LastTimePoint(vertexLists_, 0), LastTimePoint(lineLists_, 0));
+  }
+
   bool VertexSetChanged(std::int64_t t) const {
     for (int v = 1; v <= source_.dimen; ++v)
       if (Exists(vertexLists_[static_cast<std::size_t>(v)], t) != (number_[static_cast<std::size_t>(v)] != 0))
@@ -146,6 +151,11 @@ bool GenerateNetworksInTimeDialog(State& st, bool withPartition, bool withVector
   std::int32_t step = 1;
   if (!interval && !InputIntegerInRange(st, caption, "Select step (>0)", step, 1, 999999999))
     return false;
+  // Every time point of a long range makes a network: the user decides.
+  const std::int64_t count = (std::max(first, last) - std::int64_t{std::min(first, last)}) / step + 1;
+  if (!interval && !onlyDifferent && count > 1000 &&
+      !AskYesNo(st, std::to_string(count) + " networks will be generated. Continue?"))
+    return false;
   return GenerateNetworksInTime(st, withPartition, withVector, onlyDifferent, step, last, first,
                                 interval);
 }
@@ -167,7 +177,15 @@ bool GenerateNetworksInTime(State& st, bool withPartition, bool withVector, bool
   std::int64_t t = first, previous = 0;
   bool verticesChanged = true, linesChanged = true;
   net1* made = nullptr;
+  // After the last time point a record names nothing changes: only
+  // different time points need not be looked at there.
+  const std::int64_t settled = cut.LastPoint() + 1;
   while (t >= low && t <= high) {
+    if (onlyDifferent && t != first && t > settled && previous >= settled) {
+      if (first < last) break;
+      t -= (t - settled + step - 1) / step * step;  // down to the first point at or below it
+      continue;
+    }
     if (onlyDifferent && t != first) {
       verticesChanged = cut.VertexSetChanged(t);
       if (!verticesChanged) linesChanged = cut.LinesChanged(t, previous);

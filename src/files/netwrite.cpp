@@ -226,11 +226,11 @@ void Writer::WriteVertices() {
     }
     const std::size_t length = utf8_ ? Utf8Length(label) : label.size();
     if (length <= 34) out_.Blanks(35 - static_cast<int>(length));
-    out_.Real(10, 4, d.x);
-    out_.Real(10, 4, d.y);
-    out_.Real(10, 4, d.z);
+    out_.RealField(10, 4, d.x);
+    out_.RealField(10, 4, d.y);
+    out_.RealField(10, 4, d.z);
     if (d.koord != 0)
-      for (double c : net_.koordLists[d.koord]) out_.Real(10, 4, c);
+      for (double c : net_.koordLists[d.koord]) out_.RealField(10, 4, c);
     const std::string& text = d.opis != 0 ? net_.descCells[d.opis] : kNoDescription;
     if (native::DescriptionIsInherited(text)) {
       // A reader gives a vertex line without a description of its own the
@@ -444,7 +444,7 @@ void Writer::WriteMatrices(bool headers) {
       });
       for (int c = 1; c <= columns; ++c) {
         if (type_ == FileBinaryMatrix) out_.Text(row[c] != 0 ? "1 " : "0 ");
-        else out_.Real(15, 3, row[c]);
+        else out_.RealField(15, 3, row[c]);
       }
       out_.LineEnd();
     }
@@ -511,11 +511,11 @@ void Writer::WriteAdjacency() {
       const datav& d = net_.vd[v];
       if (type_ == FileZint) out_.Int(v, 10);
       else out_.Text(d.id);
-      out_.Real(10, 4, d.x);
-      out_.Real(10, 4, d.y);
-      out_.Real(10, 4, d.z);
+      out_.RealField(10, 4, d.x);
+      out_.RealField(10, 4, d.y);
+      out_.RealField(10, 4, d.z);
       if (d.koord != 0)
-        for (double c : net_.koordLists[d.koord]) out_.Real(10, 4, c);
+        for (double c : net_.koordLists[d.koord]) out_.RealField(10, 4, c);
     } else {
       out_.Int(v, 10);
       out_.Text("    0.0 0.0   ");
@@ -529,7 +529,7 @@ void Writer::WriteAdjacency() {
       const int other = OtherEnd(r, v);
       if (!r.edge() && other > v) ++arcsAsEdges;
       if (r.loop()) ++loops;
-      out_.Int(type_ == FileZint && r.val < 0 ? -other : other, 10);
+      out_.IntField(type_ == FileZint && r.val < 0 ? -other : other, 10);
     });
     out_.LineEnd();
   }

@@ -126,4 +126,24 @@ void OutputBuffer::Real(int width, int decimals, double x) {
   Text(RealToStr(width, decimals, x));
 }
 
+void OutputBuffer::RealField(int width, int decimals, double x) {
+  char buf[64];
+  char* end = FormatReal(buf, width, decimals, x);
+  if (end == nullptr) {
+    const std::string text = RealToStr(width, decimals, x);
+    if (text.empty() || text[0] != ' ') Char(' ');
+    Text(text);
+    return;
+  }
+  if (end == buf || buf[0] != ' ') Char(' ');
+  Text(std::string_view(buf, static_cast<std::size_t>(end - buf)));
+}
+
+void OutputBuffer::IntField(std::int64_t x, int width) {
+  char buf[64];
+  char* end = FormatInt(buf, x, width > 40 ? 40 : width);
+  if (end == buf || buf[0] != ' ') Char(' ');
+  Text(std::string_view(buf, static_cast<std::size_t>(end - buf)));
+}
+
 }  // namespace vexal

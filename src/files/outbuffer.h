@@ -40,6 +40,11 @@ class OutputBuffer {
   void Int(std::int64_t x, int width);
   // RealToStr(width, decimals, x).
   void Real(int width, int decimals, double x);
+  // Real and Int for a column of fixed width: a number that fills its field
+  // (or is wider) gets one blank before it, so that it never runs into what
+  // precedes it; one that fits is written exactly as Real and Int write it.
+  void RealField(int width, int decimals, double x);
+  void IntField(std::int64_t x, int width);
   // The line end of every file the program writes.
   void LineEnd() {
     Reserve(2);

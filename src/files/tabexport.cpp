@@ -11,7 +11,6 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "core/text.h"
-#include "files/linewalk.h"
 #include "files/outbuffer.h"
 
 namespace vexal {
@@ -27,6 +26,10 @@ class NumberWriter {
       point_ = lc->decimal_point;
   }
   void Real(double x) {
+    if (x == 0) {  // most cells of a matrix
+      out_.Char('0');
+      return;
+    }
     if (!std::isfinite(x) || std::fabs(x - std::trunc(x)) <= 1e-6) {
       out_.Real(0, 0, x);
       return;
@@ -35,6 +38,10 @@ class NumberWriter {
     char* end = FormatReal(buf, 0, 7, x);
     if (end == nullptr) {
       out_.Text(RealToLocaleStr(x, point_));
+      return;
+    }
+    if (point_ == ".") {
+      out_.Text(std::string_view(buf, static_cast<std::size_t>(end - buf)));
       return;
     }
     for (char* p = buf; p < end; ++p) {
@@ -190,12 +197,39 @@ bool ExportNetworkTabDelimited(State& st, const net1& net, const std::string& fi
       out.Text(label(v));
     }
     out.LineEnd();
+    // The lines grouped by their row vertex in one pass over all lines
+    // (the rings of the vertices would be walked in random order of memory).
+    std::vector<std::size_t> start(static_cast<std::size_t>(rows) + 2, 0);
+    auto each = [&](auto&& f) {
+      ForEachLine(net, [&](linesp x) {
+        const lines& r = net.L(x);
+        if (r.edge()) {
+          if (r.i() <= rows && r.j() > s) f(r.i(), r.j(), r.val);
+          if (r.j() <= rows && r.i() > s && !r.loop()) f(r.j(), r.i(), r.val);
+          return;
+        }
+        int tail, head;
+        LineTailHead(r, tail, head);
+        if (tail <= rows && head > s) f(tail, head, r.val);
+      });
+    };
+    each([&](int row, int, double) { ++start[static_cast<std::size_t>(row) + 1]; });
+    for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    std::vector<std::int32_t> columnOf(start.back());
+    std::vector<double> valueOf(start.back());
+    {
+      std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+      each([&](int row, int column, double value) {
+        const std::size_t at = fill[static_cast<std::size_t>(row)]++;
+        columnOf[at] = column - s;
+        valueOf[at] = value;
+      });
+    }
     std::vector<double> row(static_cast<std::size_t>(n - s) + 1);
     for (int i = 1; i <= rows; ++i) {
       std::fill(row.begin(), row.end(), 0.0);
-      ForEachLineLeaving(net, i, [&](int other, double value) {
-        if (other > s) row[static_cast<std::size_t>(other - s)] += value;
-      });
+      for (std::size_t e = start[static_cast<std::size_t>(i)]; e < start[static_cast<std::size_t>(i) + 1]; ++e)
+        row[static_cast<std::size_t>(columnOf[e])] += valueOf[e];
       out.Text(label(i));
       for (std::size_t k = 1; k < row.size(); ++k) {
         out.Char('\t');

@@ -16,6 +16,7 @@
 #include "core/text.h"
 #include "files/native_format.h"
 #include "files/netread_impl.h"
+#include "files/outbuffer.h"
 
 namespace vexal {
 
@@ -588,16 +589,50 @@ void TimeEventsReader::Finish() {
 // ---- Writing ----
 
 // The time events of one element at one time point, in the order of writing.
+// A line's event carries what it writes, so that writing the events in time
+// order reads them one after the other instead of visiting the store's line
+// records at random.
 struct TimedEvent {
   std::int64_t t;
+  double val;           // of a line
   std::uint32_t index;  // vertex number, or line index in ring order
+  std::int32_t tail, head;
+  std::uint16_t nnum;
   bool line;
   bool first;  // opening: the first range of the record
+  bool edge;
+  bool text;  // a line label with text before its record
 };
 
+// Groups the events by time point, keeping their order within a time point
+// (vertices in number order before lines in ring order): a counting sort
+// when the time points are few for the events, else a stable sort.
 void SortByTime(std::vector<TimedEvent>& events) {
-  std::stable_sort(events.begin(), events.end(),
-                   [](const TimedEvent& a, const TimedEvent& b) { return a.t < b.t; });
+  if (events.empty()) return;
+  std::int64_t low = events[0].t, high = events[0].t;
+  for (const TimedEvent& e : events) {
+    low = std::min(low, e.t);
+    high = std::max(high, e.t);
+  }
+  const std::uint64_t span = static_cast<std::uint64_t>(high - low) + 1;
+  if (span > 4 * events.size() + 1024) {
+    std::stable_sort(events.begin(), events.end(),
+                     [](const TimedEvent& a, const TimedEvent& b) { return a.t < b.t; });
+    return;
+  }
+  std::vector<std::size_t> start(span + 1, 0);
+  for (const TimedEvent& e : events) ++start[static_cast<std::size_t>(e.t - low) + 1];
+  for (std::size_t k = 1; k <= span; ++k) start[k] += start[k - 1];
+  std::vector<TimedEvent> sorted(events.size());
+  for (const TimedEvent& e : events) sorted[start[static_cast<std::size_t>(e.t - low)]++] = e;
+  events.swap(sorted);
+}
+
+// Text that entity encoding leaves as it is.
+bool Plain(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\'' || c == '&') return false;
+  return true;
 }
 
 }  // namespace
@@ -716,109 +751,146 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
   if (net == nullptr) return false;
   std::string name = fileName;
   if (name.size() < 4 || name[name.size() - 4] != '.') name += ".tim";
-  TextWriter out;
+  TextWriter file;
   const bool utf8 = st.options.SaveUnicode;
-  if (!out.Create(name, utf8)) {
+  if (!file.Create(name, utf8)) {
     st.platform.ShowWarning(CannotWriteFileMessage(name));
     return false;
   }
   BeginCommand(st, "Saving time network ---    " + name);
-  auto encoded = [&](std::string_view s) {
-    return utf8 ? std::string(s) : EncodeEntities(s);
-  };
-  out.WriteOutputLine(native::VerticesHeaderLine(net->dimen, 0));
-  out.WriteOutputLine("*Events");
-
-  const std::vector<RangeList> vertexLists = ParseVertexTimeLists(*net);
-  const std::vector<RangeList> lineLists = ParseLineTimeLists(*net);
-  std::vector<linesp> lineOf;
-  lineOf.reserve(lineLists.size());
-  ForEachLine(*net, [&](linesp x) { lineOf.push_back(x); });
 
   // Every opening and closing, grouped by time point: vertices in number
-  // order before lines in ring order, as one pass over time points would
-  // find them.
+  // order before lines in ring order, as one pass over the time points
+  // would find them, in one pass over the elements.
   std::vector<TimedEvent> opening, closing;
-  auto collect = [&](const RangeList& list, std::uint32_t index, bool line) {
+  opening.reserve(static_cast<std::size_t>(net->dimen) + net->LineCount());
+  closing.reserve(opening.capacity());
+  RangeList list;
+  auto collect = [&](std::string_view record, TimedEvent e) {
+    list.clear();
+    ParseRangeList(record, list);
     for (std::size_t k = 0; k < list.size(); ++k) {
-      opening.push_back({list[k].low, index, line, k == 0});
-      if (list[k].high != kRangeOpenEnd) closing.push_back({list[k].high, index, line, false});
+      e.t = list[k].low;
+      e.first = k == 0;
+      opening.push_back(e);
+      if (list[k].high != kRangeOpenEnd) {
+        e.t = list[k].high;
+        e.first = false;
+        closing.push_back(e);
+      }
     }
   };
-  for (int v = 1; v <= net->dimen; ++v)
-    collect(vertexLists[static_cast<std::size_t>(v)], static_cast<std::uint32_t>(v), false);
-  for (std::size_t k = 0; k < lineLists.size(); ++k)
-    collect(lineLists[k], static_cast<std::uint32_t>(k), true);
+  if (net->HasVertexData())
+    for (int v = 1; v <= net->dimen; ++v) {
+      TimedEvent e{};
+      e.index = static_cast<std::uint32_t>(v);
+      collect(net->VertexDescription(v), e);
+    }
+  std::vector<linesp> lineOf;
+  lineOf.reserve(net->LineCount());
+  ForEachLine(*net, [&](linesp x) {
+    const std::string_view label =
+        net->LineOpis(x) != 0 ? std::string_view(net->LineLabel(x)) : std::string_view();
+    const lines& r = net->L(x);
+    TimedEvent e{};
+    e.val = r.val;
+    e.index = static_cast<std::uint32_t>(lineOf.size());
+    LineTailHead(r, e.tail, e.head);
+    e.nnum = r.nnum;
+    e.line = true;
+    e.edge = r.edge();
+    e.text = !BeforeRecord(label).empty();
+    collect(label, e);
+    lineOf.push_back(x);
+  });
   SortByTime(opening);
   SortByTime(closing);
 
-  auto relationPart = [](const lines& r) {
-    return r.nnum == 1 ? std::string(" ") : ":" + std::to_string(r.nnum) + " ";
-  };
-  auto ends = [&](const lines& r) {
-    int tail, head;
-    LineTailHead(r, tail, head);
-    return std::to_string(tail) + " " + std::to_string(head);
-  };
-  // The text before the record, after a blank (the reader takes the rest of
-  // the line after the last number, and a word joined to it would be lost).
-  auto after = [&](std::string_view text) {
-    const std::string_view before = BeforeRecord(text);
-    if (before.empty()) return std::string();
-    std::string s = before[0] == ' ' ? std::string() : std::string(" ");
-    s += before;
-    return s;
-  };
-  std::size_t o = 0, c = 0;
-  std::string line;
-  while (o < opening.size() || c < closing.size()) {
-    std::int64_t t = std::numeric_limits<std::int64_t>::max();
-    if (o < opening.size()) t = opening[o].t;
-    if (c < closing.size()) t = std::min(t, closing[c].t);
-    if (o < opening.size() && opening[o].t == t) {
-      out.WriteOutputLine("TI " + std::to_string(t));
-      for (; o < opening.size() && opening[o].t == t; ++o) {
-        const TimedEvent& e = opening[o];
-        if (!e.line) {
-          if (!e.first) {
-            out.WriteOutputLine("SV " + std::to_string(e.index));
+  {
+    OutputBuffer out(file);
+    out.Line(native::VerticesHeaderLine(net->dimen, 0));
+    out.Line("*Events");
+    auto relationAndEnds = [&](const TimedEvent& r) {
+      if (r.nnum == 1) {
+        out.Char(' ');
+      } else {
+        out.Char(':');
+        out.Int(r.nnum, 0);
+        out.Char(' ');
+      }
+      out.Int(r.tail, 0);
+      out.Char(' ');
+      out.Int(r.head, 0);
+    };
+    // The text before the record, after a blank (the reader takes the rest
+    // of the line after the last number, and a word joined to it would be
+    // lost); labels entity-encoded in 8-bit files.
+    auto textBefore = [&](std::string_view text, bool encode) {
+      const std::string_view before = BeforeRecord(text);
+      if (before.empty()) return;
+      if (before[0] != ' ') out.Char(' ');
+      if (!encode || utf8 || Plain(before)) out.Text(before);
+      else out.Text(EncodeEntities(before));
+    };
+    std::size_t o = 0, c = 0;
+    while (o < opening.size() || c < closing.size()) {
+      std::int64_t t = std::numeric_limits<std::int64_t>::max();
+      if (o < opening.size()) t = opening[o].t;
+      if (c < closing.size()) t = std::min(t, closing[c].t);
+      if (o < opening.size() && opening[o].t == t) {
+        out.Text("TI ");
+        out.Int(t, 0);
+        out.LineEnd();
+        for (; o < opening.size() && opening[o].t == t; ++o) {
+          const TimedEvent& e = opening[o];
+          if (!e.line) {
+            out.Text(e.first ? "AV " : "SV ");
+            out.Int(e.index, 0);
+            if (e.first) {
+              const datav& d = net->vd[e.index];
+              const std::string label = utf8 || Plain(d.id) ? d.id : EncodeEntities(d.id);
+              out.Char(' ');
+              out.Text(label.find('"') == std::string::npos ? "\"" + label + "\""
+                                                            : native::QuoteField(label));
+              out.Char(' ');
+              out.RealField(10, 4, d.x);
+              out.RealField(10, 4, d.y);
+              out.RealField(10, 4, d.z);
+              textBefore(net->VertexDescription(static_cast<int>(e.index)), false);
+            }
+            out.LineEnd();
             continue;
           }
-          const datav& d = net->vd[e.index];
-          const std::string label = encoded(d.id);
-          line = "AV " + std::to_string(e.index) + " " +
-                 (label.find('"') == std::string::npos ? "\"" + label + "\""
-                                                       : native::QuoteField(label)) +
-                 " " + RealToStr(10, 4, d.x) + RealToStr(10, 4, d.y) + RealToStr(10, 4, d.z) +
-                 after(net->VertexDescription(static_cast<int>(e.index)));
-          out.WriteOutputLine(line);
-          continue;
+          if (e.first) out.Text(e.edge ? "AE" : "AA");
+          else out.Text(e.edge ? "SE" : "SA");
+          relationAndEnds(e);
+          if (e.first) {
+            out.Char(' ');
+            out.Real(0, 4, e.val);
+            if (e.text) textBefore(net->LineLabel(lineOf[e.index]), true);
+          }
+          out.LineEnd();
         }
-        const linesp x = lineOf[e.index];
-        const lines& r = net->L(x);
-        if (!e.first) {
-          out.WriteOutputLine(std::string(r.edge() ? "SE" : "SA") + relationPart(r) + ends(r));
-          continue;
-        }
-        line = std::string(r.edge() ? "AE" : "AA") + relationPart(r) + ends(r) + " " +
-               RealToStr(0, 4, r.val) + encoded(after(net->LineLabel(x)));
-        out.WriteOutputLine(line);
       }
-    }
-    if (c < closing.size() && closing[c].t == t) {
-      out.WriteOutputLine("TE " + std::to_string(t));
-      for (; c < closing.size() && closing[c].t == t; ++c) {
-        const TimedEvent& e = closing[c];
-        if (!e.line) {
-          out.WriteOutputLine("HV " + std::to_string(e.index));
-          continue;
+      if (c < closing.size() && closing[c].t == t) {
+        out.Text("TE ");
+        out.Int(t, 0);
+        out.LineEnd();
+        for (; c < closing.size() && closing[c].t == t; ++c) {
+          const TimedEvent& e = closing[c];
+          if (!e.line) {
+            out.Text("HV ");
+            out.Int(e.index, 0);
+          } else {
+            out.Text(e.edge ? "HE" : "HA");
+            relationAndEnds(e);
+          }
+          out.LineEnd();
         }
-        const lines& r = net->L(lineOf[e.index]);
-        out.WriteOutputLine(std::string(r.edge() ? "HE" : "HA") + relationPart(r) + ends(r));
       }
     }
   }
-  if (!out.Close()) {
+  if (!file.Close()) {
     st.platform.ShowWarning(CannotWriteFileMessage(name));
     EndCommandNoTime(st);
     return false;

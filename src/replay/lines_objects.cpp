@@ -18,6 +18,7 @@
 #include "core/text.h"
 #include "objects/vectors.h"
 #include "objects/vector_ops.h"
+#include "files/netdialog.h"
 #include "files/netread.h"
 #include "files/graphml.h"
 #include "files/netwrite.h"
@@ -86,11 +87,12 @@ std::string FirstFile(const std::optional<FileAnswer>& a) {
   return a && !a->files.empty() ? a->files.front() : std::string();
 }
 
-// RDN with "?": the network is chosen in the open dialog.
+// RDN with "?": the network is chosen in the open dialog, in any format
+// the reader knows.
 bool OpenNetworkFromDialog(State& st) {
   FileRequest r;
   r.title = "Read Network";
-  r.filter = "Vexal networks (*.net)|*.net|All files (*.*)|*.*";
+  r.filter = std::string(kNetworkReadFilter);
   r.initialDir = st.Net_Dir;
   r.defaultExt = "net";
   const std::string name = FirstFile(st.platform.OpenFile(r));

@@ -271,8 +271,9 @@ TEST(ExchangeMenus, ToolsSendAndExportItemsAndTheirLogReplays) {
     // (An R script names the networks by their files' folders, and WRITER
     // sends all networks: only that it is made is compared.)
     EXPECT_TRUE(fs::exists(replay.folder / c.made));
-    if (c.made != "VexalR.r")
+    if (c.made != "VexalR.r") {
       EXPECT_EQ(test::ReadFile(replay.folder / c.made), test::ReadFile(menu.folder / c.made));
+    }
   }
 }
 

@@ -160,6 +160,30 @@ TEST_F(ForeignRead, AdjacencyFormatsRoundTripEveryLine) {
   }
 }
 
+// Numbers wider than their columns keep a blank before them, so that a
+// coordinate or a matrix value never runs into the field before it.
+TEST_F(ForeignRead, WideNumbersStayApartInEveryWrittenFormat) {
+  net1& g = *st.NewEmptyNetwork(2, 0);
+  g.vd[1].id = "C";
+  g.vd[1].x = 123456789.25;
+  g.vd[1].y = -98765432.5;
+  g.vd[2].id = "O";
+  AddLine(g, 1, 2, 1, 1, 12345678901.5, false, {}, 0);
+  for (const int type : {FileArcsEdges, FileValuedMatrix, FileZint, FileBallAndStick}) {
+    const std::string name = Path("wide" + std::to_string(type) +
+                                  std::string(NetworkFileExtension(type)));
+    ASSERT_TRUE(WriteNetworkFile(st, g, name, type));
+    ASSERT_TRUE(ReadPath(name)) << type << Messages();
+    const net1& back = *st.CurrentNetwork;
+    EXPECT_DOUBLE_EQ(back.vd[1].x, 123456789.25) << type;
+    EXPECT_DOUBLE_EQ(back.vd[1].y, -98765432.5) << type;
+    ASSERT_EQ(back.LineCount(), 1u) << type;
+    if (type == FileArcsEdges || type == FileValuedMatrix) {
+      EXPECT_DOUBLE_EQ(back.L(back.l).val, 12345678901.5) << type;
+    }
+  }
+}
+
 TEST_F(ForeignRead, MoleculeListGivesANetworkPerMolecule) {
   const std::string path = Data("molecule/list.bs");
   ASSERT_TRUE(ReadPath(path)) << Messages();

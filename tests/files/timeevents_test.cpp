@@ -232,6 +232,23 @@ TEST_F(NetworksInTime, TimePointsInBothDirectionsAndOnlyDifferent) {
   EXPECT_EQ(st.CurrentNetwork->VertexDescription(2), " [2-3]");
 }
 
+// A range far beyond the records: only different time points end at once,
+// all time points are asked about first.
+TEST_F(NetworksInTime, LongRangesStayQuick) {
+  Source();
+  net1* source = st.CurrentNetwork;
+  ASSERT_TRUE(GenerateNetworksInTime(st, false, false, true, 1, 2000000000, 1, false));
+  EXPECT_EQ(st.Networks.size(), 6u);  // 1, 2, 3, 4, 6 as before
+  st.CurrentNetwork = source;
+  ASSERT_TRUE(GenerateNetworksInTime(st, false, false, true, 7, 1, 2000000000, false));
+  EXPECT_EQ(st.Networks.size(), 8u);  // the top (settled: only a), then 5 (a and c) of 5, -2, ...
+  st.CurrentNetwork = source;
+  p.AnswerText("1").AnswerText("5000").AnswerText("1").Answer(Button::No);
+  EXPECT_FALSE(GenerateNetworksInTimeDialog(st, false, false, false, false));
+  EXPECT_EQ(p.MessageTexts().back(), "5000 networks will be generated. Continue?");
+  EXPECT_EQ(st.Networks.size(), 8u);
+}
+
 TEST_F(NetworksInTime, IntervalWithPartitionAndVectorAndTheLogLine) {
   Source();
   clu1* c = NewPartition(st, 3, true);

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -535,6 +536,40 @@ TEST_F(ProgramTest, OptionsMenuOpensTheOptionsDialogOnOnePanel) {
   main->RunItem("About1");
   EXPECT_TRUE(program->Window("Form11")->isVisible());
   EXPECT_EQ(program->Window("Form11")->windowTitle(), "Vexal");
+}
+
+// Tools > Remove Program: the list of the user programs covers the panels;
+// a double click on a line asks and removes that program.
+TEST_F(ProgramTest, ProgramListCoversThePanelsAndADoubleClickRemoves) {
+  WriteFile(dir / "vexal.ini",
+            "Form1.EP Echo\r\n" + std::string("/bin/echo") + std::string(91, ' ') +
+                "\r\n-n hi\r\nForm1.EP Env\r\n/usr/bin/env" + std::string(88, ' ') + "\r\n \r\n");
+  ASSERT_TRUE(Start());
+  Show();
+  EXPECT_TRUE(main->Action("EP11")->isVisible());
+  EXPECT_EQ(main->Action("EP21")->text().remove('&').toStdString(), "2. Env");
+  auto* list = main->findChild<QListWidget*>("ListBox1");
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(list->isVisible());
+  main->RunItem("RemoveProgram1");
+  ASSERT_TRUE(list->isVisible());
+  EXPECT_EQ(list->geometry(), main->centralWidget()->rect());
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->item(0)->text().left(8).toStdString(), "1. Echo ");
+  EXPECT_EQ(list->toolTip().toStdString(), "Double click to remove");
+  if (const char* shot = std::getenv("VEXAL_SCREENSHOT")) main->grab().save(shot);
+  platform->buttons.push_back(Button::Yes);
+  emit list->itemDoubleClicked(list->item(1));
+  EXPECT_TRUE(platform->Shown("Do you want to remove program Env?"));
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_FALSE(main->Action("EP21")->isVisible());
+  EXPECT_TRUE(main->Action("EP11")->isVisible());
+  // Escape puts the list away.
+  main->RunItem("EditProgram1");
+  ASSERT_TRUE(list->isVisible());
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Escape);
+  EXPECT_FALSE(list->isVisible());
 }
 
 }  // namespace
