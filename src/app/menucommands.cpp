@@ -12,6 +12,7 @@
 #include "app/command.h"
 #include "app/mainmodel.h"
 #include "app/menu_analysis.h"
+#include "app/menu_blockmodel.h"
 #include "app/menu_file.h"
 #include "app/menu_tools.h"
 #include "app/menu_macro.h"
@@ -162,6 +163,7 @@ void RegisterMenuCommands(CommandRegistry& r) {
   RegisterFileCommands(r);
   RegisterTransformCommands(r);
   RegisterObjectMenuCommands(r);
+  RegisterBlockmodelCommands(r);
   RegisterToolsCommands(r);
   RegisterStructureCommands(r);
   // Options menu.
