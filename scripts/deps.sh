@@ -23,8 +23,10 @@ test_pkgs=(
   openbabel
   view3dscene
   python3-scipy
+  r-cran-blockmodeling
 )
-bench_pkgs=(libigraph-dev python3-networkx python3-numpy python3-matplotlib python3-sklearn)
+bench_pkgs=(libigraph-dev python3-networkx python3-numpy python3-matplotlib python3-sklearn
+            r-cran-blockmodeling)
 
 pkgs=("${build_pkgs[@]}")
 case "${1:-run}" in

@@ -1,52 +1,154 @@
 #include "analysis/adjacency.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "analysis/sources.h"
+
 namespace vexal {
 
 namespace {
 
+// Networks with at least this many line slots are copied on several threads:
+// the copy waits for memory at every line, and threads wait in parallel.
+constexpr linesp kParallelSlots = linesp{1} << 20;
+
+int CopyThreads(const net1& net) { return net.pool.top() >= kParallelSlots ? ThreadCount(0) : 1; }
+
+// The pool cut into stretches of slots, one per thread, with each stretch's
+// count of entries per vertex (kept only with more than one stretch; the
+// counts become the places where the stretch writes).
+struct SlotStretches {
+  int parts = 1;
+  linesp length = 0;
+  std::vector<std::vector<std::uint32_t>> count;  // [part][v]
+  linesp From(const net1&, int part) const {
+    return std::max<linesp>(1, static_cast<linesp>(part) * length);
+  }
+  linesp To(const net1& net, int part) const {
+    return std::min<linesp>(net.pool.top(), static_cast<linesp>(part + 1) * length);
+  }
+};
+
+SlotStretches CutPool(const net1& net) {
+  SlotStretches c;
+  const std::size_t n = static_cast<std::size_t>(net.dimen) + 2;
+  // At most about 512 MB of counts, and places that fit 32 bits.
+  c.parts = std::max(1, std::min<int>(CopyThreads(net), static_cast<int>((std::size_t{1} << 27) / n)));
+  if (2 * static_cast<std::uint64_t>(net.pool.top()) >= (std::uint64_t{1} << 32)) c.parts = 1;
+  c.length = (net.pool.top() + static_cast<linesp>(c.parts) - 1) / static_cast<linesp>(c.parts);
+  if (c.parts > 1) c.count.assign(static_cast<std::size_t>(c.parts), std::vector<std::uint32_t>(n, 0));
+  return c;
+}
+
+// Calls f(x, v, w) for every entry that line x gives vertex v (other end w)
+// in the mode, for the slots of one stretch, in slot order.
+template <class F>
+void ForEachEntry(const net1& net, int mode, linesp from, linesp to, F&& f) {
+  for (linesp x = from; x < to; ++x) {
+    const lines& r = net.L(x);
+    if (!LinePool::Live(r)) continue;
+    const int i = r.i(), j = r.j();
+    if (i == j) {
+      f(x, i, i);  // a loop stands once in its ring and suits every mode
+      continue;
+    }
+    if (SuitsMode(r, i, mode)) f(x, i, j);
+    if (SuitsMode(r, j, mode)) f(x, j, i);
+  }
+}
+
 // Counts, per vertex, the lines of its ring that suit the mode: a pass over
-// the pool in slot order, so the line records are read one after another.
-void CountSuiting(const net1& net, int mode, std::vector<std::size_t>& start) {
+// the pool in slot order, so the line records are read one after another
+// (on several threads, each over its own stretch of slots). Returns whether
+// every ring runs in slot order (the oldest line first, each line followed by
+// a later one, the newest back to the oldest), as rings do unless a command
+// has threaded them anew; then the ring orders follow from the slot order.
+bool CountSuiting(const net1& net, int mode, SlotStretches& c, std::vector<std::size_t>& start) {
   const int n = net.dimen;
   start.assign(static_cast<std::size_t>(n) + 2, 0);
-  ForEachLine(net, [&](linesp x) {
-    const lines& r = net.L(x);
-    const int i = r.i(), j = r.j();
-    if (i == j) {
-      ++start[i + 1];  // a loop stands once in its ring and suits every mode
-      return;
+  std::atomic<bool> ordered{true};
+  ForSources(c.parts, 0, c.parts - 1, [&](int, int part) {
+    bool inOrder = true;
+    std::uint32_t* count = c.parts > 1 ? c.count[static_cast<std::size_t>(part)].data() : nullptr;
+    auto add = [&](int v) {
+      if (count != nullptr) ++count[v];
+      else ++start[static_cast<std::size_t>(v) + 1];
+    };
+    for (linesp x = c.From(net, part), to = c.To(net, part); x < to; ++x) {
+      const lines& r = net.L(x);
+      if (!LinePool::Live(r)) continue;
+      const int i = r.i(), j = r.j();
+      inOrder = inOrder && (r.nexti > x || net.vl[i] == x);
+      if (i == j) {
+        add(i);  // a loop stands once in its ring and suits every mode
+        continue;
+      }
+      inOrder = inOrder && (r.nextj > x || net.vl[j] == x);
+      if (SuitsMode(r, i, mode)) add(i);
+      if (SuitsMode(r, j, mode)) add(j);
     }
-    if (SuitsMode(r, i, mode)) ++start[i + 1];
-    if (SuitsMode(r, j, mode)) ++start[j + 1];
+    if (!inOrder) ordered = false;
   });
+  if (c.parts > 1) {
+    for (int part = 0; part < c.parts; ++part)
+      for (int v = 1; v <= n; ++v) start[static_cast<std::size_t>(v) + 1] += c.count[static_cast<std::size_t>(part)][v];
+  }
   for (int v = 1; v <= n + 1; ++v) start[v] += start[v - 1];
+  return ordered;
 }
 
+// Copies the lines in slot order, each stretch of slots on a thread of its
+// own into the places its counts leave it. With `newestFirst` (rings in slot
+// order and the ring order wanted) the newest line of a vertex, which the
+// slot order puts last, is moved to the front when it suits the mode.
 template <bool Values>
-void FillAnyOrder(const net1& net, int mode, Adjacency& out) {
-  std::vector<std::size_t> pos(out.start.begin(), out.start.end() - 1);
-  auto put = [&](int v, int w, double val) {
-    const std::size_t p = pos[v]++;
-    out.adj[p] = w;
-    if constexpr (Values) out.val[p] = val;
-  };
-  ForEachLine(net, [&](linesp x) {
-    const lines& r = net.L(x);
-    const int i = r.i(), j = r.j();
-    if (i == j) {
-      put(i, i, r.val);
-      return;
-    }
-    if (SuitsMode(r, i, mode)) put(i, j, r.val);
-    if (SuitsMode(r, j, mode)) put(j, i, r.val);
+void FillSlotOrder(const net1& net, int mode, SlotStretches& c, Adjacency& out, bool newestFirst) {
+  const int n = net.dimen;
+  if (c.parts > 1) {
+    // The counts become the first place of each stretch at each vertex.
+    ForSources(c.parts, 0, c.parts - 1, [&](int, int slice) {
+      const int from = 1 + static_cast<int>(static_cast<std::int64_t>(n) * slice / c.parts);
+      const int to = static_cast<int>(static_cast<std::int64_t>(n) * (slice + 1) / c.parts);
+      for (int v = from; v <= to; ++v) {
+        std::uint32_t place = static_cast<std::uint32_t>(out.start[v]);
+        for (auto& count : c.count) {
+          const std::uint32_t k = count[v];
+          count[v] = place;
+          place += k;
+        }
+      }
+    });
+  }
+  std::vector<std::size_t> pos;
+  if (c.parts == 1) pos.assign(out.start.begin(), out.start.end() - 1);
+  std::vector<char> rotate(newestFirst ? static_cast<std::size_t>(n) + 1 : 0, 0);
+  ForSources(c.parts, 0, c.parts - 1, [&](int, int part) {
+    std::uint32_t* place = c.parts > 1 ? c.count[static_cast<std::size_t>(part)].data() : nullptr;
+    ForEachEntry(net, mode, c.From(net, part), c.To(net, part), [&](linesp x, int v, int w) {
+      const std::size_t p = place != nullptr ? place[v]++ : pos[v]++;
+      out.adj[p] = w;
+      if constexpr (Values) out.val[p] = net.L(x).val;
+      if (newestFirst && net.vl[v] == x) rotate[v] = 1;
+    });
   });
+  if (!newestFirst) return;
+  for (int v = 1; v <= n; ++v) {
+    if (!rotate[v]) continue;
+    const auto b = static_cast<std::ptrdiff_t>(out.start[v]), e = static_cast<std::ptrdiff_t>(out.start[v + 1]);
+    std::rotate(out.adj.begin() + b, out.adj.begin() + e - 1, out.adj.begin() + e);
+    if constexpr (Values) std::rotate(out.val.begin() + b, out.val.begin() + e - 1, out.val.begin() + e);
+  }
 }
 
-// Walks many rings at once, each lane at its own vertex, so that the line
-// record of one ring is fetched while another is being copied.
+// Walks the rings of vertices first..last, many at once, each lane at its
+// own vertex, so that the line record of one ring is fetched while another
+// is being copied.
 template <int Mode, bool Creation, bool Values>
-void FillRingOrder(const net1& net, Adjacency& out) {
-  const int n = net.dimen;
+void FillRingOrder(const net1& net, Adjacency& out, int first, int last) {
+  const int n = last;
   constexpr int kLanes = 48;
   struct Lane {
     std::uint32_t v;
@@ -55,7 +157,7 @@ void FillRingOrder(const net1& net, Adjacency& out) {
   };
   Lane lanes[kLanes];
   int active = 0;
-  int nextVertex = 1;
+  int nextVertex = first;
   auto refill = [&](Lane& lane) -> bool {
     while (nextVertex <= n) {
       const int v = nextVertex++;
@@ -103,22 +205,45 @@ void FillRingOrder(const net1& net, Adjacency& out) {
   }
 }
 
+template <int Mode, bool Creation, bool Values>
+void FillRingOrderParallel(const net1& net, Adjacency& out) {
+  // Stretches of vertices with about equal numbers of entries; each is
+  // filled on its own, into its own part of adj.
+  const int n = net.dimen;
+  const int threads = CopyThreads(net);
+  const int parts = threads == 1 ? 1 : threads * 8;
+  const std::size_t entries = out.start[static_cast<std::size_t>(n) + 1];
+  std::vector<int> bound(static_cast<std::size_t>(parts) + 1, n + 1);
+  bound[0] = 1;
+  for (int k = 1, v = 1; k < parts; ++k) {
+    const std::size_t goal = entries / static_cast<std::size_t>(parts) * static_cast<std::size_t>(k);
+    while (v <= n && out.start[v] < goal) ++v;
+    bound[static_cast<std::size_t>(k)] = v;
+  }
+  ForSources(threads, 0, parts - 1, [&](int, int k) {
+    const int first = bound[static_cast<std::size_t>(k)];
+    const int last = std::max(first, bound[static_cast<std::size_t>(k) + 1]) - 1;
+    FillRingOrder<Mode, Creation, Values>(net, out, first, last);
+  });
+}
+
 template <bool Values>
-void Fill(const net1& net, int mode, WalkOrder order, Adjacency& out) {
-  if (order == WalkOrder::Any) {
-    FillAnyOrder<Values>(net, mode, out);
+void Fill(const net1& net, int mode, WalkOrder order, SlotStretches& c, Adjacency& out,
+          bool slotOrdered) {
+  if (order == WalkOrder::Any || slotOrdered) {
+    FillSlotOrder<Values>(net, mode, c, out, order == WalkOrder::Ring);
     return;
   }
   const bool creation = order == WalkOrder::Creation;
   if (mode == ModeOutput) {
-    creation ? FillRingOrder<ModeOutput, true, Values>(net, out)
-             : FillRingOrder<ModeOutput, false, Values>(net, out);
+    creation ? FillRingOrderParallel<ModeOutput, true, Values>(net, out)
+             : FillRingOrderParallel<ModeOutput, false, Values>(net, out);
   } else if (mode == ModeInput) {
-    creation ? FillRingOrder<ModeInput, true, Values>(net, out)
-             : FillRingOrder<ModeInput, false, Values>(net, out);
+    creation ? FillRingOrderParallel<ModeInput, true, Values>(net, out)
+             : FillRingOrderParallel<ModeInput, false, Values>(net, out);
   } else {
-    creation ? FillRingOrder<ModeAll, true, Values>(net, out)
-             : FillRingOrder<ModeAll, false, Values>(net, out);
+    creation ? FillRingOrderParallel<ModeAll, true, Values>(net, out)
+             : FillRingOrderParallel<ModeAll, false, Values>(net, out);
   }
 }
 
@@ -127,15 +252,27 @@ void Fill(const net1& net, int mode, WalkOrder order, Adjacency& out) {
 void BuildAdjacency(const net1& net, int mode, WalkOrder order, Adjacency& out,
                     bool withValues) {
   out.n = net.dimen;
-  CountSuiting(net, mode, out.start);
+  SlotStretches c = CutPool(net);
+  const bool slotOrdered = CountSuiting(net, mode, c, out.start);
   out.adj.resize(out.start[static_cast<std::size_t>(net.dimen) + 1]);
   if (withValues) {
     out.val.resize(out.adj.size());
-    Fill<true>(net, mode, order, out);
+    Fill<true>(net, mode, order, c, out, slotOrdered);
   } else {
     out.val.clear();
-    Fill<false>(net, mode, order, out);
+    Fill<false>(net, mode, order, c, out, slotOrdered);
   }
+}
+
+void* AllocateSnapshot(std::size_t bytes) {
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  return bytes < 2 * kHuge ? ::operator new(bytes) : AllocateHugePageBlock(bytes, false);
+}
+
+void FreeSnapshot(void* p, std::size_t bytes) {
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  if (bytes < 2 * kHuge) ::operator delete(p);
+  else std::free(p);
 }
 
 linesp RingLineAt(const net1& net, int v, int mode, std::size_t k) {

@@ -4,7 +4,8 @@
 // the line pool, so a search that follows them waits for memory at every
 // step. A command that walks the rings many times first copies them into a
 // flat array (the other end of every line that suits the walking mode, vertex
-// by vertex) and then works on that copy.
+// by vertex) and then works on that copy. Large networks are copied on
+// several threads; the copy is the same.
 //
 // Three orders:
 //  - Ring: the order of FirstLineAtVertex / NextLineAtVertex (the newest line
@@ -17,6 +18,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/store.h"
@@ -25,14 +28,44 @@ namespace vexal {
 
 enum class WalkOrder { Ring, Creation, Any };
 
+// Memory for large snapshot arrays: in huge pages where the system offers
+// them (a snapshot of millions of lines would otherwise take a page fault
+// for every 4 KB it writes).
+void* AllocateSnapshot(std::size_t bytes);
+void FreeSnapshot(void* p, std::size_t bytes);
+
+// Leaves the elements of a vector uninitialised when it grows: a snapshot
+// writes every element itself, and zeroing hundreds of megabytes first would
+// cost about as much as the copy.
+template <class T>
+struct UninitializedAllocator {
+  using value_type = T;
+  template <class U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  UninitializedAllocator() = default;
+  template <class U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) {}
+  T* allocate(std::size_t k) { return static_cast<T*>(AllocateSnapshot(k * sizeof(T))); }
+  void deallocate(T* p, std::size_t k) { FreeSnapshot(p, k * sizeof(T)); }
+  template <class U>
+  bool operator==(const UninitializedAllocator<U>&) const { return true; }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    if constexpr (sizeof...(Args) == 0) ::new (static_cast<void*>(p)) U;
+    else ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 struct Adjacency {
   int n = 0;
   // Neighbours of v: adj[start[v]] .. adj[start[v + 1] - 1]; start has n + 2
   // elements (start[0] and start[1] are 0).
   std::vector<std::size_t> start;
-  std::vector<std::int32_t> adj;
+  std::vector<std::int32_t, UninitializedAllocator<std::int32_t>> adj;
   // The value of the line behind each entry of adj (only when asked for).
-  std::vector<double> val;
+  std::vector<double, UninitializedAllocator<double>> val;
 
   std::size_t Degree(int v) const { return start[v + 1] - start[v]; }
   const std::int32_t* Begin(int v) const { return adj.data() + start[v]; }

@@ -11,7 +11,9 @@
 
 namespace vexal {
 
-struct BfsScratch {
+// Aligned to a cache line: the scratch of one thread must not share a line
+// with that of another, whose queue grows at the same time.
+struct alignas(64) BfsScratch {
   // dist[v]: steps from the source, -1 for a vertex not reached.
   std::vector<std::int32_t> dist;
   // The vertices in the order they were taken, the source first; the last

@@ -32,7 +32,7 @@ const char* ModeName(int mode) {
   return mode == ModeInput ? "Input" : mode == ModeOutput ? "Output" : "All";
 }
 
-struct BetweennessScratch {
+struct alignas(64) BetweennessScratch {  // no cache line shared between threads
   std::vector<std::int32_t> dist;
   std::vector<long double> sigma;
   std::vector<double> delta;

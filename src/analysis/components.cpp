@@ -31,8 +31,10 @@ struct OuterProgress {
 // A vertex's visit and low numbers lie side by side (one fetch per line);
 // a vertex leaves the component stack by getting the visit number kDone,
 // which no test "visited before v and still on the stack" passes.
-int Tarjan(const Adjacency& g, std::vector<std::int32_t>& comp, int minimum, int& largest,
-           OuterProgress& progress) {
+// done(members, count) is called for each component as the search completes
+// it; members[0] is its root, the vertex through which the search entered it.
+template <class Done>
+void Tarjan(const Adjacency& g, OuterProgress& progress, Done&& done) {
   const int n = g.n;
   constexpr std::int32_t kDone = 0x7fffffff;
   struct Numbers {
@@ -49,8 +51,6 @@ int Tarjan(const Adjacency& g, std::vector<std::int32_t>& comp, int minimum, int
   std::vector<Frame> search;
   search.reserve(1024);
   std::int32_t nextVisit = 1;
-  int nextComp = 1;
-  largest = 0;
   const std::int32_t* adj = g.adj.data();
   const std::size_t* start = g.start.data();
   Numbers* nb = num.data();
@@ -87,18 +87,9 @@ int Tarjan(const Adjacency& g, std::vector<std::int32_t>& comp, int minimum, int
       if (low == vVisit) {
         std::size_t k = compStack.size();
         while (compStack[k - 1] != v) --k;
-        const int size = static_cast<int>(compStack.size() - k + 1);
-        const bool counted = size >= minimum;
-        for (std::size_t q = k - 1; q < compStack.size(); ++q) {
-          const std::int32_t u = compStack[q];
-          nb[u].visit = kDone;
-          comp[u] = counted ? nextComp : 0;
-        }
+        for (std::size_t q = k - 1; q < compStack.size(); ++q) nb[compStack[q]].visit = kDone;
+        done(compStack.data() + (k - 1), compStack.size() - k + 1);
         compStack.resize(k - 1);
-        if (counted) {
-          ++nextComp;
-          largest = std::max(largest, size);
-        }
       }
       search.pop_back();
       if (!search.empty()) {
@@ -107,7 +98,6 @@ int Tarjan(const Adjacency& g, std::vector<std::int32_t>& comp, int minimum, int
       }
     }
   }
-  return nextComp - 1;
 }
 
 // Weak components by union of the ends of every line: the numbering in the
@@ -172,13 +162,28 @@ int FindComponentsImpl(State& st, std::vector<std::int32_t>& comp, int mode, int
     Adjacency g;
     BuildAdjacency(net, mode, renumbered ? WalkOrder::Any : WalkOrder::Ring, g);
     OuterProgress p{st, progress, n};
-    count = Tarjan(g, comp, minimum, largest, p);
+    int nextComp = 1;
+    Tarjan(g, p, [&](const std::int32_t* members, std::size_t size) {
+      const bool counted = static_cast<std::int64_t>(size) >= minimum;
+      for (std::size_t q = 0; q < size; ++q) comp[members[q]] = counted ? nextComp : 0;
+      if (counted) {
+        ++nextComp;
+        largest = std::max(largest, static_cast<int>(size));
+      }
+    });
+    count = nextComp - 1;
   }
   if (n > 1000000) ReportLine(st, RealToStr(7, 2, 100.0) + "% finished.");
   return count;
 }
 
 }  // namespace
+
+void ForEachStrongComponent(State& st, const Adjacency& g, bool progress,
+                            const std::function<void(const std::int32_t*, std::size_t)>& done) {
+  OuterProgress p{st, progress, g.n};
+  Tarjan(g, p, done);
+}
 
 int FindComponents(State& st, std::vector<std::int32_t>& comp, int mode, int minimum,
                    bool progress, int& largest) {

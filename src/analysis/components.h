@@ -1,13 +1,16 @@
 // Strong and weak components of the current network.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vexal {
 
 class State;
 struct clu1;
+struct Adjacency;
 
 // Component modes.
 inline constexpr int kStrongComponents = 1;
@@ -23,6 +26,14 @@ inline constexpr int kWeakComponents = 2;
 // " 100.00% finished." closes the search in any case.
 int FindComponents(State& st, std::vector<std::int32_t>& comp, int mode, int minimum,
                    bool progress, int& largest);
+
+// The strong components of a snapshot of lines leaving each vertex (edges
+// both ways), by the search FindComponents makes: done(members, count) for
+// each component in the order the search completes it. members[0] is the
+// component's root, the vertex through which the search entered it. With
+// `progress`, progress lines between the searches from the roots 1..n.
+void ForEachStrongComponent(State& st, const Adjacency& g, bool progress,
+                            const std::function<void(const std::int32_t*, std::size_t)>& done);
 
 // Net > Components > Strong / Weak: a new current partition of the
 // components ("Strong Components" / "Weak Components" report block, the

@@ -4,10 +4,13 @@
 // its place among equals (its queue sequence number), as if it had been
 // found at the lower distance when it was first queued.
 //
-// An indexed binary heap keyed by (distance, sequence): O(log q) per push,
-// pop and lowering, where a scan of the queue would cost O(q) per pop.
+// An indexed 4-ary heap keyed by (distance, sequence): O(log q) per push,
+// pop and lowering, where a scan of the queue would cost O(q) per pop. A
+// vertex is queued at most once per search, so the sequence numbers are
+// below n.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -16,7 +19,9 @@ namespace vexal {
 class DistanceHeap {
  public:
   // Vertices 1..n (0 unused).
-  explicit DistanceHeap(int n) : pos_(static_cast<std::size_t>(n) + 1, kAbsent) {}
+  explicit DistanceHeap(int n) : pos_(static_cast<std::size_t>(n) + 1, kAbsent) {
+    heap_.reserve(pos_.size());
+  }
 
   bool Empty() const { return heap_.empty(); }
   bool Queued(int v) const { return pos_[v] != kAbsent; }
@@ -51,9 +56,10 @@ class DistanceHeap {
 
  private:
   static constexpr std::uint32_t kAbsent = 0xffffffffu;
+  static constexpr std::size_t kArity = 4;
   struct Entry {
     double distance;
-    std::uint64_t sequence;
+    std::uint32_t sequence;
     std::int32_t v;
   };
   static bool Before(const Entry& a, const Entry& b) {
@@ -66,7 +72,7 @@ class DistanceHeap {
   void Up(std::size_t i) {
     const Entry e = heap_[i];
     while (i > 0) {
-      const std::size_t parent = (i - 1) / 2;
+      const std::size_t parent = (i - 1) / kArity;
       if (!Before(e, heap_[parent])) break;
       Place(i, heap_[parent]);
       i = parent;
@@ -77,9 +83,12 @@ class DistanceHeap {
     const Entry e = heap_[i];
     const std::size_t size = heap_.size();
     for (;;) {
-      std::size_t child = 2 * i + 1;
-      if (child >= size) break;
-      if (child + 1 < size && Before(heap_[child + 1], heap_[child])) ++child;
+      const std::size_t first = kArity * i + 1;
+      if (first >= size) break;
+      std::size_t child = first;
+      const std::size_t end = std::min(size, first + kArity);
+      for (std::size_t c = first + 1; c < end; ++c)
+        if (Before(heap_[c], heap_[child])) child = c;
       if (!Before(heap_[child], e)) break;
       Place(i, heap_[child]);
       i = child;
@@ -89,7 +98,7 @@ class DistanceHeap {
 
   std::vector<Entry> heap_;
   std::vector<std::uint32_t> pos_;
-  std::uint64_t next_ = 0;
+  std::uint32_t next_ = 0;
 };
 
 }  // namespace vexal

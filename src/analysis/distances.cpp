@@ -1,11 +1,13 @@
 #include "analysis/distances.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <vector>
 
 #include "analysis/adjacency.h"
 #include "analysis/bfs.h"
+#include "analysis/source_batch.h"
 #include "analysis/sources.h"
 #include "core/arrays.h"
 #include "core/bracket.h"
@@ -60,8 +62,44 @@ void NeighbourSearch(const net1& net, int mode, int s, int limit, std::vector<T>
 }
 
 // The number of sources of a block computed on all threads before their
-// results are taken in source order.
-int BlockSize(int threads) { return std::max(256, threads * 32); }
+// results are taken in source order (and progress is reported). Large, so
+// that the threads seldom wait for each other at the end of a block.
+int BlockSize(int threads) { return std::max(4096, threads * 512); }
+
+// The eccentricity of every start vertex starts[first..last] into
+// ecc[k - first] (-1 for an entry that is not a vertex 1..n), searched in
+// batches of 64 on all threads; count(t, level, bits) sees, on thread t, the
+// vertices first reached at each level.
+template <class Count>
+void Eccentricities(const Adjacency& g, const std::vector<std::int32_t>& starts, int first, int last,
+                    std::vector<SourceBatch>& batches, std::vector<std::int32_t>& ecc, Count&& count) {
+  std::vector<std::int32_t> valid;
+  for (int k = first; k <= last; ++k) {
+    const std::int32_t s = starts[static_cast<std::size_t>(k)];
+    ecc[static_cast<std::size_t>(k - first)] = -1;
+    if (s >= 1 && s <= g.n) valid.push_back(k);
+  }
+  const int chunks = static_cast<int>((valid.size() + SourceBatch::kWidth - 1) / SourceBatch::kWidth);
+  ForSources(static_cast<int>(batches.size()), 0, chunks - 1, [&](int t, int c) {
+    const std::size_t from = static_cast<std::size_t>(c) * SourceBatch::kWidth;
+    const int width = static_cast<int>(std::min<std::size_t>(SourceBatch::kWidth, valid.size() - from));
+    std::int32_t sources[SourceBatch::kWidth];
+    for (int i = 0; i < width; ++i) sources[i] = starts[static_cast<std::size_t>(valid[from + i])];
+    SourceBatch& batch = batches[static_cast<std::size_t>(t)];
+    batch.Run(g, sources, width, 0,
+              [&](int level, std::int32_t, std::uint64_t bits) { count(t, level, bits); });
+    for (int i = 0; i < width; ++i)
+      ecc[static_cast<std::size_t>(valid[from + i] - first)] = batch.Eccentricity(i);
+  });
+}
+
+// The vertex that a breadth-first search from s along g takes last.
+std::int32_t LastTaken(const Adjacency& g, BfsScratch& w, std::int32_t s) {
+  w.Run(g, s);
+  const std::int32_t x = w.queue.back();
+  w.Clear();
+  return x;
+}
 
 }  // namespace
 
@@ -169,36 +207,42 @@ bool NetworkDiameter(State& st, int threadsAsked) {
   if (n > 0) {
     Adjacency g;
     BuildAdjacency(net, ModeOutput, WalkOrder::Ring, g);
-    const int threads = ThreadCount(threadsAsked);
-    std::vector<BfsScratch> scratch = BfsScratches(threads, n);
+    const int threads = ThreadCountFor(threadsAsked, (static_cast<double>(g.adj.size()) + n) * n / 16);
+    std::vector<SourceBatch> batches(static_cast<std::size_t>(threads), SourceBatch(n));
+    BfsScratch farthest;
+    farthest.Init(n);
+    std::vector<std::int32_t> all(static_cast<std::size_t>(n) + 1);
+    for (int v = 0; v <= n; ++v) all[static_cast<std::size_t>(v)] = v;
     const int block = BlockSize(threads);
-    std::vector<std::int32_t> far(static_cast<std::size_t>(block)), farVertex(far.size());
+    std::vector<std::int32_t> ecc(static_cast<std::size_t>(block));
+    // The far end of the best pair so far is searched for only when a
+    // progress line or the result names it.
+    int bFor = 0;
+    auto farEnd = [&] {
+      if (bFor != a) {
+        b = LastTaken(g, farthest, a);
+        bFor = a;
+      }
+      return b;
+    };
     for (int first = 1; first <= n; first += block) {
       const int last = std::min(n, first + block - 1);
-      ForSources(threads, first, last, [&](int t, int s) {
-        BfsScratch& w = scratch[static_cast<std::size_t>(t)];
-        w.Run(g, s);
-        const std::int32_t x = w.queue.back();
-        far[static_cast<std::size_t>(s - first)] = w.dist[x];
-        farVertex[static_cast<std::size_t>(s - first)] = x;
-        w.Clear();
-      });
+      Eccentricities(g, all, first, last, batches, ecc, [](int, int, std::uint64_t) {});
       for (int s = first; s <= last; ++s) {
         if (s % 1000 == 0) {
-          ReportLine(st, RealToStr(0, 0, 100.0 * s / n) + "% finished. From " +
-                             (a > 0 ? Label(net, a) : std::string()) + "(" + std::to_string(a) +
-                             ") to " + (b > 0 ? Label(net, b) : std::string()) + "(" +
-                             std::to_string(b) + ") is distance " + std::to_string(d) + ".");
+          farEnd();
+          ReportLine(st, RealToStr(0, 0, 100.0 * s / n) + "% finished. From " + Label(net, a) + "(" +
+                             std::to_string(a) + ") to " + Label(net, b) + "(" + std::to_string(b) +
+                             ") is distance " + std::to_string(d) + ".");
           ReportLine(st, spent());
         }
-        const std::size_t k = static_cast<std::size_t>(s - first);
-        if (far[k] > d) {
-          d = far[k];
+        if (ecc[static_cast<std::size_t>(s - first)] > d) {
+          d = ecc[static_cast<std::size_t>(s - first)];
           a = s;
-          b = farVertex[k];
         }
       }
     }
+    farEnd();
   }
   ReportLine(st, " ");
   ReportLine(st, "           Result:   ");
@@ -239,41 +283,28 @@ bool DistanceDistribution(State& st, bool fromCluster, int threadsAsked) {
 
   Adjacency g;
   BuildAdjacency(net, ModeOutput, WalkOrder::Ring, g);
-  const int threads = ThreadCount(threadsAsked);
-  std::vector<BfsScratch> scratch = BfsScratches(threads, n);
+  const int threads = ThreadCountFor(threadsAsked, (static_cast<double>(g.adj.size()) + n) * total / 16);
+  std::vector<SourceBatch> batches(static_cast<std::size_t>(threads), SourceBatch(n));
   std::vector<std::vector<std::uint64_t>> counts(static_cast<std::size_t>(threads));
   const int block = BlockSize(threads);
-  std::vector<std::int32_t> far(static_cast<std::size_t>(block)), farVertex(far.size());
+  std::vector<std::int32_t> ecc(static_cast<std::size_t>(block));
   std::int32_t largest = -Infinity;
   int uStar = 0, wStar = 0;
   std::int64_t searched = 0;
   for (int first = 0; first < total; first += block) {
     const int last = std::min(total, first + block) - 1;
-    ForSources(threads, first, last, [&](int t, int k) {
-      const std::int32_t s = starts[static_cast<std::size_t>(k)];
-      const std::size_t slot = static_cast<std::size_t>(k - first);
-      if (s < 1 || s > n) {
-        far[slot] = -1;
-        return;
-      }
-      BfsScratch& w = scratch[static_cast<std::size_t>(t)];
+    Eccentricities(g, starts, first, last, batches, ecc, [&](int t, int level, std::uint64_t bits) {
       std::vector<std::uint64_t>& c = counts[static_cast<std::size_t>(t)];
-      w.Run(g, s);
-      const std::int32_t x = w.queue.back();
-      if (c.size() <= static_cast<std::size_t>(w.dist[x])) c.resize(static_cast<std::size_t>(w.dist[x]) + 1, 0);
-      for (std::size_t q = 1; q < w.queue.size(); ++q) ++c[static_cast<std::size_t>(w.dist[w.queue[q]])];
-      far[slot] = w.dist[x];
-      farVertex[slot] = x;
-      w.Clear();
+      if (c.size() <= static_cast<std::size_t>(level)) c.resize(static_cast<std::size_t>(level) + 1, 0);
+      c[static_cast<std::size_t>(level)] += static_cast<std::uint64_t>(std::popcount(bits));
     });
     for (int k = first; k <= last; ++k) {
-      const std::size_t slot = static_cast<std::size_t>(k - first);
-      if (far[slot] >= 0) {
+      const std::int32_t e = ecc[static_cast<std::size_t>(k - first)];
+      if (e >= 0) {
         ++searched;
-        if (far[slot] > largest) {
-          largest = far[slot];
+        if (e > largest) {
+          largest = e;
           uStar = starts[static_cast<std::size_t>(k)];
-          wStar = farVertex[slot];
         }
       }
       const double now = st.platform.Now();
@@ -283,6 +314,11 @@ bool DistanceDistribution(State& st, bool fromCluster, int threadsAsked) {
         st.LastProgressTime = now;
       }
     }
+  }
+  if (uStar != 0) {
+    BfsScratch farthest;
+    farthest.Init(n);
+    wStar = LastTaken(g, farthest, uStar);
   }
 
   std::vector<std::uint64_t> count;

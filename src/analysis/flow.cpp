@@ -290,7 +290,7 @@ FlowGraph MakeFlowGraph(const net1& net, bool forget) {
 }
 
 // Blocking flows (Dinic) on a FlowGraph, with scratch of one thread.
-class BlockingFlow {
+class alignas(64) BlockingFlow {  // one per thread, no cache line shared
  public:
   explicit BlockingFlow(const FlowGraph& g)
       : g_(g),
@@ -439,7 +439,7 @@ bool ClusterFlows(State& st, const net1& net, bool forget, const skupina& cluste
       pairs.push_back({members[i], members[j], i});
 
   const FlowGraph g = MakeFlowGraph(net, forget);
-  const int threads = ThreadCount(threadsAsked);
+  const int threads = ThreadCountFor(threadsAsked, static_cast<double>(g.to.size() + net.dimen) * 4 * pairs.size());
   std::vector<BlockingFlow> scratch;
   scratch.reserve(static_cast<std::size_t>(threads));
   for (int t = 0; t < threads; ++t) scratch.emplace_back(g);

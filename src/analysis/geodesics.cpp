@@ -1,7 +1,6 @@
 #include "analysis/geodesics.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "analysis/sources.h"
 #include "core/bracket.h"
@@ -98,23 +97,21 @@ GeodesicSearch::GeodesicSearch(const net1& net) : n_(net.dimen) {
 void GeodesicSearch::Rows(int first, int last, int threads, std::int32_t* length,
                           std::uint64_t* count) {
   const int n = n_;
-  threads = ThreadCount(threads);
-  struct Scratch {
-    std::vector<std::int32_t> dist, queue;
-    std::vector<std::uint64_t> sigma;
-    bool saturated = false;
+  threads = ThreadCountFor(threads, (static_cast<double>(out_.size()) + n) * (last - first + 1));
+  struct alignas(64) Scratch {  // one cache line or more per thread
+    std::vector<std::int32_t> queue;
+    bool saturated = false, large = false;
   };
   std::vector<Scratch> scratch(static_cast<std::size_t>(threads));
-  for (Scratch& w : scratch) {
-    w.dist.assign(static_cast<std::size_t>(n) + 1, -1);
-    w.sigma.assign(static_cast<std::size_t>(n) + 1, 0);
-    w.queue.reserve(static_cast<std::size_t>(n));
-  }
-  std::atomic<bool> inexact{false};
+  for (Scratch& w : scratch) w.queue.reserve(static_cast<std::size_t>(n));
+  // The search from s works in its own two rows: the lengths (Infinity until
+  // a vertex is reached) and the counts. Vertex v is cell v - 1.
   ForSources(threads, first, last, [&](int t, int s) {
     Scratch& w = scratch[static_cast<std::size_t>(t)];
-    std::int32_t* dist = w.dist.data();
-    std::uint64_t* sigma = w.sigma.data();
+    std::int32_t* dist = length + static_cast<std::size_t>(s - first) * n - 1;
+    std::uint64_t* sigma = count + static_cast<std::size_t>(s - first) * n - 1;
+    std::fill(dist + 1, dist + 1 + n, Infinity);
+    std::fill(sigma + 1, sigma + 1 + n, 0);
     w.queue.clear();
     dist[s] = 0;
     sigma[s] = 1;
@@ -122,13 +119,14 @@ void GeodesicSearch::Rows(int first, int last, int threads, std::int32_t* length
     for (std::size_t head = 0; head < w.queue.size(); ++head) {
       const std::int32_t v = w.queue[head];
       const std::int32_t dn = dist[v] + 1;
+      const std::uint64_t sv = sigma[v];
       for (std::size_t p = outStart_[v]; p < outStart_[v + 1]; ++p) {
         const std::int32_t u = out_[p];
-        if (dist[u] < 0) {
+        if (dist[u] == Infinity) {
           dist[u] = dn;
           w.queue.push_back(u);
         }
-        if (dist[u] == dn) sigma[u] = AddCounts(sigma[u], sigma[v], w.saturated);
+        if (dist[u] == dn) sigma[u] = AddCounts(sigma[u], sv, w.saturated);
       }
     }
     // The diagonal: the shortest closed walks through s, each ending with a
@@ -137,7 +135,7 @@ void GeodesicSearch::Rows(int first, int last, int threads, std::int32_t* length
     std::uint64_t aroundCount = 0;
     for (std::size_t p = inStart_[s]; p < inStart_[s + 1]; ++p) {
       const std::int32_t u = in_[p];
-      if (dist[u] < 0) continue;
+      if (dist[u] == Infinity) continue;
       const std::int32_t d = dist[u] + 1;
       if (d < around) {
         around = d;
@@ -146,24 +144,16 @@ void GeodesicSearch::Rows(int first, int last, int threads, std::int32_t* length
         aroundCount = AddCounts(aroundCount, sigma[u], w.saturated);
       }
     }
-    std::int32_t* lengthRow = length + static_cast<std::size_t>(s - first) * n;
-    std::uint64_t* countRow = count + static_cast<std::size_t>(s - first) * n;
-    std::fill(lengthRow, lengthRow + n, Infinity);
-    std::fill(countRow, countRow + n, 0);
+    dist[s] = around;
+    sigma[s] = aroundCount;
     bool large = aroundCount > kExactLimit;
-    for (const std::int32_t v : w.queue) {
-      lengthRow[v - 1] = dist[v];
-      countRow[v - 1] = sigma[v];
-      large = large || sigma[v] > kExactLimit;
-      dist[v] = -1;
-      sigma[v] = 0;
-    }
-    lengthRow[s - 1] = around;
-    countRow[s - 1] = aroundCount;
-    if (large) inexact = true;
+    for (const std::int32_t v : w.queue) large = large || sigma[v] > kExactLimit;
+    if (large) w.large = true;
   });
-  for (const Scratch& w : scratch) saturated_ = saturated_ || w.saturated;
-  inexact_ = inexact_ || inexact;
+  for (const Scratch& w : scratch) {
+    saturated_ = saturated_ || w.saturated;
+    inexact_ = inexact_ || w.large;
+  }
 }
 
 bool ComputeGeodesicsMatrices(State& st, int threads) {

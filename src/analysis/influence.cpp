@@ -1,11 +1,12 @@
 #include "analysis/influence.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <vector>
 
 #include "analysis/adjacency.h"
-#include "analysis/bfs.h"
+#include "analysis/source_batch.h"
 #include "analysis/sources.h"
 #include "core/arrays.h"
 #include "core/bracket.h"
@@ -84,20 +85,32 @@ bool ComputeInfluenceDomains(State& st, int mode, int maxDistance, int threadsAs
 
   Adjacency g;
   BuildAdjacency(net, walk, WalkOrder::Any, g);
-  const int threads = ThreadCount(threadsAsked);
-  std::vector<BfsScratch> scratch = BfsScratches(threads, n);
+  const int threads = ThreadCountFor(threadsAsked, (static_cast<double>(g.adj.size()) + n) * n / 16);
+  std::vector<SourceBatch> batches(static_cast<std::size_t>(threads), SourceBatch(n));
   std::vector<std::int64_t> sum(static_cast<std::size_t>(n) + 1, 0);
-  const int block = std::max(2000, threads * 64);
+  const int block = std::max(8000, threads * 512);
   for (int first = 1; first <= n; first += block) {
     const int last = std::min(n, first + block - 1);
-    ForSources(threads, first, last, [&](int t, int s) {
-      BfsScratch& w = scratch[static_cast<std::size_t>(t)];
-      w.Run(g, s, maxDistance);
-      std::int64_t total = 0;
-      for (const std::int32_t v : w.queue) total += w.dist[v];
-      sizes->p[s] = static_cast<std::int32_t>(w.queue.size()) - 1;
-      sum[s] = total;
-      w.Clear();
+    // Batches of 64 consecutive sources; bit i of a batch is its i-th source.
+    const int chunks = (last - first) / SourceBatch::kWidth + 1;
+    ForSources(threads, 0, chunks - 1, [&](int t, int c) {
+      const int from = first + c * SourceBatch::kWidth;
+      const int width = std::min(SourceBatch::kWidth, last - from + 1);
+      std::int32_t sources[SourceBatch::kWidth];
+      std::int64_t size[SourceBatch::kWidth] = {}, total[SourceBatch::kWidth] = {};
+      for (int i = 0; i < width; ++i) sources[i] = from + i;
+      batches[static_cast<std::size_t>(t)].Run(g, sources, width, maxDistance,
+                                               [&](int level, std::int32_t, std::uint64_t bits) {
+                                                 for (; bits != 0; bits &= bits - 1) {
+                                                   const int i = std::countr_zero(bits);
+                                                   ++size[i];
+                                                   total[i] += level;
+                                                 }
+                                               });
+      for (int i = 0; i < width; ++i) {
+        sizes->p[from + i] = static_cast<std::int32_t>(size[i]);
+        sum[static_cast<std::size_t>(from + i)] = total[i];
+      }
     });
     for (int s = first; s <= last; ++s)
       if (s % 2000 == 0)

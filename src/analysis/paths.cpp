@@ -20,7 +20,6 @@ const char* const kNegativeLengthsMessage =
 namespace {
 
 inline constexpr double kNotComputed = -999999999.0;
-inline constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
 
 std::string CannotReach(int from, int to) {
   return "Cannot reach " + std::to_string(to) + " from " + std::to_string(from);
@@ -31,17 +30,21 @@ bool InNetwork(const net1& net, int v) { return v >= 1 && v <= net.dimen; }
 // A search from one vertex along the entries of a snapshot: the distances, the
 // vertices reached, and for each the snapshot entry through which its best
 // path enters it (from which the path's lines are found again).
+// Only the vertices reached have their distance, parent and entry set (and
+// read), so those arrays are not cleared.
 struct Search {
-  std::vector<double> dist;
+  template <class T>
+  using Array = std::vector<T, UninitializedAllocator<T>>;
+  Array<double> dist;
   std::vector<char> reached;
-  std::vector<std::int32_t> parent;
-  std::vector<std::size_t> via;
+  Array<std::int32_t> parent;
+  Array<std::size_t> via;
 
   explicit Search(int n)
-      : dist(static_cast<std::size_t>(n) + 1, 0.0), reached(static_cast<std::size_t>(n) + 1, 0) {}
+      : dist(static_cast<std::size_t>(n) + 1), reached(static_cast<std::size_t>(n) + 1, 0) {}
   void TrackPaths(int n) {
-    parent.assign(static_cast<std::size_t>(n) + 1, 0);
-    via.assign(static_cast<std::size_t>(n) + 1, kNoEntry);
+    parent.resize(static_cast<std::size_t>(n) + 1);
+    via.resize(static_cast<std::size_t>(n) + 1);
   }
 };
 

@@ -29,6 +29,14 @@ inline int ThreadCount(int asked) {
   return hw == 0 ? 1 : static_cast<int>(std::min(hw, 64u));
 }
 
+// ThreadCount for a computation of about `work` elementary steps (lines
+// walked, say): unless a number is asked for, one thread does a computation
+// of less than a few million steps, for which starting threads costs more
+// than it saves.
+inline int ThreadCountFor(int asked, double work) {
+  return asked > 0 ? asked : work < 4e6 ? 1 : ThreadCount(0);
+}
+
 // Runs work(t, s) for every source s of [first, last] on up to `threads`
 // threads; t (0 .. threads - 1) names the thread, 0 being the calling one.
 // Returns when every source is done.

@@ -128,6 +128,9 @@ class MainWindowModel {
   // 0 optimise the current partition).
   std::int32_t Tag = 0;
   ProgramList programList;
+  // Opens the 1-mode or the 2-mode blockmodeling window, hiding the other,
+  // in random-start or given-partition mode (set by the program).
+  std::function<void(bool twoMode, bool random)> openBlockmodeling;
 
   // ---- Commands ----
   // Runs a menu item: its registered handler; for an option item without

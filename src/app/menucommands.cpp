@@ -12,12 +12,14 @@
 #include "app/command.h"
 #include "app/mainmodel.h"
 #include "app/menu_analysis.h"
+#include "app/menu_blockmodel.h"
 #include "app/menu_file.h"
 #include "app/menu_tools.h"
 #include "app/menu_macro.h"
 #include "app/menu_transform.h"
 #include "app/menu_paths.h"
 #include "app/menu_objects.h"
+#include "app/menu_structure.h"
 #include "core/dialogs.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -161,7 +163,9 @@ void RegisterMenuCommands(CommandRegistry& r) {
   RegisterFileCommands(r);
   RegisterTransformCommands(r);
   RegisterObjectMenuCommands(r);
+  RegisterBlockmodelCommands(r);
   RegisterToolsCommands(r);
+  RegisterStructureCommands(r);
   // Options menu.
   r.Register("ReadOptions1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::ReadSave); });
   r.Register("Blockmodel1",

@@ -13,6 +13,7 @@
 #include "app/menu_lineeditor.h"
 #include "app/menu_transform.h"
 #include "app/optionsdialog.h"
+#include "blockmodel/ui/blockmodel_window.h"
 #include "core/reportfile.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -101,6 +102,27 @@ OptionsPanel OptionsPanelOf(OptionsPage page) {
   return OptionsPanel::ReadSave;
 }
 
+// The blockmodeling windows read the main window's check marks and start
+// mode, and show the partitions their RUNs make in its selectors; the menu
+// items open one of them and hide the other.
+void ConnectBlockmodelWindows(MainWindow& main, BlockmodelWindow& oneMode, BlockmodelWindow& twoMode) {
+  MainWindowModel& model = main.Model();
+  BlockmodelMainLink link;
+  link.restrictedOptions = [&model] { return model.items.Checked("Simple1"); };
+  link.shortReport = [&model] { return model.items.Checked("ShortReport1"); };
+  link.randomMode = [&model] { return model.Tag == 1; };
+  link.objectsChanged = [&main] { main.SyncAll(); };
+  oneMode.Model().link = link;
+  twoMode.Model().link = link;
+  model.openBlockmodeling = [&oneMode, &twoMode](bool isTwoMode, bool random) {
+    BlockmodelWindow& open = isTwoMode ? twoMode : oneMode;
+    BlockmodelWindow& other = isTwoMode ? oneMode : twoMode;
+    other.hide();
+    other.Model().visible = false;
+    open.OpenWindow(random);
+  };
+}
+
 }  // namespace
 
 bool Program::Create() {
@@ -142,10 +164,11 @@ bool Program::Create() {
   drawWindow_->onColourTable = [options](int table) { options->ShowColorPanels(static_cast<ColorTable>(table)); };
   main_->aboutBox = Add(std::make_unique<AboutBox>(), true);
   Add(std::make_unique<PlaceholderWindow>("Form12", "Vectors"), false);
-  Add(std::make_unique<PlaceholderWindow>("Form1m", "1-Mode BlockModeling"), false);
   ReadOneModeBlockmodelSettings(st_, ini, ws.blockmodel);
-  Add(std::make_unique<PlaceholderWindow>("Form2m", "2-Mode BlockModeling"), false);
+  BlockmodelWindow* oneMode = Add(std::make_unique<BlockmodelWindow>(st_, false, ws.blockmodel), false);
   ReadTwoModeBlockmodelSettings(st_, ini, ws.blockmodel);
+  BlockmodelWindow* twoMode = Add(std::make_unique<BlockmodelWindow>(st_, true, ws.blockmodel), false);
+  ConnectBlockmodelWindows(*main_, *oneMode, *twoMode);
   Add(std::move(colourList), true);
 
   main_->showOptions = [options](OptionsPage page) {
@@ -154,14 +177,21 @@ bool Program::Create() {
   };
   ReportWindow* report = report_;
   ExportDefaultsWindow* exportDefaults = exportDefaults_;
-  main_->collectOtherWindows = [report, options, exportDefaults, drawWindow](WindowSettings& s) {
+  main_->collectOtherWindows = [report, options, exportDefaults, drawWindow, oneMode,
+                                twoMode](WindowSettings& s) {
+    oneMode->CollectSettings();
+    twoMode->CollectSettings();
     s.exportDefaults.place = exportDefaults->Place();
     s.report = report->Place();
     s.options = options->Place();
     s.draw.place = drawWindow->Place();
   };
-  main_->applyOtherWindows = [report, options, exportDefaults, drawWindow](const WindowSettings& s) {
+  main_->applyOtherWindows = [report, options, exportDefaults, drawWindow, oneMode,
+                              twoMode](const WindowSettings& s) {
     drawWindow->SyncMenus();
+    // The blockmodeling values are options: the windows show them again.
+    oneMode->Sync();
+    twoMode->Sync();
     exportDefaults->SyncFromSettings();
     exportDefaults->ApplyPlace(s.exportDefaults.place);
     options->SyncFromState();

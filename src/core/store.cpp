@@ -28,7 +28,7 @@ kazlinelab LineDescriptions::Find(std::string_view text) const {
 
 // Blocks are huge-page sized and aligned: walks jump between lines at random,
 // and huge pages spare most of the address translation misses.
-static void* AllocateBlock(std::size_t bytes, bool zero) {
+void* AllocateHugePageBlock(std::size_t bytes, bool zero) {
   constexpr std::size_t kHuge = 2u << 20;
   const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
   void* p = std::aligned_alloc(kHuge, rounded);
@@ -43,9 +43,9 @@ static void* AllocateBlock(std::size_t bytes, bool zero) {
 void LinePool::FreeBlock::operator()(void* p) const { std::free(p); }
 
 void LinePool::AddBlock() {
-  blocks_.emplace_back(static_cast<lines*>(AllocateBlock(kBlock * sizeof(lines), false)));
+  blocks_.emplace_back(static_cast<lines*>(AllocateHugePageBlock(kBlock * sizeof(lines), false)));
   if (!opis_.empty())
-    opis_.emplace_back(static_cast<kazlinelab*>(AllocateBlock(kBlock * sizeof(kazlinelab), true)));
+    opis_.emplace_back(static_cast<kazlinelab*>(AllocateHugePageBlock(kBlock * sizeof(kazlinelab), true)));
 }
 
 linesp LinePool::Allocate() {
@@ -68,7 +68,7 @@ void LinePool::set_opis(linesp x, kazlinelab node) {
     if (node == 0) return;
     for (std::size_t b = 0; b < blocks_.size(); ++b)
       opis_.emplace_back(
-          static_cast<kazlinelab*>(AllocateBlock(kBlock * sizeof(kazlinelab), true)));
+          static_cast<kazlinelab*>(AllocateHugePageBlock(kBlock * sizeof(kazlinelab), true)));
   }
   opis_[x >> kShift][x & (kBlock - 1)] = node;
 }

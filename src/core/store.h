@@ -83,6 +83,11 @@ struct datav {
   std::uint32_t koord = 0;  // further coordinates; 0: none
 };
 
+// Memory of `bytes` (rounded up to 2 MB), aligned for huge pages and marked
+// for them where the system offers them, optionally zeroed; freed with
+// std::free. For large arrays that are read at random.
+void* AllocateHugePageBlock(std::size_t bytes, bool zero);
+
 // Pooled line records in fixed blocks: a line never moves while it lives,
 // growing never copies. New lines always take the next slot at the top, so the
 // slots are in the order of the ring of all lines (oldest first): walking all

@@ -31,16 +31,6 @@ clu1* Done(State& st, clu1* c, bool partition, const std::string& title, const s
   return c;
 }
 
-// A permutation that the operation needs to be one.
-bool ProperPermutation(State& st, const clu1& p) {
-  const std::string problem = PermutationProblem(p);
-  if (problem.empty()) return true;
-  std::string text = "P";
-  text.append(Num(p)).append(" is not a permutation of 1..").append(std::to_string(p.dimen));
-  ShowWarning(st, text.append(": ").append(problem).append("!"));
-  return false;
-}
-
 bool DimensionOk(State& st, int n) {
   return Need(st, n >= 1, "Dimension of permutation must be at least 1!");
 }
@@ -59,6 +49,16 @@ clu1* Compose(State& st, const clu1& x, const clu1& y, bool partition, const std
 }
 
 }  // namespace
+
+bool ProperPermutation(State& st, const clu1& p) {
+  const std::string problem = PermutationProblem(p);
+  if (problem.empty()) return true;
+  std::string text = "P";
+  text.append(Num(p)).append(" is not a permutation of 1..").append(std::to_string(p.dimen));
+  ShowWarning(st, text.append(": ").append(problem).append("!"));
+  return false;
+}
+
 
 clu1* CreateRandomPermutation(State& st, int n) {
   if (!DimensionOk(st, n)) return nullptr;

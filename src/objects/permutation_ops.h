@@ -23,6 +23,9 @@ class State;
 
 // RNDP: a random permutation of 1..n (the generator re-seeded from the clock).
 clu1* CreateRandomPermutation(State& st, int n);
+// True when the object holds each of 1..n once; otherwise false after the
+// warning "P<number> is not a permutation of 1..<n>: <what is wrong>!".
+bool ProperPermutation(State& st, const clu1& p);
 // RNDP2M: positions 1..m a random permutation of 1..m, positions m+1..n one
 // of m+1..n; 0 <= m <= n.
 clu1* CreateRandomTwoModePermutation(State& st, int n, int m);

@@ -17,6 +17,7 @@ void RegisterObjectOperationMacroLines(MacroInterpreters& reg);  // object_ops_l
 void RegisterFilesMacroLines(MacroInterpreters& reg);     // files_lines.cpp
 void RegisterFileMacroLines(MacroInterpreters& reg);      // file_lines.cpp
 void RegisterSceneMacroLines(MacroInterpreters& reg);     // scene_lines.cpp
+void RegisterStructureMacroLines(MacroInterpreters& reg); // structure_lines.cpp
 
 void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterObjectMacroLines(reg);
@@ -30,6 +31,7 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterFilesMacroLines(reg);
   RegisterFileMacroLines(reg);
   RegisterSceneMacroLines(reg);
+  RegisterStructureMacroLines(reg);
 }
 
 }  // namespace vexal

@@ -11,6 +11,7 @@
 #include "analysis/netinfo.h"
 #include "analysis/numberings.h"
 #include "analysis/objectinfo.h"
+#include "core/netops.h"
 #include "objects/partitions.h"
 #include "objects/vectors.h"
 #include "fixture.h"
@@ -26,22 +27,25 @@ using Analysis = AnalysisTest;
 // ---- Snapshots of the rings ----
 
 // The three orders of a snapshot against the plain walks, on random
-// networks of arcs, edges and loops (with lines removed, so the rings are no
-// longer in slot order).
+// networks of arcs, edges and loops (with lines removed), with their rings
+// as the lines were added and threaded anew in order of line value (so that
+// they no longer run in slot order).
 TEST_F(Analysis, SnapshotsFollowTheWalks) {
-  for (unsigned seed : {1u, 2u, 3u}) {
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     net1& g = Net(60);
     std::mt19937 rng(seed);
     for (int e = 0; e < 400; ++e) {
       const int a = 1 + rng() % 60, b = 1 + rng() % 60;
-      if (rng() % 3 == 0) Edge(g, a, b); else Arc(g, a, b);
+      if (rng() % 3 == 0) Edge(g, a, b, rng() % 7); else Arc(g, a, b, rng() % 7);
     }
     for (int e = 0; e < 50; ++e) {
       const int a = 1 + rng() % 60, b = 1 + rng() % 60;
       DeleteLine(g, a, b, 1, false, 1);
     }
+    if (seed > 3) SortLineRingsByValue(st, static_cast<std::int64_t>(g.LineCount()), 2);
     for (int mode : {ModeInput, ModeOutput, ModeAll}) {
-      Adjacency ring, creation, any;
+      Adjacency ring, creation, any, valued;
+      BuildAdjacency(g, mode, WalkOrder::Ring, valued, true);
       BuildAdjacency(g, mode, WalkOrder::Ring, ring);
       BuildAdjacency(g, mode, WalkOrder::Creation, creation);
       BuildAdjacency(g, mode, WalkOrder::Any, any);
@@ -59,6 +63,12 @@ TEST_F(Analysis, SnapshotsFollowTheWalks) {
           }
         }
         EXPECT_EQ(std::vector<int>(ring.Begin(v), ring.End(v)), walk) << v;
+        std::vector<double> values;
+        ForEachLineAtVertex(g, v, mode, [&](linesp x) { values.push_back(g.L(x).val); });
+        EXPECT_EQ(std::vector<double>(valued.val.begin() + static_cast<long>(valued.start[v]),
+                                      valued.val.begin() + static_cast<long>(valued.start[v + 1])),
+                  values)
+            << v;
         std::vector<int> a(any.Begin(v), any.End(v)), w2 = walk;
         std::sort(a.begin(), a.end());
         std::sort(w2.begin(), w2.end());

@@ -286,22 +286,35 @@ void NetworkX::CheckPathsAndDistances(const Expected& e, net1& g) {
     for (int v = 1; v <= st.CurrentNetwork->dimen; ++v) vertices.insert(Source(*st.CurrentNetwork, v));
     EXPECT_EQ(vertices, c.vertices) << c.s << " " << c.t;
   }
-  // Maximum flows by values: the value, and a flow that balances at every
-  // vertex but the two ends.
+  // Maximum flows by values: the value, and a feasible flow: it balances at
+  // every vertex but the two ends and keeps within every line's capacity
+  // (an edge's capacity serves either way).
+  std::map<std::pair<int, int>, double> capacity;
+  for (std::size_t k = 0; k < e.edges.size(); ++k) {
+    const auto [a, b] = e.edges[k];
+    capacity[{a, b}] += e.weights[k];
+    if (undirected) capacity[{b, a}] += e.weights[k];
+  }
   for (const auto& [s, t, value] : e.flows) {
     st.CurrentNetwork = &g;
     ASSERT_TRUE(ComputeMaximumFlow(st, s, t, false, false, nullptr));
     EXPECT_NEAR(st.CommandResults[0], value, 1e-9 * std::max(1.0, value)) << s << " " << t;
     std::map<int, double> balance;
+    std::map<std::pair<int, int>, double> used;
     const net1& r = *st.CurrentNetwork;
     ForEachLine(r, [&](linesp x) {
       int a, b;
       LineTailHead(r.L(x), a, b);
-      balance[Source(r, a)] -= r.L(x).val;
-      balance[Source(r, b)] += r.L(x).val;
+      a = Source(r, a);
+      b = Source(r, b);
+      balance[a] -= r.L(x).val;
+      balance[b] += r.L(x).val;
+      used[{a, b}] += r.L(x).val;
     });
     for (const auto& [v, sum] : balance)
       EXPECT_NEAR(sum, v == s ? -value : v == t ? value : 0.0, 1e-9) << v;
+    for (const auto& [pair, f] : used)
+      EXPECT_LE(f, capacity[pair] + 1e-9) << pair.first << " " << pair.second;
   }
   // Geodesics off the diagonal.
   GeodesicSearch search(g);

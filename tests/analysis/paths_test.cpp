@@ -1,9 +1,12 @@
 // Shortest paths, all shortest paths and walks, and the vertices between two
 // vertices: results, the ties that the rings decide, titles, report and log
 // lines, and refusals that leave nothing behind.
+#include <algorithm>
 #include <random>
 
+#include "analysis/adjacency.h"
 #include "analysis/paths.h"
+#include "core/netops.h"
 #include "core/text.h"
 #include "fixture.h"
 
@@ -262,6 +265,55 @@ TEST_F(Paths, VerticesBetweenTwoVertices) {
     std::vector<std::int32_t> marks(5, 0);
     EXPECT_EQ(MarkVerticesBetween(g, marks, c.from, c.to), c.reached);
     EXPECT_EQ(marks, c.marks);
+  }
+}
+
+}  // namespace
+}  // namespace vexal
+
+namespace vexal {
+namespace {
+
+// Networks of a million lines and more are copied into snapshots on several
+// threads; the snapshots are the same as the walks, with the rings as the
+// lines were added and threaded anew.
+TEST_F(Paths, LargeSnapshotsFollowTheWalks) {
+  const int n = 50000;
+  net1& g = Net(n);
+  std::mt19937 rng(11);
+  for (int e = 0; e < (1 << 20) + 1000; ++e) {
+    const int a = 1 + static_cast<int>(rng() % n), b = 1 + static_cast<int>(rng() % n);
+    AddLine(g, a, b, 1, 1, static_cast<double>(rng() % 5), rng() % 4 == 0, {}, 0);
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) SortLineRingsByValue(st, static_cast<std::int64_t>(g.LineCount()), 1);
+    for (int mode : {pass == 0 ? ModeInput : ModeOutput}) {
+      Adjacency ring, creation, any;
+      BuildAdjacency(g, mode, WalkOrder::Ring, ring, true);
+      BuildAdjacency(g, mode, WalkOrder::Creation, creation);
+      BuildAdjacency(g, mode, WalkOrder::Any, any);
+      for (int k = 0; k < 300; ++k) {
+        const int v = 1 + static_cast<int>(rng() % n);
+        std::vector<int> walk, cyclic;
+        std::vector<double> values;
+        ForEachLineAtVertex(g, v, mode, [&](linesp x) {
+          walk.push_back(OtherEnd(g.L(x), v));
+          values.push_back(g.L(x).val);
+        });
+        for (linesp x = g.vl[v] == NilLine ? NilLine : NextLineAtVertexCyclic(g, g.vl[v], v, mode);
+             x != NilLine && cyclic.size() < walk.size(); x = NextLineAtVertexCyclic(g, x, v, mode))
+          cyclic.push_back(OtherEnd(g.L(x), v));
+        EXPECT_EQ(std::vector<int>(ring.Begin(v), ring.End(v)), walk) << pass << " " << v;
+        EXPECT_EQ(std::vector<double>(ring.val.begin() + static_cast<long>(ring.start[v]),
+                                      ring.val.begin() + static_cast<long>(ring.start[v + 1])),
+                  values);
+        EXPECT_EQ(std::vector<int>(creation.Begin(v), creation.End(v)), cyclic) << pass << " " << v;
+        std::vector<int> a(any.Begin(v), any.End(v));
+        std::sort(a.begin(), a.end());
+        std::sort(walk.begin(), walk.end());
+        EXPECT_EQ(a, walk);
+      }
+    }
   }
 }
 

@@ -1,0 +1,173 @@
+// Acyclic networks, islands and vectors over networks against igraph (same
+// network, same run) and SciPy: periodic components, the critical path and
+// search path counts on a random acyclic network, line islands, line sums
+// and the network times a vector ten times, on 1,000,000 vertices /
+// 10,000,000 lines. Prints one RATIO line per case.
+#include <igraph.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "analysis/citation.h"
+#include "analysis/cpm.h"
+#include "analysis/islands.h"
+#include "analysis/periodic.h"
+#include "analysis/vectorops.h"
+#include "bench_common.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "objects/vectors.h"
+#include "platform/scripted.h"
+
+using namespace vexal;
+
+namespace {
+
+// The same lines in the program and in igraph; `acyclic` turns every line
+// from its lower to its higher end.
+void Build(State& st, int n, long m, bool edges, bool acyclic, igraph_t& graph,
+           igraph_vector_t* weights) {
+  std::mt19937_64 rng(20261212);
+  std::uniform_int_distribution<int> vertex(1, n);
+  std::uniform_int_distribution<int> value(1, 100);
+  net1* net = st.NewNetwork(n, 0);
+  igraph_vector_int_t ends;
+  igraph_vector_int_init(&ends, 2 * m);
+  if (weights != nullptr) igraph_vector_init(weights, m);
+  for (long e = 0; e < m; ++e) {
+    int a = vertex(rng), b = vertex(rng);
+    if (acyclic) {
+      while (a == b) b = vertex(rng);
+      if (a > b) std::swap(a, b);
+    }
+    const double v = value(rng);
+    AddLine(*net, a, b, 1, 1, v, edges, {}, 0);
+    VECTOR(ends)[2 * e] = a - 1;
+    VECTOR(ends)[2 * e + 1] = b - 1;
+    if (weights != nullptr) VECTOR(*weights)[e] = v;
+  }
+  igraph_create(&graph, &ends, n, edges ? IGRAPH_UNDIRECTED : IGRAPH_DIRECTED);
+  igraph_vector_int_destroy(&ends);
+}
+
+void Clear(State& st) {
+  st.Networks.clear();
+  st.Partitions.clear();
+  st.Permutations.clear();
+  st.Vectors.clear();
+  st.CurrentNetwork = nullptr;
+  st.CurrentPartition = nullptr;
+  st.CurrentPermutation = nullptr;
+  st.CurrentVector = nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
+  const long m = argc > 2 ? std::atol(argv[2]) : 10000000;
+  ScriptedPlatform platform;
+  State st(platform);
+  st.WorkingDirectory = ".";
+  CreateSessionLogFile(st, ".");
+
+  {  // Periodic classes against strong components.
+    igraph_t g;
+    Build(st, n, m, false, false, g, nullptr);
+    net1* net = st.CurrentNetwork;
+    igraph_vector_int_t membership, csize;
+    igraph_vector_int_init(&membership, 0);
+    igraph_vector_int_init(&csize, 0);
+    igraph_integer_t count = 0;
+    const double v = bench::Best(2, [&] {
+      st.CurrentNetwork = net;
+      ComputePeriodicComponents(st, 1);
+    });
+    const double i = bench::Best(2, [&] {
+      igraph_connected_components(&g, &membership, &csize, &count, IGRAPH_STRONG);
+    });
+    bench::Ratio("periodic_components", v, "igraph_connected_components", i);
+    igraph_vector_int_destroy(&membership);
+    igraph_vector_int_destroy(&csize);
+    igraph_destroy(&g);
+    Clear(st);
+  }
+  {  // The critical path and search path counts against a topological sort.
+    igraph_t g;
+    Build(st, n, m, false, true, g, nullptr);
+    net1* net = st.CurrentNetwork;
+    igraph_vector_int_t order;
+    igraph_vector_int_init(&order, 0);
+    const double i = bench::Best(2, [&] { igraph_topological_sorting(&g, &order, IGRAPH_OUT); });
+    const double cpm = bench::Best(2, [&] {
+      st.CurrentNetwork = net;
+      ComputeCriticalPath(st, true, true);
+    });
+    bench::Ratio("cpm", cpm, "igraph_topological_sorting", i);
+    const double spc = bench::Best(2, [&] {
+      st.CurrentNetwork = net;
+      ComputeCitationWeights(st, kSPC, kNormFlow, false);
+    });
+    bench::Ratio("citation_spc", spc, "igraph_topological_sorting", i);
+    igraph_vector_int_destroy(&order);
+    igraph_destroy(&g);
+    Clear(st);
+  }
+  {  // Line islands against a minimum spanning forest over the same values;
+     // line sums against strength.
+    igraph_t g;
+    igraph_vector_t weights;
+    Build(st, n, m, true, false, g, &weights);
+    net1* net = st.CurrentNetwork;
+    igraph_vector_int_t tree;
+    igraph_vector_int_init(&tree, 0);
+    const double v = bench::Best(1, [&] {
+      st.CurrentNetwork = net;
+      LineWeightIslands(st, 1, n, false, kIslandsNoNetwork);
+    });
+    const double i = bench::Best(1, [&] { igraph_minimum_spanning_tree(&g, &tree, &weights); });
+    bench::Ratio("islands_lines", v, "igraph_minimum_spanning_tree", i);
+    igraph_vector_int_destroy(&tree);
+
+    igraph_vector_t strength;
+    igraph_vector_init(&strength, 0);
+    st.LineDirectionMode = ModeAll;
+    const double vs = bench::Best(3, [&] {
+      st.CurrentNetwork = net;
+      ComputeNeighbourSum(st, false, false);
+    });
+    const double is = bench::Best(3, [&] {
+      igraph_strength(&g, &strength, igraph_vss_all(), IGRAPH_ALL, true, &weights);
+    });
+    bench::Ratio("line_sums", vs, "igraph_strength", is);
+    igraph_vector_destroy(&strength);
+
+    // The network times a vector ten times against SciPy's CSR product.
+    vec* x = NewVector(st, n);
+    for (int k = 1; k <= n; ++k) x->p[k] = 1.0 / k;
+    const double vn = bench::Best(1, [&] {
+      st.CurrentNetwork = net;
+      st.CurrentVector = x;
+      MultiplyNetworkByVector(st, 10);
+    });
+    const double pn = bench::PythonPeerSeconds(
+        std::filesystem::current_path(), "scipy_netvec",
+        "import numpy as np, time\nfrom scipy.sparse import csr_matrix\n"
+        "n, m = " + std::to_string(n) + ", " + std::to_string(m) + "\n"
+        "rng = np.random.default_rng(7)\n"
+        "r = rng.integers(0, n, m); c = rng.integers(0, n, m); w = rng.integers(1, 101, m).astype(float)\n"
+        "A = csr_matrix((np.concatenate([w, w]), (np.concatenate([r, c]), np.concatenate([c, r]))), shape=(n, n))\n"
+        "v = 1.0 / np.arange(1, n + 1)\n"
+        "t0 = time.perf_counter()\n"
+        "for _ in range(10): v = A @ v\n"
+        "print(time.perf_counter() - t0)\n");
+    if (pn > 0) bench::Ratio("netvec", vn, "scipy_csr", pn);
+    igraph_vector_destroy(&weights);
+    igraph_destroy(&g);
+    Clear(st);
+  }
+  return 0;
+}

@@ -1,0 +1,143 @@
+// The critical path method: times, delays and the critical path network of
+// small plans with and without their values, the objects it makes and their
+// titles, cycles refused, and the length-0 plan whose unconnected states are
+// not critical.
+#include "analysis/cpm.h"
+
+#include <array>
+
+#include "fixture.h"
+#include "objects/partitions.h"
+#include "objects/vectors.h"
+
+namespace vexal {
+namespace {
+
+using CriticalPath = AnalysisTest;
+
+std::vector<double> Values(const net1& g) {
+  std::vector<double> out;
+  ForEachLine(g, [&](linesp x) { out.push_back(g.L(x).val); });
+  return out;
+}
+
+std::vector<double> Tail(const std::vector<double>& a) { return {a.begin() + 1, a.end()}; }
+std::vector<std::int32_t> Tail(const std::vector<std::int32_t>& a) { return {a.begin() + 1, a.end()}; }
+
+TEST_F(CriticalPath, WithValues) {
+  net1& g = Net(4);
+  Arc(g, 1, 2, 3);
+  Arc(g, 1, 3, 1);
+  Arc(g, 2, 4, 2);
+  Arc(g, 3, 4, 1);
+  const std::size_t networks = st.Networks.size();
+  ASSERT_TRUE(ComputeCriticalPath(st, true, false));
+  ASSERT_EQ(st.Networks.size(), networks + 3);
+  const net1& total = *st.Networks[networks];
+  const net1& free = *st.Networks[networks + 1];
+  const net1& cp = *st.CurrentNetwork;
+  EXPECT_EQ(&cp, st.Networks[networks + 2].get());
+  EXPECT_EQ(Values(total), (std::vector<double>{0, 3, 0, 3}));
+  EXPECT_EQ(Values(free), (std::vector<double>{0, 0, 0, 3}));
+  EXPECT_EQ(Values(g), (std::vector<double>{3, 1, 2, 1})) << "the plan itself is not changed";
+  // The states 1, 2, 4 as 1, 2, 3 with the arcs 1->2 (3) and 2->3 (2).
+  ASSERT_EQ(cp.dimen, 3);
+  std::vector<std::string> arcs;
+  ForEachLine(cp, [&](linesp x) {
+    int t, h;
+    LineTailHead(cp.L(x), t, h);
+    arcs.push_back(std::to_string(t) + ">" + std::to_string(h) + "=" +
+                   std::to_string(static_cast<int>(cp.L(x).val)));
+  });
+  EXPECT_EQ(arcs, (std::vector<std::string>{"1>2=3", "2>3=2"}));
+  EXPECT_EQ(cp.vd[3].id, g.vd[4].id);
+  EXPECT_EQ(st.CommandResults[0], 5);
+
+  ASSERT_GE(st.Vectors.size(), 2u);
+  const vec& early = *st.Vectors[st.Vectors.size() - 2];
+  const vec& late = *st.Vectors.back();
+  EXPECT_EQ(Tail(early.p), (std::vector<double>{0, 3, 1, 5}));
+  EXPECT_EQ(Tail(late.p), (std::vector<double>{0, 3, 4, 5}));
+  EXPECT_EQ(Tail(st.CurrentPartition->p), (std::vector<std::int32_t>{1, 1, 0, 1}));
+
+  const std::string o = std::to_string(g.oznaka_tabele);
+  EXPECT_EQ(total.vsebina, std::to_string(total.oznaka_tabele) +
+                               ". Total delay times of activities in N" + o + " (4)");
+  EXPECT_EQ(free.vsebina, std::to_string(free.oznaka_tabele) +
+                              ". Free delay times of activities in N" + o + " (4)");
+  EXPECT_EQ(cp.vsebina, std::to_string(cp.oznaka_tabele) + ". Critical Path (lengths) in N" + o + " (3)");
+  EXPECT_EQ(early.vsebina, std::to_string(early.oznaka_tabele) +
+                               ". The earliest possible times (lengths) of coming into states in N" +
+                               o + " (4)");
+  EXPECT_EQ(late.vsebina, std::to_string(late.oznaka_tabele) +
+                              ". The latest feasible times (lengths) of coming into states in N" + o +
+                              " (4)");
+  EXPECT_EQ(st.CurrentPartition->vsebina, std::to_string(st.CurrentPartition->oznaka_tabele) +
+                                              ". Vertices on Critical Path in N" + o + " (4)");
+  EXPECT_EQ(LogLines().back(), "N " + std::to_string(cp.oznaka_tabele) + " CPM " + o + " L D (3)");
+}
+
+TEST_F(CriticalPath, ForgottenValuesAndCriticalOnly) {
+  struct Case {
+    const char* name;
+    std::vector<std::array<double, 3>> arcs;
+    int n;
+    bool criticalOnly;
+    int criticalStates;
+    std::vector<std::int32_t> early, late;  // partitions of the full computation
+  };
+  const Case cases[] = {
+      {"all durations 1", {{1, 2, 3}, {1, 3, 1}, {2, 4, 2}, {3, 4, 1}}, 4, false, 4, {0, 1, 1, 2}, {0, 1, 1, 2}},
+      {"critical only", {{1, 2, 3}, {1, 3, 1}, {2, 4, 2}, {3, 4, 1}}, 4, true, 4, {}, {}},
+      // A line of value 0 (or below) takes no time.
+      {"value 0 takes no time", {{1, 2, 0}, {2, 3, -2}, {1, 3, 5}}, 3, false, 2, {0, 0, 1}, {0, 1, 1}},
+      // The length is 0: the state without lines is not critical, and the
+      // network holds only the ends of critical lines.
+      {"length 0", {{1, 2, 0}}, 3, false, 2, {0, 0, 0}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    net1& g = Net(c.n);
+    for (const auto& a : c.arcs) Arc(g, static_cast<int>(a[0]), static_cast<int>(a[1]), a[2]);
+    const std::size_t networks = st.Networks.size(), partitions = st.Partitions.size(),
+                      vectors = st.Vectors.size();
+    st.CommandResults[0] = 42;
+    ASSERT_TRUE(ComputeCriticalPath(st, false, c.criticalOnly));
+    EXPECT_EQ(st.CurrentNetwork->dimen, c.criticalStates);
+    EXPECT_EQ(st.Networks.size(), networks + (c.criticalOnly ? 1 : 3));
+    EXPECT_EQ(st.Vectors.size(), vectors);
+    EXPECT_NE(st.CurrentNetwork->vsebina.find(". Critical Path (1) in N"), std::string::npos);
+    EXPECT_NE(LogLines().back().find(c.criticalOnly ? " 1 S (" : " 1 D ("), std::string::npos);
+    if (c.criticalOnly) {
+      EXPECT_EQ(st.Partitions.size(), partitions + 1);
+      EXPECT_EQ(st.CommandResults[0], 42);
+      continue;
+    }
+    ASSERT_EQ(st.Partitions.size(), partitions + 3);
+    EXPECT_EQ(Tail(st.Partitions[partitions + 1]->p), c.early);
+    EXPECT_EQ(Tail(st.Partitions[partitions + 2]->p), c.late);
+    EXPECT_EQ(st.CommandResults[0], *std::max_element(c.late.begin(), c.late.end()));
+  }
+}
+
+TEST_F(CriticalPath, CyclesEdgesAndLoopsMakeNothing) {
+  const std::vector<std::vector<std::array<int, 3>>> plans = {
+      {{1, 2, 0}, {2, 1, 0}},  // a 2-cycle
+      {{1, 2, 1}},             // an edge
+      {{1, 1, 0}},             // a loop
+  };
+  for (const auto& plan : plans) {
+    net1& g = Net(2);
+    for (const auto& l : plan) AddLine(g, l[0], l[1], 1, 1, 1, l[2] == 1, {}, 0);
+    const std::size_t networks = st.Networks.size(), partitions = st.Partitions.size();
+    const std::size_t logged = LogLines().size();
+    EXPECT_FALSE(ComputeCriticalPath(st, true, false));
+    EXPECT_EQ(st.Networks.size(), networks);
+    EXPECT_EQ(st.Partitions.size(), partitions);
+    EXPECT_EQ(LogLines().size(), logged);
+    EXPECT_EQ(st.CurrentNetwork, &g);
+  }
+}
+
+}  // namespace
+}  // namespace vexal
