@@ -1,0 +1,239 @@
+#include "analysis/cohesion.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/bracket.h"
+#include "core/dialogs.h"
+#include "core/netops.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "core/text.h"
+#include "objects/partitions.h"
+#include "objects/vectors.h"
+
+namespace vexal {
+
+namespace {
+
+constexpr double kMissing = 999999998.0;
+
+std::string Dim(int n) { return " (" + std::to_string(n) + ")"; }
+
+// The distinct neighbours of every vertex, itself left out.
+std::vector<std::int32_t> NeighbourCounts(const net1& net) {
+  const int n = net.dimen;
+  std::vector<std::int32_t> deg(static_cast<std::size_t>(n) + 1, 0), mark(deg.size(), 0);
+  for (int v = 1; v <= n; ++v)
+    ForEachLineAtVertex(net, v, ModeAll, [&](linesp x) {
+      const int u = OtherEnd(net.L(x), v);
+      if (u != v && mark[u] != v) {
+        mark[u] = v;
+        ++deg[v];
+      }
+    });
+  return deg;
+}
+
+}  // namespace
+
+std::vector<std::int64_t> CountLinesAmongNeighbours(const net1& net, bool twoStep, State* progress) {
+  const int n = net.dimen;
+  std::vector<std::int64_t> counts(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<std::int32_t> mark(static_cast<std::size_t>(n) + 1, 0), stack;
+  for (int v = 1; v <= n; ++v) {
+    if (progress != nullptr) ReportProgress(*progress, static_cast<double>(v) / n);
+    auto push = [&](int u) {
+      if (u != v && mark[u] != v) {
+        mark[u] = v;
+        stack.push_back(u);
+      }
+    };
+    ForEachLineAtVertex(net, v, ModeAll, [&](linesp x) {
+      const int u = OtherEnd(net.L(x), v);
+      if (u == v) return;
+      push(u);
+      if (twoStep) ForEachLineAtVertex(net, u, ModeAll, [&](linesp y) { push(OtherEnd(net.L(y), u)); });
+    });
+    std::int64_t c = 0;
+    for (const std::int32_t x : stack)
+      ForEachLineAtVertex(net, x, ModeAll, [&](linesp y) {
+        const lines& r = net.L(y);
+        const int w = OtherEnd(r, x);
+        if (mark[w] == v && x < w) c += r.edge() ? 2 : 1;
+      });
+    counts[v] = c;
+    stack.clear();
+  }
+  return counts;
+}
+
+bool HasMultipleLines(const net1& net) {
+  const int n = net.dimen;
+  std::vector<std::int32_t> mark(static_cast<std::size_t>(n) + 1, 0);
+  for (int u = 1; u <= n; ++u) {
+    bool twice = false;
+    ForEachLineAtVertex(net, u, ModeOutput, [&](linesp x) {
+      const int w = OtherEnd(net.L(x), u);
+      if (mark[w] == u) twice = true;
+      mark[w] = u;
+    });
+    if (twice) return true;
+  }
+  return false;
+}
+
+bool ComputeClusteringCoefficients(State& st, bool second) {
+  net1* source = st.CurrentNetwork;
+  if (source == nullptr) return false;
+  const net1& net = *source;
+  const int n = net.dimen;
+  st.CommandResults[0] = 0;
+  st.CommandResults[1] = 0;
+  BeginCommand(st, "Computing Clustering Coefficients");
+  if (HasMultipleLines(net)) {
+    ShowWarning(st, "Clustering Coefficients cannot be computed since the network contains multiple lines!");
+    EndCommand(st);
+    return false;
+  }
+  const std::vector<std::int64_t> l1 = CountLinesAmongNeighbours(net, false, &st);
+  std::vector<std::int64_t> l2;
+  if (second) l2 = CountLinesAmongNeighbours(net, true, &st);
+  if (n > 1000000) ReportLine(st, " 100.00% finished.");
+  clu1* k = NewPartition(st, n, true);
+  for (int v = 1; v <= n; ++v) k->p[v] = static_cast<std::int32_t>(second ? l2[v] : l1[v]);
+  const std::vector<std::int32_t> deg = NeighbourCounts(net);
+  const double delta = n > 0 ? *std::max_element(deg.begin() + 1, deg.end()) : 0;
+  vec* cc = NewVector(st, n);
+  vec* scaled = NewVector(st, n);
+  std::int64_t m = 0;
+  double s1 = 0, s2 = 0, s3 = 0;
+  for (int v = 1; v <= n; ++v) {
+    const double d = deg[v];
+    if (deg[v] < 2) {
+      cc->p[v] = scaled->p[v] = kMissing;
+      continue;
+    }
+    if (second) {
+      cc->p[v] = l2[v] > 0 ? static_cast<double>(l1[v]) / static_cast<double>(l2[v]) : 0.0;
+      scaled->p[v] = d / delta * cc->p[v];
+      continue;
+    }
+    cc->p[v] = static_cast<double>(l1[v]) / (d * (d - 1));
+    scaled->p[v] = static_cast<double>(l1[v]) / (delta * (d - 1));
+    ++m;
+    s1 += cc->p[v];
+    s2 += static_cast<double>(l1[v]);
+    s3 += d * (d - 1);
+  }
+  if (!second && m > 0) {
+    st.CommandResults[0] = s1 / static_cast<double>(m);
+    st.CommandResults[1] = s2 / s3;
+    ReportLine(st, " Watts-Strogatz Clustering Coefficient: " + RealToStr(0, 8, st.CommandResults[0]));
+    ReportLine(st, " Network Clustering Coefficient (Transitivity): " + RealToStr(0, 8, st.CommandResults[1]));
+  }
+  const std::string netNo = std::to_string(net.oznaka_tabele);
+  const std::string which = second ? "2" : "1";
+  cc->vsebina = std::to_string(cc->oznaka_tabele) + ". Clustering Coefficients CC" + which + " in N" + netNo + Dim(n);
+  scaled->vsebina = std::to_string(scaled->oznaka_tabele) + ". Clustering Coefficients CC" + which + "' in N" +
+                    netNo + Dim(n);
+  k->vsebina = std::to_string(k->oznaka_tabele) + ". Number of lines among vertices in " + which +
+               "-neighbourhood of N" + netNo + Dim(n);
+  LogLine(st, "V " + std::to_string(scaled->oznaka_tabele) + (second ? " CLUSTC2 " : " CLUSTCOEFF ") + netNo + Dim(n));
+  EndCommand(st);
+  return true;
+}
+
+bool StructuralHoles(State& st) {
+  net1* source = st.CurrentNetwork;
+  if (source == nullptr) return false;
+  const net1& net = *source;
+  const int n = net.dimen;
+  BeginCommand(st, "Structural Holes");
+  // The ties: for every vertex its distinct neighbours (other than itself)
+  // with the total value of all lines between the two, whatever their kind,
+  // direction or relation. An edge counts once in full (it is a pair of
+  // opposite arcs of half its value each), an arc once with its value.
+  std::vector<std::size_t> start(static_cast<std::size_t>(n) + 2, 0);
+  std::vector<std::int32_t> to;
+  std::vector<double> tie;
+  std::vector<std::int64_t> slot(static_cast<std::size_t>(n) + 1, -1);
+  std::vector<double> total(static_cast<std::size_t>(n) + 1, 0.0);
+  for (int i = 1; i <= n; ++i) {
+    if (i % 20000 == 0) ReportProgress(st, static_cast<double>(i) / (2.0 * n));
+    start[i] = to.size();
+    ForEachLineAtVertex(net, i, ModeAll, [&](linesp x) {
+      const lines& r = net.L(x);
+      const int j = OtherEnd(r, i);
+      if (j == i) return;
+      if (slot[j] < static_cast<std::int64_t>(start[i])) {
+        slot[j] = static_cast<std::int64_t>(to.size());
+        to.push_back(j);
+        tie.push_back(0.0);
+      }
+      tie[static_cast<std::size_t>(slot[j])] += r.val;
+    });
+    // Neighbours in vertex order, so that both new networks list the same
+    // lines in the same order.
+    std::vector<std::pair<std::int32_t, double>> row;
+    for (std::size_t e = start[i]; e < to.size(); ++e) row.emplace_back(to[e], tie[e]);
+    std::sort(row.begin(), row.end());
+    for (std::size_t e = 0; e < row.size(); ++e) {
+      to[start[i] + e] = row[e].first;
+      tie[start[i] + e] = row[e].second;
+      total[i] += row[e].second;
+    }
+  }
+  start[static_cast<std::size_t>(n) + 1] = to.size();
+  // A vertex whose ties all have the value 0 has no share to give: its
+  // proportions are 0, and it counts as a vertex without ties.
+  std::vector<double> p(tie.size(), 0.0);
+  for (int i = 1; i <= n; ++i)
+    if (total[i] != 0)
+      for (std::size_t e = start[i]; e < start[i + 1]; ++e) p[e] = tie[e] / total[i];
+
+  // The arc j -> i is found from j's list: its proportion p(j, i).
+  std::vector<double> share(static_cast<std::size_t>(n) + 1, 0.0), constraint(p.size(), 0.0);
+  for (int i = 1; i <= n; ++i) {
+    if (i % 20000 == 0) ReportProgress(st, 0.5 + static_cast<double>(i) / (2.0 * n));
+    for (std::size_t e = start[i]; e < start[i + 1]; ++e) share[to[e]] = p[e];
+    for (std::size_t e = start[i]; e < start[i + 1]; ++e) {
+      const int j = to[e];
+      double c = p[e];
+      for (std::size_t f = start[j]; f < start[j + 1]; ++f) {
+        const int q = to[f];
+        if (q == i) continue;
+        // p(q, j): q's tie to j over q's total.
+        if (share[q] != 0 && total[q] != 0) c += share[q] * (tie[f] / total[q]);
+      }
+      constraint[e] = c * c;
+    }
+    for (std::size_t e = start[i]; e < start[i + 1]; ++e) share[to[e]] = 0.0;
+  }
+  ReportLine(st, RealToStr(7, 2, 100.0) + "% finished.");
+
+  const std::string src = std::to_string(net.oznaka_tabele);
+  net1* strength = CopyNetworkAddVertices(st, net, 0, false);
+  strength->vsebina = std::to_string(strength->oznaka_tabele) + ". Proportional strength network of N" + src + Dim(n);
+  net1* dyadic = CopyNetworkAddVertices(st, net, 0, false);
+  dyadic->vsebina = std::to_string(dyadic->oznaka_tabele) + ". Dyadic constraint in N" + src + Dim(n);
+  vec* aggregate = NewVector(st, n);
+  for (int i = 1; i <= n; ++i) {
+    double c = 0;
+    for (std::size_t e = start[i]; e < start[i + 1]; ++e) {
+      AddLine(*strength, i, to[e], 1, 1, p[e], false, {}, 0);
+      AddLine(*dyadic, i, to[e], 1, 1, constraint[e], false, {}, 0);
+      c += constraint[e];
+    }
+    aggregate->p[i] = total[i] == 0 ? 1.0 : c;
+  }
+  aggregate->vsebina = std::to_string(aggregate->oznaka_tabele) + ". Aggregate constraint in N" + src + Dim(n);
+  st.CurrentNetwork = dyadic;
+  LogLine(st, "V " + std::to_string(aggregate->oznaka_tabele) + " STRHOLES " + src + Dim(n));
+  EndCommand(st);
+  return true;
+}
+
+}  // namespace vexal

@@ -1,0 +1,604 @@
+#include "analysis/pcores.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "analysis/degrees.h"
+#include "core/arrays.h"
+#include "core/bracket.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "core/text.h"
+#include "objects/partitions.h"
+#include "objects/vectors.h"
+
+namespace vexal {
+
+namespace {
+
+const char* PCoreLabel(int code) {
+  static const char* const labels[] = {"",           "Input Degree",      "Output Degree",
+                                       "All Degree", "Input+Output Degree", "Input Sum",
+                                       "Output Sum", "All Sum",           "Input Max",
+                                       "Output Max", "All Max",           "Max(InDeg,OutDeg)",
+                                       "Max(InSum,OutSum)"};
+  return labels[code];
+}
+
+// The lines walked at a removed vertex: removing v takes an input line from
+// each out-neighbour, so the Input functions walk v's output lines.
+int WalkMode(int code) {
+  switch (code) {
+    case PCoreInDegree: case PCoreInSum: case PCoreInMax: return ModeOutput;
+    case PCoreOutDegree: case PCoreOutSum: case PCoreOutMax: return ModeInput;
+    default: return ModeAll;
+  }
+}
+
+// The lines a function counts at its own vertex.
+int OwnMode(int code) {
+  switch (code) {
+    case PCoreInDegree: case PCoreInSum: case PCoreInMax: return ModeInput;
+    case PCoreOutDegree: case PCoreOutSum: case PCoreOutMax: return ModeOutput;
+    default: return ModeAll;
+  }
+}
+
+// The min-heap of vertices keyed by p, slots 1..size; pos[v] is v's slot,
+// -1 once removed. Ties are left as the sifts meet them.
+struct CoreHeap {
+  const std::vector<double>& p;
+  std::vector<std::int32_t> slot, pos;
+
+  void Place(int k, std::int32_t v) {
+    slot[k] = v;
+    pos[v] = k;
+  }
+  void SiftDown(int k, int size) {
+    const std::int32_t a = slot[k];
+    while (2 * k <= size) {
+      int j = 2 * k;
+      if (j < size && p[slot[j]] > p[slot[j + 1]]) ++j;
+      if (p[a] <= p[slot[j]]) break;
+      Place(k, slot[j]);
+      k = j;
+    }
+    Place(k, a);
+  }
+  void SiftUp(int k) {
+    const std::int32_t a = slot[k];
+    while (k > 1 && p[a] < p[slot[k / 2]]) {
+      Place(k, slot[k / 2]);
+      k /= 2;
+    }
+    Place(k, a);
+  }
+};
+
+// p of vertex u over its lines in `mode` whose other end is not removed
+// (all lines when `removed` is null): the number, the sum or the largest
+// value (from 0) of them.
+struct Tally {
+  double count = 0, sum = 0, max = 0;
+};
+Tally TallyLines(const net1& net, int u, int mode, const std::vector<std::int32_t>* pos) {
+  Tally t;
+  ForEachLineAtVertex(net, u, mode, [&](linesp x) {
+    const lines& r = net.L(x);
+    if (pos != nullptr && (*pos)[OtherEnd(r, u)] < 0) return;
+    t.count += 1;
+    t.sum += r.val;
+    t.max = std::max(t.max, r.val);
+  });
+  return t;
+}
+
+double Evaluate(const net1& net, int code, int u, const std::vector<std::int32_t>* pos) {
+  switch (code) {
+    case PCoreInDegree: case PCoreOutDegree: case PCoreAllDegree:
+      return TallyLines(net, u, OwnMode(code), pos).count;
+    case PCoreInSum: case PCoreOutSum: case PCoreAllSum:
+      return TallyLines(net, u, OwnMode(code), pos).sum;
+    case PCoreInMax: case PCoreOutMax: case PCoreAllMax:
+      return TallyLines(net, u, OwnMode(code), pos).max;
+    default: break;
+  }
+  const Tally in = TallyLines(net, u, ModeInput, pos), out = TallyLines(net, u, ModeOutput, pos);
+  if (code == PCoreInOutDegree) return in.count + out.count;
+  if (code == PCoreMaxInOutDegree) return std::max(in.count, out.count);
+  return std::max(in.sum, out.sum);
+}
+
+}  // namespace
+
+std::vector<double> GeneralizedCoreNumbers(const net1& net, int code, State* progress) {
+  const int n = net.dimen;
+  std::vector<double> p(static_cast<std::size_t>(n) + 1, 0.0);
+  for (int v = 1; v <= n; ++v) p[v] = Evaluate(net, code, v, nullptr);
+  CoreHeap heap{p, std::vector<std::int32_t>(static_cast<std::size_t>(n) + 1, 0),
+                std::vector<std::int32_t>(static_cast<std::size_t>(n) + 1, 0)};
+  for (int k = 1; k <= n; ++k) heap.Place(k, k);
+  for (int k = n / 2; k >= 1; --k) heap.SiftDown(k, n);
+  const int walk = WalkMode(code);
+  for (int i = 1; i <= n; ++i) {
+    if (progress != nullptr) ReportProgress(*progress, static_cast<double>(i) / n);
+    const std::int32_t v = heap.slot[1];
+    const int size = n - i;
+    if (size >= 1) {
+      heap.Place(1, heap.slot[size + 1]);
+      heap.SiftDown(1, size);
+    }
+    heap.pos[v] = -1;
+    const double pv = p[v];
+    ForEachLineAtVertex(net, v, walk, [&](linesp x) {
+      const lines& r = net.L(x);
+      const int u = OtherEnd(r, v);
+      if (u == v || !(p[u] > pv)) return;
+      double& pu = p[u];
+      switch (code) {
+        case PCoreInDegree: case PCoreOutDegree: case PCoreAllDegree: pu -= 1; break;
+        case PCoreInOutDegree: pu -= r.edge() ? 2 : 1; break;
+        case PCoreInSum: case PCoreOutSum: case PCoreAllSum: pu -= r.val; break;
+        case PCoreInMax: case PCoreOutMax: case PCoreAllMax:
+          if (r.val >= pu) pu = Evaluate(net, code, u, &heap.pos);
+          break;
+        default: pu = Evaluate(net, code, u, &heap.pos); break;
+      }
+      if (pu < pv) pu = pv;
+      heap.SiftUp(heap.pos[u]);
+    });
+  }
+  return p;
+}
+
+bool ComputeGeneralizedCores(State& st, int code) {
+  net1* source = st.CurrentNetwork;
+  if (source == nullptr || code < PCoreInDegree || code > PCoreMaxInOutSum) return false;
+  const net1& net = *source;
+  const int n = net.dimen;
+  BeginCommand(st, "Generalized Core");
+  const std::vector<double> cores = GeneralizedCoreNumbers(net, code, &st);
+  if (n > 1000000) ReportLine(st, " 100.00% finished.");
+  vec* result = NewVector(st, n);
+  std::copy(cores.begin() + 1, cores.end(), result->p.begin() + 1);
+  const std::string v = std::to_string(result->oznaka_tabele);
+  const std::string netNo = std::to_string(net.oznaka_tabele);
+  const std::string dim = " (" + std::to_string(n) + ")";
+  result->vsebina = v + ". " + PCoreLabel(code) + " Pcore of N" + netNo + dim;
+  LogLine(st, "V " + v + " PCORE " + netNo + " " + std::to_string(code) + dim);
+  EndCommand(st);
+  return true;
+}
+
+}  // namespace vexal
+
+// ---- Valued cores ----
+
+namespace vexal {
+
+bool CoreDegreeNumbering(State& st) {
+  net1* source = st.CurrentNetwork;
+  if (source == nullptr) return false;
+  const net1& net = *source;
+  const int n = net.dimen;
+  clu1* perm = NewPartition(st, n, false);
+  st.LineDirectionMode = ModeAll;
+  std::vector<std::int32_t> core;
+  ComputeCoreNumbers(st, core);
+  realarray key(static_cast<std::size_t>(n) + 1, 0.0);
+  double top = 0;
+  for (int v = 1; v <= n; ++v) {
+    ForEachLineAtVertex(net, v, ModeAll, [&](linesp x) {
+      if (core[OtherEnd(net.L(x), v)] >= core[v]) key[v] += 1;
+    });
+    if (key[v] > top) top = std::round(key[v]);
+  }
+  for (int v = 1; v <= n; ++v) key[v] += core[v] * (top + 1);
+  intarray order;
+  SortRealsWithIndexDesc(key, order, n);
+  for (int k = 1; k <= n; ++k) perm->p[k] = order[k];
+  const std::string q = std::to_string(perm->oznaka_tabele);
+  const std::string netNo = std::to_string(net.oznaka_tabele);
+  const std::string dim = " (" + std::to_string(n) + ")";
+  perm->vsebina = q + ".  Core + Degree Numbering of N" + netNo + dim;
+  LogLine(st, "P " + q + " NUMBCD " + netNo + dim);
+  return true;
+}
+
+namespace {
+
+constexpr double kRealInfinity = 1e15;
+// The most classes a step may make: the class numbers stay below the
+// missing value.
+constexpr double kMostClasses = 999999997;
+
+// The value of every vertex over its lines in the mode to vertices not
+// removed, kept up to date as vertices go.
+struct ValuedSweep {
+  const net1& net;
+  int mode;
+  bool useMax;
+  std::vector<double> value;
+  std::vector<char> removed;
+
+  double Compute(int v) const {
+    double x = useMax ? -kRealInfinity : 0.0;
+    ForEachLineAtVertex(net, v, mode, [&](linesp e) {
+      const lines& r = net.L(e);
+      if (removed[OtherEnd(r, v)]) return;
+      x = useMax ? std::max(x, r.val) : x + r.val;
+    });
+    return x;
+  }
+  // Removing v changes the vertices that count a line of v among their own:
+  // the Input values lose v's output lines, and so on.
+  void Remove(int v) {
+    removed[v] = 1;
+    const int walk = mode == ModeInput ? ModeOutput : mode == ModeOutput ? ModeInput : ModeAll;
+    ForEachLineAtVertex(net, v, walk, [&](linesp e) {
+      const lines& r = net.L(e);
+      const int u = OtherEnd(r, v);
+      if (u == v || removed[u]) return;
+      if (!useMax) value[u] -= r.val;
+      else if (r.val >= value[u]) value[u] = Compute(u);
+    });
+  }
+};
+
+std::string Fixed3(double x) { return RealToStr(0, 3, x); }
+
+}  // namespace
+
+bool StrictlyIncreasing(const std::vector<double>& v, int n) {
+  if (n < 1 || static_cast<int>(v.size()) <= n) return false;
+  for (int k = 2; k <= n; ++k)
+    if (!(v[k] > v[k - 1])) return false;
+  return true;
+}
+
+bool ValuedCorePartition(State& st, int mode, bool useMax, const ValuedCoreThresholds& th) {
+  net1* source = st.CurrentNetwork;
+  if (source == nullptr) return false;
+  const vec* tv = th.vector;
+  if (tv != nullptr ? !StrictlyIncreasing(tv->p, tv->dimen) : !(th.step > 0)) return false;
+  const net1& net = *source;
+  const int n = net.dimen;
+  if (mode != ModeInput && mode != ModeOutput) mode = ModeAll;
+  clu1* part = NewPartition(st, n, true);
+  ValuedSweep sweep{net, mode, useMax, std::vector<double>(static_cast<std::size_t>(n) + 1, 0.0),
+                    std::vector<char>(static_cast<std::size_t>(n) + 1, 0)};
+  for (int v = 1; v <= n; ++v) sweep.value[v] = sweep.Compute(v);
+  const int q = tv != nullptr ? tv->dimen : 0;
+  double t = tv != nullptr ? tv->p[1] : th.first;
+  std::int64_t k = 0;
+  ReportLine(st, "");
+  ReportLine(st, tv != nullptr ? " Thresholds given using vector."
+                               : " First threshold: " + Fixed3(th.first) + " step " + Fixed3(th.step) + ".");
+  ReportLine(st, "");
+  ReportLine(st, "            m         Num    Threshold  ");
+  const std::string rule = "    ---------------------------------------------";
+  ReportLine(st, rule);
+  int left = n;
+  for (;;) {
+    // Peel at t: cyclic scans until one whole scan removes nothing.
+    double next = kRealInfinity;
+    std::int64_t count = 0;
+    for (bool removedInScan = true; removedInScan;) {
+      removedInScan = false;
+      next = kRealInfinity;
+      for (int v = 1; v <= n; ++v) {
+        if (sweep.removed[v]) continue;
+        const double x = sweep.value[v];
+        if (x <= t) {
+          sweep.Remove(v);
+          part->p[v] = static_cast<std::int32_t>(k);
+          ++count;
+          --left;
+          removedInScan = true;
+        } else {
+          next = std::min(next, x);
+        }
+      }
+    }
+    std::string row = "    " + IntToStrWidth(k, 9) + "   " + IntToStrWidth(count, 9);
+    if (k == 0) row += "     " + Fixed3(t) + " or less";
+    else if (tv != nullptr) row += "    (" + Fixed3(tv->p[k]) + "-" + Fixed3(tv->p[k + 1]) + "]";
+    else row += "    (" + Fixed3(t - th.step) + "-" + Fixed3(t) + "]";
+    ReportLine(st, row);
+    if (left == 0) break;
+    if (tv != nullptr) {
+      if (k + 1 == q) break;
+      while (k + 1 < q && t < next) {
+        ++k;
+        t = tv->p[k + 1];
+      }
+      if (t < next) break;
+      continue;
+    }
+    // Classes that would stay empty are passed over. A step so small that
+    // the classes would run past the missing value ends the peeling: the
+    // vertices left get the missing class.
+    std::int64_t steps = 0;
+    while (t < next && steps < 10000000) {
+      t += th.step;
+      ++steps;
+    }
+    if (t < next) {
+      const double more = std::ceil((next - t) / th.step);
+      if (k + steps + more > kMostClasses) {
+        k = -1;
+        break;
+      }
+      t += more * th.step;
+      while (t < next) t += th.step, ++steps;
+      steps += static_cast<std::int64_t>(more);
+    }
+    k += steps;
+    if (k > kMostClasses) {
+      k = -1;
+      break;
+    }
+  }
+  if (left > 0) {
+    // Vertices above the last threshold (vector), or beyond the classes a
+    // step can number.
+    const std::int32_t top = k < 0 ? static_cast<std::int32_t>(MissingClass) : q;
+    for (int v = 1; v <= n; ++v)
+      if (!sweep.removed[v]) part->p[v] = top;
+    std::string row = "    " + IntToStrWidth(top, 9) + "   " + IntToStrWidth(left, 9);
+    row += k < 0 ? "     step too small for more classes" : "     more than " + Fixed3(tv->p[q]);
+    ReportLine(st, row);
+  }
+  ReportLine(st, rule);
+  ReportLine(st, "          Sum   " + IntToStrWidth(n, 9));
+  ReportLine(st, rule);
+  ReportLine(st, "");
+  const std::string p = std::to_string(part->oznaka_tabele);
+  const std::string netNo = std::to_string(net.oznaka_tabele);
+  const std::string dim = " (" + std::to_string(n) + ")";
+  const char* modeWord = mode == ModeInput ? "Input " : mode == ModeOutput ? "Output " : "All ";
+  const std::string kind = useMax ? "max" : "sum";
+  const std::string tail = " [" + std::to_string(mode) + "]" + dim;
+  if (tv != nullptr) {
+    const std::string v = std::to_string(tv->oznaka_tabele);
+    part->vsebina = p + ". " + modeWord + kind + " valued core partition of N" + netNo + " according to V" + v + dim;
+    LogLine(st, "C " + p + " VALCORET " + netNo + " " + v + " " + kind + tail);
+  } else {
+    part->vsebina = p + ". " + modeWord + kind + " valued core partition of N" + netNo + " [" + Fixed3(th.first) +
+                    "," + Fixed3(th.step) + "]" + dim;
+    LogLine(st, "C " + p + " VALCORES " + netNo + " " + Fixed3(th.first) + " " + Fixed3(th.step) + " " + kind + tail);
+  }
+  return true;
+}
+
+// ---- 2-mode cores ----
+
+namespace {
+
+// Passes over the vertices in number order, each removing at once every
+// vertex below its threshold when the pass reaches it. Rather than scanning
+// every vertex in every pass, the vertices that may be below are kept in a
+// heap for the running pass (those after the pass's position) and a list for
+// the next one; each is tested again when its turn comes.
+template <class Value, class Below, class Lower>
+int SweepPasses(const net1& net, std::vector<Value>& value, Below below, Lower lower,
+                std::vector<char>& keep) {
+  const int n = net.dimen;
+  keep.assign(static_cast<std::size_t>(n) + 1, 1);
+  keep[0] = 0;
+  std::vector<std::int32_t> now, later;
+  std::vector<std::int32_t> queued(static_cast<std::size_t>(n) + 1, 0);  // pass the vertex waits for
+  for (int v = 1; v <= n; ++v)
+    if (below(v, value[v])) {
+      now.push_back(v);
+      queued[v] = 1;
+    }
+  auto later_first = std::greater<std::int32_t>();
+  std::make_heap(now.begin(), now.end(), later_first);
+  int passes = 0;
+  for (;;) {
+    ++passes;
+    bool removed = false;
+    while (!now.empty()) {
+      std::pop_heap(now.begin(), now.end(), later_first);
+      const int v = now.back();
+      now.pop_back();
+      queued[v] = 0;
+      if (!keep[v] || !below(v, value[v])) continue;
+      keep[v] = 0;
+      removed = true;
+      ForEachLineAtVertex(net, v, ModeAll, [&](linesp e) {
+        const lines& r = net.L(e);
+        const int u = OtherEnd(r, v);
+        if (!keep[u]) return;
+        lower(value[u], r);
+        if (queued[u] != 0 || !below(u, value[u])) return;
+        if (u > v) {
+          now.push_back(u);
+          std::push_heap(now.begin(), now.end(), later_first);
+          queued[u] = passes;
+        } else {
+          later.push_back(u);
+          queued[u] = passes + 1;
+        }
+      });
+    }
+    if (!removed) return passes;
+    now.swap(later);
+    later.clear();
+    std::make_heap(now.begin(), now.end(), later_first);
+  }
+}
+
+std::string Fixed2(double x) { return RealToStr(0, 2, x); }
+
+}  // namespace
+
+int ReduceToTwoModeCore(const net1& net, std::int64_t k1, std::int64_t k2, std::vector<char>& keep) {
+  std::vector<std::int64_t> deg(static_cast<std::size_t>(net.dimen) + 1, 0);
+  for (int v = 1; v <= net.dimen; ++v)
+    ForEachLineAtVertex(net, v, ModeAll, [&](linesp e) { deg[v] += net.L(e).loop() ? 2 : 1; });
+  const int rows = net.dimen2;
+  return SweepPasses(
+      net, deg, [&](int v, std::int64_t d) { return d < (v <= rows ? k1 : k2); },
+      [](std::int64_t& d, const lines&) { --d; }, keep);
+}
+
+int ReduceToTwoModeValuedCore(const net1& net, double t1, double t2, std::vector<char>& keep) {
+  std::vector<double> sum(static_cast<std::size_t>(net.dimen) + 1, 0.0);
+  for (int v = 1; v <= net.dimen; ++v)
+    ForEachLineAtVertex(net, v, ModeAll, [&](linesp e) {
+      const lines& r = net.L(e);
+      sum[v] += r.loop() ? 2 * r.val : r.val;
+    });
+  const int rows = net.dimen2;
+  return SweepPasses(
+      net, sum, [&](int v, double s) { return s < (v <= rows ? t1 : t2); },
+      [](double& s, const lines& r) { s -= r.val; }, keep);
+}
+
+namespace {
+
+bool TwoModeCoreResult(State& st, const std::string& title, const std::string& kind,
+                       const std::string& bounds, const std::string& logged,
+                       const std::function<int(const net1&, std::vector<char>&)>& reduce) {
+  net1* source = st.CurrentNetwork;
+  if (source == nullptr || source->dimen2 <= 0) return false;
+  const net1& net = *source;
+  const int n = net.dimen;
+  BeginCommand(st, title);
+  clu1* part = NewPartition(st, n, true);
+  std::vector<char> keep;
+  const int passes = reduce(net, keep);
+  ReportLine(st, "Number of repetitions: " + std::to_string(passes));
+  for (int v = 1; v <= n; ++v) part->p[v] = keep[v];
+  const std::string p = std::to_string(part->oznaka_tabele);
+  const std::string netNo = std::to_string(net.oznaka_tabele);
+  const std::string dim = " (" + std::to_string(n) + ")";
+  part->vsebina = p + ". " + kind + " [" + bounds + "] of N" + netNo + dim;
+  LogLine(st, "C " + p + " " + logged + " " + netNo + " " + bounds.substr(0, bounds.find(',')) + " " +
+                  bounds.substr(bounds.find(',') + 1) + dim);
+  EndCommand(st);
+  return true;
+}
+
+}  // namespace
+
+bool ComputeTwoModeCore(State& st, std::int32_t k1, std::int32_t k2) {
+  return TwoModeCoreResult(st, "2-Mode Core Partition", "2-Mode Core Partition",
+                           std::to_string(k1) + "," + std::to_string(k2), "CORE2M",
+                           [&](const net1& g, std::vector<char>& keep) { return ReduceToTwoModeCore(g, k1, k2, keep); });
+}
+
+bool ComputeTwoModeValuedCore(State& st, double t1, double t2) {
+  return TwoModeCoreResult(
+      st, "2-Mode Valued Core Partition", "2-Mode valued core partition", Fixed2(t1) + "," + Fixed2(t2), "CORE2MS",
+      [&](const net1& g, std::vector<char>& keep) { return ReduceToTwoModeValuedCore(g, t1, t2, keep); });
+}
+
+namespace {
+
+// The (k1, k2)-cores of a 2-mode network for rising thresholds: each core
+// lies inside the one before, so every step peels the last core further.
+struct NestedTwoModeCores {
+  const net1& net;
+  std::vector<std::int64_t> deg;  // degree among the kept vertices
+  std::vector<char> keep;
+  std::vector<std::int32_t> queue;
+  int rows = 0, columns = 0;
+
+  explicit NestedTwoModeCores(const net1& g) : net(g) { Reset(); }
+
+  void Reset() {
+    const int n = net.dimen;
+    deg.assign(static_cast<std::size_t>(n) + 1, 0);
+    keep.assign(static_cast<std::size_t>(n) + 1, 1);
+    keep[0] = 0;
+    for (int v = 1; v <= n; ++v)
+      ForEachLineAtVertex(net, v, ModeAll, [&](linesp e) { deg[v] += net.L(e).loop() ? 2 : 1; });
+    rows = net.dimen2;
+    columns = n - net.dimen2;
+  }
+  bool Below(int v, std::int64_t k1, std::int64_t k2) const { return deg[v] < (v <= net.dimen2 ? k1 : k2); }
+  void Peel(std::int64_t k1, std::int64_t k2) {
+    for (int v = 1; v <= net.dimen; ++v)
+      if (keep[v] && Below(v, k1, k2)) Drop(v);
+    while (!queue.empty()) {
+      const int v = queue.back();
+      queue.pop_back();
+      ForEachLineAtVertex(net, v, ModeAll, [&](linesp e) {
+        const int u = OtherEnd(net.L(e), v);
+        if (!keep[u]) return;
+        --deg[u];
+        if (Below(u, k1, k2)) Drop(u);
+      });
+    }
+  }
+  void Drop(int v) {
+    keep[v] = 0;
+    (v <= net.dimen2 ? rows : columns) -= 1;
+    queue.push_back(v);
+  }
+  // Weak components among the kept vertices.
+  std::int64_t Components() {
+    std::vector<char> seen(keep.size(), 0);
+    std::int64_t count = 0;
+    std::vector<std::int32_t> stack;
+    for (int s = 1; s <= net.dimen; ++s) {
+      if (!keep[s] || seen[s]) continue;
+      ++count;
+      seen[s] = 1;
+      stack.push_back(s);
+      while (!stack.empty()) {
+        const int v = stack.back();
+        stack.pop_back();
+        ForEachLineAtVertex(net, v, ModeAll, [&](linesp e) {
+          const int u = OtherEnd(net.L(e), v);
+          if (keep[u] && !seen[u]) {
+            seen[u] = 1;
+            stack.push_back(u);
+          }
+        });
+      }
+    }
+    return count;
+  }
+};
+
+}  // namespace
+
+bool ReportTwoModeCores(State& st, std::int32_t k1Start, std::int32_t k2Start) {
+  net1* source = st.CurrentNetwork;
+  if (source == nullptr || source->dimen2 <= 0) return false;
+  const net1& net = *source;
+  BeginCommand(st, "2-Mode Core Review");
+  const std::string rule(41, '-');
+  ReportLine(st, rule);
+  ReportLine(st, "      k1      k2   #Rows   #Cols   #Comp ");
+  ReportLine(st, rule);
+  const std::int64_t b = std::max<std::int64_t>(k2Start, 0);
+  NestedTwoModeCores cores(net);
+  for (std::int64_t k1 = std::max<std::int64_t>(k1Start, 0);; ++k1) {
+    cores.Reset();
+    std::int64_t k2 = b;
+    for (;; ++k2) {
+      cores.Peel(k1, k2);
+      if (cores.rows == 0 || cores.columns == 0) break;
+      ReportLine(st, IntToStrWidth(k1, 8) + IntToStrWidth(k2, 8) + IntToStrWidth(cores.rows, 8) +
+                         IntToStrWidth(cores.columns, 8) + IntToStrWidth(cores.Components(), 8));
+    }
+    if (k2 == b) break;
+  }
+  const std::string netNo = std::to_string(net.oznaka_tabele);
+  LogLine(st, "N " + netNo + " CORE2MOVER " + netNo + " " + std::to_string(k1Start) + " " + std::to_string(k2Start) +
+                  " (" + std::to_string(net.dimen) + ")");
+  ReportLine(st, rule);
+  EndCommand(st);
+  return true;
+}
+
+}  // namespace vexal

@@ -1,0 +1,423 @@
+// Generalized cores of the twelve vertex functions: the small cases that fix
+// the rules (loops, isolated vertices, negative maxima, edges counted twice),
+// and on random multigraphs the defining property of a core number c(v):
+// v belongs to the p-core at level c(v) and not to the p-core just above it.
+#include "analysis/pcores.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <set>
+#include <string>
+
+#include "core/store.h"
+#include "fixture.h"
+#include "objects/partitions.h"
+#include "objects/vectors.h"
+
+namespace vexal {
+namespace {
+
+using Cores = AnalysisTest;
+
+struct Line {
+  int a, b;
+  double v;
+  bool edge;
+};
+
+net1& Build(net1& g, const std::vector<Line>& lines) {
+  for (const Line& l : lines) AddLine(g, l.a, l.b, 1, 1, l.v, l.edge, {}, 0);
+  return g;
+}
+
+TEST_F(Cores, SmallCases) {
+  struct Case {
+    const char* name;
+    int n;
+    std::vector<Line> lines;
+    int code;
+    std::vector<double> cores;
+  };
+  const std::vector<Line> trianglePendant{{1, 2, 1, true}, {2, 3, 1, true}, {1, 3, 1, true}, {3, 4, 1, true}};
+  // A directed 3-cycle and an arc from 4 into it.
+  const std::vector<Line> cycleIn{{1, 2, 1, false}, {2, 3, 1, false}, {3, 1, 1, false}, {4, 1, 1, false}};
+  const std::vector<Line> star{{1, 2, 1, true}, {1, 3, 2, true}, {1, 4, 5, true}};
+  const Case cases[] = {
+      {"ordinary cores", 4, trianglePendant, PCoreAllDegree, {2, 2, 2, 1}},
+      {"sums drop as leaves go", 4, star, PCoreInSum, {5, 1, 2, 5}},
+      {"all values negative: maxima 0", 3, {{1, 2, -1, false}, {2, 3, -4, true}}, PCoreInMax, {0, 0, 0}},
+      {"one edge counts twice, no update", 2, {{1, 2, 1, true}}, PCoreInOutDegree, {2, 2}},
+      {"arc: in and out once each", 2, {{1, 2, 1, false}}, PCoreInOutDegree, {1, 1}},
+      {"a loop is never subtracted", 2, {{1, 1, 3, false}, {1, 2, 1, true}}, PCoreAllSum, {3, 1}},
+      {"an arc loop is input and output", 1, {{1, 1, 1, false}}, PCoreInOutDegree, {2}},
+      {"input degree follows arcs", 4, cycleIn, PCoreInDegree, {1, 1, 1, 0}},
+      {"output degree follows arcs", 4, cycleIn, PCoreOutDegree, {1, 1, 1, 1}},
+      {"max of in and out degree", 4, cycleIn, PCoreMaxInOutDegree, {1, 1, 1, 1}},
+      {"all max keeps the strongest tie", 3, {{1, 2, 4, true}, {2, 3, 1, true}}, PCoreAllMax, {4, 4, 1}},
+      {"parallel lines each count", 2, {{1, 2, 1, true}, {1, 2, 1, true}}, PCoreAllDegree, {2, 2}},
+      {"max of in and out sums", 3, {{1, 2, 2, false}, {3, 2, 5, false}}, PCoreMaxInOutSum, {2, 5, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    net1& g = Build(Net(c.n), c.lines);
+    const std::vector<double> got = GeneralizedCoreNumbers(g, c.code);
+    EXPECT_EQ(std::vector<double>(got.begin() + 1, got.end()), c.cores);
+  }
+}
+
+TEST_F(Cores, IsolatedVerticesAndEmptyNetworksGiveZeros) {
+  net1& g = Build(Net(3), {{1, 2, 3, false}});
+  net1& empty = Net(4);
+  for (int code = PCoreInDegree; code <= PCoreMaxInOutSum; ++code) {
+    EXPECT_EQ(GeneralizedCoreNumbers(g, code)[3], 0) << code;
+    const std::vector<double> zeros = GeneralizedCoreNumbers(empty, code);
+    EXPECT_EQ(std::vector<double>(zeros.begin() + 1, zeros.end()), std::vector<double>(4, 0.0)) << code;
+  }
+}
+
+// p(v) on the subnetwork induced by `in`, straight from the definition.
+double P(const net1& g, int code, int v, const std::vector<char>& in) {
+  double cnt[2] = {0, 0}, sum[2] = {0, 0}, max[2] = {0, 0}, all[3] = {0, 0, 0};
+  for (int m : {ModeInput, ModeOutput}) {
+    ForEachLineAtVertex(g, v, m, [&](linesp x) {
+      const lines& r = g.L(x);
+      if (!in[OtherEnd(r, v)]) return;
+      cnt[m] += 1;
+      sum[m] += r.val;
+      max[m] = std::max(max[m], r.val);
+    });
+  }
+  ForEachLineAtVertex(g, v, ModeAll, [&](linesp x) {
+    const lines& r = g.L(x);
+    if (!in[OtherEnd(r, v)]) return;
+    all[0] += 1;
+    all[1] += r.val;
+    all[2] = std::max(all[2], r.val);
+  });
+  switch (code) {
+    case 1: return cnt[0];
+    case 2: return cnt[1];
+    case 3: return all[0];
+    case 4: return cnt[0] + cnt[1];
+    case 5: return sum[0];
+    case 6: return sum[1];
+    case 7: return all[1];
+    case 8: return max[0];
+    case 9: return max[1];
+    case 10: return all[2];
+    case 11: return std::max(cnt[0], cnt[1]);
+    default: return std::max(sum[0], sum[1]);
+  }
+}
+
+// The p-core at level t: peel every vertex below t until none is.
+std::vector<char> CoreAt(const net1& g, int code, double t) {
+  std::vector<char> in(static_cast<std::size_t>(g.dimen) + 1, 1);
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int v = 1; v <= g.dimen; ++v)
+      if (in[v] && P(g, code, v, in) < t) {
+        in[v] = 0;
+        changed = true;
+      }
+  }
+  return in;
+}
+
+TEST_F(Cores, RandomMultigraphsMeetTheDefinition) {
+  std::mt19937 rng(19);
+  for (int round = 0; round < 12; ++round) {
+    const int n = 6 + round;
+    net1& g = Net(n);
+    std::uniform_int_distribution<int> vertex(1, n), value(0, 8), kind(0, 5);
+    for (int k = 0; k < 3 * n; ++k) {
+      const int a = vertex(rng), b = kind(rng) == 0 ? a : vertex(rng);
+      // Values in halves: sums stay exact; non-negative so that removing a
+      // vertex never raises a sum (the functions are monotone).
+      AddLine(g, a, b, 1, 1, value(rng) / 2.0, kind(rng) < 2, {}, 0);
+    }
+    for (int code = PCoreInDegree; code <= PCoreMaxInOutSum; ++code) {
+      const std::vector<double> c = GeneralizedCoreNumbers(g, code);
+      for (int v = 1; v <= n; ++v) {
+        EXPECT_TRUE(CoreAt(g, code, c[v])[v]) << "round " << round << " code " << code << " vertex " << v;
+        EXPECT_FALSE(CoreAt(g, code, c[v] + 1e-9)[v])
+            << "round " << round << " code " << code << " vertex " << v;
+      }
+    }
+  }
+}
+
+TEST_F(Cores, MakesDescribedVectorAndLogLine) {
+  Build(Net(4), {{1, 2, 1, true}, {2, 3, 1, true}, {1, 3, 1, true}, {3, 4, 1, true}});
+  ASSERT_TRUE(ComputeGeneralizedCores(st, PCoreAllDegree));
+  ASSERT_NE(st.CurrentVector, nullptr);
+  EXPECT_EQ(st.CurrentVector->vsebina, "1. All Degree Pcore of N1 (4)");
+  EXPECT_EQ(st.CurrentVector->p[4], 1);
+  ASSERT_TRUE(ComputeGeneralizedCores(st, PCoreMaxInOutSum));
+  EXPECT_EQ(st.CurrentVector->vsebina, "2. Max(InSum,OutSum) Pcore of N1 (4)");
+  std::vector<std::string> rows;
+  for (const std::string& l : LogLines())
+    if (l.find(" PCORE ") != std::string::npos) rows.push_back(l);
+  EXPECT_EQ(rows, (std::vector<std::string>{"V 1 PCORE 1 3 (4)", "V 2 PCORE 1 12 (4)"}));
+  EXPECT_FALSE(ComputeGeneralizedCores(st, 13));
+  EXPECT_EQ(st.Vectors.size(), 2u);
+}
+
+TEST_F(Cores, CoreDegreeNumberingPutsLowCoresLast) {
+  // A triangle with a path 1-4-5 hanging at 1: cores 2, 2, 2, 1, 1; d = 2,
+  // 2, 2, 2, 1; keys 8, 8, 8, 5, 4.
+  Build(Net(5), {{1, 2, 1, true}, {2, 3, 1, true}, {1, 3, 1, true}, {1, 4, 1, true}, {4, 5, 1, false}});
+  st.LineDirectionMode = ModeInput;
+  ASSERT_TRUE(CoreDegreeNumbering(st));
+  const clu1& perm = *st.CurrentPermutation;
+  EXPECT_EQ(std::set<std::int32_t>(perm.p.begin() + 1, perm.p.begin() + 4), (std::set<std::int32_t>{1, 2, 3}));
+  EXPECT_EQ(perm.p[4], 4);
+  EXPECT_EQ(perm.p[5], 5);
+  EXPECT_EQ(st.LineDirectionMode, ModeAll);
+  EXPECT_EQ(perm.vsebina, "1.  Core + Degree Numbering of N1 (5)");
+  bool logged = false;
+  for (const std::string& l : LogLines()) logged = logged || l == "P 1 NUMBCD 1 (5)";
+  EXPECT_TRUE(logged);
+}
+
+// ---- Valued cores ----
+
+std::vector<std::int32_t> Classes(const clu1& c) { return {c.p.begin() + 1, c.p.begin() + 1 + c.dimen}; }
+
+TEST_F(Cores, ValuedCoreCases) {
+  struct Case {
+    const char* name;
+    int n;
+    std::vector<Line> lines;
+    bool useMax;
+    std::vector<double> vector;  // empty: first 0, step `step`
+    double first, step;
+    std::vector<std::int32_t> classes;
+    std::vector<std::string> rows;  // report rows expected among the lines
+  };
+  const std::vector<Line> triangle{{1, 2, 1, true}, {2, 3, 1, true}, {1, 3, 1, true}};
+  const std::vector<Line> path{{1, 2, 1, true}, {2, 3, 4, true}};
+  const Case cases[] = {
+      {"empty classes are passed over", 3, triangle, false, {}, 0, 1, {2, 2, 2},
+       {"            0           0     0.000 or less", "            2           3    (1.000-2.000]"}},
+      {"max: no lines is -1e15", 3, {{1, 2, 5, true}}, true, {}, 0, 1, {5, 5, 0},
+       {"            0           1     0.000 or less", "            5           2    (4.000-5.000]"}},
+      {"vector: the rest above the last value", 3, path, false, {1, 3}, -1, -1, {0, 2, 2},
+       {"            0           1     1.000 or less", "            2           2     more than 3.000"}},
+      {"vector: peeling at the next value", 3, path, false, {1, 4}, -1, -1, {0, 1, 1},
+       {"            1           2    (1.000-4.000]"}},
+      {"removal at once acts on later vertices", 3, {{1, 2, 1, true}, {2, 3, 1, true}}, false, {}, 1, 2, {0, 0, 0},
+       {"            0           3     1.000 or less"}},
+      // A step far too small for the gap to the next value would count
+      // classes past the missing value: the peeling ends instead of running
+      // for ages.
+      {"step too small", 2, {{1, 2, 1e6, true}}, false, {}, 0, 1e-12, {MissingClass, MissingClass},
+       {"    999999998           2     step too small for more classes"}},
+      {"many small steps", 2, {{1, 2, 1000, true}}, false, {}, 0, 0.5, {2000, 2000}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Build(Net(c.n), c.lines);
+    ValuedCoreThresholds th;
+    vec* v = nullptr;
+    if (!c.vector.empty()) {
+      v = NewVector(st, static_cast<int>(c.vector.size()));
+      std::copy(c.vector.begin(), c.vector.end(), v->p.begin() + 1);
+      th.vector = v;
+    }
+    th.first = c.first;
+    th.step = c.step;
+    const std::size_t from = st.report.Lines().size();
+    ASSERT_TRUE(ValuedCorePartition(st, ModeAll, c.useMax, th));
+    EXPECT_EQ(Classes(*st.CurrentPartition), c.classes);
+    const std::vector<std::string> report = Report(from);
+    for (const std::string& row : c.rows)
+      EXPECT_NE(std::find(report.begin(), report.end(), row), report.end()) << row;
+  }
+}
+
+TEST_F(Cores, ValuedCoreDescriptionsAndRefusals) {
+  Build(Net(3), {{1, 2, 1, true}, {2, 3, 1, false}});
+  ValuedCoreThresholds th;
+  th.first = -0.5;
+  th.step = 0.25;
+  ASSERT_TRUE(ValuedCorePartition(st, ModeInput, true, th));
+  EXPECT_EQ(st.CurrentPartition->vsebina, "1. Input max valued core partition of N1 [-0.500,0.250] (3)");
+  vec* v = NewVector(st, 2);
+  v->p[1] = 0;
+  v->p[2] = 2;
+  th.vector = v;
+  ASSERT_TRUE(ValuedCorePartition(st, ModeOutput, false, th));
+  EXPECT_EQ(st.CurrentPartition->vsebina, "2. Output sum valued core partition of N1 according to V1 (3)");
+  std::vector<std::string> rows;
+  for (const std::string& l : LogLines())
+    if (l.find(" VALCORE") != std::string::npos) rows.push_back(l);
+  EXPECT_EQ(rows, (std::vector<std::string>{"C 1 VALCORES 1 -0.500 0.250 max [0] (3)",
+                                            "C 2 VALCORET 1 1 sum [1] (3)"}));
+  // Thresholds that do not rise, and steps not above 0, make nothing.
+  v->p[2] = 0;
+  EXPECT_FALSE(ValuedCorePartition(st, ModeAll, false, th));
+  th.vector = nullptr;
+  for (double step : {0.0, -1.0, std::nan("")}) {
+    th.step = step;
+    EXPECT_FALSE(ValuedCorePartition(st, ModeAll, false, th));
+  }
+  EXPECT_EQ(st.Partitions.size(), 2u);
+}
+
+// ---- 2-mode cores ----
+
+// A 2-mode network of `rows` rows and `cols` columns with every row linked
+// to every column.
+net1& Complete(net1& g, int rows, int cols) {
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= cols; ++c) AddLine(g, r, rows + c, 1, 1, 1, true, {}, 0);
+  return g;
+}
+
+TEST_F(Cores, TwoModeCoreCases) {
+  struct Case {
+    const char* name;
+    int rows, cols;
+    std::vector<Line> lines;  // empty: complete
+    bool valued;
+    double k1, k2;
+    int passes;
+    std::vector<char> keep;
+  };
+  const Case cases[] = {
+      {"complete is its own (4,3)-core", 3, 4, {}, false, 4, 3, 1, {1, 1, 1, 1, 1, 1, 1}},
+      {"columns fall later in the same pass", 3, 4, {}, false, 5, 1, 2, {0, 0, 0, 0, 0, 0, 0}},
+      {"thresholds of 0 keep everything", 3, 4, {}, false, 0, -3, 1, {1, 1, 1, 1, 1, 1, 1}},
+      {"a threshold equal to the sum keeps", 1, 2, {{1, 2, 1.5, true}, {1, 3, 2, true}}, true, 3.5, 1.5, 1,
+       {1, 1, 1}},
+      {"a negative line raises the sum", 2, 1, {{1, 3, -2, true}, {2, 3, 3, true}}, true, 0, 2, 2, {0, 1, 1}},
+      // Mended: a sum of exactly -1 is no removal mark, and survivors with
+      // negative sums stay in the core.
+      {"sums of -1 and below survive low thresholds", 1, 2, {{1, 2, -1, true}, {1, 3, 0, true}}, true, -5, -5, 1,
+       {1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    net1& g = Net(c.rows + c.cols, c.rows);
+    if (c.lines.empty()) Complete(g, c.rows, c.cols);
+    else Build(g, c.lines);
+    std::vector<char> keep;
+    const int passes = c.valued ? ReduceToTwoModeValuedCore(g, c.k1, c.k2, keep)
+                                : ReduceToTwoModeCore(g, static_cast<std::int64_t>(c.k1),
+                                                      static_cast<std::int64_t>(c.k2), keep);
+    EXPECT_EQ(passes, c.passes);
+    EXPECT_EQ(std::vector<char>(keep.begin() + 1, keep.end()), c.keep);
+  }
+}
+
+// The sweeps on random 2-mode networks against a plain pass-by-pass scan of
+// all vertices, which is the rule itself.
+TEST_F(Cores, TwoModeSweepsMatchPlainPasses) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 20; ++round) {
+    const int rows = 3 + round % 5, cols = 4 + round % 7, n = rows + cols;
+    net1& g = Net(n, rows);
+    std::uniform_int_distribution<int> row(1, rows), col(rows + 1, n), value(-2, 6);
+    for (int k = 0; k < 2 * n; ++k) AddLine(g, row(rng), col(rng), 1, 1, value(rng), true, {}, 0);
+    for (bool valued : {false, true}) {
+      const double t1 = round % 4, t2 = 1 + round % 3;
+      std::vector<double> x(static_cast<std::size_t>(n) + 1, 0.0);
+      std::vector<char> in(x.size(), 1);
+      ForEachLine(g, [&](linesp e) {
+        const lines& r = g.L(e);
+        x[r.i()] += valued ? r.val : 1;
+        x[r.j()] += valued ? r.val : 1;
+      });
+      int passes = 0;
+      for (bool changed = true; changed;) {
+        changed = false;
+        ++passes;
+        for (int v = 1; v <= n; ++v) {
+          if (!in[v] || x[v] >= (v <= rows ? t1 : t2)) continue;
+          in[v] = 0;
+          changed = true;
+          ForEachLineAtVertex(g, v, ModeAll, [&](linesp e) {
+            const lines& r = g.L(e);
+            if (in[OtherEnd(r, v)]) x[OtherEnd(r, v)] -= valued ? r.val : 1;
+          });
+        }
+      }
+      std::vector<char> keep;
+      const int got = valued ? ReduceToTwoModeValuedCore(g, t1, t2, keep)
+                             : ReduceToTwoModeCore(g, static_cast<std::int64_t>(t1), static_cast<std::int64_t>(t2), keep);
+      EXPECT_EQ(got, passes) << round << " " << valued;
+      in[0] = 0;
+      EXPECT_EQ(keep, in) << round << " " << valued;
+    }
+  }
+}
+
+TEST_F(Cores, TwoModeCorePartitionsAndLogLines) {
+  Complete(Net(7, 3), 3, 4);
+  ASSERT_TRUE(ComputeTwoModeCore(st, 5, 1));
+  EXPECT_EQ(st.CurrentPartition->vsebina, "1. 2-Mode Core Partition [5,1] of N1 (7)");
+  EXPECT_EQ(Classes(*st.CurrentPartition), std::vector<std::int32_t>(7, 0));
+  EXPECT_TRUE(ReportHas("Number of repetitions: 2"));
+  ASSERT_TRUE(ComputeTwoModeValuedCore(st, -1, 2.5));
+  EXPECT_EQ(st.CurrentPartition->vsebina, "2. 2-Mode valued core partition [-1.00,2.50] of N1 (7)");
+  EXPECT_EQ(Classes(*st.CurrentPartition), std::vector<std::int32_t>(7, 1));
+  std::vector<std::string> rows;
+  for (const std::string& l : LogLines())
+    if (l.find(" CORE2M") != std::string::npos) rows.push_back(l);
+  EXPECT_EQ(rows, (std::vector<std::string>{"C 1 CORE2M 1 5 1 (7)", "C 2 CORE2MS 1 -1.00 2.50 (7)"}));
+  Net(3);
+  EXPECT_FALSE(ComputeTwoModeCore(st, 1, 1));
+  EXPECT_FALSE(ComputeTwoModeValuedCore(st, 1, 1));
+  EXPECT_EQ(st.Partitions.size(), 2u);
+}
+
+// The table rows of the review (after its header).
+std::vector<std::string> ReviewRows(const std::vector<std::string>& report) {
+  std::vector<std::string> rows;
+  int rules = 0;
+  for (const std::string& l : report) {
+    if (l == std::string(41, '-')) ++rules;
+    else if (rules == 2) rows.push_back(l);
+  }
+  return rows;
+}
+
+TEST_F(Cores, TwoModeReviewOfCompleteNetwork) {
+  Complete(Net(7, 3), 3, 4);
+  ASSERT_TRUE(ReportTwoModeCores(st, 1, 1));
+  std::vector<std::string> want;
+  for (int k1 = 1; k1 <= 4; ++k1)
+    for (int k2 = 1; k2 <= 3; ++k2)
+      want.push_back("       " + std::to_string(k1) + "       " + std::to_string(k2) + "       3       4       1");
+  EXPECT_EQ(ReviewRows(Report()), want);
+  // Negative starts keep what 0 keeps: the table starts at 0 rather than
+  // counting up from far below.
+  const std::size_t from = st.report.Lines().size();
+  ASSERT_TRUE(ReportTwoModeCores(st, -2000000000, -3));
+  const std::vector<std::string> rows = ReviewRows(Report(from));
+  ASSERT_EQ(rows.size(), 20u);
+  EXPECT_EQ(rows.front(), "       0       0       3       4       1");
+  std::vector<std::string> logged;
+  for (const std::string& l : LogLines())
+    if (l.find("CORE2MOVER") != std::string::npos) logged.push_back(l);
+  EXPECT_EQ(logged, (std::vector<std::string>{"N 1 CORE2MOVER 1 1 1 (7)", "N 1 CORE2MOVER 1 -2000000000 -3 (7)"}));
+}
+
+TEST_F(Cores, TwoModeReviewCountsComponentsAndStops) {
+  // Two blocks: rows 1-2 with columns 5-6 complete, rows 3-4 with column 7
+  // only; the (1,1)-core has both blocks, the (2,2)-core the first only.
+  net1& g = Net(7, 4);
+  for (int r : {1, 2})
+    for (int c : {5, 6}) AddLine(g, r, c, 1, 1, 1, true, {}, 0);
+  for (int r : {3, 4}) AddLine(g, r, 7, 1, 1, 1, true, {}, 0);
+  ASSERT_TRUE(ReportTwoModeCores(st, 1, 1));
+  EXPECT_EQ(ReviewRows(Report()), (std::vector<std::string>{"       1       1       4       3       2",
+                                                            "       1       2       4       3       2",
+                                                            "       2       1       2       2       1",
+                                                            "       2       2       2       2       1"}));
+}
+
+}  // namespace
+}  // namespace vexal
