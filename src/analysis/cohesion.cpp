@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/adjacency.h"
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/netops.h"
@@ -22,27 +23,124 @@ constexpr double kMissing = 999999998.0;
 
 std::string Dim(int n) { return " (" + std::to_string(n) + ")"; }
 
-// The distinct neighbours of every vertex, itself left out.
-std::vector<std::int32_t> NeighbourCounts(const net1& net) {
-  const int n = net.dimen;
-  std::vector<std::int32_t> deg(static_cast<std::size_t>(n) + 1, 0), mark(deg.size(), 0);
-  for (int v = 1; v <= n; ++v)
-    ForEachLineAtVertex(net, v, ModeAll, [&](linesp x) {
-      const int u = OtherEnd(net.L(x), v);
-      if (u != v && mark[u] != v) {
-        mark[u] = v;
-        ++deg[v];
+// The ties of a network without multiple lines: for every vertex its
+// distinct neighbours (itself left out) with the number of lines the pair
+// counts among neighbours: an arc 1, an edge or two opposite arcs 2.
+struct Ties {
+  int n = 0;
+  std::vector<std::size_t> start;
+  std::vector<std::int32_t> to;
+  std::vector<std::uint8_t> weight;
+  bool multiple = false;
+
+  std::size_t Degree(int v) const { return start[v + 1] - start[v]; }
+};
+
+Ties BuildTies(const net1& net) {
+  Ties t;
+  const int n = t.n = net.dimen;
+  const std::size_t size = static_cast<std::size_t>(n) + 1;
+  Adjacency out;
+  BuildAdjacency(net, ModeOutput, WalkOrder::Any, out);
+  std::vector<std::int32_t> mark(size, 0);
+  for (int u = 1; u <= n && !t.multiple; ++u)
+    for (const std::int32_t* w = out.Begin(u); w != out.End(u); ++w) {
+      if (mark[*w] == u) t.multiple = true;
+      mark[*w] = u;
+    }
+  if (t.multiple) return t;
+  // Every output line u -> w (not a loop) stands at both ends; the two
+  // entries of opposite arcs or of an edge then merge into one tie of 2.
+  std::vector<std::size_t> rawStart(size + 1, 0);
+  for (int u = 1; u <= n; ++u)
+    for (const std::int32_t* w = out.Begin(u); w != out.End(u); ++w)
+      if (*w != u) {
+        ++rawStart[u + 1];
+        ++rawStart[static_cast<std::size_t>(*w) + 1];
       }
-    });
-  return deg;
+  for (std::size_t v = 1; v <= size; ++v) rawStart[v] += rawStart[v - 1];
+  std::vector<std::int32_t> raw(rawStart[size]);
+  std::vector<std::size_t> fill(rawStart.begin(), rawStart.end() - 1);
+  for (int u = 1; u <= n; ++u)
+    for (const std::int32_t* w = out.Begin(u); w != out.End(u); ++w)
+      if (*w != u) {
+        raw[fill[u]++] = *w;
+        raw[fill[static_cast<std::size_t>(*w)]++] = u;
+      }
+  t.start.assign(size + 1, 0);
+  t.to.reserve(raw.size());
+  t.weight.reserve(raw.size());
+  std::fill(mark.begin(), mark.end(), 0);
+  std::vector<std::size_t> slot(size, 0);
+  for (int v = 1; v <= n; ++v) {
+    t.start[v] = t.to.size();
+    for (std::size_t e = rawStart[v]; e < rawStart[v + 1]; ++e) {
+      const std::int32_t y = raw[e];
+      if (mark[y] == v) {
+        ++t.weight[slot[y]];
+        continue;
+      }
+      mark[y] = v;
+      slot[y] = t.to.size();
+      t.to.push_back(y);
+      t.weight.push_back(1);
+    }
+  }
+  t.start[size] = t.to.size();
+  return t;
 }
 
-}  // namespace
+// L1 by triangles: every triangle is found once, from its lowest vertex in
+// the order of (degree, number), walking only towards higher vertices; each
+// of its three vertices then counts the tie between the other two.
+std::vector<std::int64_t> CountByTriangles(const Ties& t, State* progress) {
+  const int n = t.n;
+  const std::size_t size = static_cast<std::size_t>(n) + 1;
+  auto higher = [&](int a, int b) {
+    return t.Degree(a) != t.Degree(b) ? t.Degree(a) < t.Degree(b) : a < b;
+  };
+  std::vector<std::size_t> hs(size + 1, 0);
+  std::vector<std::int32_t> hto;
+  std::vector<std::uint8_t> hw;
+  hto.reserve(t.to.size() / 2);
+  hw.reserve(t.to.size() / 2);
+  for (int v = 1; v <= n; ++v) {
+    hs[v] = hto.size();
+    for (std::size_t e = t.start[v]; e < t.start[v + 1]; ++e)
+      if (higher(v, t.to[e])) {
+        hto.push_back(t.to[e]);
+        hw.push_back(t.weight[e]);
+      }
+  }
+  hs[size] = hto.size();
+  std::vector<std::int64_t> counts(size, 0);
+  std::vector<std::int32_t> mark(size, 0);
+  std::vector<std::uint8_t> tie(size, 0);
+  for (int v = 1; v <= n; ++v) {
+    if (progress != nullptr && (v & 0xffff) == 0) ReportProgress(*progress, static_cast<double>(v) / n);
+    for (std::size_t e = hs[v]; e < hs[v + 1]; ++e) {
+      mark[hto[e]] = v;
+      tie[hto[e]] = hw[e];
+    }
+    for (std::size_t e = hs[v]; e < hs[v + 1]; ++e) {
+      const int x = hto[e];
+      for (std::size_t f = hs[x]; f < hs[x + 1]; ++f) {
+        const int y = hto[f];
+        if (mark[y] != v) continue;
+        counts[v] += hw[f];
+        counts[x] += tie[y];
+        counts[y] += hw[e];
+      }
+    }
+  }
+  return counts;
+}
 
-std::vector<std::int64_t> CountLinesAmongNeighbours(const net1& net, bool twoStep, State* progress) {
-  const int n = net.dimen;
+// L2: the ties among the 2-neighbourhood of every vertex.
+std::vector<std::int64_t> CountInTwoNeighbourhoods(const Ties& t, State* progress) {
+  const int n = t.n;
   std::vector<std::int64_t> counts(static_cast<std::size_t>(n) + 1, 0);
-  std::vector<std::int32_t> mark(static_cast<std::size_t>(n) + 1, 0), stack;
+  std::vector<std::int32_t> mark(counts.size(), 0), stack;
   for (int v = 1; v <= n; ++v) {
     if (progress != nullptr) ReportProgress(*progress, static_cast<double>(v) / n);
     auto push = [&](int u) {
@@ -51,39 +149,30 @@ std::vector<std::int64_t> CountLinesAmongNeighbours(const net1& net, bool twoSte
         stack.push_back(u);
       }
     };
-    ForEachLineAtVertex(net, v, ModeAll, [&](linesp x) {
-      const int u = OtherEnd(net.L(x), v);
-      if (u == v) return;
+    for (std::size_t e = t.start[v]; e < t.start[v + 1]; ++e) {
+      const int u = t.to[e];
       push(u);
-      if (twoStep) ForEachLineAtVertex(net, u, ModeAll, [&](linesp y) { push(OtherEnd(net.L(y), u)); });
-    });
+      for (std::size_t f = t.start[u]; f < t.start[u + 1]; ++f) push(t.to[f]);
+    }
     std::int64_t c = 0;
     for (const std::int32_t x : stack)
-      ForEachLineAtVertex(net, x, ModeAll, [&](linesp y) {
-        const lines& r = net.L(y);
-        const int w = OtherEnd(r, x);
-        if (mark[w] == v && x < w) c += r.edge() ? 2 : 1;
-      });
+      for (std::size_t f = t.start[x]; f < t.start[x + 1]; ++f)
+        if (mark[t.to[f]] == v && x < t.to[f]) c += t.weight[f];
     counts[v] = c;
     stack.clear();
   }
   return counts;
 }
 
-bool HasMultipleLines(const net1& net) {
-  const int n = net.dimen;
-  std::vector<std::int32_t> mark(static_cast<std::size_t>(n) + 1, 0);
-  for (int u = 1; u <= n; ++u) {
-    bool twice = false;
-    ForEachLineAtVertex(net, u, ModeOutput, [&](linesp x) {
-      const int w = OtherEnd(net.L(x), u);
-      if (mark[w] == u) twice = true;
-      mark[w] = u;
-    });
-    if (twice) return true;
-  }
-  return false;
+}  // namespace
+
+std::vector<std::int64_t> CountLinesAmongNeighbours(const net1& net, bool twoStep, State* progress) {
+  const Ties t = BuildTies(net);
+  if (t.multiple) return std::vector<std::int64_t>(static_cast<std::size_t>(net.dimen) + 1, 0);
+  return twoStep ? CountInTwoNeighbourhoods(t, progress) : CountByTriangles(t, progress);
 }
+
+bool HasMultipleLines(const net1& net) { return BuildTies(net).multiple; }
 
 bool ComputeClusteringCoefficients(State& st, bool second) {
   net1* source = st.CurrentNetwork;
@@ -93,25 +182,27 @@ bool ComputeClusteringCoefficients(State& st, bool second) {
   st.CommandResults[0] = 0;
   st.CommandResults[1] = 0;
   BeginCommand(st, "Computing Clustering Coefficients");
-  if (HasMultipleLines(net)) {
+  const Ties ties = BuildTies(net);
+  if (ties.multiple) {
     ShowWarning(st, "Clustering Coefficients cannot be computed since the network contains multiple lines!");
     EndCommand(st);
     return false;
   }
-  const std::vector<std::int64_t> l1 = CountLinesAmongNeighbours(net, false, &st);
+  const std::vector<std::int64_t> l1 = CountByTriangles(ties, &st);
   std::vector<std::int64_t> l2;
-  if (second) l2 = CountLinesAmongNeighbours(net, true, &st);
+  if (second) l2 = CountInTwoNeighbourhoods(ties, &st);
   if (n > 1000000) ReportLine(st, " 100.00% finished.");
   clu1* k = NewPartition(st, n, true);
   for (int v = 1; v <= n; ++v) k->p[v] = static_cast<std::int32_t>(second ? l2[v] : l1[v]);
-  const std::vector<std::int32_t> deg = NeighbourCounts(net);
-  const double delta = n > 0 ? *std::max_element(deg.begin() + 1, deg.end()) : 0;
+  std::vector<std::int64_t> deg(static_cast<std::size_t>(n) + 1, 0);
+  for (int v = 1; v <= n; ++v) deg[v] = static_cast<std::int64_t>(ties.Degree(v));
+  const double delta = n > 0 ? static_cast<double>(*std::max_element(deg.begin() + 1, deg.end())) : 0;
   vec* cc = NewVector(st, n);
   vec* scaled = NewVector(st, n);
   std::int64_t m = 0;
   double s1 = 0, s2 = 0, s3 = 0;
   for (int v = 1; v <= n; ++v) {
-    const double d = deg[v];
+    const double d = static_cast<double>(deg[v]);
     if (deg[v] < 2) {
       cc->p[v] = scaled->p[v] = kMissing;
       continue;

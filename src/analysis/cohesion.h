@@ -12,7 +12,8 @@ struct net1;
 
 // The number of lines among the neighbours of every vertex (twoStep false)
 // or among its 2-neighbourhood (twoStep true), v itself left out; an arc
-// counts 1, an edge 2, loops nothing. Element 0 unused.
+// counts 1, an edge 2, loops nothing. Element 0 unused. For networks without
+// multiple lines (HasMultipleLines); all 0 otherwise.
 std::vector<std::int64_t> CountLinesAmongNeighbours(const net1& net, bool twoStep,
                                                     State* progress = nullptr);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/adjacency.h"
 #include "analysis/degrees.h"
 #include "core/arrays.h"
 #include "core/bracket.h"
@@ -113,9 +114,76 @@ double Evaluate(const net1& net, int code, int u, const std::vector<std::int32_t
   return std::max(in.sum, out.sum);
 }
 
+// The degree functions 1 to 4 in linear time: vertices in bins by their
+// current value, taken from the lowest bin; a neighbour above the removed
+// vertex's value moves one bin down per line (the same numbers as the heap).
+// Code 4 walks both snapshots: an edge is in both and counts twice.
+std::vector<double> DegreeCoreNumbers(const net1& net, int code, State* progress) {
+  const int n = net.dimen;
+  const std::size_t size = static_cast<std::size_t>(n) + 1;
+  Adjacency first, second;
+  const bool both = code == PCoreInOutDegree;
+  BuildAdjacency(net, both ? ModeInput : WalkMode(code), WalkOrder::Any, first);
+  if (both) BuildAdjacency(net, ModeOutput, WalkOrder::Any, second);
+  // The counts: for the Input and Output functions the walk at v lists the
+  // lines that are input (output) lines of their other ends, so each entry
+  // counts there; a loop stands once, at its own vertex.
+  std::vector<std::int64_t> deg(size, 0);
+  auto countFrom = [&](const Adjacency& g, bool own) {
+    for (int v = 1; v <= n; ++v)
+      for (const std::int32_t* u = g.Begin(v); u != g.End(v); ++u) ++deg[own ? v : *u];
+  };
+  countFrom(first, both || code == PCoreAllDegree);
+  if (both) countFrom(second, true);
+  std::int64_t top = 0;
+  for (int v = 1; v <= n; ++v) top = std::max(top, deg[v]);
+  std::vector<std::int64_t> bin(static_cast<std::size_t>(top) + 2, 0);
+  for (int v = 1; v <= n; ++v) ++bin[static_cast<std::size_t>(deg[v])];
+  std::int64_t startAt = 0;
+  for (std::int64_t d = 0; d <= top; ++d) {
+    const std::int64_t c = bin[static_cast<std::size_t>(d)];
+    bin[static_cast<std::size_t>(d)] = startAt;
+    startAt += c;
+  }
+  std::vector<std::int32_t> vert(size, 0), pos(size, 0);
+  for (int v = 1; v <= n; ++v) {
+    pos[v] = static_cast<std::int32_t>(bin[static_cast<std::size_t>(deg[v])]++) + 1;
+    vert[static_cast<std::size_t>(pos[v])] = v;
+  }
+  for (std::int64_t d = top; d >= 1; --d) bin[static_cast<std::size_t>(d)] = bin[static_cast<std::size_t>(d - 1)];
+  bin[0] = 0;
+  auto lower = [&](int u) {
+    const std::int64_t du = deg[u];
+    const std::int32_t pu = pos[u];
+    const std::int32_t pw = static_cast<std::int32_t>(bin[static_cast<std::size_t>(du)]) + 1;
+    const std::int32_t w = vert[static_cast<std::size_t>(pw)];
+    if (u != w) {
+      pos[u] = pw;
+      vert[static_cast<std::size_t>(pu)] = w;
+      pos[w] = pu;
+      vert[static_cast<std::size_t>(pw)] = u;
+    }
+    ++bin[static_cast<std::size_t>(du)];
+    --deg[u];
+  };
+  for (int i = 1; i <= n; ++i) {
+    if (progress != nullptr && (i & 0xffff) == 0) ReportProgress(*progress, static_cast<double>(i) / n);
+    const int v = vert[static_cast<std::size_t>(i)];
+    for (const Adjacency* g : {&first, both ? &second : nullptr}) {
+      if (g == nullptr) continue;
+      for (const std::int32_t* e = g->Begin(v); e != g->End(v); ++e)
+        if (*e != v && deg[*e] > deg[v]) lower(*e);
+    }
+  }
+  std::vector<double> p(size, 0.0);
+  for (int v = 1; v <= n; ++v) p[v] = static_cast<double>(deg[v]);
+  return p;
+}
+
 }  // namespace
 
 std::vector<double> GeneralizedCoreNumbers(const net1& net, int code, State* progress) {
+  if (code >= PCoreInDegree && code <= PCoreInOutDegree) return DegreeCoreNumbers(net, code, progress);
   const int n = net.dimen;
   std::vector<double> p(static_cast<std::size_t>(n) + 1, 0.0);
   for (int v = 1; v <= n; ++v) p[v] = Evaluate(net, code, v, nullptr);
@@ -219,33 +287,89 @@ constexpr double kMostClasses = 999999997;
 // The value of every vertex over its lines in the mode to vertices not
 // removed, kept up to date as vertices go.
 struct ValuedSweep {
-  const net1& net;
-  int mode;
+  int n;
   bool useMax;
+  Adjacency own, walk;  // the lines a value counts; those a removal touches
   std::vector<double> value;
   std::vector<char> removed;
+  bool monotone = true;
+  bool sameWalk;
+  std::vector<std::int32_t> queue;
+
+  ValuedSweep(const net1& net, int mode, bool max) : n(net.dimen), useMax(max), sameWalk(mode == ModeAll) {
+    BuildAdjacency(net, mode, WalkOrder::Any, own, true);
+    // Removing v changes the vertices that count a line of v among their
+    // own: the Input values lose v's output lines, and so on.
+    if (!sameWalk) BuildAdjacency(net, mode == ModeInput ? ModeOutput : ModeInput, WalkOrder::Any, walk, true);
+    value.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    removed.assign(value.size(), 0);
+    for (int v = 1; v <= n; ++v) value[v] = Compute(v);
+    // Maxima, and sums of values of 0 or more, only fall as vertices go.
+    if (!useMax)
+      for (const double x : own.val) monotone = monotone && x >= 0;
+  }
+  const Adjacency& Walk() const { return sameWalk ? own : walk; }
 
   double Compute(int v) const {
     double x = useMax ? -kRealInfinity : 0.0;
-    ForEachLineAtVertex(net, v, mode, [&](linesp e) {
-      const lines& r = net.L(e);
-      if (removed[OtherEnd(r, v)]) return;
-      x = useMax ? std::max(x, r.val) : x + r.val;
-    });
+    for (std::size_t e = own.start[v]; e < own.start[v + 1]; ++e) {
+      if (removed[own.adj[e]]) continue;
+      x = useMax ? std::max(x, own.val[e]) : x + own.val[e];
+    }
     return x;
   }
-  // Removing v changes the vertices that count a line of v among their own:
-  // the Input values lose v's output lines, and so on.
-  void Remove(int v) {
+  // Removes v; with a threshold, queues the neighbours that fall to it.
+  void Remove(int v, const double* t) {
     removed[v] = 1;
-    const int walk = mode == ModeInput ? ModeOutput : mode == ModeOutput ? ModeInput : ModeAll;
-    ForEachLineAtVertex(net, v, walk, [&](linesp e) {
-      const lines& r = net.L(e);
-      const int u = OtherEnd(r, v);
-      if (u == v || removed[u]) return;
-      if (!useMax) value[u] -= r.val;
-      else if (r.val >= value[u]) value[u] = Compute(u);
-    });
+    const Adjacency& g = Walk();
+    for (std::size_t e = g.start[v]; e < g.start[v + 1]; ++e) {
+      const int u = g.adj[e];
+      if (u == v || removed[u]) continue;
+      const double before = value[u];
+      if (!useMax) value[u] -= g.val[e];
+      else if (g.val[e] >= value[u]) value[u] = Compute(u);
+      if (t != nullptr && before > *t && value[u] <= *t) queue.push_back(u);
+    }
+  }
+  // Peels every vertex whose value is t or less, giving it class k; returns
+  // the smallest value left above t. Removals act at once: the vertices
+  // scanned later see the lowered values, and the scans repeat until one
+  // removes nothing. Where values only fall, the vertices that fall to t
+  // are followed directly instead (the same vertices go).
+  double PeelAt(double t, std::int32_t k, std::vector<std::int32_t>& cls, std::int64_t& count) {
+    if (monotone) {
+      for (int v = 1; v <= n; ++v)
+        if (!removed[v] && value[v] <= t) queue.push_back(v);
+      while (!queue.empty()) {
+        const int v = queue.back();
+        queue.pop_back();
+        if (removed[v]) continue;
+        Remove(v, &t);
+        cls[v] = k;
+        ++count;
+      }
+      double next = kRealInfinity;
+      for (int v = 1; v <= n; ++v)
+        if (!removed[v]) next = std::min(next, value[v]);
+      return next;
+    }
+    double next = kRealInfinity;
+    for (bool removedInScan = true; removedInScan;) {
+      removedInScan = false;
+      next = kRealInfinity;
+      for (int v = 1; v <= n; ++v) {
+        if (removed[v]) continue;
+        if (value[v] <= t) {
+          Remove(v, nullptr);
+          cls[v] = k;
+          ++count;
+          removedInScan = true;
+        } else {
+          next = std::min(next, value[v]);
+        }
+      }
+    }
+    return next;
   }
 };
 
@@ -269,9 +393,7 @@ bool ValuedCorePartition(State& st, int mode, bool useMax, const ValuedCoreThres
   const int n = net.dimen;
   if (mode != ModeInput && mode != ModeOutput) mode = ModeAll;
   clu1* part = NewPartition(st, n, true);
-  ValuedSweep sweep{net, mode, useMax, std::vector<double>(static_cast<std::size_t>(n) + 1, 0.0),
-                    std::vector<char>(static_cast<std::size_t>(n) + 1, 0)};
-  for (int v = 1; v <= n; ++v) sweep.value[v] = sweep.Compute(v);
+  ValuedSweep sweep(net, mode, useMax);
   const int q = tv != nullptr ? tv->dimen : 0;
   double t = tv != nullptr ? tv->p[1] : th.first;
   std::int64_t k = 0;
@@ -282,28 +404,11 @@ bool ValuedCorePartition(State& st, int mode, bool useMax, const ValuedCoreThres
   ReportLine(st, "            m         Num    Threshold  ");
   const std::string rule = "    ---------------------------------------------";
   ReportLine(st, rule);
-  int left = n;
+  std::int64_t left = n;
   for (;;) {
-    // Peel at t: cyclic scans until one whole scan removes nothing.
-    double next = kRealInfinity;
     std::int64_t count = 0;
-    for (bool removedInScan = true; removedInScan;) {
-      removedInScan = false;
-      next = kRealInfinity;
-      for (int v = 1; v <= n; ++v) {
-        if (sweep.removed[v]) continue;
-        const double x = sweep.value[v];
-        if (x <= t) {
-          sweep.Remove(v);
-          part->p[v] = static_cast<std::int32_t>(k);
-          ++count;
-          --left;
-          removedInScan = true;
-        } else {
-          next = std::min(next, x);
-        }
-      }
-    }
+    const double next = sweep.PeelAt(t, static_cast<std::int32_t>(k), part->p, count);
+    left -= count;
     std::string row = "    " + IntToStrWidth(k, 9) + "   " + IntToStrWidth(count, 9);
     if (k == 0) row += "     " + Fixed3(t) + " or less";
     else if (tv != nullptr) row += "    (" + Fixed3(tv->p[k]) + "-" + Fixed3(tv->p[k + 1]) + "]";

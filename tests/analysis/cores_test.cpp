@@ -214,6 +214,10 @@ TEST_F(Cores, ValuedCoreCases) {
       // for ages.
       {"step too small", 2, {{1, 2, 1e6, true}}, false, {}, 0, 1e-12, {MissingClass, MissingClass},
        {"    999999998           2     step too small for more classes"}},
+      // Negative values: removing 1 raises 2's sum from 2 to 3, so 2 and 3
+      // wait for the threshold 3 (the scans run in vertex order).
+      {"a negative line raises a sum", 3, {{1, 2, -1, true}, {2, 3, 3, true}}, false, {}, 0, 1, {0, 3, 3},
+       {"            0           1     0.000 or less", "            3           2    (2.000-3.000]"}},
       {"many small steps", 2, {{1, 2, 1000, true}}, false, {}, 0, 0.5, {2000, 2000}, {}},
   };
   for (const Case& c : cases) {
