@@ -706,4 +706,103 @@ bool ReportTwoModeCores(State& st, std::int32_t k1Start, std::int32_t k2Start) {
   return true;
 }
 
+bool ComputeTwoModeCoreBorder(State& st) {
+  net1* source = st.CurrentNetwork;
+  if (source == nullptr || source->dimen2 <= 0) return false;
+  const net1& net = *source;
+  const int n = net.dimen, rowCount = std::min(net.dimen2, n);
+  BeginCommand(st, "2-Mode Core Border");
+  const std::string rule(33, '-'), header = "      k1      k2   #Rows   #Cols ";
+  ReportLine(st, rule);
+  ReportLine(st, header);
+  ReportLine(st, rule);
+  NestedTwoModeCores cores(net);
+  const std::vector<std::int64_t> deg = cores.deg;
+  // The largest degree of one mode, how many of its vertices have it, and
+  // how many distinct vertices of the other mode these reach.
+  auto side = [&](int from, int to, std::int64_t& top, std::int64_t& count, std::int64_t& reached) {
+    top = 0;
+    for (int v = from; v <= to; ++v) top = std::max(top, deg[v]);
+    std::vector<char> mark(static_cast<std::size_t>(n) + 1, 0);
+    count = reached = 0;
+    for (int v = from; v <= to; ++v) {
+      if (deg[v] != top) continue;
+      ++count;
+      ForEachLineAtVertex(net, v, ModeAll, [&](linesp e) {
+        const int u = OtherEnd(net.L(e), v);
+        if (u != v && !mark[u]) {
+          mark[u] = 1;
+          ++reached;
+        }
+      });
+    }
+  };
+  std::int64_t g = 0, q = 0, r = 0, b = 0, q2 = 0, r2 = 0;
+  side(rowCount + 1, n, g, q, r);
+  side(1, rowCount, b, q2, r2);
+  auto row = [](std::int64_t a, std::int64_t c, std::int64_t d, std::int64_t e) {
+    return IntToStrWidth(a, 8) + IntToStrWidth(c, 8) + IntToStrWidth(d, 8) + IntToStrWidth(e, 8);
+  };
+  std::vector<std::string> table{row(0, g, rowCount, q), row(1, g, r, q), row(b, 0, q2, n - rowCount),
+                                 row(b, 1, q2, r2)};
+  for (const std::string& t : table) ReportLine(st, t);
+  // The walk along the border: step the threshold of the mode whose largest
+  // degree is smaller and find the largest threshold of the other mode that
+  // still leaves a nonempty core.
+  std::int64_t k1 = 1, k2 = 1, rows = 0, columns = 0;
+  for (;;) {
+    const bool columnStep = g < b;
+    std::int64_t other;
+    if (columnStep) {
+      other = k1;
+      if (++k2 >= g) break;
+    } else {
+      other = k2;
+      if (++k1 >= b) break;
+    }
+    cores.Reset();
+    for (;; ++other) {
+      if (columnStep) cores.Peel(other, k2);
+      else cores.Peel(k1, other);
+      if (cores.rows == 0 || cores.columns == 0) break;
+      rows = cores.rows;
+      columns = cores.columns;
+    }
+    std::string next;
+    if (columnStep) {
+      b = other - 1;
+      next = row(other - 1, k2, rows, columns);
+    } else {
+      g = other - 1;
+      next = row(k1, other - 1, rows, columns);
+    }
+    ReportLine(st, next);
+    // Before the first row that is not smaller (the first four rows stand
+    // as they came, so this is no binary search).
+    table.insert(std::find_if(table.begin(), table.end(), [&](const std::string& x) { return !(x < next); }),
+                 next);
+  }
+  ReportLine(st, rule);
+  const int size = static_cast<int>(table.size());
+  const std::string netNo = std::to_string(net.oznaka_tabele);
+  const char* names[] = {"k1", "k2", "#Rows", "#Cols"};
+  vec* last = nullptr;
+  for (int c = 0; c < 4; ++c) {
+    vec* v = NewVector(st, size);
+    for (int k = 0; k < size; ++k) v->p[k + 1] = StrToIntOrZero(table[static_cast<std::size_t>(k)].substr(8 * c, 8));
+    v->vsebina = std::to_string(v->oznaka_tabele) + ". 2-Mode Core Border [" + names[c] + "] of N" + netNo + " (" +
+                 std::to_string(size) + ")";
+    last = v;
+  }
+  ReportLine(st, " ...and table sorted on k1       ");
+  ReportLine(st, rule);
+  ReportLine(st, header);
+  ReportLine(st, rule);
+  for (const std::string& t : table) ReportLine(st, t);
+  ReportLine(st, rule);
+  LogLine(st, "V " + std::to_string(last->oznaka_tabele) + " CORE2MBORDER " + netNo + " (" + std::to_string(size) + ")");
+  EndCommand(st);
+  return true;
+}
+
 }  // namespace vexal

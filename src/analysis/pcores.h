@@ -92,4 +92,10 @@ bool ComputeTwoModeValuedCore(State& st, double t1, double t2);
 // the same vertices). False without a 2-mode network.
 bool ReportTwoModeCores(State& st, std::int32_t k1Start, std::int32_t k2Start);
 
+// Net > Partitions > Core > 2-Mode Border: the border of the nonempty
+// (k1, k2)-cores (for each k1 the largest k2 and for each k2 the largest k1)
+// as a table in its own report block and as four new vectors (k1, k2, #Rows,
+// #Cols; the last current). False without a 2-mode network.
+bool ComputeTwoModeCoreBorder(State& st);
+
 }  // namespace vexal

@@ -101,6 +101,12 @@ void N2ModeOverview1Click(CommandContext& ctx) {
   ReportTwoModeCores(ctx.st, k1, k2);
 }
 
+void N2ModeBorder1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedTwoMode()) return;
+  if (ComputeTwoModeCoreBorder(ctx.st)) run.PublishRefill(ObjectKind::Vector);
+}
+
 void Value2Mode1Click(CommandContext& ctx) {
   CommandRun run(ctx);
   if (!run.NeedTwoMode()) return;
@@ -174,6 +180,7 @@ void RegisterCoresCohesionCommands(CommandRegistry& r) {
   r.Register("All13", [](CommandContext& c) { ValuedCoreClick(c, ModeAll, true); });
   r.Register("N2Mode6", N2Mode6Click);
   r.Register("N2ModeOverview1", N2ModeOverview1Click);
+  r.Register("N2ModeBorder1", N2ModeBorder1Click);
   r.Register("Heuristic1", Heuristic1Click);
   r.Register("HubsAuyhorities1", HubsAuyhorities1Click);
   r.Register("ImportantVertices1", ImportantVertices1Click);

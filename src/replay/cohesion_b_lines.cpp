@@ -79,6 +79,11 @@ void RegisterCoresCohesionMacroLines(MacroInterpreters& reg) {
     return TwoMode(st) && ReportTwoModeCores(st, line.Int(1), line.Int(2));
   });
 
+  // "V 6 CORE2MBORDER 1 (5)": the number of table rows in brackets.
+  reg.Add('V', "CORE2MBORDER", "N1", [](State& st, MacroLine&) {
+    return TwoMode(st) && ComputeTwoModeCoreBorder(st);
+  });
+
   // "C 3 HUBSAUTH 1 [10,10] (34)" and "C 3 IMPVERT 1 [5,5] (32)": the
   // numbers of hubs and authorities (rows and columns).
   reg.Add('C', "HUBSAUTH", "N1 si si", [](State& st, MacroLine& line) {

@@ -423,5 +423,42 @@ TEST_F(Cores, TwoModeReviewCountsComponentsAndStops) {
                                                             "       2       2       2       2       1"}));
 }
 
+TEST_F(Cores, TwoModeBorderWalksAndSortsTheTable) {
+  struct Case {
+    int rows, cols;
+    std::vector<std::vector<double>> columns;  // k1, k2, #Rows, #Cols
+  };
+  const Case cases[] = {
+      // Columns have the smaller largest degree: k2 steps, (4, 2) appended.
+      {3, 4, {{0, 1, 4, 4, 4}, {3, 3, 0, 1, 2}, {3, 3, 3, 3, 3}, {4, 4, 4, 4, 4}}},
+      // Rows have it: k1 steps, and (2, 4) goes before (3, 0).
+      {4, 3, {{0, 1, 2, 3, 3}, {4, 4, 4, 0, 1}, {4, 4, 4, 4, 4}, {3, 3, 3, 3, 3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    Complete(Net(c.rows + c.cols, c.rows), c.rows, c.cols);
+    const std::size_t first = st.Vectors.size();
+    ASSERT_TRUE(ComputeTwoModeCoreBorder(st));
+    ASSERT_EQ(st.Vectors.size(), first + 4);
+    for (std::size_t k = 0; k < 4; ++k) {
+      const vec& v = *st.Vectors[first + k];
+      EXPECT_EQ(std::vector<double>(v.p.begin() + 1, v.p.end()), c.columns[k]) << k;
+    }
+    EXPECT_EQ(st.CurrentVector, st.Vectors.back().get());
+  }
+  EXPECT_EQ(st.Vectors[0]->vsebina, "1. 2-Mode Core Border [k1] of N1 (5)");
+  EXPECT_EQ(st.Vectors[7]->vsebina, "8. 2-Mode Core Border [#Cols] of N2 (5)");
+  EXPECT_TRUE(ReportHas(" ...and table sorted on k1       "));
+  std::vector<std::string> logged;
+  for (const std::string& l : LogLines())
+    if (l.find("CORE2MBORDER") != std::string::npos) logged.push_back(l);
+  EXPECT_EQ(logged, (std::vector<std::string>{"V 4 CORE2MBORDER 1 (5)", "V 8 CORE2MBORDER 2 (5)"}));
+  // A network without lines: the four first rows only.
+  Net(5, 2);
+  ASSERT_TRUE(ComputeTwoModeCoreBorder(st));
+  EXPECT_EQ(st.CurrentVector->dimen, 4);
+  ExpectNoNanInf();
+}
+
 }  // namespace
 }  // namespace vexal

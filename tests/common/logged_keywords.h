@@ -320,6 +320,7 @@ inline constexpr std::string_view kLoggedKeywords[] = {
     "V CLUSTC2",
     "V CLUSTCOEFF",
     "V CONSTANTVEC",
+    "V CORE2MBORDER",
     "V DISTRDISTALL",
     "V DISTRDISTCLS",
     "V DIVV",

@@ -107,6 +107,7 @@ const KeywordCase kCases[] = {
     {"C 4 VALCORET 1 2 max [0] (6)"},
     {"C 4 HUBSAUTH 1 [2,3] (6)"},
     {"N 3 CORE2MOVER 3 1 1 (4)", {}, "N 3 RDN \"{dir}/tm.net\""},
+    {"V 6 CORE2MBORDER 3 (4)", {}, "N 3 RDN \"{dir}/tm.net\""},
     {"P 3 NUMBCD 1 (6)"},
     {"C 4 IMPVERT 3 [1,1] (4)", {}, "N 3 RDN \"{dir}/tm.net\""},
     {"C 4 CORE2M 3 1 2 (4)", {}, "N 3 RDN \"{dir}/tm.net\""},
