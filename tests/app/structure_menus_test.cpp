@@ -13,6 +13,7 @@
 
 #include "app/command.h"
 #include "app/mainmodel.h"
+#include "core/text.h"
 #include "object_session.h"
 #include "replay/interpreter.h"
 #include "replay/runner.h"
@@ -148,6 +149,23 @@ const std::vector<MenuCase>& MenuCases() {
       {"GeneticStructure1", {}, "GENETIC", Dag},
       {"Row1", {}, "VEC2MROW"},
       {"col1", {}, "VEC2MCOL"},
+      // Cores and cohesion.
+      {"All29", {}, "PCORE"},
+      {"MaxInputOutput2", {}, "PCORE"},
+      {"Heuristic1", {}, "NUMBCD"},
+      {"C11", {}, "CLUSTCOEFF"},
+      {"C21", {}, "CLUSTC2"},
+      {"StructuralHoles1", {}, "STRHOLES"},
+      {"HubsAuyhorities1", {"2", "3"}, "HUBSAUTH"},
+      {"ImportantVertices1", {"1", "2"}, "IMPVERT", TwoMode},
+      // A step not above 0 is asked again.
+      {"Input9", {"0.5", "-1", "0", "0.5"}, "VALCORES"},
+      {"All13", {}, "VALCORET", [](Session& s) { s.st.CurrentVector = s.Vector({0, 1, 2.5}, "thresholds"); },
+       {"UseMaxinsteadofSum1"}},
+      {"N2Mode6", {"1", "2"}, "CORE2M", TwoMode},
+      {"Value2Mode1", {"1.5", "2"}, "CORE2MS", TwoMode},
+      {"N2ModeOverview1", {"1", "1"}, "CORE2MOVER", TwoMode},
+      {"N2ModeBorder1", {}, "CORE2MBORDER", TwoMode},
   };
   return cases;
 }
@@ -273,6 +291,21 @@ TEST(StructureMenus, RefusedInputMakesNothing) {
        [](Session& s) { AddLine(*s.st.CurrentNetwork, 2, 1, 1, 1, 1, false, {}, 0); }},
       {"GeneticStructure1", {}, "Network and Partition of equal size needed!",
        [](Session& s) { s.st.CurrentPartition = s.Partition({1}, true, "short"); }},
+      {"N2Mode6", {}, "Selected network is not a 2-Mode network!"},
+      {"Value2Mode1", {}, "Selected network is not a 2-Mode network!"},
+      {"N2ModeOverview1", {}, "Selected network is not a 2-Mode network!"},
+      {"N2ModeBorder1", {}, "Selected network is not a 2-Mode network!"},
+      {"N2Mode6", {"1", "cancel"}, "", TwoMode},
+      {"Value2Mode1", {"cancel"}, "", TwoMode},
+      {"Input10", {}, "Thresholds in vector must be increasing numbers!"},
+      {"All13", {}, "Network and Vector containing threshold values needed!",
+       [](Session& s) { s.st.CurrentVector = nullptr; }},
+      {"Input9", {"cancel"}, ""},
+      {"Output10", {"0", "cancel"}, ""},
+      {"C11", {}, "Clustering Coefficients cannot be computed since the network contains multiple lines!",
+       [](Session& s) { AddLine(*s.st.CurrentNetwork, 3, 2, 1, 1, 1, true, {}, 0); }},
+      {"ImportantVertices1", {"1", "1"}, "Not a 2-Mode network!"},
+      {"HubsAuyhorities1", {"cancel"}, ""},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(std::string(c.item) + " " + c.message);
@@ -290,6 +323,26 @@ TEST(StructureMenus, RefusedInputMakesNothing) {
     EXPECT_EQ(Everything(s.st), before);
     EXPECT_TRUE(s.NewCommandLines().empty()) << ::testing::PrintToString(s.NewCommandLines());
   }
+}
+
+// The two thresholds of the 2-mode cores are offered from what was answered
+// last: the degrees in the item's tag and hint, the sums in its hint.
+TEST(StructureMenus, TwoModeCoreItemsRememberTheirThresholds) {
+  Session s("remember");
+  TwoMode(s);
+  MainWindowModel model(s.st);
+  s.Answer({"2", "3"});
+  model.RunMenuItem("N2Mode6");
+  EXPECT_EQ(model.items.Tag("N2Mode6"), 2);
+  EXPECT_EQ(model.items.Hint("N2Mode6"), "3");
+  s.Answer({"1.5", "-2"});
+  model.RunMenuItem("Value2Mode1");
+  EXPECT_EQ(model.items.Hint("Value2Mode1"), "             1.50000            -2.00000");
+  const std::size_t asked = s.platform.queries.size();
+  s.Answer({"cancel"});
+  model.RunMenuItem("Value2Mode1");
+  ASSERT_EQ(s.platform.queries.size(), asked + 1);
+  EXPECT_EQ(StrToDoubleOrZero(s.platform.queries.back().text), 1.5);
 }
 
 // The four options of the tour are the values in their captions; each item
