@@ -49,6 +49,22 @@ Ties BuildTies(const net1& net) {
       mark[*w] = u;
     }
   if (t.multiple) return t;
+  bool arcs = false;
+  ForEachLine(net, [&](linesp x) { arcs = arcs || !net.L(x).edge(); });
+  t.start.assign(size + 1, 0);
+  if (!arcs) {
+    // Edges only: the output lines of a vertex are its ties already, each
+    // of weight 2 (loops left out).
+    t.to.reserve(out.adj.size());
+    for (int v = 1; v <= n; ++v) {
+      t.start[v] = t.to.size();
+      for (const std::int32_t* w = out.Begin(v); w != out.End(v); ++w)
+        if (*w != v) t.to.push_back(*w);
+    }
+    t.start[size] = t.to.size();
+    t.weight.assign(t.to.size(), 2);
+    return t;
+  }
   // Every output line u -> w (not a loop) stands at both ends; the two
   // entries of opposite arcs or of an edge then merge into one tie of 2.
   std::vector<std::size_t> rawStart(size + 1, 0);
@@ -67,7 +83,6 @@ Ties BuildTies(const net1& net) {
         raw[fill[u]++] = *w;
         raw[fill[static_cast<std::size_t>(*w)]++] = u;
       }
-  t.start.assign(size + 1, 0);
   t.to.reserve(raw.size());
   t.weight.reserve(raw.size());
   std::fill(mark.begin(), mark.end(), 0);
