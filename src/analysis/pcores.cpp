@@ -388,7 +388,8 @@ bool ValuedCorePartition(State& st, int mode, bool useMax, const ValuedCoreThres
   net1* source = st.CurrentNetwork;
   if (source == nullptr) return false;
   const vec* tv = th.vector;
-  if (tv != nullptr ? !StrictlyIncreasing(tv->p, tv->dimen) : !(th.step > 0)) return false;
+  if (tv != nullptr ? !StrictlyIncreasing(tv->p, tv->dimen) : !(th.step > 0) || std::isnan(th.first))
+    return false;
   const net1& net = *source;
   const int n = net.dimen;
   if (mode != ModeInput && mode != ModeOutput) mode = ModeAll;
@@ -439,7 +440,7 @@ bool ValuedCorePartition(State& st, int mode, bool useMax, const ValuedCoreThres
         break;
       }
       t += more * th.step;
-      while (t < next) t += th.step, ++steps;
+      if (t < next) t = next;  // the last step lost to rounding
       steps += static_cast<std::int64_t>(more);
     }
     k += steps;

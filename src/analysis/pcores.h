@@ -61,8 +61,9 @@ struct ValuedCoreThresholds {
 // its lines in `mode` (0 input, 1 output, 2 all) to vertices not yet peeled;
 // a vertex's class is the number of the threshold at which it goes. Writes
 // its table into the open report block; a new current partition. False
-// (nothing made) without a network, with a step not above 0 or a vector
-// that is empty or not strictly increasing.
+// (nothing made) without a network, with a step not above 0, a first
+// threshold that is no number, or a vector that is empty or not strictly
+// increasing.
 bool ValuedCorePartition(State& st, int mode, bool useMax, const ValuedCoreThresholds& thresholds);
 
 // True when the n values 1..n of v rise strictly (and n >= 1).

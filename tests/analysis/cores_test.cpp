@@ -218,6 +218,10 @@ TEST_F(Cores, ValuedCoreCases) {
       // wait for the threshold 3 (the scans run in vertex order).
       {"a negative line raises a sum", 3, {{1, 2, -1, true}, {2, 3, 3, true}}, false, {}, 0, 1, {0, 3, 3},
        {"            0           1     0.000 or less", "            3           2    (2.000-3.000]"}},
+      // From far below, the steps run out of precision: the jump to the
+      // next value ends anyway.
+      {"steps below the precision of the threshold", 2, {{1, 2, 1, true}}, false, {}, -1e17, 1,
+       {MissingClass, MissingClass}, {}},
       {"many small steps", 2, {{1, 2, 1000, true}}, false, {}, 0, 0.5, {2000, 2000}, {}},
   };
   for (const Case& c : cases) {
@@ -259,7 +263,8 @@ TEST_F(Cores, ValuedCoreDescriptionsAndRefusals) {
     if (l.find(" VALCORE") != std::string::npos) rows.push_back(l);
   EXPECT_EQ(rows, (std::vector<std::string>{"C 1 VALCORES 1 -0.500 0.250 max [0] (3)",
                                             "C 2 VALCORET 1 1 sum [1] (3)"}));
-  // Thresholds that do not rise, and steps not above 0, make nothing.
+  // Thresholds that do not rise, steps not above 0 and a first threshold
+  // that is no number (nothing would ever be peeled) make nothing.
   v->p[2] = 0;
   EXPECT_FALSE(ValuedCorePartition(st, ModeAll, false, th));
   th.vector = nullptr;
@@ -267,6 +272,9 @@ TEST_F(Cores, ValuedCoreDescriptionsAndRefusals) {
     th.step = step;
     EXPECT_FALSE(ValuedCorePartition(st, ModeAll, false, th));
   }
+  th.step = 1;
+  th.first = std::nan("");
+  EXPECT_FALSE(ValuedCorePartition(st, ModeAll, false, th));
   EXPECT_EQ(st.Partitions.size(), 2u);
 }
 
