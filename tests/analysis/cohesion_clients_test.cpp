@@ -12,6 +12,8 @@
 // - hubs and authorities: NetworkX scales to sum 1, ours to length 1; the
 //   test rescales. Compared on connected networks only (else the limit
 //   depends on the start).
+// - important vertices of the 2-mode network: NumPy's singular vectors of
+//   the rows-by-columns matrix, which the iteration approaches.
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -28,7 +30,9 @@ namespace {
 
 const char* kScript = R"PY(
 import math
+import numpy
 import networkx as nx
+from networkx.algorithms import bipartite
 def emit(name, G, hits=False):
     nodes = list(G.nodes())
     idx = {v: i + 1 for i, v in enumerate(nodes)}
@@ -50,20 +54,33 @@ def emit(name, G, hits=False):
         for tag, x in (("HUBS", h), ("AUTH", a)):
             s = math.sqrt(sum(x[v] ** 2 for v in nodes))
             print(tag, " ".join(repr(x[v] / s) for v in nodes))
+def emit2(name, G, rows):
+    cols = [v for v in G.nodes() if v not in set(rows)]
+    nodes = rows + cols
+    idx = {v: i + 1 for i, v in enumerate(nodes)}
+    print("G2", name, len(nodes), len(rows))
+    for u, v in G.edges():
+        a, b = sorted((idx[u], idx[v]))
+        print("E", a, b, 1)
+    B = bipartite.biadjacency_matrix(G, row_order=rows, column_order=cols).toarray()
+    U, S, Vt = numpy.linalg.svd(B)
+    print("IMP", " ".join(repr(abs(x)) for x in list(U[:, 0]) + list(Vt[0])))
 emit("karate", nx.karate_club_graph(), True)
 emit("lesmis", nx.les_miserables_graph(), True)
 emit("florentine", nx.florentine_families_graph(), True)
 for seed in (1, 2, 3):
     emit("random%d" % seed, nx.gnp_random_graph(60, 0.08, seed=seed))
     emit("directed%d" % seed, nx.gnp_random_graph(40, 0.07, seed=seed, directed=True))
+D = nx.davis_southern_women_graph()
+emit2("davis", D, [v for v, a in D.nodes(data=True) if a["bipartite"] == 0])
 print("END")
 )PY";
 
 struct Expected {
   std::string name;
-  int n = 0, directed = 0;
+  int n = 0, directed = 0, rows = 0;  // rows: the first mode of a 2-mode network
   std::vector<std::tuple<int, int, double>> lines;
-  std::vector<double> core, clust, constraint, hubs, auth;
+  std::vector<double> core, clust, constraint, hubs, auth, important;
   double transitivity = 0;
 };
 
@@ -86,9 +103,9 @@ std::vector<Expected> RunNetworkX(bool& ended) {
     std::string tag;
     in >> tag;
     if (tag == "END") ended = true;
-    if (tag == "G") {
+    if (tag == "G" || tag == "G2") {
       out.emplace_back();
-      in >> out.back().name >> out.back().n >> out.back().directed;
+      in >> out.back().name >> out.back().n >> (tag == "G" ? out.back().directed : out.back().rows);
       continue;
     }
     if (out.empty()) continue;
@@ -109,6 +126,7 @@ std::vector<Expected> RunNetworkX(bool& ended) {
     else if (tag == "CONSTR") e.constraint = numbers();
     else if (tag == "HUBS") e.hubs = numbers();
     else if (tag == "AUTH") e.auth = numbers();
+    else if (tag == "IMP") e.important = numbers();
   }
   return out;
 }
@@ -121,9 +139,18 @@ TEST_F(CohesionClients, NetworkXAgrees) {
   bool ended = false;
   const std::vector<Expected> cases = RunNetworkX(ended);
   ASSERT_TRUE(ended) << "the NetworkX script failed";
-  ASSERT_EQ(cases.size(), 9u);
+  ASSERT_EQ(cases.size(), 10u);
   for (const Expected& e : cases) {
     SCOPED_TRACE(e.name);
+    if (e.rows > 0) {
+      // Important vertices: the singular vectors of the rows-by-columns
+      // matrix, each mode at length 1.
+      net1& g = Net(e.n, e.rows);
+      for (const auto& [a, b, w] : e.lines) Edge(g, a, b, w);
+      ASSERT_TRUE(ComputeImportantVertices(st, 3, 3));
+      for (int v = 1; v <= e.n; ++v) EXPECT_NEAR(st.CurrentVector->p[v], e.important[v - 1], 1e-3) << v;
+      continue;
+    }
     net1& g = Net(e.n);
     net1& unit = Net(e.n);
     for (const auto& [a, b, w] : e.lines) {
