@@ -80,9 +80,9 @@ struct CoreHeap {
   }
 };
 
-// p of vertex u over its lines in `mode` whose other end is not removed
-// (all lines when `removed` is null): the number, the sum or the largest
-// value (from 0) of them.
+// Vertex u's lines in `mode` whose other end is not removed (pos -1; all
+// lines when pos is null): their number, sum of values and largest value
+// (from 0).
 struct Tally {
   double count = 0, sum = 0, max = 0;
 };
