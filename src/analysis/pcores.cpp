@@ -185,40 +185,81 @@ std::vector<double> DegreeCoreNumbers(const net1& net, int code, State* progress
 std::vector<double> GeneralizedCoreNumbers(const net1& net, int code, State* progress) {
   if (code >= PCoreInDegree && code <= PCoreInOutDegree) return DegreeCoreNumbers(net, code, progress);
   const int n = net.dimen;
-  std::vector<double> p(static_cast<std::size_t>(n) + 1, 0.0);
+  const std::size_t size = static_cast<std::size_t>(n) + 1;
+  std::vector<double> p(size, 0.0);
   for (int v = 1; v <= n; ++v) p[v] = Evaluate(net, code, v, nullptr);
-  CoreHeap heap{p, std::vector<std::int32_t>(static_cast<std::size_t>(n) + 1, 0),
-                std::vector<std::int32_t>(static_cast<std::size_t>(n) + 1, 0)};
+  CoreHeap heap{p, std::vector<std::int32_t>(size, 0), std::vector<std::int32_t>(size, 0)};
   for (int k = 1; k <= n; ++k) heap.Place(k, k);
   for (int k = n / 2; k >= 1; --k) heap.SiftDown(k, n);
-  const int walk = WalkMode(code);
+  const bool inOut = code == PCoreMaxInOutDegree || code == PCoreMaxInOutSum;
+  const bool maxima = code == PCoreInMax || code == PCoreOutMax || code == PCoreAllMax;
+  // The lines a removal walks: for Max(In,Out) v's output lines (input
+  // lines of their other ends) and v's input lines (their output lines),
+  // an edge in both; otherwise the walk of the code.
+  Adjacency first, second;
+  BuildAdjacency(net, inOut ? ModeOutput : WalkMode(code), WalkOrder::Any, first, true);
+  if (inOut) BuildAdjacency(net, ModeInput, WalkOrder::Any, second, true);
+  // Max(In,Out): the input and output counts (sums) over the vertices left.
+  std::vector<double> in, out;
+  if (inOut) {
+    in.assign(size, 0.0);
+    out.assign(size, 0.0);
+    for (int v = 1; v <= n; ++v) {
+      const Tally i = TallyLines(net, v, ModeInput, nullptr), o = TallyLines(net, v, ModeOutput, nullptr);
+      in[v] = code == PCoreMaxInOutDegree ? i.count : i.sum;
+      out[v] = code == PCoreMaxInOutDegree ? o.count : o.sum;
+    }
+  }
+  // Maxima: every vertex's own lines by falling value, and the first of
+  // them whose other end is left, so that a vertex's maximum is found again
+  // without rescanning its lines (each line is passed over once).
+  Adjacency own;
+  std::vector<std::size_t> top;
+  if (maxima) {
+    BuildAdjacency(net, OwnMode(code), WalkOrder::Any, own, true);
+    std::vector<std::pair<double, std::int32_t>> row;
+    for (int v = 1; v <= n; ++v) {
+      row.clear();
+      for (std::size_t e = own.start[v]; e < own.start[v + 1]; ++e) row.emplace_back(own.val[e], own.adj[e]);
+      std::sort(row.begin(), row.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+      for (std::size_t k = 0; k < row.size(); ++k) {
+        own.val[own.start[v] + k] = row[k].first;
+        own.adj[own.start[v] + k] = row[k].second;
+      }
+    }
+    top.assign(own.start.begin(), own.start.begin() + static_cast<std::ptrdiff_t>(size));
+  }
+  auto largestLeft = [&](int u) {
+    std::size_t& t = top[u];
+    while (t < own.start[u + 1] && heap.pos[own.adj[t]] < 0) ++t;
+    return t < own.start[u + 1] ? std::max(0.0, own.val[t]) : 0.0;
+  };
   for (int i = 1; i <= n; ++i) {
     if (progress != nullptr) ReportProgress(*progress, static_cast<double>(i) / n);
     const std::int32_t v = heap.slot[1];
-    const int size = n - i;
-    if (size >= 1) {
-      heap.Place(1, heap.slot[size + 1]);
-      heap.SiftDown(1, size);
+    const int left = n - i;
+    if (left >= 1) {
+      heap.Place(1, heap.slot[left + 1]);
+      heap.SiftDown(1, left);
     }
     heap.pos[v] = -1;
     const double pv = p[v];
-    ForEachLineAtVertex(net, v, walk, [&](linesp x) {
-      const lines& r = net.L(x);
-      const int u = OtherEnd(r, v);
-      if (u == v || !(p[u] > pv)) return;
-      double& pu = p[u];
-      switch (code) {
-        case PCoreInDegree: case PCoreOutDegree: case PCoreAllDegree: pu -= 1; break;
-        case PCoreInOutDegree: pu -= r.edge() ? 2 : 1; break;
-        case PCoreInSum: case PCoreOutSum: case PCoreAllSum: pu -= r.val; break;
-        case PCoreInMax: case PCoreOutMax: case PCoreAllMax:
-          if (r.val >= pu) pu = Evaluate(net, code, u, &heap.pos);
-          break;
-        default: pu = Evaluate(net, code, u, &heap.pos); break;
+    for (const Adjacency* g : {&first, inOut ? &second : nullptr}) {
+      if (g == nullptr) continue;
+      for (std::size_t e = g->start[v]; e < g->start[v + 1]; ++e) {
+        const int u = g->adj[e];
+        if (u == v || heap.pos[u] < 0) continue;
+        const double value = code == PCoreMaxInOutDegree ? 1.0 : g->val[e];
+        if (inOut) (g == &first ? in : out)[u] -= value;
+        double& pu = p[u];
+        if (!(pu > pv)) continue;
+        if (inOut) pu = std::max(in[u], out[u]);
+        else if (maxima) pu = largestLeft(u);
+        else pu -= value;
+        if (pu < pv) pu = pv;
+        heap.SiftUp(heap.pos[u]);
       }
-      if (pu < pv) pu = pv;
-      heap.SiftUp(heap.pos[u]);
-    });
+    }
   }
   return p;
 }
