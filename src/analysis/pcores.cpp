@@ -114,6 +114,24 @@ double Evaluate(const net1& net, int code, int u, const std::vector<std::int32_t
   return std::max(in.sum, out.sum);
 }
 
+}  // namespace
+
+// Each vertex's entries of a snapshot with values, by falling value.
+static void SortByFallingValue(Adjacency& g, int n) {
+  std::vector<std::pair<double, std::int32_t>> row;
+  for (int v = 1; v <= n; ++v) {
+    row.clear();
+    for (std::size_t e = g.start[v]; e < g.start[v + 1]; ++e) row.emplace_back(g.val[e], g.adj[e]);
+    std::sort(row.begin(), row.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      g.val[g.start[v] + k] = row[k].first;
+      g.adj[g.start[v] + k] = row[k].second;
+    }
+  }
+}
+
+namespace {
+
 // The degree functions 1 to 4 in linear time: vertices in bins by their
 // current value, taken from the lowest bin; a neighbour above the removed
 // vertex's value moves one bin down per line (the same numbers as the heap).
@@ -217,16 +235,7 @@ std::vector<double> GeneralizedCoreNumbers(const net1& net, int code, State* pro
   std::vector<std::size_t> top;
   if (maxima) {
     BuildAdjacency(net, OwnMode(code), WalkOrder::Any, own, true);
-    std::vector<std::pair<double, std::int32_t>> row;
-    for (int v = 1; v <= n; ++v) {
-      row.clear();
-      for (std::size_t e = own.start[v]; e < own.start[v + 1]; ++e) row.emplace_back(own.val[e], own.adj[e]);
-      std::sort(row.begin(), row.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
-      for (std::size_t k = 0; k < row.size(); ++k) {
-        own.val[own.start[v] + k] = row[k].first;
-        own.adj[own.start[v] + k] = row[k].second;
-      }
-    }
+    SortByFallingValue(own, n);
     top.assign(own.start.begin(), own.start.begin() + static_cast<std::ptrdiff_t>(size));
   }
   auto largestLeft = [&](int u) {
@@ -344,12 +353,27 @@ struct ValuedSweep {
     if (!sameWalk) BuildAdjacency(net, mode == ModeInput ? ModeOutput : ModeInput, WalkOrder::Any, walk, true);
     value.assign(static_cast<std::size_t>(n) + 1, 0.0);
     removed.assign(value.size(), 0);
+    if (useMax) SortByFallingValue();
     for (int v = 1; v <= n; ++v) value[v] = Compute(v);
     // Maxima, and sums of values of 0 or more, only fall as vertices go.
     if (!useMax)
       for (const double x : own.val) monotone = monotone && x >= 0;
   }
   const Adjacency& Walk() const { return sameWalk ? own : walk; }
+
+  // Maxima: every vertex's lines by falling value and the first of them
+  // whose other end is left, so that a maximum is found again without
+  // rescanning the vertex's lines (each line is passed over once).
+  std::vector<std::size_t> top;
+  void SortByFallingValue() {
+    vexal::SortByFallingValue(own, n);
+    top.assign(own.start.begin(), own.start.begin() + static_cast<std::ptrdiff_t>(n) + 1);
+  }
+  double LargestLeft(int v) {
+    std::size_t& t = top[v];
+    while (t < own.start[v + 1] && removed[own.adj[t]]) ++t;
+    return t < own.start[v + 1] ? own.val[t] : -kRealInfinity;
+  }
 
   double Compute(int v) const {
     double x = useMax ? -kRealInfinity : 0.0;
@@ -368,7 +392,7 @@ struct ValuedSweep {
       if (u == v || removed[u]) continue;
       const double before = value[u];
       if (!useMax) value[u] -= g.val[e];
-      else if (g.val[e] >= value[u]) value[u] = Compute(u);
+      else if (g.val[e] >= value[u]) value[u] = LargestLeft(u);
       if (t != nullptr && before > *t && value[u] <= *t) queue.push_back(u);
     }
   }

@@ -245,6 +245,71 @@ TEST_F(Cores, ValuedCoreCases) {
   }
 }
 
+// The peeling as the rule states it: cyclic scans in vertex order that
+// recount every value over the lines to vertices not yet peeled.
+std::vector<std::int32_t> PlainValuedCore(const net1& g, int mode, bool useMax, double first, double step) {
+  const int n = g.dimen;
+  std::vector<char> removed(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<std::int32_t> cls(static_cast<std::size_t>(n) + 1, 0);
+  auto value = [&](int v) {
+    double x = useMax ? -1e15 : 0;
+    ForEachLineAtVertex(g, v, mode, [&](linesp e) {
+      const lines& r = g.L(e);
+      if (!removed[OtherEnd(r, v)]) x = useMax ? std::max(x, r.val) : x + r.val;
+    });
+    return x;
+  };
+  double t = first;
+  int k = 0, left = n;
+  for (;;) {
+    double next = 1e15;
+    for (bool again = true; again;) {
+      again = false;
+      next = 1e15;
+      for (int v = 1; v <= n; ++v) {
+        if (removed[v]) continue;
+        const double x = value(v);
+        if (x <= t) {
+          removed[v] = 1;
+          cls[v] = k;
+          --left;
+          again = true;
+        } else {
+          next = std::min(next, x);
+        }
+      }
+    }
+    if (left == 0) break;
+    while (t < next) t += step, ++k;
+  }
+  return cls;
+}
+
+TEST_F(Cores, ValuedCoresMatchPlainScansOnRandomNetworks) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 18; ++round) {
+    const int n = 8 + round;
+    net1& g = Net(n);
+    const bool negative = round % 3 == 0;
+    std::uniform_int_distribution<int> vertex(1, n), value(negative ? -3 : 0, 6), kind(0, 4);
+    for (int k = 0; k < 3 * n; ++k) {
+      const int a = vertex(rng), b = kind(rng) == 0 ? a : vertex(rng);
+      AddLine(g, a, b, 1, 1, value(rng) / 2.0, kind(rng) < 2, {}, 0);
+    }
+    for (int mode : {ModeInput, ModeOutput, ModeAll})
+      for (bool useMax : {false, true}) {
+        ValuedCoreThresholds th;
+        th.first = -1;
+        th.step = 0.5;
+        st.CurrentNetwork = &g;
+        ASSERT_TRUE(ValuedCorePartition(st, mode, useMax, th));
+        const std::vector<std::int32_t> want = PlainValuedCore(g, mode, useMax, -1, 0.5);
+        EXPECT_EQ(Classes(*st.CurrentPartition), std::vector<std::int32_t>(want.begin() + 1, want.end()))
+            << "round " << round << " mode " << mode << (useMax ? " max" : " sum");
+      }
+  }
+}
+
 TEST_F(Cores, ValuedCoreDescriptionsAndRefusals) {
   Build(Net(3), {{1, 2, 1, true}, {2, 3, 1, false}});
   ValuedCoreThresholds th;
