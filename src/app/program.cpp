@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include "app/menu_blockmodel.h"
+
 #include "app/menu_file.h"
 
 #include <QLabel>
@@ -171,6 +173,8 @@ bool Program::Create() {
   ConnectBlockmodelWindows(*main_, *oneMode, *twoMode);
   Add(std::move(colourList), true);
 
+  MainWindowModel& mainModel = main_->Model();
+  options->SetBalanceHandler([&mainModel] { mainModel.RunMenuItemGuarded(kBalanceCommand); });
   main_->showOptions = [options](OptionsPage page) {
     options->ShowPanel(OptionsPanelOf(page));
     return true;
