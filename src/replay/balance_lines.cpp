@@ -17,10 +17,12 @@ void RegisterBalanceMacroLines(MacroInterpreters& reg) {
     const std::string which = line.keyword.size() > 7 ? line.keyword.substr(7, 2) : "";
     SignedArguments a;
     a.repetitions = line.Int(2);
-    a.alpha = line.Real(3);
+    // The panel holds its reals in single precision: the line's values run
+    // as the panel would have run them.
+    a.alpha = static_cast<double>(static_cast<float>(line.Real(3)));
     a.nullBlocks = line.Int(4);
     a.minSize = line.Int(5);
-    a.penalty = line.Real(7);
+    a.penalty = static_cast<double>(static_cast<float>(line.Real(7)));
     SignedWorker w = SignedWorker::Balance;
     if (which == "2M") {
       w = SignedWorker::TwoMode;

@@ -526,6 +526,28 @@ TEST_F(SignedTest, PrespecifiedModelCells) {
 
 // ---- Refusals ----
 
+// The panel keeps its reals in single precision; text that is no number
+// reads as 0.
+TEST_F(SignedTest, PanelFieldsAreReadAsThePanelKeepsThem) {
+  Options& o = st.options;
+  o.Edit10 = "abc";
+  o.alpha = "0.3";
+  o.Edit11 = "2";
+  o.Edit12 = "x";
+  o.Edit13 = "3";
+  o.Edit14 = "0.1";
+  o.RadioGroup2 = 2;
+  const SignedArguments a = SignedArgumentsFromOptions(st);
+  EXPECT_EQ(a.repetitions, 0);
+  EXPECT_EQ(a.alpha, static_cast<double>(0.3f));
+  EXPECT_NE(a.alpha, 0.3);
+  EXPECT_EQ(a.minSize, 2);
+  EXPECT_EQ(a.minColSize, 0);
+  EXPECT_EQ(a.nullBlocks, 3);
+  EXPECT_EQ(a.penalty, static_cast<double>(0.1f));
+  EXPECT_EQ(a.location, 2);
+}
+
 TEST_F(SignedTest, BadInputIsRefusedBeforeAnythingIsMade) {
   struct Case {
     const char* name;
