@@ -58,17 +58,25 @@ class BlockSearch {
   void VertexSums(int v);
   void Place(int v, int cluster, double sign);
   char ModelCell(int i, int j) const;
+  // The penalty term of a null block, kept per cell as the sizes change.
+  double PenaltyTerm(int i, int j) const {
+    const double share = TwoMode() ? static_cast<double>(rsize_[i]) * csize_[j] / blocksSpan_
+                                   : static_cast<double>(rsize_[i]) * rsize_[j] / blocksSpan_;
+    return s_.penalty * (1 - share);
+  }
+  void PenaltyRow(int i) {
+    for (int j = 0; j < cols_; ++j) penalty_[Cell(i, j)] = PenaltyTerm(i, j);
+  }
+  void PenaltyColumn(int j) {
+    for (int i = 0; i < rows_; ++i) penalty_[Cell(i, j)] = PenaltyTerm(i, j);
+  }
   double NullError(int i, int j) const {
-    const double share = TwoMode() ? static_cast<double>(rsize_[i]) * csize_[j] /
-                                         (static_cast<double>(m_) * (n_ - m_))
-                                   : static_cast<double>(rsize_[i]) * rsize_[j] /
-                                         (static_cast<double>(n_) * n_);
-    return (1 - s_.alpha) * pos_[Cell(i, j)] + s_.alpha * neg_[Cell(i, j)] +
-           s_.penalty * (1 - share);
+    return (1 - s_.alpha) * pos_[Cell(i, j)] + s_.alpha * neg_[Cell(i, j)] + penalty_[Cell(i, j)];
   }
   double SignedError(int i, int j) const {
     return std::min((1 - s_.alpha) * pos_[Cell(i, j)], s_.alpha * neg_[Cell(i, j)]);
   }
+  double NonNullError(int i, int j) const;
   double CellError(int i, int j) const;
   double TotalError();
   bool Pass();
@@ -92,6 +100,8 @@ class BlockSearch {
   std::vector<double> pos_, neg_;
   std::vector<char> null_;
   std::vector<std::pair<double, int>> candidates_;
+  std::vector<double> nullError_, penalty_;
+  double blocksSpan_ = 1;  // the number of cells of the whole matrix
   std::vector<char> grid_;  // rows_ x cols_ model cells
   // Lines by vertex: those adding to the vertex's row of the blocks (out),
   // those adding to its column (in), with the other end; loops apart.
@@ -118,6 +128,8 @@ BlockSearch::BlockSearch(State& st, const net1& net, const clu1& given, const Bl
   pos_.assign(static_cast<std::size_t>(rows_) * cols_, 0);
   neg_ = pos_;
   null_.assign(pos_.size(), 0);
+  penalty_.assign(pos_.size(), 0);
+  blocksSpan_ = TwoMode() ? static_cast<double>(m_) * (n_ - m_) : static_cast<double>(n_) * n_;
   stamp_.assign(static_cast<std::size_t>(kr_ + kc_) + 1, 0);
   outPos_.assign(static_cast<std::size_t>(cols_), 0);
   outNeg_ = outPos_;
@@ -191,6 +203,7 @@ void BlockSearch::BlockSums() {
     add(RowOf(tail), ColOf(head));
     if (l.edge()) add(RowOf(head), ColOf(tail));
   });
+  for (int i = 0; i < rows_; ++i) PenaltyRow(i);
 }
 
 // The vertex's lines summed by the cluster of the other end.
@@ -220,6 +233,7 @@ void BlockSearch::Place(int v, int cluster, double sign) {
     if (IsRow(v)) {
       const int r = cluster - 1;
       rsize_[r] += static_cast<int>(sign);
+      PenaltyRow(r);
       for (int c = 0; c < cols_; ++c) {
         pos_[Cell(r, c)] += sign * outPos_[c];
         neg_[Cell(r, c)] += sign * outNeg_[c];
@@ -227,6 +241,7 @@ void BlockSearch::Place(int v, int cluster, double sign) {
     } else {
       const int c = cluster - kr_ - 1;
       csize_[c] += static_cast<int>(sign);
+      PenaltyColumn(c);
       for (int r = 0; r < rows_; ++r) {
         pos_[Cell(r, c)] += sign * inPos_[r];
         neg_[Cell(r, c)] += sign * inNeg_[r];
@@ -236,6 +251,8 @@ void BlockSearch::Place(int v, int cluster, double sign) {
   }
   const int y = cluster - 1;
   rsize_[y] += static_cast<int>(sign);
+  PenaltyRow(y);
+  PenaltyColumn(y);
   for (int i = 0; i < rows_; ++i) {
     pos_[Cell(y, i)] += sign * outPos_[i];
     neg_[Cell(y, i)] += sign * outNeg_[i];
@@ -251,6 +268,12 @@ char BlockSearch::ModelCell(int i, int j) const {
   return c == '0' || c == 'P' || c == 'N' ? c : ' ';
 }
 
+double BlockSearch::NonNullError(int i, int j) const {
+  if (s_.kind == BlockKind::Relaxed && s_.positiveDiagonal && i == j)
+    return s_.alpha * neg_[Cell(i, j)];
+  return SignedError(i, j);
+}
+
 double BlockSearch::CellError(int i, int j) const {
   if (Prespecified()) {
     switch (ModelCell(i, j)) {
@@ -261,35 +284,54 @@ double BlockSearch::CellError(int i, int j) const {
     }
   }
   if (null_[Cell(i, j)]) return NullError(i, j);
-  if (s_.kind == BlockKind::Relaxed && s_.positiveDiagonal && i == j)
-    return s_.alpha * neg_[Cell(i, j)];
-  return SignedError(i, j);
+  return NonNullError(i, j);
 }
 
 double BlockSearch::TotalError() {
-  if (!Prespecified()) {
-    std::fill(null_.begin(), null_.end(), 0);
-    if (s_.nullBlocks > 0) {
-      // The cells of the smallest null-block errors, the first in row-major
-      // order among equal ones, become the null blocks.
-      candidates_.clear();
-      for (int i = 0; i < rows_; ++i)
-        for (int j = 0; j < cols_; ++j) {
-          const bool allowed = TwoMode() || s_.location == 0 ||
-                               (s_.location == 1 ? i == j : i != j);
-          if (allowed) candidates_.emplace_back(NullError(i, j), static_cast<int>(Cell(i, j)));
-        }
-      const std::size_t take =
-          std::min(static_cast<std::size_t>(s_.nullBlocks), candidates_.size());
-      if (take < candidates_.size())
-        std::nth_element(candidates_.begin(), candidates_.begin() + static_cast<long>(take),
-                         candidates_.end());
-      for (std::size_t q = 0; q < take; ++q) null_[candidates_[q].second] = 1;
-    }
+  if (Prespecified() || s_.nullBlocks <= 0) {
+    if (!Prespecified()) std::fill(null_.begin(), null_.end(), 0);
+    double total = 0;
+    for (int i = 0; i < rows_; ++i)
+      for (int j = 0; j < cols_; ++j) total += CellError(i, j);
+    return total;
   }
+  // The cells of the smallest null-block errors, the first in row-major
+  // order among equal ones, become the null blocks: a sorted selection of
+  // the few wanted, or a partial sort when many are.
+  std::fill(null_.begin(), null_.end(), 0);
+  nullError_.resize(pos_.size());
+  candidates_.clear();
+  std::size_t allowedCells = 0;
+  const std::size_t wanted = static_cast<std::size_t>(s_.nullBlocks);
+  const bool few = wanted <= 32;
+  for (int i = 0; i < rows_; ++i)
+    for (int j = 0; j < cols_; ++j) {
+      if (!(TwoMode() || s_.location == 0 || (s_.location == 1 ? i == j : i != j))) continue;
+      ++allowedCells;
+      const std::size_t c = Cell(i, j);
+      const double e = nullError_[c] = NullError(i, j);
+      if (!few) {
+        candidates_.emplace_back(e, static_cast<int>(c));
+      } else if (candidates_.size() < wanted) {
+        auto at = std::upper_bound(candidates_.begin(), candidates_.end(), std::make_pair(e, static_cast<int>(c)));
+        candidates_.insert(at, {e, static_cast<int>(c)});
+      } else if (e < candidates_.back().first) {
+        candidates_.pop_back();
+        auto at = std::upper_bound(candidates_.begin(), candidates_.end(), std::make_pair(e, static_cast<int>(c)));
+        candidates_.insert(at, {e, static_cast<int>(c)});
+      }
+    }
+  const std::size_t take = std::min(wanted, allowedCells);
+  if (!few && take < candidates_.size())
+    std::nth_element(candidates_.begin(), candidates_.begin() + static_cast<long>(take),
+                     candidates_.end());
+  for (std::size_t q = 0; q < take; ++q) null_[candidates_[q].second] = 1;
   double total = 0;
   for (int i = 0; i < rows_; ++i)
-    for (int j = 0; j < cols_; ++j) total += CellError(i, j);
+    for (int j = 0; j < cols_; ++j) {
+      const std::size_t c = Cell(i, j);
+      total += null_[c] ? nullError_[c] : NonNullError(i, j);
+    }
   return total;
 }
 
