@@ -4,6 +4,7 @@
 // kept one, the block searches choosing the null blocks one by one. Both run
 // from the same seed and must give the same partitions (checked).
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -169,28 +170,47 @@ struct PlainBalance {
   }
 };
 
+// Runs both sides on fresh states, keeps the best of three times each, and
+// checks that they made the same partitions.
+template <class Prepare, class Ours, class Plain>
+void Compare(const char* name, Prepare prepare, Ours ours, Plain plain) {
+  double tOurs = 1e300, tPlain = 1e300;
+  std::vector<intarray> a, b;
+  for (int run = 0; run < 3; ++run) {
+    {
+      vexal::ScriptedPlatform p;
+      vexal::State st(p);
+      prepare(st);
+      const std::size_t from = st.Partitions.size();
+      const auto t0 = std::chrono::steady_clock::now();
+      ours(st);
+      tOurs = std::min(tOurs, bench::SecondsSince(t0));
+      a = Made(st, from);
+    }
+    {
+      vexal::ScriptedPlatform p;
+      vexal::State st(p);
+      prepare(st);
+      const auto t0 = std::chrono::steady_clock::now();
+      b = plain(st);
+      tPlain = std::min(tPlain, bench::SecondsSince(t0));
+    }
+    if (a != b)
+      std::printf("NOTE %s: the plain search gave other partitions (%zu against %zu)\n", name,
+                  a.size(), b.size());
+  }
+  bench::Ratio(name, tOurs, "plain", tPlain, 3);
+}
+
 void BalanceCase() {
   const int n = 1000, k = 5, R = 5;
-  double ours = 0, plain = 0;
-  std::vector<intarray> a, b;
-  {
-    vexal::ScriptedPlatform p;
-    vexal::State st(p);
-    Setup(st, n, 0, 10000, k, 1);
-    const std::size_t from = st.Partitions.size();
-    ours = bench::Best(1, [&] { vexal::BalancePartition(st, R, 1, 0.5); });
-    a = Made(st, from);
-  }
-  {
-    vexal::ScriptedPlatform p;
-    vexal::State st(p);
-    Setup(st, n, 0, 10000, k, 1);
-    PlainBalance ref(st, k, 1, 0.5);
-    const intarray given = st.CurrentPartition->p;
-    plain = bench::Best(1, [&] { b = ref.Run(given, R); });
-  }
-  if (a != b) std::printf("NOTE balance: the plain search gave other partitions (%zu against %zu)\n", a.size(), b.size());
-  bench::Ratio("balance", ours, "plain", plain, 3);
+  Compare(
+      "balance", [&](vexal::State& st) { Setup(st, n, 0, 10000, k, 1); },
+      [&](vexal::State& st) { vexal::BalancePartition(st, R, 1, 0.5); },
+      [&](vexal::State& st) {
+        PlainBalance ref(st, k, 1, 0.5);
+        return ref.Run(st.CurrentPartition->p, R);
+      });
 }
 
 // ---- The block searches, plainly ----
@@ -382,30 +402,17 @@ struct PlainBlocks {
 
 void BlockCase(const char* name, int rows, int columns, int kr, int kc, int nullBlocks, int R) {
   const bool twoMode = columns > 0;
-  double ours = 0, plain = 0;
-  std::vector<intarray> a, b;
-  {
-    vexal::ScriptedPlatform p;
-    vexal::State st(p);
-    Setup(st, rows, columns, 10000, kr, kc);
-    const std::size_t from = st.Partitions.size();
-    ours = bench::Best(1, [&] {
-      if (twoMode) vexal::BalanceTwoMode(st, R, nullBlocks, 1, 0.5, 0.01, 1);
-      else vexal::BalanceRelaxed(st, R, nullBlocks, 1, 0.5, 0.01, 0, false);
-    });
-    a = Made(st, from);
-  }
-  {
-    vexal::ScriptedPlatform p;
-    vexal::State st(p);
-    Setup(st, rows, columns, 10000, kr, kc);
-    PlainBlocks ref(st, rows, kr, kc, nullBlocks);
-    // Loops: the benchmark networks have none.
-    const intarray given = st.CurrentPartition->p;
-    plain = bench::Best(1, [&] { b = ref.Run(given, R); });
-  }
-  if (a != b) std::printf("NOTE %s: the plain search gave other partitions (%zu against %zu)\n", name, a.size(), b.size());
-  bench::Ratio(name, ours, "plain", plain, 3);
+  Compare(
+      name, [&](vexal::State& st) { Setup(st, rows, columns, 10000, kr, kc); },
+      [&](vexal::State& st) {
+        if (twoMode) vexal::BalanceTwoMode(st, R, nullBlocks, 1, 0.5, 0.01, 1);
+        else vexal::BalanceRelaxed(st, R, nullBlocks, 1, 0.5, 0.01, 0, false);
+      },
+      [&](vexal::State& st) {
+        // The benchmark networks have no loops.
+        PlainBlocks ref(st, rows, kr, kc, nullBlocks);
+        return ref.Run(st.CurrentPartition->p, R);
+      });
 }
 
 }  // namespace
