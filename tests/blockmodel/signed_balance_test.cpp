@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -246,6 +247,42 @@ TEST_F(SignedTest, BlockmodelsReachTheSmallestErrorOnSmallNetworks) {
     ASSERT_EQ(o.errors.size(), made.size()) << c.name;
     for (std::size_t q = 0; q < made.size(); ++q)
       EXPECT_NEAR(o.errors[q], o.minimum, 1e-9) << c.name << ", solution " << q + 1;
+    // The best error the moves kept up to date is the one a recount of the
+    // block sums of the result gives (its analysis block comes last).
+    std::string kept, recounted;
+    for (const std::string& l : ReportFrom(workerFrom)) {
+      const std::size_t at = l.find(" with total inconsistency measure ");
+      if (at != std::string::npos && l.rfind(" Partitions", 0) != 0)
+        kept = l.substr(at + 34, l.find(" found.") - at - 34);
+      if (two && l.find(" inconsistencies found.") != std::string::npos)
+        kept = l.substr(l.find(" with ") + 6, l.find(" inconsistencies") - l.find(" with ") - 6);
+      if (l.rfind(" Total inconsistency measure: ", 0) == 0) recounted = l.substr(30);
+    }
+    EXPECT_FALSE(kept.empty()) << c.name;
+    EXPECT_EQ(kept, recounted) << c.name;
+    EXPECT_NEAR(std::stod(recounted), o.minimum, 1e-5) << c.name;
+  }
+}
+
+// More null blocks than the location allows: every allowed block is null.
+TEST_F(SignedTest, NullBlocksBeyondTheAllowedCells) {
+  for (const int location : {0, 1, 2}) {
+    Net(4, {{1, 2, 1, true}, {3, 4, -1, true}, {1, 3, 2, false}});
+    Partition({1, 1, 2, 2});
+    SignedArguments a;
+    a.repetitions = 1;
+    a.minSize = 2;
+    a.nullBlocks = 100;
+    a.location = location;
+    a.relaxed = true;
+    ASSERT_TRUE(Run(SignedWorker::Relaxed, a));
+    const std::vector<std::string> want[] = {{"   1  0  0", "   2  0  0"},
+                                             {"   1  0  P", "   2  P  0"},
+                                             {"   1  P  0", "   2  0  N"}};
+    const auto r = ReportFrom(workerFrom);
+    const auto at = std::find(r.begin(), r.end(), " Best fitting blocks:");
+    ASSERT_LT(at + 3, r.end());
+    EXPECT_EQ(std::vector<std::string>(at + 2, at + 4), want[location]) << location;
   }
 }
 
@@ -366,6 +403,9 @@ TEST_F(SignedTest, BalanceEdgeCases) {
         EXPECT_LE(cl, next) << c.name;
         if (cl == next) ++next;
       }
+    }
+    if (c.start.size() == 8) {
+      EXPECT_TRUE(ReportHas("Number of clusters: 7, alpha: 0.500, min size of clusters: 0", from));
     }
     if (c.summary != nullptr) {
       EXPECT_TRUE(ReportHas(c.summary, from)) << c.name;
