@@ -188,6 +188,7 @@ void RegisterMenuCommands(CommandRegistry& r) {
   r.Register("Options5",
              [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::Constraint); });
   r.Register("Fragment1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::Fragment); });
+  r.Register("Balance1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::Signed); });
   r.Register("RepeatLastCommandComplete1",
              [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::Repeat); });
 

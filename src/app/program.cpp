@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include "app/menu_blockmodel.h"
+
 #include "app/menu_file.h"
 
 #include <QLabel>
@@ -171,6 +173,10 @@ bool Program::Create() {
   ConnectBlockmodelWindows(*main_, *oneMode, *twoMode);
   Add(std::move(colourList), true);
 
+  // The panel's RUN runs as a menu item of the main window, whose selectors
+  // then show the partitions made.
+  MainWindow* mainWindow = main_;
+  options->SetBalanceHandler([mainWindow] { mainWindow->RunItem(kBalanceCommand); });
   main_->showOptions = [options](OptionsPage page) {
     options->ShowPanel(OptionsPanelOf(page));
     return true;

@@ -19,6 +19,7 @@ void RegisterFileMacroLines(MacroInterpreters& reg);      // file_lines.cpp
 void RegisterSceneMacroLines(MacroInterpreters& reg);     // scene_lines.cpp
 void RegisterStructureMacroLines(MacroInterpreters& reg); // structure_lines.cpp
 void RegisterCoresCohesionMacroLines(MacroInterpreters& reg);  // cohesion_b_lines.cpp
+void RegisterBalanceMacroLines(MacroInterpreters& reg);   // balance_lines.cpp
 
 void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterObjectMacroLines(reg);
@@ -34,6 +35,7 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterSceneMacroLines(reg);
   RegisterStructureMacroLines(reg);
   RegisterCoresCohesionMacroLines(reg);
+  RegisterBalanceMacroLines(reg);
 }
 
 }  // namespace vexal

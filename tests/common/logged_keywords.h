@@ -20,6 +20,10 @@ namespace vexal::test {
 
 inline constexpr std::string_view kLoggedKeywords[] = {
     "C ADDP",
+    "C BALANCE",
+    "C BALANCE1M",
+    "C BALANCE1P",
+    "C BALANCE2M",
     "C BIN",
     "C BINCLS",
     "C CAN",

@@ -538,6 +538,34 @@ TEST_F(ProgramTest, OptionsMenuOpensTheOptionsDialogOnOnePanel) {
   EXPECT_EQ(program->Window("Form11")->windowTitle(), "Vexal");
 }
 
+// Operations > Balance* shows the signed-graphs panel; its RUN partitions the
+// current signed network and the partition selector shows the last result.
+TEST_F(ProgramTest, BalanceRunsFromTheSignedGraphsPanel) {
+  ASSERT_TRUE(Start());
+  auto* options = dynamic_cast<OptionsDialog*>(program->Window("Form9"));
+  ASSERT_NE(options, nullptr);
+  net1* net = AddNetwork("1. signed (3)");
+  AddLine(*net, 1, 2, 1, 1, 1.0, true, {}, 0);
+  AddLine(*net, 2, 3, 1, 1, -1.0, true, {}, 0);
+  clu1* given = NewPartition(*st, 3, true);
+  given->p = {0, 1, 2, 1};
+  given->vsebina = "1. given (3)";
+  st->options.Edit10 = "5";
+  RefreshObjectCombos(*st);
+  main->SyncAll();
+  main->RunItem("Balance1");
+  EXPECT_TRUE(options->isVisible());
+  EXPECT_EQ(options->VisiblePanel(), OptionsPanel::Signed);
+  auto* run = options->findChild<QPushButton*>("Button6");
+  ASSERT_NE(run, nullptr);
+  run->click();
+  ASSERT_GE(st->Partitions.size(), 2u);
+  EXPECT_EQ(st->CurrentPartition, st->Partitions.back().get());
+  EXPECT_EQ(st->CurrentPartition->p, (std::vector<std::int32_t>{0, 1, 1, 2}));
+  EXPECT_EQ(main->Combo("Clustering")->currentText().toStdString(), st->CurrentPartition->vsebina);
+  EXPECT_TRUE(platform->Texts().empty());
+}
+
 // Tools > Remove Program: the list of the user programs covers the panels;
 // a double click on a line asks and removes that program.
 TEST_F(ProgramTest, ProgramListCoversThePanelsAndADoubleClickRemoves) {
