@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ class AnsweringPlatform : public vexal::ScriptedPlatform {
   vexal::Button Message(const vexal::MessageRequest& r) override {
     ++shown;
     last = r.text;
+    texts.insert(r.text);
     return r.buttons.empty() ? vexal::Button::Ok : r.buttons.front();
   }
   std::optional<std::string> InputQuery(const vexal::InputRequest&) override { return {}; }
@@ -44,6 +46,7 @@ class AnsweringPlatform : public vexal::ScriptedPlatform {
   }
   int shown = 0;
   std::string last;  // the text of the last message, for a look at a finding
+  std::set<std::string> texts;  // every message shown
 };
 
 // Ends the run with the line of the check that failed, so that a crash

@@ -102,6 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fuzz::Session b;
   Play(b, first, second);
-  fuzz::Check(CommandLines(first) == CommandLines(second));
+  // A log may name an object that was there before it began (a line counting
+  // back from the newest object reaches one): replaying it needs that object
+  // as a parameter, which the answering platform cannot name, so the replay
+  // ends there with a message.
+  if (b.platform.texts.count("Error Executing Macro File!") == 0)
+    fuzz::Check(CommandLines(first) == CommandLines(second));
   return 0;
 }

@@ -236,8 +236,11 @@ void Writer::WriteVertices() {
       // A reader gives a vertex line without a description of its own the
       // description of the line before. After a described vertex the line
       // names the default shape instead, which draws the same and keeps the
-      // description from spreading to every later vertex.
-      if (!carried.empty()) {
+      // description from spreading to every later vertex. Once the default
+      // shape is what spreads, a further line needs nothing: writing it again
+      // would make a saved file differ from the same network saved after
+      // reading it back.
+      if (!carried.empty() && (st_.options.CheckBox17 || carried != kDefaultShapeDescription)) {
         out_.Text(kDefaultShapeDescription);
         carried = kDefaultShapeDescription;
       }

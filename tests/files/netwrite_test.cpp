@@ -260,6 +260,10 @@ TEST_F(NetWrite, UndescribedVerticesStayUndescribedWhenReadBack) {
     EXPECT_EQ(r.VertexDescription(1), " box ic Red");
     for (int v : {2, 3, 4, 6}) EXPECT_EQ(r.VertexDescription(v), " ellipse") << v << complete;
     EXPECT_EQ(r.VertexDescription(5), " triangle");
+    // Saving what was read back gives the same file again.
+    const std::string again = Path(complete ? "c2.net" : "d2.net");
+    ASSERT_TRUE(WriteNetworkFile(st, *st.CurrentNetwork, again, FileArcsEdges));
+    EXPECT_EQ(ReadFile(again), ReadFile(name)) << complete;
   }
   // Undescribed vertices before any description are written as they are.
   net1& h = *st.NewEmptyNetwork(3, 0);
