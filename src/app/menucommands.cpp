@@ -26,6 +26,8 @@
 
 namespace vexal {
 
+void RegisterCohesionACommands(CommandRegistry& registry);  // menu_cohesion_a.cpp
+
 namespace {
 
 MainWindowHost* Host(CommandContext& ctx) {
@@ -166,6 +168,7 @@ void RegisterMenuCommands(CommandRegistry& r) {
   RegisterBlockmodelCommands(r);
   RegisterToolsCommands(r);
   RegisterStructureCommands(r);
+  RegisterCohesionACommands(r);
   // Options menu.
   r.Register("ReadOptions1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::ReadSave); });
   r.Register("Blockmodel1",
