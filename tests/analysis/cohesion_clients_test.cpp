@@ -80,18 +80,9 @@ std::vector<T> Numbers(std::istream& in) {
 }
 
 std::vector<Case> RunNetworkX(const std::string& folder, bool& ended) {
-  const std::string file = folder + "/cohesion.py";
-  FILE* f = std::fopen(file.c_str(), "w");
-  std::fputs(kScript, f);
-  std::fclose(f);
-  FILE* pipe = popen(("/usr/bin/python3 " + file + " 2>/dev/null").c_str(), "r");
+  const std::string all = RunPythonScript(folder + "/cohesion.py", kScript);
   std::vector<Case> out;
   ended = false;
-  if (pipe == nullptr) return out;
-  std::string all;
-  char buf[1 << 16];
-  while (std::fgets(buf, sizeof buf, pipe) != nullptr) all += buf;
-  pclose(pipe);
   std::istringstream lines(all);
   for (std::string line; std::getline(lines, line);) {
     std::istringstream in(line);
