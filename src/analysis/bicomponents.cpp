@@ -25,28 +25,55 @@ constexpr int kLargestRelation = 65535;
 
 std::string Num(std::int64_t x) { return std::to_string(x); }
 
-// Every vertex's lines in ring order, as (other end, line).
+// Every vertex's lines in ring order (the newest first, then the others
+// from the oldest on), as (other end, line).
+struct RingEntry {
+  std::int32_t other;
+  linesp line;
+};
 struct RingSnapshot {
   std::vector<std::size_t> start;
-  std::vector<std::int32_t> other;
-  std::vector<linesp> line;
+  std::vector<RingEntry> e;
 };
 
 void TakeRings(const net1& net, RingSnapshot& g) {
   const int n = net.dimen;
   g.start.assign(static_cast<std::size_t>(n) + 2, 0);
-  g.other.clear();
-  g.line.clear();
-  g.other.reserve(2 * net.LineCount());
-  g.line.reserve(2 * net.LineCount());
-  for (int v = 1; v <= n; ++v) {
-    g.start[v] = g.other.size();
-    ForEachLineAtVertex(net, v, ModeAll, [&](linesp x) {
-      g.other.push_back(OtherEnd(net.L(x), v));
-      g.line.push_back(x);
+  // Rings that no command has threaded anew run in slot order (each line
+  // followed by a later one, the newest back to the oldest): then a scan of
+  // the slots, which reads the line records one after another, gives every
+  // ring's order but for its newest line, which moves to the front.
+  bool slotOrder = true;
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    const int i = r.i(), j = r.j();
+    slotOrder = slotOrder && (r.nexti > x || net.vl[i] == x);
+    ++g.start[static_cast<std::size_t>(i) + 1];
+    if (i == j) return;
+    slotOrder = slotOrder && (r.nextj > x || net.vl[j] == x);
+    ++g.start[static_cast<std::size_t>(j) + 1];
+  });
+  for (int v = 1; v <= n + 1; ++v) g.start[v] += g.start[v - 1];
+  g.e.resize(g.start[n + 1]);
+  if (slotOrder) {
+    std::vector<std::size_t> fill(g.start.begin(), g.start.end());
+    ForEachLine(net, [&](linesp x) {
+      const lines& r = net.L(x);
+      const int i = r.i(), j = r.j();
+      g.e[fill[i]++] = {j, x};
+      if (i != j) g.e[fill[j]++] = {i, x};
     });
+    for (int v = 1; v <= n; ++v) {
+      const auto b = g.e.begin() + static_cast<std::ptrdiff_t>(g.start[v]);
+      const auto e = g.e.begin() + static_cast<std::ptrdiff_t>(g.start[v + 1]);
+      if (b != e) std::rotate(b, e - 1, e);
+    }
+    return;
   }
-  g.start[n + 1] = g.other.size();
+  for (int v = 1; v <= n; ++v) {
+    std::size_t k = g.start[v];
+    ForEachLineAtVertex(net, v, ModeAll, [&](linesp x) { g.e[k++] = {OtherEnd(net.L(x), v), x}; });
+  }
 }
 
 }  // namespace
@@ -99,9 +126,9 @@ int ComputeBiconnectedComponents(State& st, hier*& h, bool log, bool partitions,
       const std::int32_t v = f.v;
       bool descended = false;
       while (f.next < g.start[v + 1]) {
-        const std::size_t e = f.next++;
-        const std::int32_t w = g.other[e];
-        const linesp L = g.line[e];
+        const RingEntry& entry = g.e[f.next++];
+        const std::int32_t w = entry.other;
+        const linesp L = entry.line;
         const bool fromOtherSide = visit[w] > visit[v];
         const bool toParent = visit[w] != 0 && visit[w] < visit[v] && w == parent[v];
         if (visit[w] == 0) {

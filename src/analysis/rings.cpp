@@ -23,8 +23,8 @@ struct End {
   linesp line;
 };
 
-// Every vertex's lines that suit a mode, in the order of its sorted ring
-// (ascending neighbour), each with its other end.
+// Every vertex's lines that suit a mode, loops left out, in the order of its
+// sorted ring (ascending neighbour), each with its other end.
 struct SortedRings {
   std::vector<std::size_t> start;
   std::vector<End> e;
@@ -47,7 +47,9 @@ void TakeSortedRings(const net1& net, int mode, SortedRings& g) {
     do {
       x = Successor(net, x, v);
       const lines& r = net.L(x);
-      if (SuitsMode(r, v, mode)) g.e.push_back({OtherEnd(r, v), x});
+      // Loops are skipped by every merge: left out here, the merges need not
+      // look at the line records.
+      if (!r.loop() && SuitsMode(r, v, mode)) g.e.push_back({OtherEnd(r, v), x});
     } while (x != newest);
   }
   g.start[n + 1] = g.e.size();
@@ -144,15 +146,17 @@ void ThreeRingPass(State& st, int kind) {
     if (r.loop()) return;
     int u, v;
     LineTailHead(r, u, v);
-    auto skip = [&](const End& e) { return e.line == s || net.L(e.line).loop(); };
-    Merge(gu.Begin(u), gu.Finish(u), hv.Begin(v), hv.Finish(v), skip,
+    double found = 0;
+    Merge(gu.Begin(u), gu.Finish(u), hv.Begin(v), hv.Finish(v),
+          [s](const End& e) { return e.line == s; },
           [&](const End& a, const End& b) {
-            net.L(s).val += 1;
+            found += 1;
             if (all) {
               net.L(a.line).val += 1;
               net.L(b.line).val += 1;
             }
           });
+    if (found != 0) net.L(s).val += found;
   });
 }
 

@@ -11,6 +11,7 @@
 
 #include "fixture.h"
 #include "core/intlists.h"
+#include "core/netops.h"
 #include "objects/hierarchy.h"
 
 namespace vexal {
@@ -171,10 +172,18 @@ TEST_F(Bicomponents, ArticulationPointsOnRandomNetworks) {
       const bool cut = components(v) > all - (hasNeighbour ? 0 : 1);
       EXPECT_EQ(count.p[v] > 1, cut) << "round " << round << " vertex " << v;
     }
-    // Every non-loop line is numbered, and lines of one number share a block.
+    // Every non-loop line is numbered.
     ForEachLine(g, [&](linesp x) {
       if (!g.L(x).loop()) EXPECT_NE(g.L(x).nnum, 0);
     });
+    // Rings threaded anew (no longer in the order the lines were made) are
+    // walked as they stand: the blocks are the same.
+    const std::vector<std::int32_t> counts = count.p;
+    const double blocks = st.CommandResults[0];
+    SortLineRingsByNeighbour(st, false, false, false);
+    ComputeBiconnectedComponents(st, st.CurrentHierarchy, false, true, 2, false);
+    EXPECT_EQ(st.CurrentPartition->p, counts);
+    EXPECT_EQ(st.CommandResults[0], blocks);
   }
 }
 
