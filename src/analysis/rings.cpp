@@ -1,5 +1,6 @@
 #include "analysis/rings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,26 +34,39 @@ struct SortedRings {
   std::size_t Degree(int v) const { return start[v + 1] - start[v]; }
 };
 
-// After SortLineRingsByNeighbour, the walk from a vertex's newest line on
-// (the newest last) meets its lines by ascending neighbour.
+// The order SortLineRingsByNeighbour threads the rings in (by neighbour,
+// then relation number, the later line first), taken from one scan of the
+// line slots and a sort per vertex instead of a walk of the rings, whose
+// line records lie scattered.
 void TakeSortedRings(const net1& net, int mode, SortedRings& g) {
   const int n = net.dimen;
   g.start.assign(static_cast<std::size_t>(n) + 2, 0);
-  g.e.clear();
+  auto suits = [&](const lines& r, int v) { return SuitsMode(r, v, mode); };
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    if (r.loop()) return;  // skipped by every merge
+    if (suits(r, r.i())) ++g.start[static_cast<std::size_t>(r.i()) + 1];
+    if (suits(r, r.j())) ++g.start[static_cast<std::size_t>(r.j()) + 1];
+  });
+  for (int v = 1; v <= n + 1; ++v) g.start[v] += g.start[v - 1];
+  g.e.resize(g.start[n + 1]);
+  std::vector<std::size_t> fill(g.start.begin(), g.start.end());
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    if (r.loop()) return;
+    if (suits(r, r.i())) g.e[fill[r.i()]++] = {r.j(), x};
+    if (suits(r, r.j())) g.e[fill[r.j()]++] = {r.i(), x};
+  });
   for (int v = 1; v <= n; ++v) {
-    g.start[v] = g.e.size();
-    const linesp newest = net.vl[v];
-    if (newest == NilLine) continue;
-    linesp x = newest;
-    do {
-      x = Successor(net, x, v);
-      const lines& r = net.L(x);
-      // Loops are skipped by every merge: left out here, the merges need not
-      // look at the line records.
-      if (!r.loop() && SuitsMode(r, v, mode)) g.e.push_back({OtherEnd(r, v), x});
-    } while (x != newest);
+    End* b = g.e.data() + g.start[v];
+    End* e = g.e.data() + g.start[v + 1];
+    std::sort(b, e, [&](const End& p, const End& q) {
+      if (p.nb != q.nb) return p.nb < q.nb;
+      const std::uint16_t rp = net.L(p.line).nnum, rq = net.L(q.line).nnum;
+      if (rp != rq) return rp < rq;
+      return p.line > q.line;
+    });
   }
-  g.start[n + 1] = g.e.size();
 }
 
 // The merge of two ascending runs: entries that `skip` refuses advance their
@@ -118,6 +132,70 @@ std::string Elapsed(State& st) {
   return ElapsedText(st.CommandStartTime, st.platform.Now()).substr(0, 50);
 }
 
+// Undirected 3-rings by triangles: the merge of the sorted rings of a line
+// s = u - v pairs, for every common neighbour w, min(lines u - w, lines
+// v - w) of them, so every line between u and v gets the same count: the
+// sum over the triangles u, v, w of those minima. Each triangle of distinct
+// neighbours is found once, from its vertex of lowest rank (by degree, then
+// number) over the neighbours of higher rank, and adds its minima to its
+// three pairs; far fewer steps than one merge per line.
+void CountTrianglesOnce(net1& net, const SortedRings& g) {
+  const int n = net.dimen;
+  // Distinct neighbours, ascending, with the number of lines to each.
+  std::vector<std::size_t> start(static_cast<std::size_t>(n) + 2, 0);
+  std::vector<std::int32_t> nb;
+  std::vector<std::uint32_t> lines;
+  nb.reserve(g.e.size());
+  lines.reserve(g.e.size());
+  for (int v = 1; v <= n; ++v) {
+    start[v] = nb.size();
+    for (const End* e = g.Begin(v); e != g.Finish(v); ++e) {
+      if (nb.size() > start[v] && nb.back() == e->nb) ++lines.back();
+      else {
+        nb.push_back(e->nb);
+        lines.push_back(1);
+      }
+    }
+  }
+  start[n + 1] = nb.size();
+  auto degree = [&](int v) { return start[v + 1] - start[v]; };
+  auto above = [&](int a, int b) {  // b ranks above a
+    const std::size_t da = degree(a), db = degree(b);
+    return da < db || (da == db && a < b);
+  };
+  // The count of a pair, kept at its entry in the list of its lower end.
+  std::vector<std::uint64_t> pair(nb.size(), 0);
+  std::vector<std::int32_t> markedBy(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<std::size_t> markedAt(static_cast<std::size_t>(n) + 1, 0);
+  for (int u = 1; u <= n; ++u) {
+    for (std::size_t p = start[u]; p < start[u + 1]; ++p)
+      if (above(u, nb[p])) {
+        markedBy[nb[p]] = u;
+        markedAt[nb[p]] = p;
+      }
+    for (std::size_t p = start[u]; p < start[u + 1]; ++p) {
+      const int v = nb[p];
+      if (!above(u, v)) continue;
+      for (std::size_t q = start[v]; q < start[v + 1]; ++q) {
+        const int w = nb[q];
+        if (markedBy[w] != u || !above(v, w)) continue;
+        const std::size_t r = markedAt[w];
+        pair[p] += std::min(lines[r], lines[q]);  // u - v: through w
+        pair[q] += std::min(lines[p], lines[r]);  // v - w: through u
+        pair[r] += std::min(lines[p], lines[q]);  // u - w: through v
+      }
+    }
+  }
+  // Every line takes the count of its pair, from the list of its lower end.
+  for (int u = 1; u <= n; ++u) {
+    std::size_t p = start[u];
+    for (const End* e = g.Begin(u); e != g.Finish(u); ++e) {
+      while (nb[p] != e->nb) ++p;
+      if (above(u, e->nb) && pair[p] != 0) net.L(e->line).val += static_cast<double>(pair[p]);
+    }
+  }
+}
+
 // One pass of the 3-ring count: for every line u -> v, the merge of u's
 // lines in mode `mu` with v's lines in mode `mv`.
 void ThreeRingPass(State& st, int kind) {
@@ -133,6 +211,10 @@ void ThreeRingPass(State& st, int kind) {
   SortedRings gu, gv;
   TakeSortedRings(net, mu, gu);
   const bool same = mu == mv;
+  if (kind == kRings3Undirected) {
+    CountTrianglesOnce(net, gu);
+    return;
+  }
   if (!same) TakeSortedRings(net, mv, gv);
   const SortedRings& hv = same ? gu : gv;
   const std::size_t total = net.LineCount();

@@ -148,5 +148,40 @@ TEST_F(Rings, RandomSimpleNetworksAgainstEnumeration) {
   }
 }
 
+// Parallel lines and loops: the merge of two sorted rings pairs, for every
+// common neighbour w, as many lines as the smaller side has, so a line s
+// from u to v counts the sum over w of min(lines at u, lines at v) of the
+// kind; loops never count.
+TEST_F(Rings, RandomMultigraphsCountAsTheMergePairsLines) {
+  std::mt19937 rng(9);
+  for (int round = 0; round < 30; ++round) {
+    const int n = 3 + static_cast<int>(rng() % 8);
+    const bool undirected = round % 2 == 0;
+    std::vector<std::vector<int>> c(n + 1, std::vector<int>(n + 1, 0));
+    std::vector<Ln> lines;
+    const int m = static_cast<int>(rng() % (3 * n));
+    for (int k = 0; k < m; ++k) {
+      const int a = 1 + static_cast<int>(rng() % n), b = 1 + static_cast<int>(rng() % n);
+      lines.push_back({a, b});
+      ++c[a][b];
+      if (undirected && a != b) ++c[b][a];
+    }
+    SCOPED_TRACE(round);
+    net1& g = Net(n);
+    for (const Ln& l : lines) (undirected ? Edge : Arc)(g, l.a, l.b, 1);
+    ASSERT_TRUE(CountThreeRings(st, undirected ? kRings3Undirected : kRings3Cyclic, false));
+    std::vector<double> want;
+    for (const Ln& l : lines) {
+      int k = 0;
+      if (l.a != l.b)
+        for (int w = 1; w <= n; ++w)
+          if (w != l.a && w != l.b)
+            k += undirected ? std::min(c[l.a][w], c[l.b][w]) : std::min(c[w][l.a], c[l.b][w]);
+      want.push_back(k);
+    }
+    EXPECT_EQ(Values(g), want);
+  }
+}
+
 }  // namespace
 }  // namespace vexal
