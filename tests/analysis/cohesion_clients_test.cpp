@@ -10,8 +10,13 @@
 // - triadic_census, on directed networks and on undirected ones (an edge is
 //   a mutual dyad, as NetworkX's to_directed makes it);
 // - greedy_color with the permutation as its strategy: colours from 0, ours
-//   from 1.
+//   from 1;
+// - R sna's brokerage raw counts (w_I, w_O, b_IO, b_OI, b_O) against the five
+//   role partitions, on networks without triangles (sna counts a path whose
+//   ends are joined the other way, the census does not).
 #include <cstdio>
+#include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -173,6 +178,55 @@ TEST_F(CohesionClients, NetworkXAgrees) {
     std::copy(c.order.begin(), c.order.end(), perm->p.begin() + 1);
     ASSERT_TRUE(GreedyColoring(st));
     for (int v = 1; v <= c.n; ++v) EXPECT_EQ(st.CurrentPartition->p[v], c.colours[v - 1] + 1) << v;
+  }
+}
+
+TEST_F(CohesionClients, SnaBrokerageAgrees) {
+  if (std::system("Rscript -e 'suppressMessages(library(sna))' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "R package sna not installed (r-cran-sna)";
+  std::mt19937 rng(4);
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    // Arcs only between the odd and the even vertices: no triangles.
+    const int n = 12 + static_cast<int>(rng() % 10);
+    net1& g = Net(n);
+    std::vector<std::vector<int>> a(n + 1, std::vector<int>(n + 1, 0));
+    for (int x = 1; x <= n; x += 2)
+      for (int y = 2; y <= n; y += 2) {
+        const unsigned r = rng() % 8;
+        if (r == 0 || r == 2) a[x][y] = 1;
+        if (r == 1 || r == 2) a[y][x] = 1;
+      }
+    for (int x = 1; x <= n; ++x)
+      for (int y = 1; y <= n; ++y)
+        if (a[x][y]) Arc(g, x, y);
+    clu1* groups = NewPartition(st, n, true);
+    for (int v = 1; v <= n; ++v) groups->p[v] = 1 + static_cast<int>(rng() % 3);
+    const std::string script = (dir / "sna.R").string();
+    {
+      std::ofstream r(script);
+      r << "suppressMessages(library(sna))\nm <- matrix(c(";
+      for (int x = 1; x <= n; ++x)
+        for (int y = 1; y <= n; ++y) r << (x + y > 2 ? "," : "") << a[x][y];
+      r << "), " << n << ", " << n << ", byrow=TRUE)\ncl <- c(";
+      for (int v = 1; v <= n; ++v) r << (v > 1 ? "," : "") << groups->p[v];
+      r << ")\nwrite.table(brokerage(m, cl)$raw.nli[, 1:5], row.names=FALSE, col.names=FALSE)\n";
+    }
+    FILE* pipe = popen(("Rscript " + script + " 2>/dev/null").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, pipe) != nullptr) out += buf;
+    pclose(pipe);
+    const std::size_t before = st.Partitions.size();
+    ASSERT_TRUE(ComputeTriadsOrBrokerage(st, true, true, true));
+    std::istringstream in(out);
+    for (int v = 1; v <= n; ++v)
+      for (int role = 0; role < 5; ++role) {
+        double x = -1;
+        ASSERT_TRUE(in >> x) << "sna printed:\n" << out;
+        EXPECT_EQ(st.Partitions[before + role]->p[v], x) << "vertex " << v << " role " << role;
+      }
   }
 }
 
