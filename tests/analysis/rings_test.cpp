@@ -57,6 +57,8 @@ TEST_F(Rings, SmallCases) {
       {"two parents", 5, parents, false, true, kRings4Genealogical, {1, 1, 1, 1}},
       {"cyclic square", 4, square, false, true, kRings4Cyclic, {1, 1, 1, 1}},
       {"transitive path", 4, {{1, 2}, {2, 3}, {3, 4}, {1, 4}}, false, true, kRings4Transitive, {1, 1, 1, 1}},
+      // Two lines from 1 to 2 and a path 2 -> 3 -> 2 visit vertex 2 twice: no ring.
+      {"parallel lines are no ring", 3, {{1, 2}, {1, 2}, {2, 3}, {3, 2}}, false, true, kRings4Transitive, {0, 0, 0, 0}},
       {"shortcut of a path", 4, {{1, 2}, {2, 3}, {3, 4}, {1, 4}}, false, true, kRings4Shortcuts, {0, 0, 0, 1}},
   };
   for (const Case& c : cases) {
