@@ -163,22 +163,32 @@ void CountTrianglesOnce(net1& net, const SortedRings& g) {
     const std::size_t da = degree(a), db = degree(b);
     return da < db || (da == db && a < b);
   };
+  // The entries of each vertex that lead to a vertex of higher rank.
+  std::vector<std::size_t> upStart(static_cast<std::size_t>(n) + 2, 0);
+  std::vector<std::size_t> up;
+  up.reserve(nb.size() / 2 + 1);
+  for (int u = 1; u <= n; ++u) {
+    upStart[u] = up.size();
+    for (std::size_t p = start[u]; p < start[u + 1]; ++p)
+      if (above(u, nb[p])) up.push_back(p);
+  }
+  upStart[n + 1] = up.size();
   // The count of a pair, kept at its entry in the list of its lower end.
   std::vector<std::uint64_t> pair(nb.size(), 0);
   std::vector<std::int32_t> markedBy(static_cast<std::size_t>(n) + 1, 0);
   std::vector<std::size_t> markedAt(static_cast<std::size_t>(n) + 1, 0);
   for (int u = 1; u <= n; ++u) {
-    for (std::size_t p = start[u]; p < start[u + 1]; ++p)
-      if (above(u, nb[p])) {
-        markedBy[nb[p]] = u;
-        markedAt[nb[p]] = p;
-      }
-    for (std::size_t p = start[u]; p < start[u + 1]; ++p) {
+    for (std::size_t a = upStart[u]; a < upStart[u + 1]; ++a) {
+      markedBy[nb[up[a]]] = u;
+      markedAt[nb[up[a]]] = up[a];
+    }
+    for (std::size_t a = upStart[u]; a < upStart[u + 1]; ++a) {
+      const std::size_t p = up[a];
       const int v = nb[p];
-      if (!above(u, v)) continue;
-      for (std::size_t q = start[v]; q < start[v + 1]; ++q) {
+      for (std::size_t b = upStart[v]; b < upStart[v + 1]; ++b) {
+        const std::size_t q = up[b];
         const int w = nb[q];
-        if (markedBy[w] != u || !above(v, w)) continue;
+        if (markedBy[w] != u) continue;
         const std::size_t r = markedAt[w];
         pair[p] += std::min(lines[r], lines[q]);  // u - v: through w
         pair[q] += std::min(lines[p], lines[r]);  // v - w: through u
