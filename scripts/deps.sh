@@ -24,6 +24,7 @@ test_pkgs=(
   view3dscene
   python3-scipy
   r-cran-blockmodeling
+  r-cran-sna
 )
 bench_pkgs=(libigraph-dev python3-networkx python3-numpy python3-matplotlib python3-sklearn
             r-cran-blockmodeling)

@@ -27,6 +27,8 @@
 
 namespace vexal {
 
+void RegisterCohesionACommands(CommandRegistry& registry);  // menu_cohesion_a.cpp
+
 namespace {
 
 MainWindowHost* Host(CommandContext& ctx) {
@@ -168,6 +170,7 @@ void RegisterMenuCommands(CommandRegistry& r) {
   RegisterToolsCommands(r);
   RegisterStructureCommands(r);
   RegisterCoresCohesionCommands(r);
+  RegisterCohesionACommands(r);
   // Options menu.
   r.Register("ReadOptions1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::ReadSave); });
   r.Register("Blockmodel1",

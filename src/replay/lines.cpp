@@ -20,6 +20,7 @@ void RegisterSceneMacroLines(MacroInterpreters& reg);     // scene_lines.cpp
 void RegisterStructureMacroLines(MacroInterpreters& reg); // structure_lines.cpp
 void RegisterCoresCohesionMacroLines(MacroInterpreters& reg);  // cohesion_b_lines.cpp
 void RegisterBalanceMacroLines(MacroInterpreters& reg);   // balance_lines.cpp
+void RegisterCohesionAMacroLines(MacroInterpreters& reg); // cohesion_a_lines.cpp
 
 void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterObjectMacroLines(reg);
@@ -36,6 +37,7 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterStructureMacroLines(reg);
   RegisterCoresCohesionMacroLines(reg);
   RegisterBalanceMacroLines(reg);
+  RegisterCohesionAMacroLines(reg);
 }
 
 }  // namespace vexal

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <regex>
 
@@ -10,6 +11,20 @@
 #include "objects/clusters.h"
 
 namespace vexal {
+
+std::string RunPythonScript(const std::string& file, const char* script) {
+  FILE* f = std::fopen(file.c_str(), "w");
+  if (f == nullptr) return {};
+  std::fputs(script, f);
+  std::fclose(f);
+  FILE* pipe = popen(("/usr/bin/python3 " + file + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return {};
+  char buf[1 << 16];
+  std::string all;
+  while (std::fgets(buf, sizeof buf, pipe) != nullptr) all += buf;
+  pclose(pipe);
+  return all;
+}
 
 skupina& AnalysisTest::Cluster(std::initializer_list<int> members) {
   skupina* c = NewCluster(st);

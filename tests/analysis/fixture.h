@@ -14,6 +14,10 @@
 
 namespace vexal {
 
+// Writes the script to `file` and runs it with /usr/bin/python3; its
+// standard output (empty when it could not be started).
+std::string RunPythonScript(const std::string& file, const char* script);
+
 class AnalysisTest : public ::testing::Test {
  protected:
   void SetUp() override {

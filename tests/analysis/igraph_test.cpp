@@ -1,6 +1,7 @@
 // Cross-checks with igraph on random simple networks (fixed seeds), directed
 // and undirected: maximum flow values, the numbers of geodesics, the sizes of
-// influence domains, the diameter and the distribution of distances.
+// influence domains, the diameter and the distribution of distances; the
+// triadic census (directed), and the triangles and blocks (undirected).
 //
 // igraph counts each unordered pair once on an undirected network, where the
 // distribution here counts ordered pairs; the comparison doubles igraph's.
@@ -15,10 +16,13 @@
 #include <random>
 #include <set>
 
+#include "analysis/bicomponents.h"
 #include "analysis/distances.h"
 #include "analysis/flow.h"
 #include "analysis/geodesics.h"
 #include "analysis/influence.h"
+#include "analysis/rings.h"
+#include "analysis/triads.h"
 #endif
 
 namespace vexal {
@@ -140,6 +144,31 @@ TEST_F(IGraph, ResultsAgree) {
     EXPECT_TRUE(ReportHas(" Number of unreachable pairs: " +
                           std::to_string(static_cast<long long>(factor * unconnected))));
     igraph_vector_destroy(&hist);
+
+    if (directed) {
+      igraph_vector_t census;
+      igraph_vector_init(&census, 0);
+      igraph_triad_census(&ig.g, &census);
+      const std::array<std::uint64_t, 16> ours = CountTriads(net, nullptr, nullptr);
+      for (int t = 0; t < 16; ++t) EXPECT_EQ(static_cast<double>(ours[t]), VECTOR(census)[t]) << t;
+      igraph_vector_destroy(&census);
+    } else {
+      igraph_integer_t blocks = 0;
+      igraph_biconnected_components(&ig.g, &blocks, nullptr, nullptr, nullptr, nullptr);
+      st.CurrentNetwork = &net;
+      EXPECT_EQ(ComputeBiconnectedComponents(st, st.CurrentHierarchy, false, false, 2, true), blocks);
+      igraph_vector_int_t triangles;
+      igraph_vector_int_init(&triangles, 0);
+      igraph_list_triangles(&ig.g, &triangles);
+      st.CurrentNetwork = &net;
+      ASSERT_TRUE(CountThreeRings(st, kRings3Undirected, true));
+      double sum = 0;
+      ForEachLine(*st.CurrentNetwork, [&](linesp x) { sum += st.CurrentNetwork->L(x).val; });
+      // Each triangle passes three lines; igraph lists three vertices per triangle.
+      const double found = static_cast<double>(igraph_vector_int_size(&triangles)) / 3;
+      EXPECT_EQ(sum, 3 * found);
+      igraph_vector_int_destroy(&triangles);
+    }
   }
 }
 

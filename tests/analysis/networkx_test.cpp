@@ -146,17 +146,8 @@ std::vector<T> Numbers(std::istringstream& in) {
 }
 
 std::vector<Expected> RunNetworkX() {
-  const std::string file = ::testing::TempDir() + "vexal_nx_script.py";
-  FILE* f = std::fopen(file.c_str(), "w");
-  std::fputs(kScript, f);
-  std::fclose(f);
-  FILE* pipe = popen(("/usr/bin/python3 " + file + " 2>/dev/null").c_str(), "r");
+  const std::string all = RunPythonScript(::testing::TempDir() + "vexal_nx_script.py", kScript);
   std::vector<Expected> out;
-  if (pipe == nullptr) return out;
-  char buf[1 << 16];
-  std::string all;
-  while (std::fgets(buf, sizeof buf, pipe) != nullptr) all += buf;
-  pclose(pipe);
   std::istringstream lines(all);
   std::string line;
   bool ended = false;

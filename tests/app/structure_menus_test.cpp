@@ -66,6 +66,16 @@ void TwoMode(Session& s) {
   RefreshObjectCombos(s.st);
 }
 
+// N2: a 4-cycle of edges with a chord, current.
+void Undirected(Session& s) {
+  net1* g = s.st.NewEmptyNetwork(4, 0);
+  g->vsebina = "2. undirected (4)";
+  const int edges[][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 3}};
+  for (const auto& e : edges) AddLine(*g, e[0], e[1], 1, 1, 1.0, true, {}, 0);
+  s.st.CurrentNetwork = g;
+  RefreshObjectCombos(s.st);
+}
+
 // TwoMode with an identity permutation of its 7 vertices, current.
 void TwoModeOrdered(Session& s) {
   TwoMode(s);
@@ -108,6 +118,26 @@ const std::vector<MenuCase>& MenuCases() {
       {"SPLCMethod1", {}, "CITSPLC", Dag, {"LogarithmicWeights1"}},
       {"SPNC1", {}, "CITSPNP", Dag, {"NormalizeMax1"}},
       {"CPM1", {"Y"}, "CPM", Dag},
+      // Colourings, neighbour colours and the leader partition.
+      // Bicomponents and ring counts.
+      {"Bicomponents2", {"2", "N"}, "BIC"},
+      {"Bicomponents2", {"3", "Y"}, "BIC"},
+      {"Out2", {}, "RINGS3", Dag},
+      {"All23", {}, "RINGS3", Dag},
+      {"Undirected2", {}, "RINGS3", Undirected},
+      {"Diamond1", {}, "RINGS4", Dag},
+      {"Shortcuts1", {}, "RINGS4", Dag},
+      {"Undirected5", {}, "RINGS4", Undirected},
+      {"TriadicCensus1", {"Y"}, "TRIADS"},
+      {"TriadicCensus1", {"N"}, "TRIADS"},
+      {"BrokerageRoles1", {}, "BROKERAGE"},
+      {"Permutation2", {}, "COLORN"},
+      {"Continue1", {}, "COLORE",
+       [](Session& s) { s.st.CurrentPartition = s.st.Partitions[2].get(); }},
+      {"Input15", {}, "DEGCOL"},
+      {"Output16", {}, "DEGCOL"},
+      {"All19", {}, "DEGCOL"},
+      {"Median1", {}, "LEADERC"},
       {"LineValues1", {"1.5"}, "INFOLINES"},
       {"Recode1", {"1.5", "Y"}, "RECODEN"},
       {"MultipleRelations1", {}, "INFOMULNET"},
@@ -287,6 +317,26 @@ TEST(StructureMenus, RefusedInputMakesNothing) {
       {"higherthanVector1", {}, "Network, Partition and Vector needed!",
        [](Session& s) { s.st.CurrentPartition = nullptr; }},
       {"Add4", {}, "Network and (two) Vector(s) of equal size needed!", noVector},
+      {"Cyclic1", {}, "There are (some) edges in the network. Transform them to arcs first!"},
+      {"Undirected5", {}, "There are (some) arcs in the network. Transform them to edges first!"},
+      {"Bicomponents2", {"cancel"}, ""},
+      {"BrokerageRoles1", {}, "Network and Partition of equal size needed!",
+       [](Session& s) { s.st.CurrentPartition = s.Partition({1}, true, "short"); }},
+      {"Permutation2", {}, "Network and Permutation of equal size needed!",
+       [](Session& s) { s.st.CurrentPermutation = s.Partition({1, 2}, false, "short"); }},
+      {"Continue1", {}, "Partition does not represent coloring - vertices 1 and 2 have the same color!"},
+      {"Continue1", {}, "Coloring is OK!",
+       [](Session& s) { s.st.CurrentPartition = s.Partition({1, 2, 1, 1, 1, 1}, true, "colours"); }},
+      {"Continue1", {}, "Network, Partition  and Permutation of equal size needed!",
+       [](Session& s) { s.st.CurrentPartition = nullptr; }},
+      {"Continue1", {}, "Network, Partition and Permutation of equal size needed!",
+       [](Session& s) { s.st.CurrentPartition = s.Partition({1}, true, "short"); }},
+      {"All19", {}, "Network, Partition and Cluster needed!",
+       [](Session& s) { s.st.CurrentCluster = nullptr; }},
+      {"Input15", {}, "Network and Partition must be of equal size!",
+       [](Session& s) { s.st.CurrentPartition = s.Partition({1}, true, "short"); }},
+      {"Median1", {}, "Network and Partition of equal size needed!",
+       [](Session& s) { s.st.CurrentPartition = s.Partition({1}, true, "short"); }},
       {"GeneticStructure1", {}, "Network is not acyclic!",
        [](Session& s) { AddLine(*s.st.CurrentNetwork, 2, 1, 1, 1, 1, false, {}, 0); }},
       {"GeneticStructure1", {}, "Network and Partition of equal size needed!",

@@ -1,0 +1,241 @@
+#include "analysis/bicomponents.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/bracket.h"
+#include "core/intlists.h"
+#include "core/netops.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "core/text.h"
+#include "objects/hierarchy.h"
+#include "objects/partitions.h"
+
+namespace vexal {
+
+namespace {
+
+constexpr std::int32_t kMissing = 999999998;
+constexpr int kLargestRelation = 65535;
+
+std::string Num(std::int64_t x) { return std::to_string(x); }
+
+// Every vertex's lines in ring order (the newest first, then the others
+// from the oldest on), as (other end, line).
+struct RingEntry {
+  std::int32_t other;
+  linesp line;
+};
+struct RingSnapshot {
+  std::vector<std::size_t> start;
+  std::vector<RingEntry> e;
+};
+
+void TakeRings(const net1& net, RingSnapshot& g) {
+  const int n = net.dimen;
+  g.start.assign(static_cast<std::size_t>(n) + 2, 0);
+  // Rings that no command has threaded anew run in slot order (each line
+  // followed by a later one, the newest back to the oldest): then a scan of
+  // the slots, which reads the line records one after another, gives every
+  // ring's order but for its newest line, which moves to the front.
+  bool slotOrder = true;
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    const int i = r.i(), j = r.j();
+    slotOrder = slotOrder && (r.nexti > x || net.vl[i] == x);
+    ++g.start[static_cast<std::size_t>(i) + 1];
+    if (i == j) return;
+    slotOrder = slotOrder && (r.nextj > x || net.vl[j] == x);
+    ++g.start[static_cast<std::size_t>(j) + 1];
+  });
+  for (int v = 1; v <= n + 1; ++v) g.start[v] += g.start[v - 1];
+  g.e.resize(g.start[n + 1]);
+  if (slotOrder) {
+    std::vector<std::size_t> fill(g.start.begin(), g.start.end());
+    ForEachLine(net, [&](linesp x) {
+      const lines& r = net.L(x);
+      const int i = r.i(), j = r.j();
+      g.e[fill[i]++] = {j, x};
+      if (i != j) g.e[fill[j]++] = {i, x};
+    });
+    for (int v = 1; v <= n; ++v) {
+      const auto b = g.e.begin() + static_cast<std::ptrdiff_t>(g.start[v]);
+      const auto e = g.e.begin() + static_cast<std::ptrdiff_t>(g.start[v + 1]);
+      if (b != e) std::rotate(b, e - 1, e);
+    }
+    return;
+  }
+  for (int v = 1; v <= n; ++v) {
+    std::size_t k = g.start[v];
+    ForEachLineAtVertex(net, v, ModeAll, [&](linesp x) { g.e[k++] = {OtherEnd(net.L(x), v), x}; });
+  }
+}
+
+}  // namespace
+
+int ComputeBiconnectedComponents(State& st, hier*& h, bool log, bool partitions, int minimum,
+                                 bool copy) {
+  if (st.CurrentNetwork == nullptr) return -1;
+  BeginCommand(st, "Biconnected Components");
+  const std::int32_t src = st.CurrentNetwork->oznaka_tabele;
+  if (copy) CopyNetworkAddVertices(st, *st.CurrentNetwork, 0, true);
+  net1& net = *st.CurrentNetwork;
+  net.mulnet.clear();
+  const int n = net.dimen;
+  h = NewHierarchy(st);
+  h->dimen = n;
+  clu1* A = nullptr;
+  clu1* B = nullptr;
+  if (partitions) {
+    A = NewPartition(st, n, true);
+    B = NewPartition(st, n, true);
+  }
+  ForEachLine(net, [&](linesp x) { net.L(x).nnum = 0; });
+
+  RingSnapshot g;
+  TakeRings(net, g);
+  std::vector<std::int32_t> visit(static_cast<std::size_t>(n) + 1, 0), low(visit.size(), 0),
+      parent(visit.size(), 0);
+  std::vector<std::uint8_t> seen(visit.size(), 0);
+  std::vector<linesp> lineStack;
+  struct Frame {
+    std::int32_t v;
+    std::size_t next;        // the next entry of v's ring to look at
+    std::size_t stackMark;   // line stack size before the line entering v
+    linesp entering;
+  };
+  std::vector<Frame> search;
+  std::int32_t nextVisit = 1;
+  int d = 0;
+  vozel* root = h->k;
+  std::vector<std::int32_t> block;  // the vertices of the block being closed
+
+  int calls = 0;
+  for (int start = 1; start <= n; ++start) {
+    if ((++calls & 1023) == 0) ReportProgress(st, n > 0 ? static_cast<double>(start - 1) / n : 0.0);
+    if (visit[start] != 0) continue;
+    visit[start] = low[start] = nextVisit++;
+    search.push_back({start, g.start[start], lineStack.size(), NilLine});
+    while (!search.empty()) {
+      Frame& f = search.back();
+      const std::int32_t v = f.v;
+      bool descended = false;
+      while (f.next < g.start[v + 1]) {
+        const RingEntry& entry = g.e[f.next++];
+        const std::int32_t w = entry.other;
+        const linesp L = entry.line;
+        const bool fromOtherSide = visit[w] > visit[v];
+        const bool toParent = visit[w] != 0 && visit[w] < visit[v] && w == parent[v];
+        if (visit[w] == 0) {
+          parent[w] = v;
+          const std::size_t mark = lineStack.size();
+          lineStack.push_back(L);
+          visit[w] = low[w] = nextVisit++;
+          search.push_back({w, g.start[w], mark, L});
+          descended = true;
+          break;
+        }
+        if (!fromOtherSide && !toParent) lineStack.push_back(L);
+        if (w != parent[v]) low[v] = std::min(low[v], visit[w]);
+      }
+      if (descended) continue;
+      const Frame done = search.back();
+      search.pop_back();
+      if (search.empty()) break;
+      const std::int32_t c = done.v, p = search.back().v;
+      if (low[c] >= visit[p]) {
+        // A block ends at the line entering c: its lines are the stack above
+        // that line's mark.
+        block.clear();
+        for (std::size_t q = lineStack.size(); q > done.stackMark; --q) {
+          const lines& r = net.L(lineStack[q - 1]);
+          for (const int x : {r.i(), r.j()})
+            if (!seen[x]) {
+              seen[x] = 1;
+              block.push_back(x);
+            }
+        }
+        const bool recorded = static_cast<std::int64_t>(block.size()) >= minimum;
+        vozel* child = nullptr;
+        if (recorded) {
+          ++d;
+          child = AddHierarchyChild(root, Num(d), "", 0, Plain, 1, d);
+        }
+        const std::uint16_t relation =
+            recorded && d <= kLargestRelation ? static_cast<std::uint16_t>(d) : 0;
+        while (lineStack.size() > done.stackMark) {
+          lines& r = net.L(lineStack.back());
+          lineStack.pop_back();
+          if (recorded) r.nnum = relation;
+          for (const int x : {r.i(), r.j()}) {
+            if (!seen[x]) continue;
+            seen[x] = 0;
+            if (!recorded) continue;
+            AddToRing(child->cluster, x);
+            IncrementCountsUpward(child);
+            if (partitions) {
+              A->p[x] = d;
+              ++B->p[x];
+            }
+          }
+        }
+      }
+      low[p] = std::min(low[p], low[c]);
+    }
+    lineStack.clear();  // a loop at a start vertex alone belongs to no block
+  }
+  if (n > 1000000) ReportLine(st, RealToStr(7, 2, 100.0) + "% finished.");
+  if (d > kLargestRelation)
+    ReportLine(st, " Lines of bicomponents " + Num(kLargestRelation + 1) + " to " + Num(d) +
+                       " keep relation number 0: relation numbers end at " +
+                       Num(kLargestRelation) + ".");
+
+  // Lines parallel to a tree line were never stacked: they take the number
+  // of a numbered line between the same two vertices.
+  std::unordered_map<std::uint64_t, std::uint16_t> pairs;
+  auto key = [](const lines& r) {
+    return (static_cast<std::uint64_t>(r.i()) << 32) | static_cast<std::uint32_t>(r.j());
+  };
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    if (r.nnum == 0 && !r.loop()) pairs.emplace(key(r), 0);
+  });
+  if (!pairs.empty()) {
+    ForEachLine(net, [&](linesp x) {
+      const lines& r = net.L(x);
+      if (r.nnum == 0) return;
+      auto it = pairs.find(key(r));
+      if (it != pairs.end() && it->second == 0) it->second = r.nnum;
+    });
+    ForEachLine(net, [&](linesp x) {
+      lines& r = net.L(x);
+      if (r.nnum != 0 || r.loop()) return;
+      r.nnum = pairs[key(r)];
+    });
+  }
+
+  st.CommandResults[0] = d;
+  const std::string netNo = Num(net.oznaka_tabele), nText = Num(n);
+  h->vsebina = Num(h->oznaka_tabele) + ". Biconnected Components of N" + netNo + " [>=" +
+               Num(minimum) + "] (" + nText + ", comp.=" + Num(d) + ")";
+  if (partitions) {
+    for (int v = 1; v <= n; ++v)
+      if (B->p[v] > 1) A->p[v] = kMissing;
+    A->vsebina = Num(A->oznaka_tabele) + ". Vertices belonging to exactly one bicomponent of N" +
+                 Num(src) + " (" + nText + ")";
+    B->vsebina = Num(B->oznaka_tabele) + ". Articulation points in N" + Num(src) + " (" + nText + ")";
+    net.vsebina = netNo + ". Biconnected Components of N" + Num(src) + " [>=" + Num(minimum) +
+                  "] (" + nText + ")";
+  }
+  if (log)
+    LogLine(st, "N " + netNo + " BIC " + Num(src) + " [" + Num(minimum) + "] (" + nText + ")");
+  EndCommand(st);
+  return d;
+}
+
+}  // namespace vexal

@@ -1,0 +1,376 @@
+#include "analysis/rings.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/bracket.h"
+#include "core/dialogs.h"
+#include "core/netops.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "core/text.h"
+
+namespace vexal {
+
+namespace {
+
+std::string Num(std::int64_t x) { return std::to_string(x); }
+
+struct End {
+  std::int32_t nb;
+  linesp line;
+};
+
+// Every vertex's lines that suit a mode, loops left out, in the order of its
+// sorted ring (ascending neighbour), each with its other end.
+struct SortedRings {
+  std::vector<std::size_t> start;
+  std::vector<End> e;
+  const End* Begin(int v) const { return e.data() + start[v]; }
+  const End* Finish(int v) const { return e.data() + start[v + 1]; }
+  std::size_t Degree(int v) const { return start[v + 1] - start[v]; }
+};
+
+// The order SortLineRingsByNeighbour threads the rings in (by neighbour,
+// then relation number, the later line first), taken from one scan of the
+// line slots and a sort per vertex instead of a walk of the rings, whose
+// line records lie scattered.
+void TakeSortedRings(const net1& net, int mode, SortedRings& g) {
+  const int n = net.dimen;
+  g.start.assign(static_cast<std::size_t>(n) + 2, 0);
+  auto suits = [&](const lines& r, int v) { return SuitsMode(r, v, mode); };
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    if (r.loop()) return;  // skipped by every merge
+    if (suits(r, r.i())) ++g.start[static_cast<std::size_t>(r.i()) + 1];
+    if (suits(r, r.j())) ++g.start[static_cast<std::size_t>(r.j()) + 1];
+  });
+  for (int v = 1; v <= n + 1; ++v) g.start[v] += g.start[v - 1];
+  g.e.resize(g.start[n + 1]);
+  std::vector<std::size_t> fill(g.start.begin(), g.start.end());
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    if (r.loop()) return;
+    if (suits(r, r.i())) g.e[fill[r.i()]++] = {r.j(), x};
+    if (suits(r, r.j())) g.e[fill[r.j()]++] = {r.i(), x};
+  });
+  for (int v = 1; v <= n; ++v) {
+    End* b = g.e.data() + g.start[v];
+    End* e = g.e.data() + g.start[v + 1];
+    std::sort(b, e, [&](const End& p, const End& q) {
+      if (p.nb != q.nb) return p.nb < q.nb;
+      const std::uint16_t rp = net.L(p.line).nnum, rq = net.L(q.line).nnum;
+      if (rp != rq) return rp < rq;
+      return p.line > q.line;
+    });
+  }
+}
+
+// The merge of two ascending runs: entries that `skip` refuses advance their
+// side alone; equal neighbours call `match` and advance both sides.
+template <class Skip, class Match>
+void Merge(const End* a, const End* ae, const End* b, const End* be, Skip&& skip, Match&& match) {
+  while (a < ae && b < be) {
+    if (skip(*a)) {
+      ++a;
+      continue;
+    }
+    if (skip(*b)) {
+      ++b;
+      continue;
+    }
+    const std::int32_t x = a->nb, y = b->nb;
+    if (x == y) match(*a, *b);
+    if (y >= x) ++a;
+    if (x >= y) ++b;
+  }
+}
+
+const char* const kThreeNames[6] = {"", "Shortcuts", "Transitive", "Cyclic", "All", "Undirected"};
+const char* const kFourNames[8] = {"",    "Cyclic",    "Diamond",   "Genealogical",
+                                   "Transitive", "All", "Shortcuts", "Undirected"};
+
+// The line kinds the counting kind needs: edges only (undirected kinds) or
+// arcs only. Tells the user and returns false when they do not fit.
+bool LineKindsFit(State& st, bool undirected) {
+  bool fit = true;
+  ForEachLine(*st.CurrentNetwork, [&](linesp x) {
+    if (st.CurrentNetwork->L(x).edge() != undirected) fit = false;
+  });
+  if (!fit)
+    ShowWarning(st, undirected
+                        ? "There are (some) arcs in the network. Transform them to edges first!"
+                        : "There are (some) edges in the network. Transform them to arcs first!");
+  return fit;
+}
+
+// The common steps before counting: bracket, sorting (in a copy), values 0.
+std::int32_t Prepare(State& st, const std::string& title, bool copy) {
+  BeginCommand(st, title);
+  const std::int32_t src = st.CurrentNetwork->oznaka_tabele;
+  SortLineRingsByNeighbour(st, copy, false, false);
+  net1& net = *st.CurrentNetwork;
+  ForEachLine(net, [&](linesp x) { net.L(x).val = 0; });
+  ReportLine(st, " Now counting....");
+  return src;
+}
+
+void Finish(State& st, const std::string& name, const char* keyword, std::int32_t src, int kind,
+            bool copy) {
+  net1& net = *st.CurrentNetwork;
+  const std::string netNo = Num(net.oznaka_tabele), n = Num(net.dimen);
+  net.vsebina = netNo + ". " + name + " count of N" + Num(src) + " (" + n + ")";
+  LogLine(st, "N " + netNo + " " + keyword + " " + Num(src) + " [" + Num(kind) + "," +
+                  (copy ? "1" : "0") + "] (" + n + ")");
+  EndCommand(st);
+}
+
+std::string Elapsed(State& st) {
+  return ElapsedText(st.CommandStartTime, st.platform.Now()).substr(0, 50);
+}
+
+// Undirected 3-rings by triangles: the merge of the sorted rings of a line
+// s = u - v pairs, for every common neighbour w, min(lines u - w, lines
+// v - w) of them, so every line between u and v gets the same count: the
+// sum over the triangles u, v, w of those minima. Each triangle of distinct
+// neighbours is found once, from its vertex of lowest rank (by degree, then
+// number) over the neighbours of higher rank, and adds its minima to its
+// three pairs; far fewer steps than one merge per line.
+void CountTrianglesOnce(net1& net, const SortedRings& g) {
+  const int n = net.dimen;
+  // Distinct neighbours, ascending, with the number of lines to each.
+  std::vector<std::size_t> start(static_cast<std::size_t>(n) + 2, 0);
+  std::vector<std::int32_t> nb;
+  std::vector<std::uint32_t> lines;
+  nb.reserve(g.e.size());
+  lines.reserve(g.e.size());
+  for (int v = 1; v <= n; ++v) {
+    start[v] = nb.size();
+    for (const End* e = g.Begin(v); e != g.Finish(v); ++e) {
+      if (nb.size() > start[v] && nb.back() == e->nb) ++lines.back();
+      else {
+        nb.push_back(e->nb);
+        lines.push_back(1);
+      }
+    }
+  }
+  start[n + 1] = nb.size();
+  auto degree = [&](int v) { return start[v + 1] - start[v]; };
+  auto above = [&](int a, int b) {  // b ranks above a
+    const std::size_t da = degree(a), db = degree(b);
+    return da < db || (da == db && a < b);
+  };
+  // The entries of each vertex that lead to a vertex of higher rank.
+  std::vector<std::size_t> upStart(static_cast<std::size_t>(n) + 2, 0);
+  std::vector<std::size_t> up;
+  up.reserve(nb.size() / 2 + 1);
+  for (int u = 1; u <= n; ++u) {
+    upStart[u] = up.size();
+    for (std::size_t p = start[u]; p < start[u + 1]; ++p)
+      if (above(u, nb[p])) up.push_back(p);
+  }
+  upStart[n + 1] = up.size();
+  // The count of a pair, kept at its entry in the list of its lower end.
+  std::vector<std::uint64_t> pair(nb.size(), 0);
+  std::vector<std::int32_t> markedBy(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<std::size_t> markedAt(static_cast<std::size_t>(n) + 1, 0);
+  for (int u = 1; u <= n; ++u) {
+    for (std::size_t a = upStart[u]; a < upStart[u + 1]; ++a) {
+      markedBy[nb[up[a]]] = u;
+      markedAt[nb[up[a]]] = up[a];
+    }
+    for (std::size_t a = upStart[u]; a < upStart[u + 1]; ++a) {
+      const std::size_t p = up[a];
+      const int v = nb[p];
+      for (std::size_t b = upStart[v]; b < upStart[v + 1]; ++b) {
+        const std::size_t q = up[b];
+        const int w = nb[q];
+        if (markedBy[w] != u) continue;
+        const std::size_t r = markedAt[w];
+        pair[p] += std::min(lines[r], lines[q]);  // u - v: through w
+        pair[q] += std::min(lines[p], lines[r]);  // v - w: through u
+        pair[r] += std::min(lines[p], lines[q]);  // u - w: through v
+      }
+    }
+  }
+  // Every line takes the count of its pair, from the list of its lower end.
+  for (int u = 1; u <= n; ++u) {
+    std::size_t p = start[u];
+    for (const End* e = g.Begin(u); e != g.Finish(u); ++e) {
+      while (nb[p] != e->nb) ++p;
+      if (above(u, e->nb) && pair[p] != 0) net.L(e->line).val += static_cast<double>(pair[p]);
+    }
+  }
+}
+
+// One pass of the 3-ring count: for every line u -> v, the merge of u's
+// lines in mode `mu` with v's lines in mode `mv`.
+void ThreeRingPass(State& st, int kind) {
+  net1& net = *st.CurrentNetwork;
+  int mu = ModeAll, mv = ModeAll;
+  if (kind == kRings3Shortcuts || kind == kRings3Transitive) {
+    mu = ModeOutput;
+    mv = ModeInput;
+  } else if (kind == kRings3Cyclic) {
+    mu = ModeInput;
+    mv = ModeOutput;
+  }
+  SortedRings gu, gv;
+  TakeSortedRings(net, mu, gu);
+  const bool same = mu == mv;
+  if (kind == kRings3Undirected) {
+    CountTrianglesOnce(net, gu);
+    return;
+  }
+  if (!same) TakeSortedRings(net, mv, gv);
+  const SortedRings& hv = same ? gu : gv;
+  const std::size_t total = net.LineCount();
+  std::size_t done = 0;
+  const bool all = kind == kRings3Transitive;
+  ForEachLine(net, [&](linesp s) {
+    if (++done % 2000000 == 0)
+      ReportLine(st, RealToStr(6, 2, 100.0 * static_cast<double>(done) / static_cast<double>(total)) +
+                         "% lines finished. Time spent: " + Elapsed(st));
+    lines& r = net.L(s);
+    if (r.loop()) return;
+    int u, v;
+    LineTailHead(r, u, v);
+    double found = 0;
+    Merge(gu.Begin(u), gu.Finish(u), hv.Begin(v), hv.Finish(v),
+          [s](const End& e) { return e.line == s; },
+          [&](const End& a, const End& b) {
+            found += 1;
+            if (all) {
+              net.L(a.line).val += 1;
+              net.L(b.line).val += 1;
+            }
+          });
+    if (found != 0) net.L(s).val += found;
+  });
+}
+
+}  // namespace
+
+bool CountThreeRings(State& st, int kind, bool copy) {
+  if (st.CurrentNetwork == nullptr || kind < 1 || kind > 5) return false;
+  if (!LineKindsFit(st, kind == kRings3Undirected)) return false;
+  const std::string name = kThreeNames[kind] + std::string(" 3-rings");
+  const std::int32_t src = Prepare(st, name + " count", copy);
+  if (kind == kRings3All) {
+    ThreeRingPass(st, kRings3Transitive);
+    ThreeRingPass(st, kRings3Cyclic);
+  } else {
+    ThreeRingPass(st, kind);
+  }
+  Finish(st, name, "RINGS3", src, kind, copy);
+  return true;
+}
+
+bool CountFourRings(State& st, int kind, bool copy) {
+  if (st.CurrentNetwork == nullptr || kind < 1 || kind > 7) return false;
+  if (!LineKindsFit(st, kind == kRings4Undirected)) return false;
+  const std::string name = kFourNames[kind] + std::string(" 4-rings");
+  const std::int32_t src = Prepare(st, name + " count", copy);
+  net1& net = *st.CurrentNetwork;
+  const int n = net.dimen;
+  SortedRings out, in, any;
+  const bool undirectedKind = kind == kRings4All || kind == kRings4Undirected;
+  if (undirectedKind) {
+    TakeSortedRings(net, ModeAll, any);
+  } else {
+    TakeSortedRings(net, ModeOutput, out);
+    TakeSortedRings(net, ModeInput, in);
+  }
+  std::uint64_t total = 0;
+  auto add = [&](linesp a, linesp b, linesp c, linesp d) {
+    ++total;
+    net.L(a).val += 1;
+    net.L(b).val += 1;
+    net.L(c).val += 1;
+    net.L(d).val += 1;
+  };
+  auto none = [](const End&) { return false; };
+  for (int i = 1; i <= n; ++i) {
+    if (i % 200000 == 0)
+      ReportLine(st, RealToStr(6, 2, 100.0 * i / n) + "% finished. Time spent: " + Elapsed(st));
+    auto aboveI = [i](const End& e) { return e.nb <= i; };
+    if (kind == kRings4Cyclic) {
+      if (out.Degree(i) == 0 || in.Degree(i) == 0) continue;
+      for (const End* ax = out.Begin(i); ax != out.Finish(i); ++ax) {
+        const int x = ax->nb;
+        if (x <= i) continue;
+        for (const End* ay = in.Begin(i); ay != in.Finish(i); ++ay) {
+          const int y = ay->nb;
+          if (y <= i || y == x) continue;
+          Merge(out.Begin(x), out.Finish(x), in.Begin(y), in.Finish(y), aboveI,
+                [&](const End& xw, const End& wy) {
+                  if (xw.nb != x && xw.nb != y) add(ax->line, xw.line, wy.line, ay->line);
+                });
+        }
+      }
+    } else if (kind == kRings4Diamond || kind == kRings4Genealogical) {
+      if (out.Degree(i) < 2) continue;
+      const bool diamond = kind == kRings4Diamond;
+      const SortedRings& h = diamond ? out : in;
+      for (const End* ax = out.Begin(i); ax != out.Finish(i); ++ax) {
+        const int x = ax->nb;
+        if (x == i) continue;
+        for (const End* ay = ax + 1; ay != out.Finish(i); ++ay) {
+          const int y = ay->nb;
+          if (y == i || !(x < y)) continue;
+          auto ring = [&](const End& a, const End& b) {
+            const int w = a.nb;
+            if (w != i && w != x && w != y) add(ax->line, ay->line, a.line, b.line);
+          };
+          if (diamond) Merge(h.Begin(x), h.Finish(x), h.Begin(y), h.Finish(y), none, ring);
+          else Merge(h.Begin(x), h.Finish(x), h.Begin(y), h.Finish(y), aboveI, ring);
+        }
+      }
+    } else if (kind == kRings4Transitive || kind == kRings4Shortcuts) {
+      if (out.Degree(i) < 2) continue;
+      const bool shortcut = kind == kRings4Shortcuts;
+      for (const End* ax = out.Begin(i); ax != out.Finish(i); ++ax) {
+        const int x = ax->nb;
+        if (x == i) continue;
+        for (const End* ay = out.Begin(i); ay != out.Finish(i); ++ay) {
+          const int y = ay->nb;
+          // Two lines to one vertex make no ring of four distinct vertices.
+          if (ay == ax || y == i || y == x) continue;
+          Merge(out.Begin(x), out.Finish(x), in.Begin(y), in.Finish(y), none,
+                [&](const End& xw, const End& wy) {
+                  const int w = xw.nb;
+                  if (w == i || w == x || w == y) return;
+                  if (shortcut) {
+                    ++total;
+                    net.L(ay->line).val += 1;
+                  } else {
+                    add(ax->line, xw.line, wy.line, ay->line);
+                  }
+                });
+        }
+      }
+    } else {
+      if (any.Degree(i) < 2) continue;
+      for (const End* ax = any.Begin(i); ax != any.Finish(i); ++ax) {
+        const int x = ax->nb;
+        if (x <= i) continue;
+        for (const End* ay = ax + 1; ay != any.Finish(i); ++ay) {
+          const int y = ay->nb;
+          if (!(x < y)) continue;
+          Merge(any.Begin(x), any.Finish(x), any.Begin(y), any.Finish(y), aboveI,
+                [&](const End& xw, const End& yw) {
+                  if (xw.nb != x && xw.nb != y) add(ax->line, ay->line, xw.line, yw.line);
+                });
+        }
+      }
+    }
+  }
+  ReportLine(st, " " + std::to_string(total) + " " + name + " found.");
+  Finish(st, name, "RINGS4", src, kind, copy);
+  return true;
+}
+
+}  // namespace vexal
