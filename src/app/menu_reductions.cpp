@@ -1,0 +1,74 @@
+// Handlers of Net > Transform > Reduction (Degree, Subdivisions, Design
+// (McCabe)) and Operations > Identify. Each follows the skeleton of
+// command.h.
+#include <string>
+
+#include "app/command.h"
+#include "app/menu_transform.h"
+#include "core/dialogs.h"
+#include "core/objects.h"
+#include "core/state.h"
+#include "transform/reductions.h"
+
+namespace vexal {
+
+namespace {
+
+constexpr const char* kClusterOnly = "VerticesinClusteronly1";
+
+void DegreeReduction(CommandContext& ctx, int mode) {
+  CommandRun run(ctx);
+  if (!run.NeedNetwork()) return;
+  const bool clusterOnly = run.Option(kClusterOnly);
+  if (clusterOnly && !run.Need(ctx.st.CurrentCluster != nullptr, "Network and Cluster needed!"))
+    return;
+  run.SetDirection(mode);
+  std::int32_t k = run.Tag();
+  if (!run.AskInteger("Minimum degree of vertices", "", k)) return;
+  run.RememberTag(k);
+  const bool recursive = run.AskYesNo("Repeat recursively - as long as possible?");
+  const bool makeNew = run.MakeNewNetwork(NewNetworkRule::LimitBound);
+  if (!ReduceByDegree(ctx.st, k, recursive, makeNew, clusterOnly)) return;
+  run.PublishInPlace(makeNew);
+  run.PublishAdd(ObjectKind::Partition);
+}
+
+void Betweenness1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedNetwork()) return;
+  if (ReduceSubdivisions(ctx.st)) run.PublishAdd(ObjectKind::Network);
+}
+
+void McCabe1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedEqualSize(ObjectKind::Partition, "Natwork and Partition of equal size needed!")) return;
+  if (ReduceMcCabe(ctx.st)) run.PublishAdd(ObjectKind::Network);
+}
+
+void Identify1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedEqualSize(ObjectKind::Partition, "Dimensions of Network and Partition do not match!"))
+    return;
+  std::int32_t bad = 0;
+  const std::int32_t n = ctx.st.CurrentNetwork->dimen;
+  const IdentifyProblem problem = CheckIdentifyClasses(*ctx.st.CurrentPartition, n, bad);
+  if (problem != IdentifyProblem::None) {
+    run.Refuse(IdentifyProblemText(problem, bad, n, false));
+    return;
+  }
+  IdentifyVertices(ctx.st);
+  run.PublishAdd(ObjectKind::Network);
+}
+
+}  // namespace
+
+void RegisterReductionCommands(CommandRegistry& r) {
+  r.Register("Input3", [](CommandContext& c) { DegreeReduction(c, ModeInput); });
+  r.Register("Output4", [](CommandContext& c) { DegreeReduction(c, ModeOutput); });
+  r.Register("All5", [](CommandContext& c) { DegreeReduction(c, ModeAll); });
+  r.Register("Betweenness1", Betweenness1Click);
+  r.Register("McCabe1", McCabe1Click);
+  r.Register("Identify1", Identify1Click);
+}
+
+}  // namespace vexal
