@@ -1,5 +1,5 @@
 // Handlers of Net > Transform > Reduction (Degree, Subdivisions, Design
-// (McCabe)) and Operations > Identify. Each follows the skeleton of
+// (McCabe), Structural (flow graph)) and Operations > Identify. Each follows the skeleton of
 // command.h.
 #include <string>
 
@@ -45,6 +45,14 @@ void McCabe1Click(CommandContext& ctx) {
   if (ReduceMcCabe(ctx.st)) run.PublishAdd(ObjectKind::Network);
 }
 
+void Structuralflowgraph1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedNetwork()) return;
+  run.BeginCommand("Reducing - Structural (program flow graph)");
+  if (ReduceFlowGraph(ctx.st)) run.PublishAdd(ObjectKind::Network);
+  run.EndCommand();
+}
+
 void Identify1Click(CommandContext& ctx) {
   CommandRun run(ctx);
   if (!run.NeedEqualSize(ObjectKind::Partition, "Dimensions of Network and Partition do not match!"))
@@ -68,6 +76,7 @@ void RegisterReductionCommands(CommandRegistry& r) {
   r.Register("All5", [](CommandContext& c) { DegreeReduction(c, ModeAll); });
   r.Register("Betweenness1", Betweenness1Click);
   r.Register("McCabe1", McCabe1Click);
+  r.Register("Structuralflowgraph1", Structuralflowgraph1Click);
   r.Register("Identify1", Identify1Click);
 }
 

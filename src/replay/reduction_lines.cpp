@@ -41,6 +41,8 @@ bool ReplayDegreeReduction(State& st, const MacroLine& l, std::size_t listOperan
 void RegisterReductionMacroLines(MacroInterpreters& reg) {
   // "N 5 REDB 3  (4)"
   reg.Add('N', "REDB", "N1", [](State& st, MacroLine&) { return ReduceSubdivisions(st); });
+  // "N 5 FLOWRED 3  (2)"
+  reg.Add('N', "FLOWRED", "N1", [](State& st, MacroLine&) { return ReduceFlowGraph(st); });
   // "N 5 MCCABE 3 2 (4)"
   reg.Add('N', "MCCABE", "N1 C1", [](State& st, MacroLine& l) {
     if (st.CurrentPartition->dimen != st.CurrentNetwork->dimen) {

@@ -196,14 +196,11 @@ class SeriesReducer {
   std::vector<int> stack_;
 };
 
-// Steps shared by the bypassing reductions: the vertices of the working copy
-// that kept a line become the result, which takes the copy's number; the copy
-// is disposed of. Returns the result (current).
-net1* KeepVerticesWithLines(State& st, net1* copy) {
-  std::vector<std::int32_t> degrees;
-  CountDegrees(*copy, degrees, ModeAll);
+}  // namespace
+
+net1* KeepVerticesOfWorkingCopy(State& st, net1* copy, const std::vector<std::int32_t>& keep) {
   int kept = 0, dimen2 = 0;
-  const auto map = KeptMap(*copy, degrees, kept, dimen2);
+  const auto map = KeptMap(*copy, keep, kept, dimen2);
   net1* result = CopySubnetwork(st, *copy, kept, dimen2, map, true);
   const std::int32_t number = copy->oznaka_tabele;
   DisposeNetwork(st, copy, false, true);
@@ -213,6 +210,15 @@ net1* KeepVerticesWithLines(State& st, net1* copy) {
   st.NetworkCounter = number + 1;
   st.CurrentNetwork = result;
   return result;
+}
+
+namespace {
+
+// The vertices of the working copy that kept a line become the result.
+net1* KeepVerticesWithLines(State& st, net1* copy) {
+  std::vector<std::int32_t> degrees;
+  CountDegrees(*copy, degrees, ModeAll);
+  return KeepVerticesOfWorkingCopy(st, copy, degrees);
 }
 
 }  // namespace

@@ -31,6 +31,22 @@ bool ReduceSubdivisions(State& st);
 // checks that the partition has the network's dimension.
 bool ReduceMcCabe(State& st);
 
+// FLOWRED: reduces a program flow graph (one entry, one exit, every vertex on
+// a path between them) by collapsing sequences, loops with the test first or
+// last and conditionals; what no rule matches stays. False, after the
+// warning "Network does not represent data flow!" and with nothing made, when
+// the network is no flow graph.
+bool ReduceFlowGraph(State& st);
+// True when the current network has exactly one vertex without input lines
+// (the entry) and one without output lines (the exit), and every vertex lies
+// on a path from the entry to the exit.
+bool IsFlowGraph(const net1& net);
+
+// The end of the reductions that work on a copy of the current network: the
+// vertices v of the copy with keep[v] != 0 become a new network that takes
+// the copy's number; the copy is disposed of. Returns the result (current).
+net1* KeepVerticesOfWorkingCopy(State& st, net1* copy, const std::vector<std::int32_t>& keep);
+
 // DEGRED / DEGREDCLS: removes the vertices (of the current cluster only, when
 // clusterOnly) whose degree in st.LineDirectionMode is below k; recursively
 // as long as removals lower other degrees below k. A new current partition

@@ -172,6 +172,7 @@ inline constexpr std::string_view kLoggedKeywords[] = {
     "N EXT",
     "N EXT2M",
     "N EXTS",
+    "N FLOWRED",
     "N FUSE",
     "N GEODES",
     "N IDENT",

@@ -315,6 +315,7 @@ const KeywordCase kCases[] = {
     {"N 3 REMVERT 1 [2] 1 (5)"},
     {"N 3 REDB 1  (4)"},
     {"N 3 MCCABE 1 2 (4)"},
+    {"N 4 FLOWRED 3  (2)", {}, "N 3 RDN \"{dir}/flow.net\" (4)"},
     {"N 3 DEGRED 1 [2,2,0,1] (3)"},
     {"N 3 DEGREDCLS 1 1 [2,3,1,1] (5)"},
     {"N 3 IDENT 1 2 (2)"},

@@ -256,5 +256,62 @@ TEST_F(Reductions, IdentifyRefusesClassesOutsideOneToN) {
             "Cannot identify - number 0 in partition!");
 }
 
+TEST_F(Reductions, FlowGraphsReduceByStructuredRules) {
+  const BypassCase cases[] = {
+      {"chain", 4, {"1->2 1", "2->3 1", "3->4 1"}, {}, {"v1", "v4"}, {"1->2 1"}},
+      {"if-else", 6, {"1->2 1", "2->3 1", "2->4 1", "3->5 1", "4->5 1", "5->6 1"}, {},
+       {"v1", "v6"}, {"1->2 1"}},
+      {"while loop", 4, {"1->2 1", "2->3 1", "3->2 1", "2->4 1"}, {}, {"v1", "v4"}, {"1->2 1"}},
+      {"repeat loop", 4, {"1->2 1", "2->3 1", "3->2 1", "3->4 1"}, {}, {"v1", "v4"}, {"1->2 1"}},
+      {"if without else", 4, {"1->2 1", "2->3 1", "2->4 1", "3->4 1"}, {}, {"v1", "v4"},
+       {"1->2 1"}},
+      // A loop at a junction becomes a cycle through its collecting vertex
+      // (v5), which no rule matches: the construct stays.
+      {"loop at a junction", 4, {"1->2 1", "2->2 1", "2->3 1", "3->4 1"}, {},
+       {"v1", "v2", "v3", "v4", "v5"}, {"2->3 1", "3->4 1", "1->5 1", "2->5 1", "5->2 1"}},
+      // Jumps into the middle of a loop: no rule matches, only the
+      // collecting vertices are added.
+      {"unstructured", 5, {"1->2 1", "2->3 1", "2->4 1", "3->4 1", "4->3 1", "3->5 1", "4->5 1"},
+       {}, {"v1", "v2", "v3", "v4", "v5", "v6", "v7", "v8"},
+       {"1->2 1", "2->6 1", "4->6 1", "6->3 1", "2->7 1", "3->7 1", "7->4 1", "4->8 1", "3->8 1",
+        "8->5 1"}},
+  };
+  for (const BypassCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    net1& g = Build(c.n, c.lines);
+    const std::size_t before = st.Networks.size();
+    ASSERT_TRUE(ReduceFlowGraph(st));
+    const net1& r = *st.CurrentNetwork;
+    EXPECT_EQ(Labels(r), c.kept);
+    EXPECT_EQ(Lines(r), c.result);
+    EXPECT_EQ(st.Networks.size(), before + 1);
+    const std::string s = std::to_string(g.oznaka_tabele), num = std::to_string(r.oznaka_tabele),
+                      d = std::to_string(r.dimen);
+    EXPECT_EQ(num, std::to_string(g.oznaka_tabele + 1));
+    EXPECT_EQ(r.vsebina, num + ". Reduction (flow) of N" + s + " (" + d + ")");
+    EXPECT_EQ(LastCommand(), "N " + num + " FLOWRED " + s + "  (" + d + ")");
+  }
+}
+
+TEST_F(Reductions, NetworksThatAreNoFlowGraphsAreRefused) {
+  const std::pair<const char*, V> cases[] = {
+      {"two entries", {"1->3 1", "2->3 1"}},
+      {"two exits", {"1->2 1", "1->3 1"}},
+      {"vertex off every path", {"1->3 1", "2->2 1"}},
+      {"no entry", {"1->2 1", "2->3 1", "3->1 1"}},
+  };
+  for (const auto& [name, lines] : cases) {
+    SCOPED_TRACE(name);
+    net1& g = Build(3, lines);
+    const std::size_t before = st.Networks.size();
+    const std::int32_t counter = st.NetworkCounter;
+    EXPECT_FALSE(ReduceFlowGraph(st));
+    EXPECT_EQ(st.Networks.size(), before);
+    EXPECT_EQ(st.NetworkCounter, counter);
+    EXPECT_EQ(st.CurrentNetwork, &g);
+    EXPECT_EQ(Messages().back(), "Network does not represent data flow!");
+  }
+}
+
 }  // namespace
 }  // namespace vexal
