@@ -1,5 +1,7 @@
 // Handlers of Net > Transform > Reduction (Degree, Subdivisions, Design
-// (McCabe), Structural (flow graph)) and Operations > Identify. Each follows the skeleton of
+// (McCabe), Structural (flow graph)), Operations > Identify, the genealogical
+// and generational layers of Net > Partitions > Depth and Operations > Refine
+// Partition > Layers. Each follows the skeleton of
 // command.h.
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "core/dialogs.h"
 #include "core/objects.h"
 #include "core/state.h"
+#include "transform/genealogy.h"
 #include "transform/reductions.h"
 
 namespace vexal {
@@ -68,6 +71,22 @@ void Identify1Click(CommandContext& ctx) {
   run.PublishAdd(ObjectKind::Network);
 }
 
+// Net > Partitions > Depth > Genealogical and Generational.
+template <class Worker>
+void LayerPartition(CommandContext& ctx, const char* title, Worker&& worker) {
+  CommandRun run(ctx);
+  if (!run.NeedNetwork()) return;
+  run.BeginCommand(title);
+  if (worker(ctx.st)) run.PublishAdd(ObjectKind::Partition);
+  run.EndCommand();
+}
+
+void Layers1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedEqualSize(ObjectKind::Partition, "Cannot Refine Partition!")) return;
+  if (RefineLayers(ctx.st)) run.PublishAdd(ObjectKind::Partition);
+}
+
 }  // namespace
 
 void RegisterReductionCommands(CommandRegistry& r) {
@@ -78,6 +97,13 @@ void RegisterReductionCommands(CommandRegistry& r) {
   r.Register("McCabe1", McCabe1Click);
   r.Register("Structuralflowgraph1", Structuralflowgraph1Click);
   r.Register("Identify1", Identify1Click);
+  r.Register("Genealogy21", [](CommandContext& c) {
+    LayerPartition(c, "Genealogy Layers", GenealogyLayersByOption);
+  });
+  r.Register("DAGWuad2", [](CommandContext& c) {
+    LayerPartition(c, "Generational depth partition", GenerationalLayers);
+  });
+  r.Register("Layers1", Layers1Click);
 }
 
 }  // namespace vexal

@@ -1,5 +1,5 @@
-// Replay of the lines of the reductions and of the identification of
-// vertices.
+// Replay of the lines of the reductions, of the identification of vertices
+// and of the layer partitions of genealogies.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "core/objects.h"
 #include "core/state.h"
 #include "replay/interpreter.h"
+#include "transform/genealogy.h"
 #include "transform/reductions.h"
 
 namespace vexal {
@@ -57,6 +58,18 @@ void RegisterReductionMacroLines(MacroInterpreters& reg) {
   // "N 2 DEGREDCLS 1 1 [2,3,0,1] (10)"
   reg.Add('N', "DEGREDCLS", "N1 S [list]",
           [](State& st, MacroLine& l) { return ReplayDegreeReduction(st, l, 2, true); });
+  // "C 4 GENLAYER 2 (30)", by the option "GEDCOM - Pgraph " as the menu
+  reg.Add('C', "GENLAYER", "N1", [](State& st, MacroLine&) { return GenealogyLayersByOption(st); });
+  // "C 4 GENERATION 2 (30)"
+  reg.Add('C', "GENERATION", "N1", [](State& st, MacroLine&) { return GenerationalLayers(st); });
+  // "C 4 REFLAY 3 2 (30)"
+  reg.Add('C', "REFLAY", "C1 N1", [](State& st, MacroLine& l) {
+    if (st.CurrentPartition->dimen != st.CurrentNetwork->dimen) {
+      ShowWarning(st, l.Where() + ": Cannot Refine Partition!");
+      return false;
+    }
+    return RefineLayers(st);
+  });
   // "N 2 IDENT 1 1 (3)"
   reg.Add('N', "IDENT", "N1 C1", [](State& st, MacroLine& l) {
     const std::int32_t n = st.CurrentNetwork->dimen;

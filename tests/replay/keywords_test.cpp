@@ -140,6 +140,9 @@ const KeywordCase kCases[] = {
     {"C 4 RANDOMC2M 3 3 2 2 (6)"},
     {"C 4 RDC \"{dir}/p1.clu\" (6)"},
     {"C 4 REORPART 1 1 (6)"},
+    {"C 4 GENLAYER 2 (6)"},
+    {"C 4 GENERATION 2 (6)"},
+    {"C 4 REFLAY 2 1 (6)"},
     {"C 1 WC \"{dir}/out.clu\" (6)"},
     {"C 1 WDEFL [1] \"{dir}/sel.net\" (6)"},
     // Drawing, layouts, pictures and line edits.
