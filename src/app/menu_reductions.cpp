@@ -1,8 +1,9 @@
 // Handlers of Net > Transform > Reduction (Degree, Subdivisions, Design
 // (McCabe), Structural (flow graph)), Operations > Identify, the genealogical
 // and generational layers of Net > Partitions > Depth and Operations > Refine
-// Partition > Layers. Each follows the skeleton of
+// Partition > Layers, Operations > Extract from Network > to GEDCOM. Each follows the skeleton of
 // command.h.
+#include <optional>
 #include <string>
 
 #include "app/command.h"
@@ -10,6 +11,8 @@
 #include "core/dialogs.h"
 #include "core/objects.h"
 #include "core/state.h"
+#include "files/gedcom_extract.h"
+#include "platform/platform.h"
 #include "transform/genealogy.h"
 #include "transform/reductions.h"
 
@@ -87,6 +90,21 @@ void Layers1Click(CommandContext& ctx) {
   if (RefineLayers(ctx.st)) run.PublishAdd(ObjectKind::Partition);
 }
 
+void toGEDCOM1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedEqualSize(ObjectKind::Partition, "Network and Partition of equal size needed!")) return;
+  FileRequest request;
+  request.title = "Save GEDCOM file";
+  request.filter = "GEDCOM (*.ged)|*.ged|All files (*.*)|*.*";
+  request.defaultExt = "ged";
+  request.initialDir = ctx.st.Net_Dir;
+  const std::optional<FileAnswer> answer = ctx.st.platform.SaveFile(request);
+  if (!answer || answer->files.empty()) return;
+  std::string list = "1";
+  if (!run.AskRangeList("Select clusters", "Example: 1-3,6,9-15", list)) return;
+  ExtractGedcomByPartition(ctx.st, answer->files.front(), "[" + list + "]");
+}
+
 }  // namespace
 
 void RegisterReductionCommands(CommandRegistry& r) {
@@ -104,6 +122,7 @@ void RegisterReductionCommands(CommandRegistry& r) {
     LayerPartition(c, "Generational depth partition", GenerationalLayers);
   });
   r.Register("Layers1", Layers1Click);
+  r.Register("toGEDCOM1", toGEDCOM1Click);
 }
 
 }  // namespace vexal
