@@ -1,10 +1,15 @@
-// Degree reduction and identification against igraph on fixed-seed random
-// simple networks: the recursive reduction keeps exactly the vertices whose
-// coreness (by input, output or all degree) is at least k, one pass those
-// whose degree is; identification gives the same multiset of lines as
-// contracting the vertices by the partition.
+// Degree reduction and identification against igraph and NetworkX on
+// fixed-seed random simple networks: the recursive reduction keeps exactly
+// the vertices whose coreness (by input, output or all degree) is at least k
+// (NetworkX: the k-core of an undirected network), one pass those whose
+// degree is; identification gives the same multiset of lines as contracting
+// the vertices by the partition. Each check skips when its client is missing.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <utility>
 
 #include "core/random.h"
@@ -18,6 +23,72 @@
 
 namespace vexal {
 namespace {
+
+// Reads rounds of "<n> <m> <edges...>" up to the end; prints, per round and
+// for k = 1..4, the vertices of the k-core and ".".
+constexpr const char* kCoreScript = R"(
+import sys
+import networkx as nx
+data = [int(x) for x in sys.stdin.read().split()]
+at = 0
+while at < len(data):
+    n, m = data[at], data[at + 1]
+    G = nx.Graph()
+    G.add_nodes_from(range(1, n + 1))
+    for e in range(m):
+        G.add_edge(data[at + 2 + 2 * e], data[at + 3 + 2 * e])
+    at += 2 + 2 * m
+    for k in range(1, 5):
+        print(" ".join(str(v) for v in sorted(nx.k_core(G, k).nodes())) + " .")
+)";
+
+class ReductionsNetworkX : public TransformTest {};
+
+TEST_F(ReductionsNetworkX, RecursiveAllDegreeReductionIsTheKCore) {
+  if (std::system("/usr/bin/python3 -c 'import networkx' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "NetworkX missing: /usr/bin/python3 -c 'import networkx' failed";
+  Random rnd;
+  rnd.Seed(2209);
+  std::vector<std::pair<int, std::set<std::pair<int, int>>>> rounds(15);
+  std::ostringstream input;
+  for (auto& [n, edges] : rounds) {
+    n = 5 + rnd.Below(40);
+    for (int e = rnd.Below(3 * n); e > 0; --e) {
+      const int a = 1 + rnd.Below(n), b = 1 + rnd.Below(n);
+      if (a != b) edges.insert({std::min(a, b), std::max(a, b)});
+    }
+    input << n << " " << edges.size() << "\n";
+    for (auto [a, b] : edges) input << a << " " << b << "\n";
+  }
+  std::ofstream(Path("core.py")) << kCoreScript;
+  std::ofstream(Path("core.in")) << input.str();
+  FILE* pipe = ::popen(("/usr/bin/python3 " + Path("core.py") + " < " + Path("core.in") + " 2>&1").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buf[4096];
+  while (std::fgets(buf, sizeof buf, pipe) != nullptr) out += buf;
+  ::pclose(pipe);
+  std::istringstream lines(out);
+  for (std::size_t round = 0; round < rounds.size(); ++round) {
+    const auto& [n, edges] = rounds[round];
+    for (int k = 1; k <= 4; ++k) {
+      std::vector<std::int32_t> expected;
+      for (std::string word; lines >> word && word != ".";) expected.push_back(std::stoi(word));
+      net1& g = Net(n);
+      for (auto [a, b] : edges) Edge(g, a, b);
+      st.LineDirectionMode = ModeAll;
+      std::vector<std::int32_t> kept;
+      if (ReduceByDegree(st, k, true, true, false))
+        for (int v = 1; v <= n; ++v)
+          if (st.CurrentPartition->p[v] == 1) kept.push_back(v);
+      EXPECT_EQ(kept, expected) << "round " << round << " k " << k << "; NetworkX said: " << out;
+      st.Networks.clear();
+      st.Partitions.clear();
+      st.CurrentNetwork = nullptr;
+      st.CurrentPartition = nullptr;
+    }
+  }
+}
 
 #ifdef VEXAL_HAVE_IGRAPH
 
