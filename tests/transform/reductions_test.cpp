@@ -269,6 +269,11 @@ TEST_F(Reductions, FlowGraphsReduceByStructuredRules) {
       // (v5), which no rule matches: the construct stays.
       {"loop at a junction", 4, {"1->2 1", "2->2 1", "2->3 1", "3->4 1"}, {},
        {"v1", "v2", "v3", "v4", "v5"}, {"2->3 1", "3->4 1", "1->5 1", "2->5 1", "5->2 1"}},
+      // 2 -> 5 jumps over 4 into another junction than the one where the
+      // branches 2 -> 3 -> 4 and 2 -> 4 meet: the jump must not be dropped.
+      {"jump past the join", 5, {"1->2 1", "2->3 1", "3->4 1", "2->4 1", "4->5 1", "2->5 1"}, {},
+       {"v1", "v2", "v3", "v4", "v5", "v6", "v7"},
+       {"1->2 1", "2->3 1", "3->6 1", "2->6 1", "6->4 1", "2->7 1", "4->7 1", "7->5 1"}},
       // Jumps into the middle of a loop: no rule matches, only the
       // collecting vertices are added.
       {"unstructured", 5, {"1->2 1", "2->3 1", "2->4 1", "3->4 1", "4->3 1", "3->5 1", "4->5 1"},
