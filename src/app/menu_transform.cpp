@@ -363,6 +363,7 @@ void InstallNetworkViewer(MainWindowModel& model, LineEditorWindow& window) {
 
 void RegisterTransformCommands(CommandRegistry& r) {
   using R = NewNetworkRule;
+  RegisterReductionCommands(r);
   r.Register("N1Mode2", N1Mode2Click);
   r.Register("N2Mode4", N2Mode4Click);
   r.Register("SumValues1", [](CommandContext& c) { MultipleLines(c, MergeSum); });

@@ -16,6 +16,9 @@ void RegisterTransformCommands(CommandRegistry& registry);
 // The Nets menu and the Operations items (menu_nets.cpp); called by
 // RegisterTransformCommands.
 void RegisterNetsCommands(CommandRegistry& registry);
+// Net > Transform > Reduction and Operations > Identify (menu_reductions.cpp);
+// called by RegisterTransformCommands.
+void RegisterReductionCommands(CommandRegistry& registry);
 
 // A double click on a network selector shows the network as text in the
 // line editor window (and, with Auto Report, in the report).

@@ -21,6 +21,7 @@ void RegisterStructureMacroLines(MacroInterpreters& reg); // structure_lines.cpp
 void RegisterCoresCohesionMacroLines(MacroInterpreters& reg);  // cohesion_b_lines.cpp
 void RegisterBalanceMacroLines(MacroInterpreters& reg);   // balance_lines.cpp
 void RegisterCohesionAMacroLines(MacroInterpreters& reg); // cohesion_a_lines.cpp
+void RegisterReductionMacroLines(MacroInterpreters& reg); // reduction_lines.cpp
 
 void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterObjectMacroLines(reg);
@@ -38,6 +39,7 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterCoresCohesionMacroLines(reg);
   RegisterBalanceMacroLines(reg);
   RegisterCohesionAMacroLines(reg);
+  RegisterReductionMacroLines(reg);
 }
 
 }  // namespace vexal

@@ -33,6 +33,7 @@
 #include "objects/partitions.h"
 #include "transform/twonet.h"
 #include "transform/single.h"
+#include "transform/reductions.h"
 
 namespace vexal {
 namespace {
@@ -364,6 +365,31 @@ TEST_F(TransformReplay, ShrinkingExtractionAndReordering) {
     return true;
   });
   steps.push_back([](State& st) { return ExtractSubnetworkByCluster(st, false); });
+  ExpectReplays(steps);
+}
+
+TEST_F(TransformReplay, ReductionsAndLayers) {
+  WriteObjectFiles(folder.path());
+  const std::string dir = folder.path().string() + "/";
+  auto degree = [](int mode, int k, bool recursive, bool makeNew, bool cluster) {
+    return [=](State& st) {
+      st.LineDirectionMode = mode;
+      return ReduceByDegree(st, k, recursive, makeNew, cluster);
+    };
+  };
+  const std::vector<Step> steps = {
+      [dir](State& st) {
+        return ReadPartitionFile(st, dir + "c.clu", true) && ReadClusterFile(st, dir + "s.cls", true);
+      },
+      [](State& st) { return ReduceSubdivisions(st); },
+      [](State& st) {
+        st.CurrentPartition = st.Partitions[0].get();
+        return ReduceMcCabe(st);
+      },
+      degree(ModeAll, 2, true, true, false),
+      degree(ModeOutput, 1, false, true, true),
+      degree(ModeInput, 1, true, false, false),
+  };
   ExpectReplays(steps);
 }
 
