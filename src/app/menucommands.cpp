@@ -18,6 +18,7 @@
 #include "app/menu_macro.h"
 #include "app/menu_transform.h"
 #include "app/menu_paths.h"
+#include "app/menu_random.h"
 #include "app/menu_objects.h"
 #include "app/menu_structure.h"
 #include "core/dialogs.h"
@@ -166,6 +167,7 @@ void RegisterMenuCommands(CommandRegistry& r) {
   RegisterBlockmodelCommands(r);
   RegisterToolsCommands(r);
   RegisterStructureCommands(r);
+  RegisterRandomCommands(r);
   // Options menu.
   r.Register("ReadOptions1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::ReadSave); });
   r.Register("Blockmodel1",

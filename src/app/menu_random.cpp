@@ -1,0 +1,85 @@
+// Net > Random Network: every item makes a new network (and, for the
+// bipartite kinds, the partition of its two subsets); none needs a current
+// object. The dialogs of the generators ask their own questions.
+#include "app/menu_random.h"
+
+#include "app/command.h"
+#include "core/state.h"
+#include "transform/random_networks.h"
+
+namespace vexal {
+
+namespace {
+
+constexpr std::int32_t kDefaultVertices = 1000;
+
+template <class Dialog>
+void MakeRandom(CommandContext& ctx, Dialog dialog, bool withPartition = false) {
+  CommandRun run(ctx);
+  if (!dialog(ctx.st)) return;
+  run.PublishAdd(ObjectKind::Network);
+  if (withPartition) run.PublishAdd(ObjectKind::Partition);
+}
+
+void Bernoulli(CommandContext& ctx, std::int32_t kind) {
+  MakeRandom(
+      ctx,
+      [kind](State& st) {
+        BernoulliParams p;
+        p.n = kDefaultVertices;
+        p.kind = kind;
+        return RandomBernoulliNetworkDialog(st, p);
+      },
+      kind >= 4);
+}
+
+}  // namespace
+
+void RegisterRandomCommands(CommandRegistry& r) {
+  r.Register("NoofLines1", [](CommandContext& c) {
+    MakeRandom(c, [](State& st) {
+      ArcCountParams p;
+      p.n = kDefaultVertices;
+      return RandomArcCountNetworkDialog(st, p);
+    });
+  });
+  r.Register("VertexDegree1", [](CommandContext& c) {
+    MakeRandom(c, [](State& st) {
+      OutDegreeRangeParams p;
+      p.n = kDefaultVertices;
+      return RandomOutDegreeRangeNetworkDialog(st, p);
+    });
+  });
+  static const struct {
+    const char* item;
+    std::int32_t kind;
+  } kBernoulli[] = {{"General2", 1},  {"General3", 2},          {"Acyclic2", 3}, {"Bipartite1", 4},
+                    {"Bipartite2", 5}, {"AcyclicBipartite1", 6}, {"N2Mode1", 7}};
+  for (const auto& b : kBernoulli) {
+    const std::int32_t kind = b.kind;
+    r.Register(b.item, [kind](CommandContext& c) { Bernoulli(c, kind); });
+  }
+  // Scale Free: the "Free" check mark under Adding chooses the adding mode.
+  static const struct {
+    const char* item;
+    std::int32_t type;
+  } kScaleFree[] = {{"Directed2", 1}, {"Undirected3", 2}, {"Acyclic3", 3}};
+  for (const auto& f : kScaleFree) {
+    const std::int32_t type = f.type;
+    r.Register(f.item, [type](CommandContext& c) {
+      const std::int32_t adding = c.items.Checked("Free1") ? 1 : 2;
+      MakeRandom(c, [type, adding](State& st) { return RandomScaleFreeNetworkDialog(st, type, adding); });
+    });
+  }
+  r.Register("SmallWorld1", [](CommandContext& c) {
+    MakeRandom(c, [](State& st) {
+      SmallWorldParams p;
+      p.n = kDefaultVertices;
+      p.neighbours = 2;
+      p.probability = 0.5;
+      return RandomSmallWorldNetworkDialog(st, p);
+    });
+  });
+}
+
+}  // namespace vexal
