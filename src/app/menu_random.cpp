@@ -4,6 +4,8 @@
 #include "app/menu_random.h"
 
 #include "app/command.h"
+#include "core/dialogs.h"
+#include "core/selector.h"
 #include "core/state.h"
 #include "transform/random_networks.h"
 
@@ -71,6 +73,33 @@ void RegisterRandomCommands(CommandRegistry& r) {
       MakeRandom(c, [type, adding](State& st) { return RandomScaleFreeNetworkDialog(st, type, adding); });
     });
   }
+  // Partition > Make Network and Partitions > Make Random Network.
+  auto fromPartition = [](CommandContext& c, const char* warning, auto worker) {
+    CommandRun run(c);
+    if (!run.NeedObject(ObjectKind::Partition, warning, true)) return;
+    if (!worker(c.st)) return;
+    run.PublishAdd(ObjectKind::Network);
+  };
+  r.Register("Undirected4", [fromPartition](CommandContext& c) {
+    fromPartition(c, "Partition must be defined first!", [](State& st) { return RandomGivenDegreeUndirectedNetwork(st); });
+  });
+  for (const bool output : {false, true})
+    r.Register(output ? "Output5" : "Input4", [fromPartition, output](CommandContext& c) {
+      fromPartition(c, "Partition must be defined first!", [output](State& st) {
+        return RandomGivenDegreeNetwork(st, output, AskYesNo(st, "Network without multiple lines?"));
+      });
+    });
+  for (const bool existing : {true, false})
+    r.Register(existing ? "ExixtedClassesOnly1" : "All33", [fromPartition, existing](CommandContext& c) {
+      fromPartition(c, "Partition must be selected first!", [existing](State& st) {
+        return PartitionToTwoModeNetwork(st, existing, st.CurrentNetwork);
+      });
+    });
+  r.Register("MakeRandomNetwork2", [](CommandContext& c) {
+    CommandRun run(c);
+    if (!RandomGivenInOutDegreeNetworkCommand(c.st, c.st.selectors.Drugipart.text)) return;
+    run.PublishAdd(ObjectKind::Network);
+  });
   r.Register("SmallWorld1", [](CommandContext& c) {
     MakeRandom(c, [](State& st) {
       SmallWorldParams p;

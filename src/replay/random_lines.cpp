@@ -79,6 +79,24 @@ void RegisterRandomMacroLines(MacroInterpreters& reg) {
     p.beta = l.Real(8);
     return RandomScaleFreeNetwork(st, p);
   });
+  // "N 3 RNDNP 1 1 TRUE (10)": output (1) or input (0) degrees, simple.
+  reg.Add('N', "RNDNP", "C1 i b", [](State& st, MacroLine& l) {
+    return RandomGivenDegreeNetwork(st, l.Int(1) != 0, l.Int(2) != 0);
+  });
+  reg.Add('N', "RNDNPUN", "C1", [](State& st, MacroLine&) { return RandomGivenDegreeUndirectedNetwork(st); });
+  // The input-degree partition is taken before the second one is resolved.
+  reg.Add('N', "RNDNPINOUT", "C1 C2", [](State& st, MacroLine& l) {
+    return RandomGivenInOutDegreeNetwork(st, *l.operands[0].partition, *l.operands[1].partition);
+  });
+  // The writer lent the labels of a network only when it names one.
+  reg.Add('N', "PART2MODE", "C1 i", [](State& st, MacroLine& l) {
+    PartitionToTwoModeNetwork(st, l.Int(1) != 0, nullptr);
+    return true;
+  });
+  reg.Add('N', "PART2MODENET", "C1 N1 i", [](State& st, MacroLine& l) {
+    PartitionToTwoModeNetwork(st, l.Int(2) != 0, l.operands[1].network);
+    return true;
+  });
 }
 
 }  // namespace vexal

@@ -57,14 +57,9 @@ net1* NewRandomNetwork(State& st, std::int32_t n, std::int32_t dimen2) {
   return net;
 }
 
-namespace {
-
-// ---- Out-degree range ----
-
-// The heads of the simple arcs of one vertex: k distinct vertices other than
-// `tail`, drawn by rejection against a mark per vertex. Above half of the
-// candidates the excluded ones are drawn instead, so that no run turns into
-// collecting coupons.
+// The heads of the simple arcs of one vertex are drawn by rejection against
+// a mark per vertex. Above half of the candidates the excluded ones are drawn
+// instead, so that no run turns into collecting coupons.
 void DrawDistinctHeads(Random& r, std::int32_t n, std::int32_t tail, std::int32_t k,
                        std::vector<std::uint8_t>& mark, std::vector<std::int32_t>& heads) {
   heads.clear();
@@ -87,6 +82,8 @@ void DrawDistinctHeads(Random& r, std::int32_t n, std::int32_t tail, std::int32_
   }
   for (std::int32_t h : drawn) mark[static_cast<std::size_t>(h)] = 0;
 }
+
+namespace {
 
 std::string RangeText(const OutDegreeRangeParams& p) {
   return "[" + NumText(p.minimum) + "," + NumText(p.maximum) + "] (" + NumText(p.n) + ")";

@@ -13,12 +13,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vexal {
 
 class State;
 class Random;
 struct net1;
+struct clu1;
 
 // ---- Shared by every random generator ----
 
@@ -38,6 +41,11 @@ bool RandomNetworkFits(State& st, std::int64_t n, std::int32_t least, std::uint6
 // with the default records: "v<i>" on a circle, z 0.5, one shared empty
 // description.
 net1* NewRandomNetwork(State& st, std::int32_t n, std::int32_t dimen2);
+
+// k distinct vertices of 1..n other than `tail`, in `heads`; `mark` holds
+// n + 1 zeros and is left so.
+void DrawDistinctHeads(Random& r, std::int32_t n, std::int32_t tail, std::int32_t k,
+                       std::vector<std::uint8_t>& mark, std::vector<std::int32_t>& heads);
 
 // ---- Out-degree range ----
 
@@ -122,5 +130,32 @@ bool RandomSmallWorldNetworkDialog(State& st, const SmallWorldParams& p);
 // The unordered pair numbered t (0-based): (a, b) with a > b and
 // t = (a-1)(a-2)/2 + (b-1).
 void PairOfIndex(std::uint64_t t, std::int32_t& a, std::int32_t& b);
+
+}  // namespace vexal
+
+namespace vexal {
+
+// ---- From partitions ----
+// The class numbers of partitions read as degrees. Negative numbers are
+// refused with a message, as are partitions whose sums cannot be paired.
+
+// Arcs from (output) or to (input) each vertex as many as its class in the
+// current partition; simple: no multiple arcs.
+bool RandomGivenDegreeNetwork(State& st, bool output, bool simple);
+// Edges by pairing degree stubs uniformly (configuration model); loops and
+// multiple edges can occur. Draws on without re-seeding.
+bool RandomGivenDegreeUndirectedNetwork(State& st);
+// Arcs by pairing output stubs of `out` with input stubs of `in` uniformly.
+// Draws on without re-seeding.
+bool RandomGivenInOutDegreeNetwork(State& st, const clu1& in, const clu1& out);
+// The menu command: the current partition gives the input degrees, the one
+// titled `secondTitle` the output degrees.
+bool RandomGivenInOutDegreeNetworkCommand(State& st, const std::string& secondTitle);
+
+// The 2-mode network of the current partition's vertices and its classes
+// (only those that occur, or every value 0..max), an arc from each vertex to
+// its class. `labels`, when it has as many vertices as the partition and
+// vertex records, lends its records to the first mode.
+bool PartitionToTwoModeNetwork(State& st, bool existingOnly, const net1* labels);
 
 }  // namespace vexal

@@ -430,6 +430,151 @@ TEST_F(RandomNetworks, ScaleFreeGivesUpAfterAHundredAttempts) {
   EXPECT_EQ(Messages(), std::vector<std::string>{"Constraint must be set to number of vertices or/and number of lines!"});
 }
 
+// ---- From partitions ----
+
+std::vector<int> InDegrees(const net1& g) {
+  std::vector<int> in(static_cast<std::size_t>(g.dimen) + 1, 0);
+  for (const Line& l : AllLines(g)) ++in[static_cast<std::size_t>(l.head)];
+  return in;
+}
+
+TEST_F(RandomNetworks, GivenDegreesAreMetExactly) {
+  const std::vector<std::int32_t> classes = {3, 0, 5, 1, 2, 5};  // 5 = n - 1
+  clu1* c = Partition(classes);
+  for (const bool output : {true, false})
+    for (const bool simple : {true, false}) {
+      SCOPED_TRACE(std::string(output ? "output" : "input") + (simple ? " simple" : ""));
+      st.CurrentPartition = c;
+      ASSERT_TRUE(RandomGivenDegreeNetwork(st, output, simple));
+      const net1& g = *st.CurrentNetwork;
+      const auto degrees = output ? OutDegrees(g) : InDegrees(g);
+      EXPECT_EQ(std::vector<int>(degrees.begin() + 1, degrees.end()), std::vector<int>(classes.begin(), classes.end()));
+      for (const Line& l : AllLines(g)) EXPECT_NE(l.tail, l.head);
+      if (simple) EXPECT_FALSE(HasLoopOrRepeat(g));
+    }
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "4. Random network - Input degrees defined by C1 (6)");
+  EXPECT_EQ(LastCommand(), "N 4 RNDNP 1 0 FALSE (6)");
+  EXPECT_EQ(st.Networks[0]->vsebina, "1. Simple Random network - Output degrees defined by C1 (6)");
+
+  // Undirected: every degree as its class (a loop counts twice).
+  clu1* u = Partition({3, 1, 2, 2, 0, 4});
+  for (int run = 0; run < 20; ++run) {
+    ASSERT_TRUE(RandomGivenDegreeUndirectedNetwork(st));
+    std::vector<int> degree(7, 0);
+    for (const Line& l : AllLines(*st.CurrentNetwork)) {
+      EXPECT_TRUE(l.edge);
+      ++degree[l.tail];
+      ++degree[l.head];
+    }
+    EXPECT_EQ(degree, (std::vector<int>{0, 3, 1, 2, 2, 0, 4}));
+  }
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "24. Undirected random network with degrees defined by C2 (6)");
+  EXPECT_EQ(LastCommand(), "N 24 RNDNPUN 2 (6)");
+  // Degree 2 on a single vertex is a loop.
+  Partition({2});
+  ASSERT_TRUE(RandomGivenDegreeUndirectedNetwork(st));
+  EXPECT_EQ(Lines(*st.CurrentNetwork), std::vector<std::string>{"1-1 1"});
+
+  // Input and output degrees from two partitions.
+  clu1* in = Partition({0, 2, 1, 3});
+  clu1* out = Partition({2, 2, 2, 0});
+  ASSERT_TRUE(RandomGivenInOutDegreeNetwork(st, *in, *out));
+  EXPECT_EQ(InDegrees(*st.CurrentNetwork), (std::vector<int>{0, 0, 2, 1, 3}));
+  EXPECT_EQ(OutDegrees(*st.CurrentNetwork), (std::vector<int>{0, 2, 2, 2, 0}));
+  EXPECT_EQ(st.CurrentNetwork->vsebina,
+            "26. Directed random network with input degrees defined by C4 and output degrees by C5 (4)");
+  EXPECT_EQ(LastCommand(), "N 26 RNDNPINOUT 4 5 (4)");
+  ASSERT_TRUE(RandomGivenInOutDegreeNetwork(st, *Partition({0, 1}), *Partition({1, 0})));
+  EXPECT_EQ(Lines(*st.CurrentNetwork), std::vector<std::string>{"1->2 1"});
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(RandomNetworks, StubPairingsAreUniform) {
+  // Degrees 1, 1, 1, 1: the three pairings 12|34, 13|24, 14|23 equally often.
+  Partition({1, 1, 1, 1});
+  std::map<std::string, int> seen;
+  for (int run = 0; run < 3000; ++run) {
+    st.random.Seed(static_cast<std::uint64_t>(run) + 1);
+    ASSERT_TRUE(RandomGivenDegreeUndirectedNetwork(st));
+    int partnerOf1 = 0;
+    for (const Line& l : AllLines(*st.CurrentNetwork))
+      if (l.tail == 1 || l.head == 1) partnerOf1 = l.tail == 1 ? l.head : l.tail;
+    ++seen["1-" + std::to_string(partnerOf1)];
+    st.Networks.clear();
+    st.CurrentNetwork = nullptr;
+  }
+  ASSERT_EQ(seen.size(), 3u);
+  for (const auto& [pairing, count] : seen) {
+    EXPECT_GT(count, 850) << pairing;  // 1000 expected, sd about 26
+    EXPECT_LT(count, 1150) << pairing;
+  }
+}
+
+TEST_F(RandomNetworks, PartitionRefusals) {
+  struct Case {
+    std::vector<std::int32_t> classes;
+    std::function<bool()> run;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{1, 6, 0}, [&] { return RandomGivenDegreeNetwork(st, true, true); }, "Number in partition too large!"},
+      {{1, -1, 0}, [&] { return RandomGivenDegreeNetwork(st, true, false); },
+       "Partition with negative numbers cannot represent degrees of vertices!"},
+      {{1, 1, 1}, [&] { return RandomGivenDegreeUndirectedNetwork(st); },
+       "Partition cannot represent degrees of vertices!"},
+      {{3, -1}, [&] { return RandomGivenDegreeUndirectedNetwork(st); },
+       "Partition with negative numbers cannot represent degrees of vertices!"},
+      {{1, 1}, [&] { return RandomGivenInOutDegreeNetwork(st, *st.CurrentPartition, *st.Partitions[0]); },
+       "Partitions cannot represent input and output degrees of vertices!"},
+      {{1, 1, 0}, [&] { return RandomGivenInOutDegreeNetwork(st, *st.CurrentPartition, *st.Partitions[0]); },
+       "Select two partitions of same dimensions first!"},
+      {{2, -3}, [&] { return PartitionToTwoModeNetwork(st, false, nullptr); },
+       "Partition with negative numbers cannot make a 2-mode network!"},
+  };
+  Partition({1, 0});  // the partner of the two-partition cases
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Partition(c.classes);
+    p.messages.clear();
+    EXPECT_FALSE(c.run());
+    EXPECT_EQ(p.MessageTexts(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(st.Networks.empty());
+    EXPECT_FALSE(p.busy);
+  }
+  // A class number too large for memory ("All" makes max + 1 vertices).
+  p.memory.totalPhys = 1ull << 30;
+  p.memory.availPhys = 1ull << 20;
+  Partition({2000000000, 1});
+  EXPECT_FALSE(PartitionToTwoModeNetwork(st, false, nullptr));
+  EXPECT_TRUE(st.Networks.empty());
+}
+
+TEST_F(RandomNetworks, PartitionToTwoModeNetworkByExistingOrAllClasses) {
+  net1& g = Net(4);
+  g.vd[2].id = "b";
+  Partition({3, 0, 3, 0});
+  ASSERT_TRUE(PartitionToTwoModeNetwork(st, false, &g));
+  const net1& all = *st.CurrentNetwork;
+  EXPECT_EQ(all.dimen, 8);
+  EXPECT_EQ(all.dimen2, 4);
+  EXPECT_EQ(all.vd[2].id, "b");
+  EXPECT_EQ(all.vd[5].id, "c0");
+  EXPECT_EQ(all.vd[8].id, "c3");
+  EXPECT_EQ(Lines(all), (std::vector<std::string>{"1->8 1", "2->5 1", "3->8 1", "4->5 1"}));
+  EXPECT_EQ(all.vsebina, "2. 2-Mode network [All Clusters] obtained from C1 (8)");
+  EXPECT_EQ(LastCommand(), "N 2 PART2MODENET 1 1 0 (8)");
+
+  ASSERT_TRUE(PartitionToTwoModeNetwork(st, true, nullptr));
+  const net1& existing = *st.CurrentNetwork;
+  EXPECT_EQ(existing.dimen, 6);
+  EXPECT_EQ(existing.vd[2].id, "v2");
+  EXPECT_EQ(existing.vd[5].id, "c0");
+  EXPECT_EQ(existing.vd[6].id, "c3");
+  EXPECT_EQ(Lines(existing), (std::vector<std::string>{"1->6 1", "2->5 1", "3->6 1", "4->5 1"}));
+  EXPECT_EQ(existing.vsebina, "3. 2-Mode network [Existed Clusters only] obtained from C1 (6)");
+  EXPECT_EQ(LastCommand(), "N 3 PART2MODE 1 1 (6)");
+}
+
 // ---- NetworkX and SciPy ----
 
 const char* kCheckScript = R"PY(
