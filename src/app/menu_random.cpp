@@ -3,10 +3,13 @@
 // object. The dialogs of the generators ask their own questions.
 #include "app/menu_random.h"
 
+#include <string>
+
 #include "app/command.h"
 #include "core/dialogs.h"
 #include "core/selector.h"
 #include "core/state.h"
+#include "core/text.h"
 #include "transform/random_networks.h"
 
 namespace vexal {
@@ -33,6 +36,32 @@ void Bernoulli(CommandContext& ctx, std::int32_t kind) {
         return RandomBernoulliNetworkDialog(st, p);
       },
       kind >= 4);
+}
+
+// Extended Model: the questions start from the same answers every time.
+bool ExtendedModelDialog(State& st) {
+  ExtendedModelParams p;
+  p.n = kDefaultVertices;
+  if (!InputInteger(st, "How many vertices", "Input n:", p.n)) return false;
+  do {
+    if (!InputInteger(st, "With how many isolated vertices to start", "Input m0 >= 1:", p.minitial)) return false;
+  } while (p.minitial > p.n || p.minitial <= 0);
+  do {
+    if (!InputInteger(st, "How many lines to add in each step", "Input 1 <= m <= " + std::to_string(p.minitial) + ":",
+                      p.m))
+      return false;
+  } while (p.m > p.minitial || p.m <= 0);
+  do {
+    if (!InputReal(st, "Probability to add new lines", "Input 0 <= p <= 1:", p.addProbability)) return false;
+  } while (p.addProbability > 1 || p.addProbability < 0);
+  p.rewireProbability = (1 - p.addProbability) / 2;
+  do {
+    if (!InputReal(st, "Probability to rewire lines",
+                   "Input 0 <= q< = " + RealToStr(0, 3, 1 - p.addProbability) + ":", p.rewireProbability))
+      return false;
+  } while (p.addProbability + p.rewireProbability > 1 || p.rewireProbability < 0);
+  p.simple = AskYesNo(st, "Network without multiple lines?");
+  return RandomExtendedModelNetwork(st, p);
 }
 
 }  // namespace
@@ -100,6 +129,7 @@ void RegisterRandomCommands(CommandRegistry& r) {
     if (!RandomGivenInOutDegreeNetworkCommand(c.st, c.st.selectors.Drugipart.text)) return;
     run.PublishAdd(ObjectKind::Network);
   });
+  r.Register("ExtendedModel1", [](CommandContext& c) { MakeRandom(c, ExtendedModelDialog); });
   r.Register("SmallWorld1", [](CommandContext& c) {
     MakeRandom(c, [](State& st) {
       SmallWorldParams p;

@@ -97,6 +97,18 @@ void RegisterRandomMacroLines(MacroInterpreters& reg) {
     PartitionToTwoModeNetwork(st, l.Int(2) != 0, l.operands[1].network);
     return true;
   });
+  // "N 3 EXTRNDS  [3,2,0.333,0.333] (1000)": m0, m, pA, pR and n.
+  for (const bool simple : {true, false})
+    reg.Add('N', simple ? "EXTRNDS" : "EXTRND", "i i r r i", [simple](State& st, MacroLine& l) {
+      ExtendedModelParams p;
+      p.minitial = l.Int(0);
+      p.m = l.Int(1);
+      p.addProbability = l.Real(2);
+      p.rewireProbability = l.Real(3);
+      p.n = l.Int(4);
+      p.simple = simple;
+      return RandomExtendedModelNetwork(st, p);
+    });
 }
 
 }  // namespace vexal

@@ -159,3 +159,26 @@ bool RandomGivenInOutDegreeNetworkCommand(State& st, const std::string& secondTi
 bool PartitionToTwoModeNetwork(State& st, bool existingOnly, const net1* labels);
 
 }  // namespace vexal
+
+namespace vexal {
+
+// ---- Extended model ----
+
+// A directed network grown from m0 isolated vertices: each step adds m lines
+// (probability pA), rewires m lines (pR) or adds a vertex with m lines, the
+// ends chosen preferentially by degree. The growth is written as time events
+// to "random.tim" in the network folder. A step that finds no admissible end
+// in a fixed number of draws stops the run; the network keeps what was made
+// and its description begins with "ERROR: ".
+struct ExtendedModelParams {
+  std::int32_t n = 1000;
+  std::int32_t minitial = 3;  // m0
+  std::int32_t m = 2;
+  double addProbability = 0.33333;
+  double rewireProbability = 0;
+  bool simple = false;
+};
+bool RandomExtendedModelNetwork(State& st, const ExtendedModelParams& p);
+std::string RandomEventsFileName(const State& st);
+
+}  // namespace vexal

@@ -170,6 +170,8 @@ inline constexpr std::string_view kLoggedKeywords[] = {
     "N EXPLINVAL",
     "N EXT",
     "N EXT2M",
+    "N EXTRND",
+    "N EXTRNDS",
     "N EXTS",
     "N FUSE",
     "N GEODES",

@@ -224,6 +224,8 @@ const KeywordCase kCases[] = {
     {"N 3 DIFFERENCE 1 2 (6)"},
     {"N 3 DLOOPS 1 (6)"},
     {"N 3 ERDREN  [100, 3.000, 5, 30] (100)"},
+    {"N 3 EXTRND  [3,2,0.300,0.200] (50)"},
+    {"N 3 EXTRNDS  [3,2,0.300,0.200] (50)"},
     {"N 3 ETOA 1 (6)"},
     {"N 3 EXPLINVAL 1 1 (6)"},
     {"N 3 FUSE 1 2 (6)"},

@@ -575,6 +575,97 @@ TEST_F(RandomNetworks, PartitionToTwoModeNetworkByExistingOrAllClasses) {
   EXPECT_EQ(LastCommand(), "N 3 PART2MODE 1 1 (6)");
 }
 
+// ---- Extended model ----
+
+std::vector<std::string> FileLines(const std::string& path) {
+  std::vector<std::string> out;
+  std::istringstream in(test::ReadFile(path));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST_F(RandomNetworks, ExtendedModelOnlyAddingVerticesWritesItsEvents) {
+  st.Net_Dir = dir.string();
+  ASSERT_TRUE(RandomExtendedModelNetwork(st, {20, 3, 2, 0, 0, false}));
+  const auto events = FileLines(Path("random.tim"));
+  ASSERT_EQ(events.size(), 5u + 17 * 4);
+  EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 5),
+            (std::vector<std::string>{"*Vertices 20", "TI 1", "AV 1 v1", "AV 2 v2", "AV 3 v3"}));
+  std::vector<std::string> arcs;
+  for (int step = 0; step < 17; ++step) {
+    const int v = 4 + step;
+    const std::size_t at = 5 + 4 * static_cast<std::size_t>(step);
+    EXPECT_EQ(events[at], "TI " + std::to_string(step + 2));
+    EXPECT_EQ(events[at + 1], "AV " + std::to_string(v) + " v" + std::to_string(v));
+    for (std::size_t k = at + 2; k < at + 4; ++k) {
+      std::istringstream in(events[k]);
+      std::string tag;
+      int from = 0, to = 0;
+      in >> tag >> from >> to;
+      EXPECT_EQ(tag, "AA");
+      EXPECT_EQ(from, v);
+      EXPECT_LT(to, v);
+      arcs.push_back(std::to_string(from) + "->" + std::to_string(to) + " 1");
+    }
+  }
+  EXPECT_EQ(Lines(*st.CurrentNetwork), arcs);
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "1. Extended Random Network [3, 2, 0.000, 0.000] (20)");
+  EXPECT_EQ(LastCommand(), "N 1 EXTRND  [3,2,0.000,0.000] (20)");
+
+  // m0 = n: no step runs.
+  ASSERT_TRUE(RandomExtendedModelNetwork(st, {3, 3, 1, 0.5, 0.2, true}));
+  EXPECT_EQ(FileLines(Path("random.tim")),
+            (std::vector<std::string>{"*Vertices 3", "TI 1", "AV 1 v1", "AV 2 v2", "AV 3 v3"}));
+  EXPECT_TRUE(Lines(*st.CurrentNetwork).empty());
+  EXPECT_EQ(LastCommand(), "N 2 EXTRNDS  [3,1,0.500,0.200] (3)");
+}
+
+TEST_F(RandomNetworks, ExtendedModelEventsReplayToTheNetwork) {
+  st.Net_Dir = dir.string();
+  for (const bool simple : {false, true}) {
+    SCOPED_TRACE(simple ? "simple" : "multiple");
+    ASSERT_TRUE(RandomExtendedModelNetwork(st, {300, 4, 3, 0.3, 0.3, simple}));
+    std::multiset<std::pair<int, int>> state;
+    int rewired = 0;
+    for (const std::string& e : FileLines(Path("random.tim"))) {
+      std::istringstream in(e);
+      std::string tag;
+      int a = 0, b = 0;
+      in >> tag >> a >> b;
+      if (tag == "AA") state.insert({a, b});
+      if (tag == "DA") {
+        ++rewired;
+        ASSERT_EQ(state.count({a, b}) > 0, true) << e;
+        state.erase(state.find({a, b}));
+      }
+    }
+    EXPECT_GT(rewired, 0);
+    std::multiset<std::pair<int, int>> network;
+    for (const Line& l : AllLines(*st.CurrentNetwork)) network.insert({l.tail, l.head});
+    EXPECT_EQ(network, state);
+    if (simple) EXPECT_FALSE(HasLoopOrRepeat(*st.CurrentNetwork));
+    EXPECT_EQ(st.CurrentNetwork->vsebina.find("ERROR"), std::string::npos);
+  }
+}
+
+TEST_F(RandomNetworks, ExtendedModelGivesUpWhenNoPairIsLeft) {
+  // Four start vertices hold at most 12 simple arcs; adding steps of 4 lines
+  // soon find none.
+  st.Net_Dir = dir.string();
+  ASSERT_TRUE(RandomExtendedModelNetwork(st, {6, 4, 4, 0.95, 0, true}));
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "1. ERROR: Simple Extended Random Network [4, 4, 0.950, 0.000] (6)");
+  EXPECT_FALSE(HasLoopOrRepeat(*st.CurrentNetwork));
+  EXPECT_FALSE(p.busy);
+  // Probabilities that leave no vertex step would never end.
+  EXPECT_FALSE(RandomExtendedModelNetwork(st, {10, 3, 2, 0.5, 0.5, false}));
+  EXPECT_EQ(Messages().back(), "Probabilities to add and to rewire lines must leave room for adding vertices (p + q < 1)!");
+  EXPECT_EQ(st.Networks.size(), 1u);
+}
+
 // ---- NetworkX and SciPy ----
 
 const char* kCheckScript = R"PY(
