@@ -1,4 +1,5 @@
-// Net > Random Network: every item makes a new network (and, for the
+// Net > Random Network, the random networks made from partitions and the
+// random execution of a Petri net. Net > Random Network: every item makes a new network (and, for the
 // bipartite kinds, the partition of its two subsets); none needs a current
 // object. The dialogs of the generators ask their own questions.
 #include "app/menu_random.h"
@@ -10,6 +11,7 @@
 #include "core/selector.h"
 #include "core/state.h"
 #include "core/text.h"
+#include "transform/petri.h"
 #include "transform/random_networks.h"
 
 namespace vexal {
@@ -128,6 +130,15 @@ void RegisterRandomCommands(CommandRegistry& r) {
     CommandRun run(c);
     if (!RandomGivenInOutDegreeNetworkCommand(c.st, c.st.selectors.Drugipart.text)) return;
     run.PublishAdd(ObjectKind::Network);
+  });
+  // Operations > Petri > Random: the final marking becomes a new partition.
+  r.Register("RandomExecution1", [](CommandContext& c) {
+    CommandRun run(c);
+    if (!run.Need(c.st.CurrentNetwork != nullptr && c.st.CurrentPartition != nullptr,
+                  "Network and appropriate partition (marking of places) needed!"))
+      return;
+    if (!ExecutePetriNetRandom(c.st)) return;
+    run.PublishAdd(ObjectKind::Partition);
   });
   r.Register("ExtendedModel1", [](CommandContext& c) { MakeRandom(c, ExtendedModelDialog); });
   r.Register("SmallWorld1", [](CommandContext& c) {

@@ -1,4 +1,5 @@
-// Net > Random Network, and the random networks made from partitions.
+// Net > Random Network, the random networks made from partitions, and
+// Operations > Petri > Random.
 #pragma once
 
 namespace vexal {

@@ -5,9 +5,11 @@
 #include <charconv>
 #include <string>
 
+#include "core/dialogs.h"
 #include "core/state.h"
 #include "core/store.h"
 #include "replay/interpreter.h"
+#include "transform/petri.h"
 #include "transform/random_networks.h"
 
 namespace vexal {
@@ -109,6 +111,12 @@ void RegisterRandomMacroLines(MacroInterpreters& reg) {
       p.simple = simple;
       return RandomExtendedModelNetwork(st, p);
     });
+  // "C 5 PETRI 3 4 (2)": network and initial marking.
+  reg.Add('C', "PETRI", "N1 C1", [](State& st, MacroLine&) {
+    if (ExecutePetriNetRandom(st)) return true;
+    ShowWarning(st, "Network and compatible partition (marking of places) needed.");
+    return false;
+  });
 }
 
 }  // namespace vexal

@@ -73,6 +73,7 @@ inline constexpr std::string_view kLoggedKeywords[] = {
     "C MPAR",
     "C NEIG",
     "C NEIS",
+    "C PETRI",
     "C PUT",
     "C RANDOMC",
     "C RANDOMC2M",

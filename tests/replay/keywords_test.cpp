@@ -103,6 +103,7 @@ const KeywordCase kCases[] = {
     {"C 4 COVERWITHP 1 2 1 (6)"},
     {"C 4 DEFAULTVERTPART 1 6 (6)"},
     {"C 4 INFLDOM 1 [2,0] (6)"},
+    {"C 5 PETRI 3 4 (2)", {}, "N 3 RDN \"{dir}/petri.net\" (3)\nC 4 CONSTANTC 1 (2)"},
     {"C 4 INFLUENCE 1 2 [2] (6)"},
     {"C 4 NEIG 1 [2,2,1] (6)"},
     {"C 6 NEIS 1 1 [1,2] (6)"},
