@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/command.h"
-#include "app/mainmodel.h"
 #include "object_session.h"
 #include "replay/interpreter.h"
 #include "replay/runner.h"
@@ -88,24 +87,8 @@ TEST(RandomMenus, EachItemPublishesAndItsLogReplaysToTheSame) {
     SCOPED_TRACE(c.item);
     Session menu("menu");
     if (c.prepare) c.prepare(menu);
-    const std::size_t logBefore = menu.NewCommandLines().size();
-    std::size_t before[6];
-    for (ObjectKind k : kKinds) before[static_cast<int>(k)] = ObjectCount(menu.st, k);
     const std::string objectsBefore = Everything(menu.st);
-    MainWindowModel model(menu.st);
-    for (const std::string& option : c.options) model.items.Click(option);
-    menu.Answer(c.answers);
-    model.RunMenuItem(c.item);
-    EXPECT_EQ(menu.platform.PendingAnswers(), 0u) << "questions not asked";
-    EXPECT_TRUE(menu.Shown().empty()) << ::testing::PrintToString(menu.Shown());
-    for (ObjectKind k : kKinds) {
-      if (ObjectCount(menu.st, k) == before[static_cast<int>(k)]) continue;
-      const std::string* title = CurrentTitle(menu.st, k);
-      ASSERT_NE(title, nullptr);
-      EXPECT_EQ(FirstSelector(menu.st, k).text, *title);
-    }
-    std::vector<std::string> lines = menu.NewCommandLines();
-    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(logBefore));
+    const std::vector<std::string> lines = RunItemAndItsLines(menu, c.item, c.answers, c.options);
     ASSERT_FALSE(lines.empty()) << "nothing logged";
     EXPECT_EQ(Keyword(lines.back()), c.keyword) << lines.back();
 
