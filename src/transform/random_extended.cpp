@@ -89,21 +89,44 @@ class Candidates {
     if (taken_ >= size_) return 0;
     const std::int32_t j = taken_ + static_cast<std::int32_t>(RandomBelow64(r_, static_cast<std::uint64_t>(size_ - taken_)));
     const std::int32_t a = Slot(taken_), b = Slot(j);
-    moved_[j] = a;
-    moved_[taken_] = b;
+    Move(j, a);
+    Move(taken_, b);
     ++taken_;
     return order_.At(b);
   }
 
  private:
+  // Few positions move in most passes: a short list, and a hash map once
+  // it grows long.
   std::int32_t Slot(std::int32_t k) const {
-    const auto it = moved_.find(k);
-    return it == moved_.end() ? k : it->second;
+    if (!many_.empty()) {
+      const auto it = many_.find(k);
+      return it == many_.end() ? k : it->second;
+    }
+    for (const auto& [from, to] : few_)
+      if (from == k) return to;
+    return k;
+  }
+  void Move(std::int32_t k, std::int32_t value) {
+    if (many_.empty()) {
+      for (auto& [from, to] : few_)
+        if (from == k) {
+          to = value;
+          return;
+        }
+      if (few_.size() < 32) {
+        few_.push_back({k, value});
+        return;
+      }
+      many_.insert(few_.begin(), few_.end());
+    }
+    many_[k] = value;
   }
   Random& r_;
   const DegreeOrder& order_;
   std::int32_t size_ = 0, taken_ = 0;
-  std::unordered_map<std::int32_t, std::int32_t> moved_;
+  std::vector<std::pair<std::int32_t, std::int32_t>> few_;
+  std::unordered_map<std::int32_t, std::int32_t> many_;
 };
 
 struct Arc {

@@ -196,16 +196,24 @@ bool RandomArcCountNetwork(State& st, const ArcCountParams& p) {
     const std::uint64_t all = n * (n - 1);
     const bool complement = m > all / 2;
     const std::uint64_t draws = complement ? all - m : m;
-    LineKeyTable seen;
     std::vector<std::uint64_t> chosen;
     chosen.reserve(static_cast<std::size_t>(draws));
-    while (chosen.size() < draws) {
-      const std::uint64_t t = RandomBelow64(r, n), h = RandomBelow64(r, n);
-      if (t == h) continue;
-      bool inserted = false;
-      seen.FindOrInsert(static_cast<std::uint32_t>(t), static_cast<std::uint32_t>(h), 0, 0, inserted);
-      if (!inserted) continue;
-      chosen.push_back(t * n + h);
+    {
+      // An open-addressing set of pair numbers + 1, at most half full.
+      std::size_t size = 16;
+      while (size < 2 * draws) size *= 2;
+      std::vector<std::uint64_t> seen(size, 0);
+      const std::size_t mask = size - 1;
+      while (chosen.size() < draws) {
+        const std::uint64_t t = RandomBelow64(r, n), h = RandomBelow64(r, n);
+        if (t == h) continue;
+        const std::uint64_t key = t * n + h;
+        std::size_t slot = static_cast<std::size_t>((key + 1) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+        while (seen[slot] != 0 && seen[slot] != key + 1) slot = (slot + 1) & mask;
+        if (seen[slot] != 0) continue;
+        seen[slot] = key + 1;
+        chosen.push_back(key);
+      }
     }
     if (complement) {
       std::sort(chosen.begin(), chosen.end());
@@ -385,11 +393,11 @@ bool RandomBernoulliNetwork(State& st, const BernoulliParams& p) {
                        " is 1 or more: every candidate pair is a line.");
     for (std::uint64_t k = 1; k <= pairs; ++k) make(k);
   } else if (q > 0) {
-    const long double logMiss = std::log1p(-static_cast<long double>(q));
+    const double logMiss = std::log1p(-q);
     std::uint64_t pos = 0;
     while (pos < pairs) {
-      const long double skip = std::floor(std::log1p(-static_cast<long double>(r.Uniform())) / logMiss);
-      if (!(skip < static_cast<long double>(pairs - pos))) break;
+      const double skip = std::floor(std::log1p(-r.Uniform()) / logMiss);
+      if (!(skip < static_cast<double>(pairs - pos))) break;
       pos += static_cast<std::uint64_t>(skip) + 1;
       make(pos);
     }
