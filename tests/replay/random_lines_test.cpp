@@ -3,6 +3,7 @@
 // and offered for change while a macro is played.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "common/test_folder.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "files/timeevents.h"
 #include "replay/interpreter.h"
+#include "transform/random_networks.h"
 #include "replay/runner.h"
 
 namespace vexal {
@@ -89,6 +92,34 @@ TEST_F(RandomLines, PlayedMacrosOfferTheValues) {
   p.AnswerCancel();
   EXPECT_FALSE(Run("N 2 RNDNFF [20] (10)"));
   EXPECT_EQ(st.Networks.size(), 1u);
+}
+
+// The time events of the extended model read back by the time events
+// reader: the lines alive at the last time point are the network's.
+TEST_F(RandomLines, ExtendedModelEventsReadBackToTheNetwork) {
+  st.Net_Dir = dir.string();
+  for (const bool simple : {false, true}) {
+    SCOPED_TRACE(simple);
+    ASSERT_TRUE(RandomExtendedModelNetwork(st, {120, 3, 2, 0.3, 0.3, simple}));
+    const net1& made = *st.CurrentNetwork;
+    std::multiset<std::pair<int, int>> expected, alive;
+    ForEachLine(made, [&](linesp x) {
+      int t, h;
+      LineTailHead(made.L(x), t, h);
+      expected.insert({t, h});
+    });
+    ASSERT_TRUE(ReadTimeEventsFile(st, RandomEventsFileName(st)));
+    const net1& read = *st.CurrentNetwork;
+    ForEachLine(read, [&](linesp x) {
+      const std::string label = read.LineLabel(x);
+      if (label.size() < 3 || label.compare(label.size() - 3, 3, "-*]") != 0) return;
+      int t, h;
+      LineTailHead(read.L(x), t, h);
+      alive.insert({t, h});
+    });
+    EXPECT_EQ(alive, expected);
+    EXPECT_EQ(read.dimen, 120);
+  }
 }
 
 }  // namespace
