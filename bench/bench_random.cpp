@@ -4,6 +4,8 @@
 #include <igraph.h>
 
 #include <cstdio>
+#include <functional>
+#include <numeric>
 #include <vector>
 
 #include "bench_common.h"
@@ -112,6 +114,55 @@ int main() {
       igraph_barabasi_game(&g, 200000, 1, 2, nullptr, true, 1, true, IGRAPH_BARABASI_PSUMTREE, nullptr);
     });
     bench::Ratio("extended_model", v, "igraph_barabasi_game", p);
+  }
+  // NetworkX at a tenth of the sizes.
+  {
+    const auto dir = std::filesystem::current_path();
+    auto networkx = [&](const char* name, const std::string& build) {
+      return bench::PythonPeerSeconds(dir, name,
+                                      "import time, random\nimport networkx as nx\nrandom.seed(1)\n"
+                                      "t = time.time()\n" + build + "\nprint(time.time() - t)\n");
+    };
+    struct Case {
+      const char* name;
+      const char* peer;
+      std::string build;
+      std::function<void()> make;
+    };
+    std::vector<std::int32_t> degrees(100000);
+    std::mt19937_64 gen(7);
+    for (auto& x : degrees) x = 1 + static_cast<std::int32_t>(gen() % 10);
+    if (std::accumulate(degrees.begin(), degrees.end(), std::int64_t{0}) % 2 != 0) ++degrees[0];
+    std::string seq = "[";
+    for (std::int32_t x : degrees) seq += std::to_string(x) + ",";
+    seq += "]";
+    ScaleFreeParams sf;
+    sf.maxVertices = 100000;
+    sf.degree = 10;
+    sf.initialProbability = 0.5;
+    sf.alpha = 0.5;
+    const Case cases[] = {
+        {"erdos_renyi_nx", "networkx_fast_gnp_random_graph",
+         "nx.fast_gnp_random_graph(100000, 10 / 99999, seed=1, directed=True)",
+         [&] { RandomBernoulliNetwork(st, {100000, 2, 0, 10}); }},
+        {"arc_count_simple_nx", "networkx_gnm_random_graph", "nx.gnm_random_graph(100000, 1000000, seed=1, directed=True)",
+         [&] { RandomArcCountNetwork(st, {100000, 1000000, true}); }},
+        {"scale_free_nx", "networkx_barabasi_albert_graph", "nx.barabasi_albert_graph(100000, 10, seed=1)",
+         [&] { RandomScaleFreeNetwork(st, sf); }},
+        {"small_world_nx", "networkx_watts_strogatz_graph", "nx.watts_strogatz_graph(100000, 10, 0.1, seed=1)",
+         [&] { RandomSmallWorldNetwork(st, {100000, 5, 0.1}); }},
+        {"degree_sequence_nx", "networkx_configuration_model", "nx.configuration_model(" + seq + ", seed=1)",
+         [&] {
+           clu1* c = NewPartition(st, 100000, true);
+           std::copy(degrees.begin(), degrees.end(), c->p.begin() + 1);
+           RandomGivenDegreeUndirectedNetwork(st);
+         }},
+    };
+    for (const Case& c : cases) {
+      const double peer = networkx(c.name, c.build);
+      if (peer <= 0) continue;
+      bench::Ratio(c.name, Vexal(st, c.make), c.peer, peer, 3);
+    }
   }
   return 0;
 }
