@@ -244,18 +244,16 @@ bool RandomSmallWorldNetwork(State& st, const SmallWorldParams& p) {
   Random& r = st.random;
   const std::uint64_t n = static_cast<std::uint64_t>(p.n);
   const std::uint64_t pairs = n * (n - 1) / 2;
-  LineKeyTable present;
+  FlatKeySet present(lineCount);
   LineAdder add(*net);
   std::uint64_t made = 0;
   auto addEdge = [&](std::int32_t a, std::int32_t b) {
     add.Add(a, b, 1, 1, 1.0, true, 0);
     if (++made % 500000 == 0) ReportLine(st, Int64ToStrWidth(static_cast<std::int64_t>(made), 10) + " lines generated.");
   };
+  // True when the pair was joined before (it is now).
   auto known = [&](std::int32_t a, std::int32_t b) {
-    bool inserted = false;
-    present.FindOrInsert(static_cast<std::uint32_t>(std::max(a, b)), static_cast<std::uint32_t>(std::min(a, b)), 0,
-                         0, inserted);
-    return !inserted;
+    return !present.Insert(static_cast<std::uint64_t>(std::max(a, b)) * n + static_cast<std::uint64_t>(std::min(a, b)));
   };
   // Lattice lines are kept with probability 1 - p: the left-out ones are
   // counted by geometric skips.

@@ -23,6 +23,21 @@ std::uint64_t RandomBelow64(Random& r, std::uint64_t m) {
   return static_cast<std::uint64_t>((static_cast<unsigned __int128>(r.Next()) * m) >> 64);
 }
 
+FlatKeySet::FlatKeySet(std::uint64_t expected) {
+  std::size_t size = 16;
+  while (size < 2 * expected) size *= 2;
+  slots_.assign(size, 0);
+  mask_ = size - 1;
+}
+
+bool FlatKeySet::Insert(std::uint64_t key) {
+  std::size_t slot = static_cast<std::size_t>(((key + 1) * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
+  while (slots_[slot] != 0 && slots_[slot] != key + 1) slot = (slot + 1) & mask_;
+  if (slots_[slot] != 0) return false;
+  slots_[slot] = key + 1;
+  return true;
+}
+
 std::int32_t RandomNetworkDefaultSize(const State& st, std::int32_t fallback) {
   if (st.CurrentNetwork != nullptr) return st.CurrentNetwork->dimen;
   if (st.CurrentPartition != nullptr) return st.CurrentPartition->dimen;
@@ -198,22 +213,10 @@ bool RandomArcCountNetwork(State& st, const ArcCountParams& p) {
     const std::uint64_t draws = complement ? all - m : m;
     std::vector<std::uint64_t> chosen;
     chosen.reserve(static_cast<std::size_t>(draws));
-    {
-      // An open-addressing set of pair numbers + 1, at most half full.
-      std::size_t size = 16;
-      while (size < 2 * draws) size *= 2;
-      std::vector<std::uint64_t> seen(size, 0);
-      const std::size_t mask = size - 1;
-      while (chosen.size() < draws) {
-        const std::uint64_t t = RandomBelow64(r, n), h = RandomBelow64(r, n);
-        if (t == h) continue;
-        const std::uint64_t key = t * n + h;
-        std::size_t slot = static_cast<std::size_t>((key + 1) * 0x9E3779B97F4A7C15ull >> 20) & mask;
-        while (seen[slot] != 0 && seen[slot] != key + 1) slot = (slot + 1) & mask;
-        if (seen[slot] != 0) continue;
-        seen[slot] = key + 1;
-        chosen.push_back(key);
-      }
+    FlatKeySet seen(draws);
+    while (chosen.size() < draws) {
+      const std::uint64_t t = RandomBelow64(r, n), h = RandomBelow64(r, n);
+      if (t != h && seen.Insert(t * n + h)) chosen.push_back(t * n + h);
     }
     if (complement) {
       std::sort(chosen.begin(), chosen.end());

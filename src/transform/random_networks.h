@@ -42,6 +42,19 @@ bool RandomNetworkFits(State& st, std::int64_t n, std::int32_t least, std::uint6
 // description.
 net1* NewRandomNetwork(State& st, std::int32_t n, std::int32_t dimen2);
 
+// A set of 64-bit keys sized once for the keys it will hold (open
+// addressing, at most half full): the rejection of repeated pairs.
+class FlatKeySet {
+ public:
+  explicit FlatKeySet(std::uint64_t expected);
+  // True when the key was not yet in the set (it is now).
+  bool Insert(std::uint64_t key);
+
+ private:
+  std::vector<std::uint64_t> slots_;  // key + 1; 0: empty
+  std::size_t mask_ = 0;
+};
+
 // k distinct vertices of 1..n other than `tail`, in `heads`; `mark` holds
 // n + 1 zeros and is left so.
 void DrawDistinctHeads(Random& r, std::int32_t n, std::int32_t tail, std::int32_t k,
