@@ -518,6 +518,9 @@ TEST_F(RandomNetworks, PartitionRefusals) {
   };
   const Case cases[] = {
       {{1, 6, 0}, [&] { return RandomGivenDegreeNetwork(st, true, true); }, "Number in partition too large!"},
+      // One vertex: every arc would be a loop, redrawn for ever.
+      {{2}, [&] { return RandomGivenDegreeNetwork(st, true, false); },
+       "A network on 1 vertex has no arcs other than loops!"},
       {{1, -1, 0}, [&] { return RandomGivenDegreeNetwork(st, true, false); },
        "Partition with negative numbers cannot represent degrees of vertices!"},
       {{1, 1, 1}, [&] { return RandomGivenDegreeUndirectedNetwork(st); },
