@@ -19,6 +19,7 @@
 #include "app/menu_macro.h"
 #include "app/menu_transform.h"
 #include "app/menu_paths.h"
+#include "app/menu_random.h"
 #include "app/menu_objects.h"
 #include "app/menu_structure.h"
 #include "core/dialogs.h"
@@ -171,6 +172,7 @@ void RegisterMenuCommands(CommandRegistry& r) {
   RegisterStructureCommands(r);
   RegisterCoresCohesionCommands(r);
   RegisterCohesionACommands(r);
+  RegisterRandomCommands(r);
   // Options menu.
   r.Register("ReadOptions1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::ReadSave); });
   r.Register("Blockmodel1",

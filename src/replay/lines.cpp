@@ -22,6 +22,7 @@ void RegisterCoresCohesionMacroLines(MacroInterpreters& reg);  // cohesion_b_lin
 void RegisterBalanceMacroLines(MacroInterpreters& reg);   // balance_lines.cpp
 void RegisterCohesionAMacroLines(MacroInterpreters& reg); // cohesion_a_lines.cpp
 void RegisterReductionMacroLines(MacroInterpreters& reg); // reduction_lines.cpp
+void RegisterRandomMacroLines(MacroInterpreters& reg);    // random_lines.cpp
 
 void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterObjectMacroLines(reg);
@@ -40,6 +41,7 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterBalanceMacroLines(reg);
   RegisterCohesionAMacroLines(reg);
   RegisterReductionMacroLines(reg);
+  RegisterRandomMacroLines(reg);
 }
 
 }  // namespace vexal

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/mainmodel.h"
 #include "common/test_folder.h"
 #include "core/dialogs.h"
 #include "core/intlists.h"
@@ -169,6 +170,32 @@ inline std::string Contents(const State& st, ObjectKind kind) {
       break;
   }
   return out.str();
+}
+
+// Runs a menu item (after clicking the check items `options`) with the
+// answers and checks that every question was asked, nothing was shown, and
+// each object made is current and shown by its selector. Returns the command
+// lines the item wrote.
+inline std::vector<std::string> RunItemAndItsLines(Session& s, const std::string& item,
+                                                   const std::vector<std::string>& answers,
+                                                   const std::vector<std::string>& options = {}) {
+  const std::size_t logBefore = s.NewCommandLines().size();
+  std::size_t counts[6];
+  for (ObjectKind k : kKinds) counts[static_cast<int>(k)] = ObjectCount(s.st, k);
+  MainWindowModel model(s.st);
+  for (const std::string& option : options) model.items.Click(option);
+  s.Answer(answers);
+  model.RunMenuItem(item);
+  EXPECT_EQ(s.platform.PendingAnswers(), 0u) << "questions not asked";
+  EXPECT_TRUE(s.Shown().empty()) << ::testing::PrintToString(s.Shown());
+  for (ObjectKind k : kKinds) {
+    if (ObjectCount(s.st, k) == counts[static_cast<int>(k)]) continue;
+    const std::string* title = CurrentTitle(s.st, k);
+    EXPECT_TRUE(title != nullptr && FirstSelector(s.st, k).text == *title) << "not published";
+  }
+  std::vector<std::string> lines = s.NewCommandLines();
+  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(logBefore));
+  return lines;
 }
 
 }  // namespace vexal::objmenu

@@ -1,0 +1,168 @@
+// Random network generators against igraph's, on the same sizes: the
+// Bernoulli/Poisson and arc-count models, out-degree ranges, scale free,
+// small world, degree sequences and the extended model.
+#include <igraph.h>
+
+#include <cstdio>
+#include <functional>
+#include <numeric>
+#include <vector>
+
+#include "bench_common.h"
+#include "core/state.h"
+#include "objects/partitions.h"
+#include "platform/scripted.h"
+#include "transform/random_networks.h"
+
+using namespace vexal;
+
+namespace {
+
+// Times a generator in the program (its networks freed after each run).
+template <class F>
+double Vexal(State& st, F&& make) {
+  return bench::Best(1, [&] {
+    make();
+    st.CurrentNetwork = nullptr;
+    st.Networks.clear();
+    st.CurrentPartition = nullptr;
+    st.Partitions.clear();
+  });
+}
+
+template <class F>
+double Igraph(F&& make) {
+  return bench::Best(1, [&] {
+    igraph_t g;
+    make(g);
+    igraph_destroy(&g);
+  });
+}
+
+}  // namespace
+
+int main() {
+  ScriptedPlatform platform;
+  State st(platform);
+  igraph_rng_seed(igraph_rng_default(), 42);
+
+  {
+    const int n = 1000000;
+    const double d = 10;
+    const double v = Vexal(st, [&] { RandomBernoulliNetwork(st, {n, 2, 0, d}); });
+    const double p = Igraph([&](igraph_t& g) { igraph_erdos_renyi_game_gnp(&g, n, d / (n - 1), true, false); });
+    bench::Ratio("erdos_renyi", v, "igraph_erdos_renyi_game_gnp", p);
+  }
+  {
+    const int n = 1000000;
+    const std::int64_t m = 10000000;
+    const double v = Vexal(st, [&] { RandomArcCountNetwork(st, {n, m, true}); });
+    const double p = Igraph([&](igraph_t& g) { igraph_erdos_renyi_game_gnm(&g, n, m, true, false); });
+    bench::Ratio("arc_count_simple", v, "igraph_erdos_renyi_game_gnm", p);
+  }
+  {
+    const int n = 5000, k = 4000;
+    const double v = Vexal(st, [&] { RandomOutDegreeRangeNetwork(st, {n, k, k, true}); });
+    const double p = Igraph([&](igraph_t& g) {
+      igraph_erdos_renyi_game_gnm(&g, n, static_cast<igraph_integer_t>(n) * k, true, false);
+    });
+    bench::Ratio("out_degree_simple", v, "igraph_erdos_renyi_game_gnm", p);
+  }
+  {
+    ScaleFreeParams sf;
+    sf.type = 1;
+    sf.maxVertices = 1000000;
+    sf.degree = 10;
+    sf.initial = 10;
+    sf.initialProbability = 0.5;
+    sf.alpha = 0.5;
+    sf.beta = 0;
+    const double v = Vexal(st, [&] { RandomScaleFreeNetwork(st, sf); });
+    const double p = Igraph([&](igraph_t& g) {
+      igraph_barabasi_game(&g, 1000000, 1, 10, nullptr, true, 1, true, IGRAPH_BARABASI_PSUMTREE, nullptr);
+    });
+    bench::Ratio("scale_free", v, "igraph_barabasi_game", p);
+  }
+  {
+    const double v = Vexal(st, [&] { RandomSmallWorldNetwork(st, {1000000, 5, 0.1}); });
+    const double p = Igraph([&](igraph_t& g) { igraph_watts_strogatz_game(&g, 1, 1000000, 5, 0.1, false, false); });
+    bench::Ratio("small_world", v, "igraph_watts_strogatz_game", p);
+  }
+  {
+    const int n = 1000000;
+    std::vector<std::int32_t> degrees(n);
+    std::mt19937_64 gen(7);
+    std::int64_t sum = 0;
+    for (auto& x : degrees) sum += x = 1 + static_cast<std::int32_t>(gen() % 10);
+    if (sum % 2) ++degrees[0];
+    const double v = Vexal(st, [&] {
+      clu1* c = NewPartition(st, n, true);
+      std::copy(degrees.begin(), degrees.end(), c->p.begin() + 1);
+      RandomGivenDegreeUndirectedNetwork(st);
+    });
+    igraph_vector_int_t seq;
+    igraph_vector_int_init(&seq, n);
+    for (int i = 0; i < n; ++i) VECTOR(seq)[i] = degrees[static_cast<std::size_t>(i)];
+    const double p = Igraph([&](igraph_t& g) { igraph_degree_sequence_game(&g, &seq, nullptr, IGRAPH_DEGSEQ_CONFIGURATION); });
+    igraph_vector_int_destroy(&seq);
+    bench::Ratio("degree_sequence", v, "igraph_degree_sequence_game", p);
+  }
+  {
+    st.WorkingDirectory = std::filesystem::current_path().string();
+    const double v = Vexal(st, [&] { RandomExtendedModelNetwork(st, {200000, 3, 2, 0.2, 0.1, false}); });
+    const double p = Igraph([&](igraph_t& g) {
+      igraph_barabasi_game(&g, 200000, 1, 2, nullptr, true, 1, true, IGRAPH_BARABASI_PSUMTREE, nullptr);
+    });
+    bench::Ratio("extended_model", v, "igraph_barabasi_game", p);
+  }
+  // NetworkX at a tenth of the sizes.
+  {
+    const auto dir = std::filesystem::current_path();
+    auto networkx = [&](const char* name, const std::string& build) {
+      return bench::PythonPeerSeconds(dir, name,
+                                      "import time, random\nimport networkx as nx\nrandom.seed(1)\n"
+                                      "t = time.time()\n" + build + "\nprint(time.time() - t)\n");
+    };
+    struct Case {
+      const char* name;
+      const char* peer;
+      std::string build;
+      std::function<void()> make;
+    };
+    std::vector<std::int32_t> degrees(100000);
+    std::mt19937_64 gen(7);
+    for (auto& x : degrees) x = 1 + static_cast<std::int32_t>(gen() % 10);
+    if (std::accumulate(degrees.begin(), degrees.end(), std::int64_t{0}) % 2 != 0) ++degrees[0];
+    std::string seq = "[";
+    for (std::int32_t x : degrees) seq += std::to_string(x) + ",";
+    seq += "]";
+    ScaleFreeParams sf;
+    sf.maxVertices = 100000;
+    sf.degree = 10;
+    sf.initialProbability = 0.5;
+    sf.alpha = 0.5;
+    const Case cases[] = {
+        {"erdos_renyi_nx", "networkx_fast_gnp_random_graph",
+         "nx.fast_gnp_random_graph(100000, 10 / 99999, seed=1, directed=True)",
+         [&] { RandomBernoulliNetwork(st, {100000, 2, 0, 10}); }},
+        {"arc_count_simple_nx", "networkx_gnm_random_graph", "nx.gnm_random_graph(100000, 1000000, seed=1, directed=True)",
+         [&] { RandomArcCountNetwork(st, {100000, 1000000, true}); }},
+        {"scale_free_nx", "networkx_barabasi_albert_graph", "nx.barabasi_albert_graph(100000, 10, seed=1)",
+         [&] { RandomScaleFreeNetwork(st, sf); }},
+        {"small_world_nx", "networkx_watts_strogatz_graph", "nx.watts_strogatz_graph(100000, 10, 0.1, seed=1)",
+         [&] { RandomSmallWorldNetwork(st, {100000, 5, 0.1}); }},
+        {"degree_sequence_nx", "networkx_configuration_model", "nx.configuration_model(" + seq + ", seed=1)",
+         [&] {
+           clu1* c = NewPartition(st, 100000, true);
+           std::copy(degrees.begin(), degrees.end(), c->p.begin() + 1);
+           RandomGivenDegreeUndirectedNetwork(st);
+         }},
+    };
+    for (const Case& c : cases) {
+      const double peer = networkx(c.name, c.build);
+      if (peer <= 0) continue;
+      bench::Ratio(c.name, Vexal(st, c.make), c.peer, peer, 3);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,322 @@
+// The extended random network model: a directed network grown in steps that
+// add lines, rewire lines or add a vertex with lines, choosing ends
+// preferentially by degree; its growth is written as time events.
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "core/bracket.h"
+#include "core/dialogs.h"
+#include "core/random.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "core/text.h"
+#include "transform/frame.h"
+#include "transform/random_networks.h"
+
+namespace vexal {
+
+namespace {
+
+// Draws in a step that find no admissible end before the step gives up (a
+// simple network with no free pair left would otherwise draw for ever).
+constexpr int kFruitlessDraws = 100000;
+
+// The present vertices sorted by degree, descending, with the end of the
+// prefix of every degree: a vertex moves by one swap when its degree changes.
+class DegreeOrder {
+ public:
+  explicit DegreeOrder(std::int32_t n) : order_(static_cast<std::size_t>(n)), pos_(static_cast<std::size_t>(n) + 1) {
+    for (std::int32_t v = 1; v <= n; ++v) {
+      order_[static_cast<std::size_t>(v - 1)] = v;
+      pos_[static_cast<std::size_t>(v)] = v - 1;
+    }
+    atLeast_.assign(2, 0);
+    degree_.assign(static_cast<std::size_t>(n) + 1, 0);
+  }
+  void AddVertex() { ++atLeast_[0]; }
+  std::int32_t Present() const { return atLeast_[0]; }
+  std::int32_t MaxDegree() const { return static_cast<std::int32_t>(atLeast_.size()) - 2; }
+  std::int32_t Degree(std::int32_t v) const { return degree_[static_cast<std::size_t>(v)]; }
+  // The number of present vertices of degree b or more: the first ones.
+  std::int32_t PrefixAtLeast(std::int32_t b) const {
+    return b < static_cast<std::int32_t>(atLeast_.size()) ? atLeast_[static_cast<std::size_t>(b)] : 0;
+  }
+  std::int32_t At(std::int32_t position) const { return order_[static_cast<std::size_t>(position)]; }
+
+  void Increase(std::int32_t v) {
+    const std::int32_t g = degree_[static_cast<std::size_t>(v)];
+    if (g + 2 >= static_cast<std::int32_t>(atLeast_.size())) atLeast_.push_back(0);
+    // The first vertex of degree g sits at atLeast_[g + 1].
+    Swap(pos_[static_cast<std::size_t>(v)], atLeast_[static_cast<std::size_t>(g + 1)]);
+    ++atLeast_[static_cast<std::size_t>(g + 1)];
+    ++degree_[static_cast<std::size_t>(v)];
+  }
+  void Decrease(std::int32_t v) {
+    const std::int32_t g = degree_[static_cast<std::size_t>(v)];
+    // The last vertex of degree g sits at atLeast_[g] - 1.
+    Swap(pos_[static_cast<std::size_t>(v)], atLeast_[static_cast<std::size_t>(g)] - 1);
+    --atLeast_[static_cast<std::size_t>(g)];
+    --degree_[static_cast<std::size_t>(v)];
+    while (atLeast_.size() > 2 && atLeast_[atLeast_.size() - 2] == 0) atLeast_.pop_back();
+  }
+
+ private:
+  void Swap(std::int32_t a, std::int32_t b) {
+    std::swap(order_[static_cast<std::size_t>(a)], order_[static_cast<std::size_t>(b)]);
+    pos_[static_cast<std::size_t>(order_[static_cast<std::size_t>(a)])] = a;
+    pos_[static_cast<std::size_t>(order_[static_cast<std::size_t>(b)])] = b;
+  }
+  std::vector<std::int32_t> order_, pos_, degree_;
+  std::vector<std::int32_t> atLeast_;  // [g]: present vertices of degree >= g; last entry 0
+};
+
+// The candidates of one preferential draw: the present vertices of degree at
+// least a random threshold, handed out in a random order without repetition
+// (a lazy Fisher-Yates over their positions).
+class Candidates {
+ public:
+  Candidates(Random& r, const DegreeOrder& order) : r_(r), order_(order) {
+    const std::int32_t b = r.Below(order.MaxDegree() + 1);
+    size_ = order.PrefixAtLeast(b);
+  }
+  // The next candidate; 0 when all were handed out.
+  std::int32_t Next() {
+    if (taken_ >= size_) return 0;
+    const std::int32_t j = taken_ + static_cast<std::int32_t>(RandomBelow64(r_, static_cast<std::uint64_t>(size_ - taken_)));
+    const std::int32_t a = Slot(taken_), b = Slot(j);
+    Move(j, a);
+    Move(taken_, b);
+    ++taken_;
+    return order_.At(b);
+  }
+
+ private:
+  // Few positions move in most passes: a short list, and a hash map once
+  // it grows long.
+  std::int32_t Slot(std::int32_t k) const {
+    if (!many_.empty()) {
+      const auto it = many_.find(k);
+      return it == many_.end() ? k : it->second;
+    }
+    for (const auto& [from, to] : few_)
+      if (from == k) return to;
+    return k;
+  }
+  void Move(std::int32_t k, std::int32_t value) {
+    if (many_.empty()) {
+      for (auto& [from, to] : few_)
+        if (from == k) {
+          to = value;
+          return;
+        }
+      if (few_.size() < 32) {
+        few_.push_back({k, value});
+        return;
+      }
+      many_.insert(few_.begin(), few_.end());
+    }
+    many_[k] = value;
+  }
+  Random& r_;
+  const DegreeOrder& order_;
+  std::int32_t size_ = 0, taken_ = 0;
+  std::vector<std::pair<std::int32_t, std::int32_t>> few_;
+  std::unordered_map<std::int32_t, std::int32_t> many_;
+};
+
+struct Arc {
+  std::int32_t from, to;
+};
+
+std::uint64_t Key(std::int32_t a, std::int32_t b) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
+}
+
+class ExtendedModel {
+ public:
+  ExtendedModel(State& st, const ExtendedModelParams& p, TextWriter& events)
+      : st_(st), p_(p), r_(st.random), events_(events), order_(p.n) {}
+
+  bool Run() {
+    for (std::int32_t v = 1; v <= p_.minitial; ++v) order_.AddVertex();
+    std::int64_t clock = 1;
+    while (order_.Present() < p_.n && ok_) {
+      const double x = r_.Uniform();
+      events_.WriteOutputLine("TI " + NumText(++clock));
+      if (x < p_.addProbability) AddLinesStep();
+      else if (x < p_.addProbability + p_.rewireProbability && order_.MaxDegree() > 0) RewireStep();
+      else AddVertexStep();
+    }
+    return ok_;
+  }
+  const std::vector<Arc>& Arcs() const { return arcs_; }
+  std::int64_t additions = 0, rewires = 0, vertexSteps = 0;
+
+ private:
+  bool Admissible(std::int32_t from, std::int32_t to) const {
+    return from != to && (!p_.simple || !present_.count(Key(from, to)));
+  }
+  void Add(std::int32_t from, std::int32_t to) {
+    arcs_.push_back({from, to});
+    if (p_.simple) present_.insert(Key(from, to));
+    events_.WriteOutputLine("AA " + NumText(from) + " " + NumText(to));
+    order_.Increase(from);
+    order_.Increase(to);
+  }
+  void GiveUp() {
+    ReportLine(st_, " WARNING! ");
+    ReportLine(st_, " It happens that there are too many lines in network - ");
+    ReportLine(st_, " it is not possible to continue without generating network with multiple lines!");
+    ReportLine(st_, " Try again or change probabilities - ");
+    ReportLine(st_, " decrease probabilities for adding and rewiring lines.");
+    ok_ = false;
+  }
+
+  void AddVertexStep() {
+    ++vertexSteps;
+    order_.AddVertex();
+    const std::int32_t v = order_.Present();
+    events_.WriteOutputLine("AV " + NumText(v) + " v" + NumText(v));
+    std::int32_t added = 0;
+    int fruitless = 0;
+    while (added < p_.m) {
+      Candidates c(r_, order_);
+      for (std::int32_t t = c.Next(); t != 0 && added < p_.m; t = c.Next()) {
+        if (!Admissible(v, t)) {
+          if (++fruitless > kFruitlessDraws) return GiveUp();
+          continue;
+        }
+        Add(v, t);
+        ++added;
+      }
+    }
+  }
+
+  void AddLinesStep() {
+    ++additions;
+    int fruitless = 0;
+    for (std::int32_t added = 0; added < p_.m;) {
+      const std::int32_t s = order_.At(r_.Below(order_.Present()));
+      Candidates c(r_, order_);
+      std::int32_t t = c.Next();
+      while (t != 0 && !Admissible(s, t)) {
+        if (++fruitless > kFruitlessDraws) return GiveUp();
+        t = c.Next();
+      }
+      if (t == 0) {
+        if (++fruitless > kFruitlessDraws) return GiveUp();
+        continue;
+      }
+      Add(s, t);
+      ++added;
+    }
+  }
+
+  // An arc end drawn uniformly: its vertex h by degree, the arc uniformly
+  // among h's. The end h moves to a preferential candidate B.
+  void RewireStep() {
+    ++rewires;
+    int fruitless = 0;
+    for (std::int32_t done = 0; done < p_.m;) {
+      const std::uint64_t end = RandomBelow64(r_, 2 * arcs_.size());
+      Arc& a = arcs_[static_cast<std::size_t>(end / 2)];
+      const bool out = end % 2 == 0;  // h is the tail
+      const std::int32_t h = out ? a.from : a.to, u = out ? a.to : a.from;
+      Candidates c(r_, order_);
+      std::int32_t b = c.Next();
+      while (b != 0 && (b == h || b == u || !(out ? Admissible(b, u) : Admissible(u, b)))) {
+        if (++fruitless > kFruitlessDraws) return GiveUp();
+        b = c.Next();
+      }
+      if (b == 0) {
+        if (++fruitless > kFruitlessDraws) return GiveUp();
+        continue;
+      }
+      events_.WriteOutputLine("DA " + NumText(a.from) + " " + NumText(a.to));
+      if (p_.simple) present_.erase(Key(a.from, a.to));
+      if (out) a.from = b;
+      else a.to = b;
+      if (p_.simple) present_.insert(Key(a.from, a.to));
+      events_.WriteOutputLine("AA " + NumText(a.from) + " " + NumText(a.to));
+      order_.Increase(b);
+      order_.Decrease(h);
+      ++done;
+    }
+  }
+
+  State& st_;
+  const ExtendedModelParams& p_;
+  Random& r_;
+  TextWriter& events_;
+  DegreeOrder order_;
+  std::vector<Arc> arcs_;
+  std::unordered_set<std::uint64_t> present_;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+std::string RandomEventsFileName(const State& st) {
+  const std::string& folder = st.Net_Dir.empty() ? st.WorkingDirectory : st.Net_Dir;
+  return (std::filesystem::path(folder) / "random.tim").string();
+}
+
+bool RandomExtendedModelNetwork(State& st, const ExtendedModelParams& p) {
+  auto refuse = [&](const std::string& text) {
+    st.platform.ShowMessage(text);
+    return false;
+  };
+  if (p.n < 1) return refuse("A random network needs at least 1 vertex, not " + NumText(p.n) + "!");
+  if (p.minitial < 1 || p.minitial > p.n)
+    return refuse("The number of isolated vertices to start with must lie between 1 and " + NumText(p.n) + "!");
+  if (p.m < 1 || p.m > p.minitial)
+    return refuse("The number of lines to add in each step must lie between 1 and " + NumText(p.minitial) + "!");
+  if (!(p.addProbability >= 0 && p.rewireProbability >= 0 && p.addProbability + p.rewireProbability <= 1))
+    return refuse("Probabilities must lie between 0 and 1 and add up to at most 1!");
+  // Without vertex steps the run would never reach n vertices.
+  if (p.minitial < p.n && p.addProbability + p.rewireProbability >= 1)
+    return refuse("Probabilities to add and to rewire lines must leave room for adding vertices (p + q < 1)!");
+  // Every step adds at most m lines; the vertex steps alone add (n - m0) m.
+  if (!RandomNetworkFits(st, p.n, 1, static_cast<std::uint64_t>(p.n - p.minitial) * static_cast<std::uint64_t>(p.m)))
+    return false;
+  const std::string file = RandomEventsFileName(st);
+  TextWriter events;
+  if (!events.Create(file, false)) return refuse(CannotWriteFileMessage(file));
+  events.WriteOutputLine("*Vertices " + NumText(p.n));
+  events.WriteOutputLine("TI 1");
+  for (std::int32_t v = 1; v <= p.minitial; ++v) events.WriteOutputLine("AV " + NumText(v) + " v" + NumText(v));
+
+  BeginCommand(st, "Generating random network with " + NumText(p.n) + " vertices...");
+  ReportLine(st, "Development of network in time events format is written in file: " + file);
+  st.Randomize();
+  ExtendedModel model(st, p, events);
+  const bool ok = model.Run();
+  ReportLine(st, NumText(model.additions) + " additions of " + NumText(p.m) + " lines.");
+  ReportLine(st, NumText(model.rewires) + " rewires of " + NumText(p.m) + " lines.");
+  ReportLine(st, NumText(model.vertexSteps) + " addittions of 1 vertex, and " + NumText(p.m) +
+                     " lines attached to it.");
+  net1* net = NewRandomNetwork(st, p.n, 0);
+  {
+    LineAdder add(*net);
+    for (const Arc& a : model.Arcs()) add.Add(a.from, a.to, 1, 1, 1.0, false, 0);
+  }
+  const bool written = events.Close();
+  EndCommand(st);
+  if (!written) ShowWarning(st, CannotWriteFileMessage(file));
+  const std::string num = NumText(net->oznaka_tabele);
+  const std::string values = "[" + NumText(p.minitial) + ", " + NumText(p.m) + ", " +
+                             RealToStr(0, 3, p.addProbability) + ", " + RealToStr(0, 3, p.rewireProbability) + "]";
+  net->vsebina = num + ". " + (ok ? "" : "ERROR: ") + (p.simple ? "Simple " : "") + "Extended Random Network " +
+                 values + " (" + NumText(p.n) + ")";
+  LogLine(st, "N " + num + (p.simple ? " EXTRNDS  [" : " EXTRND  [") + NumText(p.minitial) + "," + NumText(p.m) +
+                  "," + LoggedReal(p.addProbability, 3) + "," + LoggedReal(p.rewireProbability, 3) + "] (" +
+                  NumText(p.n) + ")");
+  return true;
+}
+
+}  // namespace vexal

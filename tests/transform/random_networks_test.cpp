@@ -1,0 +1,763 @@
+// The random network generators: out-degree ranges, arc counts and the
+// Bernoulli/Poisson kinds, their refusals, the numbering of candidate pairs,
+// and the distributions they draw checked by NetworkX and SciPy.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include "core/state.h"
+#include "transform/random_networks.h"
+#include "transform_fixture.h"
+
+namespace vexal {
+namespace {
+
+using RandomNetworks = TransformTest;
+
+struct Line {
+  int tail, head;
+  bool edge;
+  bool operator<(const Line& o) const {
+    return std::tie(tail, head, edge) < std::tie(o.tail, o.head, o.edge);
+  }
+  bool operator==(const Line& o) const { return tail == o.tail && head == o.head && edge == o.edge; }
+};
+
+std::vector<Line> AllLines(const net1& g) {
+  std::vector<Line> out;
+  ForEachLine(g, [&](linesp x) {
+    int t, h;
+    LineTailHead(g.L(x), t, h);
+    out.push_back({t, h, g.L(x).edge()});
+  });
+  return out;
+}
+
+std::vector<int> OutDegrees(const net1& g) {
+  std::vector<int> out(static_cast<std::size_t>(g.dimen) + 1, 0);
+  for (const Line& l : AllLines(g)) ++out[static_cast<std::size_t>(l.tail)];
+  return out;
+}
+
+bool HasLoopOrRepeat(const net1& g) {
+  std::set<Line> seen;
+  for (const Line& l : AllLines(g))
+    if (l.tail == l.head || !seen.insert(l).second) return true;
+  return false;
+}
+
+TEST_F(RandomNetworks, OutDegreeRangeKeepsEveryVertexInItsRange) {
+  struct Case {
+    int n, minimum, maximum;
+    bool simple;
+  };
+  const Case cases[] = {
+      {1, 0, 0, false},    // one vertex, no arcs
+      {40, 0, 0, true},    // no arcs at all
+      {40, 2, 5, false},   // multiple arcs may occur
+      {40, 2, 5, true},    // none may
+      {12, 11, 11, true},  // every vertex to all others
+      {30, 20, 29, true},  // above half: drawn by complement
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.n) + " [" + std::to_string(c.minimum) + "," +
+                 std::to_string(c.maximum) + "]" + (c.simple ? " simple" : ""));
+    ASSERT_TRUE(RandomOutDegreeRangeNetwork(st, {c.n, c.minimum, c.maximum, c.simple}));
+    const net1& g = *st.CurrentNetwork;
+    EXPECT_EQ(g.dimen, c.n);
+    const auto degrees = OutDegrees(g);
+    for (int v = 1; v <= c.n; ++v) {
+      EXPECT_GE(degrees[v], c.minimum);
+      EXPECT_LE(degrees[v], c.maximum);
+    }
+    for (const Line& l : AllLines(g)) {
+      EXPECT_NE(l.tail, l.head);
+      EXPECT_FALSE(l.edge);
+    }
+    if (c.simple) EXPECT_FALSE(HasLoopOrRepeat(g));
+    if (c.minimum == c.n - 1) EXPECT_EQ(AllLines(g).size(), static_cast<std::size_t>(c.n * (c.n - 1)));
+  }
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "6. Simple Random network  [20,29] (30)");
+  EXPECT_EQ(LastCommand(), "N 6 RNDNS  [20,29] (30)");
+  ASSERT_TRUE(RandomOutDegreeRangeNetwork(st, {5, 1, 2, false}));
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "7. Random network  [1,2] (5)");
+  EXPECT_EQ(LastCommand(), "N 7 RNDNF [1,2] (5)");
+  // Default vertex records on the circle.
+  const datav& v1 = st.CurrentNetwork->vd[1];
+  EXPECT_EQ(v1.id, "v1");
+  EXPECT_DOUBLE_EQ(v1.x, CircleX(1, 5));
+  EXPECT_DOUBLE_EQ(v1.y, CircleY(1, 5));
+  EXPECT_DOUBLE_EQ(v1.z, 0.5);
+}
+
+TEST_F(RandomNetworks, ArcCountPlacesExactlyThatManyArcs) {
+  struct Case {
+    int n;
+    std::int64_t arcs;
+    bool simple;
+  };
+  const Case cases[] = {{3, 6, true}, {50, 200, true}, {20, 300, true}, {10, 400, false}, {7, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.n) + " vertices, " + std::to_string(c.arcs) + " arcs");
+    ASSERT_TRUE(RandomArcCountNetwork(st, {c.n, c.arcs, c.simple}));
+    const auto lines = AllLines(*st.CurrentNetwork);
+    EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.arcs));
+    for (const Line& l : lines) EXPECT_NE(l.tail, l.head);
+    if (c.simple) EXPECT_FALSE(HasLoopOrRepeat(*st.CurrentNetwork));
+  }
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "5. Erdos-Renyi random network [0] (7)");
+  EXPECT_EQ(LastCommand(), "N 5 RNDNFF [0] (7)");
+  ASSERT_TRUE(RandomArcCountNetwork(st, {4, 3, true}));
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "6. Simple Erdos-Renyi random network [3] (4)");
+  EXPECT_EQ(LastCommand(), "N 6 RNDNFS [3] (4)");
+}
+
+TEST_F(RandomNetworks, OneSeedGivesOneNetwork) {
+  auto draw = [&](std::uint64_t seed, int which) {
+    p.seed = seed;
+    if (which == 0) RandomOutDegreeRangeNetwork(st, {60, 1, 4, true});
+    if (which == 1) RandomArcCountNetwork(st, {60, 150, false});
+    if (which == 2) RandomBernoulliNetwork(st, {60, 5, 20, 3.0});
+    return AllLines(*st.CurrentNetwork);
+  };
+  for (int which = 0; which < 3; ++which) {
+    SCOPED_TRACE(which);
+    const auto a = draw(7, which);
+    EXPECT_TRUE(draw(7, which) == a) << "same seed, other network";
+    EXPECT_FALSE(draw(8, which) == a) << "another seed, the same network";
+  }
+}
+
+TEST_F(RandomNetworks, RefusalsMakeNothing) {
+  struct Case {
+    const char* name;
+    std::function<bool()> run;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"simple out-degree above n-1", [&] { return RandomOutDegreeRangeNetwork(st, {5, 0, 5, true}); },
+       "Each vertex in a simple network can have at most 4 arcs!"},
+      {"range upside down", [&] { return RandomOutDegreeRangeNetwork(st, {5, 3, 1, false}); },
+       "The range of arcs from a vertex [3,1] is not valid!"},
+      {"negative degree", [&] { return RandomOutDegreeRangeNetwork(st, {5, -2, 1, false}); },
+       "The range of arcs from a vertex [-2,1] is not valid!"},
+      {"no vertex", [&] { return RandomOutDegreeRangeNetwork(st, {0, 0, 0, false}); },
+       "A random network needs at least 1 vertex, not 0!"},
+      {"simple arc count too large", [&] { return RandomArcCountNetwork(st, {3, 7, true}); },
+       "Simple network on 3 vertices can have at most 6 arcs!"},
+      {"arcs on one vertex", [&] { return RandomArcCountNetwork(st, {1, 1, false}); },
+       "A network on 1 vertex has no arcs other than loops!"},
+      {"Bernoulli on one vertex", [&] { return RandomBernoulliNetwork(st, {1, 1, 0, 0.5}); },
+       "A random network needs at least 2 vertices, not 1!"},
+      {"degree above n-2", [&] { return RandomBernoulliNetwork(st, {10, 2, 0, 8.5}); },
+       "Average degree of vertices can be 8 at most!"},
+      {"bipartite degree above n-s-1", [&] { return RandomBernoulliNetwork(st, {10, 4, 3, 6.5}); },
+       "Average degree of vertices can be 6 at most!"},
+      {"first subset empty", [&] { return RandomBernoulliNetwork(st, {10, 7, 0, 1}); },
+       "The first subset must have from 1 to 9 vertices, not 0!"},
+      {"first subset everything", [&] { return RandomBernoulliNetwork(st, {10, 5, 10, 1}); },
+       "The first subset must have from 1 to 9 vertices, not 10!"},
+      {"unknown kind", [&] { return RandomBernoulliNetwork(st, {10, 8, 3, 1}); },
+       "Unknown kind of random network: 8!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.messages.clear();
+    EXPECT_FALSE(c.run());
+    EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(st.Networks.empty());
+    EXPECT_TRUE(st.Partitions.empty());
+    EXPECT_FALSE(p.busy);
+  }
+  // A vertex count beyond memory is refused before anything is allocated.
+  p.memory.totalPhys = 1ull << 30;
+  p.memory.availPhys = 1ull << 20;
+  p.messages.clear();
+  EXPECT_FALSE(RandomBernoulliNetwork(st, {2000000000, 1, 0, 1}));
+  EXPECT_EQ(p.messages.size(), 1u);
+  EXPECT_TRUE(st.Networks.empty());
+  EXPECT_TRUE(LogLines().empty());
+}
+
+TEST(BernoulliPairs, NumberingFollowsTheKind) {
+  struct Case {
+    int kind, n, s;
+    std::uint64_t pair;
+    int tail, head;
+  };
+  const Case cases[] = {
+      {1, 6, 0, 1, 2, 1},  {1, 6, 0, 2, 3, 1},  {1, 6, 0, 3, 3, 2},  {1, 6, 0, 15, 6, 5},
+      {3, 6, 0, 4, 4, 1},  {2, 5, 0, 1, 1, 2},  {2, 5, 0, 4, 1, 5},  {2, 5, 0, 5, 2, 1},
+      {2, 5, 0, 6, 2, 3},  {2, 5, 0, 20, 5, 4}, {4, 5, 2, 1, 1, 3},  {4, 5, 2, 4, 2, 3},
+      {6, 5, 2, 6, 2, 5},  {7, 5, 2, 3, 1, 5},  {5, 5, 2, 6, 2, 5},  {5, 5, 2, 7, 3, 1},
+      {5, 5, 2, 8, 3, 2},  {5, 5, 2, 12, 5, 2},
+  };
+  for (const Case& c : cases) {
+    BernoulliParams p{c.n, c.kind, c.s, 1};
+    int t = 0, h = 0;
+    DecodeBernoulliPair(p, c.pair, t, h);
+    EXPECT_EQ(std::make_pair(t, h), std::make_pair(c.tail, c.head))
+        << "kind " << c.kind << " pair " << c.pair;
+  }
+  EXPECT_EQ(BernoulliCandidatePairs({6, 1, 0, 1}), 15u);
+  EXPECT_EQ(BernoulliCandidatePairs({5, 2, 0, 1}), 20u);
+  EXPECT_EQ(BernoulliCandidatePairs({5, 5, 2, 1}), 12u);
+  EXPECT_EQ(BernoulliCandidatePairs({5, 6, 2, 1}), 6u);
+  // Pair numbers beyond 32 bits.
+  EXPECT_EQ(BernoulliCandidatePairs({100000, 2, 0, 1}), 9999900000ull);
+  int t = 0, h = 0;
+  DecodeBernoulliPair({100000, 2, 0, 1}, 9999900000ull, t, h);
+  EXPECT_EQ(std::make_pair(t, h), std::make_pair(100000, 99999));
+}
+
+TEST_F(RandomNetworks, BernoulliKindsMakeTheirLinesAndTitles) {
+  const int n = 1000, s = 300;
+  const char* titles[] = {
+      "1. Undirected Erdos-Renyi random network [3.000] (1000)",
+      "2. Directed Erdos-Renyi random network [3.000] (1000)",
+      "3. Acyclic Erdos-Renyi random network [3.000] (1000)",
+      "4. Bipartite undirected Erdos-Renyi random network [3.000,300] (1000)",
+      "5. Bipartite directed Erdos-Renyi random network [3.000,300] (1000)",
+      "6. Acyclic bipartite Erdos-Renyi random network [3.000,300] (1000)",
+      "7. 2-Mode Erdos-Renyi random network [3.000,300] [2-Mode] (1000)",
+  };
+  for (int kind = 1; kind <= 7; ++kind) {
+    SCOPED_TRACE("kind " + std::to_string(kind));
+    const int first = kind >= 4 ? s : 0;
+    ASSERT_TRUE(RandomBernoulliNetwork(st, {n, kind, first, 3.0}));
+    const net1& g = *st.CurrentNetwork;
+    const auto lines = AllLines(g);
+    // Expected lines: n d / 2 undirected, n d directed; within 4 sigma.
+    const double pairs = static_cast<double>(BernoulliCandidatePairs({n, kind, first, 3.0}));
+    const double q = BernoulliLineProbability({n, kind, first, 3.0});
+    const double mean = pairs * q;
+    EXPECT_NEAR(mean, kind == 1 || kind == 4 || kind == 7 ? 1500 : 3000, 1e-6);
+    EXPECT_NEAR(static_cast<double>(lines.size()), mean, 4 * std::sqrt(mean * (1 - q)));
+    EXPECT_FALSE(HasLoopOrRepeat(g));
+    bool forth = false, back = false;
+    for (const Line& l : lines) {
+      EXPECT_EQ(l.edge, kind == 1 || kind == 4 || kind == 7);
+      if (kind == 3) EXPECT_GT(l.tail, l.head);
+      if (kind >= 4) EXPECT_NE(l.tail <= s, l.head <= s) << "a line inside a subset";
+      if (kind == 4 || kind == 6 || kind == 7) EXPECT_LE(l.tail, s);
+      (l.tail <= s ? forth : back) = true;
+    }
+    if (kind == 5) EXPECT_TRUE(forth && back);
+    EXPECT_EQ(g.vsebina, titles[kind - 1]);
+    EXPECT_EQ(g.dimen2, kind == 7 ? s : 0);
+    if (kind >= 4) {
+      const clu1& c = *st.CurrentPartition;
+      EXPECT_EQ(c.vsebina, std::to_string(c.oznaka_tabele) + ". Partition into two subsets in N" +
+                               std::to_string(kind) + " (1000)");
+      EXPECT_EQ(c.p[1], 1);
+      EXPECT_EQ(c.p[s], 1);
+      EXPECT_EQ(c.p[s + 1], 2);
+      EXPECT_EQ(c.p[n], 2);
+    }
+    EXPECT_EQ(LastCommand(), "N " + std::to_string(kind) + " ERDREN  [1000, 3.000, " + std::to_string(kind) +
+                                 ", " + std::to_string(first) + "] (1000)");
+  }
+}
+
+TEST_F(RandomNetworks, BernoulliProbabilityOfOneOrZero) {
+  // Acyclic, n = 10, d = 5: q = 2 * 5 / 9 > 1, so every pair is a line.
+  ASSERT_TRUE(RandomBernoulliNetwork(st, {10, 3, 0, 5}));
+  EXPECT_EQ(AllLines(*st.CurrentNetwork).size(), 45u);
+  const auto& report = st.report.Lines();
+  EXPECT_TRUE(std::any_of(report.begin(), report.end(), [](const std::string& l) {
+    return l.find("every candidate pair is a line") != std::string::npos;
+  }));
+  // Bipartite undirected, n = 4, s = 1, d = 2: q = 2 * 2 / 3 > 1.
+  ASSERT_TRUE(RandomBernoulliNetwork(st, {4, 4, 1, 2}));
+  EXPECT_EQ(AllLines(*st.CurrentNetwork).size(), 3u);
+  // Degree 0 (a replayed line): no lines, no logarithm of 0.
+  ASSERT_TRUE(RandomBernoulliNetwork(st, {50, 2, 0, 0}));
+  EXPECT_TRUE(AllLines(*st.CurrentNetwork).empty());
+  EXPECT_EQ(LastCommand(), "N 3 ERDREN  [50, 0.000, 2, 0] (50)");
+}
+
+TEST_F(RandomNetworks, SmallWorldKeepsTheLatticeOrReplacesLines) {
+  const int n = 100, k = 3;
+  // A tiny probability leaves the ring lattice of n k edges.
+  ASSERT_TRUE(RandomSmallWorldNetwork(st, {n, k, 0.00001}));
+  std::set<std::pair<int, int>> lattice, got;
+  for (int v = 1; v <= n; ++v)
+    for (int j = 1; j <= k; ++j) {
+      const int w = (v - 1 + j) % n + 1;
+      lattice.insert({std::min(v, w), std::max(v, w)});
+    }
+  for (const Line& l : AllLines(*st.CurrentNetwork)) {
+    EXPECT_TRUE(l.edge);
+    got.insert({std::min(l.tail, l.head), std::max(l.tail, l.head)});
+  }
+  EXPECT_EQ(got, lattice);
+  // Half replaced: still n k distinct edges, many outside the lattice.
+  ASSERT_TRUE(RandomSmallWorldNetwork(st, {n, k, 0.5}));
+  EXPECT_FALSE(HasLoopOrRepeat(*st.CurrentNetwork));
+  int outside = 0;
+  for (const Line& l : AllLines(*st.CurrentNetwork))
+    outside += !lattice.count({std::min(l.tail, l.head), std::max(l.tail, l.head)});
+  EXPECT_EQ(AllLines(*st.CurrentNetwork).size(), static_cast<std::size_t>(n * k));
+  EXPECT_GT(outside, 100);
+  EXPECT_LT(outside, 200);
+  // Every pair asked for: the left-out lattice lines come back, the graph is complete.
+  ASSERT_TRUE(RandomSmallWorldNetwork(st, {9, 4, 0.5}));
+  EXPECT_EQ(AllLines(*st.CurrentNetwork).size(), 36u);
+  EXPECT_FALSE(HasLoopOrRepeat(*st.CurrentNetwork));
+  ASSERT_TRUE(RandomSmallWorldNetwork(st, {100, 2, 0.1}));
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "4. Small World random network [100,2,0.100] (100)");
+  EXPECT_EQ(LastCommand(), "N 4 SMALLWORLD [100, 2, 0.100] (100)");
+  // Too many neighbours for the vertices.
+  p.messages.clear();
+  EXPECT_FALSE(RandomSmallWorldNetwork(st, {10, 5, 0.5}));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Number of linked neighbors must be between 1 and 4 for 10 vertices!"});
+  EXPECT_EQ(st.Networks.size(), 4u);
+}
+
+TEST(PairIndex, DecodesTheTriangle) {
+  const std::pair<std::uint64_t, std::pair<int, int>> cases[] = {
+      {0, {2, 1}}, {1, {3, 1}}, {2, {3, 2}}, {3, {4, 1}}, {5, {4, 3}},
+      // The last pair of a million vertices.
+      {999999ull * 1000000ull / 2 - 1, {1000000, 999999}},
+  };
+  for (const auto& [t, ab] : cases) {
+    int a = 0, b = 0;
+    PairOfIndex(t, a, b);
+    EXPECT_EQ(std::make_pair(a, b), ab) << t;
+  }
+}
+
+TEST_F(RandomNetworks, ScaleFreeStopsAtItsLimits) {
+  st.random.Seed(5);
+  ScaleFreeParams sf;
+  sf.type = 1;
+  sf.maxVertices = 100;
+  sf.degree = 4;
+  sf.initial = 10;
+  sf.initialProbability = 0.2;
+  sf.alpha = 0.3;
+  sf.beta = 0.3;
+  ASSERT_TRUE(RandomScaleFreeNetwork(st, sf));
+  EXPECT_EQ(st.CurrentNetwork->dimen, 100);
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "1. Directed Scale free random network (100)");
+  EXPECT_EQ(LastCommand(),
+            "N 1 SCALEF  [1 1 100 999999999 10 4.00000 0.20000 0.30000 0.30000] (100)");
+  for (const Line& l : AllLines(*st.CurrentNetwork)) EXPECT_NE(l.tail, l.head);
+
+  sf.type = 2;
+  sf.maxVertices = kUnlimited;
+  sf.maxLines = 1000;
+  sf.beta = sf.alpha;
+  ASSERT_TRUE(RandomScaleFreeNetwork(st, sf));
+  const auto lines = AllLines(*st.CurrentNetwork);
+  EXPECT_EQ(lines.size(), 1000u);
+  for (const Line& l : lines) {
+    EXPECT_TRUE(l.edge);
+    EXPECT_NE(l.tail, l.head);
+  }
+  EXPECT_EQ(st.CurrentNetwork->vsebina,
+            "2. Undirected Scale free random network (" + std::to_string(st.CurrentNetwork->dimen) + ")");
+  EXPECT_FALSE(p.busy);
+}
+
+TEST_F(RandomNetworks, ScaleFreeAddingToTheNewestVertex) {
+  st.random.Seed(11);
+  ScaleFreeParams sf;
+  sf.type = 1;
+  sf.adding = 2;
+  sf.maxLines = 500;
+  sf.degree = 2;
+  sf.initial = 1;  // no initial line: every line is a growth line
+  sf.initialProbability = 0.5;
+  sf.alpha = 0.5;
+  sf.beta = 0.2;
+  ASSERT_TRUE(RandomScaleFreeNetwork(st, sf));
+  int newest = 1;
+  for (const Line& l : AllLines(*st.CurrentNetwork)) {
+    EXPECT_GE(l.tail, newest);
+    EXPECT_LT(l.head, l.tail);
+    newest = std::max(newest, l.tail);
+  }
+  EXPECT_EQ(newest, st.CurrentNetwork->dimen);
+}
+
+TEST_F(RandomNetworks, ScaleFreeAcyclicOrientsEveryLine) {
+  // alpha > 0: smaller to larger; beta > 0 alone: larger to smaller; neither:
+  // smaller to larger as well, so the network stays acyclic.
+  const std::pair<double, double> cases[] = {{0.4, 0}, {0, 0.4}, {0, 0}, {1, 0}};
+  for (const auto& [alpha, beta] : cases) {
+    SCOPED_TRACE(std::to_string(alpha) + " " + std::to_string(beta));
+    ScaleFreeParams sf;
+    sf.type = 3;
+    sf.maxVertices = 300;
+    sf.degree = 3;
+    sf.initial = 20;
+    sf.initialProbability = 0.2;
+    sf.alpha = alpha;
+    sf.beta = beta;
+    ASSERT_TRUE(RandomScaleFreeNetwork(st, sf));
+    const bool down = alpha == 0 && beta > 0;
+    for (const Line& l : AllLines(*st.CurrentNetwork)) {
+      EXPECT_FALSE(l.edge);
+      EXPECT_EQ(l.tail > l.head, down);
+    }
+  }
+}
+
+TEST_F(RandomNetworks, ScaleFreeGivesUpAfterAHundredAttempts) {
+  // The initial graph alone overflows a store of 5 lines every time.
+  ScaleFreeParams sf;
+  sf.maxVertices = 20;
+  sf.maxLines = 5;
+  sf.degree = 2;
+  sf.initial = 20;
+  sf.initialProbability = 0.99;
+  EXPECT_FALSE(RandomScaleFreeNetwork(st, sf));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Generation not successful!"});
+  EXPECT_TRUE(st.Networks.empty());
+  EXPECT_FALSE(p.busy);
+  // Refused parameters (a replayed line can carry any).
+  sf.maxVertices = kUnlimited;
+  sf.maxLines = kUnlimited;
+  p.messages.clear();
+  EXPECT_FALSE(RandomScaleFreeNetwork(st, sf));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Constraint must be set to number of vertices or/and number of lines!"});
+}
+
+// ---- From partitions ----
+
+std::vector<int> InDegrees(const net1& g) {
+  std::vector<int> in(static_cast<std::size_t>(g.dimen) + 1, 0);
+  for (const Line& l : AllLines(g)) ++in[static_cast<std::size_t>(l.head)];
+  return in;
+}
+
+TEST_F(RandomNetworks, GivenDegreesAreMetExactly) {
+  const std::vector<std::int32_t> classes = {3, 0, 5, 1, 2, 5};  // 5 = n - 1
+  clu1* c = Partition(classes);
+  for (const bool output : {true, false})
+    for (const bool simple : {true, false}) {
+      SCOPED_TRACE(std::string(output ? "output" : "input") + (simple ? " simple" : ""));
+      st.CurrentPartition = c;
+      ASSERT_TRUE(RandomGivenDegreeNetwork(st, output, simple));
+      const net1& g = *st.CurrentNetwork;
+      const auto degrees = output ? OutDegrees(g) : InDegrees(g);
+      EXPECT_EQ(std::vector<int>(degrees.begin() + 1, degrees.end()), std::vector<int>(classes.begin(), classes.end()));
+      for (const Line& l : AllLines(g)) EXPECT_NE(l.tail, l.head);
+      if (simple) EXPECT_FALSE(HasLoopOrRepeat(g));
+    }
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "4. Random network - Input degrees defined by C1 (6)");
+  EXPECT_EQ(LastCommand(), "N 4 RNDNP 1 0 FALSE (6)");
+  EXPECT_EQ(st.Networks[0]->vsebina, "1. Simple Random network - Output degrees defined by C1 (6)");
+
+  // Undirected: every degree as its class (a loop counts twice).
+  clu1* u = Partition({3, 1, 2, 2, 0, 4});
+  for (int run = 0; run < 20; ++run) {
+    ASSERT_TRUE(RandomGivenDegreeUndirectedNetwork(st));
+    std::vector<int> degree(7, 0);
+    for (const Line& l : AllLines(*st.CurrentNetwork)) {
+      EXPECT_TRUE(l.edge);
+      ++degree[l.tail];
+      ++degree[l.head];
+    }
+    EXPECT_EQ(degree, (std::vector<int>{0, 3, 1, 2, 2, 0, 4}));
+  }
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "24. Undirected random network with degrees defined by C2 (6)");
+  EXPECT_EQ(LastCommand(), "N 24 RNDNPUN 2 (6)");
+  // Degree 2 on a single vertex is a loop.
+  Partition({2});
+  ASSERT_TRUE(RandomGivenDegreeUndirectedNetwork(st));
+  EXPECT_EQ(Lines(*st.CurrentNetwork), std::vector<std::string>{"1-1 1"});
+
+  // Input and output degrees from two partitions.
+  clu1* in = Partition({0, 2, 1, 3});
+  clu1* out = Partition({2, 2, 2, 0});
+  ASSERT_TRUE(RandomGivenInOutDegreeNetwork(st, *in, *out));
+  EXPECT_EQ(InDegrees(*st.CurrentNetwork), (std::vector<int>{0, 0, 2, 1, 3}));
+  EXPECT_EQ(OutDegrees(*st.CurrentNetwork), (std::vector<int>{0, 2, 2, 2, 0}));
+  EXPECT_EQ(st.CurrentNetwork->vsebina,
+            "26. Directed random network with input degrees defined by C4 and output degrees by C5 (4)");
+  EXPECT_EQ(LastCommand(), "N 26 RNDNPINOUT 4 5 (4)");
+  ASSERT_TRUE(RandomGivenInOutDegreeNetwork(st, *Partition({0, 1}), *Partition({1, 0})));
+  EXPECT_EQ(Lines(*st.CurrentNetwork), std::vector<std::string>{"1->2 1"});
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(RandomNetworks, StubPairingsAreUniform) {
+  // Degrees 1, 1, 1, 1: the three pairings 12|34, 13|24, 14|23 equally often.
+  Partition({1, 1, 1, 1});
+  std::map<std::string, int> seen;
+  for (int run = 0; run < 3000; ++run) {
+    st.random.Seed(static_cast<std::uint64_t>(run) + 1);
+    ASSERT_TRUE(RandomGivenDegreeUndirectedNetwork(st));
+    int partnerOf1 = 0;
+    for (const Line& l : AllLines(*st.CurrentNetwork))
+      if (l.tail == 1 || l.head == 1) partnerOf1 = l.tail == 1 ? l.head : l.tail;
+    ++seen["1-" + std::to_string(partnerOf1)];
+    st.Networks.clear();
+    st.CurrentNetwork = nullptr;
+  }
+  ASSERT_EQ(seen.size(), 3u);
+  for (const auto& [pairing, count] : seen) {
+    EXPECT_GT(count, 850) << pairing;  // 1000 expected, sd about 26
+    EXPECT_LT(count, 1150) << pairing;
+  }
+}
+
+TEST_F(RandomNetworks, PartitionRefusals) {
+  struct Case {
+    std::vector<std::int32_t> classes;
+    std::function<bool()> run;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{1, 6, 0}, [&] { return RandomGivenDegreeNetwork(st, true, true); }, "Number in partition too large!"},
+      // One vertex: every arc would be a loop, redrawn for ever.
+      {{2}, [&] { return RandomGivenDegreeNetwork(st, true, false); },
+       "A network on 1 vertex has no arcs other than loops!"},
+      {{1, -1, 0}, [&] { return RandomGivenDegreeNetwork(st, true, false); },
+       "Partition with negative numbers cannot represent degrees of vertices!"},
+      {{1, 1, 1}, [&] { return RandomGivenDegreeUndirectedNetwork(st); },
+       "Partition cannot represent degrees of vertices!"},
+      {{3, -1}, [&] { return RandomGivenDegreeUndirectedNetwork(st); },
+       "Partition with negative numbers cannot represent degrees of vertices!"},
+      {{1, 1}, [&] { return RandomGivenInOutDegreeNetwork(st, *st.CurrentPartition, *st.Partitions[0]); },
+       "Partitions cannot represent input and output degrees of vertices!"},
+      {{1, 1, 0}, [&] { return RandomGivenInOutDegreeNetwork(st, *st.CurrentPartition, *st.Partitions[0]); },
+       "Select two partitions of same dimensions first!"},
+      {{2, -3}, [&] { return PartitionToTwoModeNetwork(st, false, nullptr); },
+       "Partition with negative numbers cannot make a 2-mode network!"},
+  };
+  Partition({1, 0});  // the partner of the two-partition cases
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Partition(c.classes);
+    p.messages.clear();
+    EXPECT_FALSE(c.run());
+    EXPECT_EQ(p.MessageTexts(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(st.Networks.empty());
+    EXPECT_FALSE(p.busy);
+  }
+  // A class number too large for memory ("All" makes max + 1 vertices).
+  p.memory.totalPhys = 1ull << 30;
+  p.memory.availPhys = 1ull << 20;
+  Partition({2000000000, 1});
+  EXPECT_FALSE(PartitionToTwoModeNetwork(st, false, nullptr));
+  EXPECT_TRUE(st.Networks.empty());
+}
+
+TEST_F(RandomNetworks, PartitionToTwoModeNetworkByExistingOrAllClasses) {
+  net1& g = Net(4);
+  g.vd[2].id = "b";
+  Partition({3, 0, 3, 0});
+  ASSERT_TRUE(PartitionToTwoModeNetwork(st, false, &g));
+  const net1& all = *st.CurrentNetwork;
+  EXPECT_EQ(all.dimen, 8);
+  EXPECT_EQ(all.dimen2, 4);
+  EXPECT_EQ(all.vd[2].id, "b");
+  EXPECT_EQ(all.vd[5].id, "c0");
+  EXPECT_EQ(all.vd[8].id, "c3");
+  EXPECT_EQ(Lines(all), (std::vector<std::string>{"1->8 1", "2->5 1", "3->8 1", "4->5 1"}));
+  EXPECT_EQ(all.vsebina, "2. 2-Mode network [All Clusters] obtained from C1 (8)");
+  EXPECT_EQ(LastCommand(), "N 2 PART2MODENET 1 1 0 (8)");
+
+  ASSERT_TRUE(PartitionToTwoModeNetwork(st, true, nullptr));
+  const net1& existing = *st.CurrentNetwork;
+  EXPECT_EQ(existing.dimen, 6);
+  EXPECT_EQ(existing.vd[2].id, "v2");
+  EXPECT_EQ(existing.vd[5].id, "c0");
+  EXPECT_EQ(existing.vd[6].id, "c3");
+  EXPECT_EQ(Lines(existing), (std::vector<std::string>{"1->6 1", "2->5 1", "3->6 1", "4->5 1"}));
+  EXPECT_EQ(existing.vsebina, "3. 2-Mode network [Existed Clusters only] obtained from C1 (6)");
+  EXPECT_EQ(LastCommand(), "N 3 PART2MODE 1 1 (6)");
+}
+
+// ---- Extended model ----
+
+std::vector<std::string> FileLines(const std::string& path) {
+  std::vector<std::string> out;
+  std::istringstream in(test::ReadFile(path));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST_F(RandomNetworks, ExtendedModelOnlyAddingVerticesWritesItsEvents) {
+  st.Net_Dir = dir.string();
+  ASSERT_TRUE(RandomExtendedModelNetwork(st, {20, 3, 2, 0, 0, false}));
+  const auto events = FileLines(Path("random.tim"));
+  ASSERT_EQ(events.size(), 5u + 17 * 4);
+  EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 5),
+            (std::vector<std::string>{"*Vertices 20", "TI 1", "AV 1 v1", "AV 2 v2", "AV 3 v3"}));
+  std::vector<std::string> arcs;
+  for (int step = 0; step < 17; ++step) {
+    const int v = 4 + step;
+    const std::size_t at = 5 + 4 * static_cast<std::size_t>(step);
+    EXPECT_EQ(events[at], "TI " + std::to_string(step + 2));
+    EXPECT_EQ(events[at + 1], "AV " + std::to_string(v) + " v" + std::to_string(v));
+    for (std::size_t k = at + 2; k < at + 4; ++k) {
+      std::istringstream in(events[k]);
+      std::string tag;
+      int from = 0, to = 0;
+      in >> tag >> from >> to;
+      EXPECT_EQ(tag, "AA");
+      EXPECT_EQ(from, v);
+      EXPECT_LT(to, v);
+      arcs.push_back(std::to_string(from) + "->" + std::to_string(to) + " 1");
+    }
+  }
+  EXPECT_EQ(Lines(*st.CurrentNetwork), arcs);
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "1. Extended Random Network [3, 2, 0.000, 0.000] (20)");
+  EXPECT_EQ(LastCommand(), "N 1 EXTRND  [3,2,0.000,0.000] (20)");
+
+  // m0 = n: no step runs.
+  ASSERT_TRUE(RandomExtendedModelNetwork(st, {3, 3, 1, 0.5, 0.2, true}));
+  EXPECT_EQ(FileLines(Path("random.tim")),
+            (std::vector<std::string>{"*Vertices 3", "TI 1", "AV 1 v1", "AV 2 v2", "AV 3 v3"}));
+  EXPECT_TRUE(Lines(*st.CurrentNetwork).empty());
+  EXPECT_EQ(LastCommand(), "N 2 EXTRNDS  [3,1,0.500,0.200] (3)");
+}
+
+TEST_F(RandomNetworks, ExtendedModelEventsReplayToTheNetwork) {
+  st.Net_Dir = dir.string();
+  for (const bool simple : {false, true}) {
+    SCOPED_TRACE(simple ? "simple" : "multiple");
+    ASSERT_TRUE(RandomExtendedModelNetwork(st, {300, 4, 3, 0.3, 0.3, simple}));
+    std::multiset<std::pair<int, int>> state;
+    int rewired = 0;
+    for (const std::string& e : FileLines(Path("random.tim"))) {
+      std::istringstream in(e);
+      std::string tag;
+      int a = 0, b = 0;
+      in >> tag >> a >> b;
+      if (tag == "AA") state.insert({a, b});
+      if (tag == "DA") {
+        ++rewired;
+        ASSERT_EQ(state.count({a, b}) > 0, true) << e;
+        state.erase(state.find({a, b}));
+      }
+    }
+    EXPECT_GT(rewired, 0);
+    std::multiset<std::pair<int, int>> network;
+    for (const Line& l : AllLines(*st.CurrentNetwork)) network.insert({l.tail, l.head});
+    EXPECT_EQ(network, state);
+    if (simple) EXPECT_FALSE(HasLoopOrRepeat(*st.CurrentNetwork));
+    EXPECT_EQ(st.CurrentNetwork->vsebina.find("ERROR"), std::string::npos);
+  }
+}
+
+TEST_F(RandomNetworks, ExtendedModelGivesUpWhenNoPairIsLeft) {
+  // Four start vertices hold at most 12 simple arcs; adding steps of 4 lines
+  // soon find none.
+  st.Net_Dir = dir.string();
+  ASSERT_TRUE(RandomExtendedModelNetwork(st, {6, 4, 4, 0.95, 0, true}));
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "1. ERROR: Simple Extended Random Network [4, 4, 0.950, 0.000] (6)");
+  EXPECT_FALSE(HasLoopOrRepeat(*st.CurrentNetwork));
+  EXPECT_FALSE(p.busy);
+  // Probabilities that leave no vertex step would never end.
+  EXPECT_FALSE(RandomExtendedModelNetwork(st, {10, 3, 2, 0.5, 0.5, false}));
+  EXPECT_EQ(Messages().back(), "Probabilities to add and to rewire lines must leave room for adding vertices (p + q < 1)!");
+  EXPECT_EQ(st.Networks.size(), 1u);
+}
+
+// ---- NetworkX and SciPy ----
+
+const char* kCheckScript = R"PY(
+import sys
+from collections import Counter
+import networkx as nx
+from networkx.algorithms import bipartite
+from scipy.stats import binom, chisquare
+for arg in sys.argv[1:]:
+    path, kind, n, s, q = arg.split(",")
+    kind, n, s, q = int(kind), int(n), int(s), float(q)
+    G = nx.read_pajek(path)
+    directed = kind in (2, 3, 5, 6)
+    G = nx.DiGraph(G) if directed else nx.Graph(G)
+    nodes = sorted(G.nodes(), key=int)
+    first = [v for v in nodes if int(v) <= s]
+    out = []
+    U = G.to_undirected()
+    if kind in (3, 6):
+        out.append("dag=%d" % nx.is_directed_acyclic_graph(G))
+    if kind >= 4:
+        out.append("bipartite=%d" % bipartite.is_bipartite_node_set(U, first))
+    # Degrees and their binomial: total degree for kinds 1 and 3, out-degree
+    # for kind 2, degree of the first subset otherwise.
+    if kind in (1, 3):
+        deg, trials = [U.degree(v) for v in nodes], n - 1
+    elif kind == 2:
+        deg, trials = [G.out_degree(v) for v in nodes], n - 1
+    else:
+        deg = [G.out_degree(v) if kind == 5 else U.degree(v) for v in first]
+        trials = n - s
+    m = len(deg)
+    counts = Counter(deg)
+    pmf = binom.pmf(range(trials + 1), trials, q) * m
+    sf = binom.sf(range(trials + 1), trials, q) * m
+    observed, expected = [], []
+    acc_o, acc_e = 0, 0.0
+    for k in range(trials + 1):
+        acc_o += counts.get(k, 0)
+        acc_e += pmf[k]
+        if acc_e >= 5 and sf[k] >= 5:
+            observed.append(acc_o); expected.append(acc_e); acc_o, acc_e = 0, 0.0
+        if sf[k] < 5:
+            break
+    observed[-1] += m - sum(observed)
+    expected[-1] += m - sum(expected)
+    out.append("chi=%d" % (chisquare(observed, expected).pvalue > 0.001))
+    print(kind, " ".join(out))
+print("END")
+)PY";
+
+void WritePajek(const net1& g, const std::string& path) {
+  std::ofstream f(path);
+  f << "*Vertices " << g.dimen << "\n";
+  for (int v = 1; v <= g.dimen; ++v) f << v << " \"" << v << "\"\n";
+  std::ostringstream arcs, edges;
+  for (const Line& l : AllLines(g)) (l.edge ? edges : arcs) << l.tail << " " << l.head << "\n";
+  f << "*Arcs\n" << arcs.str() << "*Edges\n" << edges.str();
+}
+
+TEST_F(RandomNetworks, BernoulliDegreesFollowTheBinomialByScipy) {
+  if (std::system("/usr/bin/python3 -c 'import networkx, scipy' 2>/dev/null") != 0)
+    GTEST_SKIP() << "NetworkX or SciPy missing: /usr/bin/python3 -c 'import networkx, scipy' failed";
+  const int n = 2000, s = 800;
+  std::string args;
+  for (int kind = 1; kind <= 7; ++kind) {
+    const int first = kind >= 4 ? s : 0;
+    p.seed = 1000 + kind;
+    ASSERT_TRUE(RandomBernoulliNetwork(st, {n, kind, first, 6.0}));
+    const std::string file = Path("k" + std::to_string(kind) + ".net");
+    WritePajek(*st.CurrentNetwork, file);
+    char q[64];
+    std::snprintf(q, sizeof q, "%.17g", BernoulliLineProbability({n, kind, first, 6.0}));
+    args += " " + file + "," + std::to_string(kind) + "," + std::to_string(n) + "," +
+            std::to_string(first) + "," + q;
+  }
+  const std::string script = Path("check.py");
+  std::ofstream(script) << kCheckScript;
+  FILE* pipe = popen(("/usr/bin/python3 " + script + args + " 2>&1").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string all;
+  char buf[4096];
+  while (std::fgets(buf, sizeof buf, pipe) != nullptr) all += buf;
+  pclose(pipe);
+  const std::string expected =
+      "1 chi=1\n2 chi=1\n3 dag=1 chi=1\n4 bipartite=1 chi=1\n5 bipartite=1 chi=1\n"
+      "6 dag=1 bipartite=1 chi=1\n7 bipartite=1 chi=1\nEND\n";
+  EXPECT_EQ(all, expected);
+}
+
+}  // namespace
+}  // namespace vexal
