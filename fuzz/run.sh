@@ -51,7 +51,9 @@ for bin in "${targets[@]}"; do
   done
   for d in "$root"/tests/*/data/"$name"; do [ -d "$d" ] && cp -r -t "$corpus" "$d"/.; done
   [ -d "$root/fuzz/seeds/$name" ] && cp -r -t "$corpus" "$root/fuzz/seeds/$name"/. 2>/dev/null || true
-  options=(-max_total_time="$share" -timeout=10 -rss_limit_mb=2048 -max_len=65536
+  # A fixed seed, so that a finding of test.sh comes back when run again;
+  # VEXAL_FUZZ_SEED=0 lets libFuzzer choose one for a longer search.
+  options=(-seed="${VEXAL_FUZZ_SEED:-1}" -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 -max_len=65536
            -artifact_prefix="$crashes/" -print_final_stats=1)
   # A dictionary of the format's words, when the target has one.
   [ -f "$root/fuzz/$name.dict" ] && options+=(-dict="$root/fuzz/$name.dict")
