@@ -27,10 +27,73 @@ std::string DefaultLabel(int v) {
   return std::string(text, std::to_chars(text + 1, text + sizeof text, v).ptr);
 }
 
+// Copies every line of the source into a target that never had a line, with
+// the result AddLine would give adding them oldest first, but without its
+// two random visits per line: the records are copied in slot order, then the
+// rings are linked in one backward scan that only keeps, per vertex, the
+// line met last (the next newer one). A ring is closed at its newest line
+// afterwards, and a loop's second link, which AddLine sets to the oldest line
+// of the vertex when the loop is added, is set in a last pass.
+void CopyLinesIntoEmpty(const net1& source, net1& target, int offset) {
+  ForEachLine(source, [&](linesp x) {
+    lines r = source.L(x);
+    const bool edge = r.edge();
+    int tail, head;
+    LineTailHead(r, tail, head);
+    tail += offset;
+    head += offset;
+    r.ii = static_cast<std::uint32_t>(std::min(tail, head));
+    r.jj = static_cast<std::uint32_t>(std::max(tail, head));
+    r.set_smer(edge || tail <= head);
+    r.set_edge(edge);
+    r.k = static_cast<std::int16_t>(std::abs(static_cast<int>(r.k)));
+    const linesp y = target.pool.Allocate();
+    target.L(y) = r;
+    target.pool.set_opis(y, source.LineOpis(x));
+  });
+  const linesp top = target.pool.top();
+  if (top == 1) return;
+  std::vector<linesp> newer(target.vl.size(), NilLine);  // per vertex: the line met last
+  bool loops = false;
+  for (linesp x = top - 1; x >= 1; --x) {
+    lines& r = target.L(x);
+    r.nextl = x + 1 == top ? 1 : x + 1;
+    const int i = r.i(), j = r.j();
+    if (target.vl[i] == NilLine) target.vl[i] = x;
+    if (target.vl[j] == NilLine) target.vl[j] = x;
+    if (i == j) {
+      loops = true;
+      r.nexti = r.nextj = newer[i];
+    } else {
+      r.nexti = newer[i];
+      r.nextj = newer[j];
+      newer[j] = x;
+    }
+    newer[i] = x;
+  }
+  target.l = top - 1;
+  // newer[v] is now the oldest line of v: the successor of its newest.
+  for (std::size_t v = 1; v < target.vl.size(); ++v) {
+    const linesp newest = target.vl[v];
+    if (newest == NilLine) continue;
+    lines& r = target.L(newest);
+    if (r.i() == static_cast<int>(v)) r.nexti = newer[v];
+    else r.nextj = newer[v];
+  }
+  if (loops)
+    for (linesp x = 1; x < top; ++x) {
+      lines& r = target.L(x);
+      if (r.loop()) r.nextj = newer[r.i()];
+    }
+}
+
 }  // namespace
 
 void CopyLinesWithOffset(const net1& source, net1& target, int offset, bool withLines) {
-  if (withLines) {
+  if (withLines && target.pool.top() == 1 && target.l == NilLine &&
+      std::all_of(target.vl.begin(), target.vl.end(), [](linesp x) { return x == NilLine; })) {
+    CopyLinesIntoEmpty(source, target, offset);
+  } else if (withLines) {
     ForEachLine(source, [&](linesp x) {
       const lines& r = source.L(x);
       int tail, head;

@@ -117,6 +117,47 @@ TEST_F(NetOps, CopyAddsVerticesAndOwnsItsRecords) {
   EXPECT_EQ(bare->vd[2].id, "v2");
 }
 
+// A copy is record for record what adding the source's lines one by one
+// gives (the links of every ring and of the ring of all lines included),
+// whatever the source's own rings look like: removed lines, rings sorted
+// by neighbour, transposed loops, marks and labels.
+TEST_F(NetOps, CopyEqualsAddingTheLinesOneByOne) {
+  net1& src = RandomNet(11, 30, 400);
+  AddLine(src, 4, 4, 3, 1, 7, false, " c Blue", 0);
+  AddLine(src, 9, 2, 2, 1, 7, true, " c Red", 0);
+  for (int k = 0; k < 60; ++k) {  // removed lines leave dead slots
+    const lines& r = src.L(static_cast<linesp>(1 + 5 * k));
+    if (LinePool::Live(r)) DeleteLine(src, r.i(), r.j(), r.nnum, r.edge(), r.val);
+  }
+  TransposeArcs(src);
+  SortLineRingsByNeighbour(st, false, false, false);
+  ASSERT_EQ(st.CurrentNetwork, &src);
+  for (int offset : {0, 4}) {
+    SCOPED_TRACE(offset);
+    net1& want = Net(src.dimen + offset);
+    ForEachLine(src, [&](linesp x) {
+      const lines& r = src.L(x);
+      int tail, head;
+      LineTailHead(r, tail, head);
+      AddLine(want, tail + offset, head + offset, r.k, r.nnum, r.val, r.edge(), {}, src.LineOpis(x));
+    });
+    net1& got = Net(src.dimen + offset);
+    CopyLinesWithOffset(src, got, offset, true);
+    ASSERT_EQ(got.pool.top(), want.pool.top());
+    EXPECT_EQ(got.l, want.l);
+    EXPECT_EQ(got.vl, want.vl);
+    for (linesp x = 1; x < want.pool.top(); ++x) {
+      const lines& a = got.L(x);
+      const lines& b = want.L(x);
+      EXPECT_EQ(std::tie(a.ii, a.jj, a.nexti, a.nextl, a.nnum, a.k, a.val),
+                std::tie(b.ii, b.jj, b.nexti, b.nextl, b.nnum, b.k, b.val))
+          << x;
+      EXPECT_EQ(a.nextj, b.nextj) << x;
+      EXPECT_EQ(got.LineOpis(x), want.LineOpis(x)) << x;
+    }
+  }
+}
+
 TEST_F(NetOps, EnlargeTitlesAndLogs) {
   net1& src = Net(4);
   Arc(src, 1, 2);
