@@ -343,7 +343,8 @@ void SortLineRingsByValue(State& st, std::int64_t total, int mode) {
   links.Store(*net);
 }
 
-net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle) {
+net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle,
+                               SortedRings* order) {
   if (st.CurrentNetwork == nullptr) return nullptr;
   const double started = st.platform.Now();
   const std::int32_t old = st.CurrentNetwork->oznaka_tabele;
@@ -405,8 +406,17 @@ net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitl
       links.Thread(net, v, b, static_cast<std::size_t>(e - b));
     }
     links.Store(net);
+    if (order != nullptr) {
+      order->start = start;
+      order->lines.resize(endCount);
+      for (std::size_t k = 0; k < endCount; ++k) order->lines[k] = ring[k].line;
+    }
   } else {
     std::fill(net.vl.begin(), net.vl.end(), NilLine);
+    if (order != nullptr) {
+      order->start.assign(static_cast<std::size_t>(n) + 1, 0);
+      order->lines.clear();
+    }
   }
   progress(100);
 

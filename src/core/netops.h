@@ -68,7 +68,15 @@ void SortLineRingsByValue(State& st, std::int64_t total, int mode);
 // relation number (of equal pairs the later line first), in place or in a
 // copy that becomes current; optionally titles the result "<number>. Sorted
 // lines in N<old> (<n>)" and logs SORTLINE. Returns the network sorted.
-net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle);
+// With `order`, also gives the rings as threaded: the lines of vertex v from
+// the first position of its ring are order->lines[start[v - 1] .. start[v]),
+// so that a caller reads them in sequence instead of walking the rings.
+struct SortedRings {
+  std::vector<std::size_t> start;
+  std::vector<linesp> lines;
+};
+net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle,
+                               SortedRings* order = nullptr);
 
 // In its own command block: removes every loop (loops = true), or merges
 // every group of equal lines (same ends, relation, kind and direction) into
