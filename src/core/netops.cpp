@@ -28,12 +28,8 @@ std::string DefaultLabel(int v) {
 }
 
 // Copies every line of the source into a target that never had a line, with
-// the result AddLine would give adding them oldest first, but without its
-// two random visits per line: the records are copied in slot order, then the
-// rings are linked in one backward scan that only keeps, per vertex, the
-// line met last (the next newer one). A ring is closed at its newest line
-// afterwards, and a loop's second link, which AddLine sets to the oldest line
-// of the vertex when the loop is added, is set in a last pass.
+// the result AddLine would give adding them oldest first: the records are
+// copied in slot order, then linked at once.
 void CopyLinesIntoEmpty(const net1& source, net1& target, int offset) {
   ForEachLine(source, [&](linesp x) {
     lines r = source.L(x);
@@ -51,43 +47,59 @@ void CopyLinesIntoEmpty(const net1& source, net1& target, int offset) {
     target.L(y) = r;
     target.pool.set_opis(y, source.LineOpis(x));
   });
+  LinkRingsInSlotOrder(target);
+}
+
+}  // namespace
+
+// One backward scan that only keeps, per vertex, the line met last (the next
+// newer one): no random visit of line records, unlike adding the lines one by
+// one. A ring is closed at its newest line afterwards, and a loop's second
+// link, which AddLine sets to the oldest line of the vertex when the loop is
+// added, is set in a last pass.
+void LinkRingsInSlotOrder(net1& target) {
   const linesp top = target.pool.top();
   if (top == 1) return;
-  std::vector<linesp> newer(target.vl.size(), NilLine);  // per vertex: the line met last
+  // Per vertex the line met last (the next newer one) and the first met (its
+  // newest), side by side: one cache line per end of a line.
+  struct Ring {
+    linesp newer = NilLine, newest = NilLine;
+  };
+  std::vector<Ring> ring(target.vl.size());
   bool loops = false;
   for (linesp x = top - 1; x >= 1; --x) {
     lines& r = target.L(x);
     r.nextl = x + 1 == top ? 1 : x + 1;
-    const int i = r.i(), j = r.j();
-    if (target.vl[i] == NilLine) target.vl[i] = x;
-    if (target.vl[j] == NilLine) target.vl[j] = x;
-    if (i == j) {
+    Ring& a = ring[r.i()];
+    if (a.newest == NilLine) a.newest = x;
+    if (r.loop()) {
       loops = true;
-      r.nexti = r.nextj = newer[i];
+      r.nexti = r.nextj = a.newer;
     } else {
-      r.nexti = newer[i];
-      r.nextj = newer[j];
-      newer[j] = x;
+      Ring& b = ring[r.j()];
+      if (b.newest == NilLine) b.newest = x;
+      r.nexti = a.newer;
+      r.nextj = b.newer;
+      b.newer = x;
     }
-    newer[i] = x;
+    a.newer = x;
   }
   target.l = top - 1;
-  // newer[v] is now the oldest line of v: the successor of its newest.
-  for (std::size_t v = 1; v < target.vl.size(); ++v) {
-    const linesp newest = target.vl[v];
+  // ring[v].newer is now the oldest line of v: the successor of its newest.
+  for (std::size_t v = 1; v < ring.size(); ++v) {
+    const linesp newest = ring[v].newest;
+    target.vl[v] = newest;
     if (newest == NilLine) continue;
     lines& r = target.L(newest);
-    if (r.i() == static_cast<int>(v)) r.nexti = newer[v];
-    else r.nextj = newer[v];
+    if (r.i() == static_cast<int>(v)) r.nexti = ring[v].newer;
+    else r.nextj = ring[v].newer;
   }
   if (loops)
     for (linesp x = 1; x < top; ++x) {
       lines& r = target.L(x);
-      if (r.loop()) r.nextj = newer[r.i()];
+      if (r.loop()) r.nextj = ring[r.i()].newer;
     }
 }
-
-}  // namespace
 
 void CopyLinesWithOffset(const net1& source, net1& target, int offset, bool withLines) {
   if (withLines && target.pool.top() == 1 && target.l == NilLine &&

@@ -25,6 +25,12 @@ enum MergeRule : int {
   MergeSingle = 5,
 };
 
+// Links the rings of a network whose lines were written into its slots
+// (live, oldest first) without being linked, into exactly what adding them
+// one by one with AddLine in slot order gives. The network must have had no
+// line before those.
+void LinkRingsInSlotOrder(net1& net);
+
 // With `withLines`, adds every line of the source, oldest first, to the
 // target between offset + tail and offset + head (same mark, relation, value,
 // kind and description node). When both networks keep vertex data, also

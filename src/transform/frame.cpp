@@ -1,6 +1,8 @@
 #include "transform/frame.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -97,7 +99,27 @@ net1* NewNetworkOfVerticesBase(State& st, const net1& source, int n, int dimen2,
   return t;
 }
 
+void LineAdder::Write(int from, int to, int k, int nnum, double val, bool edge, kazlinelab node) {
+  const linesp x = net_.pool.Allocate();
+  lines& r = net_.L(x);
+  r.ii = static_cast<std::uint32_t>(std::min(from, to));
+  r.jj = static_cast<std::uint32_t>(std::max(from, to));
+  r.set_smer(edge || from <= to);
+  r.set_edge(edge);
+  r.k = static_cast<std::int16_t>(std::abs(k));
+  r.nnum = static_cast<std::uint16_t>(nnum);
+  r.val = val;
+  r.nexti = r.nextj = r.nextl = NilLine;
+  net_.pool.set_opis(x, node);
+}
+
 void LineAdder::Flush() {
+  if (unlinked_) {
+    unlinked_ = false;
+    LinkRingsInSlotOrder(net_);
+    batch_.reserve(kBatch);
+    return;
+  }
   const std::size_t count = batch_.size();
   auto prefetch = [&](std::size_t b) {
     const linesp a = net_.vl[batch_[b].from], c = net_.vl[batch_[b].to];
