@@ -32,19 +32,11 @@ std::string DefaultLabel(int v) {
 // copied in slot order, then linked at once.
 void CopyLinesIntoEmpty(const net1& source, net1& target, int offset) {
   ForEachLine(source, [&](linesp x) {
-    lines r = source.L(x);
-    const bool edge = r.edge();
+    const lines& r = source.L(x);
     int tail, head;
     LineTailHead(r, tail, head);
-    tail += offset;
-    head += offset;
-    r.ii = static_cast<std::uint32_t>(std::min(tail, head));
-    r.jj = static_cast<std::uint32_t>(std::max(tail, head));
-    r.set_smer(edge || tail <= head);
-    r.set_edge(edge);
-    r.k = static_cast<std::int16_t>(std::abs(static_cast<int>(r.k)));
     const linesp y = target.pool.Allocate();
-    target.L(y) = r;
+    FillLineRecord(target.L(y), offset + tail, offset + head, r.k, r.nnum, r.val, r.edge());
     target.pool.set_opis(y, source.LineOpis(x));
   });
   LinkRingsInSlotOrder(target);

@@ -1,8 +1,6 @@
 #include "transform/frame.h"
 
 #include <charconv>
-#include <cstdlib>
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -102,13 +100,7 @@ net1* NewNetworkOfVerticesBase(State& st, const net1& source, int n, int dimen2,
 void LineAdder::Write(int from, int to, int k, int nnum, double val, bool edge, kazlinelab node) {
   const linesp x = net_.pool.Allocate();
   lines& r = net_.L(x);
-  r.ii = static_cast<std::uint32_t>(std::min(from, to));
-  r.jj = static_cast<std::uint32_t>(std::max(from, to));
-  r.set_smer(edge || from <= to);
-  r.set_edge(edge);
-  r.k = static_cast<std::int16_t>(std::abs(k));
-  r.nnum = static_cast<std::uint16_t>(nnum);
-  r.val = val;
+  FillLineRecord(r, from, to, k, nnum, val, edge);
   r.nexti = r.nextj = r.nextl = NilLine;
   net_.pool.set_opis(x, node);
 }

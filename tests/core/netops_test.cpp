@@ -14,6 +14,7 @@
 
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "common/line_records.h"
 #include "common/test_folder.h"
 #include "platform/scripted.h"
 
@@ -143,18 +144,7 @@ TEST_F(NetOps, CopyEqualsAddingTheLinesOneByOne) {
     });
     net1& got = Net(src.dimen + offset);
     CopyLinesWithOffset(src, got, offset, true);
-    ASSERT_EQ(got.pool.top(), want.pool.top());
-    EXPECT_EQ(got.l, want.l);
-    EXPECT_EQ(got.vl, want.vl);
-    for (linesp x = 1; x < want.pool.top(); ++x) {
-      const lines& a = got.L(x);
-      const lines& b = want.L(x);
-      EXPECT_EQ(std::tie(a.ii, a.jj, a.nexti, a.nextl, a.nnum, a.k, a.val),
-                std::tie(b.ii, b.jj, b.nexti, b.nextl, b.nnum, b.k, b.val))
-          << x;
-      EXPECT_EQ(a.nextj, b.nextj) << x;
-      EXPECT_EQ(got.LineOpis(x), want.LineOpis(x)) << x;
-    }
+    test::ExpectSameLineRecords(got, want);
   }
 }
 

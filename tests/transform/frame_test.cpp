@@ -3,8 +3,8 @@
 // be record for record what AddLine gives, and a Flush in the middle must
 // leave every line added so far in place for the adds that follow.
 #include <random>
-#include <tuple>
 
+#include "common/line_records.h"
 #include "core/state.h"
 #include "transform/frame.h"
 #include "transform_fixture.h"
@@ -46,18 +46,7 @@ TEST_F(Frame, LineAdderGivesWhatAddLineGives) {
         add.Add(l.from, l.to, l.k, l.nnum, l.val, l.edge, l.node);
       }
     }
-    ASSERT_EQ(got.pool.top(), want.pool.top());
-    EXPECT_EQ(got.l, want.l);
-    EXPECT_EQ(got.vl, want.vl);
-    for (linesp x = 1; x < want.pool.top(); ++x) {
-      const lines& a = got.L(x);
-      const lines& b = want.L(x);
-      EXPECT_EQ(std::tie(a.ii, a.jj, a.nexti, a.nextl, a.nnum, a.k, a.val),
-                std::tie(b.ii, b.jj, b.nexti, b.nextl, b.nnum, b.k, b.val))
-          << x;
-      EXPECT_EQ(a.nextj, b.nextj) << x;
-      EXPECT_EQ(got.LineOpis(x), want.LineOpis(x)) << x;
-    }
+    test::ExpectSameLineRecords(got, want);
   }
 }
 
