@@ -27,10 +27,77 @@ std::string DefaultLabel(int v) {
   return std::string(text, std::to_chars(text + 1, text + sizeof text, v).ptr);
 }
 
+// Copies every line of the source into a target that never had a line, with
+// the result AddLine would give adding them oldest first: the records are
+// copied in slot order, then linked at once.
+void CopyLinesIntoEmpty(const net1& source, net1& target, int offset) {
+  ForEachLine(source, [&](linesp x) {
+    const lines& r = source.L(x);
+    int tail, head;
+    LineTailHead(r, tail, head);
+    const linesp y = target.pool.Allocate();
+    FillLineRecord(target.L(y), offset + tail, offset + head, r.k, r.nnum, r.val, r.edge());
+    target.pool.set_opis(y, source.LineOpis(x));
+  });
+  LinkRingsInSlotOrder(target);
+}
+
 }  // namespace
 
+// One backward scan that only keeps, per vertex, the line met last (the next
+// newer one): no random visit of line records, unlike adding the lines one by
+// one. A ring is closed at its newest line afterwards, and a loop's second
+// link, which AddLine sets to the oldest line of the vertex when the loop is
+// added, is set in a last pass.
+void LinkRingsInSlotOrder(net1& target) {
+  const linesp top = target.pool.top();
+  if (top == 1) return;
+  // Per vertex the line met last (the next newer one) and the first met (its
+  // newest), side by side: one cache line per end of a line.
+  struct Ring {
+    linesp newer = NilLine, newest = NilLine;
+  };
+  std::vector<Ring> ring(target.vl.size());
+  bool loops = false;
+  for (linesp x = top - 1; x >= 1; --x) {
+    lines& r = target.L(x);
+    r.nextl = x + 1 == top ? 1 : x + 1;
+    Ring& a = ring[r.i()];
+    if (a.newest == NilLine) a.newest = x;
+    if (r.loop()) {
+      loops = true;
+      r.nexti = r.nextj = a.newer;
+    } else {
+      Ring& b = ring[r.j()];
+      if (b.newest == NilLine) b.newest = x;
+      r.nexti = a.newer;
+      r.nextj = b.newer;
+      b.newer = x;
+    }
+    a.newer = x;
+  }
+  target.l = top - 1;
+  // ring[v].newer is now the oldest line of v: the successor of its newest.
+  for (std::size_t v = 1; v < ring.size(); ++v) {
+    const linesp newest = ring[v].newest;
+    target.vl[v] = newest;
+    if (newest == NilLine) continue;
+    lines& r = target.L(newest);
+    if (r.i() == static_cast<int>(v)) r.nexti = ring[v].newer;
+    else r.nextj = ring[v].newer;
+  }
+  if (loops)
+    for (linesp x = 1; x < top; ++x) {
+      lines& r = target.L(x);
+      if (r.loop()) r.nextj = ring[r.i()].newer;
+    }
+}
+
 void CopyLinesWithOffset(const net1& source, net1& target, int offset, bool withLines) {
-  if (withLines) {
+  if (withLines && target.pool.top() == 1 && target.l == NilLine &&
+      std::all_of(target.vl.begin(), target.vl.end(), [](linesp x) { return x == NilLine; })) {
+    CopyLinesIntoEmpty(source, target, offset);
+  } else if (withLines) {
     ForEachLine(source, [&](linesp x) {
       const lines& r = source.L(x);
       int tail, head;
@@ -280,7 +347,8 @@ void SortLineRingsByValue(State& st, std::int64_t total, int mode) {
   links.Store(*net);
 }
 
-net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle) {
+net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle,
+                               SortedRings* order) {
   if (st.CurrentNetwork == nullptr) return nullptr;
   const double started = st.platform.Now();
   const std::int32_t old = st.CurrentNetwork->oznaka_tabele;
@@ -342,8 +410,17 @@ net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitl
       links.Thread(net, v, b, static_cast<std::size_t>(e - b));
     }
     links.Store(net);
+    if (order != nullptr) {
+      order->start = start;
+      order->lines.resize(endCount);
+      for (std::size_t k = 0; k < endCount; ++k) order->lines[k] = ring[k].line;
+    }
   } else {
     std::fill(net.vl.begin(), net.vl.end(), NilLine);
+    if (order != nullptr) {
+      order->start.assign(static_cast<std::size_t>(n) + 1, 0);
+      order->lines.clear();
+    }
   }
   progress(100);
 

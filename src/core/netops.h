@@ -25,6 +25,12 @@ enum MergeRule : int {
   MergeSingle = 5,
 };
 
+// Links the rings of a network whose lines were written into its slots
+// (live, oldest first) without being linked, into exactly what adding them
+// one by one with AddLine in slot order gives. The network must have had no
+// line before those.
+void LinkRingsInSlotOrder(net1& net);
+
 // With `withLines`, adds every line of the source, oldest first, to the
 // target between offset + tail and offset + head (same mark, relation, value,
 // kind and description node). When both networks keep vertex data, also
@@ -68,7 +74,15 @@ void SortLineRingsByValue(State& st, std::int64_t total, int mode);
 // relation number (of equal pairs the later line first), in place or in a
 // copy that becomes current; optionally titles the result "<number>. Sorted
 // lines in N<old> (<n>)" and logs SORTLINE. Returns the network sorted.
-net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle);
+// With `order`, also gives the rings as threaded: the lines of vertex v from
+// the first position of its ring are order->lines[start[v - 1] .. start[v]),
+// so that a caller reads them in sequence instead of walking the rings.
+struct SortedRings {
+  std::vector<std::size_t> start;
+  std::vector<linesp> lines;
+};
+net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle,
+                               SortedRings* order = nullptr);
 
 // In its own command block: removes every loop (loops = true), or merges
 // every group of equal lines (same ends, relation, kind and direction) into

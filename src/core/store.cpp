@@ -164,10 +164,7 @@ static inline linesp& SuccessorRef(net1& net, linesp x, int v) {
   return r.i() == v ? r.nexti : r.nextj;
 }
 
-linesp AddLine(net1& net, int from, int to, int k, int nnum, double val, bool edge,
-               std::string_view label, kazlinelab labelNode) {
-  const linesp x = net.pool.Allocate();
-  lines& r = net.L(x);
+void FillLineRecord(lines& r, int from, int to, int k, int nnum, double val, bool edge) {
   r.ii = static_cast<std::uint32_t>(std::min(from, to));
   r.jj = static_cast<std::uint32_t>(std::max(from, to));
   r.set_smer(edge || from <= to);
@@ -175,6 +172,13 @@ linesp AddLine(net1& net, int from, int to, int k, int nnum, double val, bool ed
   r.k = static_cast<std::int16_t>(std::abs(k));
   r.nnum = static_cast<std::uint16_t>(nnum);
   r.val = val;
+}
+
+linesp AddLine(net1& net, int from, int to, int k, int nnum, double val, bool edge,
+               std::string_view label, kazlinelab labelNode) {
+  const linesp x = net.pool.Allocate();
+  lines& r = net.L(x);
+  FillLineRecord(r, from, to, k, nnum, val, edge);
 
   // Ring of `from`: behind its newest line, taking that line's successor.
   // A loop keeps both of its links equal.

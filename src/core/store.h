@@ -173,6 +173,8 @@ void CreateDefaultVertices(net1& net, std::string_view description);
 
 linesp AddLine(net1& net, int from, int to, int k, int nnum, double val, bool edge,
                std::string_view label, kazlinelab labelNode);
+// The record AddLine writes for such a line, links aside.
+void FillLineRecord(lines& r, int from, int to, int k, int nnum, double val, bool edge);
 
 // ---- Walking ----
 

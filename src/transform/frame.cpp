@@ -97,7 +97,21 @@ net1* NewNetworkOfVerticesBase(State& st, const net1& source, int n, int dimen2,
   return t;
 }
 
+void LineAdder::Write(int from, int to, int k, int nnum, double val, bool edge, kazlinelab node) {
+  const linesp x = net_.pool.Allocate();
+  lines& r = net_.L(x);
+  FillLineRecord(r, from, to, k, nnum, val, edge);
+  r.nexti = r.nextj = r.nextl = NilLine;
+  net_.pool.set_opis(x, node);
+}
+
 void LineAdder::Flush() {
+  if (unlinked_) {
+    unlinked_ = false;
+    LinkRingsInSlotOrder(net_);
+    batch_.reserve(kBatch);
+    return;
+  }
   const std::size_t count = batch_.size();
   auto prefetch = [&](std::size_t b) {
     const linesp a = net_.vl[batch_[b].from], c = net_.vl[batch_[b].to];

@@ -90,15 +90,26 @@ kazlinelab InternLineDescription(net1& net, std::string_view text);
 // loop of additions whose records are asked for ahead of time lets those
 // misses overlap. The lines are all in the network once Flush() returned
 // (the destructor flushes too).
+//
+// Into a network that never had a line, the records are written in order and
+// the rings linked at the first Flush (LinkRingsInSlotOrder), with the same
+// result; only then are the lines visible to ring walks.
 class LineAdder {
  public:
-  explicit LineAdder(net1& net) : net_(net) { batch_.reserve(kBatch); }
+  explicit LineAdder(net1& net)
+      : net_(net), unlinked_(net.pool.top() == 1 && net.l == NilLine) {
+    if (!unlinked_) batch_.reserve(kBatch);
+  }
   ~LineAdder() { Flush(); }
   LineAdder(const LineAdder&) = delete;
   LineAdder& operator=(const LineAdder&) = delete;
 
   // As AddLine: a line from `from` to `to` (an edge when `edge`).
   void Add(int from, int to, int k, int nnum, double val, bool edge, kazlinelab node) {
+    if (unlinked_) {
+      Write(from, to, k, nnum, val, edge, node);
+      return;
+    }
     batch_.push_back({from, to, k, nnum, val, edge, node});
     if (batch_.size() == kBatch) Flush();
   }
@@ -111,9 +122,12 @@ class LineAdder {
     bool edge;
     kazlinelab node;
   };
+  // The record AddLine would make, in the next slot, not linked yet.
+  void Write(int from, int to, int k, int nnum, double val, bool edge, kazlinelab node);
   static constexpr std::size_t kBatch = 256;
   static constexpr std::size_t kAhead = 12;
   net1& net_;
+  bool unlinked_;  // lines are written, and linked at the first Flush
   std::vector<Pending> batch_;
 };
 

@@ -17,11 +17,18 @@ namespace vexal {
 
 namespace {
 
-void SortRings(State& st, net1& net) {
+void SortRings(State& st, net1& net, SortedRings& order) {
   net1* keep = st.CurrentNetwork;
   st.CurrentNetwork = &net;
-  SortLineRingsByNeighbour(st, false, false, false);
+  SortLineRingsByNeighbour(st, false, false, false, &order);
   st.CurrentNetwork = keep;
+}
+
+// The lines of v from the first position of its sorted ring, read from the
+// order the sort gives rather than by walking the ring line by line.
+template <class F>
+void ForEachSortedLine(const SortedRings& order, int v, F&& f) {
+  for (std::size_t k = order.start[v - 1]; k < order.start[v]; ++k) f(order.lines[k]);
 }
 
 // Per row a list of (column, value), rows 1..rows, in one flat array.
@@ -110,17 +117,19 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
 
   BeginCommand(st, "Multiplying matrices");
   ReportLine(st, "Lines around vertices in input networks sorted in ascending order");
-  if (&second != &first) SortRings(st, second);
+  SortedRings firstOrder, secondOrder;
+  if (&second != &first) SortRings(st, second, secondOrder);
   ReportLine(st, "");
-  SortRings(st, first);
+  SortRings(st, first, firstOrder);
   ReportLine(st, "");
+  const SortedRings& bOrder = &second != &first ? secondOrder : firstOrder;
 
   // The lines leaving each middle vertex c in the second network, by
   // ascending other end, as result columns.
   RowLists b;
   for (int c = 1; c <= middle; ++c) {
     b.BeginRow();
-    ForEachLineFromFirst(second, c, [&](linesp x) {
+    ForEachSortedLine(bOrder, c, [&](linesp x) {
       const lines& l = second.L(x);
       int tail, head;
       LineTailHead(l, tail, head);
@@ -145,7 +154,7 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
   // distinct cells are counted exactly.
   std::uint64_t bound = 0;
   for (int a = 1; a <= rows; ++a)
-    ForEachLineAtVertex(first, a, ModeAll, [&](linesp x) {
+    ForEachSortedLine(firstOrder, a, [&](linesp x) {
       const int c = middleOf(first.L(x), a);
       if (c > 0) bound += b.End(c) - b.Begin(c);
     });
@@ -155,7 +164,7 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
     std::uint64_t cells = 0;
     for (int a = 1; a <= rows; ++a) {
       acc.Begin(a);
-      ForEachLineFromFirst(first, a, [&](linesp x) {
+      ForEachSortedLine(firstOrder, a, [&](linesp x) {
         const int c = middleOf(first.L(x), a);
         if (c > 0)
           for (std::size_t k = b.Begin(c); k < b.End(c); ++k) acc.Add(b.column[k], 0);
@@ -188,7 +197,7 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
     for (int a = 1; a <= rows; ++a) {
       if ((a & 1023) == 0) ReportProgress(st, static_cast<double>(a) / rows);
       acc.Begin(a);
-      ForEachLineFromFirst(first, a, [&](linesp x) {
+      ForEachSortedLine(firstOrder, a, [&](linesp x) {
         const lines& l = first.L(x);
         const int c = middleOf(l, a);
         if (c == 0) return;
@@ -225,7 +234,7 @@ bool IsAffiliationNetwork(State& st, const net1& net) {
 // the rows otherwise), each as the result vertex of its other end and its
 // value; `sorted` takes each ring from its first position, otherwise in the
 // walk order (the newest line first).
-RowLists MiddleLists(const net1& net, bool rows, bool sorted) {
+RowLists MiddleLists(const net1& net, bool rows, const SortedRings* sorted) {
   const int r = net.dimen2, n = net.dimen;
   const int from = rows ? r + 1 : 1, to = rows ? n : r;
   RowLists lists;
@@ -236,7 +245,7 @@ RowLists MiddleLists(const net1& net, bool rows, bool sorted) {
       const int o = OtherEnd(l, g);
       lists.Add(rows ? o : o - r, l.val);
     };
-    if (sorted) ForEachLineFromFirst(net, g, take);
+    if (sorted != nullptr) ForEachSortedLine(*sorted, g, take);
     else ForEachLineAtVertex(net, g, ModeAll, take);
   }
   return lists;
@@ -314,8 +323,9 @@ bool AffiliationToOneModeValued(State& st, bool rows, bool loops) {
   if (!IsAffiliationNetwork(st, s)) return false;
   const int r = s.dimen2, n = s.dimen;
   const int m = rows ? r : n - r;
-  SortRings(st, s);
-  const RowLists lists = MiddleLists(s, rows, true);
+  SortedRings order;
+  SortRings(st, s, order);
+  const RowLists lists = MiddleLists(s, rows, &order);
   if (!OutputFits(st, CountPairs(st, lists, m, loops, true))) return false;
   BeginCommand(st, "Generating 1-mode network from 2-mode network");
   const double started = st.platform.Now();
@@ -383,14 +393,18 @@ bool AffiliationToOneModeMultipleLines(State& st, bool rows, bool loops, bool mu
         return false;
       }
   }
-  const RowLists lists = MiddleLists(s, rows, false);
+  const RowLists lists = MiddleLists(s, rows, nullptr);
   if (!OutputFits(st, CountPairs(st, lists, m, loops, !multipleLines))) return false;
   BeginCommand(st, "Generating 1-mode network from 2-mode network");
   net1& source = s;
   net1* result = AffiliationResult(st, source, rows);
   {
     LineAdder add(*result);
-    std::unordered_map<std::uint64_t, linesp> made;  // without multiple lines: pair -> edge
+    // Without multiple lines: the edges in the order of their first pair,
+    // counted up as their pairs recur, and added once all are known.
+    LineKeyTable made;
+    std::vector<std::pair<std::int32_t, std::int32_t>> edgeEnds;
+    std::vector<double> edgeCount;
     const int count = static_cast<int>(lists.start.size()) - 2;
     for (int g = 1; g <= count; ++g) {
       ReportProgress(st, static_cast<double>(g) / count);
@@ -409,17 +423,21 @@ bool AffiliationToOneModeMultipleLines(State& st, bool rows, bool loops, bool mu
             add.Add(u, w, 1, relation, lists.value[p] * lists.value[q], true, label);
             continue;
           }
-          const std::uint64_t key = (static_cast<std::uint64_t>(std::min(u, w)) << 32) |
-                                    static_cast<std::uint32_t>(std::max(u, w));
-          auto it = made.find(key);
-          if (it != made.end()) {
-            result->L(it->second).val += 1;
+          bool inserted = false;
+          const std::uint32_t e =
+              made.FindOrInsert(static_cast<std::uint32_t>(std::min(u, w)),
+                                static_cast<std::uint32_t>(std::max(u, w)), 0,
+                                static_cast<std::uint32_t>(edgeEnds.size()), inserted);
+          if (inserted) {
+            edgeEnds.push_back({u, w});
+            edgeCount.push_back(1);
           } else {
-            add.Flush();  // the new edge must exist before it is found again
-            made.emplace(key, AddLine(*result, u, w, 1, 1, 1, true, {}, 0));
+            edgeCount[e] += 1;
           }
         }
     }
+    for (std::size_t e = 0; e < edgeEnds.size(); ++e)
+      add.Add(edgeEnds[e].first, edgeEnds[e].second, 1, 1, edgeCount[e], true, 0);
   }
   ReportLine(st, " " + RealToStr(7, 2, 100) + "% finished.");
   const std::string flags = std::string(" ") + Truth(rows) + " " + Truth(loops) + " " +

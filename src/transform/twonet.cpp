@@ -36,10 +36,10 @@ double Combine(int rule, double x, double y) {
   }
 }
 
-void SortRings(State& st, net1& net) {
+void SortRings(State& st, net1& net, SortedRings& order) {
   net1* keep = st.CurrentNetwork;
   st.CurrentNetwork = &net;
-  SortLineRingsByNeighbour(st, false, false, false);
+  SortLineRingsByNeighbour(st, false, false, false, &order);
   st.CurrentNetwork = keep;
 }
 
@@ -54,21 +54,25 @@ struct LeavingLines {
   };
   std::vector<Entry> arcs, edges;
 
-  void Collect(const net1& net, int i) {
+  // `order`: the sorted rings of `net`, read in sequence (a walk along the
+  // ring would wait for every line record in turn).
+  void Collect(const net1& net, const SortedRings& order, int i) {
     arcs.clear();
     edges.clear();
     if (i > net.dimen) return;
-    ForEachLineFromFirst(net, i, [&](linesp x) {
-      const lines& l = net.L(x);
+    const linesp* x = order.lines.data() + order.start[i - 1];
+    const linesp* end = order.lines.data() + order.start[i];
+    for (; x < end; ++x) {
+      const lines& l = net.L(*x);
       const int o = OtherEnd(l, i);
       if (l.edge()) {
-        if (o >= i) edges.push_back({o, l.nnum, x});
+        if (o >= i) edges.push_back({o, l.nnum, *x});
       } else {
         int tail, head;
         LineTailHead(l, tail, head);
-        if (tail == i) arcs.push_back({o, l.nnum, x});
+        if (tail == i) arcs.push_back({o, l.nnum, *x});
       }
-    });
+    }
   }
 };
 
@@ -84,15 +88,16 @@ int CompareKeys(const LeavingLines::Entry& p, const LeavingLines::Entry& q, bool
 // for a line of `a` with a partner (several lines of `a` pair with the
 // first partner of their key), unmatched(p) for one without.
 template <class Matched, class Unmatched>
-void MergeLeavingLines(State& st, const net1& a, const net1& b, bool withRelation,
-                       Matched&& matched, Unmatched&& unmatched) {
+void MergeLeavingLines(State& st, const net1& a, const SortedRings& aOrder, const net1& b,
+                       const SortedRings& bOrder, bool withRelation, Matched&& matched,
+                       Unmatched&& unmatched) {
   LeavingLines la, lb;
   const int m = a.dimen;
   for (int i = 1; i <= m; ++i) {
     if ((i & 4095) == 0) ReportProgress(st, static_cast<double>(i) / m);
     if (a.vl[i] == NilLine) continue;
-    la.Collect(a, i);
-    lb.Collect(b, i);
+    la.Collect(a, aOrder, i);
+    lb.Collect(b, bOrder, i);
     for (int kind = 0; kind < 2; ++kind) {
       const auto& p = kind == 0 ? la.arcs : la.edges;
       const auto& q = kind == 0 ? lb.arcs : lb.edges;
@@ -129,16 +134,19 @@ std::string Numbers(const net1& first, const net1& second) {
 }  // namespace
 
 void IntersectNetworks(State& st, net1& first, net1& second, bool relationSensitive, int rule) {
-  SortRings(st, first);
-  SortRings(st, second);
+  SortedRings firstOrder, secondOrder;
+  SortRings(st, first, firstOrder);
+  SortRings(st, second, secondOrder);
   const bool firstSmaller = first.dimen <= second.dimen;
   const net1& a = firstSmaller ? first : second;
   const net1& b = firstSmaller ? second : first;
+  const SortedRings& aOrder = firstSmaller ? firstOrder : secondOrder;
+  const SortedRings& bOrder = firstSmaller ? secondOrder : firstOrder;
   net1* result = CopyNetworkAddVertices(st, a, 0, false);
   {
     LineAdder add(*result);
     MergeLeavingLines(
-        st, a, b, relationSensitive,
+        st, a, aOrder, b, bOrder, relationSensitive,
         [&](int i, linesp p, linesp q) {
           const lines& lp = a.L(p);
           const double x = firstSmaller ? lp.val : b.L(q).val;
@@ -155,13 +163,14 @@ void IntersectNetworks(State& st, net1& first, net1& second, bool relationSensit
 }
 
 void DifferenceOfNetworks(State& st, net1& first, net1& second, bool relationSensitive) {
-  SortRings(st, first);
-  SortRings(st, second);
+  SortedRings firstOrder, secondOrder;
+  SortRings(st, first, firstOrder);
+  SortRings(st, second, secondOrder);
   net1* result = CopyNetworkAddVertices(st, first, 0, false);
   {
     LineAdder add(*result);
     MergeLeavingLines(
-        st, first, second, relationSensitive, [](int, linesp, linesp) {},
+        st, first, firstOrder, second, secondOrder, relationSensitive, [](int, linesp, linesp) {},
         [&](int i, linesp p) {
           const lines& lp = first.L(p);
           add.Add(i, OtherEnd(lp, i), lp.k, lp.nnum, lp.val, lp.edge(), first.LineOpis(p));

@@ -14,6 +14,7 @@
 
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "common/line_records.h"
 #include "common/test_folder.h"
 #include "platform/scripted.h"
 
@@ -115,6 +116,36 @@ TEST_F(NetOps, CopyAddsVerticesAndOwnsItsRecords) {
   net1* bare = CopyNetworkAddVertices(st, src, 0, false);
   EXPECT_EQ(bare->l, NilLine);
   EXPECT_EQ(bare->vd[2].id, "v2");
+}
+
+// A copy is record for record what adding the source's lines one by one
+// gives (the links of every ring and of the ring of all lines included),
+// whatever the source's own rings look like: removed lines, rings sorted
+// by neighbour, transposed loops, marks and labels.
+TEST_F(NetOps, CopyEqualsAddingTheLinesOneByOne) {
+  net1& src = RandomNet(11, 30, 400);
+  AddLine(src, 4, 4, 3, 1, 7, false, " c Blue", 0);
+  AddLine(src, 9, 2, 2, 1, 7, true, " c Red", 0);
+  for (int k = 0; k < 60; ++k) {  // removed lines leave dead slots
+    const lines& r = src.L(static_cast<linesp>(1 + 5 * k));
+    if (LinePool::Live(r)) DeleteLine(src, r.i(), r.j(), r.nnum, r.edge(), r.val);
+  }
+  TransposeArcs(src);
+  SortLineRingsByNeighbour(st, false, false, false);
+  ASSERT_EQ(st.CurrentNetwork, &src);
+  for (int offset : {0, 4}) {
+    SCOPED_TRACE(offset);
+    net1& want = Net(src.dimen + offset);
+    ForEachLine(src, [&](linesp x) {
+      const lines& r = src.L(x);
+      int tail, head;
+      LineTailHead(r, tail, head);
+      AddLine(want, tail + offset, head + offset, r.k, r.nnum, r.val, r.edge(), {}, src.LineOpis(x));
+    });
+    net1& got = Net(src.dimen + offset);
+    CopyLinesWithOffset(src, got, offset, true);
+    test::ExpectSameLineRecords(got, want);
+  }
 }
 
 TEST_F(NetOps, EnlargeTitlesAndLogs) {

@@ -62,6 +62,19 @@ TEST_F(SortLines, SiblingEdges) {
   ASSERT_TRUE(AddSiblingEdges(st, false));
   EXPECT_EQ(Lines(*st.CurrentNetwork).size(), 3u);
   EXPECT_EQ(LastCommand(), "N 3 ADDSIBL0 1 (4)");
+
+  // A star of 3000 arcs has 4.5 million pairs of siblings: counted first and
+  // refused when they would not fit, with nothing made.
+  net1& star = Net(3001);
+  for (int v = 2; v <= 3001; ++v) Arc(star, 1, v);
+  p.memory.totalPhys = 1 << 30;
+  p.memory.availPhys = 1 << 20;
+  const std::size_t networks = st.Networks.size();
+  EXPECT_FALSE(AddSiblingEdges(st, true));
+  EXPECT_EQ(Messages().back().rfind("The result does not fit in memory: 4501500 lines", 0), 0u);
+  EXPECT_EQ(st.Networks.size(), networks);
+  EXPECT_EQ(st.CurrentNetwork, &star);
+  EXPECT_EQ(LastCommand(), "N 3 ADDSIBL0 1 (4)");
 }
 
 TEST_F(SortLines, Normalisation) {

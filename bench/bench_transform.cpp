@@ -1,0 +1,322 @@
+// Network transformations against igraph on the same random networks in the
+// same run: transposition, merging of multiple lines, shrinking by 1,000 and
+// 100,000 classes (minimum number of links and the regular type),
+// intersection and difference, extraction of half the vertices and
+// reordering on 1,000,000 vertices / 10,000,000 arcs; the product of two
+// networks of 1,000,000 vertices / 3,000,000 arcs; the rows of an
+// affiliation network of 200,000 rows / 20,000 columns / 500,000 lines; and
+// transposition against NetworkX at a tenth of the size.
+// Arguments (optional): vertices, arcs; the other sizes scale with them.
+#include <igraph.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <numeric>
+#include <random>
+#include <string>
+
+#include "bench_common.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "objects/partitions.h"
+#include "objects/subnet.h"
+#include "platform/scripted.h"
+#include "transform/extract.h"
+#include "transform/multiply.h"
+#include "transform/shrink.h"
+#include "transform/single.h"
+#include "transform/twonet.h"
+
+using namespace vexal;
+
+namespace {
+
+// The same arcs as a current network of the program and as an igraph graph.
+net1* Build(State& st, const bench::RandomArcs& arcs, igraph_t* graph,
+            igraph_vector_t* weights = nullptr) {
+  const long m = static_cast<long>(arcs.from.size());
+  net1* net = st.NewNetwork(arcs.n, 0);
+  for (long e = 0; e < m; ++e) AddLine(*net, arcs.from[e], arcs.to[e], 1, 1, arcs.val[e], false, {}, 0);
+  if (graph != nullptr) {
+    igraph_vector_int_t ends;
+    igraph_vector_int_init(&ends, 2 * m);
+    for (long e = 0; e < m; ++e) {
+      VECTOR(ends)[2 * e] = arcs.from[e] - 1;
+      VECTOR(ends)[2 * e + 1] = arcs.to[e] - 1;
+    }
+    igraph_create(graph, &ends, arcs.n, IGRAPH_DIRECTED);
+    igraph_vector_int_destroy(&ends);
+  }
+  if (weights != nullptr) {
+    igraph_vector_init(weights, m);
+    for (long e = 0; e < m; ++e) VECTOR(*weights)[e] = arcs.val[e];
+  }
+  return net;
+}
+
+// Disposes every network but `keep` (and `also`), which becomes current.
+void KeepOnly(State& st, net1* keep, net1* also = nullptr) {
+  std::erase_if(st.Networks, [&](const auto& p) { return p.get() != keep && p.get() != also; });
+  st.CurrentNetwork = keep;
+}
+
+// Random classes 1..k of n vertices (1-based, index 0 unused).
+std::vector<std::int32_t> RandomClasses(int n, int k) {
+  std::mt19937_64 rng(99);
+  std::uniform_int_distribution<int> cls(1, k);
+  std::vector<std::int32_t> c(static_cast<std::size_t>(n) + 1, 0);
+  for (int v = 1; v <= n; ++v) c[v] = cls(rng);
+  return c;
+}
+
+clu1* PartitionOf(State& st, const std::vector<std::int32_t>& classes, bool partition) {
+  clu1* c = NewPartition(st, static_cast<int>(classes.size()) - 1, partition);
+  c->p = classes;
+  return c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
+  const long m = argc > 2 ? std::atol(argv[2]) : 10000000;
+  ScriptedPlatform platform;
+  State st(platform);
+  st.WorkingDirectory = ".";
+  CreateSessionLogFile(st, ".");
+
+  {  // One network of n vertices and m arcs: the single-network cases.
+    const bench::RandomArcs arcs(n, m);
+    igraph_t g;
+    net1* net = Build(st, arcs, &g);
+
+    const double tv = bench::Best(1, [&] {
+      KeepOnly(st, net);
+      TransposeNetwork(st, true);
+    });
+    const double ti = bench::Best(1, [&] {
+      igraph_t copy;
+      igraph_copy(&copy, &g);
+      igraph_reverse_edges(&copy, igraph_ess_all(IGRAPH_EDGEORDER_ID));
+      igraph_destroy(&copy);
+    });
+    bench::Ratio("transpose", tv, "igraph_copy+igraph_reverse_edges", ti);
+
+    // Merging works in place on a network of its own; igraph on its copy.
+    KeepOnly(st, net);
+    net1* work = Build(st, arcs, nullptr);
+    const double sv = bench::Best(1, [&] {
+      st.CurrentNetwork = work;
+      RemoveLoopsOrMultipleLines(st, false, false, MergeSum, false);
+    });
+    igraph_t copy;
+    igraph_copy(&copy, &g);
+    const double si = bench::Best(1, [&] { igraph_simplify(&copy, true, false, nullptr); });
+    igraph_destroy(&copy);
+    bench::Ratio("simplify_sum", sv, "igraph_simplify", si);
+    KeepOnly(st, net);
+
+    for (int k : {1000, 100000}) {
+      const std::vector<std::int32_t> classes = RandomClasses(n, k);
+      clu1* part = PartitionOf(st, classes, true);
+      igraph_vector_int_t mapping;
+      igraph_vector_int_init(&mapping, n);
+      for (int v = 1; v <= n; ++v) VECTOR(mapping)[v - 1] = classes[v] - 1;
+      const double ci = bench::Best(1, [&] {
+        igraph_t c;
+        igraph_copy(&c, &g);
+        igraph_contract_vertices(&c, &mapping, nullptr);
+        igraph_simplify(&c, true, false, nullptr);
+        igraph_destroy(&c);
+      });
+      for (auto [name, type] : {std::pair{"shrink_type0", 1}, std::pair{"shrink_regular", -7}}) {
+        const double cv = bench::Best(1, [&] {
+          KeepOnly(st, net);
+          st.CurrentPartition = part;
+          ShrinkNetworkByPartition(st, type, 0, 0, false, false);
+        });
+        bench::Ratio((std::string(name) + "_" + std::to_string(k)).c_str(), cv,
+                     "igraph_contract_vertices+igraph_simplify", ci);
+      }
+      igraph_vector_int_destroy(&mapping);
+    }
+    KeepOnly(st, net);
+
+    {  // Half the vertices by a partition.
+      const std::vector<std::int32_t> classes = RandomClasses(n, 2);
+      igraph_vector_int_t vids;
+      igraph_vector_int_init(&vids, 0);
+      for (int v = 1; v <= n; ++v)
+        if (classes[v] == 1) igraph_vector_int_push_back(&vids, v - 1);
+      const double ev = bench::Best(1, [&] {
+        KeepOnly(st, net);
+        net1* network = net;
+        clu1* partition = PartitionOf(st, classes, true);
+        ExtractSubnetworkByPartition(st, network, partition, "[1]", true);
+      });
+      const double ei = bench::Best(1, [&] {
+        igraph_t sub;
+        igraph_induced_subgraph(&g, &sub, igraph_vss_vector(&vids), IGRAPH_SUBGRAPH_AUTO);
+        igraph_destroy(&sub);
+      });
+      bench::Ratio("extract_partition", ev, "igraph_induced_subgraph", ei);
+      igraph_vector_int_destroy(&vids);
+    }
+    {  // A random permutation.
+      std::vector<std::int32_t> perm(static_cast<std::size_t>(n) + 1, 0);
+      std::iota(perm.begin() + 1, perm.end(), 1);
+      std::shuffle(perm.begin() + 1, perm.end(), std::mt19937_64(5));
+      clu1* p = PartitionOf(st, perm, false);
+      igraph_vector_int_t position;  // igraph: old vertex -> new vertex
+      igraph_vector_int_init(&position, n);
+      for (int i = 1; i <= n; ++i) VECTOR(position)[perm[i] - 1] = i - 1;
+      const double rv = bench::Best(1, [&] {
+        KeepOnly(st, net);
+        st.CurrentPermutation = p;
+        ReorderNetwork(st);
+      });
+      const double ri = bench::Best(1, [&] {
+        igraph_t r;
+        igraph_permute_vertices(&g, &r, &position);
+        igraph_destroy(&r);
+      });
+      bench::Ratio("reorder", rv, "igraph_permute_vertices", ri);
+      igraph_vector_int_destroy(&position);
+    }
+    KeepOnly(st, net);
+
+    {  // Intersection and difference with a second network of the same size.
+      // Half the second network's arcs are the first's, so that both
+      // operations have much to match.
+      bench::RandomArcs other(n, m, 777);
+      for (long e = 0; e < m; e += 2) {
+        other.from[e] = arcs.from[e];
+        other.to[e] = arcs.to[e];
+      }
+      igraph_t h;
+      net1* second = Build(st, other, &h);
+      const double iv = bench::Best(1, [&] {
+        KeepOnly(st, net, second);
+        IntersectNetworks(st, *net, *second, true, RuleAdd);
+      });
+      const double ii = bench::Best(1, [&] {
+        igraph_t r;
+        igraph_intersection(&r, &g, &h, nullptr, nullptr);
+        igraph_destroy(&r);
+      });
+      bench::Ratio("intersection", iv, "igraph_intersection", ii);
+      const double dv = bench::Best(1, [&] {
+        KeepOnly(st, net, second);
+        DifferenceOfNetworks(st, *net, *second, true);
+      });
+      const double di = bench::Best(1, [&] {
+        igraph_t r;
+        igraph_difference(&r, &g, &h);
+        igraph_destroy(&r);
+      });
+      bench::Ratio("difference", dv, "igraph_difference", di);
+      igraph_destroy(&h);
+    }
+    igraph_destroy(&g);
+    st.Networks.clear();
+    st.Partitions.clear();
+    st.Permutations.clear();
+    st.CurrentNetwork = nullptr;
+    st.CurrentPartition = nullptr;
+    st.CurrentPermutation = nullptr;
+  }
+
+  {  // The product of two networks with m / 10 * 3 arcs each.
+    const long pm = m / 10 * 3;
+    const bench::RandomArcs a(n, pm, 11), b(n, pm, 12);
+    igraph_t ga, gb;
+    igraph_vector_t wa, wb;
+    net1* na = Build(st, a, &ga, &wa);
+    net1* nb = Build(st, b, &gb, &wb);
+    const double mv = bench::Best(1, [&] {
+      KeepOnly(st, na, nb);
+      MultiplyNetworks(st, *na, *nb, ProductOneMode);
+    });
+    const double mi = bench::Best(1, [&] {
+      igraph_sparsemat_t sa, sb, ca, cb, r;
+      igraph_sparsemat_init(&sa, n, n, pm);  // filled in place, so made first
+      igraph_sparsemat_init(&sb, n, n, pm);
+      igraph_get_adjacency_sparse(&ga, &sa, IGRAPH_GET_ADJACENCY_BOTH, &wa, IGRAPH_LOOPS_ONCE);
+      igraph_get_adjacency_sparse(&gb, &sb, IGRAPH_GET_ADJACENCY_BOTH, &wb, IGRAPH_LOOPS_ONCE);
+      igraph_sparsemat_compress(&sa, &ca);
+      igraph_sparsemat_compress(&sb, &cb);
+      igraph_sparsemat_multiply(&ca, &cb, &r);
+      for (igraph_sparsemat_t* s : {&sa, &sb, &ca, &cb, &r}) igraph_sparsemat_destroy(s);
+    });
+    bench::Ratio("multiply", mv, "igraph_sparsemat_multiply", mi);
+    igraph_vector_destroy(&wa);
+    igraph_vector_destroy(&wb);
+    igraph_destroy(&ga);
+    igraph_destroy(&gb);
+    st.Networks.clear();
+    st.CurrentNetwork = nullptr;
+  }
+
+  {  // The rows of an affiliation network: rows n / 5, columns n / 50.
+    const int rows = n / 5, cols = n / 50;
+    const long lines = m / 20;
+    std::mt19937_64 rng(13);
+    std::uniform_int_distribution<int> row(1, rows), col(rows + 1, rows + cols);
+    net1* net = st.NewNetwork(rows + cols, rows);
+    igraph_vector_int_t ends;
+    igraph_vector_int_init(&ends, 2 * lines);
+    for (long e = 0; e < lines; ++e) {
+      const int r = row(rng), c = col(rng);
+      AddLine(*net, r, c, 1, 1, 1.0, true, {}, 0);
+      VECTOR(ends)[2 * e] = r - 1;
+      VECTOR(ends)[2 * e + 1] = c - 1;
+    }
+    igraph_t g;
+    igraph_create(&g, &ends, rows + cols, IGRAPH_UNDIRECTED);
+    igraph_vector_int_destroy(&ends);
+    igraph_vector_bool_t types;
+    igraph_vector_bool_init(&types, rows + cols);
+    for (int v = rows; v < rows + cols; ++v) VECTOR(types)[v] = true;
+    const double av = bench::Best(1, [&] {
+      KeepOnly(st, net);
+      AffiliationToOneModeMultipleLines(st, true, false, false, false);
+    });
+    const double ai = bench::Best(1, [&] {
+      igraph_t p1;
+      igraph_vector_int_t mult;
+      igraph_vector_int_init(&mult, 0);
+      igraph_bipartite_projection(&g, &types, &p1, nullptr, &mult, nullptr, -1);
+      igraph_vector_int_destroy(&mult);
+      igraph_destroy(&p1);
+    });
+    bench::Ratio("affiliation_rows", av, "igraph_bipartite_projection", ai);
+    igraph_vector_bool_destroy(&types);
+    igraph_destroy(&g);
+    st.Networks.clear();
+    st.CurrentNetwork = nullptr;
+  }
+
+  {  // Transposition against NetworkX at a tenth of the size.
+    const bench::RandomArcs arcs(n / 10, m / 10);
+    net1* net = Build(st, arcs, nullptr);
+    const double tv = bench::Best(1, [&] {
+      KeepOnly(st, net);
+      TransposeNetwork(st, true);
+    });
+    const double pt = bench::PythonPeerSeconds(
+        std::filesystem::current_path(), "networkx_reverse",
+        "import random, time\nimport networkx as nx\n"
+        "n, m = " + std::to_string(n / 10) + ", " + std::to_string(m / 10) + "\n"
+        "rng = random.Random(3)\n"
+        "G = nx.MultiDiGraph()\nG.add_nodes_from(range(n))\n"
+        "G.add_edges_from((rng.randrange(n), rng.randrange(n)) for _ in range(m))\n"
+        "t0 = time.perf_counter()\nR = G.reverse(copy=True)\n"
+        "print(time.perf_counter() - t0)\n");
+    if (pt > 0) bench::Ratio("transpose_networkx", tv, "networkx_reverse", pt, 3);
+    st.Networks.clear();
+    st.CurrentNetwork = nullptr;
+  }
+  return 0;
+}
