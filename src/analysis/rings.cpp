@@ -26,7 +26,7 @@ struct End {
 
 // Every vertex's lines that suit a mode, loops left out, in the order of its
 // sorted ring (ascending neighbour), each with its other end.
-struct SortedRings {
+struct RingNeighbourLists {
   std::vector<std::size_t> start;
   std::vector<End> e;
   const End* Begin(int v) const { return e.data() + start[v]; }
@@ -38,7 +38,7 @@ struct SortedRings {
 // then relation number, the later line first), taken from one scan of the
 // line slots and a sort per vertex instead of a walk of the rings, whose
 // line records lie scattered.
-void TakeSortedRings(const net1& net, int mode, SortedRings& g) {
+void TakeRingNeighbourLists(const net1& net, int mode, RingNeighbourLists& g) {
   const int n = net.dimen;
   g.start.assign(static_cast<std::size_t>(n) + 2, 0);
   auto suits = [&](const lines& r, int v) { return SuitsMode(r, v, mode); };
@@ -139,7 +139,7 @@ std::string Elapsed(State& st) {
 // neighbours is found once, from its vertex of lowest rank (by degree, then
 // number) over the neighbours of higher rank, and adds its minima to its
 // three pairs; far fewer steps than one merge per line.
-void CountTrianglesOnce(net1& net, const SortedRings& g) {
+void CountTrianglesOnce(net1& net, const RingNeighbourLists& g) {
   const int n = net.dimen;
   // Distinct neighbours, ascending, with the number of lines to each.
   std::vector<std::size_t> start(static_cast<std::size_t>(n) + 2, 0);
@@ -218,15 +218,15 @@ void ThreeRingPass(State& st, int kind) {
     mu = ModeInput;
     mv = ModeOutput;
   }
-  SortedRings gu, gv;
-  TakeSortedRings(net, mu, gu);
+  RingNeighbourLists gu, gv;
+  TakeRingNeighbourLists(net, mu, gu);
   const bool same = mu == mv;
   if (kind == kRings3Undirected) {
     CountTrianglesOnce(net, gu);
     return;
   }
-  if (!same) TakeSortedRings(net, mv, gv);
-  const SortedRings& hv = same ? gu : gv;
+  if (!same) TakeRingNeighbourLists(net, mv, gv);
+  const RingNeighbourLists& hv = same ? gu : gv;
   const std::size_t total = net.LineCount();
   std::size_t done = 0;
   const bool all = kind == kRings3Transitive;
@@ -276,13 +276,13 @@ bool CountFourRings(State& st, int kind, bool copy) {
   const std::int32_t src = Prepare(st, name + " count", copy);
   net1& net = *st.CurrentNetwork;
   const int n = net.dimen;
-  SortedRings out, in, any;
+  RingNeighbourLists out, in, any;
   const bool undirectedKind = kind == kRings4All || kind == kRings4Undirected;
   if (undirectedKind) {
-    TakeSortedRings(net, ModeAll, any);
+    TakeRingNeighbourLists(net, ModeAll, any);
   } else {
-    TakeSortedRings(net, ModeOutput, out);
-    TakeSortedRings(net, ModeInput, in);
+    TakeRingNeighbourLists(net, ModeOutput, out);
+    TakeRingNeighbourLists(net, ModeInput, in);
   }
   std::uint64_t total = 0;
   auto add = [&](linesp a, linesp b, linesp c, linesp d) {
@@ -314,7 +314,7 @@ bool CountFourRings(State& st, int kind, bool copy) {
     } else if (kind == kRings4Diamond || kind == kRings4Genealogical) {
       if (out.Degree(i) < 2) continue;
       const bool diamond = kind == kRings4Diamond;
-      const SortedRings& h = diamond ? out : in;
+      const RingNeighbourLists& h = diamond ? out : in;
       for (const End* ax = out.Begin(i); ax != out.Finish(i); ++ax) {
         const int x = ax->nb;
         if (x == i) continue;
