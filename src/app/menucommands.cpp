@@ -13,6 +13,7 @@
 #include "app/mainmodel.h"
 #include "app/menu_analysis.h"
 #include "app/menu_blockmodel.h"
+#include "app/menu_clustering.h"
 #include "app/menu_file.h"
 #include "app/menu_tools.h"
 #include "app/menu_macro.h"
@@ -166,6 +167,7 @@ void RegisterMenuCommands(CommandRegistry& r) {
   RegisterBlockmodelCommands(r);
   RegisterToolsCommands(r);
   RegisterStructureCommands(r);
+  RegisterClusteringCommands(r);
   // Options menu.
   r.Register("ReadOptions1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::ReadSave); });
   r.Register("Blockmodel1",

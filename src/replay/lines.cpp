@@ -18,6 +18,7 @@ void RegisterFilesMacroLines(MacroInterpreters& reg);     // files_lines.cpp
 void RegisterFileMacroLines(MacroInterpreters& reg);      // file_lines.cpp
 void RegisterSceneMacroLines(MacroInterpreters& reg);     // scene_lines.cpp
 void RegisterStructureMacroLines(MacroInterpreters& reg); // structure_lines.cpp
+void RegisterClusteringMacroLines(MacroInterpreters& reg); // clustering_lines.cpp
 
 void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterObjectMacroLines(reg);
@@ -32,6 +33,7 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterFileMacroLines(reg);
   RegisterSceneMacroLines(reg);
   RegisterStructureMacroLines(reg);
+  RegisterClusteringMacroLines(reg);
 }
 
 }  // namespace vexal

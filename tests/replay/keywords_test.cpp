@@ -187,6 +187,7 @@ const KeywordCase kCases[] = {
     {"H 1 DH  (6)"},
     {"H 1 DH1  (6)"},
     {"H 1 HIENAME tree"},
+    {"H 2 HIERCL 1 1 0.63 0.63 -0.25 0.00 1 \"{dir}/tree.eps\" (6)"},
     {"H 1 HIERDENDRO 1 \"{dir}/tree.eps\" 0 (6)"},
     {"H 2 INFOHIE 2 1 (6)", {}, "H 2 MHIE 2 2 (6)"},
     {"H 2 MHIE 1 2 (6)"},
@@ -196,6 +197,9 @@ const KeywordCase kCases[] = {
     {"H 1 WH \"{dir}/out.hie\" (6)"},
     // Networks and projects.
     {"N 3 1MODE2MODE 1 (12)"},
+    {"N 3 DISS 1 1 [2 0 FALSE FALSE FALSE FALSE 1] (6)"},
+    {"N 3 DISSIMLINE 1 [1 2 TRUE FALSE 1 1] (6)"},
+    {"N 3 DISSVEC 1 1 [9,1] (6)"},
     {"N 4 2MODE1MODE 3 (2)", {}, "N 3 RDN \"{dir}/tm.net\" (4)"},
     {"N 4 2MODE1MODESIMPLE 3 1 (4)", {}, "N 3 RDN \"{dir}/tm.net\" (4)"},
     {"N 3 ABSLINVAL 1 1 (6)"},

@@ -1,0 +1,130 @@
+// Handlers of Net > Hierarchical Decomposition > Clustering* > Run and of
+// Operations > Dissimilarity* (network based and vector based).
+#include "app/menu_clustering.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/command.h"
+#include "clustering/dissimilarity.h"
+#include "clustering/hierclust.h"
+#include "core/state.h"
+#include "platform/platform.h"
+
+namespace vexal {
+
+namespace {
+
+// Asks the dendrogram file (and for General the four coefficients), then
+// clusters the current network. The folder of the chosen file becomes the
+// export folder even when a coefficient question is cancelled.
+void HierarchicalClusteringDialog(CommandRun& run) {
+  State& st = run.st;
+  FileRequest request;
+  request.filter = "Dendrogram with Labels (*.eps)|*.eps|Dendrogram with Numbers (*.eps)|*.eps";
+  request.initialDir = st.Export_Dir;
+  const std::optional<FileAnswer> answer = st.platform.SaveFile(request);
+  if (!answer || answer->files.empty()) return;
+  const std::string file = answer->files.front();
+  const int method = st.options.RadioGroup3 + 1;
+  LanceWilliams c;
+  bool answered = true;
+  if (method == kGeneralMethod) {
+    for (auto [caption, value] : {std::pair{"Coefficient alpha1", &c.a1},
+                                  std::pair{"Coefficient alpha2", &c.a2},
+                                  std::pair{"Coefficient beta", &c.b},
+                                  std::pair{"Coefficient gamma", &c.g}}) {
+      if (!run.AskRealInRange(caption, *value, 0, 1)) {
+        answered = false;
+        break;
+      }
+    }
+  }
+  if (answered &&
+      HierarchicalClustering(st, method, file, answer->filterIndex == 2 ? 2 : 1, c)) {
+    run.PublishAdd(ObjectKind::Hierarchy);
+    run.PublishAdd(ObjectKind::Permutation);
+  }
+  st.Export_Dir = std::filesystem::path(file).parent_path().string();
+}
+
+void Run2Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedNetwork("Input is network (matrix) of dissimilarities!")) return;
+  HierarchicalClusteringDialog(run);
+}
+
+NeighbourhoodOptions OptionsOf(const CommandRun& run, int p) {
+  NeighbourhoodOptions o;
+  o.includeVertex = run.Option("Includevertexinitsneighourhood1");
+  o.undirected = run.Option("UpperTriangleonly1");
+  o.reportMatrix = run.Option("ReportMatrix1");
+  o.normalize = run.Option("Normalized4d51");
+  o.p = p;
+  return o;
+}
+
+// Kinds 1-6 are the neighbourhood measures d1-d6, 7-10 the vector measures.
+void DissimilarityCommand(CommandContext& ctx, int direction, int kind) {
+  CommandRun run(ctx);
+  State& st = ctx.st;
+  run.SetDirection(direction);
+  std::int32_t p = 1;
+  if ((kind == kD5 || kind == kD6) && !run.AskIntegerInRange("Parameter p", "Input p (0, 1, or 2)", p, 0, 2))
+    return;
+  const bool hasNetwork = st.CurrentNetwork != nullptr && st.CurrentNetwork->HasVertexData();
+  const bool hasCluster = st.CurrentCluster != nullptr && st.CurrentCluster->dimen >= 1;
+  if (kind >= kEuclidean) {
+    if (!run.Need(hasNetwork && hasCluster && st.CurrentVector != nullptr,
+                  "Network, Vector(s), and Cluster with Vector numbers needed!") ||
+        !run.Need(ClusterVectorsFitNetwork(st), "All Vectors must be of the same dimension as Network!"))
+      return;
+    const bool makeNew = run.MakeNewNetwork(NewNetworkRule::Always);
+    if (VectorDissimilarities(st, kind, makeNew)) run.PublishInPlace();
+    return;
+  }
+  const NeighbourhoodOptions o = OptionsOf(run, p);
+  if (run.Option("amongconn1")) {
+    if (!run.NeedVertexData()) return;
+    const bool makeNew = kind <= kD4 ? run.MakeNewNetwork(NewNetworkRule::Always) : true;
+    run.newNetwork = makeNew;
+    if (LineDissimilarities(st, kind, o, makeNew)) run.PublishInPlace();
+    return;
+  }
+  if (!run.Need(hasNetwork && hasCluster, "Network and Cluster with Vertices numbers needed!")) return;
+  if (!NeighbourhoodDissimilarities(st, kind, o)) return;
+  run.PublishAdd(ObjectKind::Network);
+  HierarchicalClusteringDialog(run);
+}
+
+}  // namespace
+
+void RegisterClusteringCommands(CommandRegistry& r) {
+  r.Register("Run2", Run2Click);
+  // Network based: per measure its Input, Output and All items.
+  struct Items {
+    int kind;
+    const char *input, *output, *all;
+  };
+  for (const Items& m : {Items{kD1, "Input11", "Output12", "All14"},
+                         Items{kD2, "Input12", "Output13", "All15"},
+                         Items{kD3, "Input14", "Output15", "All18"},
+                         Items{kD4, "Input13", "Output14", "All16"}}) {
+    const int kind = m.kind;
+    r.Register(m.input, [kind](CommandContext& c) { DissimilarityCommand(c, ModeInput, kind); });
+    r.Register(m.output, [kind](CommandContext& c) { DissimilarityCommand(c, ModeOutput, kind); });
+    r.Register(m.all, [kind](CommandContext& c) { DissimilarityCommand(c, ModeAll, kind); });
+  }
+  r.Register("d51", [](CommandContext& c) { DissimilarityCommand(c, ModeAll, kD5); });
+  r.Register("CorrectedManhattan1", [](CommandContext& c) { DissimilarityCommand(c, ModeAll, kD6); });
+  // Vector based.
+  r.Register("euclid", [](CommandContext& c) { DissimilarityCommand(c, ModeAll, kEuclidean); });
+  r.Register("Manhattan", [](CommandContext& c) { DissimilarityCommand(c, ModeAll, kManhattan); });
+  r.Register("CanberrausingVectorsinCluster1",
+             [](CommandContext& c) { DissimilarityCommand(c, ModeAll, kCanberra); });
+  r.Register("N1cos2usingVectorsinCluster1",
+             [](CommandContext& c) { DissimilarityCommand(c, ModeAll, kCosine); });
+}
+
+}  // namespace vexal

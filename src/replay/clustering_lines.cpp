@@ -1,0 +1,77 @@
+// Replay of hierarchical clustering and of the dissimilarities.
+#include <string>
+
+#include "clustering/dissimilarity.h"
+#include "clustering/hierclust.h"
+#include "core/dialogs.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "replay/interpreter.h"
+
+namespace vexal {
+
+namespace {
+
+// "H 2 HIERCL 1 1 0.63 0.63 -0.25 0.00 1 \"tree.eps\" (5)": the coefficients
+// only for the method General (1), read with their signs; while a macro file
+// is played each is offered for change.
+bool ReplayHierarchicalClustering(State& st, MacroLine& line) {
+  const int method = line.Int(1);
+  LanceWilliams c;
+  std::size_t pos = line.pos;
+  if (method == kGeneralMethod) {
+    static const char* const kCaptions[] = {"Coefficient alpha1", "Coefficient alpha2",
+                                            "Coefficient beta", "Coefficient gamma"};
+    double* values[] = {&c.a1, &c.a2, &c.b, &c.g};
+    for (int k = 0; k < 4; ++k) {
+      const std::string token = NextSignedToken(line.text, pos);
+      if (!ParseReal(token, *values[k])) {
+        ShowWarning(st, "Coefficients of the General method expected: " + line.Where());
+        return false;
+      }
+    }
+    if (st.PlayingMacroFile)
+      for (int k = 0; k < 4; ++k)
+        if (!InputRealInRange(st, kCaptions[k], *values[k], 0, 1)) return false;
+  }
+  std::int32_t kind = 0;
+  const std::string kindText = NextToken(line.text, pos);
+  const std::string file = NextFileNameField(line.text, pos);
+  if (!ParseInteger(kindText, kind) || file.empty() || file.front() == '(') {
+    ShowWarning(st, "Dendrogram kind and file name expected: " + line.Where());
+    return false;
+  }
+  return HierarchicalClustering(st, method, file, kind, c);
+}
+
+}  // namespace
+
+void RegisterClusteringMacroLines(MacroInterpreters& reg) {
+  reg.Add('H', "HIERCL", "N1 i", ReplayHierarchicalClustering);
+  // "N 3 DISS 1 2 [2 0 FALSE TRUE FALSE FALSE 1] (20)"
+  reg.Add('N', "DISS", "N1 S i i b b b b i", [](State& st, MacroLine& l) {
+    st.LineDirectionMode = l.Int(3);
+    NeighbourhoodOptions o;
+    o.undirected = l.Int(4) != 0;
+    o.includeVertex = l.Int(5) != 0;
+    o.reportMatrix = l.Int(6) != 0;
+    o.normalize = l.Int(7) != 0;
+    o.p = l.Int(8);
+    return NeighbourhoodDissimilarities(st, l.Int(2), o);
+  });
+  // "N 2 DISSIMLINE 1 [2 0 FALSE FALSE 1 1] (20)"
+  reg.Add('N', "DISSIMLINE", "N1 i i b b i i", [](State& st, MacroLine& l) {
+    st.LineDirectionMode = l.Int(2);
+    NeighbourhoodOptions o;
+    o.includeVertex = l.Int(3) != 0;
+    o.normalize = l.Int(4) != 0;
+    o.p = l.Int(5);
+    return LineDissimilarities(st, l.Int(1), o, l.Int(6) != 0);
+  });
+  // "N 2 DISSVEC 1 3 [7,1] (20)"
+  reg.Add('N', "DISSVEC", "N1 S i i", [](State& st, MacroLine& l) {
+    return VectorDissimilarities(st, l.Int(2), l.Int(3) != 0);
+  });
+}
+
+}  // namespace vexal

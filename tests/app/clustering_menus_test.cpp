@@ -1,0 +1,166 @@
+// Hierarchical clustering and the dissimilarity items, driven headless: each
+// item asks its questions, publishes what it made, and its log lines replay
+// in a fresh session to the same objects and the same log. Refused input
+// shows its message and makes nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command.h"
+#include "app/mainmodel.h"
+#include "core/intlists.h"
+#include "object_session.h"
+#include "replay/interpreter.h"
+#include "replay/runner.h"
+
+namespace vexal::objmenu {
+namespace {
+
+// The session's cluster grown to {2, 4, 5, 1, 3}: vertices, or the numbers
+// of vectors 1 and 2 and of three vectors that do not exist.
+void Members(Session& s) {
+  skupina* c = s.st.CurrentCluster;
+  for (int v : {1, 3}) AddToRing(c->k, v);
+  c->dimen += 2;
+}
+
+struct MenuCase {
+  const char* item;
+  std::vector<std::string> answers;  // "file" answers the save dialog
+  const char* keyword;               // of the last line written
+  std::vector<std::string> options = {};
+  int method = 4;                    // index of "Clustering Method" (Ward)
+};
+
+TEST(ClusteringMenus, EachItemPublishesItsObjectsAndItsLogReplaysToTheSame) {
+  MacroInterpreters rows;
+  RegisterMacroLines(rows);
+  const std::vector<MenuCase> cases = {
+      {"Run2", {"file"}, "HIERCL"},
+      {"Run2", {"file", "0.5", "0.5", "0", "0"}, "HIERCL", {}, 0},
+      {"Run2", {"file"}, "HIERCL", {}, 1},
+      {"Input12", {"file"}, "HIERCL"},
+      {"All16", {"file"}, "HIERCL", {"UpperTriangleonly1"}},
+      {"d51", {"2", "file"}, "HIERCL", {"Normalized4d51"}},
+      {"Output13", {"Y"}, "DISSIMLINE", {"amongconn1"}},
+      {"CorrectedManhattan1", {"0"}, "DISSIMLINE", {"amongconn1"}},
+      {"CanberrausingVectorsinCluster1", {"Y"}, "DISSVEC"},
+      {"N1cos2usingVectorsinCluster1", {"N"}, "DISSVEC"},
+  };
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.item);
+    Session menu("menu");
+    Members(menu);
+    menu.st.options.RadioGroup3 = c.method;
+    const std::size_t logBefore = menu.NewCommandLines().size();
+    const std::string objectsBefore = Everything(menu.st);
+    MainWindowModel model(menu.st);
+    for (const std::string& option : c.options) model.items.Click(option);
+    const std::string picture = (menu.folder.path() / "tree.eps").string();
+    for (const std::string& a : c.answers)
+      if (a == "file") menu.platform.AnswerFile(picture);
+      else menu.Answer({a});
+    model.RunMenuItem(c.item);
+    EXPECT_EQ(menu.platform.PendingAnswers(), 0u) << "questions not asked";
+    EXPECT_TRUE(menu.Shown().empty()) << ::testing::PrintToString(menu.Shown());
+    for (ObjectKind k : kKinds) {
+      const std::string* title = CurrentTitle(menu.st, k);
+      if (title != nullptr) {
+        EXPECT_EQ(FirstSelector(menu.st, k).text, *title);
+      }
+    }
+    std::vector<std::string> lines = menu.NewCommandLines();
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(logBefore));
+    ASSERT_FALSE(lines.empty()) << "nothing logged";
+    std::istringstream last(lines.back());
+    std::string kind, number, keyword;
+    last >> kind >> number >> keyword;
+    EXPECT_EQ(keyword, c.keyword) << lines.back();
+    if (std::string(c.keyword) == "HIERCL") {
+      EXPECT_TRUE(std::filesystem::exists(picture));
+      EXPECT_EQ(menu.st.Export_Dir, menu.folder.path().string());
+    }
+
+    Session replay("replay");
+    Members(replay);
+    ASSERT_EQ(Everything(replay.st), objectsBefore);
+    EXPECT_EQ(ReplayedLines(replay, rows, lines), lines);
+    EXPECT_TRUE(replay.Shown().empty()) << ::testing::PrintToString(replay.Shown());
+    EXPECT_EQ(Everything(replay.st), Everything(menu.st));
+  }
+}
+
+struct RefusedCase {
+  const char* item;
+  std::vector<std::string> answers;
+  const char* message;  // empty: nothing is shown
+  std::function<void(Session&)> prepare = nullptr;
+  std::vector<std::string> options = {};
+};
+
+TEST(ClusteringMenus, RefusedInputMakesNothing) {
+  const std::vector<RefusedCase> cases = {
+      {"Run2", {}, "Input is network (matrix) of dissimilarities!",
+       [](Session& s) { s.st.CurrentNetwork = nullptr; }},
+      {"Run2", {"cancel"}, ""},
+      {"Input11", {}, "Network and Cluster with Vertices numbers needed!",
+       [](Session& s) { s.st.CurrentCluster = nullptr; }},
+      {"d51", {"cancel"}, ""},
+      {"Input11", {}, "Error: Number in cluster larger than dimension of network!",
+       [](Session& s) {
+         AddToRing(s.st.CurrentCluster->k, 9);
+         ++s.st.CurrentCluster->dimen;
+       }},
+      {"euclid", {}, "Network, Vector(s), and Cluster with Vector numbers needed!",
+       [](Session& s) { s.st.CurrentVector = nullptr; }},
+      {"Manhattan", {}, "All Vectors must be of the same dimension as Network!",
+       [](Session& s) {
+         s.Vector({1, 2}, "short");
+         AddToRing(s.st.CurrentCluster->k, 3);
+         ++s.st.CurrentCluster->dimen;
+       }},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.item);
+    Session s("refused");
+    if (c.prepare) c.prepare(s);
+    const std::string before = Everything(s.st);
+    const std::size_t logged = s.NewCommandLines().size();
+    MainWindowModel model(s.st);
+    for (const std::string& option : c.options) model.items.Click(option);
+    s.Answer(c.answers);
+    model.RunMenuItem(c.item);
+    EXPECT_EQ(s.platform.PendingAnswers(), 0u);
+    const std::vector<std::string> shown = s.Shown();
+    if (*c.message == '\0') EXPECT_TRUE(shown.empty()) << ::testing::PrintToString(shown);
+    else EXPECT_EQ(shown, std::vector<std::string>{c.message});
+    EXPECT_EQ(Everything(s.st), before);
+    EXPECT_EQ(s.NewCommandLines().size(), logged);
+  }
+}
+
+// General with the second coefficient cancelled clusters nothing but keeps
+// the folder of the chosen file; the dissimilarity network made before the
+// dialog stays.
+TEST(ClusteringMenus, CancelledCoefficientKeepsTheFolderAndTheDissimilarities) {
+  Session s("general");
+  s.st.options.RadioGroup3 = 0;
+  MainWindowModel model(s.st);
+  const std::filesystem::path sub = s.folder.path() / "pictures";
+  std::filesystem::create_directories(sub);
+  s.platform.AnswerFile((sub / "d.eps").string());
+  s.Answer({"0.5", "cancel"});
+  const std::size_t networks = s.st.Networks.size();
+  model.RunMenuItem("Input12");
+  EXPECT_EQ(s.st.Export_Dir, sub.string());
+  EXPECT_EQ(s.st.Networks.size(), networks + 1);
+  EXPECT_TRUE(s.st.Permutations.size() == 2 && s.st.Hierarchies.size() == 1);
+  EXPECT_FALSE(std::filesystem::exists(sub / "d.eps"));
+}
+
+}  // namespace
+}  // namespace vexal::objmenu
