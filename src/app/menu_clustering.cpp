@@ -1,5 +1,6 @@
-// Handlers of Net > Hierarchical Decomposition > Clustering* > Run and of
-// Operations > Dissimilarity* (network based and vector based).
+// Handlers of Net > Hierarchical Decomposition > Clustering* > Run, of
+// Operations > Dissimilarity* (network based and vector based), and of
+// Operations > Transform > Remove Lines and Direction by partition.
 #include "app/menu_clustering.h"
 
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include "app/command.h"
 #include "clustering/dissimilarity.h"
 #include "clustering/hierclust.h"
+#include "clustering/lines_by_partition.h"
+#include "core/selection.h"
 #include "core/state.h"
 #include "platform/platform.h"
 
@@ -98,9 +101,52 @@ void DissimilarityCommand(CommandContext& ctx, int direction, int kind) {
   HierarchicalClusteringDialog(run);
 }
 
+// The lines of the current network by the classes of the current
+// partition: a copy below the large-network limit, asked above it.
+void RemoveLinesInsideClusters1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedEqualSize(ObjectKind::Partition, "Cannot execute operation!")) return;
+  const bool makeNew = run.MakeNewNetwork(NewNetworkRule::LimitBound);
+  std::string list;
+  if (!InputRangeList(ctx.st, "Select clusters", std::string(kRangeListPrompt), list)) return;
+  if (RemoveLinesInsideClusters(ctx.st, "[" + list + "]", makeNew)) run.PublishInPlace();
+}
+
+void LinesBetweenClusters1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedEqualSize(ObjectKind::Partition, "Cannot execute operation!")) return;
+  if (RemoveLinesBetweenClusters(ctx.st, run.MakeNewNetwork(NewNetworkRule::LimitBound)))
+    run.PublishInPlace();
+}
+
+void BetweenTwoClustersClick(CommandContext& ctx, bool edges) {
+  CommandRun run(ctx);
+  if (!run.NeedEqualSize(ObjectKind::Partition, "Cannot execute operation!")) return;
+  const bool makeNew = run.MakeNewNetwork(NewNetworkRule::LimitBound);
+  std::int32_t first = 1;
+  if (!run.AskInteger("First cluster", "Select first cluster", first)) return;
+  std::int32_t second = first;
+  if (!run.AskInteger("Second cluster", "Select second cluster", second)) return;
+  if (RemoveLinesBetweenTwoClusters(ctx.st, edges, first, second, makeNew)) run.PublishInPlace();
+}
+
+void DirectionClick(CommandContext& ctx, bool increasing) {
+  CommandRun run(ctx);
+  if (!run.NeedEqualSize(ObjectKind::Partition, "Network and Partition of equal size needed!")) return;
+  const bool deleteWithin = run.AskYesNo("Delete lines within clusters?");
+  const bool makeNew = run.MakeNewNetwork(NewNetworkRule::LimitBound);
+  if (DirectLinesByPartition(ctx.st, increasing, deleteWithin, makeNew)) run.PublishInPlace();
+}
+
 }  // namespace
 
 void RegisterClusteringCommands(CommandRegistry& r) {
+  r.Register("RemoveLinesInsideClusters1", RemoveLinesInsideClusters1Click);
+  r.Register("LinesBetweenClusters1", LinesBetweenClusters1Click);
+  r.Register("Arcs2", [](CommandContext& c) { BetweenTwoClustersClick(c, false); });
+  r.Register("Edges2", [](CommandContext& c) { BetweenTwoClustersClick(c, true); });
+  r.Register("EarlierLater1", [](CommandContext& c) { DirectionClick(c, true); });
+  r.Register("HigherLower1", [](CommandContext& c) { DirectionClick(c, false); });
   r.Register("Run2", Run2Click);
   // Network based: per measure its Input, Output and All items.
   struct Items {

@@ -1,8 +1,10 @@
-// Replay of hierarchical clustering and of the dissimilarities.
+// Replay of hierarchical clustering, the dissimilarities and the lines
+// removed or directed by partition.
 #include <string>
 
 #include "clustering/dissimilarity.h"
 #include "clustering/hierclust.h"
+#include "clustering/lines_by_partition.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -72,6 +74,25 @@ void RegisterClusteringMacroLines(MacroInterpreters& reg) {
   reg.Add('N', "DISSVEC", "N1 S i i", [](State& st, MacroLine& l) {
     return VectorDissimilarities(st, l.Int(2), l.Int(3) != 0);
   });
+  // "N 3 REMLINCLU 1 2 [1-3,6] 1 (20)"
+  reg.Add('N', "REMLINCLU", "N1 C1 [list] i", [](State& st, MacroLine& l) {
+    return RemoveLinesInsideClusters(st, l.Text(2), l.Int(3) != 0);
+  });
+  // "N 3 REMBETWCLU 1 2 1 (20)"
+  reg.Add('N', "REMBETWCLU", "N1 C1 i", [](State& st, MacroLine& l) {
+    return RemoveLinesBetweenClusters(st, l.Int(2) != 0);
+  });
+  // "N 3 REMBTW2CLUE 1 2 [1,2,1] (20)"
+  for (const bool edges : {true, false})
+    reg.Add('N', edges ? "REMBTW2CLUE" : "REMBTW2CLUA", "N1 C1 i i i", [edges](State& st, MacroLine& l) {
+      return RemoveLinesBetweenTwoClusters(st, edges, l.Int(2), l.Int(3), l.Int(4) != 0);
+    });
+  // "N 3 ETOAINC 1 2 1 DEL (20)": without the word the lines inside classes stay.
+  for (const bool increasing : {true, false})
+    reg.Add('N', increasing ? "ETOAINC" : "ETOADEC", "N1 C1 i w?", [increasing](State& st, MacroLine& l) {
+      const bool del = l.operands.size() > 3 && AsciiUpper(l.Text(3)) == "DEL";
+      return DirectLinesByPartition(st, increasing, del, l.Int(2) != 0);
+    });
 }
 
 }  // namespace vexal

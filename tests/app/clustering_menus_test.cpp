@@ -50,6 +50,12 @@ TEST(ClusteringMenus, EachItemPublishesItsObjectsAndItsLogReplaysToTheSame) {
       {"CorrectedManhattan1", {"0"}, "DISSIMLINE", {"amongconn1"}},
       {"CanberrausingVectorsinCluster1", {"Y"}, "DISSVEC"},
       {"N1cos2usingVectorsinCluster1", {"N"}, "DISSVEC"},
+      {"RemoveLinesInsideClusters1", {"1 2"}, "REMLINCLU"},
+      {"LinesBetweenClusters1", {}, "REMBETWCLU"},
+      {"Arcs2", {"1", "2"}, "REMBTW2CLUA"},
+      {"Edges2", {"2", "3"}, "REMBTW2CLUE"},
+      {"EarlierLater1", {"Y"}, "ETOAINC"},
+      {"HigherLower1", {"N"}, "ETOADEC"},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.item);
@@ -115,6 +121,12 @@ TEST(ClusteringMenus, RefusedInputMakesNothing) {
          AddToRing(s.st.CurrentCluster->k, 9);
          ++s.st.CurrentCluster->dimen;
        }},
+      {"RemoveLinesInsideClusters1", {"cancel"}, ""},
+      {"Arcs2", {"1", "cancel"}, ""},
+      {"LinesBetweenClusters1", {}, "Cannot execute operation!",
+       [](Session& s) { s.st.CurrentPartition = s.Partition({1, 2}, true, "short"); }},
+      {"EarlierLater1", {}, "Network and Partition of equal size needed!",
+       [](Session& s) { s.st.CurrentPartition = nullptr; }},
       {"euclid", {}, "Network, Vector(s), and Cluster with Vector numbers needed!",
        [](Session& s) { s.st.CurrentVector = nullptr; }},
       {"Manhattan", {}, "All Vectors must be of the same dimension as Network!",
