@@ -1,6 +1,9 @@
 // Handlers of Net > Hierarchical Decomposition > Clustering* > Run, of
-// Operations > Dissimilarity* (network based and vector based), and of
-// Operations > Transform > Remove Lines and Direction by partition.
+// Operations > Dissimilarity* (network based and vector based), of
+// Operations > Transform > Remove Lines and Direction by partition, and of
+// the partitions derived from a network (Net > Partitions > Vertex Labels,
+// Vertex Shapes, Bow-Tie, 2-Mode; Operations > Refine Partition > Strong,
+// Weak; Operations > Expand Partition > Greedy Partition).
 #include "app/menu_clustering.h"
 
 #include <filesystem>
@@ -8,6 +11,7 @@
 #include <string>
 
 #include "app/command.h"
+#include "clustering/derived_partitions.h"
 #include "clustering/dissimilarity.h"
 #include "clustering/hierclust.h"
 #include "clustering/lines_by_partition.h"
@@ -138,9 +142,52 @@ void DirectionClick(CommandContext& ctx, bool increasing) {
   if (DirectLinesByPartition(ctx.st, increasing, deleteWithin, makeNew)) run.PublishInPlace();
 }
 
+void RefineClick(CommandContext& ctx, int mode) {
+  CommandRun run(ctx);
+  run.SetDirection(mode);
+  if (!run.NeedEqualSize(ObjectKind::Partition, "Cannot Refine Partition!")) return;
+  if (RefinePartition(ctx.st)) run.PublishAdd(ObjectKind::Partition);
+}
+
+void GreedyClick(CommandContext& ctx, int mode) {
+  CommandRun run(ctx);
+  if (!run.NeedEqualSize(ObjectKind::Partition, "Network and Partition of equal size needed!")) return;
+  run.SetDirection(mode);
+  std::int32_t depth = 1;
+  if (!run.AskInteger("Depth to go ", "", depth)) return;
+  run.BeginCommand("Greedy");
+  if (ExpandPartitionGreedy(ctx.st, depth)) run.PublishAdd(ObjectKind::Partition);
+  run.EndCommand();
+}
+
+void BowTie11Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedNetwork()) return;
+  run.BeginCommand("Bow-tie partition");
+  const bool made = BowTiePartition(ctx.st);
+  run.EndCommand();
+  if (made) run.PublishAdd(ObjectKind::Partition);
+}
+
 }  // namespace
 
 void RegisterClusteringCommands(CommandRegistry& r) {
+  r.Register("Strong3", [](CommandContext& c) { RefineClick(c, ModeOutput); });
+  r.Register("Weak3", [](CommandContext& c) { RefineClick(c, ModeAll); });
+  r.Register("In1", [](CommandContext& c) { GreedyClick(c, ModeInput); });
+  r.Register("Out1", [](CommandContext& c) { GreedyClick(c, ModeOutput); });
+  r.Register("All4", [](CommandContext& c) { GreedyClick(c, ModeAll); });
+  r.Register("BowTie11", BowTie11Click);
+  for (const auto& [item, worker] : {std::pair{"VertexLabels1", &PartitionByVertexLabels},
+                                     std::pair{"VertexShapes1", &PartitionByVertexShapes}})
+    r.Register(item, [worker](CommandContext& c) {
+      CommandRun run(c);
+      if (run.NeedVertexData() && worker(c.st)) run.PublishAdd(ObjectKind::Partition);
+    });
+  r.Register("N2Mode5", [](CommandContext& c) {
+    CommandRun run(c);
+    if (run.NeedTwoMode() && PartitionByTwoModeSets(c.st)) run.PublishAdd(ObjectKind::Partition);
+  });
   r.Register("RemoveLinesInsideClusters1", RemoveLinesInsideClusters1Click);
   r.Register("LinesBetweenClusters1", LinesBetweenClusters1Click);
   r.Register("Arcs2", [](CommandContext& c) { BetweenTwoClustersClick(c, false); });

@@ -1,8 +1,10 @@
-// Replay of hierarchical clustering, the dissimilarities and the lines
-// removed or directed by partition.
+// Replay of hierarchical clustering, the dissimilarities, the lines removed
+// or directed by partition, and the partitions derived from a network.
 #include <string>
 
+#include "clustering/derived_partitions.h"
 #include "clustering/dissimilarity.h"
+#include "core/bracket.h"
 #include "clustering/hierclust.h"
 #include "clustering/lines_by_partition.h"
 #include "core/dialogs.h"
@@ -46,9 +48,43 @@ bool ReplayHierarchicalClustering(State& st, MacroLine& line) {
   return HierarchicalClustering(st, method, file, kind, c);
 }
 
+// The report block the menu item opens around its worker.
+template <class Worker>
+bool InBlock(State& st, const std::string& title, Worker worker) {
+  BeginCommand(st, title);
+  const bool made = worker();
+  EndCommand(st);
+  return made;
+}
+
 }  // namespace
 
 void RegisterClusteringMacroLines(MacroInterpreters& reg) {
+  // "C 3 REFINE 1 2 [1] (20)": partition, network, direction.
+  reg.Add('C', "REFINE", "C1 N1 i", [](State& st, MacroLine& l) {
+    st.LineDirectionMode = l.Int(2) & 0xFF;
+    return RefinePartition(st);
+  });
+  // "C 3 GREEDY 1 2 [2,1] (20)": network, partition, direction, depth; under
+  // Macro > Play the depth is offered for change.
+  reg.Add('C', "GREEDY", "N1 C1 i i", [](State& st, MacroLine& l) {
+    st.LineDirectionMode = l.Int(2) & 0xFF;
+    std::int32_t depth = l.Int(3);
+    if (st.PlayingMacroFile && !InputInteger(st, "Depth to go ", "", depth)) return false;
+    return InBlock(st, "Greedy", [&] { return ExpandPartitionGreedy(st, depth); });
+  });
+  reg.Add('C', "BOWTIE", "N1", [](State& st, MacroLine&) {
+    return InBlock(st, "Bow-tie partition", [&] { return BowTiePartition(st); });
+  });
+  reg.Add('C', "NAMEC", "N1", [](State& st, MacroLine&) { return PartitionByVertexLabels(st); });
+  reg.Add('C', "SHAPEC", "N1", [](State& st, MacroLine&) { return PartitionByVertexShapes(st); });
+  reg.Add('C', "TWOMODEC", "N1", [](State& st, MacroLine&) {
+    if (st.CurrentNetwork->dimen2 == 0) {
+      ShowWarning(st, "Selected network is not a 2-Mode network!");
+      return false;
+    }
+    return PartitionByTwoModeSets(st);
+  });
   reg.Add('H', "HIERCL", "N1 i", ReplayHierarchicalClustering);
   // "N 3 DISS 1 2 [2 0 FALSE TRUE FALSE FALSE 1] (20)"
   reg.Add('N', "DISS", "N1 S i i b b b b i", [](State& st, MacroLine& l) {

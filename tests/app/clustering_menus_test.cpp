@@ -56,6 +56,12 @@ TEST(ClusteringMenus, EachItemPublishesItsObjectsAndItsLogReplaysToTheSame) {
       {"Edges2", {"2", "3"}, "REMBTW2CLUE"},
       {"EarlierLater1", {"Y"}, "ETOAINC"},
       {"HigherLower1", {"N"}, "ETOADEC"},
+      {"Strong3", {}, "REFINE"},
+      {"Weak3", {}, "REFINE"},
+      {"Out1", {"2"}, "GREEDY"},
+      {"BowTie11", {}, "BOWTIE"},
+      {"VertexLabels1", {}, "NAMEC"},
+      {"VertexShapes1", {}, "SHAPEC"},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.item);
@@ -122,6 +128,10 @@ TEST(ClusteringMenus, RefusedInputMakesNothing) {
          ++s.st.CurrentCluster->dimen;
        }},
       {"RemoveLinesInsideClusters1", {"cancel"}, ""},
+      {"Weak3", {}, "Cannot Refine Partition!",
+       [](Session& s) { s.st.CurrentPartition = s.Partition({1, 2}, true, "short"); }},
+      {"All4", {"cancel"}, ""},
+      {"N2Mode5", {}, "Selected network is not a 2-Mode network!"},
       {"Arcs2", {"1", "cancel"}, ""},
       {"LinesBetweenClusters1", {}, "Cannot execute operation!",
        [](Session& s) { s.st.CurrentPartition = s.Partition({1, 2}, true, "short"); }},

@@ -93,6 +93,12 @@ const KeywordCase kCases[] = {
     // Partitions.
     {"C 4 ADDP 1 2 (6)"},
     {"C 4 BIN 1 [1-2] (6)"},
+    {"C 4 BOWTIE 1 (6)"},
+    {"C 4 GREEDY 1 1 [2,1] (6)"},
+    {"C 4 NAMEC 1 (6)"},
+    {"C 4 REFINE 1 1 [1] (6)"},
+    {"C 4 SHAPEC 1 (6)"},
+    {"C 4 TWOMODEC 3 (4)", {}, "N 3 RDN \"{dir}/tm.net\" (4)"},
     {"C 4 BINCLS 1 1 (6)"},
     {"C 4 CAN 1 [1] (6)"},
     {"C 4 CANDECR 1 (6)"},
