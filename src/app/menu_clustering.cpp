@@ -3,7 +3,8 @@
 // Operations > Transform > Remove Lines and Direction by partition, and of
 // the partitions derived from a network (Net > Partitions > Vertex Labels,
 // Vertex Shapes, Bow-Tie, 2-Mode; Operations > Refine Partition > Strong,
-// Weak; Operations > Expand Partition > Greedy Partition).
+// Weak; Operations > Expand Partition > Greedy Partition), and Hierarchy >
+// Make Network.
 #include "app/menu_clustering.h"
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "app/command.h"
 #include "clustering/derived_partitions.h"
 #include "clustering/dissimilarity.h"
+#include "clustering/hierarchy_network.h"
 #include "clustering/hierclust.h"
 #include "clustering/lines_by_partition.h"
 #include "core/selection.h"
@@ -169,9 +171,20 @@ void BowTie11Click(CommandContext& ctx) {
   if (made) run.PublishAdd(ObjectKind::Partition);
 }
 
+void MakeNetwork1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedObject(ObjectKind::Hierarchy)) return;
+  const bool units = run.AskYesNo("Export also units not only clusters?");
+  const net1* labels = nullptr;
+  if (units && ctx.st.CurrentNetwork != nullptr && run.AskYesNo("Use labels of vertices from network?"))
+    labels = ctx.st.CurrentNetwork;
+  if (HierarchyToNetwork(ctx.st, units, labels)) run.PublishAdd(ObjectKind::Network);
+}
+
 }  // namespace
 
 void RegisterClusteringCommands(CommandRegistry& r) {
+  r.Register("MakeNetwork1", MakeNetwork1Click);
   r.Register("Strong3", [](CommandContext& c) { RefineClick(c, ModeOutput); });
   r.Register("Weak3", [](CommandContext& c) { RefineClick(c, ModeAll); });
   r.Register("In1", [](CommandContext& c) { GreedyClick(c, ModeInput); });

@@ -5,6 +5,7 @@
 #include "clustering/derived_partitions.h"
 #include "clustering/dissimilarity.h"
 #include "core/bracket.h"
+#include "clustering/hierarchy_network.h"
 #include "clustering/hierclust.h"
 #include "clustering/lines_by_partition.h"
 #include "core/dialogs.h"
@@ -60,6 +61,14 @@ bool InBlock(State& st, const std::string& title, Worker worker) {
 }  // namespace
 
 void RegisterClusteringMacroLines(MacroInterpreters& reg) {
+  // "N 4 HIERNET 1 [1] (9)", "N 4 HIERNETUL 1 2 [1] (9)": with labels from
+  // the network.
+  reg.Add('N', "HIERNET", "H i", [](State& st, MacroLine& l) {
+    return HierarchyToNetwork(st, l.Int(1) == 1, nullptr);
+  });
+  reg.Add('N', "HIERNETUL", "H N1 i", [](State& st, MacroLine& l) {
+    return HierarchyToNetwork(st, l.Int(2) == 1, st.CurrentNetwork);
+  });
   // "C 3 REFINE 1 2 [1] (20)": partition, network, direction.
   reg.Add('C', "REFINE", "C1 N1 i", [](State& st, MacroLine& l) {
     st.LineDirectionMode = l.Int(2) & 0xFF;

@@ -62,6 +62,8 @@ TEST(ClusteringMenus, EachItemPublishesItsObjectsAndItsLogReplaysToTheSame) {
       {"BowTie11", {}, "BOWTIE"},
       {"VertexLabels1", {}, "NAMEC"},
       {"VertexShapes1", {}, "SHAPEC"},
+      {"MakeNetwork1", {"Y", "Y"}, "HIERNETUL"},
+      {"MakeNetwork1", {"N"}, "HIERNET"},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.item);

@@ -184,6 +184,8 @@ inline constexpr std::string_view kLoggedKeywords[] = {
     "N EXTS",
     "N FUSE",
     "N GEODES",
+    "N HIERNET",
+    "N HIERNETUL",
     "N INFOLINES",
     "N INFOMULNET",
     "N INFONET",

@@ -208,6 +208,8 @@ const KeywordCase kCases[] = {
     {"N 3 DISSVEC 1 1 [9,1] (6)"},
     {"N 3 ETOAINC 1 1 1 DEL (6)"},
     {"N 3 ETOADEC 1 1 1 (6)"},
+    {"N 3 HIERNET 1 [1] (17)"},
+    {"N 3 HIERNETUL 1 1 [1] (17)"},
     {"N 3 REMBETWCLU 1 1 1 (6)"},
     {"N 3 REMBTW2CLUA 1 1 [1,2,1] (6)"},
     {"N 3 REMBTW2CLUE 1 1 [2,1,1] (6)"},
