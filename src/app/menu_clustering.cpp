@@ -3,8 +3,9 @@
 // Operations > Transform > Remove Lines and Direction by partition, and of
 // the partitions derived from a network (Net > Partitions > Vertex Labels,
 // Vertex Shapes, Bow-Tie, 2-Mode; Operations > Refine Partition > Strong,
-// Weak; Operations > Expand Partition > Greedy Partition), and Hierarchy >
-// Make Network.
+// Weak; Operations > Expand Partition > Greedy Partition), Hierarchy >
+// Make Network, and Net > Hierarchical Decomposition > Clustering with
+// Relational Constraint > Run.
 #include "app/menu_clustering.h"
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "clustering/hierarchy_network.h"
 #include "clustering/hierclust.h"
 #include "clustering/lines_by_partition.h"
+#include "clustering/relconstraint.h"
 #include "core/selection.h"
 #include "core/state.h"
 #include "platform/platform.h"
@@ -181,9 +183,20 @@ void MakeNetwork1Click(CommandContext& ctx) {
   if (HierarchyToNetwork(ctx.st, units, labels)) run.PublishAdd(ObjectKind::Network);
 }
 
+void Run4Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedLines()) return;
+  const Options& o = ctx.st.options;
+  if (!RelationalConstraintClustering(ctx.st, o.method + 1, o.Strategy + 1)) return;
+  run.PublishRefill(ObjectKind::Partition);
+  run.PublishRefill(ObjectKind::Vector);
+  run.PublishAdd(ObjectKind::Permutation);
+}
+
 }  // namespace
 
 void RegisterClusteringCommands(CommandRegistry& r) {
+  r.Register("Run4", Run4Click);
   r.Register("MakeNetwork1", MakeNetwork1Click);
   r.Register("Strong3", [](CommandContext& c) { RefineClick(c, ModeOutput); });
   r.Register("Weak3", [](CommandContext& c) { RefineClick(c, ModeAll); });

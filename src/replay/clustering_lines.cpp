@@ -8,6 +8,7 @@
 #include "clustering/hierarchy_network.h"
 #include "clustering/hierclust.h"
 #include "clustering/lines_by_partition.h"
+#include "clustering/relconstraint.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -61,6 +62,10 @@ bool InBlock(State& st, const std::string& title, Worker worker) {
 }  // namespace
 
 void RegisterClusteringMacroLines(MacroInterpreters& reg) {
+  // "C 3 RELCONSTRAINT 1 [2 3] (20)": method, strategy.
+  reg.Add('C', "RELCONSTRAINT", "N1 i i", [](State& st, MacroLine& l) {
+    return RelationalConstraintClustering(st, l.Int(1) & 0xFF, l.Int(2) & 0xFF);
+  });
   // "N 4 HIERNET 1 [1] (9)", "N 4 HIERNETUL 1 2 [1] (9)": with labels from
   // the network.
   reg.Add('N', "HIERNET", "H i", [](State& st, MacroLine& l) {

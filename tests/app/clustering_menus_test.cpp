@@ -34,7 +34,17 @@ struct MenuCase {
   const char* keyword;               // of the last line written
   std::vector<std::string> options = {};
   int method = 4;                    // index of "Clustering Method" (Ward)
+  std::function<void(Session&)> prepare = nullptr;
 };
+
+// N2: an undirected network, current.
+void Undirected(Session& s) {
+  net1* g = s.st.NewEmptyNetwork(4, 0);
+  g->vsebina = "2. undirected (4)";
+  const int edges[][3] = {{1, 2, 3}, {2, 3, 1}, {3, 4, 2}, {1, 4, 5}};
+  for (const auto& e : edges) AddLine(*g, e[0], e[1], 1, 1, e[2], true, {}, 0);
+  RefreshObjectCombos(s.st);
+}
 
 TEST(ClusteringMenus, EachItemPublishesItsObjectsAndItsLogReplaysToTheSame) {
   MacroInterpreters rows;
@@ -64,11 +74,13 @@ TEST(ClusteringMenus, EachItemPublishesItsObjectsAndItsLogReplaysToTheSame) {
       {"VertexShapes1", {}, "SHAPEC"},
       {"MakeNetwork1", {"Y", "Y"}, "HIERNETUL"},
       {"MakeNetwork1", {"N"}, "HIERNET"},
+      {"Run4", {}, "RELCONSTRAINT", {}, 4, Undirected},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.item);
     Session menu("menu");
     Members(menu);
+    if (c.prepare) c.prepare(menu);
     menu.st.options.RadioGroup3 = c.method;
     const std::size_t logBefore = menu.NewCommandLines().size();
     const std::string objectsBefore = Everything(menu.st);
@@ -101,6 +113,7 @@ TEST(ClusteringMenus, EachItemPublishesItsObjectsAndItsLogReplaysToTheSame) {
 
     Session replay("replay");
     Members(replay);
+    if (c.prepare) c.prepare(replay);
     ASSERT_EQ(Everything(replay.st), objectsBefore);
     EXPECT_EQ(ReplayedLines(replay, rows, lines), lines);
     EXPECT_TRUE(replay.Shown().empty()) << ::testing::PrintToString(replay.Shown());
@@ -134,6 +147,7 @@ TEST(ClusteringMenus, RefusedInputMakesNothing) {
        [](Session& s) { s.st.CurrentPartition = s.Partition({1, 2}, true, "short"); }},
       {"All4", {"cancel"}, ""},
       {"N2Mode5", {}, "Selected network is not a 2-Mode network!"},
+      {"Run4", {}, "Network must be undirected or directed, not mixed."},
       {"Arcs2", {"1", "cancel"}, ""},
       {"LinesBetweenClusters1", {}, "Cannot execute operation!",
        [](Session& s) { s.st.CurrentPartition = s.Partition({1, 2}, true, "short"); }},

@@ -81,6 +81,7 @@ inline constexpr std::string_view kLoggedKeywords[] = {
     "C RANDOMC2M",
     "C RDC",
     "C REFINE",
+    "C RELCONSTRAINT",
     "C REORPART",
     "C SHAPEC",
     "C TWOMODEC",

@@ -97,6 +97,7 @@ const KeywordCase kCases[] = {
     {"C 4 GREEDY 1 1 [2,1] (6)"},
     {"C 4 NAMEC 1 (6)"},
     {"C 4 REFINE 1 1 [1] (6)"},
+    {"C 4 RELCONSTRAINT 2 [1 2] (6)"},
     {"C 4 SHAPEC 1 (6)"},
     {"C 4 TWOMODEC 3 (4)", {}, "N 3 RDN \"{dir}/tm.net\" (4)"},
     {"C 4 BINCLS 1 1 (6)"},
