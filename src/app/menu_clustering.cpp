@@ -5,14 +5,16 @@
 // Vertex Shapes, Bow-Tie, 2-Mode; Operations > Refine Partition > Strong,
 // Weak; Operations > Expand Partition > Greedy Partition), Hierarchy >
 // Make Network, and Net > Hierarchical Decomposition > Clustering with
-// Relational Constraint > Run.
+// Relational Constraint > Run, Make Partition and Extract Subtree.
 #include "app/menu_clustering.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "app/command.h"
+#include "clustering/clustering_tree.h"
 #include "clustering/derived_partitions.h"
 #include "clustering/dissimilarity.h"
 #include "clustering/hierarchy_network.h"
@@ -20,6 +22,7 @@
 #include "clustering/lines_by_partition.h"
 #include "clustering/relconstraint.h"
 #include "core/selection.h"
+#include "core/text.h"
 #include "core/state.h"
 #include "platform/platform.h"
 
@@ -193,9 +196,82 @@ void Run4Click(CommandContext& ctx) {
   run.PublishAdd(ObjectKind::Permutation);
 }
 
+constexpr const char* kTreeAndHeights = "Select Partition with tree and Vector with heights/sizes!";
+
+// A partition that is no clustering tree is refused before any question.
+bool NeedTree(CommandRun& run, const std::string& warning) {
+  if (!run.NeedObject(ObjectKind::Partition, warning)) return false;
+  const std::string problem = ClusteringTreeProblem(*run.st.CurrentPartition);
+  return run.Need(problem.empty(), warning + " " + problem);
+}
+
+bool NeedTreeAndHeights(CommandRun& run) {
+  const State& st = run.st;
+  return run.Need(st.CurrentPartition != nullptr && st.CurrentVector != nullptr &&
+                      st.CurrentVector->dimen == st.CurrentPartition->dimen,
+                  kTreeAndHeights) &&
+         NeedTree(run, kTreeAndHeights);
+}
+
+// The threshold lies between the smallest non-negative and the largest
+// height of the made nodes; the last one used is offered when it lies there.
+void Threshold1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!NeedTreeAndHeights(run)) return;
+  const clu1& t = *ctx.st.CurrentPartition;
+  const vec& v = *ctx.st.CurrentVector;
+  double low = 1e15, high = 0;
+  for (int x = (t.dimen + 1) / 2 + 1; x <= t.dimen; ++x) {
+    high = std::max(high, v.p[static_cast<std::size_t>(x)]);
+    if (v.p[static_cast<std::size_t>(x)] >= 0) low = std::min(low, v.p[static_cast<std::size_t>(x)]);
+  }
+  if (low > high) low = high;
+  double threshold = StrToDoubleOrZero(run.Hint());
+  if (!(threshold >= low && threshold <= high)) threshold = (low + high) / 2;
+  if (!run.AskRealInRange("Input threshold value", threshold, low, high)) return;
+  if (!PartitionFromClusteringTreeByThreshold(ctx.st, threshold)) return;
+  run.PublishAdd(ObjectKind::Partition);
+  run.RememberHint(RealToStr(0, 4, threshold));
+}
+
+void SizeofCluster1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!NeedTree(run, "Select Partition with tree!")) return;
+  const std::int32_t most = (ctx.st.CurrentPartition->dimen + 1) / 2;
+  if (!run.Need(most >= 2, "Select Partition with tree!")) return;
+  std::int32_t size = std::clamp(run.Tag(), 2, most);
+  if (!run.AskIntegerInRange("Determine clusters", "Number of vertices in cluster: [2.." + std::to_string(most) + "]",
+                             size, 2, most))
+    return;
+  if (!PartitionFromClusteringTreeBySize(ctx.st, size)) return;
+  run.PublishAdd(ObjectKind::Partition);
+  run.RememberTag(size);
+}
+
+void MakeHierarchy2Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!NeedTreeAndHeights(run)) return;
+  const clu1& t = *ctx.st.CurrentPartition;
+  const std::int32_t first = (t.dimen + 1) / 2 + 1;
+  std::int32_t top = 0;
+  for (int x = first; x <= t.dimen; ++x) top = std::max(top, t.p[static_cast<std::size_t>(x)]);
+  if (!run.Need(top >= first, kTreeAndHeights)) return;
+  std::int32_t node = run.Tag() > 0 ? run.Tag() : top;
+  if (!run.AskIntegerInRange("Generate Hierarchy",
+                             "Select node: [" + std::to_string(first) + ".." + std::to_string(top) + "]", node,
+                             first, top))
+    return;
+  if (!HierarchyFromClusteringSubtree(ctx.st, node)) return;
+  run.PublishAdd(ObjectKind::Hierarchy);
+  run.RememberTag(node);
+}
+
 }  // namespace
 
 void RegisterClusteringCommands(CommandRegistry& r) {
+  r.Register("Threshold1", Threshold1Click);
+  r.Register("SizeofCluster1", SizeofCluster1Click);
+  r.Register("MakeHierarchy2", MakeHierarchy2Click);
   r.Register("Run4", Run4Click);
   r.Register("MakeNetwork1", MakeNetwork1Click);
   r.Register("Strong3", [](CommandContext& c) { RefineClick(c, ModeOutput); });

@@ -2,6 +2,7 @@
 // or directed by partition, and the partitions derived from a network.
 #include <string>
 
+#include "clustering/clustering_tree.h"
 #include "clustering/derived_partitions.h"
 #include "clustering/dissimilarity.h"
 #include "core/bracket.h"
@@ -62,6 +63,16 @@ bool InBlock(State& st, const std::string& title, Worker worker) {
 }  // namespace
 
 void RegisterClusteringMacroLines(MacroInterpreters& reg) {
+  // "C 5 CRCTHRES 3 2 1.5000 (6)", "C 5 CRCNUM 3 2 (6)", "H 2 CRCHIER 3 2 9 (6)".
+  reg.Add('C', "CRCTHRES", "C1 V sr", [](State& st, MacroLine& l) {
+    return PartitionFromClusteringTreeByThreshold(st, l.Real(2));
+  });
+  reg.Add('C', "CRCNUM", "C1 i", [](State& st, MacroLine& l) {
+    return PartitionFromClusteringTreeBySize(st, l.Int(1));
+  });
+  reg.Add('H', "CRCHIER", "C1 V i", [](State& st, MacroLine& l) {
+    return HierarchyFromClusteringSubtree(st, l.Int(2));
+  });
   // "C 3 RELCONSTRAINT 1 [2 3] (20)": method, strategy.
   reg.Add('C', "RELCONSTRAINT", "N1 i i", [](State& st, MacroLine& l) {
     return RelationalConstraintClustering(st, l.Int(1) & 0xFF, l.Int(2) & 0xFF);

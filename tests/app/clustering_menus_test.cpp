@@ -28,6 +28,10 @@ void Members(Session& s) {
   c->dimen += 2;
 }
 
+// Undirected, clustered with relational constraint; the tree partition and
+// the heights current.
+void UndirectedTree(Session& s);
+
 struct MenuCase {
   const char* item;
   std::vector<std::string> answers;  // "file" answers the save dialog
@@ -43,6 +47,14 @@ void Undirected(Session& s) {
   g->vsebina = "2. undirected (4)";
   const int edges[][3] = {{1, 2, 3}, {2, 3, 1}, {3, 4, 2}, {1, 4, 5}};
   for (const auto& e : edges) AddLine(*g, e[0], e[1], 1, 1, e[2], true, {}, 0);
+  RefreshObjectCombos(s.st);
+}
+
+void UndirectedTree(Session& s) {
+  Undirected(s);
+  MainWindowModel model(s.st);
+  model.RunMenuItem("Run4");
+  s.st.CurrentVector = s.st.Vectors[s.st.Vectors.size() - 2].get();
   RefreshObjectCombos(s.st);
 }
 
@@ -75,6 +87,9 @@ TEST(ClusteringMenus, EachItemPublishesItsObjectsAndItsLogReplaysToTheSame) {
       {"MakeNetwork1", {"Y", "Y"}, "HIERNETUL"},
       {"MakeNetwork1", {"N"}, "HIERNET"},
       {"Run4", {}, "RELCONSTRAINT", {}, 4, Undirected},
+      {"Threshold1", {"2"}, "CRCTHRES", {}, 4, UndirectedTree},
+      {"SizeofCluster1", {"3"}, "CRCNUM", {}, 4, UndirectedTree},
+      {"MakeHierarchy2", {"6"}, "CRCHIER", {}, 4, UndirectedTree},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.item);
@@ -148,6 +163,11 @@ TEST(ClusteringMenus, RefusedInputMakesNothing) {
       {"All4", {"cancel"}, ""},
       {"N2Mode5", {}, "Selected network is not a 2-Mode network!"},
       {"Run4", {}, "Network must be undirected or directed, not mixed."},
+      {"Threshold1", {},
+       "Select Partition with tree and Vector with heights/sizes! The dimension 6 of the tree is not 2n-1."},
+      {"SizeofCluster1", {}, "Select Partition with tree! The dimension 6 of the tree is not 2n-1."},
+      {"MakeHierarchy2", {}, "Select Partition with tree and Vector with heights/sizes!",
+       [](Session& s) { s.st.CurrentVector = nullptr; }},
       {"Arcs2", {"1", "cancel"}, ""},
       {"LinesBetweenClusters1", {}, "Cannot execute operation!",
        [](Session& s) { s.st.CurrentPartition = s.Partition({1, 2}, true, "short"); }},

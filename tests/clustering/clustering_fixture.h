@@ -55,6 +55,11 @@ class ClusteringTest : public test::FolderTest {
     });
     return found;
   }
+  bool ReportHas(const std::string& text) const {
+    for (const auto& l : st.report.Lines())
+      if (l == text) return true;
+    return false;
+  }
   // The command lines logged so far.
   std::vector<std::string> Commands() const { return test::LogCommandLines(st.log.FileName()); }
 };
