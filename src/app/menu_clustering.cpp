@@ -5,7 +5,8 @@
 // Vertex Shapes, Bow-Tie, 2-Mode; Operations > Refine Partition > Strong,
 // Weak; Operations > Expand Partition > Greedy Partition), Hierarchy >
 // Make Network, and Net > Hierarchical Decomposition > Clustering with
-// Relational Constraint > Run, Make Partition and Extract Subtree.
+// Relational Constraint > Run, Make Partition and Extract Subtree, and
+// Operations > Permutation* > R-Enumeration.
 #include "app/menu_clustering.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "clustering/hierclust.h"
 #include "clustering/lines_by_partition.h"
 #include "clustering/relconstraint.h"
+#include "clustering/renumeration.h"
 #include "core/selection.h"
 #include "core/text.h"
 #include "core/state.h"
@@ -266,9 +268,22 @@ void MakeHierarchy2Click(CommandContext& ctx) {
   run.RememberTag(node);
 }
 
+void Negopy1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedEqualSize(ObjectKind::Permutation, "Network and Permutation of equal size needed!")) return;
+  std::int32_t steps = 50;
+  if (!run.AskInteger("Maximum number of steps", "", steps)) return;
+  run.BeginCommand("R-Enumeration");
+  run.SetDirection(ModeAll);
+  const bool weighted = run.AskYesNo("Use weighted average?");
+  if (REnumerationPermutation(ctx.st, steps, weighted)) run.PublishAdd(ObjectKind::Permutation);
+  run.EndCommand();
+}
+
 }  // namespace
 
 void RegisterClusteringCommands(CommandRegistry& r) {
+  r.Register("Negopy1", Negopy1Click);
   r.Register("Threshold1", Threshold1Click);
   r.Register("SizeofCluster1", SizeofCluster1Click);
   r.Register("MakeHierarchy2", MakeHierarchy2Click);

@@ -10,6 +10,7 @@
 #include "clustering/hierclust.h"
 #include "clustering/lines_by_partition.h"
 #include "clustering/relconstraint.h"
+#include "clustering/renumeration.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -63,6 +64,12 @@ bool InBlock(State& st, const std::string& title, Worker worker) {
 }  // namespace
 
 void RegisterClusteringMacroLines(MacroInterpreters& reg) {
+  // "P 3 RENUM 1 2 [50] (20)", "P 3 RENUMW ...": over all lines.
+  for (const bool weighted : {false, true})
+    reg.Add('P', weighted ? "RENUMW" : "RENUM", "N1 P i", [weighted](State& st, MacroLine& l) {
+      st.LineDirectionMode = ModeAll;
+      return InBlock(st, "R-Enumeration", [&] { return REnumerationPermutation(st, l.Int(2), weighted); });
+    });
   // "C 5 CRCTHRES 3 2 1.5000 (6)", "C 5 CRCNUM 3 2 (6)", "H 2 CRCHIER 3 2 9 (6)".
   reg.Add('C', "CRCTHRES", "C1 V sr", [](State& st, MacroLine& l) {
     return PartitionFromClusteringTreeByThreshold(st, l.Real(2));

@@ -90,6 +90,7 @@ TEST(ClusteringMenus, EachItemPublishesItsObjectsAndItsLogReplaysToTheSame) {
       {"Threshold1", {"2"}, "CRCTHRES", {}, 4, UndirectedTree},
       {"SizeofCluster1", {"3"}, "CRCNUM", {}, 4, UndirectedTree},
       {"MakeHierarchy2", {"6"}, "CRCHIER", {}, 4, UndirectedTree},
+      {"Negopy1", {"20", "Y"}, "RENUMW"},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.item);

@@ -300,6 +300,8 @@ inline constexpr std::string_view kLoggedKeywords[] = {
     "P PUT",
     "P RCM",
     "P RDP",
+    "P RENUM",
+    "P RENUMW",
     "P RNDP",
     "P RNDP2M",
     "P SERIAT1M",

@@ -313,6 +313,8 @@ const KeywordCase kCases[] = {
     {"N 9999 WRVXP \"{dir}/all.vxp\""},
     // Permutations.
     {"P 1 DP  (6)"},
+    {"P 3 RENUM 1 1 [50] (6)"},
+    {"P 3 RENUMW 1 1 [5] (6)"},
     {"P 2 DP1  (3)"},
     {"P 3 FUNCCOMPPERMPERM 1 1 (6)"},
     {"P 3 FUSEPERM 1 2 (9)"},
