@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -99,7 +100,12 @@ struct Merge {
 
   void Run(std::int32_t tail, std::int32_t head, std::int32_t w, bool both) {
     std::vector<std::int32_t> touched;
-    std::vector<std::int32_t> added;
+    // The lines of w so far by their other end and kind, so that a merge
+    // costs the lines of the two parts and no walk of w's growing ring.
+    std::unordered_map<std::uint64_t, std::int32_t> ofW;
+    auto key = [](std::int32_t x, bool edge, bool outOfW) {
+      return static_cast<std::uint64_t>(x) << 2 | (edge ? 0u : outOfW ? 1u : 2u);
+    };
     for (const std::int32_t node : {tail, head}) {
       const bool isTail = node == tail;
       std::vector<std::int32_t> ring;
@@ -113,21 +119,23 @@ struct Merge {
         if (!Inherited(r, node, isTail, both)) continue;
         const std::int32_t from = r.edge || r.from == node ? w : x, to = from == w ? x : w;
         if (method == kConstraintAvg) {
-          added.push_back(f.Add(from, to, r.edge, r.val, r.count));
+          f.Add(from, to, r.edge, r.val, r.count);
           continue;
         }
-        std::int32_t same = -1;
-        if (!isTail) same = f.Find(from, to, r.edge);
+        const std::uint64_t k = key(x, r.edge, from == w);
+        const auto same = ofW.find(k);
         std::int32_t line;
-        if (same >= 0) {
-          f.L(same).val = Combine(f.L(same).val, r.val);
-          line = same;
+        if (!isTail && same != ofW.end()) {
+          line = same->second;
+          f.L(line).val = Combine(f.L(line).val, r.val);
         } else {
           line = f.Add(from, to, r.edge, r.val, r.count);
+          ofW.emplace(k, line);
         }
         if (!r.edge) {
-          const std::int32_t opposite = f.Find(to, from, false);
-          if (opposite >= 0) f.L(opposite).val = f.L(line).val = Combine(f.L(opposite).val, f.L(line).val);
+          const auto opposite = ofW.find(key(x, false, from != w));
+          if (opposite != ofW.end())
+            f.L(opposite->second).val = f.L(line).val = Combine(f.L(opposite->second).val, f.L(line).val);
         }
       }
     }
