@@ -6,7 +6,8 @@
 // Weak; Operations > Expand Partition > Greedy Partition), Hierarchy >
 // Make Network, and Net > Hierarchical Decomposition > Clustering with
 // Relational Constraint > Run, Make Partition and Extract Subtree, and
-// Operations > Permutation* > R-Enumeration.
+// Operations > Permutation* > R-Enumeration, and Net > Transform >
+// Reduction > Hierarchy.
 #include "app/menu_clustering.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "clustering/hierarchy_network.h"
 #include "clustering/hierclust.h"
 #include "clustering/lines_by_partition.h"
+#include "clustering/reduction.h"
 #include "clustering/relconstraint.h"
 #include "clustering/renumeration.h"
 #include "core/selection.h"
@@ -280,9 +282,21 @@ void Negopy1Click(CommandContext& ctx) {
   run.EndCommand();
 }
 
+void Hierarchy3Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedVertexData()) return;
+  run.BeginCommand("Reducing - hierarchy");
+  if (ReduceToHierarchy(ctx.st)) {
+    run.PublishAdd(ObjectKind::Hierarchy);
+    run.PublishAdd(ObjectKind::Network);
+  }
+  run.EndCommand();
+}
+
 }  // namespace
 
 void RegisterClusteringCommands(CommandRegistry& r) {
+  r.Register("Hierarchy3", Hierarchy3Click);
   r.Register("Negopy1", Negopy1Click);
   r.Register("Threshold1", Threshold1Click);
   r.Register("SizeofCluster1", SizeofCluster1Click);

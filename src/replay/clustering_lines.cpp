@@ -9,6 +9,7 @@
 #include "clustering/hierarchy_network.h"
 #include "clustering/hierclust.h"
 #include "clustering/lines_by_partition.h"
+#include "clustering/reduction.h"
 #include "clustering/relconstraint.h"
 #include "clustering/renumeration.h"
 #include "core/dialogs.h"
@@ -64,6 +65,10 @@ bool InBlock(State& st, const std::string& title, Worker worker) {
 }  // namespace
 
 void RegisterClusteringMacroLines(MacroInterpreters& reg) {
+  // "N 2 RED 1 (5)"
+  reg.Add('N', "RED", "N1", [](State& st, MacroLine&) {
+    return InBlock(st, "Reducing - hierarchy", [&] { return ReduceToHierarchy(st); });
+  });
   // "P 3 RENUM 1 2 [50] (20)", "P 3 RENUMW ...": over all lines.
   for (const bool weighted : {false, true})
     reg.Add('P', weighted ? "RENUMW" : "RENUM", "N1 P i", [weighted](State& st, MacroLine& l) {

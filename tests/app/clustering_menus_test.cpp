@@ -91,6 +91,7 @@ TEST(ClusteringMenus, EachItemPublishesItsObjectsAndItsLogReplaysToTheSame) {
       {"SizeofCluster1", {"3"}, "CRCNUM", {}, 4, UndirectedTree},
       {"MakeHierarchy2", {"6"}, "CRCHIER", {}, 4, UndirectedTree},
       {"Negopy1", {"20", "Y"}, "RENUMW"},
+      {"Hierarchy3", {}, "RED", {}, 4, Undirected},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.item);

@@ -224,6 +224,7 @@ inline constexpr std::string_view kLoggedKeywords[] = {
     "N RDTIM",
     "N RDVXP",
     "N RECODEN",
+    "N RED",
     "N RELNUMTOLINVAL",
     "N REMARC",
     "N REMBETWCLU",

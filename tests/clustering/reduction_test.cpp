@@ -1,0 +1,77 @@
+#include "clustering/reduction.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "clustering_fixture.h"
+#include "objects/hierarchy.h"
+
+namespace vexal {
+namespace {
+
+class ReductionTest : public ClusteringTest {
+ protected:
+  // Node names in the order node, children, next siblings, with "(" and ")"
+  // around the children.
+  static std::string Shape(const vozel* node) {
+    std::string out = node->ime + "#" + std::to_string(node->num);
+    if (ChildLinkOk(node, node->naprej)) {
+      out += "(";
+      for (const vozel* c = node->naprej; c != nullptr; c = SiblingLinkOk(c, c->desno) ? c->desno : nullptr)
+        out += Shape(c) + (SiblingLinkOk(c, c->desno) ? " " : "");
+      out += ")";
+    }
+    return out;
+  }
+};
+
+TEST_F(ReductionTest, TreesArePeeledLevelByLevel) {
+  struct Case {
+    const char* what;
+    int n;
+    std::vector<std::pair<int, int>> edges;
+    const char* shape;
+    int reduced;
+  };
+  const Case cases[] = {
+      // Level 1 peels 1 and 3 (parent 2), level 2 peels 2.
+      {"path", 3, {{1, 2}, {2, 3}}, "Root#3(v2#3(v1#1 v3#1))", 0},
+      // Only the pendant 4 goes; the cycle stays, its vertex 3 a node of the root.
+      {"cycle with a pendant", 4, {{1, 2}, {2, 3}, {3, 1}, {3, 4}}, "Root#1(v3#1(v4#1))", 3},
+      // A loop is a cycle of its vertex: 2 stays; the isolated 3 goes.
+      {"loop", 3, {{1, 2}, {2, 2}}, "Root#2(v2#1(v1#1) v3#1)", 1},
+      {"isolated", 2, {}, "Root#2(v1#1 v2#1)", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    net1& g = Net(c.n);
+    for (auto [a, b] : c.edges) Edge(g, a, b);
+    ASSERT_TRUE(ReduceToHierarchy(st));
+    EXPECT_EQ(Shape(st.CurrentHierarchy->k), c.shape);
+    EXPECT_EQ(st.CurrentNetwork->dimen, c.reduced);
+    std::string problem;
+    EXPECT_TRUE(CheckHierarchyTree(*st.CurrentHierarchy, &problem)) << problem;
+    const std::string k = std::to_string(st.CurrentNetwork->oznaka_tabele);
+    EXPECT_EQ(Commands().back(), "N " + k + " RED " + std::to_string(g.oznaka_tabele) + " (" +
+                                     std::to_string(c.reduced) + ")");
+    EXPECT_EQ(st.CurrentHierarchy->vsebina, std::to_string(st.CurrentHierarchy->oznaka_tabele) + ". Tree in N" + k +
+                                                " (" + std::to_string(c.n) + ")");
+  }
+}
+
+// A long path is peeled from both ends, one level per step, without a walk
+// per member: the counts still add up.
+TEST_F(ReductionTest, LongPathCountsEveryVertexOnce) {
+  const int n = 20001;
+  net1& g = Net(n);
+  for (int v = 1; v < n; ++v) Edge(g, v, v + 1);
+  ASSERT_TRUE(ReduceToHierarchy(st));
+  EXPECT_EQ(st.CurrentHierarchy->k->num, n);
+  EXPECT_EQ(st.CurrentHierarchy->k->naprej->ime, "v10001");
+  EXPECT_EQ(st.CurrentNetwork->dimen, 0);
+}
+
+}  // namespace
+}  // namespace vexal
