@@ -7,7 +7,7 @@
 // Make Network, and Net > Hierarchical Decomposition > Clustering with
 // Relational Constraint > Run, Make Partition and Extract Subtree, and
 // Operations > Permutation* > R-Enumeration, and Net > Transform >
-// Reduction > Hierarchy.
+// Reduction > Hierarchy and Operations > Expand Reduction.
 #include "app/menu_clustering.h"
 
 #include <algorithm>
@@ -293,9 +293,21 @@ void Hierarchy3Click(CommandContext& ctx) {
   run.EndCommand();
 }
 
+void Reduction1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  const hier* h = ctx.st.CurrentHierarchy;
+  if (!run.NeedVertexData() || !run.Need(h != nullptr && h->dimen >= ctx.st.CurrentNetwork->dimen) ||
+      !run.Need(h->vsebina.find(':') == std::string::npos, "Hierarchy must be built, not read from file!", true))
+    return;
+  run.BeginCommand("Expanding Reduction");
+  if (ExpandReduction(ctx.st)) run.PublishAdd(ObjectKind::Network);
+  run.EndCommand();
+}
+
 }  // namespace
 
 void RegisterClusteringCommands(CommandRegistry& r) {
+  r.Register("Reduction1", Reduction1Click);
   r.Register("Hierarchy3", Hierarchy3Click);
   r.Register("Negopy1", Negopy1Click);
   r.Register("Threshold1", Threshold1Click);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dialogs.h"
 #include "core/intlists.h"
 #include "core/objects.h"
 #include "core/sessionlog.h"
@@ -114,6 +115,95 @@ bool ReduceToHierarchy(State& st) {
   h->vsebina = Num(h->oznaka_tabele) + ". Tree in N" + Num(reduced->oznaka_tabele) + " (" + Num(n) + ")";
   st.CurrentHierarchy = h;
   LogLine(st, "N " + Num(reduced->oznaka_tabele) + " RED " + Num(source) + " (" + Num(reduced->dimen) + ")");
+  return true;
+}
+
+bool ExpandReduction(State& st) {
+  net1* reduced = st.CurrentNetwork;
+  const hier* h = st.CurrentHierarchy;
+  if (reduced == nullptr || h == nullptr || !reduced->HasVertexData()) return false;
+  const int n = h->dimen, r = reduced->dimen;
+  // Positions first: all checked before anything is made.
+  std::vector<std::int32_t> position(U(r) + 1, 0);
+  std::vector<char> taken(U(n) + 1, 0);
+  for (int v = 1; v <= r; ++v) {
+    std::int32_t d = 0;
+    if (!ParseInteger(reduced->VertexDescription(v), d) || d < 1) d = v;
+    if (d > n || taken[U(d)] != 0) {
+      ShowWarning(st, "Vertex " + Num(v) + " (" + reduced->vd[U(v)].id + ") of N" + Num(reduced->oznaka_tabele) +
+                          (d > n ? " names position " + Num(d) + ", outside 1.." + Num(n)
+                                 : " names position " + Num(d) + ", taken by another vertex") + "!");
+      return false;
+    }
+    taken[U(d)] = 1;
+    position[U(v)] = d;
+  }
+  // The nodes below the root, depth first; each with its topmost ancestor.
+  struct Visit {
+    const vozel* node;
+    const vozel* top;
+  };
+  std::vector<Visit> order;
+  {
+    std::vector<Visit> stack;
+    if (ChildLinkOk(h->k, h->k->naprej)) stack.push_back({h->k->naprej, h->k->naprej});
+    while (!stack.empty()) {
+      const Visit x = stack.back();
+      stack.pop_back();
+      if (x.node->id < 1 || x.node->id > n) {
+        ShowWarning(st, "Node \"" + x.node->ime + "\" of H" + Num(h->oznaka_tabele) + " has the number " +
+                            Num(x.node->id) + ", outside 1.." + Num(n) + "!");
+        return false;
+      }
+      order.push_back(x);
+      const vozel* sibling = SiblingLinkOk(x.node, x.node->desno) ? x.node->desno : nullptr;
+      if (sibling != nullptr) stack.push_back({sibling, x.node->nazaj == h->k ? sibling : x.top});
+      if (ChildLinkOk(x.node, x.node->naprej)) stack.push_back({x.node->naprej, x.top});
+    }
+  }
+  net1* net = st.NewNetwork(n, 0);
+  CreateDefaultVertices(*net, " ");
+  std::vector<char> has(U(n) + 1, 0);
+  auto copyRecord = [&](int to, const net1& from, int v) {
+    datav& d = net->vd[U(to)];
+    const datav& s = from.vd[U(v)];
+    d.id = s.id;
+    d.x = s.x, d.y = s.y, d.z = s.z;
+    d.opis = net->NewDescriptionCell(from.VertexDescription(v));
+    d.koord = 0;
+    for (const double c : from.ExtraCoordinates(v)) net->AddExtraCoordinate(to, c);
+    has[U(to)] = 1;
+  };
+  for (int v = 1; v <= r; ++v) copyRecord(position[U(v)], *reduced, v);
+  ForEachLine(*reduced, [&](linesp x) {
+    const lines& l = reduced->L(x);
+    AddLine(*net, position[U(l.i())], position[U(l.j())], 1, 1, 1.0, true, {}, 0);
+  });
+  st.Randomize();
+  for (const Visit& x : order) {
+    const std::int32_t id = x.node->id;
+    datav& d = net->vd[U(id)];
+    if (x.node->nazaj == h->k) {
+      if (has[U(id)] != 0) continue;
+      d.id = x.node->ime;
+      d.x = st.random.Uniform(), d.y = st.random.Uniform(), d.z = 0.5;
+      has[U(id)] = 1;
+      continue;
+    }
+    AddLine(*net, x.node->nazaj->id, id, 1, 1, 1.0, true, {}, 0);
+    const datav& top = net->vd[U(x.top->id)];
+    d.id = x.node->ime;
+    d.x = top.x + (st.random.Uniform() - 0.5) / 30;
+    d.y = top.y + (st.random.Uniform() - 0.5) / 30;
+    d.z = 0.5;
+    d.opis = top.opis;
+    d.koord = 0;
+    has[U(id)] = 1;
+  }
+  net->vsebina = Num(net->oznaka_tabele) + ". Expand Reduction of N" + Num(reduced->oznaka_tabele) + " [" +
+                 Num(h->oznaka_tabele) + "] (" + Num(n) + ")";
+  LogLine(st, "N " + Num(net->oznaka_tabele) + " INVRED " + Num(reduced->oznaka_tabele) + " " +
+                  Num(h->oznaka_tabele) + "  (" + Num(n) + ")");
   return true;
 }
 

@@ -13,4 +13,12 @@ class State;
 // network with vertex records.
 bool ReduceToHierarchy(State& st);
 
+// Operations > Expand Reduction (INVRED): the network rebuilt from the
+// current (reduced) network, whose vertices sit at the positions their
+// descriptions name (or their own numbers), and the current hierarchy,
+// whose nodes become the vertices and edges of the trees. False, after a
+// message naming the vertex or node, when a position lies outside the
+// hierarchy's dimension or is taken twice; nothing is made then.
+bool ExpandReduction(State& st);
+
 }  // namespace vexal

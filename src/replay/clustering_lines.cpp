@@ -65,6 +65,10 @@ bool InBlock(State& st, const std::string& title, Worker worker) {
 }  // namespace
 
 void RegisterClusteringMacroLines(MacroInterpreters& reg) {
+  // "N 3 INVRED 2 1  (9)": the reduced network and its tree.
+  reg.Add('N', "INVRED", "N1 H", [](State& st, MacroLine&) {
+    return InBlock(st, "Expanding Reduction", [&] { return ExpandReduction(st); });
+  });
   // "N 2 RED 1 (5)"
   reg.Add('N', "RED", "N1", [](State& st, MacroLine&) {
     return InBlock(st, "Reducing - hierarchy", [&] { return ReduceToHierarchy(st); });

@@ -32,6 +32,10 @@ void Members(Session& s) {
 // the heights current.
 void UndirectedTree(Session& s);
 
+// Undirected (a cycle: nothing to peel), reduced: the reduced network and its
+// tree current.
+void Reduced(Session& s);
+
 struct MenuCase {
   const char* item;
   std::vector<std::string> answers;  // "file" answers the save dialog
@@ -55,6 +59,13 @@ void UndirectedTree(Session& s) {
   MainWindowModel model(s.st);
   model.RunMenuItem("Run4");
   s.st.CurrentVector = s.st.Vectors[s.st.Vectors.size() - 2].get();
+  RefreshObjectCombos(s.st);
+}
+
+void Reduced(Session& s) {
+  Undirected(s);
+  MainWindowModel model(s.st);
+  model.RunMenuItem("Hierarchy3");
   RefreshObjectCombos(s.st);
 }
 
@@ -92,6 +103,7 @@ TEST(ClusteringMenus, EachItemPublishesItsObjectsAndItsLogReplaysToTheSame) {
       {"MakeHierarchy2", {"6"}, "CRCHIER", {}, 4, UndirectedTree},
       {"Negopy1", {"20", "Y"}, "RENUMW"},
       {"Hierarchy3", {}, "RED", {}, 4, Undirected},
+      {"Reduction1", {}, "INVRED", {}, 4, Reduced},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.item);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,50 @@ TEST_F(ReductionTest, LongPathCountsEveryVertexOnce) {
   EXPECT_EQ(st.CurrentHierarchy->k->num, n);
   EXPECT_EQ(st.CurrentHierarchy->k->naprej->ime, "v10001");
   EXPECT_EQ(st.CurrentNetwork->dimen, 0);
+}
+
+// Expanding the reduction gives the network back: the same edges between
+// the same labels, the peeled vertices placed near their tree's root.
+TEST_F(ReductionTest, ExpandingTheReductionGivesTheNetworkBack) {
+  net1& g = Net(7);
+  const std::vector<std::pair<int, int>> edges = {{1, 2}, {2, 3}, {3, 1}, {3, 4}, {4, 5}, {4, 6}};
+  for (auto [a, b] : edges) Edge(g, a, b);
+  ASSERT_TRUE(ReduceToHierarchy(st));
+  ASSERT_EQ(st.CurrentNetwork->dimen, 3);
+  ASSERT_TRUE(ExpandReduction(st));
+  const net1& r = *st.CurrentNetwork;
+  ASSERT_EQ(r.dimen, 7);
+  std::set<std::pair<std::string, std::string>> want, got;
+  for (auto [a, b] : edges) want.insert(std::minmax(g.vd[a].id, g.vd[b].id));
+  ForEachLine(r, [&](linesp x) { got.insert(std::minmax(r.vd[r.L(x).i()].id, r.vd[r.L(x).j()].id)); });
+  EXPECT_EQ(got, want);
+  EXPECT_NEAR(r.vd[5].x, r.vd[4].x, 1.0 / 60 + 1e-12);
+  EXPECT_NE(Commands().back().find(" INVRED "), std::string::npos);
+}
+
+// A reduced network whose descriptions name positions outside the tree's
+// dimension or the same position twice is refused, naming the vertex.
+TEST_F(ReductionTest, ExpandRefusesBadPositions) {
+  const struct {
+    const char* first;
+    const char* second;
+    const char* message;
+  } cases[] = {
+      {"  9", "  2", "Vertex 1 (v1) of N1 names position 9, outside 1..3!"},
+      {"  2", "  2", "Vertex 2 (v2) of N1 names position 2, taken by another vertex!"},
+  };
+  for (const auto& c : cases) {
+    st.Networks.clear(), st.Hierarchies.clear();
+    st.NetworkCounter = st.HierarchyCounter = 1;
+    net1& g = Net(2);
+    Edge(g, 1, 2);
+    g.vd[1].opis = g.NewDescriptionCell(c.first);
+    g.vd[2].opis = g.NewDescriptionCell(c.second);
+    NewHierarchy(st)->dimen = 3;
+    EXPECT_FALSE(ExpandReduction(st));
+    EXPECT_EQ(p.messages.back().text, c.message);
+    EXPECT_EQ(st.Networks.size(), 1u);
+  }
 }
 
 }  // namespace

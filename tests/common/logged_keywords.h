@@ -194,6 +194,7 @@ inline constexpr std::string_view kLoggedKeywords[] = {
     "N INFOMULNET",
     "N INFONET",
     "N INTERSECT",
+    "N INVRED",
     "N LINVALTORELNUM",
     "N LNLINVAL",
     "N MAFL1N",

@@ -219,6 +219,7 @@ const KeywordCase kCases[] = {
     {"N 3 REMBTW2CLUE 1 1 [2,1,1] (6)"},
     {"N 3 REMLINCLU 1 1 [1-2,5] 1 (6)"},
     {"N 3 RED 1 (3)"},
+    {"N 4 INVRED 3 2  (6)", {}, "N 3 RED 1 (3)"},
     {"N 4 2MODE1MODE 3 (2)", {}, "N 3 RDN \"{dir}/tm.net\" (4)"},
     {"N 4 2MODE1MODESIMPLE 3 1 (4)", {}, "N 3 RDN \"{dir}/tm.net\" (4)"},
     {"N 3 ABSLINVAL 1 1 (6)"},
