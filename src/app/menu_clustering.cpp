@@ -7,7 +7,8 @@
 // Make Network, and Net > Hierarchical Decomposition > Clustering with
 // Relational Constraint > Run, Make Partition and Extract Subtree, and
 // Operations > Permutation* > R-Enumeration, and Net > Transform >
-// Reduction > Hierarchy and Operations > Expand Reduction.
+// Reduction > Hierarchy, Operations > Expand Reduction and Operations >
+// Petri > Complete.
 #include "app/menu_clustering.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "clustering/hierarchy_network.h"
 #include "clustering/hierclust.h"
 #include "clustering/lines_by_partition.h"
+#include "clustering/petri.h"
 #include "clustering/reduction.h"
 #include "clustering/relconstraint.h"
 #include "clustering/renumeration.h"
@@ -304,9 +306,20 @@ void Reduction1Click(CommandContext& ctx) {
   run.EndCommand();
 }
 
+void Complete1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.Need(ctx.st.CurrentNetwork != nullptr && ctx.st.CurrentPartition != nullptr,
+                "Network and appropriate partition (marking of places) needed!"))
+    return;
+  std::int32_t depth = 0;
+  if (!run.AskInteger("Maximum depth", "Input maximum depth (0-no limit)", depth)) return;
+  if (ExecutePetriNetComplete(ctx.st, depth)) run.PublishAdd(ObjectKind::Hierarchy);
+}
+
 }  // namespace
 
 void RegisterClusteringCommands(CommandRegistry& r) {
+  r.Register("Complete1", Complete1Click);
   r.Register("Reduction1", Reduction1Click);
   r.Register("Hierarchy3", Hierarchy3Click);
   r.Register("Negopy1", Negopy1Click);

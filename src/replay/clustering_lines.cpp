@@ -9,6 +9,7 @@
 #include "clustering/hierarchy_network.h"
 #include "clustering/hierclust.h"
 #include "clustering/lines_by_partition.h"
+#include "clustering/petri.h"
 #include "clustering/reduction.h"
 #include "clustering/relconstraint.h"
 #include "clustering/renumeration.h"
@@ -65,6 +66,16 @@ bool InBlock(State& st, const std::string& title, Worker worker) {
 }  // namespace
 
 void RegisterClusteringMacroLines(MacroInterpreters& reg) {
+  // "H 2 PETRIH 1 3 [0] (7)": under Macro > Play the depth is offered for change.
+  reg.Add('H', "PETRIH", "N1 C1 i", [](State& st, MacroLine& l) {
+    std::int32_t depth = l.Int(2);
+    if ((st.PlayingMacroFile && !InputInteger(st, "Maximum depth", "Input maximum depth (0-no limit)", depth)) ||
+        !ExecutePetriNetComplete(st, depth)) {
+      ShowWarning(st, "Network and appropriate partition (marking of places) needed!");
+      return false;
+    }
+    return true;
+  });
   // "N 3 INVRED 2 1  (9)": the reduced network and its tree.
   reg.Add('N', "INVRED", "N1 H", [](State& st, MacroLine&) {
     return InBlock(st, "Expanding Reduction", [&] { return ExpandReduction(st); });

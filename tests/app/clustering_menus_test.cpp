@@ -104,6 +104,13 @@ TEST(ClusteringMenus, EachItemPublishesItsObjectsAndItsLogReplaysToTheSame) {
       {"Negopy1", {"20", "Y"}, "RENUMW"},
       {"Hierarchy3", {}, "RED", {}, 4, Undirected},
       {"Reduction1", {}, "INVRED", {}, 4, Reduced},
+      {"Complete1", {"2"}, "PETRIH", {}, 4, [](Session& s) {
+         net1* g = s.st.NewEmptyNetwork(8, 0);
+         g->vsebina = "2. petri (8)";
+         AddLine(*g, 1, 7, 1, 1, 1.0, false, {}, 0);
+         AddLine(*g, 7, 2, 1, 1, 1.0, false, {}, 0);
+         RefreshObjectCombos(s.st);
+       }},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.item);

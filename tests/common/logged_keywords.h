@@ -140,6 +140,7 @@ inline constexpr std::string_view kLoggedKeywords[] = {
     "H MHIE",
     "H MHIEDN",
     "H MHIEUP",
+    "H PETRIH",
     "H RDH",
     "H WH",
     "N 1MODE2MODE",
