@@ -12,6 +12,7 @@
 #include "common/test_folder.h"
 #include "core/state.h"
 #include "core/intlists.h"
+#include "core/objects.h"
 #include "core/store.h"
 #include "objects/clusters.h"
 #include "objects/vectors.h"
@@ -54,6 +55,18 @@ class ClusteringTest : public test::FolderTest {
       if ((t == a && h == b) || (r.edge() && t == b && h == a)) found = r.val;
     });
     return found;
+  }
+  // A tree as text: node names (with "#<count>" when asked), each node's
+  // children in parentheses after it.
+  static std::string Shape(const vozel* node, bool counts = false) {
+    std::string out = node->ime + (counts ? "#" + std::to_string(node->num) : "");
+    if (ChildLinkOk(node, node->naprej)) {
+      out += "(";
+      for (const vozel* c = node->naprej; c != nullptr; c = SiblingLinkOk(c, c->desno) ? c->desno : nullptr)
+        out += Shape(c, counts) + (SiblingLinkOk(c, c->desno) ? " " : "");
+      out += ")";
+    }
+    return out;
   }
   bool ReportHas(const std::string& text) const {
     for (const auto& l : st.report.Lines())

@@ -21,16 +21,6 @@ class PetriTest : public ClusteringTest {
     std::copy(marking.begin(), marking.end(), c->p.begin() + 1);
     return g;
   }
-  static std::string Shape(const vozel* node) {
-    std::string out = node->ime;
-    if (ChildLinkOk(node, node->naprej)) {
-      out += "(";
-      for (const vozel* c = node->naprej; c != nullptr; c = SiblingLinkOk(c, c->desno) ? c->desno : nullptr)
-        out += Shape(c) + (SiblingLinkOk(c, c->desno) ? " " : "");
-      out += ")";
-    }
-    return out;
-  }
 };
 
 TEST_F(PetriTest, FiringSequencesAsATree) {

@@ -13,21 +13,7 @@
 namespace vexal {
 namespace {
 
-class ReductionTest : public ClusteringTest {
- protected:
-  // Node names in the order node, children, next siblings, with "(" and ")"
-  // around the children.
-  static std::string Shape(const vozel* node) {
-    std::string out = node->ime + "#" + std::to_string(node->num);
-    if (ChildLinkOk(node, node->naprej)) {
-      out += "(";
-      for (const vozel* c = node->naprej; c != nullptr; c = SiblingLinkOk(c, c->desno) ? c->desno : nullptr)
-        out += Shape(c) + (SiblingLinkOk(c, c->desno) ? " " : "");
-      out += ")";
-    }
-    return out;
-  }
-};
+using ReductionTest = ClusteringTest;
 
 TEST_F(ReductionTest, TreesArePeeledLevelByLevel) {
   struct Case {
@@ -51,7 +37,7 @@ TEST_F(ReductionTest, TreesArePeeledLevelByLevel) {
     net1& g = Net(c.n);
     for (auto [a, b] : c.edges) Edge(g, a, b);
     ASSERT_TRUE(ReduceToHierarchy(st));
-    EXPECT_EQ(Shape(st.CurrentHierarchy->k), c.shape);
+    EXPECT_EQ(Shape(st.CurrentHierarchy->k, true), c.shape);
     EXPECT_EQ(st.CurrentNetwork->dimen, c.reduced);
     std::string problem;
     EXPECT_TRUE(CheckHierarchyTree(*st.CurrentHierarchy, &problem)) << problem;
