@@ -14,6 +14,7 @@
 #include "app/menu_analysis.h"
 #include "app/menu_blockmodel.h"
 #include "app/menu_cohesion_b.h"
+#include "app/menu_clustering.h"
 #include "app/menu_file.h"
 #include "app/menu_tools.h"
 #include "app/menu_macro.h"
@@ -173,6 +174,7 @@ void RegisterMenuCommands(CommandRegistry& r) {
   RegisterCoresCohesionCommands(r);
   RegisterCohesionACommands(r);
   RegisterRandomCommands(r);
+  RegisterClusteringCommands(r);
   // Options menu.
   r.Register("ReadOptions1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::ReadSave); });
   r.Register("Blockmodel1",

@@ -23,6 +23,7 @@ void RegisterBalanceMacroLines(MacroInterpreters& reg);   // balance_lines.cpp
 void RegisterCohesionAMacroLines(MacroInterpreters& reg); // cohesion_a_lines.cpp
 void RegisterReductionMacroLines(MacroInterpreters& reg); // reduction_lines.cpp
 void RegisterRandomMacroLines(MacroInterpreters& reg);    // random_lines.cpp
+void RegisterClusteringMacroLines(MacroInterpreters& reg); // clustering_lines.cpp
 
 void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterObjectMacroLines(reg);
@@ -42,6 +43,7 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterCohesionAMacroLines(reg);
   RegisterReductionMacroLines(reg);
   RegisterRandomMacroLines(reg);
+  RegisterClusteringMacroLines(reg);
 }
 
 }  // namespace vexal

@@ -23,6 +23,8 @@
 #include "objects/partitions.h"
 #include "objects/vectors.h"
 #include "platform/scripted.h"
+#include "replay/interpreter.h"
+#include "replay/runner.h"
 
 namespace vexal::objmenu {
 
@@ -196,6 +198,38 @@ inline std::vector<std::string> RunItemAndItsLines(Session& s, const std::string
   std::vector<std::string> lines = s.NewCommandLines();
   lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(logBefore));
   return lines;
+}
+
+// The objects of a session and the lines of its networks.
+inline std::string Everything(const State& st) {
+  std::ostringstream out;
+  out.precision(17);
+  for (ObjectKind k : kKinds) out << Contents(st, k);
+  for (const auto& n : st.Networks) {
+    out << n->vsebina << " [" << n->dimen << "," << n->dimen2 << "]:";
+    ForEachLine(*n, [&](linesp x) {
+      const lines& l = n->L(x);
+      int t, h;
+      LineTailHead(l, t, h);
+      out << " " << (l.edge() ? "E" : "A") << t << "-" << h << "=" << l.val << "/" << l.nnum;
+    });
+    if (n->HasVertexData())
+      for (int v = 1; v <= n->dimen; ++v) out << " (" << n->vd[v].x << "," << n->vd[v].y << ")";
+    out << "\n";
+  }
+  return out.str();
+}
+
+// Runs the command lines in the session as a replay does and gives the
+// command lines the replay logged.
+inline std::vector<std::string> ReplayedLines(Session& replay, const MacroInterpreters& rows,
+                                              const std::vector<std::string>& lines) {
+  const std::size_t start = replay.NewCommandLines().size();
+  MacroRun run(replay.st, rows);
+  for (const std::string& line : lines) EXPECT_TRUE(RunCommandLine(run, line)) << line;
+  std::vector<std::string> relogged = replay.NewCommandLines();
+  relogged.erase(relogged.begin(), relogged.begin() + static_cast<std::ptrdiff_t>(start));
+  return relogged;
 }
 
 }  // namespace vexal::objmenu

@@ -21,26 +21,6 @@
 namespace vexal::objmenu {
 namespace {
 
-// The objects of a session and the lines of its networks.
-std::string Everything(const State& st) {
-  std::ostringstream out;
-  out.precision(17);
-  for (ObjectKind k : kKinds) out << Contents(st, k);
-  for (const auto& n : st.Networks) {
-    out << n->vsebina << " [" << n->dimen << "," << n->dimen2 << "]:";
-    ForEachLine(*n, [&](linesp x) {
-      const lines& l = n->L(x);
-      int t, h;
-      LineTailHead(l, t, h);
-      out << " " << (l.edge() ? "E" : "A") << t << "-" << h << "=" << l.val << "/" << l.nnum;
-    });
-    if (n->HasVertexData())
-      for (int v = 1; v <= n->dimen; ++v) out << " (" << n->vd[v].x << "," << n->vd[v].y << ")";
-    out << "\n";
-  }
-  return out.str();
-}
-
 // N2: a small acyclic network, current; its vertices have coordinates.
 void Dag(Session& s) {
   net1* g = s.st.NewEmptyNetwork(6, 0);

@@ -1,0 +1,112 @@
+// Clustering benchmarks: the hierarchical clustering merge loop (Ward and
+// Average on 5,000 vertices with tie-free dissimilarities, Average on 0/1
+// dissimilarities) against scipy.cluster.hierarchy.linkage, and the
+// clustering with relational constraint (Min, undirected) against igraph's
+// minimum spanning tree. Prints RATIO lines. The size is the first argument.
+#include <igraph.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench_common.h"
+#include "clustering/hierclust.h"
+#include "clustering/relconstraint.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "platform/scripted.h"
+
+using namespace vexal;
+
+namespace {
+
+std::vector<double> Store(int n, bool ties) {
+  std::vector<double> d(static_cast<std::size_t>(n) * (n + 1) / 2, 0.0);
+  std::mt19937_64 rng(20261212);
+  std::uniform_real_distribution<double> real(1, 100);
+  std::bernoulli_distribution coin(0.5);
+  for (int i = 1; i <= n; ++i)
+    for (int j = i + 1; j <= n; ++j) d[TriangularIndex(i, j, n) - 1] = ties ? coin(rng) : real(rng);
+  return d;
+}
+
+double LinkageSeconds(int n, bool ties, const char* method) {
+  const std::string values = ties ? "rng.integers(0, 2, size=m).astype(float)" : "rng.uniform(1, 100, size=m)";
+  return bench::PythonPeerSeconds(std::filesystem::current_path(), "linkage_peer",
+                                  "import time, numpy as np\n"
+                                  "from scipy.cluster.hierarchy import linkage\n"
+                                  "n = " + std::to_string(n) + "\nm = n * (n - 1) // 2\n"
+                                  "rng = np.random.default_rng(1)\nd = " + values + "\n"
+                                  "t0 = time.perf_counter()\nlinkage(d, method='" + method + "')\n"
+                                  "print('%.6f' % (time.perf_counter() - t0))\n");
+}
+
+void Hierarchical(const char* name, int n, bool ties, int method, const char* peer) {
+  const std::vector<double> d = Store(n, ties);
+  const double vexal = bench::Best(1, [&] {
+    std::vector<double> work = d;
+    AgglomerateClusters(work, n, method, {});
+  });
+  bench::Ratio(name, vexal, "scipy-linkage", LinkageSeconds(n, ties, peer));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? std::atoi(argv[1]) : 5000;
+  Hierarchical("hclust_ward", n, false, kWardSquaredMethod, "ward");
+  Hierarchical("hclust_average", n, false, kAverageMethod, "average");
+  Hierarchical("hclust_ties", n, true, kAverageMethod, "average");
+
+  // Clustering with relational constraint against igraph's minimum spanning tree.
+  // 20,000 vertices by default: the merges still copy the lines of the larger
+  // part, so a million vertices would not finish here.
+  const int vertices = argc > 2 ? std::atoi(argv[2]) : 20000;
+  const long edges = 5L * vertices;
+  bench::RandomArcs lines(vertices, edges);
+  ScriptedPlatform platform;
+  State st(platform);
+  st.WorkingDirectory = std::filesystem::current_path().string();
+  CreateSessionLogFile(st, st.WorkingDirectory);
+  net1* g = st.NewEmptyNetwork(vertices, 0);
+  std::vector<char> seen;
+  igraph_vector_int_t ends;
+  igraph_vector_t weights;
+  igraph_vector_int_init(&ends, 0);
+  igraph_vector_init(&weights, 0);
+  {
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> value(1, 1000);
+    for (long e = 0; e < edges; ++e) {
+      const int a = lines.from[e], b = lines.to[e];
+      if (a == b || FindLine(*g, a, b, true, true) != NilLine) continue;
+      const double x = value(rng);
+      AddLine(*g, a, b, 1, 1, x, true, {}, 0);
+      igraph_vector_int_push_back(&ends, a - 1);
+      igraph_vector_int_push_back(&ends, b - 1);
+      igraph_vector_push_back(&weights, x);
+    }
+  }
+  const double vexal = bench::Best(1, [&] {
+    st.CurrentNetwork = g;
+    RelationalConstraintClustering(st, kConstraintMin, kTolerant);
+  });
+  igraph_t graph;
+  igraph_create(&graph, &ends, vertices, IGRAPH_UNDIRECTED);
+  const double peer = bench::Best(3, [&] {
+    igraph_vector_int_t tree;
+    igraph_vector_int_init(&tree, 0);
+    igraph_minimum_spanning_tree(&graph, &tree, &weights);
+    igraph_vector_int_destroy(&tree);
+  });
+  bench::Ratio("relconstraint_min", vexal, "igraph-mst", peer);
+  igraph_destroy(&graph);
+  igraph_vector_int_destroy(&ends);
+  igraph_vector_destroy(&weights);
+  return 0;
+}

@@ -1,0 +1,306 @@
+#include "clustering/derived_partitions.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "analysis/components.h"
+#include "core/bracket.h"
+#include "core/objects.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "objects/partitions.h"
+
+namespace vexal {
+
+namespace {
+
+std::string Num(std::int64_t x) { return std::to_string(x); }
+std::size_t U(std::int64_t x) { return static_cast<std::size_t>(x); }
+
+bool EqualSize(const State& st) {
+  return st.CurrentNetwork != nullptr && st.CurrentPartition != nullptr &&
+         st.CurrentPartition->dimen == st.CurrentNetwork->dimen;
+}
+
+// The new current partition of n vertices titled "<c>. <text> (<n><tail>)"
+// and its log line "C <c> <keyword> <operands> (<n>)".
+void Publish(State& st, clu1* c, const std::string& text, const std::string& keyword,
+             const std::string& operands, const std::string& tail = {}) {
+  c->vsebina = Num(c->oznaka_tabele) + ". " + text + " (" + Num(c->dimen) + tail + ")";
+  LogLine(st, "C " + Num(c->oznaka_tabele) + " " + keyword + " " + operands + " (" + Num(c->dimen) + ")");
+}
+
+// Tarjan's search over the vertices that `qualifies` accepts, started from
+// `starts` in their order; each component gets the next counter value in the
+// order the search completes it. Iterative: a path of a million vertices is
+// a valid input.
+template <class Qualifies>
+void NumberComponents(const net1& net, int mode, const std::vector<std::int32_t>& starts,
+                      Qualifies qualifies, std::vector<std::int32_t>& out,
+                      std::vector<std::int32_t>& index, std::vector<std::int32_t>& low,
+                      std::vector<char>& onStack, std::int32_t& visits, std::int32_t& counter) {
+  std::vector<std::int32_t> stack;
+  struct Frame {
+    std::int32_t v;
+    linesp line;
+  };
+  std::vector<Frame> frames;
+  auto enter = [&](std::int32_t v) {
+    index[U(v)] = low[U(v)] = ++visits;
+    stack.push_back(v);
+    onStack[U(v)] = 1;
+    frames.push_back({v, FirstLineAtVertex(net, net.vl[U(v)], v, mode)});
+  };
+  for (const std::int32_t s : starts) {
+    if (index[U(s)] != 0) continue;
+    enter(s);
+    while (!frames.empty()) {
+      Frame& f = frames.back();
+      const std::int32_t v = f.v;
+      if (f.line != NilLine) {
+        const linesp x = f.line;
+        f.line = NextLineAtVertex(net, net.vl[U(v)], x, v, mode);
+        const std::int32_t w = OtherEnd(net.L(x), v);
+        if (!qualifies(w)) continue;
+        if (index[U(w)] == 0) enter(w);
+        else if (onStack[U(w)] != 0 && index[U(w)] < low[U(v)]) low[U(v)] = index[U(w)];
+        continue;
+      }
+      if (low[U(v)] == index[U(v)]) {
+        std::int32_t w;
+        do {
+          w = stack.back();
+          stack.pop_back();
+          onStack[U(w)] = 0;
+          out[U(w)] = counter;
+        } while (w != v);
+        ++counter;
+      }
+      frames.pop_back();
+      if (!frames.empty()) {
+        const std::int32_t parent = frames.back().v;
+        low[U(parent)] = std::min(low[U(parent)], low[U(v)]);
+      }
+    }
+  }
+}
+
+// Breadth-first along the lines of the mode from the vertices in `queue`
+// (kept in order); `step(w)` is called for each neighbour and says whether
+// the search goes on through it.
+template <class Step>
+void Spread(const net1& net, int mode, std::vector<std::int32_t> queue, Step step) {
+  for (std::size_t h = 0; h < queue.size(); ++h) {
+    const std::int32_t v = queue[h];
+    ForEachLineAtVertex(net, v, mode, [&](linesp x) {
+      const std::int32_t w = OtherEnd(net.L(x), v);
+      if (step(w)) queue.push_back(w);
+    });
+  }
+}
+
+bool PartitionByKey(State& st, bool labels) {
+  const net1* net = st.CurrentNetwork;
+  if (net == nullptr || !net->HasVertexData()) return false;
+  const int n = net->dimen;
+  BeginCommand(st, labels ? "Partition according to Vertex Labels" : "Partition according to Vertex Shapes");
+  auto key = [&](std::int32_t v) -> const std::string& {
+    return labels ? net->vd[U(v)].id : net->VertexDescription(v);
+  };
+  std::vector<std::int32_t> order(U(n));
+  std::iota(order.begin(), order.end(), 1);
+  std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) { return key(a) < key(b); });
+  clu1* c = NewPartition(st, n, true);
+  std::int32_t cls = 0;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (k == 0 || key(order[k]) != key(order[k - 1])) ++cls;
+    c->p[U(order[k])] = cls;
+  }
+  const std::string net0 = Num(net->oznaka_tabele);
+  Publish(st, c, (labels ? "Name partition of N" : "Shapes partition of N") + net0,
+          labels ? "NAMEC" : "SHAPEC", net0);
+  EndCommand(st);
+  return true;
+}
+
+}  // namespace
+
+bool RefinePartition(State& st) {
+  if (!EqualSize(st)) return false;
+  const net1& net = *st.CurrentNetwork;
+  const clu1& q = *st.CurrentPartition;
+  const int n = net.dimen;
+  const int mode = st.LineDirectionMode;
+  // Only the class values present are visited, in increasing order: a class
+  // 999999998 costs no more than a class 2.
+  std::vector<std::int32_t> order(U(n));
+  std::iota(order.begin(), order.end(), 1);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::int32_t a, std::int32_t b) { return q.p[U(a)] < q.p[U(b)]; });
+  clu1* r = NewPartition(st, n, true);
+  std::vector<std::int32_t> index(U(n) + 1, 0), low(U(n) + 1, 0);
+  std::vector<char> onStack(U(n) + 1, 0);
+  std::int32_t visits = 0, counter = 1;
+  for (std::size_t from = 0; from < order.size();) {
+    std::size_t to = from;
+    const std::int32_t cls = q.p[U(order[from])];
+    while (to < order.size() && q.p[U(order[to])] == cls) ++to;
+    const std::vector<std::int32_t> group(order.begin() + static_cast<std::ptrdiff_t>(from),
+                                          order.begin() + static_cast<std::ptrdiff_t>(to));
+    NumberComponents(net, mode, group, [&](std::int32_t w) { return q.p[U(w)] == cls; }, r->p,
+                     index, low, onStack, visits, counter);
+    from = to;
+  }
+  const std::string kind = mode == ModeOutput ? "Strong " : "Weak ";
+  Publish(st, r, kind + " refinement of C" + Num(q.oznaka_tabele) + " according to N" + Num(net.oznaka_tabele),
+          "REFINE", Num(q.oznaka_tabele) + " " + Num(net.oznaka_tabele) + " [" + Num(mode) + "]",
+          ", comp=" + Num(counter - 1));
+  return true;
+}
+
+bool ExpandPartitionGreedy(State& st, int depth) {
+  if (!EqualSize(st)) return false;
+  const net1& net = *st.CurrentNetwork;
+  const clu1& q = *st.CurrentPartition;
+  const int n = net.dimen;
+  const int mode = st.LineDirectionMode;
+  // Classes as sets that merge: a vertex holds a set (0: none), a merge
+  // links one set under another, so that no step relabels whole classes.
+  std::vector<std::int32_t> set(U(n) + 1, 0), parent(1, 0), value(1, 0);
+  {
+    std::vector<std::int32_t> sorted(q.p.begin() + 1, q.p.begin() + 1 + n);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (const std::int32_t x : sorted)
+      if (x != 0) {
+        parent.push_back(static_cast<std::int32_t>(parent.size()));
+        value.push_back(x);
+      }
+    for (int v = 1; v <= n; ++v)
+      if (q.p[U(v)] != 0)
+        set[U(v)] = static_cast<std::int32_t>(std::lower_bound(value.begin() + 1, value.end(), q.p[U(v)]) -
+                                              value.begin());
+  }
+  auto find = [&](std::int32_t s) {
+    std::int32_t root = s;
+    while (parent[U(root)] != root) root = parent[U(root)];
+    while (parent[U(s)] != root) {
+      const std::int32_t next = parent[U(s)];
+      parent[U(s)] = root;
+      s = next;
+    }
+    return root;
+  };
+  std::vector<std::int32_t> active;
+  for (int step = 0; step < depth; ++step) {
+    active.clear();
+    for (int v = 1; v <= n; ++v)
+      if (set[U(v)] != 0) active.push_back(v);
+    for (const std::int32_t i : active)
+      ForEachLineAtVertex(net, i, mode, [&](linesp x) {
+        const std::int32_t j = OtherEnd(net.L(x), i);
+        const std::int32_t si = find(set[U(i)]);
+        if (set[U(j)] == 0) {
+          set[U(j)] = si;
+          return;
+        }
+        const std::int32_t sj = find(set[U(j)]);
+        if (sj != si) parent[U(si)] = sj;  // i's class takes j's number
+      });
+  }
+  clu1* r = NewPartition(st, n, true);
+  for (int v = 1; v <= n; ++v) r->p[U(v)] = set[U(v)] == 0 ? 0 : value[U(find(set[U(v)]))];
+  static const char* const kModes[] = {"Input ", "Output ", "All "};
+  const std::string net0 = Num(net.oznaka_tabele), c0 = Num(q.oznaka_tabele);
+  Publish(st, r, std::string(kModes[mode >= 0 && mode <= 2 ? mode : 2]) + " Greedy partition of N" + net0 +
+                     " according to C" + c0 + " [" + Num(depth) + "]",
+          "GREEDY", net0 + " " + c0 + " [" + Num(mode) + "," + Num(depth) + "]");
+  return true;
+}
+
+bool BowTiePartition(State& st) {
+  const net1* net = st.CurrentNetwork;
+  if (net == nullptr) return false;
+  const int n = net->dimen;
+  ReportLine(st, "");
+  ReportLine(st, "Coding of classes in parititon");
+  ReportLine(st, std::string(48, '-'));
+  for (const char* line : {" 1 - LSSC: Largest Strongly Connected Component", " 2 - IN", " 3 - OUT",
+                           " 4 - TUBES", " 5 - TENDRILS", " 0 - OTHERS"})
+    ReportLine(st, line);
+  ReportLine(st, std::string(49, '-'));
+  std::vector<std::int32_t> strong, weak;
+  int largest = 0;
+  const int count = FindComponents(st, strong, 1, 1, false, largest);
+  std::vector<std::int32_t> size(U(count) + 1, 0);
+  for (int v = 1; v <= n; ++v) ++size[U(strong[U(v)])];
+  std::int32_t biggest = 0;
+  for (int k = 1; k <= count; ++k)
+    if (biggest == 0 || size[U(k)] > size[U(biggest)]) biggest = k;
+  clu1* c = NewPartition(st, n, true);
+  std::vector<std::int32_t>& p = c->p;
+  std::vector<std::int32_t> core;
+  for (int v = 1; v <= n; ++v)
+    if (biggest != 0 && strong[U(v)] == biggest) {
+      p[U(v)] = 1;
+      core.push_back(v);
+    }
+  auto claim = [&](std::int32_t value) {
+    return [&p, value](std::int32_t w) {
+      if (p[U(w)] != 0) return false;
+      p[U(w)] = value;
+      return true;
+    };
+  };
+  Spread(*net, ModeInput, core, claim(2));
+  Spread(*net, ModeOutput, core, claim(3));
+  // TUBES lie on paths from IN to OUT outside the core; the rest reached
+  // from OUT backwards are TENDRILS.
+  std::vector<std::int32_t> in, out;
+  for (int v = 1; v <= n; ++v) {
+    if (p[U(v)] == 2) in.push_back(v);
+    if (p[U(v)] == 3) out.push_back(v);
+  }
+  std::vector<char> fromIn(U(n) + 1, 0), fromOut(U(n) + 1, 0);
+  Spread(*net, ModeOutput, in, [&](std::int32_t w) {
+    if (p[U(w)] != 0 || fromIn[U(w)] != 0) return false;
+    fromIn[U(w)] = 1;
+    return true;
+  });
+  Spread(*net, ModeInput, out, [&](std::int32_t w) {
+    if (p[U(w)] != 0 || fromOut[U(w)] != 0) return false;
+    fromOut[U(w)] = 1;
+    return true;
+  });
+  for (int v = 1; v <= n; ++v)
+    if (fromOut[U(v)] != 0) p[U(v)] = fromIn[U(v)] != 0 ? 4 : 5;
+  if (!core.empty()) {
+    FindComponents(st, weak, 2, 1, false, largest);
+    const std::int32_t home = weak[U(core.front())];
+    for (int v = 1; v <= n; ++v)
+      if (p[U(v)] == 0 && weak[U(v)] == home) p[U(v)] = 5;
+  }
+  const std::string net0 = Num(net->oznaka_tabele);
+  Publish(st, c, "Bow-tie partition of N" + net0, "BOWTIE", net0);
+  return true;
+}
+
+bool PartitionByVertexLabels(State& st) { return PartitionByKey(st, true); }
+bool PartitionByVertexShapes(State& st) { return PartitionByKey(st, false); }
+
+bool PartitionByTwoModeSets(State& st) {
+  const net1* net = st.CurrentNetwork;
+  if (net == nullptr || net->dimen2 == 0) return false;
+  const int n = net->dimen;
+  clu1* c = NewPartition(st, n, true);
+  for (int v = 1; v <= n; ++v) c->p[U(v)] = v <= net->dimen2 ? 1 : 2;
+  const std::string net0 = Num(net->oznaka_tabele);
+  Publish(st, c, "2-Mode partition of N" + net0, "TWOMODEC", net0);
+  return true;
+}
+
+}  // namespace vexal

@@ -1,0 +1,451 @@
+#include "clustering/hierclust.h"
+
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/dialogs.h"
+#include "core/intlists.h"
+#include "core/memory.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "export/eps.h"
+#include "export/pstext.h"
+#include "objects/hierarchy.h"
+#include "objects/partitions.h"
+#include "transform/frame.h"
+
+namespace vexal {
+
+namespace {
+
+constexpr double kInfinity = 1e30;
+
+std::string Num(std::int64_t x) { return std::to_string(x); }
+
+// The active clusters: a singly linked list through next[0..n], next[0] the
+// head and 0 the end.
+struct ActiveList {
+  std::vector<std::int32_t> next;
+  explicit ActiveList(int n) : next(static_cast<std::size_t>(n) + 1, 0) {
+    for (int i = 0; i < n; ++i) next[i] = i + 1;
+  }
+  void Unlink(std::int32_t slot) {
+    std::int32_t prev = 0;
+    while (next[prev] != 0 && next[prev] != slot) prev = next[prev];
+    if (next[prev] == slot) next[prev] = next[slot];
+  }
+  void PushFront(std::int32_t slot) {
+    next[slot] = next[0];
+    next[0] = slot;
+  }
+};
+
+}  // namespace
+
+LanceWilliams SettleCoefficients(int method, LanceWilliams c) {
+  switch (method) {
+    case kGeneralMethod:
+      if (c.a1 * c.a1 + c.a2 * c.a2 + c.b * c.b + c.g * c.g < 1e-6) c = {0.625, 0.625, -0.25, 0};
+      break;
+    case kMinimumMethod:
+    case kMaximumMethod:
+      c.a1 = c.a2 = 0.5;
+      c.g = method - 2.5;
+      break;
+    default:
+      break;
+  }
+  return c;
+}
+
+std::string ClusteringMethodText(int method, const LanceWilliams& c) {
+  switch (method) {
+    case kGeneralMethod:
+      return "General " + RealToStr(0, 2, c.a1) + " " + RealToStr(0, 2, c.a2) + " " +
+             RealToStr(0, 2, c.b) + " " + RealToStr(0, 2, c.g);
+    case kMinimumMethod: return "Minimum";
+    case kMaximumMethod: return "Maximum";
+    case kAverageMethod: return "Average";
+    case kWardMethod: return "Ward";
+    default: return "Ward^2";
+  }
+}
+
+std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n, int method,
+                                              const LanceWilliams& given) {
+  std::vector<ClusterMerge> merges;
+  if (n < 2) return merges;
+  merges.reserve(static_cast<std::size_t>(n) - 1);
+  auto d = [&](std::int32_t i, std::int32_t j) -> double& {
+    return store[static_cast<std::size_t>(TriangularIndex(i, j, n) - 1)];
+  };
+  LanceWilliams c = SettleCoefficients(method, given);
+  const bool ward = method == kWardMethod || method == kWardSquaredMethod;
+
+  std::vector<std::int32_t> nn(static_cast<std::size_t>(n) + 1, 0), label(nn), size(nn);
+  std::vector<double> nnd(static_cast<std::size_t>(n) + 1, kInfinity);
+  std::vector<char> active(static_cast<std::size_t>(n) + 1, 1);
+  active[0] = 0;
+  ActiveList list(n);
+  // The nearest active neighbour of a slot, first in list order among
+  // equals. A candidate is taken when none is yet, so that values beyond the
+  // starting "infinity" (or not numbers) still give a neighbour; otherwise
+  // strictly smaller wins.
+  auto nearest = [&](std::int32_t k) {
+    std::int32_t best = 0;
+    double bestValue = kInfinity;
+    for (std::int32_t m = list.next[0]; m != 0; m = list.next[m]) {
+      if (m == k) continue;
+      const double v = d(k, m);
+      if (best == 0 || v < bestValue) {
+        best = m;
+        bestValue = v;
+      }
+    }
+    nn[k] = best;
+    nnd[k] = bestValue;
+  };
+  // At the start the list runs 1..n: the scan of every j in turn.
+  for (std::int32_t i = 1; i <= n; ++i) {
+    nearest(i);
+    label[i] = i;
+    size[i] = 1;
+  }
+
+  for (std::int32_t merge = 1; merge < n; ++merge) {
+    std::int32_t e = 0;
+    double h = kInfinity;
+    for (std::int32_t k = list.next[0]; k != 0; k = list.next[k])
+      if (e == 0 || nnd[k] < h) {
+        e = k;
+        h = nnd[k];
+      }
+    std::int32_t f = nn[e];
+    if (f == 0 || f == e || !active[f]) {
+      // Only values that are not numbers leave a slot without a live
+      // neighbour; the first other active cluster stands in.
+      for (f = list.next[0]; f != 0 && f == e; f = list.next[f]) {
+      }
+      h = d(e, f);
+    }
+    list.Unlink(e);
+    list.Unlink(f);
+    active[e] = active[f] = 0;
+    const double ne = size[e], nf = size[f];
+    if (method == kAverageMethod) {
+      c.a1 = ne / (ne + nf);
+      c.a2 = nf / (ne + nf);
+    }
+    std::int32_t bestK = 0;
+    double bestQ = kInfinity;
+    for (std::int32_t k = list.next[0]; k != 0; k = list.next[k]) {
+      if (ward) {
+        const double nk = size[k], t = ne + nf + nk;
+        c.a1 = (ne + nk) / t;
+        c.a2 = (nf + nk) / t;
+        c.b = -nk / t;
+      }
+      const double dek = d(e, k), dfk = d(f, k);
+      const double q = c.a1 * dek + c.a2 * dfk + c.b * h + c.g * std::fabs(dek - dfk);
+      d(e, k) = q;
+      if (bestK == 0 || q < bestQ) {
+        bestK = k;
+        bestQ = q;
+      }
+      if (nn[k] == e || nn[k] == f) nearest(k);
+      if (q < nnd[k] || nn[k] == 0) {
+        nn[k] = e;
+        nnd[k] = q;
+      }
+    }
+    list.PushFront(e);
+    active[e] = 1;
+    nn[e] = bestK;
+    nnd[e] = bestQ;
+    ClusterMerge m;
+    m.height = h;
+    if (size[e] >= size[f]) {
+      m.first = label[e];
+      m.second = label[f];
+    } else {
+      m.first = label[f];
+      m.second = label[e];
+    }
+    merges.push_back(m);
+    label[e] = kMergeLabelBase + merge;
+    size[e] += size[f];
+  }
+  return merges;
+}
+
+namespace {
+
+// The picture's settings, read from the Options as numbers ("Default" and
+// any other text that is not one read as 0, which then means the default).
+struct DendrogramGeometry {
+  std::int64_t step, fontSize, x0, width, lineWidth, height;
+  double dmin, dmax;
+  int labelWidth;
+};
+
+DendrogramGeometry GeometryFor(const Options& o, int n, double lastHeight) {
+  DendrogramGeometry g;
+  g.step = StrToIntOrZero(o.Edit3);
+  if (g.step <= 0) g.step = 550 / n;
+  if (g.step < 8) g.step = 8;
+  g.fontSize = StrToIntOrZero(o.Edit4);
+  if (g.fontSize <= 0) g.fontSize = std::min<std::int64_t>(g.step - 1, 15);
+  g.x0 = StrToIntOrZero(o.Edit6);
+  if (g.x0 <= 0) g.x0 = 95;
+  g.width = StrToIntOrZero(o.Edit7);
+  if (g.width <= 0) g.width = 445;
+  g.lineWidth = StrToIntOrZero(o.Edit8);
+  if (g.lineWidth <= 0) g.lineWidth = 1;
+  g.dmin = StrToSingleOrZero(o.Edit5);
+  g.dmax = StrToSingleOrZero(o.Edit9);
+  if (g.dmax == 0) g.dmax = lastHeight;
+  g.labelWidth = std::max(0, o.LabelWidth);
+  g.height = n * g.step + 30;
+  return g;
+}
+
+// x of a merge of height t: scaled so that dmin stands at x0 and dmax at the
+// total width, kept between them. When dmax equals dmin there is no scale:
+// every merge stands at x0.
+std::int64_t MergeX(const DendrogramGeometry& g, double t) {
+  if (g.dmax == g.dmin) return g.x0;
+  const double scale = static_cast<double>(g.width - g.x0) / (g.dmax - g.dmin);
+  const double x = std::nearbyint((t - g.dmin) * scale) + static_cast<double>(g.x0);
+  if (!(x >= static_cast<double>(g.x0))) return g.x0;
+  if (x > static_cast<double>(g.width)) return g.width;
+  return static_cast<std::int64_t>(x);
+}
+
+// The text of a leaf: the label cut or padded to the label length with its
+// parentheses turned into braces (or the vertex number), right-aligned in
+// one more character, as the inside of a PostScript string.
+std::string LeafText(const State& st, const DendrogramGeometry& g, int v, int kind) {
+  std::string text = kind == 1 ? PaddedVertexLabel(st, v, g.labelWidth) : Num(v);
+  if (kind == 1) text = ReplaceChar(ReplaceChar(text, '(', '{'), ')', '}');
+  return PsStringBody(PadLeft(Utf8Left(text, static_cast<std::size_t>(g.labelWidth)),
+                              g.labelWidth + 1));
+}
+
+// Writes the tree depth first from the root, the first part of each merge
+// before its second, and gives the leaves in the order reached.
+void WriteTree(const State& st, TextWriter& out, const DendrogramGeometry& g,
+               const std::vector<ClusterMerge>& merges, int kind,
+               std::vector<std::int32_t>& leaves) {
+  struct Point {
+    std::int64_t x, y;
+  };
+  struct Frame {
+    std::int32_t merge;  // 0-based
+    int stage;
+  };
+  std::vector<Point> points;
+  std::vector<Frame> frames;
+  std::int64_t k = 0;
+  auto visit = [&](std::int32_t label) {
+    if (label > kMergeLabelBase) {
+      const std::int32_t j = label - kMergeLabelBase - 1;
+      points.push_back({MergeX(g, merges[static_cast<std::size_t>(j)].height), 0});
+      frames.push_back({j, 0});
+      return;
+    }
+    ++k;
+    const std::int64_t y = g.height - 10 - k * g.step;
+    points.push_back({g.x0, y});
+    leaves.push_back(label);
+    out.WriteOutputLine("    0 " + Num(y - g.fontSize / 3) + " moveto  (" +
+                        LeafText(st, g, label, kind) + ") show ");
+  };
+  visit(kMergeLabelBase + static_cast<std::int32_t>(merges.size()));
+  while (!frames.empty()) {
+    Frame& fr = frames.back();
+    const ClusterMerge& m = merges[static_cast<std::size_t>(fr.merge)];
+    if (fr.stage < 2) {
+      ++fr.stage;
+      visit(fr.stage == 1 ? m.first : m.second);
+      continue;
+    }
+    const Point second = points.back();
+    points.pop_back();
+    const Point first = points.back();
+    points.pop_back();
+    Point& own = points.back();
+    own.y = (first.y + second.y) / 2;
+    out.WriteOutputLine(Num(second.x) + " " + Num(second.y) + " moveto " + Num(own.x) + " " +
+                        Num(second.y) + " lineto " + Num(own.x) + " " + Num(first.y) +
+                        " lineto " + Num(first.x) + " " + Num(first.y) + " lineto stroke");
+    frames.pop_back();
+  }
+  const Point root = points.back();
+  out.WriteOutputLine(IntToStrWidth(root.x, 3) + " " + IntToStrWidth(root.y, 3) + " moveto " +
+                      IntToStrWidth(g.width, 3) + " " + IntToStrWidth(root.y, 3) +
+                      " lineto stroke ");
+}
+
+void WriteDendrogram(State& st, TextWriter& out, const DendrogramGeometry& g,
+                     const std::vector<ClusterMerge>& merges, const std::string& methodText,
+                     int kind, std::vector<std::int32_t>& leaves) {
+  const std::int64_t H = g.height, W = g.width;
+  out.WriteOutputText(EpsHeaderText(st.CurrentNetwork->vsebina, st.platform.Now(),
+                                    "0 0 " + Num(W + 20) + " " + Num(H + 50)));
+  out.WriteOutputLine("% height = " + Num(H));
+  out.WriteOutputLine(" ");
+  out.WriteOutputLine("% step = " + Num(g.step));
+  out.WriteOutputLine("% h = " + Num(g.fontSize));
+  out.WriteOutputLine("% y0 = " + Num(g.x0));
+  out.WriteOutputLine("% width = " + Num(W));
+  out.WriteOutputLine("% line width = " + Num(g.lineWidth));
+  out.WriteOutputLine("% dmin = " + RealToStr(0, 2, g.dmin));
+  out.WriteOutputLine("% dmax = " + RealToStr(0, 2, g.dmax));
+  out.WriteOutputLine(" ");
+  out.WriteOutputLine("/Helvetica 20 selectfont");
+  out.WriteOutputLine(IntToStrWidth(0, 5) + " " + Num(H + 30) + " moveto");
+  out.WriteOutputLine("(Vexal - " + PsStringBody(methodText) + " [" + RealToStr(4, 2, g.dmin) +
+                      "," + RealToStr(4, 2, g.dmax) + "]) show");
+  out.WriteOutputLine(Num(W - 120) + " " + Num(H + 30) + " moveto");
+  out.WriteOutputLine(IntToStrWidth(0, 5) + " " + Num(H + 5) + " moveto");
+  out.WriteOutputLine("/Helvetica " + IntToStrWidth(g.fontSize, 2) + " selectfont");
+  out.WriteOutputLine(IntToStrWidth(g.lineWidth, 5) + " setlinewidth");
+  WriteTree(st, out, g, merges, kind, leaves);
+  out.WriteOutputLine(" showpage");
+  out.WriteOutputLine("% end end");
+}
+
+// The hierarchy of the merges: merge n-1 is the root; every merge node
+// takes its height into its name and its two parts as its last children.
+void BuildHierarchy(hier& h, const std::vector<ClusterMerge>& merges) {
+  const std::size_t m = merges.size();
+  std::vector<vozel*> nodeOf(m, nullptr);
+  std::vector<std::int32_t> sizeOf(m, 0);
+  for (std::size_t j = 0; j < m; ++j)
+    for (const std::int32_t part : {merges[j].first, merges[j].second})
+      sizeOf[j] += part > kMergeLabelBase
+                       ? sizeOf[static_cast<std::size_t>(part - kMergeLabelBase - 1)]
+                       : 1;
+  nodeOf[m - 1] = h.k;
+  for (std::size_t j = m; j-- > 0;) {
+    vozel* node = nodeOf[j];
+    node->ime += " [" + RealToStr(0, 2, merges[j].height) + "]";
+    node->num = sizeOf[j];
+    for (const std::int32_t part : {merges[j].first, merges[j].second}) {
+      if (part > kMergeLabelBase) {
+        vozel* child = AddHierarchyChild(node, Num(part), "", 1, Plain, node->nivo + 1, part);
+        nodeOf[static_cast<std::size_t>(part - kMergeLabelBase - 1)] = child;
+      } else {
+        vozel* leaf = AddHierarchyChild(node, "v" + Num(part), "", 1, Plain, node->nivo + 1, part);
+        AddToRing(leaf->cluster, part);
+        leaf->num = 1;
+      }
+    }
+  }
+}
+
+std::string PictureName(const std::string& fileName) {
+  if (fileName.size() >= 4 && fileName[fileName.size() - 4] == '.') return fileName;
+  return fileName + ".eps";
+}
+
+}  // namespace
+
+bool HierarchicalClustering(State& st, int method, const std::string& fileName, int kind,
+                            LanceWilliams given) {
+  net1* net = st.CurrentNetwork;
+  if (net == nullptr) {
+    ShowWarning(st, "Input is network (matrix) of dissimilarities!");
+    return false;
+  }
+  const int n = net->dimen;
+  if (method < kGeneralMethod || method > kWardSquaredMethod) {
+    ShowWarning(st, "Clustering method must be 1 to 6!");
+    return false;
+  }
+  if (kind != 1 && kind != 2) kind = 1;
+  if (n < 2) {
+    ShowWarning(st, "At least two vertices are needed for clustering!");
+    return false;
+  }
+  if (n >= kMergeLabelBase) {
+    ShowWarning(st, "Hierarchical clustering works on networks with fewer than " +
+                        Num(kMergeLabelBase) + " vertices!");
+    return false;
+  }
+  const std::uint64_t cells = static_cast<std::uint64_t>(n) * (static_cast<std::uint64_t>(n) + 1) / 2;
+  const std::string shortage = MemoryShortage(st, "The dissimilarities do not fit in memory",
+                                              cells, "reals", cells * sizeof(double));
+  if (!shortage.empty()) {
+    ShowWarning(st, shortage);
+    return false;
+  }
+  std::vector<double> store;
+  try {
+    store.assign(cells, 0.0);
+  } catch (const std::bad_alloc&) {
+    ShowWarning(st, "The dissimilarities do not fit in memory: " + Num(static_cast<std::int64_t>(cells)) +
+                        " reals.");
+    return false;
+  }
+  // The lines in the order of the ring of all lines from the newest: the
+  // newest, then the others from the oldest on; the last one visited of
+  // several between a pair gives its value.
+  auto put = [&](linesp x) {
+    const lines& r = net->L(x);
+    store[static_cast<std::size_t>(TriangularIndex(r.i(), r.j(), n) - 1)] = r.val;
+  };
+  if (net->l != NilLine) put(net->l);
+  ForEachLine(*net, [&](linesp x) {
+    if (x != net->l) put(x);
+  });
+
+  const LanceWilliams c = SettleCoefficients(method, given);
+  if (method == kGeneralMethod && c.a1 + c.a2 + c.b < 1) st.platform.ShowMessage("Nonmonotonic method!");
+  if (method == kWardSquaredMethod)
+    for (double& x : store) x *= x;
+
+  const std::string name = PictureName(fileName);
+  TextWriter out;
+  if (!out.Create(name, false)) {
+    ShowWarning(st, CannotWriteFileMessage(name));
+    return false;
+  }
+  const std::vector<ClusterMerge> merges = AgglomerateClusters(store, n, method, c);
+  std::vector<double>().swap(store);
+  const std::string methodText = ClusteringMethodText(method, c);
+  const DendrogramGeometry g = GeometryFor(st.options, n, merges.back().height);
+  std::vector<std::int32_t> leaves;
+  leaves.reserve(static_cast<std::size_t>(n));
+  WriteDendrogram(st, out, g, merges, methodText, kind, leaves);
+  const bool written = out.Close();
+
+  const std::string netNumber = Num(net->oznaka_tabele), dim = " (" + Num(n) + ")";
+  clu1* perm = NewPartition(st, n, false);
+  for (int k = 0; k < n; ++k) perm->p[static_cast<std::size_t>(k) + 1] = leaves[static_cast<std::size_t>(k)];
+  perm->vsebina = Num(perm->oznaka_tabele) + ". Hierarchical Clustering Permutation [" + methodText +
+                  "] of N" + netNumber + dim;
+  hier* h = NewHierarchy(st);
+  h->dimen = n;
+  BuildHierarchy(*h, merges);
+  h->vsebina = Num(h->oznaka_tabele) + ". Hierarchical Clustering [" + methodText + "] of N" +
+               netNumber + dim;
+
+  std::string line = "H " + Num(h->oznaka_tabele) + " HIERCL " + netNumber + " " + Num(method) + " ";
+  // Two decimals where they say it all; more where they do not (0.625), so
+  // that the line replays with the coefficients used here.
+  if (method == kGeneralMethod)
+    for (const double x : {c.a1, c.a2, c.b, c.g}) line += LoggedReal(x, 2) + " ";
+  // The name in quotes: a path that starts with "/" or holds blanks would
+  // otherwise not read back as one word.
+  line += Num(kind) + " \"" + fileName + "\"" + dim;
+  LogLine(st, line);
+  if (!written) ShowWarning(st, CannotWriteFileMessage(name));
+  return true;
+}
+
+}  // namespace vexal

@@ -1,0 +1,23 @@
+// Agglomerative clustering in which only clusters joined by a line may
+// merge (RELCONSTRAINT): the lines are both the constraint and, by their
+// values, the dissimilarities. The tree is kept as ordinary objects: a tree
+// partition (entry x: the node x was merged into), node heights, node sizes
+// and a permutation of the vertices.
+#pragma once
+
+namespace vexal {
+
+class State;
+
+enum ConstraintMethod : int { kConstraintMin = 1, kConstraintMax = 2, kConstraintAvg = 3 };
+enum ConstraintStrategy : int { kStrict = 1, kLeader = 2, kTolerant = 3 };
+
+// Clusters the current network (all edges: undirected; all arcs: directed)
+// and makes the tree partition, the heights vector, the permutation and the
+// sizes vector, the last three of them and the partition current. False,
+// after a message, when the network has no lines, loops, edges and arcs
+// mixed, or parallel lines (a merge would give the new node a loop), or the
+// method or strategy is out of range; nothing is made then.
+bool RelationalConstraintClustering(State& st, int method, int strategy);
+
+}  // namespace vexal

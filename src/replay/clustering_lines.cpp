@@ -1,0 +1,186 @@
+// Replay of hierarchical clustering, the dissimilarities, the lines removed
+// or directed by partition, and the partitions derived from a network.
+#include <string>
+
+#include "clustering/clustering_tree.h"
+#include "clustering/derived_partitions.h"
+#include "clustering/dissimilarity.h"
+#include "core/bracket.h"
+#include "clustering/hierarchy_network.h"
+#include "clustering/hierclust.h"
+#include "clustering/lines_by_partition.h"
+#include "clustering/petri.h"
+#include "clustering/reduction.h"
+#include "clustering/relconstraint.h"
+#include "clustering/renumeration.h"
+#include "core/dialogs.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "replay/interpreter.h"
+
+namespace vexal {
+
+namespace {
+
+// "H 2 HIERCL 1 1 0.63 0.63 -0.25 0.00 1 \"tree.eps\" (5)": the coefficients
+// only for the method General (1), read with their signs; while a macro file
+// is played each is offered for change.
+bool ReplayHierarchicalClustering(State& st, MacroLine& line) {
+  const int method = line.Int(1);
+  LanceWilliams c;
+  std::size_t pos = line.pos;
+  if (method == kGeneralMethod) {
+    static const char* const kCaptions[] = {"Coefficient alpha1", "Coefficient alpha2",
+                                            "Coefficient beta", "Coefficient gamma"};
+    double* values[] = {&c.a1, &c.a2, &c.b, &c.g};
+    for (int k = 0; k < 4; ++k) {
+      const std::string token = NextSignedToken(line.text, pos);
+      if (!ParseReal(token, *values[k])) {
+        ShowWarning(st, "Coefficients of the General method expected: " + line.Where());
+        return false;
+      }
+    }
+    if (st.PlayingMacroFile)
+      for (int k = 0; k < 4; ++k)
+        if (!InputRealInRange(st, kCaptions[k], *values[k], 0, 1)) return false;
+  }
+  std::int32_t kind = 0;
+  const std::string kindText = NextToken(line.text, pos);
+  const std::string file = NextFileNameField(line.text, pos);
+  if (!ParseInteger(kindText, kind) || file.empty() || file.front() == '(') {
+    ShowWarning(st, "Dendrogram kind and file name expected: " + line.Where());
+    return false;
+  }
+  return HierarchicalClustering(st, method, file, kind, c);
+}
+
+// The report block the menu item opens around its worker.
+template <class Worker>
+bool InBlock(State& st, const std::string& title, Worker worker) {
+  BeginCommand(st, title);
+  const bool made = worker();
+  EndCommand(st);
+  return made;
+}
+
+}  // namespace
+
+void RegisterClusteringMacroLines(MacroInterpreters& reg) {
+  // "H 2 PETRIH 1 3 [0] (7)": under Macro > Play the depth is offered for change.
+  reg.Add('H', "PETRIH", "N1 C1 i", [](State& st, MacroLine& l) {
+    std::int32_t depth = l.Int(2);
+    if ((st.PlayingMacroFile && !InputInteger(st, "Maximum depth", "Input maximum depth (0-no limit)", depth)) ||
+        !ExecutePetriNetComplete(st, depth)) {
+      ShowWarning(st, "Network and appropriate partition (marking of places) needed!");
+      return false;
+    }
+    return true;
+  });
+  // "N 3 INVRED 2 1  (9)": the reduced network and its tree.
+  reg.Add('N', "INVRED", "N1 H", [](State& st, MacroLine&) {
+    return InBlock(st, "Expanding Reduction", [&] { return ExpandReduction(st); });
+  });
+  // "N 2 RED 1 (5)"
+  reg.Add('N', "RED", "N1", [](State& st, MacroLine&) {
+    return InBlock(st, "Reducing - hierarchy", [&] { return ReduceToHierarchy(st); });
+  });
+  // "P 3 RENUM 1 2 [50] (20)", "P 3 RENUMW ...": over all lines.
+  for (const bool weighted : {false, true})
+    reg.Add('P', weighted ? "RENUMW" : "RENUM", "N1 P i", [weighted](State& st, MacroLine& l) {
+      st.LineDirectionMode = ModeAll;
+      return InBlock(st, "R-Enumeration", [&] { return REnumerationPermutation(st, l.Int(2), weighted); });
+    });
+  // "C 5 CRCTHRES 3 2 1.5000 (6)", "C 5 CRCNUM 3 2 (6)", "H 2 CRCHIER 3 2 9 (6)".
+  reg.Add('C', "CRCTHRES", "C1 V sr", [](State& st, MacroLine& l) {
+    return PartitionFromClusteringTreeByThreshold(st, l.Real(2));
+  });
+  reg.Add('C', "CRCNUM", "C1 i", [](State& st, MacroLine& l) {
+    return PartitionFromClusteringTreeBySize(st, l.Int(1));
+  });
+  reg.Add('H', "CRCHIER", "C1 V i", [](State& st, MacroLine& l) {
+    return HierarchyFromClusteringSubtree(st, l.Int(2));
+  });
+  // "C 3 RELCONSTRAINT 1 [2 3] (20)": method, strategy.
+  reg.Add('C', "RELCONSTRAINT", "N1 i i", [](State& st, MacroLine& l) {
+    return RelationalConstraintClustering(st, l.Int(1) & 0xFF, l.Int(2) & 0xFF);
+  });
+  // "N 4 HIERNET 1 [1] (9)", "N 4 HIERNETUL 1 2 [1] (9)": with labels from
+  // the network.
+  reg.Add('N', "HIERNET", "H i", [](State& st, MacroLine& l) {
+    return HierarchyToNetwork(st, l.Int(1) == 1, nullptr);
+  });
+  reg.Add('N', "HIERNETUL", "H N1 i", [](State& st, MacroLine& l) {
+    return HierarchyToNetwork(st, l.Int(2) == 1, st.CurrentNetwork);
+  });
+  // "C 3 REFINE 1 2 [1] (20)": partition, network, direction.
+  reg.Add('C', "REFINE", "C1 N1 i", [](State& st, MacroLine& l) {
+    st.LineDirectionMode = l.Int(2) & 0xFF;
+    return RefinePartition(st);
+  });
+  // "C 3 GREEDY 1 2 [2,1] (20)": network, partition, direction, depth; under
+  // Macro > Play the depth is offered for change.
+  reg.Add('C', "GREEDY", "N1 C1 i i", [](State& st, MacroLine& l) {
+    st.LineDirectionMode = l.Int(2) & 0xFF;
+    std::int32_t depth = l.Int(3);
+    if (st.PlayingMacroFile && !InputInteger(st, "Depth to go ", "", depth)) return false;
+    return InBlock(st, "Greedy", [&] { return ExpandPartitionGreedy(st, depth); });
+  });
+  reg.Add('C', "BOWTIE", "N1", [](State& st, MacroLine&) {
+    return InBlock(st, "Bow-tie partition", [&] { return BowTiePartition(st); });
+  });
+  reg.Add('C', "NAMEC", "N1", [](State& st, MacroLine&) { return PartitionByVertexLabels(st); });
+  reg.Add('C', "SHAPEC", "N1", [](State& st, MacroLine&) { return PartitionByVertexShapes(st); });
+  reg.Add('C', "TWOMODEC", "N1", [](State& st, MacroLine&) {
+    if (st.CurrentNetwork->dimen2 == 0) {
+      ShowWarning(st, "Selected network is not a 2-Mode network!");
+      return false;
+    }
+    return PartitionByTwoModeSets(st);
+  });
+  reg.Add('H', "HIERCL", "N1 i", ReplayHierarchicalClustering);
+  // "N 3 DISS 1 2 [2 0 FALSE TRUE FALSE FALSE 1] (20)"
+  reg.Add('N', "DISS", "N1 S i i b b b b i", [](State& st, MacroLine& l) {
+    st.LineDirectionMode = l.Int(3);
+    NeighbourhoodOptions o;
+    o.undirected = l.Int(4) != 0;
+    o.includeVertex = l.Int(5) != 0;
+    o.reportMatrix = l.Int(6) != 0;
+    o.normalize = l.Int(7) != 0;
+    o.p = l.Int(8);
+    return NeighbourhoodDissimilarities(st, l.Int(2), o);
+  });
+  // "N 2 DISSIMLINE 1 [2 0 FALSE FALSE 1 1] (20)"
+  reg.Add('N', "DISSIMLINE", "N1 i i b b i i", [](State& st, MacroLine& l) {
+    st.LineDirectionMode = l.Int(2);
+    NeighbourhoodOptions o;
+    o.includeVertex = l.Int(3) != 0;
+    o.normalize = l.Int(4) != 0;
+    o.p = l.Int(5);
+    return LineDissimilarities(st, l.Int(1), o, l.Int(6) != 0);
+  });
+  // "N 2 DISSVEC 1 3 [7,1] (20)"
+  reg.Add('N', "DISSVEC", "N1 S i i", [](State& st, MacroLine& l) {
+    return VectorDissimilarities(st, l.Int(2), l.Int(3) != 0);
+  });
+  // "N 3 REMLINCLU 1 2 [1-3,6] 1 (20)"
+  reg.Add('N', "REMLINCLU", "N1 C1 [list] i", [](State& st, MacroLine& l) {
+    return RemoveLinesInsideClusters(st, l.Text(2), l.Int(3) != 0);
+  });
+  // "N 3 REMBETWCLU 1 2 1 (20)"
+  reg.Add('N', "REMBETWCLU", "N1 C1 i", [](State& st, MacroLine& l) {
+    return RemoveLinesBetweenClusters(st, l.Int(2) != 0);
+  });
+  // "N 3 REMBTW2CLUE 1 2 [1,2,1] (20)"
+  for (const bool edges : {true, false})
+    reg.Add('N', edges ? "REMBTW2CLUE" : "REMBTW2CLUA", "N1 C1 i i i", [edges](State& st, MacroLine& l) {
+      return RemoveLinesBetweenTwoClusters(st, edges, l.Int(2), l.Int(3), l.Int(4) != 0);
+    });
+  // "N 3 ETOAINC 1 2 1 DEL (20)": without the word the lines inside classes stay.
+  for (const bool increasing : {true, false})
+    reg.Add('N', increasing ? "ETOAINC" : "ETOADEC", "N1 C1 i w?", [increasing](State& st, MacroLine& l) {
+      const bool del = l.operands.size() > 3 && AsciiUpper(l.Text(3)) == "DEL";
+      return DirectLinesByPartition(st, increasing, del, l.Int(2) != 0);
+    });
+}
+
+}  // namespace vexal

@@ -1,0 +1,190 @@
+#include "clustering/derived_partitions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "clustering_fixture.h"
+#include "objects/partitions.h"
+
+namespace vexal {
+namespace {
+
+class DerivedPartitionTest : public ClusteringTest {
+ protected:
+  clu1& Classes(std::vector<std::int32_t> values) {
+    clu1* c = NewPartition(st, static_cast<int>(values.size()), true);
+    std::copy(values.begin(), values.end(), c->p.begin() + 1);
+    c->vsebina = std::to_string(c->oznaka_tabele) + ". classes (" + std::to_string(values.size()) + ")";
+    return *c;
+  }
+  std::vector<std::int32_t> Result() const {
+    return std::vector<std::int32_t>(st.CurrentPartition->p.begin() + 1, st.CurrentPartition->p.end());
+  }
+};
+
+TEST_F(DerivedPartitionTest, RefineSplitsClassesIntoComponents) {
+  struct Case {
+    const char* what;
+    int mode;
+    std::vector<std::int32_t> classes;
+    std::vector<std::int32_t> want;
+  };
+  // A cycle 1>2>3>1 and an arc 3>4.
+  const Case cases[] = {
+      {"strong: 4 completes first", ModeOutput, {5, 5, 5, 5}, {2, 2, 2, 1}},
+      {"weak: one component", ModeAll, {5, 5, 5, 5}, {1, 1, 1, 1}},
+      {"classes stay apart", ModeAll, {2, 2, 1, 2}, {2, 2, 1, 3}},
+      {"far class values", ModeAll, {999999998, 0, 0, 999999998}, {2, 1, 1, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    net1& g = Net(4);
+    Arc(g, 1, 2), Arc(g, 2, 3), Arc(g, 3, 1), Arc(g, 3, 4);
+    const clu1& q = Classes(c.classes);
+    st.LineDirectionMode = c.mode;
+    ASSERT_TRUE(RefinePartition(st));
+    EXPECT_EQ(Result(), c.want);
+    const std::string kind = c.mode == ModeOutput ? "Strong " : "Weak ";
+    std::set<std::int32_t> distinct(c.want.begin(), c.want.end());
+    EXPECT_EQ(st.CurrentPartition->vsebina,
+              std::to_string(st.CurrentPartition->oznaka_tabele) + ". " + kind + " refinement of C" +
+                  std::to_string(q.oznaka_tabele) + " according to N" + std::to_string(g.oznaka_tabele) +
+                  " (4, comp=" + std::to_string(distinct.size()) + ")");
+    EXPECT_EQ(Commands().back(), "C " + std::to_string(st.CurrentPartition->oznaka_tabele) + " REFINE " +
+                                     std::to_string(q.oznaka_tabele) + " " + std::to_string(g.oznaka_tabele) +
+                                     " [" + std::to_string(c.mode) + "] (4)");
+  }
+}
+
+TEST_F(DerivedPartitionTest, GreedySpreadsAndMergesClasses) {
+  struct Case {
+    std::vector<std::int32_t> start;
+    int depth;
+    std::vector<std::int32_t> want;
+  };
+  const Case cases[] = {
+      {{1, 0, 0}, 1, {1, 1, 0}},
+      {{1, 0, 0}, 2, {1, 1, 1}},
+      {{1, 0, 2}, 1, {1, 1, 1}},  // 2 takes 1, then 3's line to 2 merges class 2 into 1
+      {{0, 0, 0}, 3, {0, 0, 0}},
+      {{7, 0, 0}, 0, {7, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    net1& g = Net(3);
+    Edge(g, 1, 2), Edge(g, 2, 3);
+    Classes(c.start);
+    st.LineDirectionMode = ModeAll;
+    ASSERT_TRUE(ExpandPartitionGreedy(st, c.depth));
+    EXPECT_EQ(Result(), c.want) << "depth " << c.depth;
+    (void)g;
+  }
+  EXPECT_NE(Commands().back().find(" GREEDY "), std::string::npos);
+  EXPECT_NE(Commands().back().find(" [2,0] (3)"), std::string::npos) << Commands().back();
+}
+
+TEST_F(DerivedPartitionTest, LabelsShapesAndModes) {
+  net1& g = Net(3);
+  g.vd[1].id = "b", g.vd[2].id = "a", g.vd[3].id = "b";
+  ASSERT_TRUE(PartitionByVertexLabels(st));
+  EXPECT_EQ(Result(), (std::vector<std::int32_t>{2, 1, 2}));
+  EXPECT_EQ(st.CurrentPartition->vsebina, "1. Name partition of N1 (3)");
+  g.vd[1].opis = g.NewDescriptionCell("box");
+  g.vd[3].opis = g.NewDescriptionCell("Box");
+  ASSERT_TRUE(PartitionByVertexShapes(st));
+  EXPECT_EQ(Result(), (std::vector<std::int32_t>{3, 1, 2}));  // "", "Box", "box"
+  EXPECT_FALSE(PartitionByTwoModeSets(st));
+  st.NewEmptyNetwork(4, 1);
+  ASSERT_TRUE(PartitionByTwoModeSets(st));
+  EXPECT_EQ(Result(), (std::vector<std::int32_t>{1, 2, 2, 2}));
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"C 1 NAMEC 1 (3)", "C 2 SHAPEC 1 (3)", "C 3 TWOMODEC 2 (4)"}));
+}
+
+TEST_F(DerivedPartitionTest, BowTieCodes) {
+  // Core 1<>2; IN 3>1; OUT 2>4; tube 3>5>4; tendril 6>4 ... 3>7; 8 apart.
+  net1& g = Net(8);
+  Arc(g, 1, 2), Arc(g, 2, 1), Arc(g, 3, 1), Arc(g, 2, 4), Arc(g, 3, 5), Arc(g, 5, 4), Arc(g, 6, 4),
+      Arc(g, 3, 7);
+  ASSERT_TRUE(BowTiePartition(st));
+  // 7 hangs off IN: 0 until the weak component of the core claims it (5).
+  EXPECT_EQ(Result(), (std::vector<std::int32_t>{1, 1, 2, 3, 4, 5, 5, 0}));
+  EXPECT_EQ(st.CurrentPartition->vsebina, "1. Bow-tie partition of N1 (8)");
+}
+
+// Strong refinement and the bow-tie against NetworkX on random directed
+// networks: the same groups of vertices.
+TEST_F(DerivedPartitionTest, AgreeWithNetworkX) {
+  if (std::system("/usr/bin/python3 -c 'import networkx' 2>/dev/null") != 0)
+    GTEST_SKIP() << "NetworkX not installed: /usr/bin/python3 -c 'import networkx' failed";
+  const int n = 120;
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<int> vertex(1, n), cls(1, 3);
+  std::vector<std::pair<int, int>> arcs;
+  for (int k = 0; k < 170; ++k) arcs.emplace_back(vertex(rng), vertex(rng));
+  std::vector<std::int32_t> classes(n);
+  for (auto& c : classes) c = cls(rng);
+  const std::string script = Path("nx.py");
+  {
+    std::ofstream py(script);
+    py << "import networkx as nx\nG = nx.DiGraph()\nG.add_nodes_from(range(1," << n + 1 << "))\n";
+    for (auto [a, b] : arcs) py << "G.add_edge(" << a << "," << b << ")\n";
+    py << "cls = [0";
+    for (auto c : classes) py << "," << c;
+    py << "]\n"
+       << "H = nx.DiGraph(); H.add_nodes_from(G)\n"
+       << "H.add_edges_from((a, b) for a, b in G.edges() if cls[a] == cls[b])\n"
+       << "for c in nx.strongly_connected_components(H): print('R', *sorted(c))\n"
+       << "core = max(nx.strongly_connected_components(G), key=lambda c: (len(c), -min(c)))\n"
+       << "v = next(iter(core)); into = nx.ancestors(G, v) - core; outof = nx.descendants(G, v) - core\n"
+       << "print('C', *sorted(core)); print('I', *sorted(into)); print('O', *sorted(outof))\n";
+  }
+  FILE* pipe = popen(("/usr/bin/python3 " + script).c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string text;
+  char buf[4096];
+  while (std::fgets(buf, sizeof buf, pipe) != nullptr) text += buf;
+  pclose(pipe);
+  std::set<std::set<int>> groups;
+  std::map<char, std::set<int>> bow;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream in(line);
+    char tag;
+    in >> tag;
+    std::set<int> s;
+    for (int v; in >> v;) s.insert(v);
+    if (tag == 'R') groups.insert(s);
+    else bow[tag] = s;
+  }
+  ASSERT_FALSE(groups.empty()) << text;
+
+  net1& g = Net(n);
+  for (auto [a, b] : arcs)
+    if (!FindLine(g, a, b, true, false) || a == b) Arc(g, a, b);
+  Classes(classes);
+  st.LineDirectionMode = ModeOutput;
+  ASSERT_TRUE(RefinePartition(st));
+  std::map<int, std::set<int>> refined;
+  for (int v = 1; v <= n; ++v) refined[st.CurrentPartition->p[v]].insert(v);
+  std::set<std::set<int>> got;
+  for (auto& [k, s] : refined) got.insert(s);
+  EXPECT_EQ(got, groups);
+
+  st.CurrentNetwork = &g;
+  ASSERT_TRUE(BowTiePartition(st));
+  std::map<int, std::set<int>> codes;
+  for (int v = 1; v <= n; ++v) codes[st.CurrentPartition->p[v]].insert(v);
+  EXPECT_EQ(codes[1], bow['C']);
+  EXPECT_EQ(codes[2], bow['I']);
+  EXPECT_EQ(codes[3], bow['O']);
+}
+
+}  // namespace
+}  // namespace vexal
