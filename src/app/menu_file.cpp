@@ -393,6 +393,31 @@ void ExportMatrixDialog(CommandContext& ctx, bool permuted) {
   ExportMatrixEps(st, file->first, o);
 }
 
+// Export Matrix to EPS > Using Partition > Structural / Delta: densities of
+// lines among clusters, with a row and a column cluster shown vertex by vertex.
+void ExportPartitionMatrixDialog(CommandContext& ctx, bool delta) {
+  CommandRun run(ctx);
+  State& st = ctx.st;
+  if (!run.NeedNetwork() || !run.NeedVertexData()) return;
+  if (!run.NeedEqualSize(ObjectKind::Partition, "Network and Partition of equal size needed!")) return;
+  PartitionMatrixOptions o;
+  o.delta = delta;
+  if (!InputInteger(st, "Cluster number to show in details", "Select row cluster number", o.rowCluster)) return;
+  o.columnCluster = o.rowCluster;
+  if (!InputInteger(st, "Cluster number to show in details", "Select column cluster number", o.columnCluster))
+    return;
+  const auto file = AskExportFile(st, "Export Matrix to EPS",
+                                  "Matrix with Labels (*.eps)|*.eps|Matrix with Numbers (*.eps)|*.eps");
+  if (!file) return;
+  o.labelMode = file->second == 2 ? 2 : 1;
+  const MenuItemMemory& items = ctx.items;
+  o.onlyBlackBorders = items.Checked("OnlyBlackBorders1");
+  o.labelsTopRight = items.Checked("LongLabelsonTopRight1");
+  o.greyScale = items.Checked("DiamondsinGrayScale1");
+  o.thickLines = items.Checked("WidthofBoundaryLine1");
+  ExportPartitionMatrixEps(st, file->first, o);
+}
+
 }  // namespace
 
 void RegisterFileCommands(CommandRegistry& r) {
@@ -408,6 +433,8 @@ void RegisterFileCommands(CommandRegistry& r) {
   });
   plain("Original1", [](CommandContext& c) { ExportMatrixDialog(c, false); });
   plain("UsingPermutation1", [](CommandContext& c) { ExportMatrixDialog(c, true); });
+  plain("Structural1", [](CommandContext& c) { ExportPartitionMatrixDialog(c, false); });
+  plain("Delta1", [](CommandContext& c) { ExportPartitionMatrixDialog(c, true); });
   plain("ChangeName1", [](CommandContext& c) { ChangeLabel(c, {ObjectKind::Network, "N", "NETNAME"}); });
   plain("Dispose1", [](CommandContext& c) { Dispose(c, ObjectKind::Network); });
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <vector>
 
+#include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/objects.h"
 #include "core/state.h"
@@ -69,6 +71,97 @@ std::string Diamond(const char* head, double x0, double half, double h, const ch
          Dec2(h) + ending;
 }
 
+// Creates the file (".eps" added to `name` when it has no three-letter
+// extension) and writes everything up to and including the grid of R rows
+// and T columns; false after a warning when the file cannot be created.
+bool WriteMatrixEpsProlog(State& st, TextWriter& out, std::string& name, int labelMode, std::int64_t R,
+                          std::int64_t T, const Geometry& g, double min, double max, bool differentShapes,
+                          bool labelsTopRight, bool greyScale, bool largeShapes) {
+  if (name.size() < 4 || name[name.size() - 4] != '.') name += ".eps";
+  if (!out.Create(name, false)) {
+    ShowWarning(st, "It is not possible to write to file " + name);
+    return false;
+  }
+  auto line = [&out](const std::string& s) { out.WriteOutputLine(s); };
+  const net1* net = st.CurrentNetwork;
+  const int n = net->dimen;
+  const int k = net->dimen2 > 0 && net->dimen2 < n ? net->dimen2 : 0;
+  auto labelOf = [&](int v) -> const std::string& { return net->vd[v].id; };
+  const int e = g.e, f = g.f, m = g.m;
+  const std::int64_t W = g.W, H = g.H;
+
+  // Bounding box.
+  std::string box;
+  if (labelsTopRight) {
+    std::size_t lr = 4, lc = 4;
+    if (labelMode == 1) {
+      lr = lc = 1;
+      for (int v = 1; v <= n; ++v) {
+        const std::size_t len = CharCount(labelOf(v));
+        if (k == 0 || v <= k) lr = std::max(lr, len);
+        if (k == 0 || v > k) lc = std::max(lc, len);
+      }
+    }
+    const auto lr2 = static_cast<std::int64_t>(std::nearbyint(0.75 * static_cast<double>(lr)));
+    const auto lc2 = static_cast<std::int64_t>(std::nearbyint(0.75 * static_cast<double>(lc)));
+    box = Num(m) + " " + Num(m - 15) + " " + Num(W + f + (f - 2) * lr2) + " " + Num(H + f + (f - 2) * lc2);
+  } else {
+    box = "0 0 " + Num(W + 20) + " " + Num(H + 50);
+  }
+  std::string header = EpsHeaderText(net->vsebina, st.platform.Now(), box);
+  header.resize(header.size() - 3);  // without the closing "%" line
+  out.WriteOutputText(header);
+  line("% height = " + Num(H));
+  line("/Red           {0    1    1    0    }def");
+  line("/Blue          {1    1    0    0    }def");
+  line("/White         {0    0    0    0    }def");
+  line("/Black         {0    0    0    1    }def");
+  line("/Gray          {0    0    0    0.7  }def");
+  if (!differentShapes) {
+    line(Square("sq", e, "", " gsave setgray fill grestore stroke} bind def"));
+    line(Square("sqb", e, "", " gsave setgray fill grestore Black setcmykcolor stroke} bind def"));
+    line(Square("sqw", e, "", " gsave setgray fill grestore White setcmykcolor stroke} bind def"));
+    line(Square("sqh", e, " gsave", " sethsbcolor fill grestore 0 0 0 1 setcmykcolor stroke} bind def"));
+    line(Square("sqnull", e, " gsave", " setcmykcolor fill grestore 0 0 0 1 setcmykcolor stroke} bind def"));
+  } else {
+    line("/sqnull {arc gsave setcmykcolor fill grestore 0 0 0 1 setcmykcolor stroke} bind def");
+    const double off = largeShapes ? e / 8.0 : e / 4.0, side = largeShapes ? 3.0 * e / 4 : e / 2.0;
+    line(CentredSquare("sq", off, side, " gsave setgray fill grestore stroke} bind def"));
+    line(CentredSquare("sqb", off, side, " gsave setgray fill grestore Black setcmykcolor stroke} bind def"));
+    line(CentredSquare("sqw", off, side, " gsave setgray fill grestore White setcmykcolor stroke} bind def"));
+    const double h = largeShapes ? e / 2.2 : e / 3.33, x0 = e / 2.0 - h;
+    if (greyScale) {
+      line(Diamond("/sqhb    {moveto ", x0, e / 2.0, h,
+                   " rlineto gsave setgray fill grestore Black setcmykcolor stroke} bind def"));
+      line(Diamond("/sqhw    {moveto ", x0, e / 2.0, h,
+                   " rlineto gsave setgray fill grestore White setcmykcolor stroke} bind def"));
+    } else {
+      line(Diamond("/sqh    {moveto ", x0, e / 2.0, h,
+                   " rlineto gsave sethsbcolor fill grestore 0 0 0 1 setcmykcolor stroke} bind def"));
+    }
+  }
+  line("/Solid { [ ] 0 } def");
+  line("/Dots { [3 3] 2 } def");
+  line("/se {moveto lineto setdash stroke} def");
+  line("/Helvetica " + Num(f) + " selectfont");
+  line(labelsTopRight ? IntToStrWidth(m + e, 5) + " " + Num(m) + " moveto" : "    5 " + Num(H + 20) + " moveto");
+  line("(Vexal - shadow [" + RealToStr(4, 2, min) + "," + RealToStr(4, 2, max) + "]) show");
+  line("/Helvetica " + IntToStrWidth(f, 2) + " selectfont");
+  line(RealToStr(5, 1, 0.5) + " setlinewidth");
+  line("Gray setcmykcolor");
+  for (std::int64_t r = 0; r <= R; ++r) {
+    const std::string y = Num(H - r * e);
+    line("Solid " + Num(W) + " " + y + " " + Num(m + e) + " " + y + " se");
+  }
+  for (std::int64_t c = 0; c <= T; ++c) {
+    const std::string x = Num(m + e + c * e);
+    line("Solid " + x + " " + Num(m + e) + " " + x + " " + Num(H) + " se");
+  }
+  line("Black setcmykcolor");
+
+  return true;
+}
+
 }  // namespace
 
 bool ExportMatrixEps(State& st, const std::string& fileName, const MatrixEpsOptions& o) {
@@ -93,9 +186,6 @@ bool ExportMatrixEps(State& st, const std::string& fileName, const MatrixEpsOpti
   }
   const std::int64_t R = k > 0 ? k : n, T = k > 0 ? n - k : n;
   const Geometry g = GeometryOf(R, T);
-  const int e = g.e, f = g.f, m = g.m;
-  const std::int64_t W = g.W, H = g.H;
-
   double min = 0, max = -RealInfinity;
   ForEachLine(*net, [&](linesp x) {
     const double v = net->L(x).val;
@@ -103,84 +193,14 @@ bool ExportMatrixEps(State& st, const std::string& fileName, const MatrixEpsOpti
   });
 
   std::string name = fileName;
-  if (name.size() < 4 || name[name.size() - 4] != '.') name += ".eps";
   TextWriter out;
-  if (!out.Create(name, false)) {
-    ShowWarning(st, "It is not possible to write to file " + name);
-    return false;
-  }
-  auto line = [&out](const std::string& s) { out.WriteOutputLine(s); };
   auto labelOf = [&](int v) -> const std::string& { return net->vd[v].id; };
-
-  // Bounding box.
-  std::string box;
-  if (o.labelsTopRight) {
-    std::size_t lr = 4, lc = 4;
-    if (o.labelMode == 1) {
-      lr = lc = 1;
-      for (int v = 1; v <= n; ++v) {
-        const std::size_t len = CharCount(labelOf(v));
-        if (k == 0 || v <= k) lr = std::max(lr, len);
-        if (k == 0 || v > k) lc = std::max(lc, len);
-      }
-    }
-    const auto lr2 = static_cast<std::int64_t>(std::nearbyint(0.75 * static_cast<double>(lr)));
-    const auto lc2 = static_cast<std::int64_t>(std::nearbyint(0.75 * static_cast<double>(lc)));
-    box = Num(m) + " " + Num(m - 15) + " " + Num(W + f + (f - 2) * lr2) + " " + Num(H + f + (f - 2) * lc2);
-  } else {
-    box = "0 0 " + Num(W + 20) + " " + Num(H + 50);
-  }
-  std::string header = EpsHeaderText(net->vsebina, st.platform.Now(), box);
-  header.resize(header.size() - 3);  // without the closing "%" line
-  out.WriteOutputText(header);
-  line("% height = " + Num(H));
-  line("/Red           {0    1    1    0    }def");
-  line("/Blue          {1    1    0    0    }def");
-  line("/White         {0    0    0    0    }def");
-  line("/Black         {0    0    0    1    }def");
-  line("/Gray          {0    0    0    0.7  }def");
-  if (!o.differentShapes) {
-    line(Square("sq", e, "", " gsave setgray fill grestore stroke} bind def"));
-    line(Square("sqb", e, "", " gsave setgray fill grestore Black setcmykcolor stroke} bind def"));
-    line(Square("sqw", e, "", " gsave setgray fill grestore White setcmykcolor stroke} bind def"));
-    line(Square("sqh", e, " gsave", " sethsbcolor fill grestore 0 0 0 1 setcmykcolor stroke} bind def"));
-    line(Square("sqnull", e, " gsave", " setcmykcolor fill grestore 0 0 0 1 setcmykcolor stroke} bind def"));
-  } else {
-    line("/sqnull {arc gsave setcmykcolor fill grestore 0 0 0 1 setcmykcolor stroke} bind def");
-    const double off = o.largeShapes ? e / 8.0 : e / 4.0, side = o.largeShapes ? 3.0 * e / 4 : e / 2.0;
-    line(CentredSquare("sq", off, side, " gsave setgray fill grestore stroke} bind def"));
-    line(CentredSquare("sqb", off, side, " gsave setgray fill grestore Black setcmykcolor stroke} bind def"));
-    line(CentredSquare("sqw", off, side, " gsave setgray fill grestore White setcmykcolor stroke} bind def"));
-    const double h = o.largeShapes ? e / 2.2 : e / 3.33, x0 = e / 2.0 - h;
-    if (o.greyScale) {
-      line(Diamond("/sqhb    {moveto ", x0, e / 2.0, h,
-                   " rlineto gsave setgray fill grestore Black setcmykcolor stroke} bind def"));
-      line(Diamond("/sqhw    {moveto ", x0, e / 2.0, h,
-                   " rlineto gsave setgray fill grestore White setcmykcolor stroke} bind def"));
-    } else {
-      line(Diamond("/sqh    {moveto ", x0, e / 2.0, h,
-                   " rlineto gsave sethsbcolor fill grestore 0 0 0 1 setcmykcolor stroke} bind def"));
-    }
-  }
-  line("/Solid { [ ] 0 } def");
-  line("/Dots { [3 3] 2 } def");
-  line("/se {moveto lineto setdash stroke} def");
-  line("/Helvetica " + Num(f) + " selectfont");
-  line(o.labelsTopRight ? IntToStrWidth(m + e, 5) + " " + Num(m) + " moveto" : "    5 " + Num(H + 20) + " moveto");
-  line("(Vexal - shadow [" + RealToStr(4, 2, min) + "," + RealToStr(4, 2, max) + "]) show");
-  line("/Helvetica " + IntToStrWidth(f, 2) + " selectfont");
-  line(RealToStr(5, 1, 0.5) + " setlinewidth");
-  line("Gray setcmykcolor");
-  for (std::int64_t r = 0; r <= R; ++r) {
-    const std::string y = Num(H - r * e);
-    line("Solid " + Num(W) + " " + y + " " + Num(m + e) + " " + y + " se");
-  }
-  for (std::int64_t c = 0; c <= T; ++c) {
-    const std::string x = Num(m + e + c * e);
-    line("Solid " + x + " " + Num(m + e) + " " + x + " " + Num(H) + " se");
-  }
-  line("Black setcmykcolor");
-
+  auto line = [&out](const std::string& str) { out.WriteOutputLine(str); };
+  if (!WriteMatrixEpsProlog(st, out, name, o.labelMode, R, T, g, min, max, o.differentShapes, o.labelsTopRight,
+                            o.greyScale, o.largeShapes))
+    return false;
+  const int e = g.e, f = g.f, m = g.m;
+  const std::int64_t W = g.W, H = g.H;
   // Label colours follow the partition only when it fits the permutation.
   const clu1* part = st.CurrentPartition;
   const bool partFits = o.permuted && part != nullptr && part->dimen == perm->dimen;
@@ -303,6 +323,261 @@ bool ExportMatrixEps(State& st, const std::string& fileName, const MatrixEpsOpti
     return false;
   }
   return true;
+}
+
+namespace {
+
+// The groups of one side of a partition matrix: every cluster a group, but
+// the vertices of the opened cluster each a group of its own in its place.
+struct ClusterGroups {
+  std::vector<std::int32_t> groupOf;  // per vertex
+  std::vector<std::int32_t> size, representative;  // per group (1-based)
+  std::vector<std::int32_t> sorted;   // vertices in group order
+  std::int32_t count = 0;
+};
+
+ClusterGroups BuildClusterGroups(const std::vector<std::int32_t>& cls, int n, std::int32_t opened) {
+  ClusterGroups g;
+  std::vector<double> key(static_cast<std::size_t>(n) + 1);
+  for (int v = 1; v <= n; ++v)
+    key[v] = cls[v] == opened ? cls[v] + static_cast<double>(v) / (n + 1) : static_cast<double>(cls[v]);
+  g.sorted.resize(static_cast<std::size_t>(n));
+  std::iota(g.sorted.begin(), g.sorted.end(), 1);
+  std::stable_sort(g.sorted.begin(), g.sorted.end(), [&](int a, int b) { return key[a] < key[b]; });
+  g.groupOf.assign(static_cast<std::size_t>(n) + 1, 0);
+  g.size.push_back(0), g.representative.push_back(0);
+  double last = 0;
+  for (std::size_t i = 0; i < g.sorted.size(); ++i) {
+    const int v = g.sorted[i];
+    if (i == 0 || key[v] > last) {
+      ++g.count;
+      g.size.push_back(0);
+      g.representative.push_back(v);
+      last = key[v];
+    }
+    g.groupOf[v] = g.count;
+    ++g.size[g.count];
+    g.representative[g.count] = std::min(g.representative[g.count], v);
+  }
+  return g;
+}
+
+}  // namespace
+
+bool ExportPartitionMatrixEps(State& st, const std::string& fileName, const PartitionMatrixOptions& o) {
+  const net1* net = st.CurrentNetwork;
+  const clu1* part = st.CurrentPartition;
+  if (net == nullptr || !net->HasVertexData() || net->dimen < 1 || part == nullptr || part->dimen != net->dimen) {
+    ShowWarning(st, "Network and Partition of equal size needed!");
+    return false;
+  }
+  const int n = net->dimen;
+  const int k = net->dimen2 > 0 && net->dimen2 < n ? net->dimen2 : 0;
+  const std::vector<std::int32_t>& cls = part->p;
+  if (k > 0) {
+    std::int32_t firstMax = cls[1], secondMin = cls[k + 1];
+    for (int v = 1; v <= k; ++v) firstMax = std::max(firstMax, cls[v]);
+    for (int v = k + 1; v <= n; ++v) secondMin = std::min(secondMin, cls[v]);
+    if (firstMax >= secondMin) {
+      ShowWarning(st, "In a 2-mode network the partition must number the clusters of the first mode below "
+                      "those of the second mode!");
+      return false;
+    }
+  }
+  const ClusterGroups rows = BuildClusterGroups(cls, n, o.rowCluster);
+  const ClusterGroups cols = BuildClusterGroups(cls, n, o.columnCluster);
+  // Shown groups: rows 1..R; columns firstCol..K.
+  const std::int32_t R = k > 0 ? rows.groupOf[rows.sorted[static_cast<std::size_t>(k) - 1]] : rows.count;
+  const std::int32_t firstCol = k > 0 ? cols.groupOf[cols.sorted[static_cast<std::size_t>(k)]] : 1;
+  const std::int64_t T = cols.count - firstCol + 1;
+  if (static_cast<std::int64_t>(R) * T > kMaxPartitionMatrixCells) {
+    ShowWarning(st, "The matrix would have " + Num(R) + " x " + Num(T) + " cells; at most " +
+                        Num(kMaxPartitionMatrixCells) + " can be drawn. Open up fewer vertices or merge clusters.");
+    return false;
+  }
+  std::vector<double> sum(static_cast<std::size_t>(R * T), 0.0);
+  auto cell = [&](std::int32_t g, std::int32_t h) -> double* {
+    const std::int64_t c = h - firstCol;
+    if (g < 1 || g > R || c < 0 || c >= T) return nullptr;  // among the rows of a 2-mode network
+    return &sum[static_cast<std::size_t>((g - 1) * T + c)];
+  };
+  ForEachLine(*net, [&](linesp x) {
+    const lines& l = net->L(x);
+    int t, u;
+    LineTailHead(l, t, u);
+    if (l.edge()) t = l.i(), u = l.j();
+    if (double* s = cell(rows.groupOf[t], cols.groupOf[u])) *s += l.val;
+    if (l.edge())
+      if (double* s = cell(rows.groupOf[u], cols.groupOf[t])) *s += l.val;
+  });
+
+  // Delta: the most lines one row vertex sends into a column group, and the
+  // most one column vertex receives from a row group.
+  std::vector<std::int32_t> outMax(static_cast<std::size_t>(cols.count) + 1, 0);
+  std::vector<std::int32_t> inMax(static_cast<std::size_t>(rows.count) + 1, 0);
+  if (o.delta) {
+    std::vector<std::int32_t> count(static_cast<std::size_t>(std::max(rows.count, cols.count)) + 1, 0);
+    std::vector<std::int32_t> touched;
+    auto most = [&](int from, int to, int mode, const ClusterGroups& other, std::vector<std::int32_t>& best) {
+      for (int v = from; v <= to; ++v) {
+        ForEachLineAtVertex(*net, v, mode, [&](linesp x) {
+          const std::int32_t grp = other.groupOf[OtherEnd(net->L(x), v)];
+          if (count[grp]++ == 0) touched.push_back(grp);
+        });
+        for (const std::int32_t grp : touched) best[grp] = std::max(best[grp], count[grp]), count[grp] = 0;
+        touched.clear();
+      }
+    };
+    most(1, k > 0 ? k : n, ModeOutput, cols, outMax);
+    most(k > 0 ? k + 1 : 1, n, ModeInput, rows, inMax);
+  }
+  std::vector<double> density(sum.size());
+  double max = 0, min = 9999;
+  for (std::int32_t g = 1; g <= R; ++g)
+    for (std::int64_t c = 0; c < T; ++c) {
+      const auto h = static_cast<std::int32_t>(firstCol + c);
+      const double sg = rows.size[g], sh = cols.size[h];
+      const double s = sum[static_cast<std::size_t>((g - 1) * T + c)];
+      double d;
+      if (!o.delta) {
+        const bool same = cls[rows.representative[g]] == cls[cols.representative[h]];
+        d = same && std::max(sg, sh) > 1 ? s / (std::min(sg, sh) * (std::max(sg, sh) - 1)) : s / (sg * sh);
+      } else if (sg == 1 && sh > 1) {
+        d = s / std::max(outMax[h], 1);
+      } else if (sh == 1 && sg > 1) {
+        d = s / std::max(inMax[g], 1);
+      } else {
+        d = s / std::max({sg * outMax[h], sh * inMax[g], 1.0});
+      }
+      density[static_cast<std::size_t>((g - 1) * T + c)] = d;
+      max = std::max(max, d), min = std::min(min, d);
+    }
+
+  // Labels: "#" and the cluster's first label (or class number), a blank and
+  // an opened vertex's label (or number); filled with blanks to `width`.
+  auto isOpened = [&](const ClusterGroups& gr, std::int32_t grp, std::int32_t opened) {
+    return cls[gr.representative[grp]] == opened;
+  };
+  auto groupLabel = [&](const ClusterGroups& gr, std::int32_t grp, std::int32_t opened, std::size_t width,
+                        bool fillLeft) {
+    const int rep = gr.representative[grp];
+    const bool open = isOpened(gr, grp, opened);
+    std::string text = open ? " " : "#";
+    if (o.labelMode == 1) {
+      std::string label = FirstChars(net->vd[rep].id, width - 1);
+      std::replace(label.begin(), label.end(), '(', '{');
+      std::replace(label.begin(), label.end(), ')', '}');
+      for (std::size_t i = 0; i < label.size(); ++i) {
+        if ((label[i] & 0x80) == 0) text += label[i];
+        else if ((label[i] & 0xC0) != 0x80) text += '?';
+      }
+    } else {
+      text += Num(open ? rep : cls[rep]);
+    }
+    const std::size_t chars = CharCount(text);
+    if (chars < width) text = fillLeft ? std::string(width - chars, ' ') + text : text + std::string(width - chars, ' ');
+    return text;
+  };
+
+  constexpr std::size_t w = 10;
+  BeginCommand(st, "Number and density of lines among clusters and vertices in selected clusters");
+  auto reportMatrix = [&](const std::vector<double>& values, int decimals, bool sizes) {
+    ReportLine(st, "");
+    if (sizes) {
+      std::string head(2 * w + 1, ' ');
+      for (std::int64_t c = 0; c < T; ++c) {
+        const auto h = static_cast<std::int32_t>(firstCol + c);
+        head += isOpened(cols, h, o.columnCluster) ? std::string(w, ' ') : IntToStrWidth(cols.size[h], w);
+      }
+      ReportLine(st, head);
+    }
+    std::string labels(2 * w + 1, ' ');
+    for (std::int64_t c = 0; c < T; ++c)
+      labels += " " + groupLabel(cols, static_cast<std::int32_t>(firstCol + c), o.columnCluster, w - 1, true);
+    ReportLine(st, labels);
+    ReportLine(st, "");
+    for (std::int32_t g = 1; g <= R; ++g) {
+      std::string row = !sizes || isOpened(rows, g, o.rowCluster) ? std::string(w + 1, ' ')
+                                                                   : IntToStrWidth(rows.size[g], w) + "-";
+      row += groupLabel(rows, g, o.rowCluster, w, o.labelMode != 1);
+      for (std::int64_t c = 0; c < T; ++c) row += RealToStr(static_cast<int>(w), decimals, values[static_cast<std::size_t>((g - 1) * T + c)]);
+      ReportLine(st, row);
+    }
+    ReportLine(st, "");
+  };
+  ReportLine(st, "Number of lines among clusters and vertices in selected clusters");
+  reportMatrix(sum, 0, true);
+  ReportLine(st, std::string("Density (") + (o.delta ? "delta" : "structural") +
+                     ") of lines among clusters and vertices in selected clusters");
+  reportMatrix(density, 3, false);
+
+  const Geometry geo = GeometryOf(R, T);
+  std::string name = fileName;
+  TextWriter out;
+  if (!WriteMatrixEpsProlog(st, out, name, o.labelMode, R, T, geo, min, max, false, o.labelsTopRight, o.greyScale,
+                            true)) {
+    EndCommand(st);
+    return false;
+  }
+  auto line = [&out](const std::string& str) { out.WriteOutputLine(str); };
+  const int e = geo.e, f = geo.f, m = geo.m;
+  const std::int64_t W = geo.W, H = geo.H;
+  for (std::int32_t r = 1; r <= R; ++r)
+    for (std::int64_t q = 1; q <= T; ++q) {
+      const double d = density[static_cast<std::size_t>((r - 1) * T + q - 1)];
+      const double g = std::clamp(1 - std::fabs(d), 0.0, 1.0);
+      const std::string xy = Num(m + q * e) + " " + Num(H - r * e);
+      if (d >= 0) line(RealToStr(4, 2, g) + " " + xy + (o.onlyBlackBorders || g >= 0.5 ? " sqb" : " sqw"));
+      else line("0 0.2 " + Dec2(10 * (1 - g)) + " 0.08 mul add 1 " + xy + " sqh");
+    }
+  line("Black setcmykcolor");
+  const std::string P = o.greyScale ? "Dots " : "Solid ";
+  auto separator = [&](std::int64_t x2, std::int64_t y2, std::int64_t x1, std::int64_t y1) {
+    if (!o.greyScale) line("Blue setcmykcolor");
+    line(IntToStrWidth(o.thickLines ? 2 : 1, 5) + " setlinewidth");
+    line(P + Num(x2) + " " + Num(y2) + " " + Num(x1) + " " + Num(y1) + " se");
+    if (o.thickLines) line(IntToStrWidth(1, 5) + " setlinewidth");
+    if (!o.greyScale) line("Black setcmykcolor");
+  };
+  // A separator above the first opened vertex and above the first whole
+  // cluster after opened vertices.
+  bool inOpened = false;
+  for (std::int32_t r = 1; r <= R; ++r) {
+    const bool open = isOpened(rows, r, o.rowCluster);
+    if (open != inOpened) {
+      inOpened = open;
+      const std::int64_t y0 = H - (r - 1) * e;
+      if (o.labelsTopRight) separator(m + e / 2, y0, W + e, y0);
+      else separator(m, y0, W + e / 2, y0);
+    }
+    const std::string label = groupLabel(rows, r, o.rowCluster, w, false);
+    line(label[0] == '#' ? "Black setcmykcolor" : "Gray setcmykcolor");
+    const std::int64_t y = H - r * e + (e - f) / 2;
+    line(Num(o.labelsTopRight ? W + 5 : 5) + " " + IntToStrWidth(y, 3) + " moveto (" + PsStringBody(label) + ") show");
+    if (open) line("Black setcmykcolor");
+  }
+  inOpened = false;
+  for (std::int64_t q = 1; q <= T; ++q) {
+    const auto h = static_cast<std::int32_t>(firstCol + q - 1);
+    const bool open = isOpened(cols, h, o.columnCluster);
+    if (open != inOpened) {
+      inOpened = open;
+      const std::int64_t x0 = m + q * e;
+      if (o.labelsTopRight) separator(x0, H - R * e - e / 2, x0, H + e);
+      else separator(x0, H - (R + 1) * e, x0, H + e / 2);
+    }
+    const std::string label = groupLabel(cols, h, o.columnCluster, w, false);
+    line(label[0] == '#' ? "Black setcmykcolor" : "Gray setcmykcolor");
+    const std::int64_t x = m + f + (e - f) / 2 + q * e;
+    line(Num(x) + (o.labelsTopRight ? " " + Num(H + 5) : IntToStrWidth(5, 6)) + " moveto gsave 90 rotate (" +
+         PsStringBody(label) + ") show grestore");
+    if (open) line("Black setcmykcolor");
+  }
+  line(" showpage");
+  const bool written = out.Close();
+  if (!written) ShowWarning(st, "It is not possible to write to file " + name);
+  EndCommand(st);
+  return written;
 }
 
 }  // namespace vexal

@@ -239,6 +239,9 @@ TEST(ObjectMenus, RefusedInputMakesNothingAndKeepsTheSelectors) {
       {"UsingPermutation1", {}, "Network and Permutation of equal size needed!",
        [](Session& s) { s.st.CurrentPermutation = s.Partition({1, 2}, false, "short"); }},
       {"Original1", {"cancel"}, ""},
+      {"Structural1", {}, "Network and Partition of equal size needed!",
+       [](Session& s) { s.st.CurrentPartition = s.Partition({1, 2}, true, "short"); }},
+      {"Delta1", {"2", "cancel"}, ""},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(std::string(c.item) + " " + c.message);
@@ -283,6 +286,17 @@ TEST(ObjectMenus, MatrixPictureTakesTheMenuChecks) {
   EXPECT_NE(eps.find("/sqhb    {moveto "), std::string::npos);
   EXPECT_NE(eps.find("Dots "), std::string::npos);
   EXPECT_NE(eps.find("(         3) show"), std::string::npos) << "numbers, permutation order";
+  EXPECT_TRUE(s.NewCommandLines().empty());
+
+  // Using Partition: the two cluster numbers, the second proposed as the first.
+  const fs::path density = s.folder.path() / "pictures" / "d.eps";
+  s.Answer({"2", "2"});
+  s.platform.AnswerFile(density.string(), 1);
+  model.RunMenuItem("Delta1");
+  EXPECT_EQ(s.platform.PendingAnswers(), 0u);
+  ASSERT_EQ(s.platform.queries.size(), 2u);
+  EXPECT_EQ(s.platform.queries[1].text, "2");
+  EXPECT_NE(test::ReadFile(density).find("Dots "), std::string::npos);
   EXPECT_TRUE(s.NewCommandLines().empty());
 }
 

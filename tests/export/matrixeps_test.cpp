@@ -5,6 +5,7 @@
 // refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -170,6 +171,112 @@ TEST_F(MatrixEpsTest, Refusals) {
   EXPECT_EQ(shown[2], "It is not possible to write to file " + (dir / "no/such/folder/m.eps").string());
   EXPECT_FALSE(fs::exists(dir / "small.eps"));
   EXPECT_FALSE(fs::exists(dir / "twice.eps"));
+}
+
+}  // namespace
+}  // namespace vexal::testing_export
+
+namespace vexal::testing_export {
+namespace {
+
+// Clusters 1 = {1, 2, 3, 4} with all 12 arcs among them, 2 = {5, 9},
+// 3 = {6, 7, 8, 10} with one edge 6-7; arcs 5->1, 5->2, 9->1.
+class PartitionMatrixTest : public ExportTest {
+ protected:
+  void SetUp() override {
+    ExportTest::SetUp();
+    net1* net = st.NewEmptyNetwork(10, 0);
+    for (int v = 1; v <= 10; ++v) net->vd[v].id = "v" + std::to_string(v);
+    for (int a = 1; a <= 4; ++a)
+      for (int b = 1; b <= 4; ++b)
+        if (a != b) AddLine(*net, a, b, 1, 1, 1, false, {}, 0);
+    AddLine(*net, 6, 7, 1, 1, 1, true, {}, 0);
+    AddLine(*net, 5, 1, 1, 1, 1, false, {}, 0);
+    AddLine(*net, 5, 2, 1, 1, 1, false, {}, 0);
+    AddLine(*net, 9, 1, 1, 1, 1, false, {}, 0);
+    NewPartition(st, 10, true)->p = {0, 1, 1, 1, 1, 2, 3, 3, 3, 2, 3};
+  }
+  std::string Write(const std::string& name, const PartitionMatrixOptions& o) {
+    EXPECT_TRUE(ExportPartitionMatrixEps(st, (dir / name).string(), o));
+    return ReadText(dir / (name + ".eps"));
+  }
+  bool Reported(const std::string& line) const {
+    const auto& lines = st.report.Lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  static bool Has(const std::string& text, const std::string& line) {
+    return text.find("\n" + line + "\n") != std::string::npos;
+  }
+};
+
+TEST_F(PartitionMatrixTest, ClusterByClusterSumsAndStructuralDensities) {
+  Write("clusters", {});
+  // A complete cluster has density 1; the edge inside cluster 3 counts from both ends.
+  EXPECT_TRUE(Reported("         4-#v1               12         0         0"));
+  EXPECT_TRUE(Reported("         2-#v5                3         0         0"));
+  EXPECT_TRUE(Reported("         4-#v6                0         0         2"));
+  EXPECT_TRUE(Reported("           #v1            1.000     0.000     0.000"));
+  EXPECT_TRUE(Reported("           #v5            0.375     0.000     0.000"));
+  EXPECT_TRUE(Reported("           #v6            0.000     0.000     0.167"));
+}
+
+TEST_F(PartitionMatrixTest, OpenedClusterStandsVertexByVertex) {
+  PartitionMatrixOptions o;
+  o.rowCluster = o.columnCluster = 2;
+  const std::string text = Write("opened", o);
+  // Rows #1, 5, 9, #3; a vertex against a cluster it is not in: lines / |h|.
+  EXPECT_TRUE(Reported("           #v1            1.000     0.000     0.000     0.000"));
+  EXPECT_TRUE(Reported("            v5            0.500     0.000     0.000     0.000"));
+  EXPECT_TRUE(Reported("            v9            0.250     0.000     0.000     0.000"));
+  EXPECT_TRUE(Has(text, "Gray setcmykcolor\n5 261 moveto ( v5       ) show\nBlack setcmykcolor"));
+  // Separators above the first opened vertex and above the cluster after them.
+  EXPECT_TRUE(Has(text, "Solid 165 285 330 285 se"));
+  EXPECT_TRUE(Has(text, "Solid 165 225 330 225 se"));
+  EXPECT_TRUE(Has(text, "Solid 225 165 225 330 se"));
+  EXPECT_TRUE(Has(text, "Solid 285 165 285 330 se"));
+
+  // Delta: a single vertex against a cluster divides by the most lines any
+  // row vertex sends into it (3, from each vertex of cluster 1).
+  o.delta = true;
+  o.labelMode = 2;
+  Write("delta", o);
+  // Numbers: row labels filled on the left.
+  EXPECT_TRUE(Reported(std::string(20, ' ') + "5     0.667     0.000     0.000     0.000"));
+  EXPECT_TRUE(Reported("Density (delta) of lines among clusters and vertices in selected clusters"));
+}
+
+TEST_F(PartitionMatrixTest, GhostscriptShowsTheDensities) {
+  if (!HaveGhostscript()) GTEST_SKIP() << "gs not installed: pictures not rendered";
+  PartitionMatrixOptions o;
+  o.rowCluster = o.columnCluster = 2;
+  Write("opened", o);
+  Png png;
+  ASSERT_EQ(RenderWithGhostscript(dir / "opened.eps", dir, png), "");
+  const int e = 30, m = 165, H = 315;
+  auto grey = [&](int r, int q) { return png.R(m + q * e + e / 2, png.height - (H - r * e + e / 2)); };
+  EXPECT_LT(grey(1, 1), 30);   // density 1
+  EXPECT_NEAR(grey(2, 1), 128, 20);  // 0.5
+  EXPECT_GT(grey(4, 4), 200);  // empty
+}
+
+TEST_F(PartitionMatrixTest, Refusals) {
+  // Too many cells: every vertex a cluster of its own in a large network.
+  net1* big = st.NewEmptyNetwork(2100, 0);
+  clu1* fine = NewPartition(st, 2100, true);
+  for (int v = 1; v <= 2100; ++v) fine->p[v] = v;
+  EXPECT_FALSE(ExportPartitionMatrixEps(st, (dir / "big").string(), {}));
+  // A 2-mode network whose partition puts a first-mode vertex after the second mode's clusters.
+  big->dimen2 = 1000;
+  fine->p[1] = 3000;
+  EXPECT_FALSE(ExportPartitionMatrixEps(st, (dir / "mixed").string(), {}));
+  const auto shown = p.MessageTexts();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "The matrix would have 2100 x 2100 cells; at most 4000000 can be drawn. Open up fewer "
+                      "vertices or merge clusters.");
+  EXPECT_EQ(shown[1], "In a 2-mode network the partition must number the clusters of the first mode below those "
+                      "of the second mode!");
+  EXPECT_FALSE(fs::exists(dir / "big.eps"));
+  EXPECT_FALSE(fs::exists(dir / "mixed.eps"));
 }
 
 }  // namespace
