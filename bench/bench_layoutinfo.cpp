@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void ClosestPairCase(State& st, const fs::path& dir) {
+void ClosestPairCase(const fs::path& dir) {
+  ScriptedPlatform pf;
+  State st(pf);
   const int n = 1000000;
   std::mt19937_64 rng(20261212);
   std::uniform_real_distribution<double> u(0, 1);
@@ -55,7 +57,9 @@ print('%.6f' % (time.perf_counter() - t0))
   bench::Ratio("layout_closest_pair", vexal, "scipy_cKDTree", peer);
 }
 
-void CrossingsCase(State& st, const fs::path& dir) {
+void CrossingsCase(const fs::path& dir) {
+  ScriptedPlatform pf;
+  State st(pf);
   const int n = 10000, m = 5000;
   std::mt19937_64 rng(7);
   std::uniform_real_distribution<double> u(0, 1);
@@ -118,11 +122,8 @@ print('%.6f %d' % (time.perf_counter() - t0, count))
 
 }  // namespace
 
+// Each case has a state of its own; the scratch files go to the current folder.
 int main() {
-  const fs::path dir = fs::current_path();
-  ScriptedPlatform pf;
-  State st(pf);
-  st.WorkingDirectory = dir.string();
-  ClosestPairCase(st, dir);
-  CrossingsCase(st, dir);
+  ClosestPairCase(fs::current_path());
+  CrossingsCase(fs::current_path());
 }
