@@ -269,6 +269,9 @@ VertexToLine FindVertexClosestToLine(const net1& net) {
   }
   double bestD = RealInfinity;
   ForEachLineNewestFirst(net, [&](linesp x) {
+    // Nothing comes closer than 0: stop looking (vertices on one place would
+    // otherwise all be tried for every line).
+    if (best.found && bestD == 0) return;
     const lines& r = net.L(x);
     const int i = r.i(), j = r.j();
     const datav& a = net.vd[i];
