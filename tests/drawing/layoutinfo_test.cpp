@@ -223,6 +223,21 @@ TEST_F(LayoutInfoTest, AllPropertiesReportsMarksAndTitlesThePartition) {
   // Later measurements win a vertex: 1 and 3 end in the line nearest to 5,
   // 2 and 4 in the crossing.
   EXPECT_EQ(part->p, std::vector<std::int32_t>({0, 6, 5, 6, 5, 6}));
+
+  // Measurements that find nothing say so and mark nothing: two vertices on
+  // one place with a line of length 0 between them.
+  net1* flat = st.NewEmptyNetwork(2, 0);
+  AddLine(*flat, 1, 2, 1, 1, 1, true, {}, 0);
+  flat->vd[1].x = flat->vd[2].x = 0.3;
+  flat->vd[1].y = flat->vd[2].y = 0.3;
+  const clu1* none = ReportLayoutInfo(st, {.angle = true, .lengths = true, .vertexToLine = true});
+  ASSERT_NE(none, nullptr);
+  const std::vector<std::string> said(lines.end() - 4, lines.end());
+  EXPECT_EQ(said, std::vector<std::string>({"The smallest angle: none (no vertex has 2 lines)",
+                                             "Red: The shortest line: 1.2. Length: 0.00000",
+                                             "The longest line: none (every line has length 0)",
+                                             "Closest vertex to line: none (no perpendicular foot falls on a line)"}));
+  EXPECT_EQ(none->p, std::vector<std::int32_t>({0, 3, 3}));
 }
 
 TEST_F(LayoutInfoTest, CommandSelectsThePartitionAndWarnsWhenTooLargeToDraw) {
