@@ -1,9 +1,12 @@
 #include "app/command.h"
 
+#include <filesystem>
+
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/selection.h"
 #include "core/state.h"
+#include "platform/platform.h"
 
 namespace vexal {
 
@@ -285,6 +288,19 @@ void CommandRun::RestoreNetwork() {
       return;
     }
   // The network that was current is gone: keep what the worker left.
+}
+
+std::optional<std::pair<std::string, int>> AskExportFile(State& st, const std::string& title,
+                                                         const std::string& filter) {
+  FileRequest request;
+  request.title = title;
+  request.filter = filter;
+  request.initialDir = st.Export_Dir;
+  const std::optional<FileAnswer> answer = st.platform.SaveFile(request);
+  if (!answer || answer->files.empty()) return std::nullopt;
+  const std::string& file = answer->files.front();
+  st.Export_Dir = std::filesystem::path(file).parent_path().string();
+  return std::pair(file, answer->filterIndex);
 }
 
 }  // namespace vexal

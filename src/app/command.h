@@ -48,8 +48,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/menu.h"
 
@@ -107,6 +109,11 @@ std::int32_t CurrentDimension(const State& st, ObjectKind kind);
 Selector& FirstSelector(State& st, ObjectKind kind);
 // The description of the current object of a kind; null when none.
 const std::string* CurrentTitle(const State& st, ObjectKind kind);
+// Asks for the file of a picture export, starting in Export_Dir, which then
+// becomes the chosen file's folder. Returns the file and the filter index
+// (1-based); nothing on Cancel.
+std::optional<std::pair<std::string, int>> AskExportFile(State& st, const std::string& title,
+                                                         const std::string& filter);
 
 class CommandRun {
  public:

@@ -54,15 +54,10 @@ void Drawdendrogram1Click(CommandContext& ctx) {
   if (!run.Need(h->k != nullptr && h->k->ime.find('[') != std::string::npos,
                 "Dissimilarities must be stored in nodes of Hierarchy between [ and ]."))
     return;
-  FileRequest request;
-  request.title = "Export as Dendrogram to EPS";
-  request.filter = "Dendrogram with Labels (*.eps)|*.eps|Dendrogram with Numbers (*.eps)|*.eps";
-  request.initialDir = st.Export_Dir;
-  const std::optional<FileAnswer> answer = st.platform.SaveFile(request);
-  if (!answer || answer->files.empty()) return;
-  const std::string& file = answer->files.front();
-  ExportHierarchyDendrogramEps(st, file, answer->filterIndex == 2 ? 2 : 1);
-  st.Export_Dir = std::filesystem::path(file).parent_path().string();
+  const auto file = AskExportFile(st, "Export as Dendrogram to EPS",
+                                  "Dendrogram with Labels (*.eps)|*.eps|Dendrogram with Numbers (*.eps)|*.eps");
+  if (!file) return;
+  ExportHierarchyDendrogramEps(st, file->first, file->second == 2 ? 2 : 1);
 }
 
 }  // namespace

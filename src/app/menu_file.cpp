@@ -25,6 +25,7 @@
 #include "files/netdialog.h"
 #include "files/netwrite.h"
 #include "files/project.h"
+#include "export/matrixeps.h"
 
 namespace vexal {
 
@@ -365,6 +366,60 @@ void InstallObjectViewers(MainWindowModel& model) {
   }
 }
 
+namespace {
+
+// Export Matrix to EPS > Original / Using Permutation: the picture of the
+// adjacency matrix with the menu's seven check marks.
+void ExportMatrixDialog(CommandContext& ctx, bool permuted) {
+  CommandRun run(ctx);
+  State& st = ctx.st;
+  if (!run.NeedNetwork() || !run.NeedVertexData()) return;
+  if (permuted && !run.NeedEqualSize(ObjectKind::Permutation, "Network and Permutation of equal size needed!"))
+    return;
+  const auto file = AskExportFile(st, "Export Matrix to EPS",
+                                  "Matrix with Labels (*.eps)|*.eps|Matrix with Numbers (*.eps)|*.eps");
+  if (!file) return;
+  MatrixEpsOptions o;
+  o.labelMode = file->second == 2 ? 2 : 1;
+  o.permuted = permuted;
+  const MenuItemMemory& items = ctx.items;
+  o.onlyBlackBorders = items.Checked("OnlyBlackBorders1");
+  o.differentShapes = items.Checked("DifferentShapeforNegativeValues1");
+  o.labelsTopRight = items.Checked("LongLabelsonTopRight1");
+  o.greyScale = items.Checked("DiamondsinGrayScale1");
+  o.thickLines = items.Checked("WidthofBoundaryLine1");
+  o.largeShapes = items.Checked("LargeSquaresDiamonds1");
+  o.partitionColours = items.Checked("UsePartitionColorsforVertexLabels1");
+  ExportMatrixEps(st, file->first, o);
+}
+
+// Export Matrix to EPS > Using Partition > Structural / Delta: densities of
+// lines among clusters, with a row and a column cluster shown vertex by vertex.
+void ExportPartitionMatrixDialog(CommandContext& ctx, bool delta) {
+  CommandRun run(ctx);
+  State& st = ctx.st;
+  if (!run.NeedNetwork() || !run.NeedVertexData()) return;
+  if (!run.NeedEqualSize(ObjectKind::Partition, "Network and Partition of equal size needed!")) return;
+  PartitionMatrixOptions o;
+  o.delta = delta;
+  if (!InputInteger(st, "Cluster number to show in details", "Select row cluster number", o.rowCluster)) return;
+  o.columnCluster = o.rowCluster;
+  if (!InputInteger(st, "Cluster number to show in details", "Select column cluster number", o.columnCluster))
+    return;
+  const auto file = AskExportFile(st, "Export Matrix to EPS",
+                                  "Matrix with Labels (*.eps)|*.eps|Matrix with Numbers (*.eps)|*.eps");
+  if (!file) return;
+  o.labelMode = file->second == 2 ? 2 : 1;
+  const MenuItemMemory& items = ctx.items;
+  o.onlyBlackBorders = items.Checked("OnlyBlackBorders1");
+  o.labelsTopRight = items.Checked("LongLabelsonTopRight1");
+  o.greyScale = items.Checked("DiamondsinGrayScale1");
+  o.thickLines = items.Checked("WidthofBoundaryLine1");
+  ExportPartitionMatrixEps(st, file->first, o);
+}
+
+}  // namespace
+
 void RegisterFileCommands(CommandRegistry& r) {
   const Windows w = std::make_shared<ObjectWindowSet>();
   auto plain = [&r](const char* item, std::function<void(CommandContext&)> f) {
@@ -376,6 +431,10 @@ void RegisterFileCommands(CommandRegistry& r) {
   plain("Save2", [](CommandContext& c) {
     SaveNetworkDialog(c.st, c.main != nullptr ? &c.main->settings.exportDefaults : nullptr);
   });
+  plain("Original1", [](CommandContext& c) { ExportMatrixDialog(c, false); });
+  plain("UsingPermutation1", [](CommandContext& c) { ExportMatrixDialog(c, true); });
+  plain("Structural1", [](CommandContext& c) { ExportPartitionMatrixDialog(c, false); });
+  plain("Delta1", [](CommandContext& c) { ExportPartitionMatrixDialog(c, true); });
   plain("ChangeName1", [](CommandContext& c) { ChangeLabel(c, {ObjectKind::Network, "N", "NETNAME"}); });
   plain("Dispose1", [](CommandContext& c) { Dispose(c, ObjectKind::Network); });
 

@@ -1,8 +1,7 @@
 // The drawing window's menu bar is the one its table describes: the same
 // items under the same menus in the same order, with their captions, keys
-// and check marks at start. The items that later work brings (Info, the
-// eigenvector layout, the averaging of layers) are left out of the
-// comparison; so are the two status items of the menu bar.
+// and check marks at start. The two status items of the menu bar are left
+// out of the comparison.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -27,7 +26,6 @@
 namespace vexal {
 namespace {
 
-const std::set<std::string> kLater = {"Info1"};
 const std::set<std::string> kStatusItems = {"Component1", "Wait2"};
 
 std::vector<MenuNode> TableOfTheWindow() {
@@ -54,7 +52,7 @@ void Describe(const QList<QAction*>& actions, const std::string& indent, std::ve
 
 void Describe(const std::vector<MenuNode>& nodes, const std::string& indent, std::vector<std::string>& out) {
   for (const MenuNode& n : nodes) {
-    if (n.separator || kLater.count(n.name)) continue;
+    if (n.separator) continue;
     std::string line = indent + n.name + " \"" + n.caption + "\"";
     if (!n.shortcut.empty()) line += " key=" + n.shortcut;
     if (n.checkable) line += n.checked ? " check checked" : " check";

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -235,6 +236,12 @@ TEST(ObjectMenus, RefusedInputMakesNothingAndKeepsTheSelectors) {
       {"Drawdendrogram1", {}, "Hierarchy and corresponding Network needed!",
        [](Session& s) { s.st.CurrentNetwork = nullptr; }},
       {"Drawdendrogram1", {}, "Dissimilarities must be stored in nodes of Hierarchy between [ and ]."},
+      {"UsingPermutation1", {}, "Network and Permutation of equal size needed!",
+       [](Session& s) { s.st.CurrentPermutation = s.Partition({1, 2}, false, "short"); }},
+      {"Original1", {"cancel"}, ""},
+      {"Structural1", {}, "Network and Partition of equal size needed!",
+       [](Session& s) { s.st.CurrentPartition = s.Partition({1, 2}, true, "short"); }},
+      {"Delta1", {"2", "cancel"}, ""},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(std::string(c.item) + " " + c.message);
@@ -258,6 +265,39 @@ TEST(ObjectMenus, RefusedInputMakesNothingAndKeepsTheSelectors) {
     EXPECT_EQ(s.st.selectors.Permutation.items, selectors.Permutation.items);
     EXPECT_EQ(model.items.Tag("CreateNullPartition1"), tag);
   }
+}
+
+// Export Matrix to EPS: the menu's check marks reach the picture; a permuted
+// picture asks for the partition's separators; nothing is logged.
+TEST(ObjectMenus, MatrixPictureTakesTheMenuChecks) {
+  namespace fs = std::filesystem;
+  Session s("matrix");
+  MainWindowModel model(s.st);
+  model.RunMenuItem("DiamondsinGrayScale1");
+  model.RunMenuItem("DifferentShapeforNegativeValues1");
+  const fs::path file = s.folder.path() / "pictures" / "m.eps";
+  fs::create_directories(file.parent_path());
+  s.platform.AnswerFile(file.string(), 2);
+  s.platform.Answer(Button::Yes);
+  model.RunMenuItem("UsingPermutation1");
+  EXPECT_EQ(s.platform.PendingAnswers(), 0u);
+  EXPECT_EQ(s.st.Export_Dir, file.parent_path().string());
+  const std::string eps = test::ReadFile(file);
+  EXPECT_NE(eps.find("/sqhb    {moveto "), std::string::npos);
+  EXPECT_NE(eps.find("Dots "), std::string::npos);
+  EXPECT_NE(eps.find("(         3) show"), std::string::npos) << "numbers, permutation order";
+  EXPECT_TRUE(s.NewCommandLines().empty());
+
+  // Using Partition: the two cluster numbers, the second proposed as the first.
+  const fs::path density = s.folder.path() / "pictures" / "d.eps";
+  s.Answer({"2", "2"});
+  s.platform.AnswerFile(density.string(), 1);
+  model.RunMenuItem("Delta1");
+  EXPECT_EQ(s.platform.PendingAnswers(), 0u);
+  ASSERT_EQ(s.platform.queries.size(), 2u);
+  EXPECT_EQ(s.platform.queries[1].text, "2");
+  EXPECT_NE(test::ReadFile(density).find("Dots "), std::string::npos);
+  EXPECT_TRUE(s.NewCommandLines().empty());
 }
 
 // Remembered answers: the constant of a constant partition and vector, the

@@ -24,6 +24,7 @@
 #include "drawing/layer_average.h"
 #include "drawing/layers.h"
 #include "drawing/layouts.h"
+#include "drawing/layoutinfo.h"
 #include "drawing/rounding.h"
 #include "drawing/selected_group.h"
 #include "export/export.h"
@@ -462,6 +463,15 @@ void DrawWindow::BuildMenus() {
   QMenu* options = MenuAt("Options");
   AddOptionItems("Options");
   BuildMouseMenus(options);
+  // Info: measurements of the layout, reported and marked in a new partition.
+  QMenu* info = MenuAt("Info");
+  auto measure = [this](LayoutInfoSwitches on) { return [this, on]() { LayoutInfoCommand(session_, on); }; };
+  AddItem(info, "ClosestVertices1", "Closest Vertices", measure({.closest = true}));
+  AddItem(info, "SmallestAngle1", "Smallest Angle", measure({.angle = true}));
+  AddItem(info, "ShortestLongestLine1", "Shortest/Longest Line", measure({.lengths = true}));
+  AddItem(info, "NoofCrossings1", "No. of Crossings", measure({.crossings = true}));
+  AddItem(info, "VertexClosesttoLine1", "Vertex Closest to Line", measure({.vertexToLine = true}));
+  AddItem(info, "AllProperties1", "All Properties", measure(LayoutInfoSwitches::All()));
   AddOptionItems("Spin");
   QMenu* exportMenu = MenuAt("Export");
   QMenu* twoD = MenuAt("Export/2D");

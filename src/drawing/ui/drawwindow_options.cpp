@@ -54,6 +54,7 @@ constexpr SubmenuName kSubmenuNames[] = {
     {"Layout > EigenValues", "EigenValues1"},
     {"Layout > Circular", "Circular2"},
     {"Layers", "Layers1"},
+    {"Info", "Info1"},
     {"Layers > Optimize Layers in x Direction", "Inxyoptimize1"},
     {"Layers > Optimize Layers in xy Plane", "Optimizelayersinxyz1"},
     {"Layers > Type of Layout", "TypeofLayer1"},
@@ -135,7 +136,7 @@ void DrawWindow::ArrangeMenus() {
   Reorder(MenuAt("Options"), {"Labels1", "LabelsofLines1", "Size1", "Colors1", "Redrawduringediting1",
                               "ValuesofLines1", "Interrupt1", "PreviousNext1", "Transform1", "Selectall1",
                               "NavigationToolbarOnOff1"});
-  Reorder(menuBar_, {"Layout1", "Layers1", "Options1", "Export1", "Spin1", "Move1", "Redraw1", "Edit1",
+  Reorder(menuBar_, {"Layout1", "Layers1", "Options1", "Export1", "Spin1", "Move1", "Info1", "Redraw1", "Edit1",
                      "Previous1", "Next1", "ZoomOut1", "Component1", "Wait2"});
 }
 
