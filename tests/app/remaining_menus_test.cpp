@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "app/mainmodel.h"
+#include "app/menu_lineeditor.h"
 #include "common/test_folder.h"
 #include "core/objects.h"
 #include "drawing/drawoptions.h"
+#include "drawing/lineeditor.h"
 #include "object_session.h"
 
 namespace vexal::objmenu {
@@ -87,6 +89,29 @@ TEST(RemainingMenus, VertexLabelGivesItsNumberAndIsRemembered) {
   model.RunMenuItem("VertexLabelVertexNumber1");
   EXPECT_EQ(s.platform.PendingAnswers(), 0u);
   EXPECT_EQ(model.items.Tag("VertexLabelVertexNumber1"), 4);
+}
+
+// File > Network > Edit opens the line editor at the vertex named by number
+// or label; without a network nothing is asked.
+TEST(RemainingMenus, NetworkEditOpensTheEditorAtTheVertexAsked) {
+  Session s("edit");
+  s.st.CurrentNetwork->vd[5].id = "echo";
+  MainWindowModel model(s.st);
+  LineEditor editor(s.st);
+  RegisterLineEditorCommands(model.commands, editor);
+  int shown = 0;
+  editor.shown = [&shown]() { ++shown; };
+  s.Answer({"echo"});
+  model.RunMenuItem("Edit1");
+  EXPECT_EQ(s.platform.PendingAnswers(), 0u);
+  EXPECT_EQ(editor.vertex, 5);
+  EXPECT_EQ(shown, 1);
+
+  net1* network = s.st.CurrentNetwork;
+  s.st.CurrentNetwork = nullptr;
+  model.RunMenuItem("Edit1");
+  EXPECT_EQ(s.platform.queries.size(), 1u);
+  s.st.CurrentNetwork = network;
 }
 
 TEST(RemainingMenus, UpdatingModeAcceptsOnlyZeroOneOrTwo) {
