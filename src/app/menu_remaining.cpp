@@ -1,12 +1,15 @@
 // Handlers of the Operations menu's functional compositions and reorderings
 // of partitions and vectors, of Info > Network > Vertex Label -> Vertex
 // Number, and of the Vastro menu (the commands for working with clusters
-// that hold the original vertex numbers of an extracted network).
+// that hold the original vertex numbers of an extracted network), and the
+// command behind the Options dialog's button "Repeat Last Command".
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/command.h"
+#include "app/mainmodel.h"
+#include "app/menu_macro.h"
 #include "app/menu_file.h"
 #include "app/menu_remaining.h"
 #include "core/bracket.h"
@@ -22,6 +25,8 @@
 #include "objects/permutation_ops.h"
 #include "objects/vector_ops.h"
 #include "platform/platform.h"
+#include "replay/repeat.h"
+#include "replay/runner.h"
 
 namespace vexal {
 
@@ -187,6 +192,22 @@ void WriteStandard1Click(CommandContext& ctx) {
   });
 }
 
+// ---- Repeat Last Command (the Options dialog's button) ----
+
+void RepeatCommandClick(CommandContext& ctx) {
+  const char* countItem = "RepeatLastCommandComplete1";
+  std::int32_t count = ctx.items.Tag(countItem);
+  MacroHooks hooks;
+  std::function<void(const std::string&)> caption;
+  if (ctx.main != nullptr) {
+    hooks.drawing = ctx.main->drawing;
+    caption = ctx.main->repeatCaption;
+  }
+  RepeatLastCommand(ctx.st, ProgramMacroRows(), ctx.st.options.CheckListBox1, count, caption,
+                    &hooks);
+  ctx.items.SetTag(countItem, count);
+}
+
 }  // namespace
 
 void RegisterRemainingCommands(CommandRegistry& r) {
@@ -233,6 +254,7 @@ void RegisterRemainingCommands(CommandRegistry& r) {
              ExtractSubclusteraccordingtoPartition1Click);
   r.Register("WriteDefaultVertexLabelsfoFile1", WriteDefaultVertexLabelsfoFile1Click);
   r.Register("WriteStandard1", WriteStandard1Click);
+  r.Register(kRepeatCommand, RepeatCommandClick);
 }
 
 }  // namespace vexal

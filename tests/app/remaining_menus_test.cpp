@@ -11,6 +11,7 @@
 
 #include "app/mainmodel.h"
 #include "app/menu_lineeditor.h"
+#include "app/menu_remaining.h"
 #include "common/test_folder.h"
 #include "core/objects.h"
 #include "drawing/drawoptions.h"
@@ -183,6 +184,32 @@ TEST(RemainingMenus, LabelFilesOfClusterAndPartition) {
   EXPECT_EQ(s.platform.queries.back().text, "2-3");
   EXPECT_EQ(test::ReadFile(partition).substr(0, 11), "*Vertices 2");
   EXPECT_TRUE(s.platform.MessageTexts().empty());
+}
+
+// The Options dialog's button repeats the last logged command: Vectors >
+// Info of V1 and V2, repeated with the second vector fixed, correlates V2
+// with itself. The count asked is remembered for the next time.
+TEST(RemainingMenus, RepeatLastCommandFromTheOptionsPanel) {
+  Session s("repeat");
+  MainWindowModel model(s.st);
+  model.RunMenuItem("Info2");
+  ASSERT_EQ(s.NewCommandLines().size(), 1u);
+  const double logged = s.st.CommandResults[0];
+  s.st.options.CheckListBox1[8] = true;  // " Fix (Second) Vector"
+  std::vector<std::string> captions;
+  model.repeatCaption = [&captions](const std::string& c) { captions.push_back(c); };
+  const std::size_t vectors = s.st.Vectors.size();
+  s.Answer({"1", "N"});
+  model.RunMenuItem(kRepeatCommand);
+  EXPECT_EQ(s.platform.PendingAnswers(), 0u);
+  EXPECT_EQ(model.items.Tag("RepeatLastCommandComplete1"), 1);
+  ASSERT_EQ(s.st.Vectors.size(), vectors + 1);
+  const vec& r = *s.st.Vectors.back();
+  EXPECT_EQ(r.vsebina, std::to_string(r.oznaka_tabele) + ". Pearson Correlation Coefficients (2)");
+  EXPECT_EQ(r.p[1], logged);
+  EXPECT_NEAR(r.p[2], 1.0, 1e-12);
+  EXPECT_EQ(FirstSelector(s.st, ObjectKind::Vector).text, r.vsebina);
+  EXPECT_EQ(captions.back(), "Repetition: 1");
 }
 
 }  // namespace
