@@ -3,6 +3,8 @@
 // logged run and of every repetition become vectors.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "files/netread.h"
 #include "platform/scripted.h"
 #include "replay/interpreter.h"
 #include "replay/repeat.h"
@@ -163,6 +166,66 @@ TEST(RepeatLastCommand, RefusedInputRunsNothing) {
     const std::vector<std::string> shown = f.platform.MessageTexts();
     if (std::string(c.message).empty()) EXPECT_TRUE(shown.empty());
     else EXPECT_EQ(shown, std::vector<std::string>{c.message});
+  }
+}
+
+// NetworkX writes random networks (several with isolated vertices and many
+// components) and counts their components; Repeat Last Command of the weak
+// components over the networks read back gives the same numbers.
+TEST(RepeatLastCommand, ComponentsAgreeWithNetworkX) {
+  Fixture f;
+  const std::string folder = f.folder.path().string();
+  const std::string script = folder + "/nx_components.py";
+  {
+    std::FILE* out = std::fopen(script.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs(R"PY(
+import sys
+import networkx as nx
+folder = sys.argv[1]
+for k, (n, p) in enumerate([(30, 0.03), (50, 0.02), (20, 0.2), (40, 0.01), (60, 0.05), (1, 0.5)]):
+    G = nx.gnp_random_graph(n, p, seed=17 + k)
+    nx.write_pajek(nx.relabel_nodes(G, {v: str(v + 1) for v in G}), "%s/g%d.net" % (folder, k))
+    comps = list(nx.connected_components(G))
+    print(nx.number_connected_components(G), max(len(c) for c in comps), n)
+)PY", out);
+    std::fclose(out);
+  }
+  std::FILE* pipe = popen(("/usr/bin/python3 " + script + " " + folder + " 2>/dev/null").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string text;
+  char buf[4096];
+  while (std::fgets(buf, sizeof buf, pipe) != nullptr) text += buf;
+  if (pclose(pipe) != 0 || text.empty())
+    GTEST_SKIP() << "NetworkX not available: /usr/bin/python3 with networkx did not run";
+
+  struct Expected {
+    double count, largest, n;
+  };
+  std::vector<Expected> expected;
+  std::istringstream in(text);
+  for (Expected e; in >> e.count >> e.largest >> e.n;) expected.push_back(e);
+  ASSERT_EQ(expected.size(), 6u);
+  const int first = static_cast<int>(f.st.Networks.size()) + 1;
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    int kind = 0;
+    std::int32_t firstMode = 0;
+    ASSERT_TRUE(ReadNetworkFile(f.st, folder + "/g" + std::to_string(k) + ".net", kind, firstMode));
+  }
+  MacroRun run(f.st, f.rows);
+  ASSERT_TRUE(RunCommandLine(run, "C 1 COMP " + std::to_string(first) + " [1] [1] (30)"));
+  std::int32_t count = 1;
+  ASSERT_TRUE(f.Repeat(count, {"5", "N"}));
+  ASSERT_EQ(f.st.Vectors.size(), 3u);
+  const std::vector<double> counts = f.Values(*f.st.Vectors[0]);
+  const std::vector<double> largest = f.Values(*f.st.Vectors[1]);
+  const std::vector<double> share = f.Values(*f.st.Vectors[2]);
+  ASSERT_EQ(counts.size(), expected.size());
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(counts[k], expected[k].count);
+    EXPECT_EQ(largest[k], expected[k].largest);
+    EXPECT_NEAR(share[k], expected[k].largest / expected[k].n, 1e-12);
   }
 }
 
