@@ -131,6 +131,9 @@ class MainWindowModel {
   // Opens the 1-mode or the 2-mode blockmodeling window, hiding the other,
   // in random-start or given-partition mode (set by the program).
   std::function<void(bool twoMode, bool random)> openBlockmodeling;
+  // Shows the progress of Repeat Last Command in the Options dialog's
+  // caption (set by the program).
+  std::function<void(const std::string&)> repeatCaption;
 
   // ---- Commands ----
   // Runs a menu item: its registered handler; for an option item without

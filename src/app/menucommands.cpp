@@ -21,6 +21,7 @@
 #include "app/menu_transform.h"
 #include "app/menu_paths.h"
 #include "app/menu_random.h"
+#include "app/menu_remaining.h"
 #include "app/menu_objects.h"
 #include "app/menu_structure.h"
 #include "core/dialogs.h"
@@ -175,6 +176,7 @@ void RegisterMenuCommands(CommandRegistry& r) {
   RegisterCohesionACommands(r);
   RegisterRandomCommands(r);
   RegisterClusteringCommands(r);
+  RegisterRemainingCommands(r);
   // Options menu.
   r.Register("ReadOptions1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::ReadSave); });
   r.Register("Blockmodel1",

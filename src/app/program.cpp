@@ -13,6 +13,7 @@
 #include "app/mainwindow.h"
 #include "app/menu_draw.h"
 #include "app/menu_lineeditor.h"
+#include "app/menu_remaining.h"
 #include "app/menu_transform.h"
 #include "app/optionsdialog.h"
 #include "blockmodel/ui/blockmodel_window.h"
@@ -177,6 +178,10 @@ bool Program::Create() {
   // then show the partitions made.
   MainWindow* mainWindow = main_;
   options->SetBalanceHandler([mainWindow] { mainWindow->RunItem(kBalanceCommand); });
+  options->SetRepeatHandler([mainWindow] { mainWindow->RunItem(kRepeatCommand); });
+  main_->Model().repeatCaption = [options](const std::string& text) {
+    options->setWindowTitle(QString::fromStdString(text));
+  };
   main_->showOptions = [options](OptionsPage page) {
     options->ShowPanel(OptionsPanelOf(page));
     return true;

@@ -17,10 +17,12 @@
 
 #include "app/mainmodel.h"
 #include "app/menu_draw.h"
+#include "app/menu_lineeditor.h"
 #include "app/menu.h"
 #include "common/test_folder.h"
 #include "core/settings.h"
 #include "core/state.h"
+#include "drawing/lineeditor.h"
 #include "drawing/ui/drawwindow.h"
 #include "platform/scripted.h"
 
@@ -107,11 +109,15 @@ TEST_F(MenuCoverage, UnbuiltListIsExactlyTheItemsWithoutHandler) {
   }
 
   // Drawing window: the items its menu bar runs. The program registers the
-  // main window's Draw items against the drawing window's session, so they
-  // count as built only with a window, as in the program.
+  // main window's Draw items against the drawing window's session (and the
+  // line editor's item against the editor), so they count as built only
+  // with a window, as in the program.
   DrawWindowSettings drawSettings;
   DrawWindow window(st, drawSettings);
   RegisterDrawCommands(model.commands, window.Session());
+  // File > Network > Edit runs against the program's one line editor.
+  LineEditor editor(st);
+  RegisterLineEditorCommands(model.commands, editor);
   for (Item& i : items)
     if (!i.handled) i.handled = model.commands.Has(i.name);
   const std::vector<std::string> handlerNames = window.ItemNames();

@@ -35,6 +35,10 @@ struct MenuCase {
 void ThreeVertexPartition(Session& s) { s.st.CurrentPartition = s.Partition({7, 8, 9}, true, "four"); }
 // V3 without negative values, for the logarithm and the power.
 void PositiveVector(Session& s) { s.st.CurrentVector = s.Vector({1, 2, 4, 8, 0.5, 3}, "positive"); }
+// P3 of dimension 4 as the second permutation: the composition is a partition.
+void ShortSecondPermutation(Session& s) {
+  s.st.selectors.Drugiperm.SetText(s.Partition({2, 1, 4, 3}, false, "short")->vsebina);
+}
 
 const std::vector<MenuCase>& MenuCases() {
   static const std::vector<MenuCase> cases = {
@@ -79,6 +83,7 @@ const std::vector<MenuCase>& MenuCases() {
       {"CreateCompleteCluster1", {"4"}, "COMCLS"},
       {"MakePartition1", {"6"}, "MPAR"},
       {"BinarizePartition1", {}, "BINCLS"},
+      {"ExtractSubclusteraccordingtoPartition1", {"7-8"}, "CLSADJ", ThreeVertexPartition},
       {"ExtractCluster1", {"2"}, "HIECLS"},
       {"MakePartition2", {}, "HIEPAR"},
       {"MakePermutation3", {}, "HIEPERM"},
@@ -118,6 +123,16 @@ const std::vector<MenuCase>& MenuCases() {
       {"Info2", {}, "INFO2VEC"},
       {"CartesianPolar2", {"Y"}, "CARTPOLN"},
       {"PolarCartesian1", {"N"}, "POLCART"},
+      // Operations > Functional Composition, Reorder
+      {"PartitionPartition1", {}, "FUNCCOMPPARTPART"},
+      {"PartitionPermutation1", {}, "FUNCCOMPPERMPART"},
+      {"PermutationPartition1", {}, "FUNCCOMPPARTPERM"},
+      {"PermutationPermutation1", {}, "FUNCCOMPPERMPERM"},
+      {"PermutationPermutation1", {}, "FUNCCOMPPERMPERM", ShortSecondPermutation},
+      {"VectorPartition1", {}, "FUNCCOMPPARTVECT"},
+      {"VectorPermutation1", {}, "FUNCCOMPPERMVECT"},
+      {"Partition3", {}, "REORPART"},
+      {"Vector4", {}, "REORVECT"},
   };
   return cases;
 }
@@ -242,6 +257,27 @@ TEST(ObjectMenus, RefusedInputMakesNothingAndKeepsTheSelectors) {
       {"Structural1", {}, "Network and Partition of equal size needed!",
        [](Session& s) { s.st.CurrentPartition = s.Partition({1, 2}, true, "short"); }},
       {"Delta1", {"2", "cancel"}, ""},
+      // Compositions and reorderings without an operand, or of other sizes.
+      {"PartitionPartition1", {}, "Two Partitions needed. Select them first!",
+       [](Session& s) { s.st.selectors.Drugipart.SetText(""); }},
+      {"PermutationPermutation1", {}, "Two Permutations needed. Select them first!",
+       [](Session& s) { s.st.selectors.Drugiperm.SetText("none"); }},
+      {"PartitionPermutation1", {}, "Permutation and Partition needed!",
+       [](Session& s) { s.st.CurrentPermutation = nullptr; }},
+      {"PermutationPartition1", {}, "Partition and Permutation needed!",
+       [](Session& s) { s.st.CurrentPartition = nullptr; }},
+      {"VectorPartition1", {}, "Partition and Vector needed!",
+       [](Session& s) { s.st.CurrentVector = nullptr; }},
+      {"VectorPermutation1", {}, "Permutation and Vector needed!",
+       [](Session& s) { s.st.CurrentPermutation = nullptr; }},
+      {"Partition3", {}, "Cannot Reorder!",
+       [](Session& s) { s.st.CurrentPermutation = s.Partition({2, 1}, false, "short"); }},
+      {"Vector4", {}, "Cannot Reorder!",
+       [](Session& s) { s.st.CurrentVector = s.Vector({1, 2}, "short"); }},
+      {"Vector4", {}, "Cannot Reorder!", [](Session& s) { s.st.CurrentVector = nullptr; }},
+      // The partition must have one value per member of the cluster (three).
+      {"ExtractSubclusteraccordingtoPartition1", {}, "Partition and Cluster of equal size needed!"},
+      {"ExtractSubclusteraccordingtoPartition1", {"cancel"}, "", ThreeVertexPartition},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(std::string(c.item) + " " + c.message);

@@ -1,0 +1,61 @@
+// Repeat Last Command over a series of networks against the same worker
+// called directly on each of them:
+//   repeat_last_command: the weak components of 1,000 small networks, the
+//   logged run on the first and 999 repetitions (the session log is read
+//   once), against 1,000 direct calls.
+// Prints a RATIO line.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "analysis/components.h"
+#include "bench_common.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "platform/scripted.h"
+#include "replay/interpreter.h"
+#include "replay/repeat.h"
+#include "replay/runner.h"
+
+using namespace vexal;
+
+int main(int argc, char** argv) {
+  const int networks = argc > 1 ? std::atoi(argv[1]) : 1000;
+  const int n = 500;
+  ScriptedPlatform platform;
+  State st(platform);
+  st.RepeatingLastCommand = 1;  // as the Options dialog runs it: quiet
+  CreateSessionLogFile(st, ".");
+  MacroInterpreters rows;
+  RegisterMacroLines(rows);
+  for (int k = 0; k < networks; ++k) {
+    net1* g = st.NewEmptyNetwork(n, 0);
+    g->vsebina = std::to_string(g->oznaka_tabele) + ". g (" + std::to_string(n) + ")";
+    const bench::RandomArcs arcs(n, n * 3 / 4, 20261212 + k);
+    for (std::size_t e = 0; e < arcs.from.size(); ++e)
+      AddLine(*g, arcs.from[e], arcs.to[e], 1, 1, arcs.val[e], true, {}, 0);
+  }
+
+  const double direct = bench::Best(5, [&] {
+    for (const auto& g : st.Networks) {
+      st.CurrentNetwork = g.get();
+      clu1* c = nullptr;
+      ComponentPartition(st, c, 1, 1, true);
+    }
+  });
+
+  const double repeated = bench::Best(5, [&] {
+    MacroRun run(st, rows);
+    if (!RunCommandLine(run, "C 1 COMP 1 [1] [1] (" + std::to_string(n) + ")")) std::exit(1);
+    platform.AnswerText(std::to_string(networks - 1));
+    platform.Answer(Button::No);
+    std::int32_t count = 1;
+    if (!RepeatLastCommand(st, rows, RepeatFixes{}, count, nullptr) || count != networks - 1) {
+      std::fprintf(stderr, "repetitions failed\n");
+      std::exit(1);
+    }
+  });
+  bench::Ratio("repeat_last_command", repeated, "direct", direct);
+  return 0;
+}

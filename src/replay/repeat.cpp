@@ -1,0 +1,163 @@
+#include "replay/repeat.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/dialogs.h"
+#include "core/state.h"
+#include "objects/vectors.h"
+#include "replay/runner.h"
+
+namespace vexal {
+
+namespace {
+
+struct ResultRow {
+  const char* keyword;
+  bool prefix;
+  std::vector<std::string> names;
+};
+
+const std::vector<ResultRow>& ResultTable() {
+  // Tried in this order: COMPPER before COMP, INFOMULNET before INFONET, the
+  // INFO2CLU line with "1" as the keyword's ninth character before the others.
+  static const std::vector<ResultRow> table = {
+      {"DEGC", false, {"Degree Centralizations"}},
+      {"CLOSE", false, {"Closeness Centralizations"}},
+      {"HUBSAUTH", false, {"Eigenvector Centralizations"}},
+      {"BETWEEN", false, {"Betweenness Centralizations"}},
+      {"DIAMETER", false, {"Diameters"}},
+      {"NETINDICES", false, {"Relinking Indices"}},
+      {"INFO2VEC", false, {"Pearson Correlation Coefficients"}},
+      {"FRAG", true, {"Number of Fragments"}},
+      {"CORE", false, {"Main Cores"}},
+      {"DEP", false, {"Depths"}},
+      {"COMPPER", false, {"Number of Periodic Components"}},
+      {"BIC", false, {"Number of Biconnected Components"}},
+      {"CPM", false, {"Lengths of Critical Paths"}},
+      {"MAXF", true, {"Maximum Flows"}},
+      {"SHP", true, {"Distances"}},
+      {"ISLANDSLW", true, {"Number of Islands [Line Weights]"}},
+      {"ISLANDSVW", true, {"Number of Islands [Vertex Weights]"}},
+      {"INFOMULNET", true, {"Number of Relations"}},
+      {"INFO2CLU1", true,
+       {"Cramer's V Coefficients", "Rajski(C1 <-> C2)", "Rajski(C1 -> C2)", "Rajski(C1 <- C2)",
+        "Adjusted Rand Index"}},
+      {"INFO2CLU", true, {"Spearman Rank Correlation Coefficients"}},
+      {"INFOCLU", true, {"Minimum", "Maximum"}},
+      {"INFOHIE", false, {"Minimum", "Maximum"}},
+      {"COMP", false,
+       {"Number of components", "Size of the largest component (absolute)",
+        "Size of the largest component (proportion)"}},
+      {"DISTRDISTALL", false, {"Average path lengths", "Diameters"}},
+      {"CLUSTCOEFF", false,
+       {"Watts-Strogatz Clustering Coefficients",
+        "Network Clustering Coefficients (Transitivities)"}},
+      {"INFOVEC", true,
+       {"Minimum", "Maximum", "Arithmetic means", "Medians", "Standard deviations",
+        "2.5% Quantiles", "5% Quantiles", "95% Quantiles", "97.5% Quantiles"}},
+      {"INFONET", true,
+       {"Number of Vertices", "Number of Arcs", "Number of Edges", "Density1 [loops allowed]",
+        "Density2 [no loops allowed]", "Average Degree"}},
+      {"TRIADS", false,
+       {"Triads 1 - 003", "Triads 2 - 012", "Triads 3 - 102", "Triads 4 - 021D",
+        "Triads 5 - 021U", "Triads 6 - 021C", "Triads 7 - 111D", "Triads 8 - 111U",
+        "Triads 9 - 030T", "Triads 10 - 030C", "Triads 11 - 201", "Triads 12 - 120D",
+        "Triads 13 - 120U", "Triads 14 - 120C", "Triads 15 - 210", "Triads 16 - 300"}},
+  };
+  return table;
+}
+
+// The Fix list's items name these roles, in its order.
+constexpr MacroRole kFixRoles[10] = {
+    MacroRole::Network,  MacroRole::Partition,  MacroRole::Vector,     MacroRole::Cluster,
+    MacroRole::Permutation, MacroRole::Hierarchy, MacroRole::Network2, MacroRole::Partition2,
+    MacroRole::Vector2,  MacroRole::Partition3};
+
+bool IsCommandLine(const std::string& line) {
+  if (line.size() < 2 || line[1] != ' ') return false;
+  switch (line[0]) {
+    case 'C': case 'E': case 'H': case 'N': case 'P': case 'S': case 'V': return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> RepeatResultNames(std::string_view commandLine) {
+  std::istringstream in{std::string(commandLine)};
+  std::string kind, number, keyword;
+  in >> kind >> number >> keyword;
+  for (const ResultRow& r : ResultTable()) {
+    const std::string_view k = r.keyword;
+    if (r.prefix ? keyword.compare(0, k.size(), k) == 0 : keyword == k) return r.names;
+  }
+  return {};
+}
+
+std::string LastCommandLine(const std::string& logFileName) {
+  std::ifstream in(logFileName, std::ios::binary);
+  std::string line, last;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (IsCommandLine(line)) last = line;
+  }
+  return last;
+}
+
+bool RepeatLastCommand(State& st, const MacroInterpreters& rows, const RepeatFixes& fixes,
+                       std::int32_t& count, const std::function<void(const std::string&)>& caption,
+                       MacroHooks* hooks) {
+  const std::string line = LastCommandLine(st.log.FileName());
+  if (line.empty()) {
+    ShowWarning(st, "The session log holds no command to repeat.");
+    return false;
+  }
+  std::int32_t n = count;
+  if (!InputInteger(st, line, "Input number of repetitions", n)) return false;
+  if (n < 1) {
+    ShowWarning(st, "Number of repetitions must be at least 1!");
+    return false;
+  }
+  const int quiet = st.RepeatingLastCommand;
+  if (AskYesNo(st, "Write all intermediate reports to Report Window?")) st.RepeatingLastCommand = 0;
+  count = n;
+
+  // Column 0 is the logged run; a column is added per repetition that ran,
+  // so a huge count costs nothing until its repetitions succeed.
+  const std::vector<std::string> names = RepeatResultNames(line);
+  std::vector<std::vector<double>> results(names.size());
+  for (std::size_t r = 0; r < results.size(); ++r) results[r].push_back(st.CommandResults[r]);
+
+  auto show = [&caption](std::int32_t i) {
+    if (caption) caption("Repetition: " + std::to_string(i));
+  };
+  show(1);
+  std::int32_t done = 0;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    if (n < 10 || i % 10 == 0) show(i);
+    st.PlayingMacroFile = false;
+    MacroOffsets offsets{};
+    for (int f = 0; f < 10; ++f) offsets[static_cast<int>(kFixRoles[f])] = fixes[f] ? 0 : i;
+    if (!RunMacroFile(st, rows, {}, offsets, line, hooks)) break;
+    for (std::size_t r = 0; r < results.size(); ++r) results[r].push_back(st.CommandResults[r]);
+    done = i;
+  }
+  show(done);
+  st.RepeatingLastCommand = quiet;
+
+  for (std::size_t r = 0; r < results.size(); ++r) {
+    const int d = static_cast<int>(results[r].size());
+    vec* v = NewVector(st, d);
+    for (int k = 0; k < d; ++k) v->p[k + 1] = results[r][k];
+    v->vsebina = std::to_string(v->oznaka_tabele) + ". " + names[r] + " (" + std::to_string(d) + ")";
+  }
+  RefreshObjectCombos(st);
+  if (done < n) {
+    ShowWarning(st, "Command executed only " + std::to_string(done) + " times!");
+    if (done >= 1) count = done;
+  }
+  return true;
+}
+
+}  // namespace vexal

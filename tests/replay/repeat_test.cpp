@@ -1,0 +1,252 @@
+// Repeat Last Command: the last command line of the session log runs again
+// on the following networks (or on the fixed ones), and the results of the
+// logged run and of every repetition become vectors.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/test_folder.h"
+#include "core/sessionlog.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "files/netread.h"
+#include "platform/scripted.h"
+#include "replay/interpreter.h"
+#include "replay/repeat.h"
+#include "replay/runner.h"
+
+namespace vexal {
+namespace {
+
+// N1..N5 with weak components (sizes):
+//   N1 {1,2} {3} {4};  N2 {1,2,3} {4,5};  N3 {1} {2} {3};  N4 a path of 6;  N5 {1,2} {3}.
+struct Fixture {
+  Fixture() : folder("repeat") {
+    RegisterMacroLines(rows);
+    st.WorkingDirectory = folder.path().string();
+    EXPECT_TRUE(CreateSessionLogFile(st, folder.path().string()));
+    Network(4, {{1, 2}});
+    Network(5, {{1, 2}, {2, 3}, {4, 5}});
+    Network(3, {});
+    Network(6, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}});
+    Network(3, {{1, 2}});
+  }
+  void Network(int n, const std::vector<std::pair<int, int>>& edges) {
+    net1* g = st.NewEmptyNetwork(n, 0);
+    g->vsebina = std::to_string(g->oznaka_tabele) + ". g (" + std::to_string(n) + ")";
+    for (auto [a, b] : edges) AddLine(*g, a, b, 1, 1, 1.0, true, {}, 0);
+  }
+  // Weak components of N1, as the menu would log them.
+  void LoggedComponents() {
+    MacroRun run(st, rows);
+    ASSERT_TRUE(RunCommandLine(run, "C 1 COMP 1 [1] [1] (4)"));
+  }
+  bool Repeat(std::int32_t& count, const std::vector<std::string>& answers,
+              RepeatFixes fixes = {}) {
+    for (const std::string& a : answers) {
+      if (a == "Y") platform.Answer(Button::Yes);
+      else if (a == "N") platform.Answer(Button::No);
+      else if (a == "cancel") platform.AnswerCancel();
+      else platform.AnswerText(a);
+    }
+    return RepeatLastCommand(st, rows, fixes, count,
+                             [this](const std::string& c) { captions.push_back(c); });
+  }
+  std::vector<double> Values(const vec& v) const { return {v.p.begin() + 1, v.p.end()}; }
+  std::vector<std::string> Titles() const {
+    std::vector<std::string> out;
+    for (const auto& v : st.Vectors) out.push_back(v->vsebina);
+    return out;
+  }
+
+  test::TempFolder folder;
+  ScriptedPlatform platform;
+  State st{platform};
+  MacroInterpreters rows;
+  std::vector<std::string> captions;
+};
+
+TEST(RepeatLastCommand, ComponentsOfTheFollowingNetworksBecomeVectors) {
+  Fixture f;
+  f.LoggedComponents();
+  std::int32_t count = 1;
+  ASSERT_TRUE(f.Repeat(count, {"3", "N"}));
+  EXPECT_EQ(f.platform.PendingAnswers(), 0u);
+  EXPECT_EQ(f.platform.queries.back().caption, "C 1 COMP 1 [1] [1] (4)");
+  EXPECT_EQ(f.platform.queries.back().prompt, "Input number of repetitions");
+  EXPECT_TRUE(f.platform.MessageTexts().size() == 1);  // the Yes/No question only
+  EXPECT_EQ(count, 3);
+  ASSERT_EQ(f.st.Vectors.size(), 3u);
+  EXPECT_EQ(f.Titles(), (std::vector<std::string>{
+                            "1. Number of components (4)",
+                            "2. Size of the largest component (absolute) (4)",
+                            "3. Size of the largest component (proportion) (4)"}));
+  EXPECT_EQ(f.Values(*f.st.Vectors[0]), (std::vector<double>{3, 2, 3, 1}));
+  EXPECT_EQ(f.Values(*f.st.Vectors[1]), (std::vector<double>{2, 3, 1, 6}));
+  EXPECT_EQ(f.Values(*f.st.Vectors[2]), (std::vector<double>{0.5, 0.6, 1.0 / 3, 1}));
+  EXPECT_EQ(f.st.CurrentVector, f.st.Vectors[2].get());
+  // Each repetition logged its own line; the last one is the next to repeat.
+  EXPECT_EQ(LastCommandLine(f.st.log.FileName()).substr(0, 13), "C 4 COMP 4 [1");
+}
+
+TEST(RepeatLastCommand, FixedNetworkStaysAndAFailedRepetitionEndsTheSeries) {
+  {
+    Fixture f;
+    f.LoggedComponents();
+    std::int32_t count = 2;
+    RepeatFixes fixes{};
+    fixes[0] = true;  // " Fix (First) Network"
+    ASSERT_TRUE(f.Repeat(count, {"2", "N"}, fixes));
+    ASSERT_EQ(f.st.Vectors.size(), 3u);
+    EXPECT_EQ(f.Values(*f.st.Vectors[0]), (std::vector<double>{3, 3, 3}));
+  }
+  {
+    // N6 does not exist: four repetitions ran, the fifth failed.
+    Fixture f;
+    f.LoggedComponents();
+    std::int32_t count = 1;
+    ASSERT_TRUE(f.Repeat(count, {"6", "N"}));
+    EXPECT_EQ(count, 4);
+    ASSERT_EQ(f.st.Vectors.size(), 3u);
+    EXPECT_EQ(f.Values(*f.st.Vectors[0]), (std::vector<double>{3, 2, 3, 1, 2}));
+    const std::vector<std::string> shown = f.platform.MessageTexts();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Command executed only 4 times!");
+    EXPECT_EQ(f.captions.back(), "Repetition: 4");
+  }
+}
+
+TEST(RepeatLastCommand, ProgressCaptionAndReports) {
+  Fixture f;
+  f.LoggedComponents();
+  RepeatFixes fixes{};
+  fixes[0] = true;
+  // The Options dialog quietens the reports; "No" keeps them quiet.
+  f.st.RepeatingLastCommand = 1;
+  const std::size_t report = f.st.report.size();
+  std::int32_t count = 1;
+  ASSERT_TRUE(f.Repeat(count, {"25", "N"}, fixes));
+  EXPECT_EQ(f.captions, (std::vector<std::string>{"Repetition: 1", "Repetition: 10",
+                                                  "Repetition: 20", "Repetition: 25"}));
+  EXPECT_EQ(f.st.report.size(), report);
+  EXPECT_EQ(f.Values(*f.st.Vectors[0]).size(), 26u);
+  ASSERT_TRUE(f.Repeat(count, {"2", "Y"}, fixes));
+  EXPECT_GT(f.st.report.size(), report);
+  EXPECT_EQ(f.st.RepeatingLastCommand, 1);
+}
+
+// Nothing to repeat, a count below 1, Cancel: a message (or none for
+// Cancel), nothing run, nothing made, the count kept.
+TEST(RepeatLastCommand, RefusedInputRunsNothing) {
+  struct Case {
+    bool logged;
+    std::vector<std::string> answers;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {false, {}, "The session log holds no command to repeat."},
+      {true, {"0"}, "Number of repetitions must be at least 1!"},
+      {true, {"-5"}, "Number of repetitions must be at least 1!"},
+      {true, {"cancel"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Fixture f;
+    if (c.logged) f.LoggedComponents();
+    const std::size_t partitions = f.st.Partitions.size();
+    std::int32_t count = 7;
+    EXPECT_FALSE(f.Repeat(count, c.answers));
+    EXPECT_EQ(f.platform.PendingAnswers(), 0u);
+    EXPECT_EQ(count, 7);
+    EXPECT_TRUE(f.st.Vectors.empty());
+    EXPECT_EQ(f.st.Partitions.size(), partitions);
+    const std::vector<std::string> shown = f.platform.MessageTexts();
+    if (std::string(c.message).empty()) EXPECT_TRUE(shown.empty());
+    else EXPECT_EQ(shown, std::vector<std::string>{c.message});
+  }
+}
+
+// NetworkX writes random networks (several with isolated vertices and many
+// components) and counts their components; Repeat Last Command of the weak
+// components over the networks read back gives the same numbers.
+TEST(RepeatLastCommand, ComponentsAgreeWithNetworkX) {
+  Fixture f;
+  const std::string folder = f.folder.path().string();
+  const std::string script = folder + "/nx_components.py";
+  {
+    std::FILE* out = std::fopen(script.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs(R"PY(
+import sys
+import networkx as nx
+folder = sys.argv[1]
+for k, (n, p) in enumerate([(30, 0.03), (50, 0.02), (20, 0.2), (40, 0.01), (60, 0.05), (1, 0.5)]):
+    G = nx.gnp_random_graph(n, p, seed=17 + k)
+    nx.write_pajek(nx.relabel_nodes(G, {v: str(v + 1) for v in G}), "%s/g%d.net" % (folder, k))
+    comps = list(nx.connected_components(G))
+    print(nx.number_connected_components(G), max(len(c) for c in comps), n)
+)PY", out);
+    std::fclose(out);
+  }
+  std::FILE* pipe = popen(("/usr/bin/python3 " + script + " " + folder + " 2>/dev/null").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string text;
+  char buf[4096];
+  while (std::fgets(buf, sizeof buf, pipe) != nullptr) text += buf;
+  if (pclose(pipe) != 0 || text.empty())
+    GTEST_SKIP() << "NetworkX not available: /usr/bin/python3 with networkx did not run";
+
+  struct Expected {
+    double count, largest, n;
+  };
+  std::vector<Expected> expected;
+  std::istringstream in(text);
+  for (Expected e; in >> e.count >> e.largest >> e.n;) expected.push_back(e);
+  ASSERT_EQ(expected.size(), 6u);
+  const int first = static_cast<int>(f.st.Networks.size()) + 1;
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    int kind = 0;
+    std::int32_t firstMode = 0;
+    ASSERT_TRUE(ReadNetworkFile(f.st, folder + "/g" + std::to_string(k) + ".net", kind, firstMode));
+  }
+  MacroRun run(f.st, f.rows);
+  ASSERT_TRUE(RunCommandLine(run, "C 1 COMP " + std::to_string(first) + " [1] [1] (30)"));
+  std::int32_t count = 1;
+  ASSERT_TRUE(f.Repeat(count, {"5", "N"}));
+  ASSERT_EQ(f.st.Vectors.size(), 3u);
+  const std::vector<double> counts = f.Values(*f.st.Vectors[0]);
+  const std::vector<double> largest = f.Values(*f.st.Vectors[1]);
+  const std::vector<double> share = f.Values(*f.st.Vectors[2]);
+  ASSERT_EQ(counts.size(), expected.size());
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(counts[k], expected[k].count);
+    EXPECT_EQ(largest[k], expected[k].largest);
+    EXPECT_NEAR(share[k], expected[k].largest / expected[k].n, 1e-12);
+  }
+}
+
+// The result names follow the keyword; COMPPER is no COMP line, INFOMULNET
+// no INFONET line, and the fifth character after INFO2CLU picks the row.
+TEST(RepeatLastCommand, ResultNamesByKeyword) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"C 2 COMPPER 1 (5)", {"Number of Periodic Components"}},
+      {"N 2 INFOMULNET 1", {"Number of Relations"}},
+      {"C 3 INFO2CLU1 1 2 (6)",
+       {"Cramer's V Coefficients", "Rajski(C1 <-> C2)", "Rajski(C1 -> C2)", "Rajski(C1 <- C2)",
+        "Adjusted Rand Index"}},
+      {"C 3 INFO2CLU2 1 2 (6)", {"Spearman Rank Correlation Coefficients"}},
+      {"V 1 INFOVECX 1", {"Minimum", "Maximum", "Arithmetic means", "Medians",
+                          "Standard deviations", "2.5% Quantiles", "5% Quantiles",
+                          "95% Quantiles", "97.5% Quantiles"}},
+      {"N 2 KAMADAKAWAI 1", {}},
+      {"C 2 COMPX 1", {}},
+  };
+  for (const auto& [line, names] : cases) EXPECT_EQ(RepeatResultNames(line), names) << line;
+}
+
+}  // namespace
+}  // namespace vexal
