@@ -302,7 +302,7 @@ bool ObjectLineTarget::Open(State& st, const std::string& fileName, std::string_
     name_ = WithObjectExtension(fileName, ext);
     if (!own_.Create(name_, st.options.SaveUnicode)) {
       bool ok = true;
-      WarnAndAbort(st, CannotWriteFileMessage(name_), ok);
+      WarnAndAbort(st, own_.FailureMessage(), ok);
       return false;
     }
     out_ = &own_;
@@ -320,7 +320,7 @@ bool ObjectLineTarget::Open(State& st, const std::string& fileName, std::string_
 bool ObjectLineTarget::Close(State& st) {
   if (!own_.IsOpen()) return true;
   if (!own_.Close()) {
-    ShowWarning(st, CannotWriteFileMessage(name_));
+    ShowWarning(st, own_.FailureMessage());
     EndCommandNoTime(st);
     return false;
   }
