@@ -1,5 +1,7 @@
 #include "files/netread.h"
 
+#include "core/quoting.h"
+
 #include <cmath>
 #include <filesystem>
 #include <new>
@@ -128,12 +130,7 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
-std::string Shown(std::string_view line) {
-  const std::string_view cut = Utf8Left(line, kShownLineLength);
-  std::string s(cut);
-  if (cut.size() < line.size()) s += " ...";
-  return s;
-}
+std::string Shown(std::string_view line) { return QuotedInMessage(line, kShownLineLength); }
 
 // ---- The reader ----
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/quoting.h"
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "objects/partitions.h"
@@ -261,7 +262,7 @@ std::string BadSelectionListMessage(std::string_view text) {
 
 void WarnLineAndAbort(State& st, const std::string& warning, const std::string& line, bool& ok) {
   st.platform.ShowWarning(warning);
-  st.platform.ShowMessage("Error in line: " + line);
+  st.platform.ShowMessage("Error in line: " + QuotedInMessage(line));
   ok = false;
   EndCommandNoTime(st);
 }

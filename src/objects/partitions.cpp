@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "core/bracket.h"
+#include "core/quoting.h"
 #include "core/memory.h"
 #include "core/dialogs.h"
 #include "objects/objectio.h"
@@ -211,9 +212,7 @@ class PartitionReader {
     failed_ = true;
     st_.platform.ShowWarning(warning);
     EndCommandNoTime(st_);
-    std::string line = Display(raw);
-    if (line.size() > kShownLineLength) line = std::string(Utf8Left(line, kShownLineLength)) + "...";
-    st_.platform.ShowMessage("Error in line: " + line);
+    st_.platform.ShowMessage("Error in line: " + QuotedInMessage(Display(raw), kShownLineLength));
     Discard();
     return Step::Failed;
   }

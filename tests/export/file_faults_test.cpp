@@ -301,6 +301,42 @@ TEST_F(FileFaults, CrOnlyFilesAreReadAsLines) {
   }
 }
 
+// A bad line of a megabyte with a control character in it: the message
+// quotes it shortened, the control character shown by name.
+TEST_F(FileFaults, BadLinesAreQuotedShortAndVisible) {
+  const std::string bad = "1\x01" + std::string(1 << 20, '7');
+  const struct {
+    std::string file, text;
+    std::function<bool(State&, const std::string&)> read;
+  } cases[] = {
+      {"b.vec", "*Vertices 2\r\n1\r\n" + bad + "\r\n",
+       [](State& s, const std::string& f) { return ReadVectorFile(s, f, true); }},
+      {"b.clu", "*Vertices 2\r\n1\r\n" + bad + "\r\n",
+       [](State& s, const std::string& f) { return ReadPartitionFile(s, f, true); }},
+      {"b.cls", "1\r\n" + bad + "\r\n",
+       [](State& s, const std::string& f) { return ReadClusterFile(s, f, true); }},
+      {"b.net", "*Vertices 2\r\n*Edges\r\n" + bad + "\r\n",
+       [](State& s, const std::string& f) {
+         int kind = 0;
+         std::int32_t mode = 0;
+         return ReadNetworkFile(s, f, kind, mode);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFile(Path(c.file), c.text);
+    p.messages.clear();
+    EXPECT_FALSE(c.read(st, Path(c.file)));
+    bool quoted = false;
+    for (const std::string& t : p.MessageTexts()) {
+      EXPECT_LT(t.size(), 2000u) << t.substr(0, 100);
+      EXPECT_EQ(t.find('\x01'), std::string::npos);
+      if (t.rfind("Error in line: 1<0x01>777", 0) == 0) quoted = true;
+    }
+    EXPECT_TRUE(quoted) << p.MessageTexts().front();
+  }
+}
+
 // The line reader on its own: CR alone, CR LF and LF mixed after a first
 // CR, a CR LF split by the end of the data, and a file that only ends in CR.
 TEST(TextReaderLineEnds, CrAloneEndsLines) {
