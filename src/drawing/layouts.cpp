@@ -909,23 +909,17 @@ bool SpinLayout(const LayoutEnv& env, int total, double step) {
   // A negative step turns as its size: the direction is the sign of the total.
   const double size = std::fabs(step);
   const long long steps = static_cast<long long>(std::trunc(std::abs(static_cast<double>(total)) / size));
+  if (steps > kMaxSpinSteps) {
+    ShowWarning(st, "Spinning " + std::to_string(total) + " degrees by " + R3(size) +
+                        " degrees takes too many steps: choose a larger step!");
+    return false;
+  }
   const auto& k = env.ds.SpinNormal;
   if (total != 0) {
     const double sign = total > 0 ? 1 : -1;
-    // A spin of millions of steps stays interruptible: every interrupt period
-    // the user is asked whether to go on (headless, the spin stops there).
-    st.LastProgressTime = st.platform.Now();
     for (long long s = 0; s < steps; ++s) {
       Rotate3D(*net, k[0], k[1], k[2], size * sign);
       env.Redraw(false);
-      if (env.Interrupted()) {
-        // Turned back whole, so that the layout stays what the log replays.
-        Rotate3D(*net, k[0], k[1], k[2], -static_cast<double>(s + 1) * size * sign);
-        env.Redraw(false);
-        ShowWarning(st, "Spinning stopped after " + std::to_string(s + 1) + " of " +
-                            std::to_string(steps) + " steps; the layout is turned back.");
-        return false;
-      }
     }
     Rotate3D(*net, k[0], k[1], k[2], total - sign * static_cast<double>(steps) * size);
     env.Redraw(false);

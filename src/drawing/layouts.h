@@ -66,9 +66,9 @@ void RotateLayout(State& st, const DrawingState& ds, double angle);
 void Rotate3D(net1& net, double kx, double ky, double kz, double angle);
 // Turns the layout by `total` degrees about the spin axis in steps of `step`
 // degrees, painting after each step, and logs ROT3D. Refused with a message
-// (nothing turned, nothing logged) when the step is not usable. A long spin
-// can be interrupted (LayoutEnv::Interrupted): the layout is then turned
-// back, a message says so and nothing is logged.
+// (nothing turned, nothing logged) when the step is not usable or the turn
+// would take more than kMaxSpinSteps steps.
+inline constexpr long long kMaxSpinSteps = 100000;
 bool SpinLayout(const LayoutEnv& env, int total, double step);
 // A step in degrees of the spin: it must not be 0 (nor so small that the log
 // line, which keeps 3 decimals, would carry 0); false after the message.

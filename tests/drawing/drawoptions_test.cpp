@@ -37,10 +37,7 @@ class FakeView : public DrawingView {
  public:
   int ClientWidth() const override { return 400; }
   int ClientHeight() const override { return 300; }
-  void Present(const DisplayList&, bool, const std::string&) override {
-    ++presents;
-    if (clock != nullptr) clock->now += secondsPerPresent / 86400.0;
-  }
+  void Present(const DisplayList&, bool, const std::string&) override { ++presents; }
   bool SaveBitmap(const std::string& fileName) override {
     std::ofstream(fileName, std::ios::binary) << "BM";
     return true;
@@ -49,9 +46,6 @@ class FakeView : public DrawingView {
   void ShowColourTable(int table) override { tables.push_back(table); }
   int presents = 0, proportions = 0;
   std::vector<int> tables;
-  // A clock that runs while the view paints: long runs reach their interrupts.
-  ScriptedPlatform* clock = nullptr;
-  double secondsPerPresent = 0;
 };
 
 class DrawOptions : public test::FolderTest {
@@ -537,24 +531,11 @@ TEST_F(DrawOptions, SpinKeysScrollBarsAndTheirRefusals) {
   EXPECT_NEAR(d.y, 0.5 + 0.3 * std::cos(7 * M_PI / 180), 1e-12);
   EXPECT_NEAR(d.z, 0.5 + 0.3 * std::sin(7 * M_PI / 180), 1e-12);
   EXPECT_NE(Log().find("E 1 ROT3D 1.000 0.000 0.000 -7 2.000\r\n"), std::string::npos);
-  // A spin of millions of steps runs until the interrupt asks whether to go
-  // on; "No" stops it, turns the layout back and logs nothing.
+  // A spin that would take more steps than the window can show is refused.
   session.ds.SpinStep = 0.001;
-  view.clock = &p;
-  view.secondsPerPresent = 1;
-  const double y = d.y, z = d.z;
-  p.AnswerText("3600").Answer(Button::No);
-  const int spinStart = view.presents;
+  p.AnswerText("3600");
   Run("N3DSpin1");
-  view.clock = nullptr;
-  const int painted = view.presents - spinStart;
-  EXPECT_GT(painted, session.o.InterruptPeriod);
-  EXPECT_LT(painted, 3 * session.o.InterruptPeriod);
-  ASSERT_GE(p.messages.size(), 2u);
-  EXPECT_EQ(p.messages[p.messages.size() - 2].text, "Still want to continue?");
-  EXPECT_EQ(p.messages.back().text.rfind("Spinning stopped after ", 0), 0u) << p.messages.back().text;
-  EXPECT_NEAR(d.y, y, 1e-9);
-  EXPECT_NEAR(d.z, z, 1e-9);
+  EXPECT_NE(p.messages.back().text.find("too many steps"), std::string::npos);
   EXPECT_EQ(Log().find(" 3600 "), std::string::npos);
   // Scroll bars: on the whole layout an arrow turns about y (horizontal bar)...
   session.ds.SpinStep = 90;
