@@ -10,6 +10,7 @@
 #include "app/mainmodel.h"
 #include "core/dialogs.h"
 #include "core/reportfile.h"
+#include "core/safesave.h"
 #include "core/sessionlog.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -114,9 +115,11 @@ void Record1Click(CommandContext& ctx) {
   const std::string file = WithMacroExtension(chosen);
   const std::string previous = st.log.FileName();
   st.log.Assign(file);
-  if (!WriteSessionLogHeader(st)) {
+  std::string problem;
+  if (!WriteSessionLogHeader(st, &problem)) {
     // The macro file cannot be written: keep logging where we did.
     st.log.Assign(previous);
+    ShowWarning(st, CannotSaveMessage(file, problem));
     return;
   }
   ctx.items.SetChecked("Record1", true);

@@ -109,13 +109,13 @@ bool SameClassesUpToNumbering(const std::vector<int>& a, const std::vector<int>&
 bool BlockReport::Create(State& st) {
   fileName_ = st.InWorkingDirectory("x.tmp");
   if (out_.Create(fileName_, true)) return true;
-  st.platform.ShowWarning(CannotWriteFileMessage(fileName_));
+  st.platform.ShowWarning(out_.FailureMessage());
   return false;
 }
 
 bool BlockReport::Close(State& st) {
   if (out_.Close()) return true;
-  st.platform.ShowWarning(CannotWriteFileMessage(fileName_));
+  st.platform.ShowWarning(out_.FailureMessage());
   return false;
 }
 

@@ -20,6 +20,13 @@ void WarnAndAbort(State& st, const std::string& text, bool& ok) {
 
 bool AskYesNo(State& st, const std::string& text) { return st.platform.AskYesNo(text); }
 
+bool AskToContinue(State& st) {
+  MessageRequest request{MessageKind::Information, "Still want to continue?",
+                         {Button::Yes, Button::No}, false};
+  request.noWhenUnattended = true;
+  return st.platform.Message(request) == Button::Yes;
+}
+
 static std::string_view Trimmed(const std::string& text) {
   std::string_view s(text);
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

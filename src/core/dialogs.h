@@ -20,6 +20,8 @@ void ShowWarning(State& st, const std::string& text);
 // Shows the warning, sets ok to false and leaves the busy state.
 void WarnAndAbort(State& st, const std::string& text, bool& ok);
 bool AskYesNo(State& st, const std::string& text);
+// "Still want to continue?" of a long run; a run without a display answers No.
+bool AskToContinue(State& st);
 
 // ---- Parameter questions: false on Cancel, true for a valid answer ----
 bool InputInteger(State& st, const std::string& caption, const std::string& prompt,

@@ -20,12 +20,12 @@ template <typename Lines>
 bool WriteUtf8File(State& st, const std::string& fileName, const Lines& lines) {
   TextWriter out;
   if (!out.Create(fileName, true)) {
-    st.platform.ShowWarning(CannotWriteFileMessage(fileName));
+    st.platform.ShowWarning(out.FailureMessage());
     return false;
   }
   for (const std::string& line : lines) out.WriteOutputLine(line);
   if (!out.Close()) {
-    st.platform.ShowWarning(CannotWriteFileMessage(fileName));
+    st.platform.ShowWarning(out.FailureMessage());
     return false;
   }
   return true;
@@ -49,7 +49,7 @@ bool CreateReportFile(State& st, const std::string& folder) {
   TextWriter out;
   // Created empty: a file of no bytes, not even the byte-order mark.
   if (!out.Create(st.ReportFileName, false) || !out.Close()) {
-    st.platform.ShowWarning(CannotWriteFileMessage(st.ReportFileName));
+    st.platform.ShowWarning(out.FailureMessage());
     return false;
   }
   return true;

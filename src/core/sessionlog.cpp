@@ -30,9 +30,7 @@ bool CreateSessionLogFile(State& st, const std::string& folder) {
   }
 }
 
-bool WriteSessionLogHeader(State& st) {
-  std::FILE* f = std::fopen(st.log.FileName().c_str(), "wb");
-  if (f == nullptr) return false;
+bool WriteSessionLogHeader(State& st, std::string* problem) {
   std::string text;
   auto line = [&](const char* word, std::int32_t value) {
     text += word;
@@ -53,8 +51,7 @@ bool WriteSessionLogHeader(State& st) {
   if (st.CurrentHierarchy) line("HIEPARAM", st.CurrentHierarchy->oznaka_tabele);
   if (st.CurrentVector) line("VECPARAM", st.CurrentVector->oznaka_tabele);
   text += kLineEnd;
-  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && ok;
+  return SaveBytes(st.log.FileName(), {text}, problem);
 }
 
 namespace {

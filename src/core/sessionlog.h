@@ -27,9 +27,11 @@ class SessionLog {
 // Chooses "<folder>/log<N>.log" with the first N whose file does not exist
 // and writes the header there.
 bool CreateSessionLogFile(State& st, const std::string& folder);
-// Creates or truncates the assigned file and writes the header: the six
+// Creates or replaces the assigned file with the header: the six
 // next-number counters, the numbers of the current objects, an empty line.
-bool WriteSessionLogHeader(State& st);
+// The file is saved safely: when that fails (`problem` says why) a file
+// already of that name (an older macro recording) stays as it was.
+bool WriteSessionLogHeader(State& st, std::string* problem = nullptr);
 
 // Appends a line to the session log; on failure the user is told.
 void LogLine(State& st, std::string_view line);

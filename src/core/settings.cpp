@@ -1217,12 +1217,12 @@ std::string SettingsFileText(const State& st, const WindowSettings& ws) {
 bool WriteSettingsFile(State& st, const std::string& fileName, const WindowSettings& ws) {
   TextWriter out;
   if (!out.CreateSystemText(fileName)) {
-    st.platform.ShowWarning(CannotWriteFileMessage(fileName));
+    st.platform.ShowWarning(out.FailureMessage());
     return false;
   }
   for (const std::string& line : SettingsLinesOf(st, ws)) out.WriteOutputLine(line);
   if (!out.Close()) {
-    st.platform.ShowWarning(CannotWriteFileMessage(fileName));
+    st.platform.ShowWarning(out.FailureMessage());
     return false;
   }
   return true;

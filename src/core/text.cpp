@@ -6,6 +6,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -661,6 +662,16 @@ constexpr std::size_t kReadBufferSize = std::size_t{1} << 20;
 constexpr std::size_t kWriteBufferSize = std::size_t{1} << 16;
 }  // namespace
 
+bool LinesEndAtCr(std::string_view bytes) {
+  const std::size_t k = bytes.find_first_of("\r\n");
+  if (k == std::string_view::npos || bytes[k] == '\n') return false;
+  // A CR as the last byte known ends the file's only line, or is not known yet.
+  if (k + 1 >= bytes.size() || bytes[k + 1] == '\n') return false;
+  // Binary data (a NUL byte near the start) is no old Mac text.
+  constexpr std::size_t kLook = 4096;
+  return bytes.substr(0, kLook).find('\0') == std::string_view::npos;
+}
+
 TextReader::TextReader() = default;
 TextReader::~TextReader() { Close(); }
 
@@ -702,6 +713,8 @@ bool TextReader::Open(const std::string& fileName) {
     beg_ = 3;
     consumed_ = 3;
   }
+  crLines_ = LinesEndAtCr(std::string_view(buf_.data() + beg_, end_ - beg_));
+  skipLf_ = false;
   return true;
 }
 
@@ -725,6 +738,11 @@ bool TextReader::Fill() {
 
 bool TextReader::Eof() {
   if (file_ == nullptr) return true;
+  if (skipLf_ && (beg_ < end_ || Fill()) && buf_[beg_] == '\n') {
+    ++beg_;
+    ++consumed_;
+  }
+  skipLf_ = false;
   if (beg_ < end_) return false;
   return !Fill();
 }
@@ -733,11 +751,33 @@ bool TextReader::ReadLine(std::string& line) {
   line.clear();
   if (file_ == nullptr) return false;
   bool any = false;
+  if (skipLf_) {
+    skipLf_ = false;
+    if ((beg_ < end_ || Fill()) && buf_[beg_] == '\n') {
+      ++beg_;
+      ++consumed_;
+    }
+  }
   for (;;) {
     if (beg_ == end_ && !Fill()) break;
     const char* b = buf_.data() + beg_;
     const std::size_t avail = end_ - beg_;
     any = true;
+    if (crLines_) {
+      const char* e = std::find_if(b, b + avail, [](char c) { return c == '\r' || c == '\n'; });
+      if (e != b + avail) {
+        const auto k = static_cast<std::size_t>(e - b);
+        line.append(b, k);
+        beg_ += k + 1;
+        consumed_ += k + 1;
+        skipLf_ = *e == '\r';
+        break;
+      }
+      line.append(b, avail);
+      beg_ = end_;
+      consumed_ += avail;
+      continue;
+    }
     const void* nl = std::memchr(b, '\n', avail);
     if (nl != nullptr) {
       const auto k = static_cast<std::size_t>(static_cast<const char*>(nl) - b);
@@ -777,7 +817,7 @@ std::string SystemTextToUtf8(std::string_view line) {
 // ---- TextWriter ----
 
 TextWriter::TextWriter() = default;
-TextWriter::~TextWriter() { Close(); }
+TextWriter::~TextWriter() { save_.Abandon(); }
 
 bool TextWriter::Create(const std::string& fileName, bool utf8) {
   return Open(fileName, utf8, utf8);
@@ -793,9 +833,8 @@ bool TextWriter::Open(const std::string& fileName, bool utf8, bool mark) {
   utf8_ = utf8;
   failed_ = false;
   buf_.clear();
-  for (int attempt = 0; attempt < 1000 && file_ == nullptr; ++attempt)
-    file_ = std::fopen(fileName.c_str(), "wb");
-  if (file_ == nullptr) return false;
+  if (!save_.Begin(fileName)) return false;
+  file_ = save_.File();
   buf_.reserve(kWriteBufferSize);
   if (mark) buf_ += "\xEF\xBB\xBF";
   return true;
@@ -806,11 +845,15 @@ void TextWriter::WriteOutputText(std::string_view text) {
     failed_ = true;
     return;
   }
+  if (failed_) return;  // the save is lost already
   if (utf8_ || IsAscii(text)) {
     if (text.size() >= kWriteBufferSize) {
       Flush();
-      if (file_ != nullptr && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+      if (file_ != nullptr && !failed_ &&
+          std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
         failed_ = true;
+        save_.NoteWriteError(errno);
+      }
       return;
     }
     buf_.append(text);
@@ -828,8 +871,15 @@ void TextWriter::WriteOutputLine(std::string_view text) {
 bool TextWriter::Flush() {
   if (file_ == nullptr) return !failed_;
   if (!buf_.empty()) {
-    if (std::fwrite(buf_.data(), 1, buf_.size(), file_) != buf_.size()) failed_ = true;
+    if (!failed_ && std::fwrite(buf_.data(), 1, buf_.size(), file_) != buf_.size()) {
+      failed_ = true;
+      save_.NoteWriteError(errno);
+    }
     buf_.clear();
+  }
+  if (!failed_ && std::fflush(file_) != 0) {
+    failed_ = true;
+    save_.NoteWriteError(errno);
   }
   return !failed_;
 }
@@ -837,9 +887,14 @@ bool TextWriter::Flush() {
 bool TextWriter::Close() {
   if (file_ == nullptr) return !failed_;
   Flush();
-  if (std::fclose(file_) != 0) failed_ = true;
   file_ = nullptr;
+  if (failed_) save_.Abandon();
+  else if (!save_.Commit()) failed_ = true;
   return !failed_;
+}
+
+std::string TextWriter::FailureMessage() const {
+  return CannotSaveMessage(fileName_, save_.Problem());
 }
 
 std::string CannotWriteFileMessage(const std::string& fileName) {

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/safesave.h"
+
 namespace vexal {
 
 class State;
@@ -171,12 +173,18 @@ std::string SystemTextToUtf8(std::string_view line);
 // byte-order mark is UTF-8 (the mark is not part of the first line; invalid
 // sequences become U+FFFD), any other file is Windows-1252 and is converted.
 // A line ends at LF; a CR directly before the LF (or at the very end of the
-// file) belongs to the line end, any other CR stays in the line. A missing
-// final line end is accepted. Any bytes are safe (NUL, binary, huge lines).
+// file) belongs to the line end, any other CR stays in the line. A file whose
+// first line end is a CR alone (old Mac text) has its lines end at CR (and
+// CR LF, LF) throughout. A missing final line end is accepted. Any bytes are
+// safe (NUL, binary, huge lines).
 //
 // Open-file mode: a caller that holds the reader open passes it (with the
 // line it has just read in State::CurrentLine) to an object reader, which
 // reads on from there.
+// True when the first line end in the bytes (the start of a file) is a CR
+// not followed by LF: the file's lines end at CR.
+bool LinesEndAtCr(std::string_view bytes);
+
 class TextReader {
  public:
   TextReader();
@@ -216,6 +224,8 @@ class TextReader {
   bool systemText_ = false;
   bool eofSeen_ = false;
   bool failed_ = false;
+  bool crLines_ = false;  // lines end at CR too
+  bool skipLf_ = false;   // the last line ended at a CR: an LF next belongs to it
   std::int64_t lineNumber_ = 0;
   std::uint64_t consumed_ = 0;
   std::string scratch_;
@@ -224,16 +234,19 @@ class TextReader {
 // Writes a text file, buffered. UTF-8 files begin with EF BB BF; otherwise the
 // text is converted to Windows-1252 (entity-encoding labels beforehand is the
 // caller's business). Lines end with kLineEnd.
+//
+// The file is saved safely (SafeSave): the text goes to a temporary file and
+// replaces the named file only when Close() succeeds. A writer destroyed
+// without Close() leaves the named file as it was.
 class TextWriter {
  public:
   TextWriter();
-  ~TextWriter();  // closes without reporting
+  ~TextWriter();  // abandons the save unless Close() was called
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
-  // Creates (truncates) the file, trying up to 1000 times; false when it
-  // still fails: the caller then abandons its command with
-  // CannotWriteFileMessage(fileName).
+  // Starts the file; false when it cannot be made: the caller then abandons
+  // its command with FailureMessage().
   bool Create(const std::string& fileName, bool utf8);
   // Creates a file of the system code page: UTF-8 without byte-order mark.
   bool CreateSystemText(const std::string& fileName);
@@ -245,11 +258,16 @@ class TextWriter {
   void WriteOutputText(std::string_view text);
   // Flushes the buffer; false when a write has failed.
   bool Flush();
-  // Flushes and closes; false when any write (or the close) failed.
+  // Flushes and closes, replacing the named file; false when any write (or
+  // the close) failed, and the named file is then unchanged.
   bool Close();
   bool Failed() const { return failed_; }
+  // The warning for a failed Create() or Close(): CannotWriteFileMessage
+  // with what failed.
+  std::string FailureMessage() const;
 
  private:
+  SafeSave save_;
   std::FILE* file_ = nullptr;
   std::string fileName_;
   std::string buf_;

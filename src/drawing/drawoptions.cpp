@@ -729,15 +729,13 @@ bool ExportBitmapDialog(DrawingSession& s) {
   const std::string& chosen = answer->files.front();
   if (!FolderOf(chosen).empty()) s.st.Export_Dir = FolderOf(chosen);
   const std::string file = WithDefaultExtension(chosen, ".bmp");
-  // The file is made first, so that a name that cannot be written is told
-  // before anything is painted.
-  std::FILE* f = nullptr;
-  for (int attempt = 0; attempt < 1000 && f == nullptr; ++attempt) f = std::fopen(file.c_str(), "wb");
-  if (f == nullptr) {
-    ShowWarning(s.st, CannotWriteFileMessage(file));
+  // A name that cannot be written is told before anything is painted; the
+  // probe leaves an existing picture as it was.
+  std::string problem;
+  if (!CanSave(file, &problem)) {
+    ShowWarning(s.st, CannotSaveMessage(file, problem));
     return false;
   }
-  std::fclose(f);
   return s.ExportBitmap(file);
 }
 

@@ -74,7 +74,7 @@ bool LayoutEnv::Interrupted(const std::function<void()>& beforeRedraw) const {
   if (beforeRedraw) beforeRedraw();
   Redraw(false);
   if (o.Stopafterfirstinterrupt1 || st.DrawWindowOff) return true;
-  if (!AskYesNo(st, "Still want to continue?")) return true;
+  if (!AskToContinue(st)) return true;
   st.LastProgressTime = st.platform.Now();
   return false;
 }

@@ -1042,13 +1042,7 @@ std::string OneLine(std::string s) {
 
 bool WriteFile(const std::string& name, const std::string& a, const std::string& b = {},
                const std::string& c = {}) {
-  std::ofstream f(name, std::ios::binary | std::ios::trunc);
-  if (!f) return false;
-  f.write(a.data(), static_cast<std::streamsize>(a.size()));
-  f.write(b.data(), static_cast<std::streamsize>(b.size()));
-  f.write(c.data(), static_cast<std::streamsize>(c.size()));
-  f.close();
-  return static_cast<bool>(f);
+  return SaveBytes(name, {a, b, c});
 }
 
 }  // namespace

@@ -30,11 +30,10 @@ const T* NextOf(const std::vector<std::unique_ptr<T>>& list, const T* obj) {
 
 }  // namespace
 
-bool CreateExportFile(const std::string& name) {
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    std::ofstream f(name, std::ios::binary | std::ios::trunc);
-    if (f) return true;
-  }
+bool ExportTargetWritable(State& st, const std::string& name) {
+  std::string problem;
+  if (CanSave(name, &problem)) return true;
+  ShowWarning(st, CannotSaveMessage(name, problem));
   return false;
 }
 
@@ -119,10 +118,7 @@ bool ExportEpsOrSvg(State& st, const ExportInputs& given) {
   }
   ExportInputs in = given;
   if (in.req.SvgKind == 0) in.req.FileName = EpsFileName(in.req.FileName, in.req.Mode);
-  if (!CreateExportFile(in.req.FileName)) {
-    ShowWarning(st, "It is not possible to write to file " + in.req.FileName);
-    return false;
-  }
+  if (!ExportTargetWritable(st, in.req.FileName)) return false;
   ExportContext cx(st, in);
   if (!cx.EnsureShapesFile()) return false;
   cx.CreateDefaultShape();

@@ -12,9 +12,10 @@ namespace vexal {
 
 class State;
 
-// Creates (truncates) the target of an export, with up to 1000 attempts;
-// false when every attempt failed.
-bool CreateExportFile(const std::string& name);
+// Whether the target of an export can be written, told before anything is
+// computed; false after the warning that says why. The probe leaves an
+// existing file as it was.
+bool ExportTargetWritable(State& st, const std::string& name);
 
 // The name with `extension` (".mol") added unless one of its last four
 // characters is a dot.

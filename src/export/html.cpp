@@ -1,5 +1,6 @@
 #include "export/html.h"
 
+#include <cerrno>
 #include <cstdint>
 
 namespace vexal {
@@ -124,13 +125,12 @@ std::string SafeLinkAddress(std::string_view word) {
 
 // ---- ExportFile ----
 
-ExportFile::~ExportFile() {
-  if (file_) std::fclose(file_);
-}
+ExportFile::~ExportFile() = default;  // an unclosed file is abandoned
 
 bool ExportFile::Create(const std::string& fileName) {
-  if (file_) std::fclose(file_);
-  file_ = std::fopen(fileName.c_str(), "wb");
+  save_.Abandon();
+  fileName_ = fileName;
+  file_ = save_.Begin(fileName) ? save_.File() : nullptr;
   failed_ = file_ == nullptr;
   buf_.clear();
   buf_.reserve(kFlushAt + 4096);
@@ -142,16 +142,20 @@ void ExportFile::Flush() {
     buf_.clear();
     return;
   }
-  if (!buf_.empty() && std::fwrite(buf_.data(), 1, buf_.size(), file_) != buf_.size())
+  if (!buf_.empty() && !failed_ &&
+      std::fwrite(buf_.data(), 1, buf_.size(), file_) != buf_.size()) {
     failed_ = true;
+    save_.NoteWriteError(errno);
+  }
   buf_.clear();
 }
 
 bool ExportFile::Close() {
   if (!file_) return false;
   Flush();
-  if (std::fclose(file_) != 0) failed_ = true;
   file_ = nullptr;
+  if (failed_) save_.Abandon();
+  else if (!save_.Commit()) failed_ = true;
   return !failed_;
 }
 

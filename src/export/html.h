@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/safesave.h"
+
 namespace vexal {
 
 // Text safe inside XML/HTML character data and attribute values: "&", "<",
@@ -40,7 +42,8 @@ class ExportFile {
   ExportFile(const ExportFile&) = delete;
   ExportFile& operator=(const ExportFile&) = delete;
 
-  // Creates (truncates) the file; false when it cannot be created.
+  // Starts the file, saved safely: it replaces the named file only when
+  // Close() succeeds; false when it cannot be made.
   bool Create(const std::string& fileName);
   bool IsOpen() const { return file_ != nullptr; }
   void Text(std::string_view s) {
@@ -60,9 +63,13 @@ class ExportFile {
   // Flushes and closes; false when any write failed.
   bool Close();
   bool Failed() const { return failed_; }
+  // The warning for a failed Create() or Close(), with what failed.
+  std::string FailureMessage() const { return CannotSaveMessage(fileName_, save_.Problem()); }
 
  private:
   static constexpr std::size_t kFlushAt = std::size_t{1} << 20;
+  SafeSave save_;
+  std::string fileName_;
   std::FILE* file_ = nullptr;
   std::string buf_;
   bool failed_ = false;

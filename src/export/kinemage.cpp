@@ -343,10 +343,7 @@ bool ExportKinemage(DrawingSession& s, const KinemageInputs& given) {
     return false;
   }
   const std::string file = KinemageFileName(given.FileName);
-  if (!CreateExportFile(file)) {
-    ShowWarning(st, "It is not possible to write to file " + file);
-    return false;
-  }
+  if (!ExportTargetWritable(st, file)) return false;
   ExportFile f;
   if (!f.Create(file)) {
     ShowWarning(st, "It is not possible to write to file " + file);
@@ -392,7 +389,7 @@ bool ExportKinemage(DrawingSession& s, const KinemageInputs& given) {
     }
   }
   if (!f.Close() && ok) {
-    ShowWarning(st, "Error writing file " + file);
+    ShowWarning(st, f.FailureMessage());
     return false;
   }
   if (!ok) {

@@ -46,10 +46,7 @@ bool ExportMdlMol(State& st, const MoleculeInputs& given) {
                         " drawn lines. Nothing was written.");
     return false;
   }
-  if (!CreateExportFile(file)) {
-    ShowWarning(st, "It is not possible to write to file " + file);
-    return false;
-  }
+  if (!ExportTargetWritable(st, file)) return false;
   const clu1* part = given.UsePartition && st.CurrentPartition && st.CurrentPartition->dimen == net.dimen
                          ? st.CurrentPartition
                          : nullptr;
@@ -82,7 +79,7 @@ bool ExportMdlMol(State& st, const MoleculeInputs& given) {
   });
   f.Line("M  END");
   if (!f.Close()) {
-    ShowWarning(st, "Error writing file " + file);
+    ShowWarning(st, f.FailureMessage());
     return false;
   }
   const vec* v = given.VectorShown && st.CurrentVector ? st.CurrentVector : nullptr;

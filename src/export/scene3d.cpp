@@ -178,7 +178,7 @@ bool Usable(State& st) {
 
 bool Finish(State& st, ExportFile& f, const std::string& file) {
   if (f.Close()) return true;
-  ShowWarning(st, "Error writing file " + file);
+  ShowWarning(st, f.FailureMessage());
   return false;
 }
 
@@ -615,10 +615,7 @@ template <class Writer>
 bool ExportScene(State& st, const SceneInputs& given, const std::string& file, const char* keyword,
                  bool labelPartitions, Writer write) {
   if (!Usable(st)) return false;
-  if (!CreateExportFile(file)) {
-    ShowWarning(st, "It is not possible to write to file " + file);
-    return false;
-  }
+  if (!ExportTargetWritable(st, file)) return false;
   SceneInputs in = given;
   in.FileName = file;
   const Scene s(st, in);

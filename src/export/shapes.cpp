@@ -149,12 +149,9 @@ bool ExportContext::EnsureShapesFile() {
     write = !hasShape;
   }
   if (!write) return true;
-  std::ofstream out(ShapesFileName, std::ios::binary | std::ios::trunc);
-  const std::string text = DefaultShapesFileText();
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) {
-    ShowWarning(st, "It is not possible to write to file " + ShapesFileName);
+  std::string problem;
+  if (!SaveBytes(ShapesFileName, {DefaultShapesFileText()}, &problem)) {
+    ShowWarning(st, CannotSaveMessage(ShapesFileName, problem));
     return false;
   }
   return true;

@@ -1,5 +1,7 @@
 #include "files/netread.h"
 
+#include "core/quoting.h"
+
 #include <cmath>
 #include <filesystem>
 #include <new>
@@ -66,12 +68,16 @@ MemorySource::MemorySource(std::string_view bytes) : all_(bytes), rest_(bytes) {
     utf8_ = true;
     rest_.remove_prefix(3);
   }
+  crLines_ = LinesEndAtCr(rest_);
 }
 
 bool MemorySource::Next(std::string_view& line) {
   if (rest_.empty()) return false;
-  const std::size_t nl = rest_.find('\n');
+  std::size_t nl = crLines_ ? rest_.find_first_of("\r\n") : rest_.find('\n');
   std::string_view raw = rest_.substr(0, nl);
+  if (nl != std::string_view::npos && rest_[nl] == '\r' && nl + 1 < rest_.size() &&
+      rest_[nl + 1] == '\n')
+    ++nl;
   rest_.remove_prefix(nl == std::string_view::npos ? rest_.size() : nl + 1);
   if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
   ++lineNumber_;
@@ -124,12 +130,7 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
-std::string Shown(std::string_view line) {
-  const std::string_view cut = Utf8Left(line, kShownLineLength);
-  std::string s(cut);
-  if (cut.size() < line.size()) s += " ...";
-  return s;
-}
+std::string Shown(std::string_view line) { return QuotedInMessage(line, kShownLineLength); }
 
 // ---- The reader ----
 

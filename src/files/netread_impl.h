@@ -78,6 +78,7 @@ class MemorySource final : public LineSource {
  private:
   std::string_view all_, rest_;
   bool utf8_ = false;
+  bool crLines_ = false;  // old Mac text: lines end at CR alone
   std::int64_t lineNumber_ = 0;
   std::string buf_;
 };

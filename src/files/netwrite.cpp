@@ -737,7 +737,7 @@ bool WriteNetworkFile(State& st, const net1& net, const std::string& fileName, i
     name = WithNetworkExtension(fileName, fileType);
     const bool utf8 = st.options.SaveUnicode && !AlwaysEightBit(fileType);
     if (!own.Create(name, utf8)) {
-      st.platform.ShowWarning(CannotWriteFileMessage(name));
+      st.platform.ShowWarning(own.FailureMessage());
       return false;
     }
     output = &own;
@@ -752,14 +752,14 @@ bool WriteNetworkFile(State& st, const net1& net, const std::string& fileName, i
   }
   if (openOutput == nullptr) {
     if (!own.Close()) {
-      st.platform.ShowWarning(CannotWriteFileMessage(name));
+      st.platform.ShowWarning(own.FailureMessage());
       EndCommandNoTime(st);
       return false;
     }
     LogLine(st, "N " + std::to_string(net.oznaka_tabele) + " WN \"" + name + "\" " +
                     std::to_string(fileType) + " (" + std::to_string(net.dimen) + ")");
   } else if (!output->Flush()) {
-    st.platform.ShowWarning(CannotWriteFileMessage(name));
+    st.platform.ShowWarning((*output).FailureMessage());
     EndCommandNoTime(st);
     return false;
   }

@@ -61,9 +61,6 @@ std::string Quoted(const State& st, const std::string& fileName) {
   return "\"" + LoggedFileName(st, fileName) + "\"";
 }
 
-// The scratch file a project is written to before it replaces the target.
-std::string ScratchName(const std::string& fileName) { return fileName + ".vxp~"; }
-
 // True when an existing target may be replaced: replacing it by a rename
 // would otherwise bypass its read-only attribute.
 bool TargetWritable(const std::string& fileName) {
@@ -93,7 +90,8 @@ bool EndsWithEmptyLine(const std::string& fileName) {
   if (take > 0 && std::fseek(f, size - take, SEEK_SET) == 0 &&
       std::fread(tail, 1, static_cast<std::size_t>(take), f) == static_cast<std::size_t>(take)) {
     const std::string_view t(tail, static_cast<std::size_t>(take));
-    ok = t.ends_with("\n\n") || t.ends_with("\n\r\n");
+    // CR alone ends the lines of old Mac text.
+    ok = t.ends_with("\n\n") || t.ends_with("\n\r\n") || t.ends_with("\r\r");
   }
   std::fclose(f);
   return ok;
@@ -263,11 +261,12 @@ bool ReadProjectFile(State& st, const std::string& fileName) {
 
 bool WriteProjectFile(State& st, const std::string& fileName) {
   const bool utf8 = st.options.SaveUnicode;
-  const std::string scratch = ScratchName(fileName);
+  // The writer saves safely: a project that cannot be written whole leaves
+  // the file it would replace as it was.
   TextWriter out;
-  if (!TargetWritable(fileName) || !out.Create(scratch, utf8)) {
+  if (!out.Create(fileName, utf8)) {
     bool ok = true;
-    WarnAndAbort(st, CannotWriteFileMessage(fileName), ok);
+    WarnAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   bool ok = true;
@@ -299,16 +298,10 @@ bool WriteProjectFile(State& st, const std::string& fileName) {
     if (!ok) break;
     sectionEnd(WriteHierarchyFile(st, h.get(), fileName, false, &out));
   }
-  if (!out.Close()) ok = false;
-  std::error_code ec;
-  if (ok) {
-    std::filesystem::rename(scratch, fileName, ec);
-    if (ec) ok = false;
-  }
-  if (!ok) {
-    std::filesystem::remove(scratch, ec);
+  if (!ok) return false;  // the section's writer has warned
+  if (!out.Close()) {
     bool dummy = true;
-    WarnAndAbort(st, CannotWriteFileMessage(fileName), dummy);
+    WarnAndAbort(st, out.FailureMessage(), dummy);
     return false;
   }
   LogLine(st, "N 9999 WRVXP " + Quoted(st, fileName));

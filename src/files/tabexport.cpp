@@ -71,14 +71,14 @@ std::string LabelField(const TextWriter& out, std::string_view label) {
 bool Create(State& st, TextWriter& out, const std::string& name) {
   if (out.Create(name, st.options.SaveUnicode)) return true;
   bool ok = true;
-  WarnAndAbort(st, CannotWriteFileMessage(name), ok);
+  WarnAndAbort(st, out.FailureMessage(), ok);
   return false;
 }
 
-bool Finish(State& st, TextWriter& out, const std::string& name) {
+bool Finish(State& st, TextWriter& out) {
   if (out.Close()) return true;
   bool ok = true;
-  WarnAndAbort(st, CannotWriteFileMessage(name), ok);
+  WarnAndAbort(st, out.FailureMessage(), ok);
   return false;
 }
 
@@ -163,7 +163,7 @@ bool ExportPartitionsVectorsTabDelimited(State& st, const std::string& fileName,
       out.LineEnd();
     }
   }
-  if (!Finish(st, file, name)) return false;
+  if (!Finish(st, file)) return false;
   EndCommand(st);
   if (selection != TabByCluster) {
     const std::string head = st.CurrentPartition != nullptr
@@ -239,7 +239,7 @@ bool ExportNetworkTabDelimited(State& st, const net1& net, const std::string& fi
       if (i % 4096 == 0) ReportProgress(st, static_cast<double>(i) / rows);
     }
   }
-  if (!Finish(st, file, name)) return false;
+  if (!Finish(st, file)) return false;
   EndCommand(st);
   LogLine(st, "N " + std::to_string(net.oznaka_tabele) + " WTABNET \"" + name + "\" (" +
                   std::to_string(n) + ")");

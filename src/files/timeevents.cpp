@@ -754,7 +754,7 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
   TextWriter file;
   const bool utf8 = st.options.SaveUnicode;
   if (!file.Create(name, utf8)) {
-    st.platform.ShowWarning(CannotWriteFileMessage(name));
+    st.platform.ShowWarning(file.FailureMessage());
     return false;
   }
   BeginCommand(st, "Saving time network ---    " + name);
@@ -891,7 +891,7 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
     }
   }
   if (!file.Close()) {
-    st.platform.ShowWarning(CannotWriteFileMessage(name));
+    st.platform.ShowWarning(file.FailureMessage());
     EndCommandNoTime(st);
     return false;
   }

@@ -362,7 +362,7 @@ bool WriteClusterAsNetwork(State& st, const std::string& fileName) {
   }
   TextWriter out;
   if (!out.Create(name, false)) {
-    WarnAndAbort(st, CannotWriteFileMessage(name), ok);
+    WarnAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   const std::int64_t m = RingLength(c->k);
@@ -371,7 +371,7 @@ bool WriteClusterAsNetwork(State& st, const std::string& fileName) {
   ForEachMember(c->k, [&](std::int32_t v) { out.WriteOutputLine(Num(++j) + " v" + Num(v)); });
   out.WriteOutputLine("");
   if (!out.Close()) {
-    ShowWarning(st, CannotWriteFileMessage(name));
+    ShowWarning(st, out.FailureMessage());
     return false;
   }
   LogLine(st, "S " + Num(c->oznaka_tabele) + " WDEFLC \"" + name + "\" (" + Num(c->dimen) + ")");

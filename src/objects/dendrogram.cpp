@@ -132,7 +132,7 @@ bool ExportHierarchyDendrogramEps(State& st, const std::string& fileName, int la
   const std::string name = WithObjectExtension(fileName, ".eps");
   TextWriter out;
   if (!out.Create(name, false)) {
-    WarnAndAbort(st, CannotWriteFileMessage(name), ok);
+    WarnAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   BeginCommand(st, "Exporting dendrogram to EPS");
@@ -255,7 +255,7 @@ bool ExportHierarchyDendrogramEps(State& st, const std::string& fileName, int la
   out.WriteOutputLine(" showpage");
   out.WriteOutputLine("% end end");
   if (!out.Close()) {
-    ShowWarning(st, CannotWriteFileMessage(name));
+    ShowWarning(st, out.FailureMessage());
     EndCommandNoTime(st);
     return false;
   }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/quoting.h"
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "objects/partitions.h"
@@ -261,7 +262,7 @@ std::string BadSelectionListMessage(std::string_view text) {
 
 void WarnLineAndAbort(State& st, const std::string& warning, const std::string& line, bool& ok) {
   st.platform.ShowWarning(warning);
-  st.platform.ShowMessage("Error in line: " + line);
+  st.platform.ShowMessage("Error in line: " + QuotedInMessage(line));
   ok = false;
   EndCommandNoTime(st);
 }
@@ -302,7 +303,7 @@ bool ObjectLineTarget::Open(State& st, const std::string& fileName, std::string_
     name_ = WithObjectExtension(fileName, ext);
     if (!own_.Create(name_, st.options.SaveUnicode)) {
       bool ok = true;
-      WarnAndAbort(st, CannotWriteFileMessage(name_), ok);
+      WarnAndAbort(st, own_.FailureMessage(), ok);
       return false;
     }
     out_ = &own_;
@@ -320,7 +321,7 @@ bool ObjectLineTarget::Open(State& st, const std::string& fileName, std::string_
 bool ObjectLineTarget::Close(State& st) {
   if (!own_.IsOpen()) return true;
   if (!own_.Close()) {
-    ShowWarning(st, CannotWriteFileMessage(name_));
+    ShowWarning(st, own_.FailureMessage());
     EndCommandNoTime(st);
     return false;
   }

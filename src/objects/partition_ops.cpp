@@ -468,7 +468,7 @@ bool WriteSelectedVerticesAsNetwork(State& st, const clu1* first, const std::str
   TextWriter out;
   if (!out.Create(name, false)) {
     bool ok = true;
-    WarnAndAbort(st, CannotWriteFileMessage(name), ok);
+    WarnAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   const std::vector<std::int32_t> vertices = VerticesInSelectedClusters(*first, list);
@@ -485,7 +485,7 @@ bool WriteSelectedVerticesAsNetwork(State& st, const clu1* first, const std::str
   text += kLineEnd;
   out.WriteOutputText(text);
   if (!out.Close()) {
-    ShowWarning(st, CannotWriteFileMessage(name));
+    ShowWarning(st, out.FailureMessage());
     return false;
   }
   LogLine(st, "C " + Num(*first) + " WDEFL " + list + " \"" + name + "\"" + Dim(*first));

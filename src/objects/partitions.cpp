@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "core/bracket.h"
+#include "core/quoting.h"
 #include "core/memory.h"
 #include "core/dialogs.h"
 #include "objects/objectio.h"
@@ -211,9 +212,7 @@ class PartitionReader {
     failed_ = true;
     st_.platform.ShowWarning(warning);
     EndCommandNoTime(st_);
-    std::string line = Display(raw);
-    if (line.size() > kShownLineLength) line = std::string(Utf8Left(line, kShownLineLength)) + "...";
-    st_.platform.ShowMessage("Error in line: " + line);
+    st_.platform.ShowMessage("Error in line: " + QuotedInMessage(Display(raw), kShownLineLength));
     Discard();
     return Step::Failed;
   }
@@ -328,6 +327,9 @@ class BlockReader {
       utf8_ = true;
       beg_ = 3;
     }
+    // Old Mac text: its lines end at CR alone.
+    crLines_ = LinesEndAtCr(std::string_view(buf_.data() + beg_, end_ - beg_));
+    if (crLines_) CrToLf(beg_);
     return true;
   }
   bool utf8() const { return utf8_; }
@@ -386,12 +388,34 @@ class BlockReader {
     if (buf_.size() - end_ < block_ / 2 + 1) buf_.resize(buf_.size() * 2);  // a very long line
     // One byte is kept for a final "\n".
     const std::size_t room = buf_.size() - 1 - end_;
+    const std::size_t from = end_;
     const std::size_t got = std::fread(buf_.data() + end_, 1, room, file_);
     end_ += got;
     consumed_ += got;
     if (got < room) {
       if (std::ferror(file_)) failed_ = true;
       eof_ = true;
+    }
+    if (crLines_) CrToLf(from);
+  }
+
+  // Makes every line end in [from, end_) an LF (a CR before an LF stays, the
+  // line taker drops it).
+  void CrToLf(std::size_t from) {
+    if (pendingCr_ && from < end_ && buf_[from] == '\n') {
+      // The LF of a CR LF split between two blocks: the CR has ended the line.
+      std::memmove(buf_.data() + from, buf_.data() + from + 1, end_ - from - 1);
+      --end_;
+    }
+    pendingCr_ = false;
+    for (std::size_t i = from; i < end_; ++i) {
+      if (buf_[i] != '\r') continue;
+      if (i + 1 < end_) {
+        if (buf_[i + 1] != '\n') buf_[i] = '\n';
+      } else {
+        buf_[i] = '\n';
+        pendingCr_ = !eof_;
+      }
     }
   }
 
@@ -403,6 +427,8 @@ class BlockReader {
   bool eof_ = false;
   bool utf8_ = false;
   bool failed_ = false;
+  bool crLines_ = false;
+  bool pendingCr_ = false;
 };
 
 // The values of a file of its own. A line that holds one unsigned number of
@@ -645,14 +671,14 @@ bool WritePartitionFile(State& st, const clu1& object, const std::string& fileNa
   TextWriter out;
   if (!out.Create(name, st.options.SaveUnicode)) {
     bool ok = true;
-    WarnAndAbort(st, CannotWriteFileMessage(name), ok);
+    WarnAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   BeginCommand(st, SavingTitle(partition, name));
   WriteBody(out, object);
   if (!out.Close()) {
     bool ok = true;
-    WarnAndAbort(st, CannotWriteFileMessage(name), ok);
+    WarnAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   LogLine(st, std::string(KindLetter(partition)) + " " + std::to_string(object.oznaka_tabele) +
@@ -670,7 +696,7 @@ bool WritePartitionFile(State& st, const clu1& object, TextWriter& out,
   WriteBody(out, object);
   if (!out.Flush()) {
     bool ok = true;
-    WarnAndAbort(st, CannotWriteFileMessage(fileName), ok);
+    WarnAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   EndCommand(st);

@@ -23,6 +23,9 @@ struct MessageRequest {
   std::string text;
   ButtonSet buttons{Button::Ok};
   bool topLeft = false;  // shown at the top left of the screen instead of centred
+  // A question that a run without a display answers No instead of ending the
+  // program ("Still want to continue?" of a long run: headless, it stops).
+  bool noWhenUnattended = false;
 };
 
 struct InputRequest {

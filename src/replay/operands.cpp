@@ -1,5 +1,6 @@
 #include "replay/operands.h"
 
+#include "core/quoting.h"
 #include "core/dialogs.h"
 #include "core/objects.h"
 #include "core/selection.h"
@@ -25,7 +26,7 @@ bool DimensionOperand(State& st, const std::string& token, const std::string& ca
     if (!PlayInteger(st, caption, "", n)) return false;
   }
   if (n < 1) {
-    st.platform.ShowMessage("Dimension must be at least 1: " + token);
+    st.platform.ShowMessage("Dimension must be at least 1: " + QuotedInMessage(token));
     return false;
   }
   return true;

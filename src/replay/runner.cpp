@@ -378,6 +378,29 @@ void DispatchLine(RunContext& ctx, const std::string& line, const std::string& w
 
 }  // namespace
 
+namespace {
+
+// A repetition of millions of runs keeps the user informed and in control:
+// every ten seconds the report tells how far it has come, and in the program
+// (which has its window settings) the user is asked every interrupt period
+// whether to go on. False when the answer is No.
+bool RepetitionGoesOn(State& st, const MacroHooks* hooks, std::int64_t done, std::int64_t total,
+                      double& lastAsked) {
+  const double now = st.platform.Now();
+  if ((now - st.LastProgressTime) * 86400.0 > 10.0) {
+    st.LastProgressTime = now;
+    ReportLine(st, "Repetition " + std::to_string(done) + " of " + std::to_string(total));
+  }
+  if (hooks == nullptr || hooks->settings == nullptr) return true;
+  const int period = hooks->settings->draw.InterruptPeriod;
+  if ((now - lastAsked) * 86400.0 <= period) return true;
+  if (!AskToContinue(st)) return false;
+  lastAsked = st.platform.Now();
+  return true;
+}
+
+}  // namespace
+
 bool RunMacroFile(State& st, const MacroInterpreters& rows, const std::string& fileName,
                   const MacroOffsets& offsets, const std::string& singleLine, MacroHooks* hooks,
                   MacroRun* parent) {
@@ -419,6 +442,8 @@ bool RunMacroFile(State& st, const MacroInterpreters& rows, const std::string& f
   std::string line, w1, w2;
   bool skipNext = false;
   std::size_t next = 0;
+  std::int64_t repetitionDone = 0, repetitionTotal = 0;
+  double lastAsked = 0;
   do {
     const bool allOne = std::all_of(repeats.begin(), repeats.end(), [](int r) { return r == 1; });
     if (allOne || AsciiUpper(w1).compare(0, 7, "OBJECTS") == 0) {
@@ -441,6 +466,9 @@ bool RunMacroFile(State& st, const MacroInterpreters& rows, const std::string& f
           w1.clear();
           continue;
         }
+        repetitionTotal = *std::max_element(repeats.begin(), repeats.end());
+        repetitionDone = 1;
+        st.LastProgressTime = lastAsked = st.platform.Now();
       }
     } else {
       for (int k = 0; k < 4; ++k)
@@ -448,6 +476,10 @@ bool RunMacroFile(State& st, const MacroInterpreters& rows, const std::string& f
           --repeats[k];
           line = RaiseOperand(line, k + 1);
         }
+      if (!RepetitionGoesOn(st, hooks, ++repetitionDone, repetitionTotal, lastAsked)) {
+        ctx.success = false;
+        break;
+      }
     }
     run.lineText = line.size() > 300 ? line.substr(0, 300) : line;
     if (line.size() > kMaxMacroLineLength) {

@@ -447,7 +447,9 @@ TEST(TextFiles, ReaderLineEndsAndEncodings) {
       {"\n", false, {""}},
       {"a\nb", false, {"a", "b"}},  // no final line end
       {"a\r\nb\r\n\r\n", false, {"a", "b", ""}},
-      {"a\rb\r\r\nc\r", false, {"a\rb\r", "c"}},  // lone CRs stay
+      // A first line ending in CR alone: old Mac text, whose lines end at CR.
+      {"a\rb\r\r\nc\r", false, {"a", "b", "", "c"}},
+      {"a\r\nb\rc\r", false, {"a", "b\rc"}},  // after a CR LF, lone CRs stay
       {"caf\xE9 \x80", false, {"café €"}},
       {"\xEF\xBB\xBF", true, {}},
       {"\xEF\xBB\xBF" "caf\xC3\xA9\r\nx", true, {"café", "x"}},

@@ -303,7 +303,8 @@ TEST_F(ProjectFile, SavingWhereItCannotBeWrittenLosesNothing) {
   const std::string missing = (dir / "no" / "such" / "p.vxp").string();
   EXPECT_FALSE(WriteProjectFile(st, missing));
   EXPECT_EQ(platform.MessageTexts(),
-            (std::vector<std::string>{"It is not possible to write to file " + file,
+            (std::vector<std::string>{"It is not possible to write to file " + file +
+                                          ": the file is read-only",
                                       "It is not possible to write to file " + missing}));
   EXPECT_FALSE(fs::exists(missing));
   EXPECT_FALSE(fs::exists(file + ".vxp~"));

@@ -166,5 +166,22 @@ TEST_F(DamagedFiles, ProjectFileSectionsThatDoNotFitKeepTheObjects) {
   EXPECT_EQ(Snapshot(st), before);
 }
 
+// Lines that make an object of a size given as an operand: a size the memory
+// cannot hold is refused before anything is allocated, and nothing is made.
+TEST_F(DamagedFiles, HugeSizeOperandsAreRefusedBeforeAllocating) {
+  const char* lines[] = {
+      "P 1 IDPERM 2147483647",  "P 1 RNDP 2147483647",        "C 1 CONSTANTC 1 2147483647",
+      "V 1 CONSTANTVEC 1 2147483647", "S 1 COMCLS 2147483647",
+  };
+  const std::string before = Snapshot(st);
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    platform.messages.clear();
+    EXPECT_FALSE(Play(std::string(line) + "\r\n"));
+    EXPECT_TRUE(AnyMessageHas("memory")) << ::testing::PrintToString(platform.MessageTexts());
+    EXPECT_EQ(Snapshot(st), before);
+  }
+}
+
 }  // namespace
 }  // namespace vexal

@@ -69,6 +69,32 @@ class Replay : public ::testing::Test {
   MacroInterpreters rows;
 };
 
+// A repetition that goes on and on (each run makes the network the next run
+// copies) reports its progress and, in the program, asks every interrupt
+// period whether to go on; No ends the run and keeps what was made.
+TEST_F(Replay, EndlessRepetitionShowsProgressAndCanBeStopped) {
+  Write("g.net", "*Vertices 2\r\n*Edges\r\n1 2\r\n");
+  ScriptedPlatform p;
+  auto st = Fresh(p, "endless");
+  WindowSettings ws;
+  ws.draw.InterruptPeriod = 30;
+  MacroHooks hooks;
+  hooks.settings = &ws;
+  hooks.lineStarted = [&](const std::string&) { p.now += 1.0 / 86400; };  // a second a line
+  p.Answer(Button::No);
+  EXPECT_FALSE(Play(*st,
+                    "N 1 RDN \"" + Path("g.net") + "\" (2)\r\nOBJECTS1 2147483647\r\n"
+                    "N 2 NCOPY 1 5 (2)\r\n",
+                    &hooks));
+  EXPECT_TRUE(AnyMessageHas(p, "Still want to continue?"));
+  EXPECT_GT(st->Networks.size(), 20u);
+  EXPECT_LT(st->Networks.size(), 40u);
+  bool progress = false;
+  for (const std::string& l : st->report.Lines())
+    progress = progress || l.rfind("Repetition ", 0) == 0;
+  EXPECT_TRUE(progress);
+}
+
 // A recorded session replays in a fresh program into the same objects and
 // the replay's own log holds the same command lines.
 TEST_F(Replay, RecordedSessionReplaysIntoSameObjectsAndLog) {

@@ -1,6 +1,8 @@
 #include "drawing/ui/drawwindow.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QByteArray>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "core/dialogs.h"
+#include "core/safesave.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -316,7 +319,13 @@ void DrawWindow::Present(const DisplayList& list, bool show, const std::string& 
 }
 
 bool DrawWindow::SaveBitmap(const std::string& fileName) {
-  return !picture_.isNull() && picture_.save(QString::fromUtf8(fileName), "BMP");
+  if (picture_.isNull()) return false;
+  // The picture is encoded in memory and saved safely, so that a failed
+  // save leaves an older bitmap of that name whole.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !picture_.save(&buffer, "BMP")) return false;
+  return SaveBytes(fileName, {std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))});
 }
 
 void DrawWindow::Repaint(bool show) {

@@ -113,6 +113,10 @@ Button QtPlatform::Message(const MessageRequest& request) {
   if (Headless()) {
     const bool onlyOk = request.buttons.empty() ||
                         (request.buttons.size() == 1 && request.buttons.front() == Button::Ok);
+    if (!onlyOk && request.noWhenUnattended) {
+      HeadlessReport("question answered No", request.text);
+      return Button::No;
+    }
     if (!onlyOk) HeadlessQuestion("question", request.text);
     HeadlessReport(request.kind == MessageKind::Warning ? "warning" : "message", request.text);
     return Button::Ok;

@@ -1,0 +1,69 @@
+// Saving a file so that a failed save never destroys the file it replaces.
+// The new contents go to a temporary file in the target's own folder; only
+// when everything was written, flushed and synced to the disk is the
+// temporary file renamed over the target (a rename within one folder is
+// atomic). On any failure the target stays as it was and the temporary file
+// is removed.
+//
+// A target that exists but is no regular file (a device, a pipe) cannot be
+// replaced by a rename: it is written in place.
+#pragma once
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace vexal {
+
+class SafeSave {
+ public:
+  SafeSave() = default;
+  ~SafeSave();  // abandons a save that was not committed
+  SafeSave(const SafeSave&) = delete;
+  SafeSave& operator=(const SafeSave&) = delete;
+
+  // Opens the temporary file for `target` (abandoning any open save). False
+  // when it cannot be made; Problem() then says why.
+  bool Begin(const std::string& target);
+  std::FILE* File() const { return file_; }
+  bool IsOpen() const { return file_ != nullptr; }
+
+  // Flushes, syncs and closes the temporary file and renames it over the
+  // target. False (target unchanged, temporary file gone) on any failure.
+  bool Commit();
+  // Drops the temporary file; the target stays as it was. `error` is the
+  // errno of the write that failed (0: none, the caller gave up).
+  void Abandon(int error = 0);
+  // Remembers the errno of a failed write for Problem(); the save goes on
+  // until Abandon().
+  void NoteWriteError(int error) { NoteError(error); }
+
+  // Why the save failed, as a phrase for the warning ("the disk is full");
+  // empty when there is nothing to add (a missing folder).
+  const std::string& Problem() const { return problem_; }
+  // The temporary file of the open save (empty when none).
+  const std::string& TemporaryName() const { return temp_; }
+
+ private:
+  void NoteError(int error);
+
+  std::FILE* file_ = nullptr;
+  std::string target_;  // the file that is replaced (links resolved)
+  std::string temp_;    // empty when written in place
+  std::string problem_;
+};
+
+// Saves the bytes (the parts one after the other) safely in one go; false,
+// with `problem` set when given, when the save failed.
+bool SaveBytes(const std::string& target, std::initializer_list<std::string_view> parts,
+               std::string* problem = nullptr);
+// Whether a save to the target could begin; nothing is changed on the disk
+// (the target is never truncated to find out).
+bool CanSave(const std::string& target, std::string* problem = nullptr);
+
+// "It is not possible to write to file <name>", with the problem after a
+// colon when there is one.
+std::string CannotSaveMessage(const std::string& fileName, const std::string& problem);
+
+}  // namespace vexal
