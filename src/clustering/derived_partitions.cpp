@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "analysis/bicomponents.h"
 #include "analysis/components.h"
 #include "core/bracket.h"
 #include "core/objects.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "core/intlists.h"
+#include "core/text.h"
+#include "objects/hierarchy.h"
 #include "objects/partitions.h"
 
 namespace vexal {
@@ -219,6 +224,248 @@ bool ExpandPartitionGreedy(State& st, int depth) {
   Publish(st, r, std::string(kModes[mode >= 0 && mode <= 2 ? mode : 2]) + " Greedy partition of N" + net0 +
                      " according to C" + c0 + " [" + Num(depth) + "]",
           "GREEDY", net0 + " " + c0 + " [" + Num(mode) + "," + Num(depth) + "]");
+  return true;
+}
+
+namespace {
+
+// Direction of a line seen from v for the p-clique test: an arc runs from
+// its tail, an edge from its smaller end; a loop leaves and enters v.
+bool RunsFrom(const lines& r, int v) {
+  if (r.edge()) return r.i() == v;
+  int t, h;
+  LineTailHead(r, t, h);
+  return t == v;
+}
+bool RunsInto(const lines& r, int v) {
+  if (r.edge()) return r.j() == v;
+  int t, h;
+  LineTailHead(r, t, h);
+  return h == v;
+}
+
+// Peels the periphery in passes (vertices in increasing order, a pass seeing
+// the removals made earlier in it) until a pass classifies nothing. A vertex
+// is looked at again only when its lines, or the count of a neighbour it
+// has a mutual pair with, changed since its last visit: any other vertex
+// would stay unclassified, so the passes keep their outcome without
+// rescanning the whole network each time.
+void PeelPeriphery(const net1& net, std::vector<std::int32_t>& p) {
+  const int n = net.dimen;
+  std::vector<char> removed(net.pool.top(), 0), touched(U(n) + 1, 0);
+  std::vector<std::int32_t> remaining(U(n) + 1, 0);
+  for (int v = 1; v <= n; ++v) ForEachLineAtVertex(net, v, ModeAll, [&](linesp) { ++remaining[U(v)]; });
+  // The vertices still to visit in this pass (a min-heap) and in the next.
+  std::vector<std::int32_t> now, next;
+  std::vector<int> queuedIn(U(n) + 1, 0);
+  int pass = 1;
+  for (int v = 1; v <= n; ++v) now.push_back(v);
+  std::make_heap(now.begin(), now.end(), std::greater<>());
+  std::int32_t current = 0;
+  auto dirty = [&](std::int32_t w) {
+    if (p[U(w)] != 0) return;
+    if (w > current) {
+      if (queuedIn[U(w)] == pass) return;
+      queuedIn[U(w)] = pass;
+      now.push_back(w);
+      std::push_heap(now.begin(), now.end(), std::greater<>());
+    } else if (queuedIn[U(w)] != pass + 1) {
+      queuedIn[U(w)] = pass + 1;
+      next.push_back(w);
+    }
+  };
+  auto remove = [&](linesp x) {
+    removed[U(x)] = 1;
+    const lines& r = net.L(x);
+    for (const int e : {r.i(), r.j()}) {
+      touched[U(e)] = 1;
+      dirty(e);
+      if (r.loop()) break;
+    }
+    for (const int e : {r.i(), r.j()}) {
+      if (--remaining[U(e)] == 2)  // its mutual-pair neighbour may now qualify
+        ForEachLineAtVertex(net, e, ModeAll, [&](linesp y) {
+          if (removed[U(y)] == 0) dirty(OtherEnd(net.L(y), e));
+        });
+      if (r.loop()) break;
+    }
+  };
+  for (int v = 1; v <= n; ++v) queuedIn[U(v)] = 1;
+  bool classified = true;
+  while (classified) {
+    classified = false;
+    while (!now.empty()) {
+      std::pop_heap(now.begin(), now.end(), std::greater<>());
+      const std::int32_t v = now.back();
+      now.pop_back();
+      current = v;
+      if (p[U(v)] != 0) continue;
+      linesp live[3] = {NilLine, NilLine, NilLine};
+      int count = 0;
+      ForEachLineAtVertex(net, v, ModeAll, [&](linesp x) {
+        if (removed[U(x)] == 0 && count < 3) live[count++] = x;
+      });
+      if (count == 0) {
+        p[U(v)] = touched[U(v)] != 0 ? 2 : 1;
+        classified = true;
+      } else if (count == 1) {
+        p[U(v)] = pass == 1 ? 2 : 4;
+        classified = true;
+        remove(live[0]);
+      } else if (count == 2) {
+        const lines& a = net.L(live[0]);
+        const lines& b = net.L(live[1]);
+        const std::int32_t w = OtherEnd(a, v);
+        if (w != v && OtherEnd(b, v) == w && RunsFrom(a, v) != RunsFrom(b, v) && remaining[U(w)] == 2 &&
+            p[U(w)] == 0) {
+          p[U(v)] = p[U(w)] = 3;
+          classified = true;
+          remove(live[0]);
+          remove(live[1]);
+        }
+      }
+    }
+    ++pass;
+    current = 0;
+    now.swap(next);
+    next.clear();
+    std::make_heap(now.begin(), now.end(), std::greater<>());
+  }
+}
+
+}  // namespace
+
+bool PCliquesPartition(State& st, double p) {
+  net1* netp = st.CurrentNetwork;
+  if (netp == nullptr) return false;
+  net1& net = *netp;
+  const int n = net.dimen;
+  const int mode = st.LineDirectionMode;
+  const bool all = mode == ModeAll;
+  clu1* c = NewPartition(st, n, true);
+  std::vector<std::int32_t>& value = c->p;
+  PeelPeriphery(net, value);
+
+  // The blocks come as a temporary hierarchy; the search numbers the lines
+  // by block, so the network's own relation numbers are put back after it.
+  std::vector<std::uint16_t> relations(net.pool.top(), 0);
+  ForEachLine(net, [&](linesp x) { relations[U(x)] = net.L(x).nnum; });
+  const std::string relationNames = net.mulnet;
+  const std::string title = net.vsebina;
+  hier* previous = st.CurrentHierarchy;
+  const double result = st.CommandResults[0];
+  hier* blocks = nullptr;
+  ComputeBiconnectedComponents(st, blocks, false, false, 2, false);
+  ForEachLine(net, [&](linesp x) { net.L(x).nnum = relations[U(x)]; });
+  net.mulnet = relationNames;
+  net.vsebina = title;
+  st.CommandResults[0] = result;
+  st.CurrentNetwork = netp;
+  st.CurrentPartition = c;
+
+  // Lines out of (and into) each vertex, and those leading to a vertex
+  // whose value satisfies `inside`.
+  std::vector<std::int32_t> out(U(n) + 1, 0), in(U(n) + 1, 0);
+  for (int v = 1; v <= n; ++v)
+    ForEachLineAtVertex(net, v, ModeAll, [&](linesp x) {
+      const lines& r = net.L(x);
+      if (all || RunsFrom(r, v)) ++out[U(v)];
+      if (all || RunsInto(r, v)) ++in[U(v)];
+    });
+  std::vector<std::int32_t> outIn(U(n) + 1, 0), inIn(U(n) + 1, 0);
+  auto count = [&](std::int32_t v, auto inside) {
+    outIn[U(v)] = inIn[U(v)] = 0;
+    ForEachLineAtVertex(net, v, ModeAll, [&](linesp x) {
+      const lines& r = net.L(x);
+      if (!inside(value[U(OtherEnd(r, v))])) return;
+      if (all || RunsFrom(r, v)) ++outIn[U(v)];
+      if (all || RunsInto(r, v)) ++inIn[U(v)];
+    });
+  };
+  auto passes = [&](std::int32_t v) {
+    const double o = out[U(v)], i = in[U(v)];
+    return o > 0 && p <= outIn[U(v)] / o && (all || (i > 0 && p <= inIn[U(v)] / i));
+  };
+
+  std::int32_t g = 6;
+  std::vector<std::int32_t> members, position(U(n) + 1, 0), failing;
+  std::vector<std::int32_t> index(U(n) + 1, 0), low(U(n) + 1, 0);
+  std::vector<char> onStack(U(n) + 1, 0);
+  std::int32_t visits = 0;
+  for (vozel* b = blocks != nullptr ? blocks->k->naprej : nullptr; b != nullptr; b = b->desno) {
+    members.clear();
+    if (b->cluster != nullptr) {
+      const stacktype* s = b->cluster->nasl;  // the oldest member
+      do {
+        const std::int32_t v = s->id;
+        if (v >= 1 && v <= n && (value[U(v)] == 0 || value[U(v)] == 6)) members.push_back(v);
+        s = s->nasl;
+      } while (s != b->cluster->nasl);
+    }
+    if (members.empty()) continue;
+    ++g;
+    for (std::size_t k = 0; k < members.size(); ++k) {
+      value[U(members[k])] = g;
+      position[U(members[k])] = static_cast<std::int32_t>(k);
+    }
+    const std::int32_t group = g;
+    auto inGroup = [group](std::int32_t x) { return x == group; };
+    // The first failing candidate in list order leaves; the counts of its
+    // group neighbours drop, which can only make them fail too.
+    failing.clear();
+    for (const std::int32_t v : members) {
+      count(v, inGroup);
+      if (!passes(v)) failing.push_back(position[U(v)]);
+    }
+    std::make_heap(failing.begin(), failing.end(), std::greater<>());
+    std::size_t left = members.size();
+    while (!failing.empty()) {
+      std::pop_heap(failing.begin(), failing.end(), std::greater<>());
+      const std::int32_t v = members[U(failing.back())];
+      failing.pop_back();
+      if (value[U(v)] != group) continue;
+      value[U(v)] = 6;
+      --left;
+      ForEachLineAtVertex(net, v, ModeAll, [&](linesp x) {
+        const lines& r = net.L(x);
+        const std::int32_t w = OtherEnd(r, v);
+        if (w == v || value[U(w)] != group) return;
+        const bool failed = !passes(w);
+        if (all || RunsFrom(r, w)) --outIn[U(w)];
+        if (all || RunsInto(r, w)) --inIn[U(w)];
+        if (!failed && !passes(w)) {
+          failing.push_back(position[U(w)]);
+          std::push_heap(failing.begin(), failing.end(), std::greater<>());
+        }
+      });
+    }
+    if (left == 0) {
+      --g;
+      continue;
+    }
+    std::vector<std::int32_t> starts;
+    for (const std::int32_t v : members)
+      if (value[U(v)] == group) starts.push_back(v);
+    std::sort(starts.begin(), starts.end());
+    std::int32_t counter = g;
+    NumberComponents(net, all ? ModeAll : mode, starts, [&](std::int32_t w) { return value[U(w)] >= group; },
+                     value, index, low, onStack, visits, counter);
+    g = counter - 1;
+  }
+  for (int v = 1; v <= n; ++v)
+    if (value[U(v)] == 6) {
+      count(v, [](std::int32_t x) { return x >= 7; });
+      if (!passes(v)) value[U(v)] = 5;
+    }
+  DisposeHierarchy(st, blocks, false, true);
+  st.CurrentHierarchy = previous;
+
+  const std::string kind = mode == ModeOutput ? "Strong " : "Weak ";
+  const std::string t = RealToStr(5, 2, p), net0 = Num(net.oznaka_tabele);
+  c->vsebina = Num(c->oznaka_tabele) + ". " + kind + " P-Cliques partition of N" + net0 + " [" + t + "] (" +
+               Num(n) + ")";
+  LogLine(st, "C " + Num(c->oznaka_tabele) + " PCLIQUES " + net0 + "  [" + Num(mode) + "," + t + "] (" +
+                  Num(n) + ")");
   return true;
 }
 

@@ -125,6 +125,15 @@ void RegisterClusteringMacroLines(MacroInterpreters& reg) {
     if (st.PlayingMacroFile && !InputInteger(st, "Depth to go ", "", depth)) return false;
     return InBlock(st, "Greedy", [&] { return ExpandPartitionGreedy(st, depth); });
   });
+  // "C 3 PCLIQUES 1  [1, 0.50] (20)": direction, proportion; under
+  // Macro > Play the proportion is offered for change.
+  reg.Add('C', "PCLIQUES", "N1 i r", [](State& st, MacroLine& l) {
+    st.LineDirectionMode = l.Int(1) & 0xFF;
+    double p = l.Real(2);
+    if (st.PlayingMacroFile && !InputReal(st, "Proportion of linkage with members of group ", "", p))
+      return false;
+    return InBlock(st, "Negopy", [&] { return PCliquesPartition(st, p); });
+  });
   reg.Add('C', "BOWTIE", "N1", [](State& st, MacroLine&) {
     return InBlock(st, "Bow-tie partition", [&] { return BowTiePartition(st); });
   });

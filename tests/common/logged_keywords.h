@@ -93,6 +93,7 @@ inline constexpr std::string_view kLoggedKeywords[] = {
     "C NAMEC",
     "C NEIG",
     "C NEIS",
+    "C PCLIQUES",
     "C PETRI",
     "C PUT",
     "C RANDOMC",

@@ -96,6 +96,7 @@ const KeywordCase kCases[] = {
     {"C 4 BOWTIE 1 (6)"},
     {"C 4 GREEDY 1 1 [2,1] (6)"},
     {"C 4 NAMEC 1 (6)"},
+    {"C 4 PCLIQUES 1  [2, 0.50] (6)"},
     {"C 4 REFINE 1 1 [1] (6)"},
     {"C 5 CRCTHRES 4 3 1.0000 (6)", {}, "C 4 RELCONSTRAINT 2 [1 2] (6)"},
     {"C 5 CRCNUM 4 2 (6)", {}, "C 4 RELCONSTRAINT 2 [1 2] (6)"},
