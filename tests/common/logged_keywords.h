@@ -162,6 +162,7 @@ inline constexpr std::string_view kLoggedKeywords[] = {
     "H MHIEUP",
     "H PETRIH",
     "H RDH",
+    "H SYMACIKL",
     "H WH",
     "N 1MODE2MODE",
     "N 2MODE1MODE",

@@ -217,6 +217,7 @@ const KeywordCase kCases[] = {
     {"H 1 HIENAME tree"},
     {"H 2 HIERCL 1 1 0.63 0.63 -0.25 0.00 1 \"{dir}/tree.eps\" (6)"},
     {"H 2 CRCHIER 4 3 7 (6)", {}, "C 4 RELCONSTRAINT 2 [1 2] (6)"},
+    {"H 2 SYMACIKL 1 (6)"},
     {"H 2 PETRIH 3 4 [2] (2)", {}, "N 3 RDN \"{dir}/tm.net\" (4)\nC 4 CONSTANTC 1 (2)"},
     {"H 1 HIERDENDRO 1 \"{dir}/tree.eps\" 0 (6)"},
     {"H 2 INFOHIE 2 1 (6)", {}, "H 2 MHIE 2 2 (6)"},
