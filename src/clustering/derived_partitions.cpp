@@ -5,6 +5,7 @@
 #include <functional>
 #include <numeric>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/bicomponents.h"
@@ -387,49 +388,135 @@ bool PCliquesPartition(State& st, double p) {
     return o > 0 && p <= outIn[U(v)] / o && (all || (i > 0 && p <= inIn[U(v)] / i));
   };
 
-  std::int32_t g = 6;
-  std::vector<std::int32_t> members, position(U(n) + 1, 0), failing;
-  std::vector<std::int32_t> index(U(n) + 1, 0), low(U(n) + 1, 0);
-  std::vector<char> onStack(U(n) + 1, 0);
-  std::int32_t visits = 0;
+  // The blocks' members, and every line's block: a line between two
+  // vertices lies in the one block holding both, so a group's lines are
+  // found among its block's lines, however many blocks a vertex joins.
+  std::vector<std::size_t> blockStart(1, 0);
+  std::vector<std::int32_t> blockMembers, blocksOfCount(U(n) + 1, 0);
   for (vozel* b = blocks != nullptr ? blocks->k->naprej : nullptr; b != nullptr; b = b->desno) {
-    members.clear();
     if (b->cluster != nullptr) {
       const stacktype* s = b->cluster->nasl;  // the oldest member
       do {
         const std::int32_t v = s->id;
-        if (v >= 1 && v <= n && (value[U(v)] == 0 || value[U(v)] == 6)) members.push_back(v);
+        if (v >= 1 && v <= n) {
+          blockMembers.push_back(v);
+          ++blocksOfCount[U(v)];
+        }
         s = s->nasl;
       } while (s != b->cluster->nasl);
     }
+    blockStart.push_back(blockMembers.size());
+  }
+  const std::size_t blockCount = blockStart.size() - 1;
+  std::vector<std::int32_t> onlyBlock(U(n) + 1, -1);
+  std::unordered_set<std::uint64_t> shared;  // (vertex, block) of vertices in several blocks
+  auto pair = [](std::int32_t v, std::size_t b) { return (static_cast<std::uint64_t>(v) << 32) | b; };
+  std::vector<std::vector<std::size_t>> blocksOf(U(n) + 1);
+  for (std::size_t b = 0; b < blockCount; ++b)
+    for (std::size_t k = blockStart[b]; k < blockStart[b + 1]; ++k) {
+      const std::int32_t v = blockMembers[k];
+      if (blocksOfCount[U(v)] == 1) onlyBlock[U(v)] = static_cast<std::int32_t>(b);
+      else {
+        shared.insert(pair(v, b));
+        blocksOf[U(v)].push_back(b);
+      }
+    }
+  std::vector<std::size_t> lineStart(blockCount + 1, 0);
+  std::vector<linesp> blockLines;
+  std::vector<std::int32_t> loops(U(n) + 1, 0);
+  {
+    std::vector<std::int32_t> blockOf(net.pool.top(), -1);
+    ForEachLine(net, [&](linesp x) {
+      const lines& r = net.L(x);
+      const std::int32_t u = r.i(), w = r.j();
+      if (u == w) {
+        ++loops[U(u)];
+        return;
+      }
+      std::int32_t b = onlyBlock[U(u)] >= 0 ? onlyBlock[U(u)] : onlyBlock[U(w)];
+      if (b < 0) {
+        const bool fewer = blocksOf[U(u)].size() <= blocksOf[U(w)].size();
+        const std::int32_t a = fewer ? u : w, other = fewer ? w : u;
+        for (const std::size_t c : blocksOf[U(a)])
+          if (shared.count(pair(other, c)) != 0) {
+            b = static_cast<std::int32_t>(c);
+            break;
+          }
+      }
+      if (b < 0) return;
+      blockOf[U(x)] = b;
+      ++lineStart[U(b) + 1];
+    });
+    for (std::size_t b = 0; b < blockCount; ++b) lineStart[b + 1] += lineStart[b];
+    blockLines.resize(lineStart[blockCount]);
+    std::vector<std::size_t> fill(lineStart.begin(), lineStart.end() - 1);
+    ForEachLine(net, [&](linesp x) {
+      if (blockOf[U(x)] >= 0) blockLines[fill[U(blockOf[U(x)])]++] = x;
+    });
+  }
+
+  std::int32_t g = 6;
+  std::vector<std::int32_t> members, position(U(n) + 1, 0), failing;
+  std::vector<std::int32_t> index(U(n) + 1, 0), low(U(n) + 1, 0);
+  std::vector<char> onStack(U(n) + 1, 0);
+  std::vector<std::size_t> adjStart;
+  std::vector<linesp> adj;
+  std::int32_t visits = 0;
+  for (std::size_t b = 0; b < blockCount; ++b) {
+    members.clear();
+    for (std::size_t k = blockStart[b]; k < blockStart[b + 1]; ++k) {
+      const std::int32_t v = blockMembers[k];
+      if (value[U(v)] == 0 || value[U(v)] == 6) members.push_back(v);
+    }
     if (members.empty()) continue;
     ++g;
-    for (std::size_t k = 0; k < members.size(); ++k) {
-      value[U(members[k])] = g;
-      position[U(members[k])] = static_cast<std::int32_t>(k);
-    }
     const std::int32_t group = g;
-    auto inGroup = [group](std::int32_t x) { return x == group; };
+    for (std::size_t k = 0; k < members.size(); ++k) {
+      const std::int32_t v = members[k];
+      value[U(v)] = group;
+      position[U(v)] = static_cast<std::int32_t>(k);
+      outIn[U(v)] = inIn[U(v)] = loops[U(v)];  // a loop leaves and enters the group
+    }
+    // The group's lines, also by member, for the counts and their updates.
+    adjStart.assign(members.size() + 1, 0);
+    for (std::size_t k = lineStart[b]; k < lineStart[b + 1]; ++k) {
+      const lines& r = net.L(blockLines[k]);
+      if (value[U(r.i())] != group || value[U(r.j())] != group) continue;
+      for (const std::int32_t v : {r.i(), r.j()}) {
+        if (all || RunsFrom(r, v)) ++outIn[U(v)];
+        if (all || RunsInto(r, v)) ++inIn[U(v)];
+        ++adjStart[U(position[U(v)]) + 1];
+      }
+    }
+    for (std::size_t k = 0; k < members.size(); ++k) adjStart[k + 1] += adjStart[k];
+    adj.resize(adjStart.back());
+    {
+      std::vector<std::size_t> fill(adjStart.begin(), adjStart.end() - 1);
+      for (std::size_t k = lineStart[b]; k < lineStart[b + 1]; ++k) {
+        const lines& r = net.L(blockLines[k]);
+        if (value[U(r.i())] != group || value[U(r.j())] != group) continue;
+        for (const std::int32_t v : {r.i(), r.j()}) adj[fill[U(position[U(v)])]++] = blockLines[k];
+      }
+    }
     // The first failing candidate in list order leaves; the counts of its
     // group neighbours drop, which can only make them fail too.
     failing.clear();
-    for (const std::int32_t v : members) {
-      count(v, inGroup);
+    for (const std::int32_t v : members)
       if (!passes(v)) failing.push_back(position[U(v)]);
-    }
     std::make_heap(failing.begin(), failing.end(), std::greater<>());
     std::size_t left = members.size();
     while (!failing.empty()) {
       std::pop_heap(failing.begin(), failing.end(), std::greater<>());
-      const std::int32_t v = members[U(failing.back())];
+      const std::int32_t at = failing.back();
+      const std::int32_t v = members[U(at)];
       failing.pop_back();
       if (value[U(v)] != group) continue;
       value[U(v)] = 6;
       --left;
-      ForEachLineAtVertex(net, v, ModeAll, [&](linesp x) {
-        const lines& r = net.L(x);
+      for (std::size_t k = adjStart[U(at)]; k < adjStart[U(at) + 1]; ++k) {
+        const lines& r = net.L(adj[k]);
         const std::int32_t w = OtherEnd(r, v);
-        if (w == v || value[U(w)] != group) return;
+        if (value[U(w)] != group) continue;
         const bool failed = !passes(w);
         if (all || RunsFrom(r, w)) --outIn[U(w)];
         if (all || RunsInto(r, w)) --inIn[U(w)];
@@ -437,7 +524,7 @@ bool PCliquesPartition(State& st, double p) {
           failing.push_back(position[U(w)]);
           std::push_heap(failing.begin(), failing.end(), std::greater<>());
         }
-      });
+      }
     }
     if (left == 0) {
       --g;
