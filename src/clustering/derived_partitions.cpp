@@ -255,7 +255,11 @@ void PeelPeriphery(const net1& net, std::vector<std::int32_t>& p) {
   const int n = net.dimen;
   std::vector<char> removed(net.pool.top(), 0), touched(U(n) + 1, 0);
   std::vector<std::int32_t> remaining(U(n) + 1, 0);
-  for (int v = 1; v <= n; ++v) ForEachLineAtVertex(net, v, ModeAll, [&](linesp) { ++remaining[U(v)]; });
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    ++remaining[U(r.i())];
+    if (!r.loop()) ++remaining[U(r.j())];
+  });
   // The vertices still to visit in this pass (a min-heap) and in the next.
   std::vector<std::int32_t> now, next;
   std::vector<int> queuedIn(U(n) + 1, 0);
@@ -303,9 +307,10 @@ void PeelPeriphery(const net1& net, std::vector<std::int32_t>& p) {
       if (p[U(v)] != 0) continue;
       linesp live[3] = {NilLine, NilLine, NilLine};
       int count = 0;
-      ForEachLineAtVertex(net, v, ModeAll, [&](linesp x) {
-        if (removed[U(x)] == 0 && count < 3) live[count++] = x;
-      });
+      const linesp ring = net.vl[U(v)];
+      for (linesp x = FirstLineAtVertex(net, ring, v, ModeAll); x != NilLine && count < 3;
+           x = NextLineAtVertex(net, ring, x, v, ModeAll))
+        if (removed[U(x)] == 0) live[count++] = x;
       if (count == 0) {
         p[U(v)] = touched[U(v)] != 0 ? 2 : 1;
         classified = true;
@@ -367,12 +372,14 @@ bool PCliquesPartition(State& st, double p) {
   // Lines out of (and into) each vertex, and those leading to a vertex
   // whose value satisfies `inside`.
   std::vector<std::int32_t> out(U(n) + 1, 0), in(U(n) + 1, 0);
-  for (int v = 1; v <= n; ++v)
-    ForEachLineAtVertex(net, v, ModeAll, [&](linesp x) {
-      const lines& r = net.L(x);
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    for (const int v : {r.i(), r.j()}) {
       if (all || RunsFrom(r, v)) ++out[U(v)];
       if (all || RunsInto(r, v)) ++in[U(v)];
-    });
+      if (r.loop()) break;
+    }
+  });
   std::vector<std::int32_t> outIn(U(n) + 1, 0), inIn(U(n) + 1, 0);
   auto count = [&](std::int32_t v, auto inside) {
     outIn[U(v)] = inIn[U(v)] = 0;
