@@ -57,16 +57,24 @@ void Hierarchical(const char* name, int n, bool ties, int method, const char* pe
   bench::Ratio(name, vexal, "scipy-linkage", LinkageSeconds(n, ties, peer));
 }
 
+// A state with its session log in the working folder.
+struct Session {
+  ScriptedPlatform platform;
+  State st{platform};
+  Session() {
+    st.WorkingDirectory = std::filesystem::current_path().string();
+    CreateSessionLogFile(st, st.WorkingDirectory);
+  }
+};
+
 // p-cliques (Weak, p = 0.5) of a random directed network of n vertices and
 // 5n arcs against igraph's biconnected components of the same network, the
 // costliest step the partition takes.
 void PCliques(int n) {
   const long m = 5L * n;
   bench::RandomArcs arcs(n, m);
-  ScriptedPlatform platform;
-  State st(platform);
-  st.WorkingDirectory = std::filesystem::current_path().string();
-  CreateSessionLogFile(st, st.WorkingDirectory);
+  Session session;
+  State& st = session.st;
   net1* g = st.NewEmptyNetwork(n, 0);
   igraph_vector_int_t ends;
   igraph_vector_int_init(&ends, 2 * m);
@@ -108,10 +116,8 @@ int main(int argc, char** argv) {
   const int vertices = argc > 2 ? std::atoi(argv[2]) : 20000;
   const long edges = 5L * vertices;
   bench::RandomArcs lines(vertices, edges);
-  ScriptedPlatform platform;
-  State st(platform);
-  st.WorkingDirectory = std::filesystem::current_path().string();
-  CreateSessionLogFile(st, st.WorkingDirectory);
+  Session session;
+  State& st = session.st;
   net1* g = st.NewEmptyNetwork(vertices, 0);
   std::vector<char> seen;
   igraph_vector_int_t ends;
