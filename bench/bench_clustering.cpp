@@ -2,7 +2,8 @@
 // Average on 5,000 vertices with tie-free dissimilarities, Average on 0/1
 // dissimilarities) against scipy.cluster.hierarchy.linkage, and the
 // clustering with relational constraint (Min, undirected) against igraph's
-// minimum spanning tree. Prints RATIO lines. The size is the first argument.
+// minimum spanning tree, and the p-cliques against igraph's biconnected
+// components. Prints RATIO lines. The sizes are the arguments.
 #include <igraph.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "bench_common.h"
+#include "clustering/derived_partitions.h"
 #include "clustering/hierclust.h"
 #include "clustering/relconstraint.h"
 #include "core/sessionlog.h"
@@ -55,6 +57,51 @@ void Hierarchical(const char* name, int n, bool ties, int method, const char* pe
   bench::Ratio(name, vexal, "scipy-linkage", LinkageSeconds(n, ties, peer));
 }
 
+// A state with its session log in the working folder.
+struct Session {
+  ScriptedPlatform platform;
+  State st{platform};
+  Session() {
+    st.WorkingDirectory = std::filesystem::current_path().string();
+    CreateSessionLogFile(st, st.WorkingDirectory);
+  }
+};
+
+// p-cliques (Weak, p = 0.5) of a random directed network of n vertices and
+// 5n arcs against igraph's biconnected components of the same network, the
+// costliest step the partition takes.
+void PCliques(int n) {
+  const long m = 5L * n;
+  bench::RandomArcs arcs(n, m);
+  Session session;
+  State& st = session.st;
+  net1* g = st.NewEmptyNetwork(n, 0);
+  igraph_vector_int_t ends;
+  igraph_vector_int_init(&ends, 2 * m);
+  for (long e = 0; e < m; ++e) {
+    AddLine(*g, arcs.from[e], arcs.to[e], 1, 1, 1.0, false, {}, 0);
+    VECTOR(ends)[2 * e] = arcs.from[e] - 1;
+    VECTOR(ends)[2 * e + 1] = arcs.to[e] - 1;
+  }
+  const double vexal = bench::Best(1, [&] {
+    st.CurrentNetwork = g;
+    st.LineDirectionMode = ModeAll;
+    PCliquesPartition(st, 0.5);
+  });
+  igraph_t graph;
+  igraph_create(&graph, &ends, n, IGRAPH_UNDIRECTED);
+  const double peer = bench::Best(2, [&] {
+    igraph_vector_int_list_t components;
+    igraph_vector_int_list_init(&components, 0);
+    igraph_integer_t count = 0;
+    igraph_biconnected_components(&graph, &count, nullptr, nullptr, &components, nullptr);
+    igraph_vector_int_list_destroy(&components);
+  });
+  bench::Ratio("pcliques", vexal, "igraph-biconnected", peer);
+  igraph_destroy(&graph);
+  igraph_vector_int_destroy(&ends);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,10 +116,8 @@ int main(int argc, char** argv) {
   const int vertices = argc > 2 ? std::atoi(argv[2]) : 20000;
   const long edges = 5L * vertices;
   bench::RandomArcs lines(vertices, edges);
-  ScriptedPlatform platform;
-  State st(platform);
-  st.WorkingDirectory = std::filesystem::current_path().string();
-  CreateSessionLogFile(st, st.WorkingDirectory);
+  Session session;
+  State& st = session.st;
   net1* g = st.NewEmptyNetwork(vertices, 0);
   std::vector<char> seen;
   igraph_vector_int_t ends;
@@ -108,5 +153,6 @@ int main(int argc, char** argv) {
   igraph_destroy(&graph);
   igraph_vector_int_destroy(&ends);
   igraph_vector_destroy(&weights);
+  PCliques(argc > 3 ? std::atoi(argv[3]) : 1000000);
   return 0;
 }

@@ -2,13 +2,13 @@
 // Operations > Dissimilarity* (network based and vector based), of
 // Operations > Transform > Remove Lines and Direction by partition, and of
 // the partitions derived from a network (Net > Partitions > Vertex Labels,
-// Vertex Shapes, Bow-Tie, 2-Mode; Operations > Refine Partition > Strong,
-// Weak; Operations > Expand Partition > Greedy Partition), Hierarchy >
-// Make Network, and Net > Hierarchical Decomposition > Clustering with
-// Relational Constraint > Run, Make Partition and Extract Subtree, and
-// Operations > Permutation* > R-Enumeration, and Net > Transform >
-// Reduction > Hierarchy, Operations > Expand Reduction and Operations >
-// Petri > Complete.
+// Vertex Shapes, Bow-Tie, 2-Mode, p-Cliques; Operations > Refine Partition >
+// Strong, Weak; Operations > Expand Partition > Greedy Partition), Hierarchy
+// > Make Network, Net > Hierarchical Decomposition > Symmetric-Acyclic and
+// Clustering with Relational Constraint > Run, Make Partition and Extract
+// Subtree, and Operations > Permutation* > R-Enumeration, and Net >
+// Transform > Reduction > Hierarchy, Operations > Expand Reduction and
+// Operations > Petri > Complete.
 #include "app/menu_clustering.h"
 
 #include <algorithm>
@@ -27,6 +27,7 @@
 #include "clustering/reduction.h"
 #include "clustering/relconstraint.h"
 #include "clustering/renumeration.h"
+#include "clustering/symmetric_acyclic.h"
 #include "core/selection.h"
 #include "core/text.h"
 #include "core/state.h"
@@ -182,6 +183,29 @@ void BowTie11Click(CommandContext& ctx) {
   if (made) run.PublishAdd(ObjectKind::Partition);
 }
 
+void PCliquesClick(CommandContext& ctx, int mode) {
+  CommandRun run(ctx);
+  if (!run.NeedNetwork()) return;
+  double p = 0.5;
+  if (!run.AskReal("Proportion of linkage with members of group ", "", p)) return;
+  run.SetDirection(mode);
+  run.BeginCommand("Negopy");
+  const bool made = PCliquesPartition(ctx.st, p);
+  run.EndCommand();
+  if (made) run.PublishAdd(ObjectKind::Partition);
+}
+
+void AcyclicSymmetric1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedVertexData()) return;
+  const bool made = SymmetricAcyclicDecomposition(ctx.st);
+  // The networks and partitions of the levels stay, even without a result.
+  run.PublishRefill(ObjectKind::Network);
+  run.PublishRefill(ObjectKind::Partition);
+  run.PublishRefill(ObjectKind::Hierarchy);
+  if (!made) run.Need(false, "There are no bidirected arcs or edges in Network.");
+}
+
 void MakeNetwork1Click(CommandContext& ctx) {
   CommandRun run(ctx);
   if (!run.NeedObject(ObjectKind::Hierarchy)) return;
@@ -334,6 +358,9 @@ void RegisterClusteringCommands(CommandRegistry& r) {
   r.Register("Out1", [](CommandContext& c) { GreedyClick(c, ModeOutput); });
   r.Register("All4", [](CommandContext& c) { GreedyClick(c, ModeAll); });
   r.Register("BowTie11", BowTie11Click);
+  r.Register("AcyclicSymmetric1", AcyclicSymmetric1Click);
+  r.Register("Strong2", [](CommandContext& c) { PCliquesClick(c, ModeOutput); });
+  r.Register("Weak2", [](CommandContext& c) { PCliquesClick(c, ModeAll); });
   for (const auto& [item, worker] : {std::pair{"VertexLabels1", &PartitionByVertexLabels},
                                      std::pair{"VertexShapes1", &PartitionByVertexShapes}})
     r.Register(item, [worker](CommandContext& c) {

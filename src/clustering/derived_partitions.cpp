@@ -2,16 +2,22 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <numeric>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "analysis/bicomponents.h"
 #include "analysis/components.h"
 #include "core/bracket.h"
 #include "core/objects.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "core/intlists.h"
+#include "core/text.h"
+#include "objects/hierarchy.h"
 #include "objects/partitions.h"
 
 namespace vexal {
@@ -219,6 +225,341 @@ bool ExpandPartitionGreedy(State& st, int depth) {
   Publish(st, r, std::string(kModes[mode >= 0 && mode <= 2 ? mode : 2]) + " Greedy partition of N" + net0 +
                      " according to C" + c0 + " [" + Num(depth) + "]",
           "GREEDY", net0 + " " + c0 + " [" + Num(mode) + "," + Num(depth) + "]");
+  return true;
+}
+
+namespace {
+
+// Direction of a line seen from v for the p-clique test: an arc runs from
+// its tail, an edge from its smaller end; a loop leaves and enters v.
+bool RunsFrom(const lines& r, int v) {
+  if (r.edge()) return r.i() == v;
+  int t, h;
+  LineTailHead(r, t, h);
+  return t == v;
+}
+bool RunsInto(const lines& r, int v) {
+  if (r.edge()) return r.j() == v;
+  int t, h;
+  LineTailHead(r, t, h);
+  return h == v;
+}
+
+// Peels the periphery in passes (vertices in increasing order, a pass seeing
+// the removals made earlier in it) until a pass classifies nothing. A vertex
+// is looked at again only when its lines, or the count of a neighbour it
+// has a mutual pair with, changed since its last visit: any other vertex
+// would stay unclassified, so the passes keep their outcome without
+// rescanning the whole network each time.
+void PeelPeriphery(const net1& net, std::vector<std::int32_t>& p) {
+  const int n = net.dimen;
+  std::vector<char> removed(net.pool.top(), 0), touched(U(n) + 1, 0);
+  std::vector<std::int32_t> remaining(U(n) + 1, 0);
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    ++remaining[U(r.i())];
+    if (!r.loop()) ++remaining[U(r.j())];
+  });
+  // The vertices still to visit in this pass (a min-heap) and in the next.
+  std::vector<std::int32_t> now, next;
+  std::vector<int> queuedIn(U(n) + 1, 0);
+  int pass = 1;
+  for (int v = 1; v <= n; ++v) now.push_back(v);
+  std::make_heap(now.begin(), now.end(), std::greater<>());
+  std::int32_t current = 0;
+  auto dirty = [&](std::int32_t w) {
+    if (p[U(w)] != 0) return;
+    if (w > current) {
+      if (queuedIn[U(w)] == pass) return;
+      queuedIn[U(w)] = pass;
+      now.push_back(w);
+      std::push_heap(now.begin(), now.end(), std::greater<>());
+    } else if (queuedIn[U(w)] != pass + 1) {
+      queuedIn[U(w)] = pass + 1;
+      next.push_back(w);
+    }
+  };
+  auto remove = [&](linesp x) {
+    removed[U(x)] = 1;
+    const lines& r = net.L(x);
+    for (const int e : {r.i(), r.j()}) {
+      touched[U(e)] = 1;
+      dirty(e);
+      if (r.loop()) break;
+    }
+    for (const int e : {r.i(), r.j()}) {
+      if (--remaining[U(e)] == 2)  // its mutual-pair neighbour may now qualify
+        ForEachLineAtVertex(net, e, ModeAll, [&](linesp y) {
+          if (removed[U(y)] == 0) dirty(OtherEnd(net.L(y), e));
+        });
+      if (r.loop()) break;
+    }
+  };
+  for (int v = 1; v <= n; ++v) queuedIn[U(v)] = 1;
+  bool classified = true;
+  while (classified) {
+    classified = false;
+    while (!now.empty()) {
+      std::pop_heap(now.begin(), now.end(), std::greater<>());
+      const std::int32_t v = now.back();
+      now.pop_back();
+      current = v;
+      if (p[U(v)] != 0) continue;
+      linesp live[3] = {NilLine, NilLine, NilLine};
+      int count = 0;
+      const linesp ring = net.vl[U(v)];
+      for (linesp x = FirstLineAtVertex(net, ring, v, ModeAll); x != NilLine && count < 3;
+           x = NextLineAtVertex(net, ring, x, v, ModeAll))
+        if (removed[U(x)] == 0) live[count++] = x;
+      if (count == 0) {
+        p[U(v)] = touched[U(v)] != 0 ? 2 : 1;
+        classified = true;
+      } else if (count == 1) {
+        p[U(v)] = pass == 1 ? 2 : 4;
+        classified = true;
+        remove(live[0]);
+      } else if (count == 2) {
+        const lines& a = net.L(live[0]);
+        const lines& b = net.L(live[1]);
+        const std::int32_t w = OtherEnd(a, v);
+        if (w != v && OtherEnd(b, v) == w && RunsFrom(a, v) != RunsFrom(b, v) && remaining[U(w)] == 2 &&
+            p[U(w)] == 0) {
+          p[U(v)] = p[U(w)] = 3;
+          classified = true;
+          remove(live[0]);
+          remove(live[1]);
+        }
+      }
+    }
+    ++pass;
+    current = 0;
+    now.swap(next);
+    next.clear();
+    std::make_heap(now.begin(), now.end(), std::greater<>());
+  }
+}
+
+}  // namespace
+
+bool PCliquesPartition(State& st, double p) {
+  net1* netp = st.CurrentNetwork;
+  if (netp == nullptr) return false;
+  net1& net = *netp;
+  const int n = net.dimen;
+  const int mode = st.LineDirectionMode;
+  const bool all = mode == ModeAll;
+  clu1* c = NewPartition(st, n, true);
+  std::vector<std::int32_t>& value = c->p;
+  PeelPeriphery(net, value);
+
+  // The blocks come as a temporary hierarchy; the search numbers the lines
+  // by block, so the network's own relation numbers are put back after it.
+  std::vector<std::uint16_t> relations(net.pool.top(), 0);
+  ForEachLine(net, [&](linesp x) { relations[U(x)] = net.L(x).nnum; });
+  const std::string relationNames = net.mulnet;
+  const std::string title = net.vsebina;
+  hier* previous = st.CurrentHierarchy;
+  const double result = st.CommandResults[0];
+  hier* blocks = nullptr;
+  ComputeBiconnectedComponents(st, blocks, false, false, 2, false);
+  ForEachLine(net, [&](linesp x) { net.L(x).nnum = relations[U(x)]; });
+  net.mulnet = relationNames;
+  net.vsebina = title;
+  st.CommandResults[0] = result;
+  st.CurrentNetwork = netp;
+  st.CurrentPartition = c;
+
+  // Lines out of (and into) each vertex, and those leading to a vertex
+  // whose value satisfies `inside`.
+  std::vector<std::int32_t> out(U(n) + 1, 0), in(U(n) + 1, 0);
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    for (const int v : {r.i(), r.j()}) {
+      if (all || RunsFrom(r, v)) ++out[U(v)];
+      if (all || RunsInto(r, v)) ++in[U(v)];
+      if (r.loop()) break;
+    }
+  });
+  std::vector<std::int32_t> outIn(U(n) + 1, 0), inIn(U(n) + 1, 0);
+  auto count = [&](std::int32_t v, auto inside) {
+    outIn[U(v)] = inIn[U(v)] = 0;
+    ForEachLineAtVertex(net, v, ModeAll, [&](linesp x) {
+      const lines& r = net.L(x);
+      if (!inside(value[U(OtherEnd(r, v))])) return;
+      if (all || RunsFrom(r, v)) ++outIn[U(v)];
+      if (all || RunsInto(r, v)) ++inIn[U(v)];
+    });
+  };
+  auto passes = [&](std::int32_t v) {
+    const double o = out[U(v)], i = in[U(v)];
+    return o > 0 && p <= outIn[U(v)] / o && (all || (i > 0 && p <= inIn[U(v)] / i));
+  };
+
+  // The blocks' members, and every line's block: a line between two
+  // vertices lies in the one block holding both, so a group's lines are
+  // found among its block's lines, however many blocks a vertex joins.
+  std::vector<std::size_t> blockStart(1, 0);
+  std::vector<std::int32_t> blockMembers, blocksOfCount(U(n) + 1, 0);
+  for (vozel* b = blocks != nullptr ? blocks->k->naprej : nullptr; b != nullptr; b = b->desno) {
+    if (b->cluster != nullptr) {
+      const stacktype* s = b->cluster->nasl;  // the oldest member
+      do {
+        const std::int32_t v = s->id;
+        if (v >= 1 && v <= n) {
+          blockMembers.push_back(v);
+          ++blocksOfCount[U(v)];
+        }
+        s = s->nasl;
+      } while (s != b->cluster->nasl);
+    }
+    blockStart.push_back(blockMembers.size());
+  }
+  const std::size_t blockCount = blockStart.size() - 1;
+  std::vector<std::int32_t> onlyBlock(U(n) + 1, -1);
+  std::unordered_set<std::uint64_t> shared;  // (vertex, block) of vertices in several blocks
+  auto pair = [](std::int32_t v, std::size_t b) { return (static_cast<std::uint64_t>(v) << 32) | b; };
+  std::vector<std::vector<std::size_t>> blocksOf(U(n) + 1);
+  for (std::size_t b = 0; b < blockCount; ++b)
+    for (std::size_t k = blockStart[b]; k < blockStart[b + 1]; ++k) {
+      const std::int32_t v = blockMembers[k];
+      if (blocksOfCount[U(v)] == 1) onlyBlock[U(v)] = static_cast<std::int32_t>(b);
+      else {
+        shared.insert(pair(v, b));
+        blocksOf[U(v)].push_back(b);
+      }
+    }
+  std::vector<std::size_t> lineStart(blockCount + 1, 0);
+  std::vector<linesp> blockLines;
+  std::vector<std::int32_t> loops(U(n) + 1, 0);
+  {
+    std::vector<std::int32_t> blockOf(net.pool.top(), -1);
+    ForEachLine(net, [&](linesp x) {
+      const lines& r = net.L(x);
+      const std::int32_t u = r.i(), w = r.j();
+      if (u == w) {
+        ++loops[U(u)];
+        return;
+      }
+      std::int32_t b = onlyBlock[U(u)] >= 0 ? onlyBlock[U(u)] : onlyBlock[U(w)];
+      if (b < 0) {
+        const bool fewer = blocksOf[U(u)].size() <= blocksOf[U(w)].size();
+        const std::int32_t a = fewer ? u : w, other = fewer ? w : u;
+        for (const std::size_t c : blocksOf[U(a)])
+          if (shared.count(pair(other, c)) != 0) {
+            b = static_cast<std::int32_t>(c);
+            break;
+          }
+      }
+      if (b < 0) return;
+      blockOf[U(x)] = b;
+      ++lineStart[U(b) + 1];
+    });
+    for (std::size_t b = 0; b < blockCount; ++b) lineStart[b + 1] += lineStart[b];
+    blockLines.resize(lineStart[blockCount]);
+    std::vector<std::size_t> fill(lineStart.begin(), lineStart.end() - 1);
+    ForEachLine(net, [&](linesp x) {
+      if (blockOf[U(x)] >= 0) blockLines[fill[U(blockOf[U(x)])]++] = x;
+    });
+  }
+
+  std::int32_t g = 6;
+  std::vector<std::int32_t> members, position(U(n) + 1, 0), failing;
+  std::vector<std::int32_t> index(U(n) + 1, 0), low(U(n) + 1, 0);
+  std::vector<char> onStack(U(n) + 1, 0);
+  std::vector<std::size_t> adjStart;
+  std::vector<linesp> adj;
+  std::int32_t visits = 0;
+  for (std::size_t b = 0; b < blockCount; ++b) {
+    members.clear();
+    for (std::size_t k = blockStart[b]; k < blockStart[b + 1]; ++k) {
+      const std::int32_t v = blockMembers[k];
+      if (value[U(v)] == 0 || value[U(v)] == 6) members.push_back(v);
+    }
+    if (members.empty()) continue;
+    ++g;
+    const std::int32_t group = g;
+    for (std::size_t k = 0; k < members.size(); ++k) {
+      const std::int32_t v = members[k];
+      value[U(v)] = group;
+      position[U(v)] = static_cast<std::int32_t>(k);
+      outIn[U(v)] = inIn[U(v)] = loops[U(v)];  // a loop leaves and enters the group
+    }
+    // The group's lines, also by member, for the counts and their updates.
+    adjStart.assign(members.size() + 1, 0);
+    for (std::size_t k = lineStart[b]; k < lineStart[b + 1]; ++k) {
+      const lines& r = net.L(blockLines[k]);
+      if (value[U(r.i())] != group || value[U(r.j())] != group) continue;
+      for (const std::int32_t v : {r.i(), r.j()}) {
+        if (all || RunsFrom(r, v)) ++outIn[U(v)];
+        if (all || RunsInto(r, v)) ++inIn[U(v)];
+        ++adjStart[U(position[U(v)]) + 1];
+      }
+    }
+    for (std::size_t k = 0; k < members.size(); ++k) adjStart[k + 1] += adjStart[k];
+    adj.resize(adjStart.back());
+    {
+      std::vector<std::size_t> fill(adjStart.begin(), adjStart.end() - 1);
+      for (std::size_t k = lineStart[b]; k < lineStart[b + 1]; ++k) {
+        const lines& r = net.L(blockLines[k]);
+        if (value[U(r.i())] != group || value[U(r.j())] != group) continue;
+        for (const std::int32_t v : {r.i(), r.j()}) adj[fill[U(position[U(v)])]++] = blockLines[k];
+      }
+    }
+    // The first failing candidate in list order leaves; the counts of its
+    // group neighbours drop, which can only make them fail too.
+    failing.clear();
+    for (const std::int32_t v : members)
+      if (!passes(v)) failing.push_back(position[U(v)]);
+    std::make_heap(failing.begin(), failing.end(), std::greater<>());
+    std::size_t left = members.size();
+    while (!failing.empty()) {
+      std::pop_heap(failing.begin(), failing.end(), std::greater<>());
+      const std::int32_t at = failing.back();
+      const std::int32_t v = members[U(at)];
+      failing.pop_back();
+      if (value[U(v)] != group) continue;
+      value[U(v)] = 6;
+      --left;
+      for (std::size_t k = adjStart[U(at)]; k < adjStart[U(at) + 1]; ++k) {
+        const lines& r = net.L(adj[k]);
+        const std::int32_t w = OtherEnd(r, v);
+        if (value[U(w)] != group) continue;
+        const bool failed = !passes(w);
+        if (all || RunsFrom(r, w)) --outIn[U(w)];
+        if (all || RunsInto(r, w)) --inIn[U(w)];
+        if (!failed && !passes(w)) {
+          failing.push_back(position[U(w)]);
+          std::push_heap(failing.begin(), failing.end(), std::greater<>());
+        }
+      }
+    }
+    if (left == 0) {
+      --g;
+      continue;
+    }
+    std::vector<std::int32_t> starts;
+    for (const std::int32_t v : members)
+      if (value[U(v)] == group) starts.push_back(v);
+    std::sort(starts.begin(), starts.end());
+    std::int32_t counter = g;
+    NumberComponents(net, all ? ModeAll : mode, starts, [&](std::int32_t w) { return value[U(w)] >= group; },
+                     value, index, low, onStack, visits, counter);
+    g = counter - 1;
+  }
+  for (int v = 1; v <= n; ++v)
+    if (value[U(v)] == 6) {
+      count(v, [](std::int32_t x) { return x >= 7; });
+      if (!passes(v)) value[U(v)] = 5;
+    }
+  DisposeHierarchy(st, blocks, false, true);
+  st.CurrentHierarchy = previous;
+
+  const std::string kind = mode == ModeOutput ? "Strong " : "Weak ";
+  const std::string t = RealToStr(5, 2, p), net0 = Num(net.oznaka_tabele);
+  c->vsebina = Num(c->oznaka_tabele) + ". " + kind + " P-Cliques partition of N" + net0 + " [" + t + "] (" +
+               Num(n) + ")";
+  LogLine(st, "C " + Num(c->oznaka_tabele) + " PCLIQUES " + net0 + "  [" + Num(mode) + "," + t + "] (" +
+                  Num(n) + ")");
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "clustering/reduction.h"
 #include "clustering/relconstraint.h"
 #include "clustering/renumeration.h"
+#include "clustering/symmetric_acyclic.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -124,6 +125,22 @@ void RegisterClusteringMacroLines(MacroInterpreters& reg) {
     std::int32_t depth = l.Int(3);
     if (st.PlayingMacroFile && !InputInteger(st, "Depth to go ", "", depth)) return false;
     return InBlock(st, "Greedy", [&] { return ExpandPartitionGreedy(st, depth); });
+  });
+  // "H 2 SYMACIKL 1 (20)"
+  reg.Add('H', "SYMACIKL", "N1", [](State& st, MacroLine&) {
+    if (SymmetricAcyclicDecomposition(st)) return true;
+    ShowWarning(st, st.CurrentNetwork->HasVertexData() ? "There are no bidirected arcs or edges in Network."
+                                                       : "Network with vertex records needed!");
+    return false;
+  });
+  // "C 3 PCLIQUES 1  [1, 0.50] (20)": direction, proportion; under
+  // Macro > Play the proportion is offered for change.
+  reg.Add('C', "PCLIQUES", "N1 i r", [](State& st, MacroLine& l) {
+    st.LineDirectionMode = l.Int(1) & 0xFF;
+    double p = l.Real(2);
+    if (st.PlayingMacroFile && !InputReal(st, "Proportion of linkage with members of group ", "", p))
+      return false;
+    return InBlock(st, "Negopy", [&] { return PCliquesPartition(st, p); });
   });
   reg.Add('C', "BOWTIE", "N1", [](State& st, MacroLine&) {
     return InBlock(st, "Bow-tie partition", [&] { return BowTiePartition(st); });

@@ -93,6 +93,8 @@ TEST(ClusteringMenus, EachItemPublishesItsObjectsAndItsLogReplaysToTheSame) {
       {"Weak3", {}, "REFINE"},
       {"Out1", {"2"}, "GREEDY"},
       {"BowTie11", {}, "BOWTIE"},
+      {"Strong2", {"0.5"}, "PCLIQUES"},
+      {"Weak2", {"0.25"}, "PCLIQUES"},
       {"VertexLabels1", {}, "NAMEC"},
       {"VertexShapes1", {}, "SHAPEC"},
       {"MakeNetwork1", {"Y", "Y"}, "HIERNETUL"},
@@ -103,6 +105,7 @@ TEST(ClusteringMenus, EachItemPublishesItsObjectsAndItsLogReplaysToTheSame) {
       {"MakeHierarchy2", {"6"}, "CRCHIER", {}, 4, UndirectedTree},
       {"Negopy1", {"20", "Y"}, "RENUMW"},
       {"Hierarchy3", {}, "RED", {}, 4, Undirected},
+      {"AcyclicSymmetric1", {}, "SYMACIKL", {}, 4, Undirected},
       {"Reduction1", {}, "INVRED", {}, 4, Reduced},
       {"Complete1", {"2"}, "PETRIH", {}, 4, [](Session& s) {
          net1* g = s.st.NewEmptyNetwork(8, 0);
@@ -182,6 +185,7 @@ TEST(ClusteringMenus, RefusedInputMakesNothing) {
       {"Weak3", {}, "Cannot Refine Partition!",
        [](Session& s) { s.st.CurrentPartition = s.Partition({1, 2}, true, "short"); }},
       {"All4", {"cancel"}, ""},
+      {"Weak2", {"cancel"}, ""},
       {"N2Mode5", {}, "Selected network is not a 2-Mode network!"},
       {"Run4", {}, "Network must be undirected or directed, not mixed."},
       {"Threshold1", {},
@@ -220,6 +224,24 @@ TEST(ClusteringMenus, RefusedInputMakesNothing) {
     EXPECT_EQ(Everything(s.st), before);
     EXPECT_EQ(s.NewCommandLines().size(), logged);
   }
+}
+
+// A network without edges or opposite arcs: the warning and no hierarchy;
+// the copies made on the way are listed.
+TEST(ClusteringMenus, SymmetricAcyclicWithoutSymmetricLinesWarns) {
+  Session s("acyclic");
+  net1* g = s.st.NewEmptyNetwork(3, 0);
+  g->vsebina = "2. path (3)";
+  AddLine(*g, 1, 2, 1, 1, 1.0, false, {}, 0);
+  AddLine(*g, 2, 3, 1, 1, 1.0, false, {}, 0);
+  RefreshObjectCombos(s.st);
+  const std::size_t hierarchies = s.st.Hierarchies.size(), logged = s.NewCommandLines().size();
+  MainWindowModel model(s.st);
+  model.RunMenuItem("AcyclicSymmetric1");
+  EXPECT_EQ(s.Shown(), std::vector<std::string>{"There are no bidirected arcs or edges in Network."});
+  EXPECT_EQ(s.st.Hierarchies.size(), hierarchies);
+  EXPECT_EQ(s.NewCommandLines().size(), logged);
+  EXPECT_EQ(s.st.selectors.Relations.items.size(), s.st.Networks.size());
 }
 
 // General with the second coefficient cancelled clusters nothing but keeps

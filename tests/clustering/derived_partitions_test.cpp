@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -116,6 +118,135 @@ TEST_F(DerivedPartitionTest, BowTieCodes) {
   // 7 hangs off IN: 0 until the weak component of the core claims it (5).
   EXPECT_EQ(Result(), (std::vector<std::int32_t>{1, 1, 2, 3, 4, 5, 5, 0}));
   EXPECT_EQ(st.CurrentPartition->vsebina, "1. Bow-tie partition of N1 (8)");
+}
+
+TEST_F(DerivedPartitionTest, PCliquesCodes) {
+  struct Case {
+    const char* what;
+    int n;
+    std::vector<std::array<int, 3>> lines;  // from, to, 1 for an edge
+    int mode;
+    double p;
+    std::vector<std::int32_t> want;
+  };
+  const Case cases[] = {
+      {"isolated vertex", 1, {}, ModeAll, 0.5, {1}},
+      {"star: leaves peeled, centre left with removed lines", 3, {{1, 2, 1}, {1, 3, 1}}, ModeAll, 0.5,
+       {2, 2, 2}},
+      {"isolated mutual pair", 2, {{1, 2, 0}, {2, 1, 0}}, ModeAll, 0.5, {3, 3}},
+      {"edge and opposite arc make a mutual pair", 2, {{1, 2, 1}, {2, 1, 0}}, ModeAll, 0.5, {3, 3}},
+      {"a pair of parallel edges is a group when weak", 2, {{1, 2, 1}, {1, 2, 1}}, ModeAll, 0.5, {7, 7}},
+      // Both edges run from 1 to 2: 1 receives nothing, 2 sends nothing.
+      {"but no strong group", 2, {{1, 2, 1}, {1, 2, 1}}, ModeOutput, 0.5, {5, 5}},
+      // 5 is peeled in the first pass, which leaves 4 pendant for the second.
+      {"pendant chain on a triangle", 5, {{1, 2, 1}, {2, 3, 1}, {1, 3, 1}, {3, 4, 1}, {4, 5, 1}}, ModeAll, 0.5,
+       {7, 7, 7, 4, 2}},
+      {"directed cycle is a strong group", 3, {{1, 2, 0}, {2, 3, 0}, {3, 1, 0}}, ModeOutput, 1.0, {7, 7, 7}},
+      // Vertex 3 sends half of its lines into each triangle.
+      {"two triangles at an articulation point", 5,
+       {{1, 2, 1}, {2, 3, 1}, {1, 3, 1}, {3, 4, 1}, {4, 5, 1}, {3, 5, 1}}, ModeAll, 0.6, {5, 5, 5, 5, 5}},
+      // 4 sends half of its lines into each block, too few for either
+      // group, but all of them to groups: 6. The inner block completes
+      // first and takes the first group number.
+      {"outside every group but tied to groups", 6,
+       {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {2, 3, 1}, {2, 4, 1}, {3, 4, 1}, {4, 5, 1}, {4, 5, 1}, {4, 6, 1},
+        {5, 6, 1}, {5, 6, 1}, {5, 6, 1}},
+       ModeAll, 0.6, {8, 8, 8, 6, 7, 7}},
+      // A cycle of the lines, but 3 and 4 cannot reach back: two strong
+      // groups, the one completed first numbered first.
+      {"strong group split into components", 4,
+       {{1, 2, 0}, {2, 1, 0}, {3, 4, 0}, {4, 3, 0}, {1, 3, 0}, {2, 4, 0}}, ModeOutput, 0.5, {8, 8, 7, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    net1& g = Net(c.n);
+    for (const auto& [a, b, edge] : c.lines) edge != 0 ? Edge(g, a, b) : Arc(g, a, b);
+    ForEachLine(g, [&](linesp x) { g.L(x).nnum = 9; });
+    hier* before = st.CurrentHierarchy;
+    const std::size_t hierarchies = st.Hierarchies.size();
+    st.LineDirectionMode = c.mode;
+    ASSERT_TRUE(PCliquesPartition(st, c.p));
+    EXPECT_EQ(Result(), c.want);
+    // The blocks were only a tool: no hierarchy left behind, relation
+    // numbers as they were.
+    EXPECT_EQ(st.Hierarchies.size(), hierarchies);
+    EXPECT_EQ(st.CurrentHierarchy, before);
+    EXPECT_EQ(st.CurrentNetwork, &g);
+    ForEachLine(g, [&](linesp x) { EXPECT_EQ(g.L(x).nnum, 9); });
+  }
+}
+
+TEST_F(DerivedPartitionTest, PCliquesTitleAndLine) {
+  net1& g = Net(3);
+  Edge(g, 1, 2), Edge(g, 2, 3), Edge(g, 1, 3);
+  st.LineDirectionMode = ModeOutput;
+  ASSERT_TRUE(PCliquesPartition(st, 0.5));
+  EXPECT_EQ(st.CurrentPartition->vsebina, "1. Strong  P-Cliques partition of N1 [ 0.50] (3)");
+  EXPECT_NE(Log().find("C 1 PCLIQUES 1  [1, 0.50] (3)"), std::string::npos) << Log();
+  st.CurrentNetwork = nullptr;
+  EXPECT_FALSE(PCliquesPartition(st, 0.5));
+}
+
+// With p = 0 every vertex of a block joins a group (weak); on cycles hung
+// on each other at shared vertices nothing is peeled, so every vertex must
+// end in a group lying inside one of the biconnected components NetworkX
+// finds.
+TEST_F(DerivedPartitionTest, PCliquesGroupsLieInBiconnectedComponents) {
+  if (std::system("/usr/bin/python3 -c 'import networkx' 2>/dev/null") != 0)
+    GTEST_SKIP() << "NetworkX not installed: /usr/bin/python3 -c 'import networkx' failed";
+  std::mt19937 rng(11);
+  std::vector<std::pair<int, int>> edges;
+  int n = 3;
+  edges = {{1, 2}, {2, 3}, {3, 1}};
+  for (int k = 0; k < 40; ++k) {
+    // A new cycle through an existing vertex, with a chord now and then.
+    const int at = std::uniform_int_distribution<int>(1, n)(rng);
+    const int len = std::uniform_int_distribution<int>(2, 6)(rng);
+    int prev = at;
+    for (int j = 0; j < len; ++j) {
+      edges.emplace_back(prev, ++n);
+      prev = n;
+    }
+    edges.emplace_back(prev, at);
+    if (k % 3 == 0) edges.emplace_back(at, n - 1);
+  }
+  const std::string script = Path("bic.py");
+  {
+    std::ofstream py(script);
+    py << "import networkx as nx\nG = nx.Graph()\n";
+    for (auto [a, b] : edges) py << "G.add_edge(" << a << "," << b << ")\n";
+    py << "for c in nx.biconnected_components(G): print(*sorted(c))\n";
+  }
+  FILE* pipe = popen(("/usr/bin/python3 " + script).c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::vector<std::set<int>> blocks;
+  char buf[8192];
+  while (std::fgets(buf, sizeof buf, pipe) != nullptr) {
+    std::istringstream in(buf);
+    std::set<int> b;
+    for (int v; in >> v;) b.insert(v);
+    blocks.push_back(b);
+  }
+  pclose(pipe);
+  ASSERT_FALSE(blocks.empty());
+
+  net1& g = Net(n);
+  for (auto [a, b] : edges) Edge(g, a, b);
+  st.LineDirectionMode = ModeAll;
+  ASSERT_TRUE(PCliquesPartition(st, 0.0));
+  std::map<int, std::set<int>> groups;
+  for (int v = 1; v <= n; ++v) {
+    EXPECT_GE(st.CurrentPartition->p[v], 7) << "vertex " << v;
+    groups[st.CurrentPartition->p[v]].insert(v);
+  }
+  for (const auto& [k, members] : groups) {
+    const bool inside = std::any_of(blocks.begin(), blocks.end(), [&](const std::set<int>& b) {
+      return std::includes(b.begin(), b.end(), members.begin(), members.end());
+    });
+    EXPECT_TRUE(inside) << "group " << k << " spans several blocks";
+  }
+  // Every block has vertices of its own, so each gives at least one group.
+  EXPECT_GE(groups.size(), blocks.size());
 }
 
 // Strong refinement and the bow-tie against NetworkX on random directed
