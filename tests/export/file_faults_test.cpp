@@ -173,6 +173,9 @@ std::vector<WriterCase> Writers() {
   w.push_back({"project", "old.vxp", [](State& st, const std::string& f) {
                  return WriteProjectFile(st, f);
                }});
+  w.push_back({"network appended to a project", "old.vxp", [](State& st, const std::string& f) {
+                 return AppendNetworkToProject(st, st.CurrentNetwork, f);
+               }});
   return w;
 }
 
