@@ -412,7 +412,7 @@ bool HierarchicalClustering(State& st, int method, const std::string& fileName, 
   const std::string name = PictureName(fileName);
   TextWriter out;
   if (!out.Create(name, false)) {
-    ShowWarning(st, CannotWriteFileMessage(name));
+    ShowWarning(st, out.FailureMessage());
     return false;
   }
   const std::vector<ClusterMerge> merges = AgglomerateClusters(store, n, method, c);
@@ -444,7 +444,7 @@ bool HierarchicalClustering(State& st, int method, const std::string& fileName, 
   // otherwise not read back as one word.
   line += Num(kind) + " \"" + fileName + "\"" + dim;
   LogLine(st, line);
-  if (!written) ShowWarning(st, CannotWriteFileMessage(name));
+  if (!written) ShowWarning(st, out.FailureMessage());
   return true;
 }
 

@@ -841,25 +841,34 @@ bool TextWriter::Open(const std::string& fileName, bool utf8, bool mark) {
 }
 
 void TextWriter::WriteOutputText(std::string_view text) {
+  if (utf8_ || IsAscii(text)) {
+    WriteBytes(text);
+    return;
+  }
   if (file_ == nullptr) {
     failed_ = true;
     return;
   }
   if (failed_) return;  // the save is lost already
-  if (utf8_ || IsAscii(text)) {
-    if (text.size() >= kWriteBufferSize) {
-      Flush();
-      if (file_ != nullptr && !failed_ &&
-          std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
-        failed_ = true;
-        save_.NoteWriteError(errno);
-      }
-      return;
-    }
-    buf_.append(text);
-  } else {
-    AppendCp1252(buf_, text);
+  AppendCp1252(buf_, text);
+  if (buf_.size() >= kWriteBufferSize) Flush();
+}
+
+void TextWriter::WriteBytes(std::string_view bytes) {
+  if (file_ == nullptr) {
+    failed_ = true;
+    return;
   }
+  if (failed_) return;
+  if (bytes.size() >= kWriteBufferSize) {
+    Flush();
+    if (file_ != nullptr && !failed_ && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+      failed_ = true;
+      save_.NoteWriteError(errno);
+    }
+    return;
+  }
+  buf_.append(bytes);
   if (buf_.size() >= kWriteBufferSize) Flush();
 }
 

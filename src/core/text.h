@@ -256,6 +256,8 @@ class TextWriter {
 
   void WriteOutputLine(std::string_view text);  // text + kLineEnd
   void WriteOutputText(std::string_view text);
+  // The bytes as they are, whatever the file's encoding.
+  void WriteBytes(std::string_view bytes);
   // Flushes the buffer; false when a write has failed.
   bool Flush();
   // Flushes and closes, replacing the named file; false when any write (or

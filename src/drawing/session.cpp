@@ -99,12 +99,13 @@ void DrawingSession::DrawNetwork(int mode, bool show) {
   if (view) view->Present(list, show, Caption());
   if (BitmapMode) {
     if (!BitmapFileName.empty()) {
-      BitmapSaved = view && view->SaveBitmap(BitmapFileName);
+      std::string problem;
+      BitmapSaved = view && view->SaveBitmap(BitmapFileName, problem);
       if (BitmapSaved)
         LogLine(st, "E " + std::to_string(st.CurrentNetwork->oznaka_tabele) + " BITMAP " +
                         DrawFields() + " \"" + BitmapFileName + "\"");
       else
-        ShowWarning(st, "Cannot write bitmap file: " + BitmapFileName);
+        ShowWarning(st, "Cannot write bitmap file: " + BitmapFileName + (problem.empty() ? "" : ": " + problem));
     }
     BitmapMode = false;
   }

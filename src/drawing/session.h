@@ -27,8 +27,10 @@ class DrawingView {
   // Shows the list: `show` brings the window up with the caption; `offscreen`
   // paints into a bitmap first and copies it.
   virtual void Present(const DisplayList& list, bool show, const std::string& caption) = 0;
-  // Saves the picture last presented as a bitmap file; false on failure.
-  virtual bool SaveBitmap(const std::string& fileName) = 0;
+  // Saves the picture last presented as a bitmap file, safely (a failed
+  // save leaves an old file as it was); false on failure, with why in
+  // `problem` when it is known.
+  virtual bool SaveBitmap(const std::string& fileName, std::string& problem) = 0;
   // Options > Layout > Real xy Proportions: gives the client area the
   // proportions of the visible area (nothing while the option is off).
   virtual void ApplyRealProportions() {}

@@ -1040,9 +1040,13 @@ std::string OneLine(std::string s) {
   return s;
 }
 
-bool WriteFile(const std::string& name, const std::string& a, const std::string& b = {},
+// False after the warning that says what failed.
+bool WriteFile(State& st, const std::string& name, const std::string& a, const std::string& b = {},
                const std::string& c = {}) {
-  return SaveBytes(name, {a, b, c});
+  std::string problem;
+  if (SaveBytes(name, {a, b, c}, &problem)) return true;
+  ShowWarning(st, CannotSaveMessage(name, problem));
+  return false;
 }
 
 }  // namespace
@@ -1119,10 +1123,7 @@ bool WriteEpsOrPsPicture(ExportContext& cx) {
   w.WriteAllVertices();
 
   const std::string tmpName = st.InWorkingDirectory("tmpeps.tmp");
-  if (!WriteFile(tmpName, body)) {
-    ShowWarning(st, "It is not possible to write to file " + tmpName);
-    return false;
-  }
+  if (!WriteFile(st, tmpName, body)) return false;
 
   // Bounding box with the margins.
   cx.MinX = std::max(cx.MinX - cx.MarginLeft, 0.0);
@@ -1193,11 +1194,7 @@ bool WriteEpsOrPsPicture(ExportContext& cx) {
     tail = "/vexlogo 0.18 0.18 0 " + ExpText(cx.MaxX - 30) + " " + ExpText(cx.MinY + 11) + " fa\r\n";
   }
   tail += "showpage end end\r\n";
-  if (!WriteFile(cx.in.req.FileName, head, body, tail)) {
-    ShowWarning(st, "It is not possible to write to file " + cx.in.req.FileName);
-    return false;
-  }
-  return true;
+  return WriteFile(st, cx.in.req.FileName, head, body, tail);
 }
 
 }  // namespace vexal

@@ -110,6 +110,8 @@ class HtmlPage {
   // End of the table, the Previous/Next links of a numbered page, end of the
   // page; closes the file. False when any write failed.
   bool WriteEnd(bool canStepToNext);
+  // The warning for a page that could not be made or written whole.
+  std::string FailureMessage() const { return out_.FailureMessage(); }
 
  private:
   ExportFile out_;

@@ -79,7 +79,7 @@ bool WriteMatrixEpsProlog(State& st, TextWriter& out, std::string& name, int lab
                           bool labelsTopRight, bool greyScale, bool largeShapes) {
   if (name.size() < 4 || name[name.size() - 4] != '.') name += ".eps";
   if (!out.Create(name, false)) {
-    ShowWarning(st, "It is not possible to write to file " + name);
+    ShowWarning(st, out.FailureMessage());
     return false;
   }
   auto line = [&out](const std::string& s) { out.WriteOutputLine(s); };
@@ -319,7 +319,7 @@ bool ExportMatrixEps(State& st, const std::string& fileName, const MatrixEpsOpti
   }
   line(" showpage");
   if (!out.Close()) {
-    ShowWarning(st, "It is not possible to write to file " + name);
+    ShowWarning(st, out.FailureMessage());
     return false;
   }
   return true;
@@ -575,7 +575,7 @@ bool ExportPartitionMatrixEps(State& st, const std::string& fileName, const Part
   }
   line(" showpage");
   const bool written = out.Close();
-  if (!written) ShowWarning(st, "It is not possible to write to file " + name);
+  if (!written) ShowWarning(st, out.FailureMessage());
   EndCommand(st);
   return written;
 }

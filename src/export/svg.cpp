@@ -289,7 +289,7 @@ bool SvgWriter::Run() {
   const std::string& file = req_.FileName;
   if (!x_.relations.present) relations_ = c_.in.relations;
   if (!svg_.Create(file)) {
-    ShowWarning(st_, CannotWriteFileMessage(file));
+    ShowWarning(st_, svg_.FailureMessage());
     return false;
   }
   vx_.assign(static_cast<std::size_t>(n_) + 1, 0);
@@ -330,11 +330,11 @@ bool SvgWriter::Run() {
     pageOk = html_.IsOpen() && html_.WriteEnd(next);
   }
   if (!svgOk) {
-    ShowWarning(st_, CannotWriteFileMessage(file));
+    ShowWarning(st_, svg_.FailureMessage());
     return false;
   }
   if (!pageOk) {
-    ShowWarning(st_, CannotWriteFileMessage(HtmlPageFileName(file)));
+    ShowWarning(st_, html_.FailureMessage());
     return false;
   }
   return pageWanted;

@@ -136,7 +136,7 @@ bool ExtractGedcomByPartition(State& st, const std::string& target, const std::s
   TextReader in;
   TextWriter out;
   if (!in.Open(source)) return refuse("Cannot open the GEDCOM file " + source + "!");
-  if (!out.Create(target, in.IsUtf8())) return refuse("Cannot create the file " + target + "!");
+  if (!out.Create(target, in.IsUtf8())) return refuse(out.FailureMessage());
   std::string line;
   in.ReadLine(line);
   // The header: up to the first individual record.
@@ -183,7 +183,7 @@ bool ExtractGedcomByPartition(State& st, const std::string& target, const std::s
   progress();
   const bool written = out.Close();
   EndCommand(st);
-  if (!written) ShowWarning(st, "Cannot write the file " + target + "!");
+  if (!written) ShowWarning(st, out.FailureMessage());
   return written;
 }
 

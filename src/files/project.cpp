@@ -61,21 +61,6 @@ std::string Quoted(const State& st, const std::string& fileName) {
   return "\"" + LoggedFileName(st, fileName) + "\"";
 }
 
-// True when an existing target may be replaced: replacing it by a rename
-// would otherwise bypass its read-only attribute.
-bool TargetWritable(const std::string& fileName) {
-  std::error_code ec;
-  if (!std::filesystem::exists(fileName, ec)) return true;
-  if (std::filesystem::is_directory(fileName, ec)) return false;
-  const auto perms = std::filesystem::status(fileName, ec).permissions();
-  if (ec) return false;
-  using std::filesystem::perms;
-  // The owner's write permission is what "read-only" means for a user's
-  // file (also for the superuser, whom access() would let through).
-  if ((perms & perms::owner_write) == perms::none) return false;
-  return ::access(fileName.c_str(), W_OK) == 0;
-}
-
 // True when the file's last line is empty: every section the program writes
 // ends with an empty line, so a file without it was cut short inside its
 // last section.
@@ -363,29 +348,21 @@ bool SelectProjectFileDialog(State& st, std::string& file) {
 
 namespace {
 
-// Appends the bytes of `from` (after `skip` bytes) to `to`, after a line end
-// when `lineEndFirst`; false when `to` cannot be written.
-bool AppendFileBytes(const std::string& from, std::size_t skip, const std::string& to,
-                     bool lineEndFirst) {
+// Copies the bytes of `from` after the first `skip` ones to `out`; false
+// when `from` cannot be read whole.
+bool CopyFileBytes(const std::string& from, std::size_t skip, TextWriter& out) {
   std::FILE* in = std::fopen(from.c_str(), "rb");
   if (in == nullptr) return false;
-  std::FILE* out = nullptr;
-  for (int attempt = 0; attempt < 1000 && out == nullptr; ++attempt) out = std::fopen(to.c_str(), "ab");
-  if (out == nullptr) {
-    std::fclose(in);
-    return false;
-  }
   bool ok = std::fseek(in, static_cast<long>(skip), SEEK_SET) == 0;
-  if (ok && lineEndFirst) ok = std::fwrite(kLineEnd.data(), 1, kLineEnd.size(), out) == kLineEnd.size();
-  char buf[1 << 16];
+  std::string buf(std::size_t{1} << 16, '\0');
   while (ok) {
-    const std::size_t got = std::fread(buf, 1, sizeof buf, in);
+    const std::size_t got = std::fread(buf.data(), 1, buf.size(), in);
     if (got == 0) break;
-    ok = std::fwrite(buf, 1, got, out) == got;
+    out.WriteBytes(std::string_view(buf.data(), got));
   }
   ok = !std::ferror(in) && ok;
   std::fclose(in);
-  return std::fclose(out) == 0 && ok;
+  return ok;
 }
 
 }  // namespace
@@ -403,45 +380,37 @@ bool AppendNetworkToProject(State& st, const net1* net, const std::string& file)
   const bool exists = std::filesystem::exists(file, ec);
   bool utf8 = false, lineEndFirst = false;
   if (exists) {
-    if (!TargetWritable(file)) {
-      ShowWarning(st, CannotWriteFileMessage(file));
-      return false;
-    }
     // The section follows the file's encoding and starts on a line of its own.
     std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (f != nullptr) {
-      unsigned char head[3] = {0, 0, 0};
-      utf8 = std::fread(head, 1, 3, f) == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
-      if (std::fseek(f, -1, SEEK_END) == 0) lineEndFirst = std::fgetc(f) != '\n';
-      std::fclose(f);
-    }
-  }
-  // The section goes to a scratch file first: a network that cannot be
-  // written whole never leaves half a section in the project.
-  const std::string scratch = file + ".append~";
-  bool written;
-  {
-    TextWriter out;
-    if (!out.Create(scratch, utf8)) {
-      ShowWarning(st, CannotWriteFileMessage(file));
+    if (f == nullptr) {
+      ShowWarning(st, "Cannot open the file " + file + "!");
       return false;
     }
-    written = WriteNetworkFile(st, *net, file, FileArcsEdges, &out);
-    if (written) out.WriteOutputLine("");
-    if (!out.Close()) written = false;
+    unsigned char head[3] = {0, 0, 0};
+    utf8 = std::fread(head, 1, 3, f) == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
+    if (std::fseek(f, -1, SEEK_END) == 0) lineEndFirst = std::fgetc(f) != '\n';
+    std::fclose(f);
   }
-  bool appended = false;
-  if (written) {
-    const std::uintmax_t before = exists ? std::filesystem::file_size(file, ec) : 0;
-    appended = AppendFileBytes(scratch, utf8 ? 3 : 0, file, lineEndFirst);
-    if (!appended) {
-      // Whatever part of the section got in is taken out again.
-      if (exists && !ec) std::filesystem::resize_file(file, before, ec);
-      else if (!exists) std::filesystem::remove(file, ec);
-      ShowWarning(st, CannotWriteFileMessage(file));
-    }
+  // The project is saved anew as a whole, its old bytes and then the
+  // section: a failure on the way (a full disk) leaves the project as it
+  // was, never cut in the middle of a section.
+  TextWriter out;
+  if (!out.Create(file, utf8)) {
+    ShowWarning(st, out.FailureMessage());
+    return false;
   }
-  std::filesystem::remove(scratch, ec);
+  if (exists && !CopyFileBytes(file, utf8 ? 3 : 0, out)) {
+    ShowWarning(st, "Cannot read the file " + file + "!");
+    return false;
+  }
+  if (lineEndFirst) out.WriteBytes(kLineEnd);
+  // WriteNetworkFile tells a failed write itself.
+  bool appended = WriteNetworkFile(st, *net, file, FileArcsEdges, &out);
+  if (appended) {
+    out.WriteOutputLine("");
+    appended = out.Close();
+    if (!appended) ShowWarning(st, out.FailureMessage());
+  }
   if (!appended) return false;
   st.platform.ShowMessage(exists ? "Network appended to " + file + "." : file + " generated.");
   return true;

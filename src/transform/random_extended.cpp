@@ -286,7 +286,7 @@ bool RandomExtendedModelNetwork(State& st, const ExtendedModelParams& p) {
     return false;
   const std::string file = RandomEventsFileName(st);
   TextWriter events;
-  if (!events.Create(file, false)) return refuse(CannotWriteFileMessage(file));
+  if (!events.Create(file, false)) return refuse(events.FailureMessage());
   events.WriteOutputLine("*Vertices " + NumText(p.n));
   events.WriteOutputLine("TI 1");
   for (std::int32_t v = 1; v <= p.minitial; ++v) events.WriteOutputLine("AV " + NumText(v) + " v" + NumText(v));
@@ -307,7 +307,7 @@ bool RandomExtendedModelNetwork(State& st, const ExtendedModelParams& p) {
   }
   const bool written = events.Close();
   EndCommand(st);
-  if (!written) ShowWarning(st, CannotWriteFileMessage(file));
+  if (!written) ShowWarning(st, events.FailureMessage());
   const std::string num = NumText(net->oznaka_tabele);
   const std::string values = "[" + NumText(p.minitial) + ", " + NumText(p.m) + ", " +
                              RealToStr(0, 3, p.addProbability) + ", " + RealToStr(0, 3, p.rewireProbability) + "]";

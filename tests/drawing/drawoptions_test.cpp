@@ -38,7 +38,7 @@ class FakeView : public DrawingView {
   int ClientWidth() const override { return 400; }
   int ClientHeight() const override { return 300; }
   void Present(const DisplayList&, bool, const std::string&) override { ++presents; }
-  bool SaveBitmap(const std::string& fileName) override {
+  bool SaveBitmap(const std::string& fileName, std::string&) override {
     std::ofstream(fileName, std::ios::binary) << "BM";
     return true;
   }

@@ -23,16 +23,22 @@
 #include "core/sessionlog.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "clustering/hierclust.h"
+#include "export/export.h"
+#include "export/matrixeps.h"
 #include "export/molecule.h"
 #include "export/scene3d.h"
+#include "export/svg.h"
 #include "files/netread.h"
 #include "files/netwrite.h"
 #include "files/project.h"
 #include "files/tabexport.h"
 #include "objects/clusters.h"
 #include "objects/hierarchy.h"
+#include "objects/partition_ops.h"
 #include "objects/partitions.h"
 #include "objects/vectors.h"
+#include "transform/random_networks.h"
 
 namespace vexal {
 namespace {
@@ -69,6 +75,10 @@ struct WriterCase {
   std::string name;
   std::string file;
   std::function<bool(State&, const std::string&)> write;
+  // Writes a file of its own in the working directory first (the pictures'
+  // shapes file and scratch body), which a limit on every file stops before
+  // the target is reached.
+  bool workingFileFirst = false;
 };
 
 std::vector<WriterCase> Writers() {
@@ -123,8 +133,48 @@ std::vector<WriterCase> Writers() {
                  if (!ok) st.platform.ShowWarning(CannotSaveMessage(f, problem));
                  return ok;
                }});
+  w.push_back({"cluster as vertex labels", "old.net", [](State& st, const std::string& f) {
+                 return WriteClusterAsNetwork(st, f);
+               }});
+  w.push_back({"classes as vertex labels", "old.net", [](State& st, const std::string& f) {
+                 return WriteSelectedVerticesAsNetwork(st, st.CurrentPartition, "[1-6]", f);
+               }});
+  w.push_back({"EPS picture", "old.eps", [](State& st, const std::string& f) {
+                 return ExportEpsOrSvg(st, EpsExportInputs(st, f, 1, 640, 480));
+               }, true});
+  w.push_back({"SVG picture", "old.svg", [](State& st, const std::string& f) {
+                 ExportInputs in;
+                 in.req.SvgKind = 2;
+                 in.req.FileName = f;
+                 in.svgWriter = MakeSvgPictureWriter(SvgExtras{});
+                 return ExportEpsOrSvg(st, in);
+               }, true});
+  w.push_back({"matrix picture", "old.eps", [](State& st, const std::string& f) {
+                 return ExportMatrixEps(st, f, MatrixEpsOptions{});
+               }});
+  w.push_back({"partition matrix picture", "old.eps", [](State& st, const std::string& f) {
+                 return ExportPartitionMatrixEps(st, f, PartitionMatrixOptions{});
+               }});
+  // These two make their objects even when the file fails: the row asks
+  // whether the file came out.
+  w.push_back({"dendrogram", "old.eps", [](State& st, const std::string& f) {
+                 return HierarchicalClustering(st, 1, f, 1, LanceWilliams{}) &&
+                        ReadFile(f).rfind("%!PS", 0) == 0;
+               }});
+  w.push_back({"random network events", "random.tim", [](State& st, const std::string& f) {
+                 const std::string netDir = st.Net_Dir;
+                 st.Net_Dir = fs::path(f).parent_path().string();
+                 ExtendedModelParams p;
+                 p.n = 200;
+                 const bool ok = RandomExtendedModelNetwork(st, p);
+                 st.Net_Dir = netDir;
+                 return ok && ReadFile(f).find("TI 1") != std::string::npos;
+               }});
   w.push_back({"project", "old.vxp", [](State& st, const std::string& f) {
                  return WriteProjectFile(st, f);
+               }});
+  w.push_back({"network appended to a project", "old.vxp", [](State& st, const std::string& f) {
+                 return AppendNetworkToProject(st, st.CurrentNetwork, f);
                }});
   return w;
 }
@@ -207,6 +257,7 @@ TEST_F(FileFaults, FailedWritesKeepTheTarget) {
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
   for (const WriterCase& c : Writers()) {
+    if (c.workingFileFirst) continue;
     ExpectTargetKept(
         c, folder,
         [&] {

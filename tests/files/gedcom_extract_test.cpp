@@ -133,5 +133,30 @@ TEST_F(GedcomExtract, RefusesBeforeWritingAnything) {
   EXPECT_TRUE(ExtractGedcomByPartition(st, target, "[1]")) << Messages();
 }
 
+// A target that cannot be replaced (its folder is read-only) keeps its
+// bytes, and the warning says which file and why.
+TEST_F(GedcomExtract, AFailedSaveKeepsTheOldFileAndSaysWhy) {
+  ReadSource({1, 1, 1, 1});
+  const std::filesystem::path folder = dir / "locked";
+  std::filesystem::create_directory(folder);
+  const std::string target = (folder / "old.ged").string();
+  test::WriteFile(target, "0 HEAD\r\n0 TRLR\r\n");
+  namespace fs = std::filesystem;
+  fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const bool ok = ExtractGedcomByPartition(st, target, "[1]");
+  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(test::ReadFile(target), "0 HEAD\r\n0 TRLR\r\n");
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(folder), fs::directory_iterator()),
+            std::vector<fs::path>{target});
+  const std::string said = p.MessageTexts().back();
+  EXPECT_EQ(said.rfind("It is not possible to write to file " + target +
+                           ": no temporary file can be made in the read-only folder",
+                       0),
+            0u)
+      << said;
+}
+
 }  // namespace
 }  // namespace vexal

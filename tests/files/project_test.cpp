@@ -406,7 +406,8 @@ TEST_F(ProjectFile, AppendingKeepsTheFileReadable) {
   WriteFile(locked, "% keep\r\n");
   ::chmod(locked.c_str(), 0444);
   EXPECT_FALSE(AppendNetworkToProject(st, st.CurrentNetwork, locked));
-  EXPECT_EQ(platform.messages.back().text, "It is not possible to write to file " + locked);
+  EXPECT_EQ(platform.messages.back().text,
+            "It is not possible to write to file " + locked + ": the file is read-only");
   EXPECT_EQ(ReadFile(locked), "% keep\r\n");
   EXPECT_FALSE(AppendNetworkToProject(st, nullptr, locked));
   EXPECT_EQ(platform.messages.back().text, "Network needed!");

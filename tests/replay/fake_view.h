@@ -22,7 +22,7 @@ class FakeView : public DrawingView {
     ++presented;
     shown = shown || show;
   }
-  bool SaveBitmap(const std::string& fileName) override {
+  bool SaveBitmap(const std::string& fileName, std::string&) override {
     if (!saveWorks) return false;
     std::ofstream(fileName, std::ios::binary) << "BM fake";
     return true;

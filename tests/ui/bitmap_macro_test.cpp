@@ -100,6 +100,26 @@ TEST_F(BitmapMacro, LineWritesTheBitmapAndLogsItselfWithoutTouchingTheWindowOpti
   EXPECT_EQ(platform.shown.front().rfind("Cannot write bitmap file: ", 0), 0u);
   EXPECT_EQ(ReadFile(st->log.FileName()).find("none"), std::string::npos);
   EXPECT_NE(before.size(), 0u);
+
+  // An old picture in a read-only folder stays as it was, and the warning
+  // says why it could not be replaced.
+  const fs::path locked = dir / "locked";
+  fs::create_directory(locked);
+  const fs::path old = locked / "old.bmp";
+  test::WriteFile(old, "old picture");
+  fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  platform.shown.clear();
+  const bool played = Play("E 10000000 BITMAP 0 0 0 0 0 \"" + old.string() + "\"\r\n");
+  fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_FALSE(played);
+  EXPECT_EQ(ReadFile(old), "old picture");
+  ASSERT_FALSE(platform.shown.empty());
+  EXPECT_EQ(platform.shown.front().rfind("Cannot write bitmap file: " + old.string() +
+                                             ": no temporary file can be made in the read-only folder",
+                                         0),
+            0u)
+      << platform.shown.front();
 }
 
 // The width and height in a bitmap file's header.

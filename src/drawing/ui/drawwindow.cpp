@@ -318,14 +318,15 @@ void DrawWindow::Present(const DisplayList& list, bool show, const std::string& 
   canvas_->update();
 }
 
-bool DrawWindow::SaveBitmap(const std::string& fileName) {
+bool DrawWindow::SaveBitmap(const std::string& fileName, std::string& problem) {
   if (picture_.isNull()) return false;
   // The picture is encoded in memory and saved safely, so that a failed
   // save leaves an older bitmap of that name whole.
   QByteArray bytes;
   QBuffer buffer(&bytes);
   if (!buffer.open(QIODevice::WriteOnly) || !picture_.save(&buffer, "BMP")) return false;
-  return SaveBytes(fileName, {std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))});
+  return SaveBytes(fileName, {std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))},
+                   &problem);
 }
 
 void DrawWindow::Repaint(bool show) {

@@ -72,7 +72,7 @@ class DrawWindow : public QWidget, public DrawingView {
   int ClientHeight() const override;
   void BeforePainting(bool show) override;
   void Present(const DisplayList& list, bool show, const std::string& caption) override;
-  bool SaveBitmap(const std::string& fileName) override;
+  bool SaveBitmap(const std::string& fileName, std::string& problem) override;
   void ApplyRealProportions() override;
   void ShowColourTable(int table) override;
 
