@@ -17,6 +17,7 @@ std::vector<std::string> ScriptedPlatform::MessageTexts() const {
 }
 
 ScriptedPlatform::QueuedAnswer ScriptedPlatform::Take(const std::string& what) {
+  if (answers_.empty() && cancelWhenUnanswered) return Cancel{};
   if (answers_.empty()) throw Unanswered("no answer queued for " + what);
   QueuedAnswer a = std::move(answers_.front());
   answers_.pop_front();
@@ -27,6 +28,12 @@ Button ScriptedPlatform::Message(const MessageRequest& request) {
   messages.push_back({request.kind, request.text});
   if (request.buttons.size() <= 1)
     return request.buttons.empty() ? Button::Ok : request.buttons.front();
+  if (answers_.empty() && cancelWhenUnanswered) {
+    for (Button b : {Button::Cancel, Button::No})
+      if (std::find(request.buttons.begin(), request.buttons.end(), b) != request.buttons.end())
+        return b;
+    return request.buttons.back();
+  }
   QueuedAnswer a = Take("the question \"" + request.text + "\"");
   const Button* b = std::get_if<Button>(&a);
   if (b == nullptr || std::find(request.buttons.begin(), request.buttons.end(), *b) ==

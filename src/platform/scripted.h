@@ -30,6 +30,11 @@ class ScriptedPlatform : public Platform {
   ScriptedPlatform& AnswerFont(FontSpec f) { return Push(std::move(f)); }
   ScriptedPlatform& AnswerCancel() { return Push(Cancel{}); }
   std::size_t PendingAnswers() const { return answers_.size(); }
+  // With the queue empty, every question is cancelled instead of failing:
+  // a message box answers Cancel (No where it has none, else its last
+  // button), and every input, file, folder, colour and font dialog is
+  // cancelled. For tests that run commands without knowing their questions.
+  bool cancelWhenUnanswered = false;
 
   // What was shown.
   struct Shown {
