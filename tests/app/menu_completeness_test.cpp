@@ -1,6 +1,7 @@
 // Every command item of the main window and of the drawing window runs, once
 // in a session without objects and once in one holding objects of every kind,
-// with every question cancelled. Whatever an item does then, it must leave the
+// with every question cancelled (and again with every proposed answer
+// accepted). Whatever an item does then, it must leave the
 // program usable: nothing escapes the handler, no item says that it is not
 // available yet, no report block stays open and the program is not left busy.
 #include <gtest/gtest.h>
@@ -79,8 +80,10 @@ struct Windows {
 };
 
 // What went wrong when an item ran; empty when nothing did.
-std::string RunOnce(State& st, ScriptedPlatform& platform, const Item& item, bool drawWindow) {
+std::string RunOnce(State& st, ScriptedPlatform& platform, const Item& item, bool drawWindow,
+                    bool accept) {
   platform.cancelWhenUnanswered = true;
+  platform.acceptWhenUnanswered = accept;
   std::string fault;
   try {
     Windows w(st);
@@ -105,6 +108,9 @@ std::string RunOnce(State& st, ScriptedPlatform& platform, const Item& item, boo
 struct Case {
   const char* name;
   bool withObjects;
+  // Accept what each question proposes instead of cancelling it, so that
+  // the workers behind the questions run too.
+  bool accept;
 };
 
 class MenuCompleteness : public ::testing::TestWithParam<Case> {
@@ -117,10 +123,10 @@ class MenuCompleteness : public ::testing::TestWithParam<Case> {
   std::string Run(const Item& item, bool drawWindow) {
     if (GetParam().withObjects) {
       objmenu::Session s("objects");
-      return RunOnce(s.st, s.platform, item, drawWindow);
+      return RunOnce(s.st, s.platform, item, drawWindow, GetParam().accept);
     }
     Empty s;
-    return RunOnce(s.st, s.platform, item, drawWindow);
+    return RunOnce(s.st, s.platform, item, drawWindow, GetParam().accept);
   }
 };
 
@@ -136,7 +142,10 @@ TEST_P(MenuCompleteness, EveryItemRunsAndLeavesTheProgramUsable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, MenuCompleteness,
-                         ::testing::Values(Case{"WithoutObjects", false}, Case{"WithEveryKind", true}),
+                         ::testing::Values(Case{"WithoutObjects", false, false},
+                                           Case{"WithEveryKind", true, false},
+                                           Case{"WithoutObjectsAcceptingProposals", false, true},
+                                           Case{"WithEveryKindAcceptingProposals", true, true}),
                          [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
 
 }  // namespace

@@ -65,6 +65,22 @@ TEST(ScriptedPlatform, CancelsWhatIsNotAnsweredWhenToldTo) {
   EXPECT_FALSE(p.ChooseFont({}).has_value());
 }
 
+TEST(ScriptedPlatform, AcceptsProposalsWhenToldToUntilItsLimit) {
+  ScriptedPlatform p;
+  p.acceptWhenUnanswered = true;
+  p.cancelWhenUnanswered = true;
+  p.acceptLimit = 3;
+  p.Answer(Button::No);  // queued answers still come first
+  EXPECT_FALSE(p.AskYesNo("Continue?"));
+  EXPECT_TRUE(p.AskYesNo("Continue?"));
+  EXPECT_EQ(p.InputQuery({"c", "p", "7"}), "7");
+  EXPECT_EQ(p.OpenFile({}), std::nullopt);  // nothing to propose
+  EXPECT_EQ(p.Message({MessageKind::Confirmation, "Go?", {Button::Ok, Button::Cancel}}), Button::Ok);
+  // A question asked over and over is cancelled at last.
+  EXPECT_EQ(p.InputQuery({"c", "p", "7"}), std::nullopt);
+  EXPECT_EQ(p.Message({MessageKind::Confirmation, "Go?", {Button::Ok, Button::Cancel}}), Button::Cancel);
+}
+
 TEST(ScriptedPlatform, RecordsBusyStateShellAndTermination) {
   ScriptedPlatform p;
   p.SetBusy(true);
