@@ -33,7 +33,7 @@ Button ScriptedPlatform::Message(const MessageRequest& request) {
                      request.buttons.end();
     return yes ? Button::Yes : request.buttons.front();
   }
-  if (answers_.empty() && cancelWhenUnanswered) {
+  if (answers_.empty() && (cancelWhenUnanswered || acceptWhenUnanswered)) {
     for (Button b : {Button::Cancel, Button::No})
       if (std::find(request.buttons.begin(), request.buttons.end(), b) != request.buttons.end())
         return b;

@@ -47,7 +47,8 @@ class Host : public MainWindowHost {
 
 // A session without objects.
 struct Empty {
-  Empty() {
+  explicit Empty(bool vertexDataKept) {
+    st.VertexDataKept = vertexDataKept;
     st.WorkingDirectory = folder.path().string();
     EXPECT_TRUE(CreateSessionLogFile(st, folder.path().string()));
   }
@@ -71,6 +72,7 @@ struct Windows {
     model.viewers.ViewHierarchy = [](State&, hier&) {};
     RegisterDrawCommands(model.commands, window.Session());
     RegisterLineEditorCommands(model.commands, editor);
+    model.ApplyEditionSwitch();
   }
   Host host;
   MainWindowModel model;
@@ -111,6 +113,7 @@ struct Case {
   // Accept what each question proposes instead of cancelling it, so that
   // the workers behind the questions run too.
   bool accept;
+  bool vertexDataKept = true;  // false: the edition without vertex data
 };
 
 class MenuCompleteness : public ::testing::TestWithParam<Case> {
@@ -122,10 +125,10 @@ class MenuCompleteness : public ::testing::TestWithParam<Case> {
   // Runs an item in a fresh session of the case's kind.
   std::string Run(const Item& item, bool drawWindow) {
     if (GetParam().withObjects) {
-      objmenu::Session s("objects");
+      objmenu::Session s("objects", GetParam().vertexDataKept);
       return RunOnce(s.st, s.platform, item, drawWindow, GetParam().accept);
     }
-    Empty s;
+    Empty s(GetParam().vertexDataKept);
     return RunOnce(s.st, s.platform, item, drawWindow, GetParam().accept);
   }
 };
@@ -145,7 +148,10 @@ INSTANTIATE_TEST_SUITE_P(Sessions, MenuCompleteness,
                          ::testing::Values(Case{"WithoutObjects", false, false},
                                            Case{"WithEveryKind", true, false},
                                            Case{"WithoutObjectsAcceptingProposals", false, true},
-                                           Case{"WithEveryKindAcceptingProposals", true, true}),
+                                           Case{"WithEveryKindAcceptingProposals", true, true},
+                                           Case{"WithoutVertexData", false, false, false},
+                                           Case{"WithEveryKindWithoutVertexData", true, false, false},
+                                           Case{"WithEveryKindWithoutVertexDataAccepting", true, true, false}),
                          [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
 
 }  // namespace

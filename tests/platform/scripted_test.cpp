@@ -68,7 +68,6 @@ TEST(ScriptedPlatform, CancelsWhatIsNotAnsweredWhenToldTo) {
 TEST(ScriptedPlatform, AcceptsProposalsWhenToldToUntilItsLimit) {
   ScriptedPlatform p;
   p.acceptWhenUnanswered = true;
-  p.cancelWhenUnanswered = true;
   p.acceptLimit = 3;
   p.Answer(Button::No);  // queued answers still come first
   EXPECT_FALSE(p.AskYesNo("Continue?"));
