@@ -17,6 +17,7 @@ std::vector<std::string> ScriptedPlatform::MessageTexts() const {
 }
 
 ScriptedPlatform::QueuedAnswer ScriptedPlatform::Take(const std::string& what) {
+  if (answers_.empty() && (cancelWhenUnanswered || acceptWhenUnanswered)) return Cancel{};
   if (answers_.empty()) throw Unanswered("no answer queued for " + what);
   QueuedAnswer a = std::move(answers_.front());
   answers_.pop_front();
@@ -27,6 +28,17 @@ Button ScriptedPlatform::Message(const MessageRequest& request) {
   messages.push_back({request.kind, request.text});
   if (request.buttons.size() <= 1)
     return request.buttons.empty() ? Button::Ok : request.buttons.front();
+  if (answers_.empty() && acceptWhenUnanswered && AcceptAgain()) {
+    const bool yes = std::find(request.buttons.begin(), request.buttons.end(), Button::Yes) !=
+                     request.buttons.end();
+    return yes ? Button::Yes : request.buttons.front();
+  }
+  if (answers_.empty() && (cancelWhenUnanswered || acceptWhenUnanswered)) {
+    for (Button b : {Button::Cancel, Button::No})
+      if (std::find(request.buttons.begin(), request.buttons.end(), b) != request.buttons.end())
+        return b;
+    return request.buttons.back();
+  }
   QueuedAnswer a = Take("the question \"" + request.text + "\"");
   const Button* b = std::get_if<Button>(&a);
   if (b == nullptr || std::find(request.buttons.begin(), request.buttons.end(), *b) ==
@@ -37,6 +49,10 @@ Button ScriptedPlatform::Message(const MessageRequest& request) {
 
 std::optional<std::string> ScriptedPlatform::InputQuery(const InputRequest& request) {
   queries.push_back(request);
+  if (answers_.empty() && acceptWhenUnanswered) {
+    if (AcceptAgain()) return request.text;
+    return std::nullopt;
+  }
   QueuedAnswer a = Take("the input query \"" + request.caption + "\" / \"" + request.prompt + "\"");
   if (std::holds_alternative<Cancel>(a)) return std::nullopt;
   if (auto* s = std::get_if<std::string>(&a)) return *s;

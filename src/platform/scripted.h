@@ -30,6 +30,17 @@ class ScriptedPlatform : public Platform {
   ScriptedPlatform& AnswerFont(FontSpec f) { return Push(std::move(f)); }
   ScriptedPlatform& AnswerCancel() { return Push(Cancel{}); }
   std::size_t PendingAnswers() const { return answers_.size(); }
+  // With the queue empty, every question is cancelled instead of failing:
+  // a message box answers Cancel (No where it has none, else its last
+  // button), and every input, file, folder, colour and font dialog is
+  // cancelled. For tests that run commands without knowing their questions.
+  bool cancelWhenUnanswered = false;
+  // With the queue empty, accept what is proposed instead: Yes (or the first
+  // button) in a message box and the proposed text of an input query; the
+  // other dialogs are cancelled. Questions asked again and again (an answer
+  // refused) are cancelled after `acceptLimit` accepted answers.
+  bool acceptWhenUnanswered = false;
+  int acceptLimit = 40;
 
   // What was shown.
   struct Shown {
@@ -89,6 +100,8 @@ class ScriptedPlatform : public Platform {
   ScriptedPlatform& Push(QueuedAnswer a);
   QueuedAnswer Take(const std::string& what);
   std::deque<QueuedAnswer> answers_;
+  bool AcceptAgain() { return accepted_++ < acceptLimit; }
+  int accepted_ = 0;
 };
 
 }  // namespace vexal

@@ -6,7 +6,6 @@
 // prints the whole expected file so that it can be replaced in one step.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -20,6 +19,7 @@
 #include "app/menu_lineeditor.h"
 #include "app/menu.h"
 #include "common/test_folder.h"
+#include "menu_items.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "drawing/lineeditor.h"
@@ -29,45 +29,7 @@
 namespace vexal {
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path kData = VEXAL_TEST_DATA;
-constexpr const char* kDrawPrefix = "Draw window: ";
-
-// The lines of a text file without line ends; empty lines are dropped.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) out.push_back(line);
-  }
-  return out;
-}
-
-// The drawing window's menu table; lines starting with '#' are comments.
-std::vector<MenuNode> DrawWindowMenu() {
-  std::string table;
-  for (const std::string& line : Lines(test::ReadFile(kData / "draw-window-menu.txt")))
-    if (line.front() != '#') table += line + "\n";
-  return ParseMenuTable(table);
-}
-
-struct Item {
-  std::string name;
-  std::string path;
-  bool handled = false;
-};
-
-// Every command item (submenus and separators are not) of a menu tree.
-std::vector<Item> CommandItems(const std::vector<MenuNode>& tree, const std::string& prefix) {
-  std::vector<Item> items;
-  ForEachMenuNode(tree, [&](const MenuNode& n, const std::string& path) {
-    if (!n.IsSubmenu()) items.push_back({n.name, prefix + path, false});
-  });
-  return items;
-}
+using namespace menutest;
 
 // One line per item; an item whose path another item shares is told apart
 // by its name.
@@ -84,12 +46,7 @@ std::vector<std::string> UnbuiltLines(const std::vector<Item>& items) {
 class MenuCoverage : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (QApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "app_tests";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);  // lives until the test program ends
-    }
+    EnsureApplication();
     st.WorkingDirectory = folder.path().string();
   }
 

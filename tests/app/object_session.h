@@ -37,7 +37,9 @@ inline const ObjectKind kKinds[] = {ObjectKind::Network, ObjectKind::Partition, 
 //   S1 {2, 4, 5};  H1 the classes of C1.
 // Current: N1, C1, P1, V1, S1, H1; the second selectors show C2, C3, P2, V2.
 struct Session {
-  explicit Session(std::string_view tag) : folder(tag) {
+  // `vertexDataKept` false: the edition without vertex data.
+  explicit Session(std::string_view tag, bool vertexDataKept = true) : folder(tag) {
+    st.VertexDataKept = vertexDataKept;
     st.WorkingDirectory = folder.path().string();
     EXPECT_TRUE(CreateSessionLogFile(st, folder.path().string()));
     net1* g = st.NewEmptyNetwork(6, 0);

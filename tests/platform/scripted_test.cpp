@@ -48,6 +48,38 @@ TEST(ScriptedPlatform, MissingOrUnfittingAnswerThrows) {
   EXPECT_EQ(p.PendingAnswers(), 0u);
 }
 
+TEST(ScriptedPlatform, CancelsWhatIsNotAnsweredWhenToldTo) {
+  ScriptedPlatform p;
+  p.cancelWhenUnanswered = true;
+  p.Answer(Button::Yes);  // queued answers still come first
+  EXPECT_TRUE(p.AskYesNo("Continue?"));
+  EXPECT_FALSE(p.AskYesNo("Continue?"));  // No where the box has no Cancel
+  EXPECT_EQ(p.Message({MessageKind::Confirmation, "Save?", {Button::Yes, Button::No, Button::Cancel}}),
+            Button::Cancel);
+  EXPECT_EQ(p.Message({MessageKind::Confirmation, "Go?", {Button::Ok, Button::Retry}}), Button::Retry);
+  EXPECT_EQ(p.InputQuery({"c", "p", "7"}), std::nullopt);
+  EXPECT_EQ(p.OpenFile({}), std::nullopt);
+  EXPECT_EQ(p.SaveFile({}), std::nullopt);
+  EXPECT_EQ(p.SelectDirectory("Folder", ""), std::nullopt);
+  EXPECT_EQ(p.ChooseColour(0), std::nullopt);
+  EXPECT_FALSE(p.ChooseFont({}).has_value());
+}
+
+TEST(ScriptedPlatform, AcceptsProposalsWhenToldToUntilItsLimit) {
+  ScriptedPlatform p;
+  p.acceptWhenUnanswered = true;
+  p.acceptLimit = 3;
+  p.Answer(Button::No);  // queued answers still come first
+  EXPECT_FALSE(p.AskYesNo("Continue?"));
+  EXPECT_TRUE(p.AskYesNo("Continue?"));
+  EXPECT_EQ(p.InputQuery({"c", "p", "7"}), "7");
+  EXPECT_EQ(p.OpenFile({}), std::nullopt);  // nothing to propose
+  EXPECT_EQ(p.Message({MessageKind::Confirmation, "Go?", {Button::Ok, Button::Cancel}}), Button::Ok);
+  // A question asked over and over is cancelled at last.
+  EXPECT_EQ(p.InputQuery({"c", "p", "7"}), std::nullopt);
+  EXPECT_EQ(p.Message({MessageKind::Confirmation, "Go?", {Button::Ok, Button::Cancel}}), Button::Cancel);
+}
+
 TEST(ScriptedPlatform, RecordsBusyStateShellAndTermination) {
   ScriptedPlatform p;
   p.SetBusy(true);
