@@ -23,6 +23,8 @@ namespace {
 bool LogResolved(vexal::State& st, vexal::MacroLine& l, std::int32_t number) {
   std::string text = std::string(1, l.kind) + " " + std::to_string(number) + " " + l.keyword;
   for (const vexal::MacroOperand& op : l.operands) {
+    // The operand of the number field is written there, not again after the keyword.
+    if (!op.code.empty() && op.code[0] == '#') continue;
     const bool object = op.network || op.partition || op.cluster || op.hierarchy || op.vector;
     text += " " + (object ? std::to_string(op.number) : op.text);
   }

@@ -564,7 +564,11 @@ std::string EncodedNameFromTitle(std::string_view title) {
     end = paren;
     if (end > start && title[end - 1] == ' ') --end;
   }
-  return EncodeEntities(title.substr(start, end - start));
+  // The name goes on one line of a file: a line break kept in it would end
+  // that line early, and the name read back would differ.
+  std::string name = EncodeEntities(title.substr(start, end - start));
+  std::erase_if(name, [](char c) { return c == '\r' || c == '\n'; });
+  return name;
 }
 
 std::string Spaces(int n) { return RepeatChar(' ', n); }

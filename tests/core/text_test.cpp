@@ -305,6 +305,8 @@ TEST(TextHelpers, TitlesPaddingAndReplacing) {
   EXPECT_EQ(EncodedNameFromTitle("3. Friends (10)"), "Friends");
   EXPECT_EQ(EncodedNameFromTitle("12. From Kim's file (a) (250)"), "From Kim&#39;s file (a)");
   EXPECT_EQ(EncodedNameFromTitle("1. No dimension"), "No dimension");
+  // A name is written on one line: line breaks in a title are left out.
+  EXPECT_EQ(EncodedNameFromTitle("4. a\rb\n (3)"), "ab");
   EXPECT_EQ(EncodedNameFromTitle(""), "");
 
   EXPECT_EQ(Spaces(3), "   ");
