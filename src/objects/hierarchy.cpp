@@ -363,6 +363,10 @@ void WriteHierarchyNodes(TextWriter& out, const vozel* node, int depth) {
         std::string name = utf8 ? n->ime : EncodeEntities(n->ime);
         for (std::size_t at = name.find('"'); at != std::string::npos; at = name.find('"', at))
           name.replace(at, 1, "&#34;");
+        // So would a line break end the line: written as entities too.
+        for (std::size_t at = name.find_first_of("\r\n"); at != std::string::npos;
+             at = name.find_first_of("\r\n", at))
+          name.replace(at, 1, name[at] == '\r' ? "&#13;" : "&#10;");
         line.assign(static_cast<std::size_t>(2 * d - 1), ' ');
         line += "+\"";
         line += name;
@@ -375,7 +379,10 @@ void WriteHierarchyNodes(TextWriter& out, const vozel* node, int depth) {
         // The second name is read as it stands: a quote character of its own
         // keeps one that holds a double quote whole.
         line += ' ';
-        line += QuotedField(n->imepov);
+        // It has no entities: line breaks in it are left out.
+        std::string second = n->imepov;
+        std::erase_if(second, [](char c) { return c == '\r' || c == '\n'; });
+        line += QuotedField(second);
         out.WriteOutputLine(line);
       },
       [&](const vozel* n, int d) {
