@@ -363,10 +363,9 @@ void WriteX3d(const Scene& s, ExportFile& f) {
   const DrawWindowSettings& o = in.draw;
   const Colour white = Rgb(255, 255, 255);
   f.Line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-  f.Line("<!DOCTYPE X3D PUBLIC \"ISO//Web3D//DTD X3D 3.0//EN\"   "
-         "\"http://www.web3d.org/specifications/x3d-3.0.dtd\">");
-  f.Line("<X3D version='3.0' profile='Immersive' xmlns:xsd='http://www.w3.org/2001/XMLSchema-instance' "
-         "xsd:noNamespaceSchemaLocation='http://www.web3d.org/specifications/x3d-3.0.xsd'>");
+  // No document type or schema address: viewers read the scene without them,
+  // and a file that names none sends no reader to the network.
+  f.Line("<X3D version='3.0' profile='Immersive'>");
   f.Line("<head>");
   f.Line("<meta name='title' content='" + XmlAttributeText(SanitizeUtf8(s.net.vsebina)) + "'/>");
   f.Line("<meta name='created' content='" + TodayMmDdYyyy() + "'/>");

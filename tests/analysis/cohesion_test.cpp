@@ -120,7 +120,7 @@ TEST_F(Cohesion, StructuralHoleCases) {
       {"single arc", 2, {{1, 2, 2, false}}, {1, 1}},
       {"isolated vertex", 3, {{1, 2, 1, true}}, {1, 1, 1}},
       {"only a loop", 2, {{1, 1, 3, true}}, {1, 1}},
-      // Mended: the spec's sweep divides by a total of 0 here.
+      // Mended: a plain sweep would divide by a total of 0 here.
       {"ties of value 0", 3, {{1, 2, 0, true}, {1, 3, 0, false}}, {1, 1, 1}},
       // Mended: two relations between 1 and 2 make one tie, as one line of
       // their summed value does (a star again).

@@ -185,7 +185,9 @@ import networkx as nx
 folder = sys.argv[1]
 for k, (n, p) in enumerate([(30, 0.03), (50, 0.02), (20, 0.2), (40, 0.01), (60, 0.05), (1, 0.5)]):
     G = nx.gnp_random_graph(n, p, seed=17 + k)
-    nx.write_pajek(nx.relabel_nodes(G, {v: str(v + 1) for v in G}), "%s/g%d.net" % (folder, k))
+    with open("%s/g%d.net" % (folder, k), "w") as net:
+        net.write("*Vertices %d\n*Edges\n" % n)
+        net.writelines("%d %d\n" % (u + 1, v + 1) for u, v in G.edges())
     comps = list(nx.connected_components(G))
     print(nx.number_connected_components(G), max(len(c) for c in comps), n)
 )PY", out);

@@ -677,12 +677,31 @@ from collections import Counter
 import networkx as nx
 from networkx.algorithms import bipartite
 from scipy.stats import binom, chisquare
+def read_network(path, directed):
+    # The program's own network file: vertices by number, then arcs or edges.
+    G = nx.DiGraph() if directed else nx.Graph()
+    section = None
+    for line in open(path, encoding="utf-8", errors="replace"):
+        t = line.strip().lstrip("\ufeff")
+        if not t:
+            continue
+        if t.startswith("*"):
+            words = t.split()
+            section = words[0].lower()
+            if section == "*vertices":
+                G.add_nodes_from(str(v) for v in range(1, int(words[1]) + 1))
+            continue
+        if section in ("*arcs", "*edges"):
+            i, j = t.split()[:2]
+            G.add_edge(i, j)
+            if directed and section == "*edges":
+                G.add_edge(j, i)
+    return G
 for arg in sys.argv[1:]:
     path, kind, n, s, q = arg.split(",")
     kind, n, s, q = int(kind), int(n), int(s), float(q)
-    G = nx.read_pajek(path)
     directed = kind in (2, 3, 5, 6)
-    G = nx.DiGraph(G) if directed else nx.Graph(G)
+    G = read_network(path, directed)
     nodes = sorted(G.nodes(), key=int)
     first = [v for v in nodes if int(v) <= s]
     out = []
@@ -720,7 +739,7 @@ for arg in sys.argv[1:]:
 print("END")
 )PY";
 
-void WritePajek(const net1& g, const std::string& path) {
+void WriteEdgeListForPython(const net1& g, const std::string& path) {
   std::ofstream f(path);
   f << "*Vertices " << g.dimen << "\n";
   for (int v = 1; v <= g.dimen; ++v) f << v << " \"" << v << "\"\n";
@@ -739,7 +758,7 @@ TEST_F(RandomNetworks, BernoulliDegreesFollowTheBinomialByScipy) {
     p.seed = 1000 + kind;
     ASSERT_TRUE(RandomBernoulliNetwork(st, {n, kind, first, 6.0}));
     const std::string file = Path("k" + std::to_string(kind) + ".net");
-    WritePajek(*st.CurrentNetwork, file);
+    WriteEdgeListForPython(*st.CurrentNetwork, file);
     char q[64];
     std::snprintf(q, sizeof q, "%.17g", BernoulliLineProbability({n, kind, first, 6.0}));
     args += " " + file + "," + std::to_string(kind) + "," + std::to_string(n) + "," +
