@@ -67,12 +67,15 @@ std::size_t DecodeAt(std::string_view s, std::size_t i, char32_t& cp) {
   return 1;
 }
 
-// Length of the character at s[i] (1 for an invalid byte).
-inline std::size_t CharLength(std::string_view s, std::size_t i) {
+}  // namespace
+
+std::size_t CharLength(std::string_view s, std::size_t i) {
   if (static_cast<unsigned char>(s[i]) < 0x80) return 1;
   char32_t cp;
   return DecodeAt(s, i, cp);
 }
+
+namespace {
 
 bool IsValidUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
@@ -212,9 +215,13 @@ inline bool IsAsciiAlnum(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-std::string FieldToken(std::string_view s, std::size_t& pos, std::string_view unquotedStarts) {
+}  // namespace
+
+std::string_view FieldView(std::string_view s, std::size_t& pos, std::string_view unquotedStarts,
+                           bool* present) {
   std::size_t p = std::min(pos, s.size());
   while (p < s.size() && s[p] == ' ') ++p;
+  if (present != nullptr) *present = p < s.size();
   if (p >= s.size()) {
     pos = p;
     return {};
@@ -224,7 +231,7 @@ std::string FieldToken(std::string_view s, std::size_t& pos, std::string_view un
     const std::size_t start = p;
     while (p < s.size() && s[p] != ' ') ++p;
     pos = p;
-    return std::string(s.substr(start, p - start));
+    return s.substr(start, p - start);
   }
   const std::size_t qlen = CharLength(s, p);
   const std::string_view quote = s.substr(p, qlen);
@@ -232,10 +239,16 @@ std::string FieldToken(std::string_view s, std::size_t& pos, std::string_view un
   const std::size_t end = s.find(quote, start);
   if (end == std::string_view::npos) {
     pos = s.size();
-    return std::string(s.substr(start));
+    return s.substr(start);
   }
   pos = end + qlen;
-  return std::string(s.substr(start, end - start));
+  return s.substr(start, end - start);
+}
+
+namespace {
+
+std::string FieldToken(std::string_view s, std::size_t& pos, std::string_view unquotedStarts) {
+  return std::string(FieldView(s, pos, unquotedStarts));
 }
 
 bool IsTokenDelimiter(char c) {

@@ -42,6 +42,9 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 std::string SanitizeUtf8(std::string_view text);
 // True when every byte is below 128.
 bool IsAscii(std::string_view text);
+// Length in bytes of the character at text[i] (1 for a byte that begins no
+// valid UTF-8 sequence).
+std::size_t CharLength(std::string_view text, std::size_t i);
 // Number of characters (UTF-8 sequences; an invalid byte counts as one).
 std::size_t Utf8Length(std::string_view text);
 // The first n characters of the text (the whole text when it is shorter).
@@ -98,6 +101,12 @@ std::string NextField(std::string_view text, std::size_t& pos);
 std::string NextSignedField(std::string_view text, std::size_t& pos);
 // As NextField, but "-" and "?" also begin an unquoted token.
 std::string NextFileNameField(std::string_view text, std::size_t& pos);
+// The field reader under the three above, without a copy: `unquotedStarts`
+// are the characters besides ASCII letters and digits that begin an unquoted
+// token. `present` (if given) says whether the text held a field at all, so
+// that an empty quoted field can be told from the end of the line.
+std::string_view FieldView(std::string_view text, std::size_t& pos,
+                           std::string_view unquotedStarts, bool* present = nullptr);
 // The second NextWord token of the text; `pos` (out) is left after it.
 std::string SecondWord(std::string_view text, std::size_t& pos);
 // The NextWord token after the next one from `pos`; `pos` is left after it.

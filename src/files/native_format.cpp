@@ -47,48 +47,12 @@ inline std::string_view Word(std::string_view s, std::size_t& pos) {
   return Delimited(s, pos, IsBlankOrTab);
 }
 
-// Length of the UTF-8 sequence at s[p] (1 for a stray byte).
-std::size_t CharLength(std::string_view s, std::size_t p) {
-  const auto c = static_cast<unsigned char>(s[p]);
-  std::size_t n = 1;
-  if ((c >> 5) == 0x6) n = 2;
-  else if ((c >> 4) == 0xE) n = 3;
-  else if ((c >> 3) == 0x1E) n = 4;
-  if (p + n > s.size()) return 1;
-  for (std::size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(s[p + k]) & 0xC0) != 0x80) return 1;
-  return n;
-}
-
 // A field: blanks skipped; an ASCII letter or digit (or one of `unquoted`)
 // starts a token that runs to the next blank; any other character quotes the
 // field up to its next occurrence. `present` is false at the end of the line.
-std::string_view Field(std::string_view s, std::size_t& pos, std::string_view unquoted,
-                       bool& present) {
-  std::size_t p = pos < s.size() ? pos : s.size();
-  while (p < s.size() && s[p] == ' ') ++p;
-  present = p < s.size();
-  if (!present) {
-    pos = p;
-    return {};
-  }
-  const char c = s[p];
-  if (IsAsciiAlnum(c) || unquoted.find(c) != std::string_view::npos) {
-    const std::size_t start = p;
-    while (p < s.size() && s[p] != ' ') ++p;
-    pos = p;
-    return s.substr(start, p - start);
-  }
-  const std::size_t qlen = CharLength(s, p);
-  const std::string_view quote = s.substr(p, qlen);
-  const std::size_t start = p + qlen;
-  const std::size_t end = s.find(quote, start);
-  if (end == std::string_view::npos) {
-    pos = s.size();
-    return s.substr(start);
-  }
-  pos = end + qlen;
-  return s.substr(start, end - start);
+inline std::string_view Field(std::string_view s, std::size_t& pos, std::string_view unquoted,
+                              bool& present) {
+  return FieldView(s, pos, unquoted, &present);
 }
 
 // A vertex number token of a line: whole, within 1..n.

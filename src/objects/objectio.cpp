@@ -14,14 +14,6 @@ namespace vexal {
 
 namespace {
 
-// Length of the UTF-8 sequence that starts at s[i] (1 for an invalid byte).
-std::size_t SequenceLength(std::string_view s, std::size_t i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  std::size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-  if (i + len > s.size()) len = 1;
-  return len;
-}
-
 bool IsMemberDelimiter(char c) {
   switch (c) {
     case ' ': case '(': case ')': case ',': case '-': case '/': case '[': case ']': case '|':
@@ -124,30 +116,7 @@ bool IsVerticesLine(std::string_view line) {
 }
 
 std::string_view NextSignedFieldView(std::string_view s, std::size_t& pos) {
-  std::size_t p = std::min(pos, s.size());
-  while (p < s.size() && s[p] == ' ') ++p;
-  if (p >= s.size()) {
-    pos = p;
-    return {};
-  }
-  const char c = s[p];
-  const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-  if (alnum || c == '-') {
-    const std::size_t start = p;
-    while (p < s.size() && s[p] != ' ') ++p;
-    pos = p;
-    return s.substr(start, p - start);
-  }
-  const std::size_t qlen = SequenceLength(s, p);
-  const std::string_view quote = s.substr(p, qlen);
-  const std::size_t start = p + qlen;
-  const std::size_t end = s.find(quote, start);
-  if (end == std::string_view::npos) {
-    pos = s.size();
-    return s.substr(start);
-  }
-  pos = end + qlen;
-  return s.substr(start, end - start);
+  return FieldView(s, pos, "-");
 }
 
 bool ParseRealToken(std::string_view token, double& value) {
