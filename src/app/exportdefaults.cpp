@@ -414,15 +414,7 @@ void ExportDefaultsWindow::SyncFromSettings() {
 WindowPlace ExportDefaultsWindow::Place() const {
   // Never shown: the window keeps the place it was given.
   if (!everShown_) return lastPlace_;
-  WindowPlace p;
-  const QRect frame = frameGeometry();
-  p.Left = frame.left();
-  p.Top = frame.top();
-  p.Height = frame.height();
-  p.Width = frame.width();
-  p.ClientHeight = height();
-  p.ClientWidth = width();
-  return p;
+  return WindowPlaceOf(*this, 0);
 }
 
 void ExportDefaultsWindow::ApplyPlace(const WindowPlace& place) {

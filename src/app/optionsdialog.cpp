@@ -836,15 +836,7 @@ void OptionsDialog::SyncFromState() {
 WindowPlace OptionsDialog::Place() const {
   // Never shown: the window has no place of its own yet.
   if (!everShown_) return lastPlace_;
-  WindowPlace p;
-  const QRect frame = frameGeometry();
-  p.Left = frame.left();
-  p.Top = frame.top();
-  p.Height = frame.height();
-  p.Width = frame.width();
-  p.ClientHeight = height();
-  p.ClientWidth = width();
-  return p;
+  return WindowPlaceOf(*this, 0);
 }
 
 void OptionsDialog::ApplyPlace(const WindowPlace& place) {
