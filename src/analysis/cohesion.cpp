@@ -257,18 +257,20 @@ bool StructuralHoles(State& st) {
   if (source == nullptr) return false;
   const net1& net = *source;
   const int n = net.dimen;
-  BeginCommand(st, "Structural Holes");
   // The ties: for every vertex its distinct neighbours (other than itself)
   // with the total value of all lines between the two, whatever their kind,
   // direction or relation. An edge counts once in full (it is a pair of
   // opposite arcs of half its value each), an arc once with its value.
+  // Gathering them merges the multiple lines and leaves out the loops; the
+  // report shows the two steps as the blocks of their own commands.
+  BeginCommand(st, "Removing multiple lines");
   std::vector<std::size_t> start(static_cast<std::size_t>(n) + 2, 0);
   std::vector<std::int32_t> to;
   std::vector<double> tie;
   std::vector<std::int64_t> slot(static_cast<std::size_t>(n) + 1, -1);
   std::vector<double> total(static_cast<std::size_t>(n) + 1, 0.0);
   for (int i = 1; i <= n; ++i) {
-    if (i % 20000 == 0) ReportProgress(st, static_cast<double>(i) / (2.0 * n));
+    if ((i & 4095) == 0) ReportProgress(st, static_cast<double>(i) / n);
     start[i] = to.size();
     ForEachLineAtVertex(net, i, ModeAll, [&](linesp x) {
       const lines& r = net.L(x);
@@ -293,12 +295,22 @@ bool StructuralHoles(State& st) {
     }
   }
   start[static_cast<std::size_t>(n) + 1] = to.size();
+  const std::string finished = RealToStr(7, 2, 100.0) + "% finished.";
+  ReportLine(st, finished);
+  EndCommand(st);
+  BeginCommand(st, "Removing loops");
+  ReportLine(st, finished);
+  EndCommand(st);
+
+  BeginCommand(st, "Structural Holes");
   // A vertex whose ties all have the value 0 has no share to give: its
   // proportions are 0, and it counts as a vertex without ties.
   std::vector<double> p(tie.size(), 0.0);
-  for (int i = 1; i <= n; ++i)
+  for (int i = 1; i <= n; ++i) {
+    if (i % 20000 == 0) ReportProgress(st, static_cast<double>(i) / (2.0 * n));
     if (total[i] != 0)
       for (std::size_t e = start[i]; e < start[i + 1]; ++e) p[e] = tie[e] / total[i];
+  }
 
   // The arc j -> i is found from j's list: its proportion p(j, i).
   std::vector<double> share(static_cast<std::size_t>(n) + 1, 0.0), constraint(p.size(), 0.0);
@@ -318,7 +330,7 @@ bool StructuralHoles(State& st) {
     }
     for (std::size_t e = start[i]; e < start[i + 1]; ++e) share[to[e]] = 0.0;
   }
-  ReportLine(st, RealToStr(7, 2, 100.0) + "% finished.");
+  ReportLine(st, finished);
 
   const std::string src = std::to_string(net.oznaka_tabele);
   net1* strength = CopyNetworkAddVertices(st, net, 0, false);

@@ -33,7 +33,9 @@ bool ComputeClusteringCoefficients(State& st, bool second);
 // aggregate constraints (current). All lines between two vertices, of any
 // kind, direction and relation, make one tie; loops none. A vertex without
 // ties of nonzero total value gets the aggregate constraint 1. False without
-// a network.
+// a network. The merging of multiple lines and the removal of loops write
+// their own report blocks ("Removing multiple lines", "Removing loops")
+// before the block of the measures.
 bool StructuralHoles(State& st);
 
 }  // namespace vexal

@@ -132,78 +132,124 @@ std::string Elapsed(State& st) {
   return ElapsedText(st.CommandStartTime, st.platform.Now()).substr(0, 50);
 }
 
-// Undirected 3-rings by triangles: the merge of the sorted rings of a line
-// s = u - v pairs, for every common neighbour w, min(lines u - w, lines
-// v - w) of them, so every line between u and v gets the same count: the
-// sum over the triangles u, v, w of those minima. Each triangle of distinct
-// neighbours is found once, from its vertex of lowest rank (by degree, then
-// number) over the neighbours of higher rank, and adds its minima to its
-// three pairs; far fewer steps than one merge per line.
-void CountTrianglesOnce(net1& net, const RingNeighbourLists& g) {
+// Undirected 3-rings by triangles. The merge of the sorted rings of a line
+// u - v pairs, for every common neighbour w, min(lines u - w, lines v - w)
+// of them, so every line between u and v gets the same count: the sum over
+// the triangles u, v, w of those minima. That needs neither the ring order
+// nor the line records beyond one scan: only the pairs of neighbours with
+// their numbers of lines. Each triangle is found once, from its vertex of
+// lowest rank (by number of neighbours, then number) over the neighbours of
+// higher rank, and adds its minima to its three pairs.
+void CountTrianglesOnce(net1& net) {
   const int n = net.dimen;
-  // Distinct neighbours, ascending, with the number of lines to each.
-  std::vector<std::size_t> start(static_cast<std::size_t>(n) + 2, 0);
-  std::vector<std::int32_t> nb;
-  std::vector<std::uint32_t> lines;
-  nb.reserve(g.e.size());
-  lines.reserve(g.e.size());
-  for (int v = 1; v <= n; ++v) {
-    start[v] = nb.size();
-    for (const End* e = g.Begin(v); e != g.Finish(v); ++e) {
-      if (nb.size() > start[v] && nb.back() == e->nb) ++lines.back();
-      else {
-        nb.push_back(e->nb);
-        lines.push_back(1);
-      }
-    }
-  }
-  start[n + 1] = nb.size();
-  auto degree = [&](int v) { return start[v + 1] - start[v]; };
-  auto above = [&](int a, int b) {  // b ranks above a
-    const std::size_t da = degree(a), db = degree(b);
-    return da < db || (da == db && a < b);
+  const std::size_t size = static_cast<std::size_t>(n) + 2;
+  // Every line (loops left out) at its smaller end, in the order of slots;
+  // line indices fit 32 bits, so do the offsets.
+  std::vector<std::uint32_t> lowStart(size, 0);
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    if (!r.loop()) ++lowStart[static_cast<std::size_t>(r.i()) + 1];
+  });
+  for (std::size_t v = 1; v < size; ++v) lowStart[v] += lowStart[v - 1];
+  struct Entry {
+    std::int32_t high;
+    linesp line;
   };
-  // The entries of each vertex that lead to a vertex of higher rank.
-  std::vector<std::size_t> upStart(static_cast<std::size_t>(n) + 2, 0);
-  std::vector<std::size_t> up;
-  up.reserve(nb.size() / 2 + 1);
-  for (int u = 1; u <= n; ++u) {
-    upStart[u] = up.size();
-    for (std::size_t p = start[u]; p < start[u + 1]; ++p)
-      if (above(u, nb[p])) up.push_back(p);
+  std::vector<Entry> entry(lowStart[size - 1]);
+  {
+    std::vector<std::uint32_t> fill(lowStart.begin(), lowStart.end() - 1);
+    ForEachLine(net, [&](linesp x) {
+      const lines& r = net.L(x);
+      if (!r.loop()) entry[fill[static_cast<std::size_t>(r.i())]++] = {r.j(), x};
+    });
   }
-  upStart[n + 1] = up.size();
-  // The count of a pair, kept at its entry in the list of its lower end.
-  std::vector<std::uint64_t> pair(nb.size(), 0);
-  std::vector<std::int32_t> markedBy(static_cast<std::size_t>(n) + 1, 0);
-  std::vector<std::size_t> markedAt(static_cast<std::size_t>(n) + 1, 0);
-  for (int u = 1; u <= n; ++u) {
-    for (std::size_t a = upStart[u]; a < upStart[u + 1]; ++a) {
-      markedBy[nb[up[a]]] = u;
-      markedAt[nb[up[a]]] = up[a];
-    }
-    for (std::size_t a = upStart[u]; a < upStart[u + 1]; ++a) {
-      const std::size_t p = up[a];
-      const int v = nb[p];
-      for (std::size_t b = upStart[v]; b < upStart[v + 1]; ++b) {
-        const std::size_t q = up[b];
-        const int w = nb[q];
-        if (markedBy[w] != u) continue;
-        const std::size_t r = markedAt[w];
-        pair[p] += std::min(lines[r], lines[q]);  // u - v: through w
-        pair[q] += std::min(lines[p], lines[r]);  // v - w: through u
-        pair[r] += std::min(lines[p], lines[q]);  // u - w: through v
+  // The distinct pairs, numbered in the order of their smaller ends, with
+  // their numbers of lines; entryPair: the pair of every entry.
+  std::vector<std::uint32_t> entryPair(entry.size());
+  std::vector<std::uint32_t> pairStart(size, 0), pairLines;
+  std::vector<std::int32_t> pairHigh;
+  std::vector<std::uint32_t> degree(size, 0);
+  {
+    std::vector<std::int32_t> seenBy(size, 0);
+    std::vector<std::uint32_t> pairOf(size, 0);
+    pairHigh.reserve(entry.size());
+    pairLines.reserve(entry.size());
+    for (int v = 1; v <= n; ++v) {
+      pairStart[v] = static_cast<std::uint32_t>(pairHigh.size());
+      for (std::uint32_t e = lowStart[v]; e < lowStart[v + 1]; ++e) {
+        const std::int32_t w = entry[e].high;
+        if (seenBy[w] == v) {
+          ++pairLines[pairOf[w]];
+        } else {
+          seenBy[w] = v;
+          pairOf[w] = static_cast<std::uint32_t>(pairHigh.size());
+          pairHigh.push_back(w);
+          pairLines.push_back(1);
+          ++degree[v];
+          ++degree[w];
+        }
+        entryPair[e] = pairOf[w];
       }
     }
+    pairStart[n + 1] = static_cast<std::uint32_t>(pairHigh.size());
   }
-  // Every line takes the count of its pair, from the list of its lower end.
+  auto below = [&](int a, int b) {  // b ranks above a
+    return degree[a] < degree[b] || (degree[a] == degree[b] && a < b);
+  };
+  // Every pair at its end of lower rank: upTo its other end, upPair the
+  // pair.
+  std::vector<std::uint32_t> upStart(size, 0);
+  for (int v = 1; v <= n; ++v)
+    for (std::uint32_t p = pairStart[v]; p < pairStart[v + 1]; ++p)
+      ++upStart[static_cast<std::size_t>(below(v, pairHigh[p]) ? v : pairHigh[p]) + 1];
+  for (std::size_t v = 1; v < size; ++v) upStart[v] += upStart[v - 1];
+  std::vector<std::int32_t> upTo(pairHigh.size());
+  std::vector<std::uint32_t> upPair(pairHigh.size());
+  {
+    std::vector<std::uint32_t> fill(upStart.begin(), upStart.end() - 1);
+    for (int v = 1; v <= n; ++v)
+      for (std::uint32_t p = pairStart[v]; p < pairStart[v + 1]; ++p) {
+        const int w = pairHigh[p];
+        const bool up = below(v, w);
+        const std::uint32_t at = fill[static_cast<std::size_t>(up ? v : w)]++;
+        upTo[at] = up ? w : v;
+        upPair[at] = p;
+      }
+  }
+  pairHigh = {};
+  // The count of every pair. The neighbours of u are marked in a bit set,
+  // small enough to stay in cache; `place` tells where each stands in u's
+  // list. The lists of the next neighbours are fetched ahead.
+  std::vector<std::uint64_t> count(upTo.size(), 0);
+  std::vector<std::uint64_t> marked(size / 64 + 1, 0);
+  std::vector<std::uint32_t> place(size, 0);
+  constexpr std::uint32_t kAhead = 4;
   for (int u = 1; u <= n; ++u) {
-    std::size_t p = start[u];
-    for (const End* e = g.Begin(u); e != g.Finish(u); ++e) {
-      while (nb[p] != e->nb) ++p;
-      if (above(u, e->nb) && pair[p] != 0) net.L(e->line).val += static_cast<double>(pair[p]);
+    const std::uint32_t ub = upStart[u], ue = upStart[u + 1];
+    if (ue - ub < 2) continue;
+    for (std::uint32_t a = ub; a < ue; ++a) {
+      const auto w = static_cast<std::uint32_t>(upTo[a]);
+      marked[w >> 6] |= std::uint64_t{1} << (w & 63);
+      place[w] = a;
+      __builtin_prefetch(&upStart[w]);
     }
+    for (std::uint32_t a = ub; a < ue; ++a) {
+      if (a + kAhead < ue) __builtin_prefetch(upTo.data() + upStart[upTo[a + kAhead]]);
+      const int v = upTo[a];
+      for (std::uint32_t b = upStart[v]; b < upStart[v + 1]; ++b) {
+        const auto w = static_cast<std::uint32_t>(upTo[b]);
+        if ((marked[w >> 6] >> (w & 63) & 1) == 0) continue;
+        const std::uint32_t uv = upPair[a], vw = upPair[b], uw = upPair[place[w]];
+        count[uv] += std::min(pairLines[uw], pairLines[vw]);  // through w
+        count[vw] += std::min(pairLines[uv], pairLines[uw]);  // through u
+        count[uw] += std::min(pairLines[uv], pairLines[vw]);  // through v
+      }
+    }
+    for (std::uint32_t a = ub; a < ue; ++a) marked[static_cast<std::uint32_t>(upTo[a]) >> 6] = 0;
   }
+  // Every line takes the count of its pair.
+  for (std::size_t e = 0; e < entry.size(); ++e)
+    if (const std::uint64_t c = count[entryPair[e]]; c != 0) net.L(entry[e].line).val += static_cast<double>(c);
 }
 
 // One pass of the 3-ring count: for every line u -> v, the merge of u's
@@ -218,13 +264,13 @@ void ThreeRingPass(State& st, int kind) {
     mu = ModeInput;
     mv = ModeOutput;
   }
+  if (kind == kRings3Undirected) {
+    CountTrianglesOnce(net);
+    return;
+  }
   RingNeighbourLists gu, gv;
   TakeRingNeighbourLists(net, mu, gu);
   const bool same = mu == mv;
-  if (kind == kRings3Undirected) {
-    CountTrianglesOnce(net, gu);
-    return;
-  }
   if (!same) TakeRingNeighbourLists(net, mv, gv);
   const RingNeighbourLists& hv = same ? gu : gv;
   const std::size_t total = net.LineCount();

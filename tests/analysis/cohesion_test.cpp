@@ -158,9 +158,28 @@ TEST_F(Cohesion, StructuralHolesMakeTwoNetworksAndAVector) {
   ASSERT_NE(c, NilLine);
   EXPECT_NEAR(dyadic.L(c).val, 1.0 / 9, 1e-12);
   EXPECT_EQ(strength.LineCount(), 6u);
-  bool logged = false;
-  for (const std::string& l : LogLines()) logged = logged || l == "V 1 STRHOLES 1 (4)";
-  EXPECT_TRUE(logged);
+  const std::vector<std::string> log = LogLines();
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(log.end() - 4, log.end()),
+            (std::vector<std::string>{"Msg Removing multiple lines", "Msg Removing loops", "Msg Structural Holes",
+                                      "V 1 STRHOLES 1 (4)"}));
+}
+
+// Merging the multiple lines and dropping the loops report as the blocks of
+// their own commands, before the block of the measures.
+TEST_F(Cohesion, StructuralHolesReportTheirPreparation) {
+  Build(Net(3), {{1, 2, 1, true}, {1, 2, 1, false}, {2, 2, 1, true}, {2, 3, 1, true}});
+  ASSERT_TRUE(StructuralHoles(st));
+  const std::string dashes(78, '-');
+  std::vector<std::string> expected;
+  for (const char* title : {"Removing multiple lines", "Removing loops", "Structural Holes"})
+    for (const std::string& l : {std::string(), dashes, std::string(title), dashes,
+                                 std::string(" Working..."), std::string(" 100.00% finished."), std::string(" Time spent:  0:00:00")})
+      expected.push_back(l);
+  EXPECT_EQ(Report(), expected);
+  // The merged lines and the loop leave no trace in the new networks.
+  EXPECT_EQ(st.Networks[1]->LineCount(), 4u);
+  EXPECT_EQ(st.Networks[0]->LineCount(), 4u);
 }
 
 }  // namespace

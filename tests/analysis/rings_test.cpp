@@ -153,7 +153,7 @@ TEST_F(Rings, RandomSimpleNetworksAgainstEnumeration) {
 // Parallel lines and loops: the merge of two sorted rings pairs, for every
 // common neighbour w, as many lines as the smaller side has, so a line s
 // from u to v counts the sum over w of min(lines at u, lines at v) of the
-// kind; loops never count.
+// kind, whatever their relations; loops never count.
 TEST_F(Rings, RandomMultigraphsCountAsTheMergePairsLines) {
   std::mt19937 rng(9);
   for (int round = 0; round < 30; ++round) {
@@ -170,7 +170,8 @@ TEST_F(Rings, RandomMultigraphsCountAsTheMergePairsLines) {
     }
     SCOPED_TRACE(round);
     net1& g = Net(n);
-    for (const Ln& l : lines) (undirected ? Edge : Arc)(g, l.a, l.b, 1);
+    // Lines of different relations between one pair count alike.
+    for (const Ln& l : lines) AddLine(g, l.a, l.b, 1, 1 + static_cast<int>(rng() % 2), 1, undirected, {}, 0);
     ASSERT_TRUE(CountThreeRings(st, undirected ? kRings3Undirected : kRings3Cyclic, false));
     std::vector<double> want;
     for (const Ln& l : lines) {
