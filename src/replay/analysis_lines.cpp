@@ -11,6 +11,7 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "replay/interpreter.h"
+#include "replay/operands.h"
 
 namespace vexal {
 
@@ -50,17 +51,19 @@ void WithoutNetwork(State& st, F report) {
 void RegisterAnalysisMacroLines(MacroInterpreters& reg) {
   // "C 3 COMP 1 [1] [2] (120)"
   reg.Add('C', "COMP", "N1 i i", [](State& st, MacroLine& line) {
-    ComponentPartition(st, st.CurrentPartition, line.Int(1) & 0xff, line.Int(2), true);
+    int kind = 0;
+    if (!ComponentKindOperand(st, line, 1, kind)) return false;
+    ComponentPartition(st, st.CurrentPartition, kind, line.Int(2), true);
     return true;
   });
   // "C 3 DEGC 1 [0] (34)"
   reg.Add('C', "DEGC", "N1 i", [](State& st, MacroLine& line) {
-    st.LineDirectionMode = line.Int(1) & 0xff;
+    if (!DirectionOperand(st, line, 1)) return false;
     return DegreePartition(st, st.CurrentPartition, st.LineDirectionMode);
   });
   // "C 3 CORE 1 [2] (34)"
   reg.Add('C', "CORE", "N1 i", [](State& st, MacroLine& line) {
-    st.LineDirectionMode = line.Int(1) & 0xff;
+    if (!DirectionOperand(st, line, 1)) return false;
     return CorePartition(st, st.CurrentPartition);
   });
   // "C 3 DEP 1 (34)"
@@ -85,7 +88,7 @@ void RegisterAnalysisMacroLines(MacroInterpreters& reg) {
   });
   // "V 1 CLOSE 1 [2] (34)"
   reg.Add('V', "CLOSE", "N1 i", [](State& st, MacroLine& line) {
-    st.LineDirectionMode = line.Int(1) & 0xff;
+    if (!DirectionOperand(st, line, 1)) return false;
     return ComputeClosenessCentrality(st, st.LineDirectionMode);
   });
   // "N 1 INFONET 1 10 1 (34)": the question is not asked, the numbers are given.

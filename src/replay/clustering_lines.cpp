@@ -18,6 +18,7 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "replay/interpreter.h"
+#include "replay/operands.h"
 
 namespace vexal {
 
@@ -115,13 +116,13 @@ void RegisterClusteringMacroLines(MacroInterpreters& reg) {
   });
   // "C 3 REFINE 1 2 [1] (20)": partition, network, direction.
   reg.Add('C', "REFINE", "C1 N1 i", [](State& st, MacroLine& l) {
-    st.LineDirectionMode = l.Int(2) & 0xFF;
+    if (!DirectionOperand(st, l, 2)) return false;
     return RefinePartition(st);
   });
   // "C 3 GREEDY 1 2 [2,1] (20)": network, partition, direction, depth; under
   // Macro > Play the depth is offered for change.
   reg.Add('C', "GREEDY", "N1 C1 i i", [](State& st, MacroLine& l) {
-    st.LineDirectionMode = l.Int(2) & 0xFF;
+    if (!DirectionOperand(st, l, 2)) return false;
     std::int32_t depth = l.Int(3);
     if (st.PlayingMacroFile && !InputInteger(st, "Depth to go ", "", depth)) return false;
     return InBlock(st, "Greedy", [&] { return ExpandPartitionGreedy(st, depth); });
@@ -136,7 +137,7 @@ void RegisterClusteringMacroLines(MacroInterpreters& reg) {
   // "C 3 PCLIQUES 1  [1, 0.50] (20)": direction, proportion; under
   // Macro > Play the proportion is offered for change.
   reg.Add('C', "PCLIQUES", "N1 i r", [](State& st, MacroLine& l) {
-    st.LineDirectionMode = l.Int(1) & 0xFF;
+    if (!DirectionOperand(st, l, 1)) return false;
     double p = l.Real(2);
     if (st.PlayingMacroFile && !InputReal(st, "Proportion of linkage with members of group ", "", p))
       return false;
@@ -157,7 +158,7 @@ void RegisterClusteringMacroLines(MacroInterpreters& reg) {
   reg.Add('H', "HIERCL", "N1 i", ReplayHierarchicalClustering);
   // "N 3 DISS 1 2 [2 0 FALSE TRUE FALSE FALSE 1] (20)"
   reg.Add('N', "DISS", "N1 S i i b b b b i", [](State& st, MacroLine& l) {
-    st.LineDirectionMode = l.Int(3);
+    if (!DirectionOperand(st, l, 3)) return false;
     NeighbourhoodOptions o;
     o.undirected = l.Int(4) != 0;
     o.includeVertex = l.Int(5) != 0;
@@ -168,7 +169,7 @@ void RegisterClusteringMacroLines(MacroInterpreters& reg) {
   });
   // "N 2 DISSIMLINE 1 [2 0 FALSE FALSE 1 1] (20)"
   reg.Add('N', "DISSIMLINE", "N1 i i b b i i", [](State& st, MacroLine& l) {
-    st.LineDirectionMode = l.Int(2);
+    if (!DirectionOperand(st, l, 2)) return false;
     NeighbourhoodOptions o;
     o.includeVertex = l.Int(3) != 0;
     o.normalize = l.Int(4) != 0;

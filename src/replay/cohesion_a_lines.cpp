@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "replay/interpreter.h"
+#include "replay/operands.h"
 
 namespace vexal {
 
@@ -74,10 +75,8 @@ void RegisterCohesionAMacroLines(MacroInterpreters& reg) {
   reg.Add('C', "DEGCOL", "N1 C1 S i", [](State& st, MacroLine& line) {
     if (!Fits(st, st.CurrentPartition))
       return Refuse(st, "Network and Partition must be of equal size!");
-    const int mode = line.Int(3);
-    if (mode < ModeInput || mode > ModeAll) return false;
-    st.LineDirectionMode = mode;
-    return CountNeighboursOfEachColor(st, mode);
+    if (!DirectionOperand(st, line, 3)) return false;
+    return CountNeighboursOfEachColor(st, st.LineDirectionMode);
   });
   // "C 3 LEADERC 1 1 (6)": starting partition, network.
   reg.Add('C', "LEADERC", "C1 N1", [](State& st, MacroLine&) {

@@ -6,6 +6,7 @@
 #include "core/selection.h"
 #include "core/state.h"
 #include "core/text.h"
+#include "replay/interpreter.h"
 
 namespace vexal {
 
@@ -52,6 +53,24 @@ bool ClassListOperand(State& st, std::string& list) {
 bool SameDimensions(State& st, std::int32_t a, std::int32_t b, const std::string& warning) {
   if (a == b) return true;
   ShowWarning(st, warning);
+  return false;
+}
+
+bool DirectionOperand(State& st, const MacroLine& line, std::size_t k) {
+  const int mode = line.Int(k) & 0xff;
+  if (mode > ModeAll) {
+    st.platform.ShowMessage("Line direction must be 0 (input), 1 (output) or 2 (all): " +
+                            line.Where());
+    return false;
+  }
+  st.LineDirectionMode = mode;
+  return true;
+}
+
+bool ComponentKindOperand(State& st, const MacroLine& line, std::size_t k, int& kind) {
+  kind = line.Int(k) & 0xff;
+  if (kind == 1 || kind == 2) return true;
+  st.platform.ShowMessage("Kind of components must be 1 (strong) or 2 (weak): " + line.Where());
   return false;
 }
 

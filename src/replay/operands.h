@@ -15,6 +15,7 @@
 namespace vexal {
 
 class State;
+class MacroLine;
 
 // A dimension operand: each letter of `letters` that the token begins with
 // stands for a current object's dimension ("N" network, "C" partition,
@@ -37,5 +38,16 @@ bool ClassListOperand(State& st, std::string& list);
 
 // The dimension test of a row: false, after the warning, when a and b differ.
 bool SameDimensions(State& st, std::int32_t a, std::int32_t b, const std::string& warning);
+
+// The line direction operand k of a row (0 input, 1 output, 2 all; its low 8
+// bits count): stored in State::LineDirectionMode for the workers that walk
+// around vertices. Any other value is refused with a message naming the
+// line, so that a damaged log never runs a command under a direction it does
+// not name (workers would take it for "all" and log it as read).
+bool DirectionOperand(State& st, const MacroLine& line, std::size_t k);
+
+// The kind operand k of the component rows (1 strong, 2 weak; low 8 bits):
+// any other value is refused with a message naming the line.
+bool ComponentKindOperand(State& st, const MacroLine& line, std::size_t k, int& kind);
 
 }  // namespace vexal

@@ -15,6 +15,7 @@
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "replay/interpreter.h"
+#include "replay/operands.h"
 
 namespace vexal {
 
@@ -140,7 +141,7 @@ void RegisterPathMacroLines(MacroInterpreters& reg) {
 
   // "C 2 NEIG 1 [3,2,1] (20)": vertex, maximal distance, direction.
   reg.Add('C', "NEIG", "N1 i si i", [](State& st, MacroLine& line) {
-    st.LineDirectionMode = line.Int(3) & 0xff;
+    if (!DirectionOperand(st, line, 3)) return false;
     std::int32_t vertex = line.Int(1);
     if (st.PlayingMacroFile && !InputVertex(st, vertex, "Select vertex")) return false;
     const int n = st.CurrentNetwork->dimen;
@@ -154,7 +155,7 @@ void RegisterPathMacroLines(MacroInterpreters& reg) {
   // member of cluster 2.
   for (const char kind : {'C', 'V'}) {
     reg.Add(kind, "NEIS", "N1 S si i", [kind](State& st, MacroLine& line) {
-      st.LineDirectionMode = line.Int(3) & 0xff;
+      if (!DirectionOperand(st, line, 3)) return false;
       if (!NonemptyCluster(st)) return false;
       return InBlock(st, "k-Neighbours",
                      [&] { return KNeighbours(st, 0, line.Int(2), kind == 'V'); });
@@ -170,7 +171,7 @@ void RegisterPathMacroLines(MacroInterpreters& reg) {
 
   // "C 4 INFLUENCE 1 2 [1] (20)"
   reg.Add('C', "INFLUENCE", "N1 C1 i", [](State& st, MacroLine& line) {
-    st.LineDirectionMode = line.Int(2) & 0xff;
+    if (!DirectionOperand(st, line, 2)) return false;
     if (st.CurrentPartition == nullptr || st.CurrentPartition->dimen != st.CurrentNetwork->dimen) {
       ShowWarning(st, "Network and Partition of equal size needed!");
       return false;

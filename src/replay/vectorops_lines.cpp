@@ -5,6 +5,7 @@
 #include "analysis/vectorops.h"
 #include "core/state.h"
 #include "replay/interpreter.h"
+#include "replay/operands.h"
 
 namespace vexal {
 
@@ -24,7 +25,7 @@ void RegisterVectorOpsMacroLines(MacroInterpreters& reg) {
   for (const char* keyword : {"VECSUM", "VECMIN", "VECMAX"}) {
     const std::string k = keyword;
     reg.Add('V', k, "N1 V i b", [k](State& st, MacroLine& line) {
-      st.LineDirectionMode = line.Int(2);
+      if (!DirectionOperand(st, line, 2)) return false;
       const bool include = line.Int(3) != 0;
       if (k == "VECSUM") return ComputeNeighbourSum(st, include, true);
       return ComputeNeighbourMinMax(st, include, k == "VECMAX", true);
@@ -34,7 +35,7 @@ void RegisterVectorOpsMacroLines(MacroInterpreters& reg) {
   for (const char* keyword : {"LINESUM", "LINEMIN", "LINEMAX"}) {
     const std::string k = keyword;
     reg.Add('V', k, "N1 i", [k](State& st, MacroLine& line) {
-      st.LineDirectionMode = line.Int(1);
+      if (!DirectionOperand(st, line, 1)) return false;
       if (k == "LINESUM") return ComputeNeighbourSum(st, false, false);
       return ComputeNeighbourMinMax(st, false, k == "LINEMAX", false);
     });
@@ -61,7 +62,7 @@ void RegisterVectorOpsMacroLines(MacroInterpreters& reg) {
   });
   // "V 3 HARMFUNC 1 1 1 1 [2] FALSE TRUE (6)"
   reg.Add('V', "HARMFUNC", "N1 V P C1 i b b", [](State& st, MacroLine& line) {
-    st.LineDirectionMode = line.Int(4);
+    if (!DirectionOperand(st, line, 4)) return false;
     return ComputeHarmonicFunction(st, line.Int(5) != 0, line.Int(6) != 0);
   });
   // "V 5 GENETIC 2 1 (6)"

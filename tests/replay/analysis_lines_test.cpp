@@ -75,5 +75,40 @@ TEST_F(AnalysisLines, VectorAndReportLines) {
   EXPECT_EQ(p.PendingAnswers(), 0u);  // nothing was asked
 }
 
+// A damaged or hand-written log may name a direction or a kind of components
+// that no menu offers: the line is refused with a message naming it, makes
+// nothing, logs nothing and leaves the remembered direction alone (kind 0 used
+// to compute strong components under the title "Weak Components").
+TEST_F(AnalysisLines, DirectionsAndComponentKindsOutsideTheirRangeAreRefused) {
+  st.LineDirectionMode = 1;
+  const struct {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"C 1 COMP 1 [0] [1] (5)", "Kind of components must be 1 (strong) or 2 (weak)"},
+      {"C 1 COMP 1 [7] [1] (5)", "Kind of components must be 1 (strong) or 2 (weak)"},
+      {"C 1 DEGC 1 [9] (5)", "Line direction must be 0 (input), 1 (output) or 2 (all)"},
+      {"C 1 CORE 1 [3] (5)", "Line direction must be 0 (input), 1 (output) or 2 (all)"},
+      {"V 1 CLOSE 1 [5] (5)", "Line direction must be 0 (input), 1 (output) or 2 (all)"},
+      {"C 1 NEIG 1 [2,1,4] (5)", "Line direction must be 0 (input), 1 (output) or 2 (all)"},
+      {"V 1 LINESUM 1 [3] (5)", "Line direction must be 0 (input), 1 (output) or 2 (all)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string logBefore = LastLog();
+    EXPECT_FALSE(Run(c.line));
+    ASSERT_FALSE(p.messages.empty());
+    EXPECT_NE(p.messages.back().text.find(c.message), std::string::npos) << p.messages.back().text;
+    EXPECT_NE(p.messages.back().text.find(c.line), std::string::npos);
+    EXPECT_EQ(st.Partitions.size(), 0u);
+    EXPECT_EQ(st.Vectors.size(), 0u);
+    EXPECT_EQ(LastLog(), logBefore);
+    EXPECT_EQ(st.LineDirectionMode, 1);
+  }
+  // Only the low 8 bits count, as the lines have always been read.
+  EXPECT_TRUE(Run("C 1 DEGC 1 [256] (5)"));
+  EXPECT_EQ(st.LineDirectionMode, 0);
+}
+
 }  // namespace
 }  // namespace vexal
