@@ -58,6 +58,9 @@ class FlagGuard {
 ReportWindow::ReportWindow(State& st, QWidget* parent) : QMainWindow(parent), st_(st) {
   setObjectName("Form4");
   setWindowTitle("Report");
+  // Until the settings file gives a place: below the main window (at 260, 120,
+  // 400 high), so that the first report does not hide the object lists.
+  move(260, 560);
   resize(760, 520);
 
   editor_ = new QPlainTextEdit(this);
