@@ -59,8 +59,36 @@ Selector& SelectorOf(State& st, char kind) {
 
 // Makes the object numbered r of the kind current; false (and no current
 // object of the kind) when there is none.
+//
+// A long macro names one object per operand among as many objects as it has
+// made, so the number is searched by halving first: the lists hold their
+// objects in creation order, and numbers only grow with it (a number is given
+// back only by the newest object). Numbers are unique, so a hit is the
+// object; should the order ever not hold, the walk through the list still
+// finds it.
+//
+// Without gaps in the numbers (nothing disposed but the newest), object r
+// stands r - first places after the first; with gaps it stands before that.
 template <class T>
 bool SelectByNumber(std::vector<std::unique_ptr<T>>& list, T*& current, std::int32_t r) {
+  auto end = list.end();
+  if (!list.empty()) {
+    const std::int64_t place =
+        static_cast<std::int64_t>(r) - static_cast<std::int64_t>(list.front()->oznaka_tabele);
+    if (place >= 0 && place < static_cast<std::int64_t>(list.size())) {
+      end = list.begin() + place + 1;
+      if ((*(end - 1))->oznaka_tabele == r) {
+        current = (end - 1)->get();
+        return true;
+      }
+    }
+  }
+  const auto it = std::lower_bound(list.begin(), end, r,
+                                   [](const auto& o, std::int32_t n) { return o->oznaka_tabele < n; });
+  if (it != end && (*it)->oznaka_tabele == r) {
+    current = it->get();
+    return true;
+  }
   for (const auto& o : list)
     if (o->oznaka_tabele == r) {
       current = o.get();
@@ -481,7 +509,7 @@ bool RunMacroFile(State& st, const MacroInterpreters& rows, const std::string& f
         break;
       }
     }
-    run.lineText = line.size() > 300 ? line.substr(0, 300) : line;
+    run.lineText.assign(line, 0, 300);
     if (line.size() > kMaxMacroLineLength) {
       st.platform.ShowMessage("The macro line is too long (" + std::to_string(line.size()) +
                               " characters): " + Where(run));
