@@ -22,6 +22,7 @@
 #include "common/test_folder.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "objects/clusters.h"
 #include "replay/fake_view.h"
 #include "replay/interpreter.h"
 #include "replay/runner.h"
@@ -701,16 +702,20 @@ TEST_F(KeywordFixture, MacroPlayOffersTheLinesValues) {
 // in this run: replayed after other objects were made, their lines still
 // name the objects they changed, so the new log replays to the same edits.
 TEST_F(KeywordFixture, InlineEditsLogTheNumbersOfThisRun) {
+  ASSERT_NE(CreateEmptyCluster(st), nullptr);
   ASSERT_TRUE(WriteSessionLogHeader(st));
   MacroOffsets shifted{};
   shifted[static_cast<int>(MacroRole::Partition)] = 1;
   shifted[static_cast<int>(MacroRole::Vector)] = 1;
-  for (const char* line : {"C 1 PUT 2 7", "V 1 PUT 3 -1.5", "S 1 ADDCLS 6", "S 1 DELCLS 6"})
+  shifted[static_cast<int>(MacroRole::Cluster)] = 1;
+  for (const char* line : {"C 1 PUT 2 7", "V 1 PUT 3 -1.5", "S 1 ADDCLS 6", "S 1 ADDCLS 4",
+                           "S 1 DELCLS 6"})
     ASSERT_TRUE(RunMacroFile(st, rows, "", shifted, line, &hooks)) << line;
   EXPECT_EQ(st.Partitions[1]->p[2], 7);
   EXPECT_DOUBLE_EQ(st.Vectors[1]->p[3], -1.5);
-  EXPECT_EQ(Commands(), (std::vector<std::string>{"C 2 PUT 2 7", "V 2 PUT 3 -1.5", "S 1 ADDCLS 6",
-                                                  "S 1 DELCLS 6"}));
+  EXPECT_EQ(st.Clusters[1]->dimen, 1);
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"C 2 PUT 2 7", "V 2 PUT 3 -1.5", "S 2 ADDCLS 6",
+                                                  "S 2 ADDCLS 4", "S 2 DELCLS 6"}));
 }
 
 // Lines with missing or malformed fields, objects that do not exist, files
@@ -736,6 +741,10 @@ TEST_F(KeywordFixture, BadLinesFailWithAMessageAndChangeNothing) {
       {"E 1 ADDE [1,99] (6)", "Vertex number out of range!"},
       {"E 1 CHVALE [5] (6)", "Incomplete macro line"},
       {"C 4 ADDP 1 3 (6)", "Partitions must be of same dimensions!"},
+      {"C 4 MAKEVECPAR 1 (6)",
+       "Incomplete macro line (thresholds in [ ] missing): C 4 MAKEVECPAR 1 (6)"},
+      {"C 4 MAKEVECPAR 1 [2.5 4.5 (6)",
+       "Incomplete macro line (thresholds in [ ] missing): C 4 MAKEVECPAR 1 [2.5 4.5 (6)"},
       {"V 3 ADDV 1 9 (6)", "No vector 9"},
       {"C 4 COLORN 1 2 (6)", "Network and Permutation of equal size needed!"},
       {"N 3 RINGS3 1 [2,1] (6)", "There are (some) edges in the network. Transform them to arcs first!"},
