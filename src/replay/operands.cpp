@@ -5,6 +5,7 @@
 #include "core/objects.h"
 #include "core/selection.h"
 #include "core/state.h"
+#include "core/store.h"
 #include "core/text.h"
 
 namespace vexal {
@@ -52,6 +53,12 @@ bool ClassListOperand(State& st, std::string& list) {
 bool SameDimensions(State& st, std::int32_t a, std::int32_t b, const std::string& warning) {
   if (a == b) return true;
   ShowWarning(st, warning);
+  return false;
+}
+
+bool CurrentNetworkHasVertexData(State& st) {
+  if (st.CurrentNetwork != nullptr && st.CurrentNetwork->HasVertexData()) return true;
+  ShowWarning(st, "Network with vertex records needed!");
   return false;
 }
 

@@ -38,4 +38,9 @@ bool ClassListOperand(State& st, std::string& list);
 // The dimension test of a row: false, after the warning, when a and b differ.
 bool SameDimensions(State& st, std::int32_t a, std::int32_t b, const std::string& warning);
 
+// The test of a row whose worker reads vertex labels or shapes: in the
+// edition without vertex data they do not exist, and the line fails with a
+// warning saying so instead of failing silently.
+bool CurrentNetworkHasVertexData(State& st);
+
 }  // namespace vexal

@@ -573,6 +573,7 @@ TEST(LoggedKeywords, EveryReplayedKeywordHasItsCase) {
 class KeywordFixture : public test::FolderTest {
  protected:
   void SetUp() override {
+    st.VertexDataKept = KeepsVertexData();
     RegisterMacroLines(rows);
     namespace fs = std::filesystem;
     for (const auto& e : fs::directory_iterator(VEXAL_TEST_DATA "/keywords"))
@@ -594,6 +595,30 @@ class KeywordFixture : public test::FolderTest {
 
   bool Run(const char* line) {
     return RunMacroFile(st, rows, "", MacroOffsets{}, InFolder(line, dir.string()), &hooks);
+  }
+  // False: the edition without vertex data.
+  virtual bool KeepsVertexData() const { return true; }
+  // What the replay of a case logs.
+  std::vector<std::string> Expected(const KeywordCase& c) const {
+    std::vector<std::string> out;
+    for (const std::string& e : c.expected.empty() ? std::vector<std::string>{c.line} : c.expected)
+      out.push_back(InFolder(e, dir.string()));
+    return out;
+  }
+  // The lines a case needs before its own (unlogged), e.g. making a file.
+  // `mustSucceed`: a line that fails fails the test.
+  bool RunBefore(const KeywordCase& c, bool mustSucceed = true) {
+    if (c.before == nullptr) return true;
+    const std::string before = c.before;
+    for (std::size_t start = 0, end; start < before.size(); start = end + 1) {
+      end = std::min(before.find('\n', start), before.size());
+      const std::string line = before.substr(start, end - start);
+      if (!Run(line.c_str())) {
+        if (mustSucceed) ADD_FAILURE() << line;
+        return false;
+      }
+    }
+    return true;
   }
 
   // The command lines of the log: neither header, "Msg" nor empty lines.
@@ -628,14 +653,7 @@ class KeywordReplay : public KeywordFixture, public ::testing::WithParamInterfac
 
 TEST_P(KeywordReplay, ReplaysWithoutQuestionsAndLogsOnce) {
   const KeywordCase& c = GetParam();
-  if (c.before != nullptr) {
-    std::string before = c.before;
-    for (std::size_t start = 0, end; start < before.size(); start = end + 1) {
-      end = std::min(before.find('\n', start), before.size());
-      const std::string line = before.substr(start, end - start);
-      ASSERT_TRUE(Run(line.c_str())) << line;
-    }
-  }
+  ASSERT_TRUE(RunBefore(c));
   ASSERT_TRUE(WriteSessionLogHeader(st));  // the log holds the case alone
   const std::size_t messages = p.messages.size();
   bool ok = false;
@@ -648,10 +666,7 @@ TEST_P(KeywordReplay, ReplaysWithoutQuestionsAndLogsOnce) {
   EXPECT_TRUE(p.queries.empty() && p.fileDialogs.empty()) << "a question was asked";
   for (std::size_t k = messages; k < p.messages.size(); ++k)
     ADD_FAILURE() << "message: " << p.messages[k].text;
-  std::vector<std::string> expected;
-  for (const std::string& e : c.expected.empty() ? std::vector<std::string>{c.line} : c.expected)
-    expected.push_back(InFolder(e, dir.string()));
-  EXPECT_EQ(Commands(), expected);
+  EXPECT_EQ(Commands(), Expected(c));
 }
 
 std::string CaseName(const ::testing::TestParamInfo<KeywordCase>& info) {
@@ -662,6 +677,40 @@ std::string CaseName(const ::testing::TestParamInfo<KeywordCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLoggedKeyword, KeywordReplay, ::testing::ValuesIn(kCases), CaseName);
+
+// The edition without vertex data replays the same lines. Rows that need
+// vertex labels, shapes or coordinates fail with a message saying so and log
+// nothing; rows of the drawing, which the edition lacks, pass over their
+// lines; the others replay. Nothing asks, nothing escapes, and no line fails
+// without saying why.
+class KeywordReplayWithoutVertexData : public KeywordReplay {
+ protected:
+  bool KeepsVertexData() const override { return false; }
+};
+
+TEST_P(KeywordReplayWithoutVertexData, ReplaysOrSaysWhyNot) {
+  const KeywordCase& c = GetParam();
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  const std::size_t messages = p.messages.size();
+  bool ok = false;
+  try {
+    ok = RunBefore(c, false) && Run(c.line);
+  } catch (const ScriptedPlatform::Unanswered& e) {
+    FAIL() << "the replay of \"" << c.line << "\" asked: " << e.what();
+  }
+  EXPECT_TRUE(p.queries.empty() && p.fileDialogs.empty()) << "a question was asked";
+  if (ok) {
+    for (std::size_t k = messages; k < p.messages.size(); ++k)
+      ADD_FAILURE() << "message: " << p.messages[k].text;
+    return;
+  }
+  ASSERT_GT(p.messages.size(), messages);
+  EXPECT_EQ(p.messages[messages].text, "Network with vertex records needed!");
+  EXPECT_TRUE(Commands().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLoggedKeyword, KeywordReplayWithoutVertexData, ::testing::ValuesIn(kCases),
+                         CaseName);
 
 // Under Macro > Play the rows offer the values of their line for change (a
 // cancelled question fails the line and makes nothing); the new values are
