@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,6 +27,7 @@
 #include "objects/clusters.h"
 #include "replay/fake_view.h"
 #include "replay/interpreter.h"
+#include "replay/repeat.h"
 #include "replay/runner.h"
 
 namespace vexal {
@@ -711,6 +714,69 @@ TEST_P(KeywordReplayWithoutVertexData, ReplaysOrSaysWhyNot) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLoggedKeyword, KeywordReplayWithoutVertexData, ::testing::ValuesIn(kCases),
                          CaseName);
+
+// Repeat Last Command makes one vector per result name of the line's keyword
+// and fills vector r from CommandResults[r]: each worker that yields results
+// must fill them in that order, and anew on every run (a value left from the
+// run before would go into the vectors unnoticed). Every keyword of the
+// table, on the fixture: figures that can be checked by hand (components,
+// counts, the diameter 2 -> 3 -> 1 -> 4 -> 5 -> 6, the triad census summing to
+// 20, the standard deviation of v1 over its 6 values), the others as the
+// report prints them; -999999999 where the measure does not apply (multiple
+// lines, lines that are not all unit edges, loops for the second density).
+// NaN: filled, but not pinned here.
+TEST_F(KeywordFixture, ResultYieldingRowsFillTheResultsInTheOrderRepeatNamesThem) {
+  constexpr double kNone = -999999999, kAny = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* keyword;  // of a case in kCases
+    std::vector<double> results;
+  } cases[] = {
+      {"DEGC", {kNone}},
+      {"CLOSE", {0.33019481}},
+      {"HUBSAUTH", {kNone}},
+      {"BETWEEN", {0.29}},
+      {"DIAMETER", {5}},
+      {"NETINDICES", {0.42857}},
+      {"INFO2VEC", {0.87879}},
+      {"FRAGNSNL", {1}},
+      {"CORE", {3}},
+      {"DEP", {3}},
+      {"COMPPER", {kAny}},
+      {"BIC", {4}},
+      {"CPM", {2}},
+      {"MAXF1C", {2}},
+      {"SHP1C", {2}},
+      {"ISLANDSLW2", {kAny}},
+      {"ISLANDSVW2", {kAny}},
+      {"INFOMULNET", {1}},
+      {"INFO2CLU1", {0.57735027, 0.12895094, 0.33333333, 0.17376534, -0.25}},
+      {"INFO2CLU2", {-0.50251891}},
+      {"INFOCLU1", {0, 3}},
+      {"INFOHIE", {6, 6}},
+      {"COMP", {1, 6, 1}},
+      {"DISTRDISTALL", {2.13636, 5}},
+      {"CLUSTCOEFF", {0, 0}},
+      {"INFOVEC1", {1, 6.5, 21.5 / 6, 3.5, 1.8352, 1.125, 1.25, 6.125, 6.3125}},
+      {"INFONET", {6, 6, 2, 10.0 / 36, kNone, 16.0 / 6}},
+      {"TRIADS", {2, 9, 4, 0, 0, 0, 2, 2, 0, 1, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    const KeywordCase* sample = nullptr;
+    for (const KeywordCase& k : kCases)
+      if (KeywordOfLine(k.line).substr(2) == c.keyword) sample = &k;
+    ASSERT_NE(sample, nullptr);
+    ASSERT_EQ(RepeatResultNames(sample->line).size(), c.results.size()) << sample->line;
+    ASSERT_TRUE(RunBefore(*sample));
+    st.CommandResults.fill(-12345.5);
+    ASSERT_TRUE(Run(sample->line));
+    for (std::size_t r = 0; r < c.results.size(); ++r) {
+      SCOPED_TRACE(RepeatResultNames(sample->line)[r]);
+      EXPECT_NE(st.CommandResults[r], -12345.5) << "not filled";
+      if (!std::isnan(c.results[r])) EXPECT_NEAR(st.CommandResults[r], c.results[r], 5e-5);
+    }
+  }
+}
 
 // Under Macro > Play the rows offer the values of their line for change (a
 // cancelled question fails the line and makes nothing); the new values are
