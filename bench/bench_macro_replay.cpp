@@ -33,21 +33,18 @@ struct Step {
   int source = 0;
 };
 
-// The best time of three runs of `make`, every partition disposed again
-// (numbers given back) after each run and outside the timing.
+// The time of one run of `make`; every partition is disposed again (numbers
+// given back) after it, outside the timing.
 template <class F>
-double BestOfThree(State& st, F&& make) {
-  double best = 1e300;
-  for (int r = 0; r < 3; ++r) {
-    const auto t0 = std::chrono::steady_clock::now();
-    make();
-    best = std::min(best, bench::SecondsSince(t0));
-    while (!st.Partitions.empty()) {
-      clu1* c = st.Partitions.back().get();
-      DisposePartition(st, c, true, true, false);
-    }
+double TimeOnce(State& st, F&& make) {
+  const auto t0 = std::chrono::steady_clock::now();
+  make();
+  const double seconds = bench::SecondsSince(t0);
+  while (!st.Partitions.empty()) {
+    clu1* c = st.Partitions.back().get();
+    DisposePartition(st, c, true, true, false);
   }
-  return best;
+  return seconds;
 }
 
 }  // namespace
@@ -82,7 +79,7 @@ int main(int argc, char** argv) {
   MacroInterpreters rows;
   RegisterMacroLines(rows);
 
-  const double direct = BestOfThree(st, [&] {
+  auto direct = [&] {
     std::vector<clu1*> made(static_cast<std::size_t>(lines) + 1, nullptr);
     for (int k = 1; k <= lines; ++k) {
       const Step& s = steps[static_cast<std::size_t>(k)];
@@ -93,15 +90,21 @@ int main(int argc, char** argv) {
       if (c == nullptr) std::exit(1);
       made[static_cast<std::size_t>(k)] = c;
     }
-  });
+  };
 
-  const double replayed = BestOfThree(st, [&] {
+  auto replayed = [&] {
     if (!RunMacroFile(st, rows, "macro_replay.mcr", OffsetsFromCounters(st)) ||
         st.Partitions.size() != static_cast<std::size_t>(lines)) {
       std::fprintf(stderr, "macro failed\n");
       std::exit(1);
     }
-  });
-  bench::Ratio("macro_replay", replayed, "direct", direct);
+  };
+  // Best of three runs each, taking turns, so a change of load hits both alike.
+  double directBest = 1e300, replayedBest = 1e300;
+  for (int r = 0; r < 3; ++r) {
+    directBest = std::min(directBest, TimeOnce(st, direct));
+    replayedBest = std::min(replayedBest, TimeOnce(st, replayed));
+  }
+  bench::Ratio("macro_replay", replayedBest, "direct", directBest);
   return 0;
 }
