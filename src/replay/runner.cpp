@@ -61,14 +61,12 @@ Selector& SelectorOf(State& st, char kind) {
 // object of the kind) when there is none.
 //
 // A long macro names one object per operand among as many objects as it has
-// made, so the number is searched by halving first: the lists hold their
-// objects in creation order, and numbers only grow with it (a number is given
-// back only by the newest object). Numbers are unique, so a hit is the
-// object; should the order ever not hold, the walk through the list still
-// finds it.
-//
-// Without gaps in the numbers (nothing disposed but the newest), object r
-// stands r - first places after the first; with gaps it stands before that.
+// made, so the list is not walked first: it holds its objects in creation
+// order, and numbers only grow with it (a number is given back only by the
+// newest object). Without gaps in the numbers object r stands r - first
+// places after the first; with gaps it stands before that place, where it is
+// searched by halving. Numbers are unique, so a hit is the object; should the
+// order ever not hold, the walk through the list still finds it.
 template <class T>
 bool SelectByNumber(std::vector<std::unique_ptr<T>>& list, T*& current, std::int32_t r) {
   auto end = list.end();
