@@ -4,6 +4,8 @@
 //   and BIN of an earlier partition), every partition kept, so each operand
 //   is looked up among up to 100,000 partitions.
 // Prints a RATIO line.
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -44,6 +46,10 @@ double TimeOnce(State& st, F&& make) {
     clu1* c = st.Partitions.back().get();
     DisposePartition(st, c, true, true, false);
   }
+  // The heap tidies the 100,000 freed partitions now, not in the next run's
+  // first large allocation (the replay's read buffer), which would charge one
+  // side with the other's disposal.
+  malloc_trim(0);
   return seconds;
 }
 
@@ -99,9 +105,9 @@ int main(int argc, char** argv) {
       std::exit(1);
     }
   };
-  // Best of three runs each, taking turns, so a change of load hits both alike.
+  // Best of five runs each, taking turns, so a change of load hits both alike.
   double directBest = 1e300, replayedBest = 1e300;
-  for (int r = 0; r < 3; ++r) {
+  for (int r = 0; r < 5; ++r) {
     directBest = std::min(directBest, TimeOnce(st, direct));
     replayedBest = std::min(replayedBest, TimeOnce(st, replayed));
   }

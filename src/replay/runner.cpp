@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/objectinfo.h"
@@ -184,14 +186,32 @@ bool IsTextLine(std::string_view line) {
   return true;
 }
 
+// The lines of a macro, kept in one buffer: a macro of a million lines costs
+// no allocation per line, neither when it is read nor when it is run.
+class MacroLines {
+ public:
+  void Add(std::string_view line) {
+    spans_.push_back({text_.size(), line.size()});
+    text_.append(line);
+  }
+  std::size_t size() const { return spans_.size(); }
+  std::string_view operator[](std::size_t i) const {
+    return std::string_view(text_).substr(spans_[i].first, spans_[i].second);
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::pair<std::size_t, std::size_t>> spans_;  // begin, length
+};
+
 // Reads the whole file as lines (system code page text, text.h). The
 // file is read once at the start, so a run that appends to the file it plays
 // (the session log of this very session) cannot chase its own tail.
-bool ReadMacroLines(const std::string& fileName, std::vector<std::string>& lines) {
+bool ReadMacroLines(const std::string& fileName, MacroLines& lines) {
   TextReader in;
   if (!in.OpenSystemText(fileName)) return false;
   std::string line;
-  while (in.ReadLine(line)) lines.push_back(std::move(line));
+  while (in.ReadLine(line)) lines.Add(line);
   const bool failed = in.Failed();
   in.Close();
   return !failed;
@@ -449,7 +469,7 @@ bool RunMacroFile(State& st, const MacroInterpreters& rows, const std::string& f
     return false;
   }
 
-  std::vector<std::string> lines;
+  MacroLines lines;
   if (!fileName.empty()) {
     st.platform.ShowReport();
     st.report.caption = "Running Macro file ";
@@ -460,7 +480,7 @@ bool RunMacroFile(State& st, const MacroInterpreters& rows, const std::string& f
       return false;
     }
   } else {
-    lines.push_back(singleLine);
+    lines.Add(singleLine);
   }
 
   RunContext ctx{run};
@@ -475,7 +495,7 @@ bool RunMacroFile(State& st, const MacroInterpreters& rows, const std::string& f
     if (allOne || AsciiUpper(w1).compare(0, 7, "OBJECTS") == 0) {
       if (next >= lines.size()) break;
       run.lineNumber = fileName.empty() ? 0 : static_cast<int>(next + 1);
-      line = std::move(lines[next++]);
+      line.assign(lines[next++]);
       if (skipNext) {
         // The line after a refused repetition count.
         skipNext = false;
