@@ -134,11 +134,15 @@ const char* KindName(char kind) {
   }
 }
 
+// A message quotes this much of a line; the run keeps one character more, so
+// that a longer line is shown cut off with "...".
+constexpr std::size_t kQuotedLineLength = 300;
+
 std::string Where(const MacroRun& run) {
   std::string s;
   if (run.lineNumber > 0) s = "Line " + std::to_string(run.lineNumber) + ": ";
-  s.append(run.lineText, 0, std::min<std::size_t>(run.lineText.size(), 300));
-  if (run.lineText.size() > 300) s += "...";
+  s.append(run.lineText, 0, std::min(run.lineText.size(), kQuotedLineLength));
+  if (run.lineText.size() > kQuotedLineLength) s += "...";
   return s;
 }
 
@@ -506,7 +510,7 @@ bool RunMacroFile(State& st, const MacroInterpreters& rows, const std::string& f
       if (!allOne && AsciiUpper(NextToken(line, first)).compare(0, 7, "OBJECTS") != 0) {
         const std::string problem = RepetitionProblem(run.rows, line, repeats);
         if (!problem.empty()) {
-          run.lineText = line.size() > 300 ? line.substr(0, 300) : line;
+          run.lineText.assign(line, 0, kQuotedLineLength + 1);
           st.platform.ShowMessage(problem + ": " + Where(run) + "\nThe line is skipped.");
           repeats = {1, 1, 1, 1};
           w1.clear();
@@ -527,7 +531,7 @@ bool RunMacroFile(State& st, const MacroInterpreters& rows, const std::string& f
         break;
       }
     }
-    run.lineText.assign(line, 0, 300);
+    run.lineText.assign(line, 0, kQuotedLineLength + 1);
     if (line.size() > kMaxMacroLineLength) {
       st.platform.ShowMessage("The macro line is too long (" + std::to_string(line.size()) +
                               " characters): " + Where(run));

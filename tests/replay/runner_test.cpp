@@ -237,8 +237,9 @@ TEST_F(Replay, BadInputIsReportedWithItsLine) {
       {"unknown object", read + "N 7 WN \"x\" 0 (4)\r\n", false, "Line 2: N 7 WN"},
       {"truncated", read + "N 1 WN\r\n", false, "Line 2: N 1 WN"},
       {"garbage", garbage, false, "not text: Line 2"},
+      // The message quotes the first 300 characters and shows that more follow.
       {"megabyte line", read + "N 1 WN " + std::string(1 << 20, 'x') + "\r\n", false,
-       "too long"},
+       "too long (1048583 characters): Line 2: N 1 WN " + std::string(293, 'x') + "..."},
       {"count below 1", read + "OBJECTS1 0\r\nN 1 DN 1\r\n", true, "Line 2: OBJECTS1 0"},
       {"count back past oldest", read + "N 10000005 WN \"x\" 0\r\n", false, "Line 2"},
       {"bad file type", read + "N 1 WN \"x\" 99 (4)\r\n", false, "Line 2"},
