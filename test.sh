@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the whole
-# program and its tests, then the Qt-free libraries again under the address
-# and undefined-behaviour sanitizers, then a minute of fuzzing shared by the readers.
+# program in both editions (vexal, and vexal-vastro without vertex data, whose
+# completeness tests run as well) and its tests, then the Qt-free libraries
+# again under the address and undefined-behaviour sanitizers, then a minute of
+# fuzzing shared by the readers.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXAL_VASTRO=ON >/dev/null
 cmake --build build -j "$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXAL_WITH_QT=OFF -DVEXAL_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"

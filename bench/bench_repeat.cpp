@@ -2,8 +2,9 @@
 // called directly on each of them:
 //   repeat_last_command: the weak components of 1,000 small networks, the
 //   logged run on the first and 999 repetitions (the session log is read
-//   once), against 1,000 direct calls.
+//   once), against 1,000 direct calls; best of 7 runs each, taking turns.
 // Prints a RATIO line.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,8 @@
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "objects/partitions.h"
+#include "objects/vectors.h"
 #include "platform/scripted.h"
 #include "replay/interpreter.h"
 #include "replay/repeat.h"
@@ -37,15 +40,27 @@ int main(int argc, char** argv) {
       AddLine(*g, arcs.from[e], arcs.to[e], 1, 1, arcs.val[e], true, {}, 0);
   }
 
-  const double direct = bench::Best(5, [&] {
+  // Each run starts from the same objects: what a run made (the partitions,
+  // the result vectors) is disposed again outside the timing, numbers given
+  // back. The two sides take turns, so a change of load hits both alike.
+  auto disposeMade = [&st] {
+    while (!st.Vectors.empty()) {
+      vec* v = st.Vectors.back().get();
+      DisposeVector(st, v, false, true);
+    }
+    while (!st.Partitions.empty()) {
+      clu1* c = st.Partitions.back().get();
+      DisposePartition(st, c, true, true, false);
+    }
+  };
+  auto direct = [&] {
     for (const auto& g : st.Networks) {
       st.CurrentNetwork = g.get();
       clu1* c = nullptr;
       ComponentPartition(st, c, 1, 1, true);
     }
-  });
-
-  const double repeated = bench::Best(5, [&] {
+  };
+  auto repeated = [&] {
     MacroRun run(st, rows);
     if (!RunCommandLine(run, "C 1 COMP 1 [1] [1] (" + std::to_string(n) + ")")) std::exit(1);
     platform.AnswerText(std::to_string(networks - 1));
@@ -55,7 +70,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "repetitions failed\n");
       std::exit(1);
     }
-  });
-  bench::Ratio("repeat_last_command", repeated, "direct", direct);
+  };
+  double directBest = 1e300, repeatedBest = 1e300;
+  for (int r = 0; r < 7; ++r) {
+    directBest = std::min(directBest, bench::Best(1, direct));
+    disposeMade();
+    repeatedBest = std::min(repeatedBest, bench::Best(1, repeated));
+    disposeMade();
+  }
+  bench::Ratio("repeat_last_command", repeatedBest, "direct", directBest);
   return 0;
 }

@@ -1,5 +1,9 @@
 // Program entry: the Qt application, the platform, the program state and the
 // fifteen windows; the event loop runs until the main window closes.
+//
+// Built with VEXAL_VERTEX_DATA_KEPT=0 it is the edition for very large
+// networks, which keeps no vertex data; the main window then shows the
+// edition's caption, colour, menu and disabled items.
 #include <QApplication>
 #include <QStringList>
 #include <filesystem>
@@ -10,6 +14,10 @@
 #include "app/program.h"
 #include "core/state.h"
 #include "platform/ui/qt_platform.h"
+
+#ifndef VEXAL_VERTEX_DATA_KEPT
+#define VEXAL_VERTEX_DATA_KEPT 1
+#endif
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -26,6 +34,7 @@ int main(int argc, char** argv) {
   vexal::QtPlatform platform;
   platform.exitAfterStartupMacro = platform.Headless();
   vexal::State st(platform);
+  st.VertexDataKept = VEXAL_VERTEX_DATA_KEPT != 0;
   vexal::Program program(st, args, startDirectory);
   if (!program.Create()) return 0;  // the choice of a working directory was cancelled
   program.Main()->onClosed = [] { QApplication::quit(); };

@@ -68,8 +68,15 @@ void N1Mode3Click(CommandContext& ctx) {
 void N2Mode7Click(CommandContext& ctx) {
   CommandRun run(ctx);
   const net1* net = ctx.st.CurrentNetwork;
-  std::int32_t rows = net != nullptr ? net->dimen2 : 10;
-  std::int32_t cols = net != nullptr ? net->dimen - net->dimen2 : 10;
+  // The modes of a 2-mode network; a 1-mode network has no first mode, so
+  // its vertices are offered for both (0 rows could only be refused).
+  std::int32_t rows = 10, cols = 10;
+  if (net != nullptr && net->dimen2 > 0) {
+    rows = net->dimen2;
+    cols = net->dimen - net->dimen2;
+  } else if (net != nullptr && net->dimen > 0) {
+    rows = cols = net->dimen;
+  }
   if (!run.AskInteger("Number of Rows", "Input number of vertices in the first mode", rows)) return;
   if (!run.AskInteger("Number of Cols", "Input number of vertices in the second mode", cols))
     return;

@@ -58,8 +58,10 @@ bool HierarchyToNetwork(State& st, bool units, const net1* labels) {
   }
   net1* net = st.NewNetwork(count, 0);
   CreateDefaultVertices(*net, " ");
+  // The edition without vertex data has no labels to write.
+  const bool labelled = net->HasVertexData();
   for (const Visit& v : order) {
-    net->vd[static_cast<std::size_t>(v.vertex)].id = "+" + v.node->ime;
+    if (labelled) net->vd[static_cast<std::size_t>(v.vertex)].id = "+" + v.node->ime;
     if (v.parent != 0)
       AddLine(*net, v.parent, v.vertex, 1, 1, 1.0, false,
               " l \"" + v.node->imepov + "\" la 360 h2 0 ap 0.5", 0);
@@ -68,7 +70,8 @@ bool HierarchyToNetwork(State& st, bool units, const net1* labels) {
     for (const std::int32_t m : Members(v.node)) {
       ++next;
       const bool named = labels != nullptr && labels->HasVertexData() && m >= 1 && m <= labels->dimen;
-      net->vd[static_cast<std::size_t>(next)].id = named ? labels->vd[static_cast<std::size_t>(m)].id : Num(m);
+      if (labelled)
+        net->vd[static_cast<std::size_t>(next)].id = named ? labels->vd[static_cast<std::size_t>(m)].id : Num(m);
       AddLine(*net, v.vertex, next, 1, 1, 1.0, false, {}, 0);
     }
   }

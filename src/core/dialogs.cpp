@@ -292,14 +292,15 @@ std::string InputObjectName(State& st, const std::string& title) {
 
 template <class T>
 static void FillCombo(const std::vector<std::unique_ptr<T>>& list, T*& var, Selector& combo) {
-  combo.Clear();
-  var = nullptr;
-  for (const auto& o : list) {
-    combo.Add(o->vsebina);
-    combo.SetText(o->vsebina);
-    var = o.get();
-  }
+  // The titles in list order, the newest selected and shown. A selector may
+  // list many thousands of objects and is refilled after every command that
+  // makes some, so the titles are copied into the strings already there.
+  combo.items.resize(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) combo.items[i] = list[i]->vsebina;
+  var = list.empty() ? nullptr : list.back().get();
+  combo.text = var != nullptr ? var->vsebina : std::string();
   combo.itemIndex = static_cast<int>(combo.items.size()) - 1;
+  ++combo.revision;
 }
 
 void FillNetworkCombo(State& st, net1*& var, Selector& combo) { FillCombo(st.Networks, var, combo); }

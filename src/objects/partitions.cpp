@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <new>
 
 #if defined(__linux__)
@@ -542,8 +543,11 @@ clu1* TryNewPartition(State& st, int n, bool partition) {
 void DisposePartition(State& st, clu1*& object, bool partition, bool giveBack, bool log) {
   clu1* const target = object;
   auto& list = ListOf(st, partition);
-  const auto it = std::find_if(list.begin(), list.end(),
-                               [&](const auto& o) { return o.get() == target; });
+  // Newest first: disposing the partitions of a long macro one after the
+  // other from the newest stays linear.
+  const auto rit = std::find_if(list.rbegin(), list.rend(),
+                                [&](const auto& o) { return o.get() == target; });
+  const auto it = rit == list.rend() ? list.end() : std::prev(rit.base());
   if (target == nullptr || it == list.end()) {
     object = list.empty() ? nullptr : list.front().get();
     return;

@@ -84,6 +84,7 @@ void RegisterClusteringMacroLines(MacroInterpreters& reg) {
   });
   // "N 2 RED 1 (5)"
   reg.Add('N', "RED", "N1", [](State& st, MacroLine&) {
+    if (!CurrentNetworkHasVertexData(st)) return false;
     return InBlock(st, "Reducing - hierarchy", [&] { return ReduceToHierarchy(st); });
   });
   // "P 3 RENUM 1 2 [50] (20)", "P 3 RENUMW ...": over all lines.
@@ -129,9 +130,9 @@ void RegisterClusteringMacroLines(MacroInterpreters& reg) {
   });
   // "H 2 SYMACIKL 1 (20)"
   reg.Add('H', "SYMACIKL", "N1", [](State& st, MacroLine&) {
+    if (!CurrentNetworkHasVertexData(st)) return false;
     if (SymmetricAcyclicDecomposition(st)) return true;
-    ShowWarning(st, st.CurrentNetwork->HasVertexData() ? "There are no bidirected arcs or edges in Network."
-                                                       : "Network with vertex records needed!");
+    ShowWarning(st, "There are no bidirected arcs or edges in Network.");
     return false;
   });
   // "C 3 PCLIQUES 1  [1, 0.50] (20)": direction, proportion; under
@@ -146,8 +147,12 @@ void RegisterClusteringMacroLines(MacroInterpreters& reg) {
   reg.Add('C', "BOWTIE", "N1", [](State& st, MacroLine&) {
     return InBlock(st, "Bow-tie partition", [&] { return BowTiePartition(st); });
   });
-  reg.Add('C', "NAMEC", "N1", [](State& st, MacroLine&) { return PartitionByVertexLabels(st); });
-  reg.Add('C', "SHAPEC", "N1", [](State& st, MacroLine&) { return PartitionByVertexShapes(st); });
+  reg.Add('C', "NAMEC", "N1", [](State& st, MacroLine&) {
+    return CurrentNetworkHasVertexData(st) && PartitionByVertexLabels(st);
+  });
+  reg.Add('C', "SHAPEC", "N1", [](State& st, MacroLine&) {
+    return CurrentNetworkHasVertexData(st) && PartitionByVertexShapes(st);
+  });
   reg.Add('C', "TWOMODEC", "N1", [](State& st, MacroLine&) {
     if (st.CurrentNetwork->dimen2 == 0) {
       ShowWarning(st, "Selected network is not a 2-Mode network!");

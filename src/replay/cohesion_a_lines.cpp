@@ -80,9 +80,9 @@ void RegisterCohesionAMacroLines(MacroInterpreters& reg) {
   });
   // "C 3 LEADERC 1 1 (6)": starting partition, network.
   reg.Add('C', "LEADERC", "C1 N1", [](State& st, MacroLine&) {
-    if (!Fits(st, st.CurrentPartition) || !st.CurrentNetwork->HasVertexData())
+    if (!Fits(st, st.CurrentPartition))
       return Refuse(st, "Network and Partition of equal size needed!");
-    return LeaderPartition(st);
+    return CurrentNetworkHasVertexData(st) && LeaderPartition(st);
   });
 }
 

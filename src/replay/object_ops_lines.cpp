@@ -115,7 +115,14 @@ void RegisterNewPartitionLines(MacroInterpreters& reg) {
   reg.AddPrefix('C', "INFO2CLU", "C1 C2", [](State& st, MacroLine& l) {
     const clu1* first = Partition(l, 0);
     const clu1* second = Partition(l, 1);
-    if (first == second || first->dimen != second->dimen) {
+    // A partition compared with itself tells nothing; the menu refuses it too.
+    if (first == second) {
+      st.platform.ShowMessage("Two different partitions needed, partition " +
+                              std::to_string(l.operands[0].number) + " is given twice: " +
+                              l.Where());
+      return false;
+    }
+    if (first->dimen != second->dimen) {
       ShowWarning(st, kPartitionsOfSameDimensions);
       return false;
     }

@@ -5,6 +5,7 @@
 #include "core/objects.h"
 #include "core/selection.h"
 #include "core/state.h"
+#include "core/store.h"
 #include "core/text.h"
 #include "replay/interpreter.h"
 
@@ -71,6 +72,12 @@ bool ComponentKindOperand(State& st, const MacroLine& line, std::size_t k, int& 
   kind = line.Int(k) & 0xff;
   if (kind == 1 || kind == 2) return true;
   st.platform.ShowMessage("Kind of components must be 1 (strong) or 2 (weak): " + line.Where());
+  return false;
+}
+
+bool CurrentNetworkHasVertexData(State& st) {
+  if (st.CurrentNetwork != nullptr && st.CurrentNetwork->HasVertexData()) return true;
+  ShowWarning(st, "Network with vertex records needed!");
   return false;
 }
 

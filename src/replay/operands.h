@@ -49,5 +49,9 @@ bool DirectionOperand(State& st, const MacroLine& line, std::size_t k);
 // The kind operand k of the component rows (1 strong, 2 weak; low 8 bits):
 // any other value is refused with a message naming the line.
 bool ComponentKindOperand(State& st, const MacroLine& line, std::size_t k, int& kind);
+// The test of a row whose worker reads vertex labels or shapes: in the
+// edition without vertex data they do not exist, and the line fails with a
+// warning saying so instead of failing silently.
+bool CurrentNetworkHasVertexData(State& st);
 
 }  // namespace vexal

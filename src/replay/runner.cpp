@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/objectinfo.h"
@@ -59,8 +61,34 @@ Selector& SelectorOf(State& st, char kind) {
 
 // Makes the object numbered r of the kind current; false (and no current
 // object of the kind) when there is none.
+//
+// A long macro names one object per operand among as many objects as it has
+// made, so the list is not walked first: it holds its objects in creation
+// order, and numbers only grow with it (a number is given back only by the
+// newest object). Without gaps in the numbers object r stands r - first
+// places after the first; with gaps it stands before that place, where it is
+// searched by halving. Numbers are unique, so a hit is the object; should the
+// order ever not hold, the walk through the list still finds it.
 template <class T>
 bool SelectByNumber(std::vector<std::unique_ptr<T>>& list, T*& current, std::int32_t r) {
+  auto end = list.end();
+  if (!list.empty()) {
+    const std::int64_t place =
+        static_cast<std::int64_t>(r) - static_cast<std::int64_t>(list.front()->oznaka_tabele);
+    if (place >= 0 && place < static_cast<std::int64_t>(list.size())) {
+      end = list.begin() + place + 1;
+      if ((*(end - 1))->oznaka_tabele == r) {
+        current = (end - 1)->get();
+        return true;
+      }
+    }
+  }
+  const auto it = std::lower_bound(list.begin(), end, r,
+                                   [](const auto& o, std::int32_t n) { return o->oznaka_tabele < n; });
+  if (it != end && (*it)->oznaka_tabele == r) {
+    current = it->get();
+    return true;
+  }
   for (const auto& o : list)
     if (o->oznaka_tabele == r) {
       current = o.get();
@@ -106,11 +134,15 @@ const char* KindName(char kind) {
   }
 }
 
+// A message quotes this much of a line; the run keeps one character more, so
+// that a longer line is shown cut off with "...".
+constexpr std::size_t kQuotedLineLength = 300;
+
 std::string Where(const MacroRun& run) {
   std::string s;
   if (run.lineNumber > 0) s = "Line " + std::to_string(run.lineNumber) + ": ";
-  s.append(run.lineText, 0, std::min<std::size_t>(run.lineText.size(), 300));
-  if (run.lineText.size() > 300) s += "...";
+  s.append(run.lineText, 0, std::min(run.lineText.size(), kQuotedLineLength));
+  if (run.lineText.size() > kQuotedLineLength) s += "...";
   return s;
 }
 
@@ -158,14 +190,32 @@ bool IsTextLine(std::string_view line) {
   return true;
 }
 
+// The lines of a macro, kept in one buffer: a macro of a million lines costs
+// no allocation per line, neither when it is read nor when it is run.
+class MacroLines {
+ public:
+  void Add(std::string_view line) {
+    spans_.push_back({text_.size(), line.size()});
+    text_.append(line);
+  }
+  std::size_t size() const { return spans_.size(); }
+  std::string_view operator[](std::size_t i) const {
+    return std::string_view(text_).substr(spans_[i].first, spans_[i].second);
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::pair<std::size_t, std::size_t>> spans_;  // begin, length
+};
+
 // Reads the whole file as lines (system code page text, text.h). The
 // file is read once at the start, so a run that appends to the file it plays
 // (the session log of this very session) cannot chase its own tail.
-bool ReadMacroLines(const std::string& fileName, std::vector<std::string>& lines) {
+bool ReadMacroLines(const std::string& fileName, MacroLines& lines) {
   TextReader in;
   if (!in.OpenSystemText(fileName)) return false;
   std::string line;
-  while (in.ReadLine(line)) lines.push_back(std::move(line));
+  while (in.ReadLine(line)) lines.Add(line);
   const bool failed = in.Failed();
   in.Close();
   return !failed;
@@ -423,7 +473,7 @@ bool RunMacroFile(State& st, const MacroInterpreters& rows, const std::string& f
     return false;
   }
 
-  std::vector<std::string> lines;
+  MacroLines lines;
   if (!fileName.empty()) {
     st.platform.ShowReport();
     st.report.caption = "Running Macro file ";
@@ -434,7 +484,7 @@ bool RunMacroFile(State& st, const MacroInterpreters& rows, const std::string& f
       return false;
     }
   } else {
-    lines.push_back(singleLine);
+    lines.Add(singleLine);
   }
 
   RunContext ctx{run};
@@ -449,7 +499,7 @@ bool RunMacroFile(State& st, const MacroInterpreters& rows, const std::string& f
     if (allOne || AsciiUpper(w1).compare(0, 7, "OBJECTS") == 0) {
       if (next >= lines.size()) break;
       run.lineNumber = fileName.empty() ? 0 : static_cast<int>(next + 1);
-      line = std::move(lines[next++]);
+      line.assign(lines[next++]);
       if (skipNext) {
         // The line after a refused repetition count.
         skipNext = false;
@@ -460,7 +510,7 @@ bool RunMacroFile(State& st, const MacroInterpreters& rows, const std::string& f
       if (!allOne && AsciiUpper(NextToken(line, first)).compare(0, 7, "OBJECTS") != 0) {
         const std::string problem = RepetitionProblem(run.rows, line, repeats);
         if (!problem.empty()) {
-          run.lineText = line.size() > 300 ? line.substr(0, 300) : line;
+          run.lineText.assign(line, 0, kQuotedLineLength + 1);
           st.platform.ShowMessage(problem + ": " + Where(run) + "\nThe line is skipped.");
           repeats = {1, 1, 1, 1};
           w1.clear();
@@ -481,7 +531,7 @@ bool RunMacroFile(State& st, const MacroInterpreters& rows, const std::string& f
         break;
       }
     }
-    run.lineText = line.size() > 300 ? line.substr(0, 300) : line;
+    run.lineText.assign(line, 0, kQuotedLineLength + 1);
     if (line.size() > kMaxMacroLineLength) {
       st.platform.ShowMessage("The macro line is too long (" + std::to_string(line.size()) +
                               " characters): " + Where(run));

@@ -15,6 +15,7 @@
 #include "files/netdialog.h"
 #include "objects/subnet.h"
 #include "replay/interpreter.h"
+#include "replay/operands.h"
 #include "transform/linevalues.h"
 #include "transform/extract.h"
 #include "transform/modes.h"
@@ -108,6 +109,7 @@ void RegisterSingleLines(MacroInterpreters& reg) {
   });
   reg.Add('N', "ADDLABNET", "N1 file i", [](State& st, MacroLine& l) {
     std::string file = l.Text(1);
+    if (!CurrentNetworkHasVertexData(st)) return false;
     if (l.FileAsked(1) && !ChooseNetworkFile(st, file)) return false;
     return ReadVertexLabelsFromNetworkFile(st, file, l.Int(2) != 0);
   });
@@ -325,7 +327,7 @@ void RegisterModeAndRelationLines(MacroInterpreters& reg) {
     else if (!token.empty() && token[0] == '?') ask = true;
     else if (token != "P" && token != "C" && token != "V") dimension = StrToIntOrZero(token);
     if (ask && !InputInteger(st, "Dimension of Partition", "", dimension)) return false;
-    return DefaultLabelsPartition(st, dimension);
+    return CurrentNetworkHasVertexData(st) && DefaultLabelsPartition(st, dimension);
   });
 }
 

@@ -44,11 +44,11 @@ void RegisterVectorOpsMacroLines(MacroInterpreters& reg) {
   reg.Add('V', "GETLOOPS", "N1", [](State& st, MacroLine&) { return VectorFromLoops(st); });
   // "V 3 GETCOORD 1 [2] (6)"
   reg.Add('V', "GETCOORD", "N1 i", [](State& st, MacroLine& line) {
-    return VectorFromCoordinate(st, line.Int(1));
+    return CurrentNetworkHasVertexData(st) && VectorFromCoordinate(st, line.Int(1));
   });
   // "V 3 GETALLCOORD 1 (6)"
   reg.Add('V', "GETALLCOORD", "N1", [](State& st, MacroLine&) {
-    return VectorsFromAllCoordinates(st);
+    return CurrentNetworkHasVertexData(st) && VectorsFromAllCoordinates(st);
   });
   // "V 3 CENTERS 1 w u": the first character of each word.
   reg.Add('V', "CENTERS", "N1 t t", [](State& st, MacroLine& line) {
@@ -82,7 +82,7 @@ void RegisterVectorOpsMacroLines(MacroInterpreters& reg) {
   reg.Add('N', "VEC2MCOL", "V", [](State& st, MacroLine&) { return VectorToTwoModeNetwork(st, false); });
   // "N 3 PUTCOORD 1 1 [4,1] (6)"
   reg.Add('N', "PUTCOORD", "V N1 i i", [](State& st, MacroLine& line) {
-    return CoordinatesFromVector(st, line.Int(2), line.Int(3) != 0);
+    return CurrentNetworkHasVertexData(st) && CoordinatesFromVector(st, line.Int(2), line.Int(3) != 0);
   });
   // "N 3 PUTLOOPSE 1 1 1 (6)": loop edges; any other ninth letter, loop arcs.
   reg.AddPrefix('N', "PUTLOOPS", "V N1 i", [](State& st, MacroLine& line) {

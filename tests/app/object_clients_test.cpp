@@ -1,9 +1,9 @@
 // The object menus' figures against other programs, through the menu item
 // and through its replayed log line on the same objects: partition
 // comparison against R (chisq.test, cor) and scikit-learn
-// (adjusted_rand_score), linear regression against R's lm, and the
-// dendrogram picture rendered by Ghostscript. A test whose program is
-// missing is skipped with the reason.
+// (adjusted_rand_score), linear regression against R's lm, the correlation
+// of two vectors against R's cor, and the dendrogram picture rendered by
+// Ghostscript. A test whose program is missing is skipped with the reason.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/mainmodel.h"
+#include "objects/objectio.h"
 #include "object_session.h"
 #include "replay/interpreter.h"
 #include "replay/runner.h"
@@ -161,6 +162,58 @@ TEST(ObjectClients, LinearRegressionAgreesWithR) {
   MacroRun run(again.st, rows);
   ASSERT_TRUE(RunCommandLine(run, "V 6 LINREG 3 4 (200)"));
   EXPECT_EQ(Contents(again.st, ObjectKind::Vector), Contents(menu.st, ObjectKind::Vector));
+}
+
+// Vectors > Info and its INFO2VEC line: Pearson's r over the pairs where
+// neither value is missing, as R's cor over the complete pairs.
+TEST(ObjectClients, VectorCorrelationAgreesWithR) {
+  if (!Have("Rscript -e 'invisible(0)'")) GTEST_SKIP() << "R (Rscript) not installed: cannot compare with cor";
+  std::mt19937 rng(11);
+  std::normal_distribution<double> normal(0, 1);
+  const int n = 500;
+  std::vector<double> a(n), b(n);
+  for (int i = 0; i < n; ++i) {
+    a[i] = 100 + 15 * normal(rng);
+    b[i] = 0.3 * a[i] + 4 * normal(rng);
+    if (i % 37 == 5) a[i] = MissingReal;
+    if (i % 53 == 7) b[i] = MissingReal;
+  }
+  auto prepare = [&](Session& s) {
+    s.st.CurrentVector = s.Vector(a, "x");
+    s.st.selectors.Drugivekt.SetText(s.Vector(b, "y")->vsebina);
+  };
+  Session menu("correlation");
+  prepare(menu);
+  MainWindowModel model(menu.st);
+  model.RunMenuItem("Info2");
+  ASSERT_EQ(menu.NewCommandLines(), std::vector<std::string>{"V 3 INFO2VEC 3 4 (500)"});
+  const double r = menu.st.CommandResults[0];
+
+  Session again("correlation-again");
+  prepare(again);
+  MacroInterpreters rows;
+  RegisterMacroLines(rows);
+  MacroRun run(again.st, rows);
+  ASSERT_TRUE(RunCommandLine(run, "V 3 INFO2VEC 3 4 (500)"));
+  EXPECT_EQ(again.st.CommandResults[0], r);
+
+  std::ostringstream csv;
+  csv.precision(17);
+  auto field = [&csv](double x) -> std::ostream& {
+    if (IsMissingValue(x)) return csv << "NA";
+    return csv << x;
+  };
+  for (int i = 0; i < n; ++i) {
+    field(a[i]) << ",";
+    field(b[i]) << "\n";
+  }
+  const fs::path data = menu.folder.path() / "ab.csv";
+  test::WriteFile(data, csv.str());
+  const std::string out = Output("Rscript -e \"d <- read.csv('" + data.string() +
+                                 "', header = FALSE);"
+                                 "cat(sprintf('%.17g', cor(d[[1]], d[[2]], use = 'complete.obs')))\"");
+  ASSERT_FALSE(out.empty());
+  EXPECT_NEAR(r, std::stod(out), 1e-9);
 }
 
 // A binary tree with heights in its node names, over the 6 vertices of N1:

@@ -338,6 +338,30 @@ TEST(ObjectMenus, MatrixPictureTakesTheMenuChecks) {
 
 // Remembered answers: the constant of a constant partition and vector, the
 // cluster counts of a random 2-mode partition; Multiply by always offers 1.
+// The random 2-mode partition proposes numbers of rows and columns that can
+// be accepted as they stand: the modes of a 2-mode network, the vertices of
+// a 1-mode network for both, 10 and 10 without a network.
+TEST(ObjectMenus, RandomTwoModePartitionProposesAcceptableModes) {
+  const struct {
+    const char* name;
+    int firstMode;  // of N1 (6 vertices); -1: no network
+    std::int32_t dimension;
+  } cases[] = {{"1-mode", 0, 12}, {"2-mode", 2, 6}, {"none", -1, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s(std::string("proposed-") + c.name);
+    if (c.firstMode < 0) s.st.CurrentNetwork = nullptr;
+    else s.st.CurrentNetwork->dimen2 = c.firstMode;
+    s.platform.acceptWhenUnanswered = true;
+    MainWindowModel model(s.st);
+    const std::size_t partitions = s.st.Partitions.size();
+    model.RunMenuItem("N2Mode7");
+    EXPECT_EQ(s.Shown(), std::vector<std::string>{});
+    ASSERT_EQ(s.st.Partitions.size(), partitions + 1);
+    EXPECT_EQ(s.st.CurrentPartition->dimen, c.dimension);
+  }
+}
+
 TEST(ObjectMenus, RememberedAnswersAreOfferedNextTime) {
   Session s("remembered");
   MainWindowModel model(s.st);
@@ -360,7 +384,7 @@ TEST(ObjectMenus, RememberedAnswersAreOfferedNextTime) {
   for (const InputRequest& q : s.platform.queries) proposed.push_back(q.caption + "=" + q.text);
   EXPECT_EQ(proposed, (std::vector<std::string>{
                           "Dimension of partition=6", "Constant=4", "Dimension of vector=6",
-                          "Constant=0.500000", "Number of Rows=0", "Number of Cols=6",
+                          "Constant=0.500000", "Number of Rows=6", "Number of Cols=6",
                           "Number of Row clusters=2", "Multiply vector by=1.000000",
                           "Multiply vector by=1.000000"}));
 }

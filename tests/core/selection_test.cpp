@@ -5,7 +5,9 @@
 #include <random>
 #include <string>
 
+#include "core/dialogs.h"
 #include "core/state.h"
+#include "core/store.h"
 #include "platform/scripted.h"
 
 namespace vexal {
@@ -106,6 +108,41 @@ TEST(SelectionList, RelationLabel) {
   EXPECT_EQ(RelationLabel(4, "*4* \"new\" *4* \"old\" "), "\"new\"");  // the first entry counts
   EXPECT_EQ(RelationLabel(5, "*5*"), "\"\"");
   EXPECT_EQ(RelationLabel(1, ""), "");
+}
+
+// A selector refilled from its object list holds the titles in list order,
+// shows and selects the newest, and makes that the current object; refilled
+// after objects were renamed or removed it holds exactly the list again.
+TEST(ObjectSelector, RefillFollowsTheList) {
+  ScriptedPlatform platform;
+  State st(platform);
+  Selector& combo = st.selectors.Relations;
+  for (const char* title : {"1. a rather long first title (3)", "2. b (3)", "3. c (3)"})
+    st.NewEmptyNetwork(3, 0)->vsebina = title;
+  net1* current = nullptr;
+  FillNetworkCombo(st, current, combo);
+  EXPECT_EQ(combo.items, (std::vector<std::string>{"1. a rather long first title (3)", "2. b (3)",
+                                                   "3. c (3)"}));
+  EXPECT_EQ(combo.text, "3. c (3)");
+  EXPECT_EQ(combo.itemIndex, 2);
+  EXPECT_EQ(current, st.Networks[2].get());
+
+  const int revision = combo.revision;
+  st.Networks[0]->vsebina = "1. a";
+  st.Networks.pop_back();
+  FillNetworkCombo(st, current, combo);
+  EXPECT_EQ(combo.items, (std::vector<std::string>{"1. a", "2. b (3)"}));
+  EXPECT_EQ(combo.text, "2. b (3)");
+  EXPECT_EQ(combo.itemIndex, 1);
+  EXPECT_EQ(current, st.Networks[1].get());
+  EXPECT_NE(combo.revision, revision);  // the widget resyncs
+
+  st.Networks.clear();
+  FillNetworkCombo(st, current, combo);
+  EXPECT_TRUE(combo.items.empty());
+  EXPECT_EQ(combo.text, "");
+  EXPECT_EQ(combo.itemIndex, -1);
+  EXPECT_EQ(current, nullptr);
 }
 
 }  // namespace

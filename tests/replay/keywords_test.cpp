@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <string>
 #include <string_view>
@@ -22,8 +24,10 @@
 #include "common/test_folder.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "objects/clusters.h"
 #include "replay/fake_view.h"
 #include "replay/interpreter.h"
+#include "replay/repeat.h"
 #include "replay/runner.h"
 
 namespace vexal {
@@ -572,6 +576,7 @@ TEST(LoggedKeywords, EveryReplayedKeywordHasItsCase) {
 class KeywordFixture : public test::FolderTest {
  protected:
   void SetUp() override {
+    st.VertexDataKept = KeepsVertexData();
     RegisterMacroLines(rows);
     namespace fs = std::filesystem;
     for (const auto& e : fs::directory_iterator(VEXAL_TEST_DATA "/keywords"))
@@ -593,6 +598,30 @@ class KeywordFixture : public test::FolderTest {
 
   bool Run(const char* line) {
     return RunMacroFile(st, rows, "", MacroOffsets{}, InFolder(line, dir.string()), &hooks);
+  }
+  // False: the edition without vertex data.
+  virtual bool KeepsVertexData() const { return true; }
+  // What the replay of a case logs.
+  std::vector<std::string> Expected(const KeywordCase& c) const {
+    std::vector<std::string> out;
+    for (const std::string& e : c.expected.empty() ? std::vector<std::string>{c.line} : c.expected)
+      out.push_back(InFolder(e, dir.string()));
+    return out;
+  }
+  // The lines a case needs before its own (unlogged), e.g. making a file.
+  // `mustSucceed`: a line that fails fails the test.
+  bool RunBefore(const KeywordCase& c, bool mustSucceed = true) {
+    if (c.before == nullptr) return true;
+    const std::string before = c.before;
+    for (std::size_t start = 0, end; start < before.size(); start = end + 1) {
+      end = std::min(before.find('\n', start), before.size());
+      const std::string line = before.substr(start, end - start);
+      if (!Run(line.c_str())) {
+        if (mustSucceed) ADD_FAILURE() << line;
+        return false;
+      }
+    }
+    return true;
   }
 
   // The command lines of the log: neither header, "Msg" nor empty lines.
@@ -627,14 +656,7 @@ class KeywordReplay : public KeywordFixture, public ::testing::WithParamInterfac
 
 TEST_P(KeywordReplay, ReplaysWithoutQuestionsAndLogsOnce) {
   const KeywordCase& c = GetParam();
-  if (c.before != nullptr) {
-    std::string before = c.before;
-    for (std::size_t start = 0, end; start < before.size(); start = end + 1) {
-      end = std::min(before.find('\n', start), before.size());
-      const std::string line = before.substr(start, end - start);
-      ASSERT_TRUE(Run(line.c_str())) << line;
-    }
-  }
+  ASSERT_TRUE(RunBefore(c));
   ASSERT_TRUE(WriteSessionLogHeader(st));  // the log holds the case alone
   const std::size_t messages = p.messages.size();
   bool ok = false;
@@ -647,10 +669,7 @@ TEST_P(KeywordReplay, ReplaysWithoutQuestionsAndLogsOnce) {
   EXPECT_TRUE(p.queries.empty() && p.fileDialogs.empty()) << "a question was asked";
   for (std::size_t k = messages; k < p.messages.size(); ++k)
     ADD_FAILURE() << "message: " << p.messages[k].text;
-  std::vector<std::string> expected;
-  for (const std::string& e : c.expected.empty() ? std::vector<std::string>{c.line} : c.expected)
-    expected.push_back(InFolder(e, dir.string()));
-  EXPECT_EQ(Commands(), expected);
+  EXPECT_EQ(Commands(), Expected(c));
 }
 
 std::string CaseName(const ::testing::TestParamInfo<KeywordCase>& info) {
@@ -661,6 +680,103 @@ std::string CaseName(const ::testing::TestParamInfo<KeywordCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLoggedKeyword, KeywordReplay, ::testing::ValuesIn(kCases), CaseName);
+
+// The edition without vertex data replays the same lines. Rows that need
+// vertex labels, shapes or coordinates fail with a message saying so and log
+// nothing; rows of the drawing, which the edition lacks, pass over their
+// lines; the others replay. Nothing asks, nothing escapes, and no line fails
+// without saying why.
+class KeywordReplayWithoutVertexData : public KeywordReplay {
+ protected:
+  bool KeepsVertexData() const override { return false; }
+};
+
+TEST_P(KeywordReplayWithoutVertexData, ReplaysOrSaysWhyNot) {
+  const KeywordCase& c = GetParam();
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  const std::size_t messages = p.messages.size();
+  bool ok = false;
+  try {
+    ok = RunBefore(c, false) && Run(c.line);
+  } catch (const ScriptedPlatform::Unanswered& e) {
+    FAIL() << "the replay of \"" << c.line << "\" asked: " << e.what();
+  }
+  EXPECT_TRUE(p.queries.empty() && p.fileDialogs.empty()) << "a question was asked";
+  if (ok) {
+    for (std::size_t k = messages; k < p.messages.size(); ++k)
+      ADD_FAILURE() << "message: " << p.messages[k].text;
+    return;
+  }
+  ASSERT_GT(p.messages.size(), messages);
+  EXPECT_EQ(p.messages[messages].text, "Network with vertex records needed!");
+  EXPECT_TRUE(Commands().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLoggedKeyword, KeywordReplayWithoutVertexData, ::testing::ValuesIn(kCases),
+                         CaseName);
+
+// Repeat Last Command makes one vector per result name of the line's keyword
+// and fills vector r from CommandResults[r]: each worker that yields results
+// must fill them in that order, and anew on every run (a value left from the
+// run before would go into the vectors unnoticed). Every keyword of the
+// table, on the fixture: figures that can be checked by hand (components,
+// counts, the diameter 2 -> 3 -> 1 -> 4 -> 5 -> 6, the triad census summing to
+// 20, the standard deviation of v1 over its 6 values), the others as the
+// report prints them; -999999999 where the measure does not apply (multiple
+// lines, lines that are not all unit edges, loops for the second density).
+// NaN: filled, but not pinned here.
+TEST_F(KeywordFixture, ResultYieldingRowsFillTheResultsInTheOrderRepeatNamesThem) {
+  constexpr double kNone = -999999999, kAny = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* keyword;  // of a case in kCases
+    std::vector<double> results;
+  } cases[] = {
+      {"DEGC", {kNone}},
+      {"CLOSE", {0.33019481}},
+      {"HUBSAUTH", {kNone}},
+      {"BETWEEN", {0.29}},
+      {"DIAMETER", {5}},
+      {"NETINDICES", {0.42857}},
+      {"INFO2VEC", {0.87879}},
+      {"FRAGNSNL", {1}},
+      {"CORE", {3}},
+      {"DEP", {3}},
+      {"COMPPER", {kAny}},
+      {"BIC", {4}},
+      {"CPM", {2}},
+      {"MAXF1C", {2}},
+      {"SHP1C", {2}},
+      {"ISLANDSLW2", {kAny}},
+      {"ISLANDSVW2", {kAny}},
+      {"INFOMULNET", {1}},
+      {"INFO2CLU1", {0.57735027, 0.12895094, 0.33333333, 0.17376534, -0.25}},
+      {"INFO2CLU2", {-0.50251891}},
+      {"INFOCLU1", {0, 3}},
+      {"INFOHIE", {6, 6}},
+      {"COMP", {1, 6, 1}},
+      {"DISTRDISTALL", {2.13636, 5}},
+      {"CLUSTCOEFF", {0, 0}},
+      {"INFOVEC1", {1, 6.5, 21.5 / 6, 3.5, 1.8352, 1.125, 1.25, 6.125, 6.3125}},
+      {"INFONET", {6, 6, 2, 10.0 / 36, kNone, 16.0 / 6}},
+      {"TRIADS", {2, 9, 4, 0, 0, 0, 2, 2, 0, 1, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    const KeywordCase* sample = nullptr;
+    for (const KeywordCase& k : kCases)
+      if (KeywordOfLine(k.line).substr(2) == c.keyword) sample = &k;
+    ASSERT_NE(sample, nullptr);
+    ASSERT_EQ(RepeatResultNames(sample->line).size(), c.results.size()) << sample->line;
+    ASSERT_TRUE(RunBefore(*sample));
+    st.CommandResults.fill(-12345.5);
+    ASSERT_TRUE(Run(sample->line));
+    for (std::size_t r = 0; r < c.results.size(); ++r) {
+      SCOPED_TRACE(RepeatResultNames(sample->line)[r]);
+      EXPECT_NE(st.CommandResults[r], -12345.5) << "not filled";
+      if (!std::isnan(c.results[r])) EXPECT_NEAR(st.CommandResults[r], c.results[r], 5e-5);
+    }
+  }
+}
 
 // Under Macro > Play the rows offer the values of their line for change (a
 // cancelled question fails the line and makes nothing); the new values are
@@ -701,16 +817,20 @@ TEST_F(KeywordFixture, MacroPlayOffersTheLinesValues) {
 // in this run: replayed after other objects were made, their lines still
 // name the objects they changed, so the new log replays to the same edits.
 TEST_F(KeywordFixture, InlineEditsLogTheNumbersOfThisRun) {
+  ASSERT_NE(CreateEmptyCluster(st), nullptr);
   ASSERT_TRUE(WriteSessionLogHeader(st));
   MacroOffsets shifted{};
   shifted[static_cast<int>(MacroRole::Partition)] = 1;
   shifted[static_cast<int>(MacroRole::Vector)] = 1;
-  for (const char* line : {"C 1 PUT 2 7", "V 1 PUT 3 -1.5", "S 1 ADDCLS 6", "S 1 DELCLS 6"})
+  shifted[static_cast<int>(MacroRole::Cluster)] = 1;
+  for (const char* line : {"C 1 PUT 2 7", "V 1 PUT 3 -1.5", "S 1 ADDCLS 6", "S 1 ADDCLS 4",
+                           "S 1 DELCLS 6"})
     ASSERT_TRUE(RunMacroFile(st, rows, "", shifted, line, &hooks)) << line;
   EXPECT_EQ(st.Partitions[1]->p[2], 7);
   EXPECT_DOUBLE_EQ(st.Vectors[1]->p[3], -1.5);
-  EXPECT_EQ(Commands(), (std::vector<std::string>{"C 2 PUT 2 7", "V 2 PUT 3 -1.5", "S 1 ADDCLS 6",
-                                                  "S 1 DELCLS 6"}));
+  EXPECT_EQ(st.Clusters[1]->dimen, 1);
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"C 2 PUT 2 7", "V 2 PUT 3 -1.5", "S 2 ADDCLS 6",
+                                                  "S 2 ADDCLS 4", "S 2 DELCLS 6"}));
 }
 
 // Lines with missing or malformed fields, objects that do not exist, files
@@ -736,6 +856,10 @@ TEST_F(KeywordFixture, BadLinesFailWithAMessageAndChangeNothing) {
       {"E 1 ADDE [1,99] (6)", "Vertex number out of range!"},
       {"E 1 CHVALE [5] (6)", "Incomplete macro line"},
       {"C 4 ADDP 1 3 (6)", "Partitions must be of same dimensions!"},
+      {"C 4 MAKEVECPAR 1 (6)",
+       "Incomplete macro line (thresholds in [ ] missing): C 4 MAKEVECPAR 1 (6)"},
+      {"C 4 MAKEVECPAR 1 [2.5 4.5 (6)",
+       "Incomplete macro line (thresholds in [ ] missing): C 4 MAKEVECPAR 1 [2.5 4.5 (6)"},
       {"V 3 ADDV 1 9 (6)", "No vector 9"},
       {"C 4 COLORN 1 2 (6)", "Network and Permutation of equal size needed!"},
       {"N 3 RINGS3 1 [2,1] (6)", "There are (some) edges in the network. Transform them to arcs first!"},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/test_folder.h"
+#include "objects/partition_ops.h"
 #include "objects/partitions.h"
 #include "objects/permutation_ops.h"
 #include "core/sessionlog.h"
@@ -129,6 +130,39 @@ TEST_F(Replay, RecordedSessionReplaysIntoSameObjectsAndLog) {
   EXPECT_EQ(Commands(log), Commands(b->log.FileName()));
 }
 
+// An operand names its object by number whatever came before: gaps left by
+// disposed objects, and a list whose numbers do not follow its order. Each
+// partition k of the fixture has dimension k + 1, so the partition made from
+// an operand tells which object the line took.
+TEST_F(Replay, OperandsFindTheirObjectsAmongGapsAndShuffledNumbers) {
+  ScriptedPlatform p;
+  auto st = Fresh(p, "a");
+  for (int k = 1; k <= 8; ++k) ASSERT_NE(CreateConstantPartition(*st, k + 1, 0), nullptr);
+  for (int gone : {2, 5}) {
+    clu1* c = st->Partitions[static_cast<std::size_t>(gone == 2 ? 1 : 3)].get();
+    ASSERT_EQ(c->oznaka_tabele, gone);
+    DisposePartition(*st, c, true, false, false);
+  }
+  // Numbers 7 and 8 swapped: the list reads 1 3 4 6 8 7.
+  std::swap(st->Partitions[4]->oznaka_tabele, st->Partitions[5]->oznaka_tabele);
+  MacroRun run(*st, rows);
+  for (int number : {1, 3, 4, 6, 7, 8}) {
+    SCOPED_TRACE(number);
+    const int dimension = number == 7 ? 9 : number == 8 ? 8 : number + 1;
+    ASSERT_TRUE(RunCommandLine(run, "C 99 CAN " + std::to_string(number) + " [0] (" +
+                                        std::to_string(dimension) + ")"));
+    EXPECT_EQ(st->CurrentPartition->dimen, dimension);
+  }
+  for (int number : {2, 5, 60}) {
+    SCOPED_TRACE(number);
+    p.messages.clear();
+    const std::size_t made = st->Partitions.size();
+    EXPECT_FALSE(RunCommandLine(run, "C 99 CAN " + std::to_string(number) + " [0] (3)"));
+    EXPECT_TRUE(AnyMessageHas(p, "No partition " + std::to_string(number)));
+    EXPECT_EQ(st->Partitions.size(), made);
+  }
+}
+
 // Replaying onto objects that exist already shifts every number by the
 // counters; header PARAM lines bind numbers to the current objects.
 TEST_F(Replay, HeaderParameterBindsCurrentObject) {
@@ -203,8 +237,9 @@ TEST_F(Replay, BadInputIsReportedWithItsLine) {
       {"unknown object", read + "N 7 WN \"x\" 0 (4)\r\n", false, "Line 2: N 7 WN"},
       {"truncated", read + "N 1 WN\r\n", false, "Line 2: N 1 WN"},
       {"garbage", garbage, false, "not text: Line 2"},
+      // The message quotes the first 300 characters and shows that more follow.
       {"megabyte line", read + "N 1 WN " + std::string(1 << 20, 'x') + "\r\n", false,
-       "too long"},
+       "too long (1048583 characters): Line 2: N 1 WN " + std::string(293, 'x') + "..."},
       {"count below 1", read + "OBJECTS1 0\r\nN 1 DN 1\r\n", true, "Line 2: OBJECTS1 0"},
       {"count back past oldest", read + "N 10000005 WN \"x\" 0\r\n", false, "Line 2"},
       {"bad file type", read + "N 1 WN \"x\" 99 (4)\r\n", false, "Line 2"},
