@@ -26,20 +26,23 @@ constexpr double kInfinity = 1e30;
 
 std::string Num(std::int64_t x) { return std::to_string(x); }
 
-// The active clusters: a singly linked list through next[0..n], next[0] the
-// head and 0 the end.
+// The active clusters in list order, linked both ways so that a cluster
+// leaves the list without a walk from the head. next[0] is the head, 0 the
+// end.
 struct ActiveList {
-  std::vector<std::int32_t> next;
-  explicit ActiveList(int n) : next(static_cast<std::size_t>(n) + 1, 0) {
+  std::vector<std::int32_t> next, prev;
+  explicit ActiveList(int n) : next(static_cast<std::size_t>(n) + 1, 0), prev(next) {
     for (int i = 0; i < n; ++i) next[i] = i + 1;
+    for (int i = 1; i <= n; ++i) prev[i] = i - 1;
   }
   void Unlink(std::int32_t slot) {
-    std::int32_t prev = 0;
-    while (next[prev] != 0 && next[prev] != slot) prev = next[prev];
-    if (next[prev] == slot) next[prev] = next[slot];
+    next[prev[slot]] = next[slot];
+    if (next[slot] != 0) prev[next[slot]] = prev[slot];
   }
   void PushFront(std::int32_t slot) {
     next[slot] = next[0];
+    prev[slot] = 0;
+    if (next[0] != 0) prev[next[0]] = slot;
     next[0] = slot;
   }
 };
@@ -80,8 +83,13 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   std::vector<ClusterMerge> merges;
   if (n < 2) return merges;
   merges.reserve(static_cast<std::size_t>(n) - 1);
+  // Row i of the upper triangle starts at rowStart[i] (0-based cells).
+  std::vector<std::size_t> rowStart(static_cast<std::size_t>(n) + 1, 0);
+  for (std::int32_t i = 1; i <= n; ++i)
+    rowStart[i] = static_cast<std::size_t>(TriangularIndex(i, i, n) - 1) - static_cast<std::size_t>(i);
+  double* const cells = store.data();
   auto d = [&](std::int32_t i, std::int32_t j) -> double& {
-    return store[static_cast<std::size_t>(TriangularIndex(i, j, n) - 1)];
+    return i <= j ? cells[rowStart[i] + j] : cells[rowStart[j] + i];
   };
   LanceWilliams c = SettleCoefficients(method, given);
   const bool ward = method == kWardMethod || method == kWardSquaredMethod;
@@ -91,11 +99,15 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   std::vector<char> active(static_cast<std::size_t>(n) + 1, 1);
   active[0] = 0;
   ActiveList list(n);
+  // Once a value that is not a number is in the store, "smaller" is no
+  // longer an order and the searches below take no short cut.
+  bool unordered = false;
   // The nearest active neighbour of a slot, first in list order among
   // equals. A candidate is taken when none is yet, so that values beyond the
   // starting "infinity" (or not numbers) still give a neighbour; otherwise
-  // strictly smaller wins.
-  auto nearest = [&](std::int32_t k) {
+  // strictly smaller wins. `floor` is a value no candidate lies below: the
+  // first candidate that reaches it is the answer, and the walk ends there.
+  auto nearest = [&](std::int32_t k, double floor) {
     std::int32_t best = 0;
     double bestValue = kInfinity;
     for (std::int32_t m = list.next[0]; m != 0; m = list.next[m]) {
@@ -104,16 +116,36 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
       if (best == 0 || v < bestValue) {
         best = m;
         bestValue = v;
+        if (v == floor && !unordered) break;
       }
     }
     nn[k] = best;
     nnd[k] = bestValue;
   };
-  // At the start the list runs 1..n: the scan of every j in turn.
+  // At the start every slot scans all others in increasing order. Row by
+  // row, each slot meets its candidates in that same order (those below it
+  // from their rows, then its own row), and the store is read once in its
+  // own order.
   for (std::int32_t i = 1; i <= n; ++i) {
-    nearest(i);
     label[i] = i;
     size[i] = 1;
+    const double* row = cells + rowStart[i];
+    std::int32_t best = nn[i];
+    double bestValue = nnd[i];
+    for (std::int32_t j = i + 1; j <= n; ++j) {
+      const double v = row[j];
+      unordered = unordered || v != v;
+      if (best == 0 || v < bestValue) {
+        best = j;
+        bestValue = v;
+      }
+      if (nn[j] == 0 || v < nnd[j]) {
+        nn[j] = i;
+        nnd[j] = v;
+      }
+    }
+    nn[i] = best;
+    nnd[i] = bestValue;
   }
 
   for (std::int32_t merge = 1; merge < n; ++merge) {
@@ -152,11 +184,14 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
       const double dek = d(e, k), dfk = d(f, k);
       const double q = c.a1 * dek + c.a2 * dfk + c.b * h + c.g * std::fabs(dek - dfk);
       d(e, k) = q;
+      unordered = unordered || q != q;
       if (bestK == 0 || q < bestQ) {
         bestK = k;
         bestQ = q;
       }
-      if (nn[k] == e || nn[k] == f) nearest(k);
+      // Only the values to E and F went away, so nothing left lies below
+      // the old nearest dissimilarity.
+      if (nn[k] == e || nn[k] == f) nearest(k, nnd[k]);
       if (q < nnd[k] || nn[k] == 0) {
         nn[k] = e;
         nnd[k] = q;
