@@ -23,6 +23,7 @@ namespace vexal {
 namespace {
 
 constexpr double kInfinity = 1e30;
+constexpr int kLookahead = 16;
 
 std::string Num(std::int64_t x) { return std::to_string(x); }
 
@@ -99,6 +100,7 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   std::vector<char> active(static_cast<std::size_t>(n) + 1, 1);
   active[0] = 0;
   ActiveList list(n);
+  std::vector<std::int32_t> again;  // slots whose neighbour was merged away
   // Once a value that is not a number is in the store, "smaller" is no
   // longer an order and the searches below take no short cut.
   bool unordered = false;
@@ -110,7 +112,15 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   auto nearest = [&](std::int32_t k, double floor) {
     std::int32_t best = 0;
     double bestValue = kInfinity;
+    // The cells lie far apart in the store; asking for them a few steps
+    // ahead keeps the walk from waiting on each.
+    std::int32_t ahead = list.next[0];
+    for (int step = 0; step < kLookahead && ahead != 0; ++step) ahead = list.next[ahead];
     for (std::int32_t m = list.next[0]; m != 0; m = list.next[m]) {
+      if (ahead != 0) {
+        __builtin_prefetch(&d(k, ahead));
+        ahead = list.next[ahead];
+      }
       if (m == k) continue;
       const double v = d(k, m);
       if (best == 0 || v < bestValue) {
@@ -174,7 +184,15 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     }
     std::int32_t bestK = 0;
     double bestQ = kInfinity;
+    std::int32_t ahead = list.next[0];
+    for (int step = 0; step < kLookahead && ahead != 0; ++step) ahead = list.next[ahead];
+    again.clear();
     for (std::int32_t k = list.next[0]; k != 0; k = list.next[k]) {
+      if (ahead != 0) {
+        __builtin_prefetch(&d(e, ahead), 1);
+        __builtin_prefetch(&d(f, ahead));
+        ahead = list.next[ahead];
+      }
       if (ward) {
         const double nk = size[k], t = ne + nf + nk;
         c.a1 = (ne + nk) / t;
@@ -189,9 +207,19 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
         bestK = k;
         bestQ = q;
       }
-      // Only the values to E and F went away, so nothing left lies below
-      // the old nearest dissimilarity.
-      if (nn[k] == e || nn[k] == f) nearest(k, nnd[k]);
+      if (nn[k] == e || nn[k] == f)
+        again.push_back(k);
+      else if (q < nnd[k] || nn[k] == 0) {
+        nn[k] = e;
+        nnd[k] = q;
+      }
+    }
+    // The searches read no value of E, so they may follow the pass. Only
+    // the values to E and F went away, so nothing left lies below the old
+    // nearest dissimilarity.
+    for (const std::int32_t k : again) {
+      nearest(k, nnd[k]);
+      const double q = d(e, k);
       if (q < nnd[k] || nn[k] == 0) {
         nn[k] = e;
         nnd[k] = q;
