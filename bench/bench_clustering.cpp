@@ -221,10 +221,9 @@ int main(int argc, char** argv) {
   Hierarchical("hclust_average", n, false, kAverageMethod, "average");
   Hierarchical("hclust_ties", n, true, kAverageMethod, "average");
 
-  // Clustering with relational constraint against igraph's minimum spanning tree.
-  // 20,000 vertices by default: the merges still copy the lines of the larger
-  // part, so a million vertices would not finish here.
-  const int vertices = argc > 2 ? std::atoi(argv[2]) : 20000;
+  // Clustering with relational constraint against igraph's minimum spanning
+  // tree: a million vertices and five million edges with distinct values.
+  const int vertices = argc > 2 ? std::atoi(argv[2]) : 1000000;
   const long edges = 5L * vertices;
   bench::RandomArcs lines(vertices, edges);
   Session session;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "core/bracket.h"
@@ -184,6 +183,27 @@ struct Merge {
   }
 };
 
+// The lines of the network as read once: an edge from its lower to its
+// higher end, an arc from tail to head.
+struct InputLine {
+  std::int32_t from, to;
+  double val;
+  bool edge;
+};
+
+std::vector<InputLine> ReadLines(const net1& net) {
+  std::vector<InputLine> out;
+  out.reserve(net.LineCount());
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    int t, h;
+    LineTailHead(r, t, h);
+    if (r.edge()) t = r.i(), h = r.j();
+    out.push_back({t, h, r.val, r.edge()});
+  });
+  return out;
+}
+
 // The plain working lines: every merge copies the lines of both nodes to
 // the new one in ring order.
 class LineByLine {
@@ -249,26 +269,29 @@ class LineByLine {
 // already there to the same node.
 class OrderFree {
  public:
-  OrderFree(int n, int nodes, std::int64_t lines, int method)
+  OrderFree(int n, int nodes, const std::vector<InputLine>& in, int method)
       : method_(method), slotOf_(U(nodes) + 1, 0), nodeOf_(U(n) + 1, 0), adj_(U(n) + 1), heap_(U(n) + 1) {
     for (int v = 1; v <= n; ++v) slotOf_[U(v)] = nodeOf_[U(v)] = v;
     std::size_t cap = 16;
-    while (cap < 2 * U(lines) + 2) cap *= 2;
+    while (cap < 2 * in.size() + 2) cap *= 2;
     keys_.assign(cap, kNoKey);
     ids_.assign(cap, -1);
-    lines_.reserve(U(lines));
-  }
-
-  void Add(std::int32_t a, std::int32_t b, double val) {
-    const std::int32_t id = static_cast<std::int32_t>(lines_.size());
-    lines_.push_back({a, b, val, true});
-    Put(Key(a, b), id);
-    adj_[U(a)].push_back(id);
-    adj_[U(b)].push_back(id);
-    heap_[U(a)].push_back({val, id});
-    heap_[U(b)].push_back({val, id});
-  }
-  void Ready() {
+    lines_.reserve(in.size());
+    std::vector<std::int32_t> degree(U(n) + 1, 0);
+    for (const InputLine& r : in) ++degree[U(r.from)], ++degree[U(r.to)];
+    for (int v = 1; v <= n; ++v) {
+      adj_[U(v)].reserve(U(degree[U(v)]));
+      heap_[U(v)].reserve(U(degree[U(v)]));
+    }
+    for (const InputLine& r : in) {
+      const std::int32_t id = static_cast<std::int32_t>(lines_.size());
+      lines_.push_back({r.from, r.to, r.val, true});
+      Put(Key(r.from, r.to), id);
+      for (const std::int32_t end : {r.from, r.to}) {
+        adj_[U(end)].push_back(id);
+        heap_[U(end)].push_back({r.val, id});
+      }
+    }
     for (auto& h : heap_) std::make_heap(h.begin(), h.end(), Later);
   }
 
@@ -404,17 +427,20 @@ class OrderFree {
   std::vector<std::int32_t> ids_;
 };
 
-bool HasParallelLines(const net1& net) {
-  std::unordered_set<std::uint64_t> seen;
-  bool parallel = false;
-  ForEachLine(net, [&](linesp x) {
-    const lines& r = net.L(x);
-    int t, h;
-    LineTailHead(r, t, h);
-    if (r.edge()) t = r.i(), h = r.j();
-    if (!seen.insert(static_cast<std::uint64_t>(t) << 32 | static_cast<std::uint32_t>(h)).second) parallel = true;
-  });
-  return parallel;
+// Two lines from the same vertex to the same vertex (edges either way),
+// found by bucketing the lines by their first end and marking the second.
+bool HasParallelLines(const std::vector<InputLine>& in, int n) {
+  std::vector<std::int32_t> start(U(n) + 2, 0), seen(U(n) + 1, 0);
+  for (const InputLine& r : in) ++start[U(r.from) + 1];
+  for (int v = 1; v <= n + 1; ++v) start[U(v)] += start[U(v) - 1];
+  std::vector<std::int32_t> to(in.size()), fill(start.begin(), start.end() - 1);
+  for (const InputLine& r : in) to[U(fill[U(r.from)]++)] = r.to;
+  for (int v = 1; v <= n; ++v)
+    for (std::int32_t k = start[U(v)]; k < start[U(v) + 1]; ++k) {
+      if (seen[U(to[U(k)])] == v) return true;
+      seen[U(to[U(k)])] = v;
+    }
+  return false;
 }
 
 // The nearest-neighbour chains: from the top of the chain (or the lowest
@@ -477,17 +503,14 @@ void MergeAlongChains(State& st, Lines& g, int n, clu1& tree, vec& heights, clu1
   }
 }
 
-// Whether the network's values are distinct numbers below infinity.
-bool DistinctOrderedValues(const net1& net) {
+// Whether the values are distinct numbers below infinity.
+bool DistinctOrderedValues(const std::vector<InputLine>& in) {
   std::vector<double> values;
-  values.reserve(net.LineCount());
-  bool ordered = true;
-  ForEachLine(net, [&](linesp x) {
-    const double val = net.L(x).val;
-    ordered = ordered && val < kInfinity;  // false for values that are not numbers
-    values.push_back(val);
-  });
-  if (!ordered) return false;
+  values.reserve(in.size());
+  for (const InputLine& r : in) {
+    if (!(r.val < kInfinity)) return false;  // also for values that are not numbers
+    values.push_back(r.val);
+  }
   std::sort(values.begin(), values.end());
   return std::adjacent_find(values.begin(), values.end()) == values.end();
 }
@@ -502,12 +525,13 @@ bool RelationalConstraintClustering(State& st, int method, int strategy, bool li
   }
   const int kind = st.CheckUndirectedOrDirected();
   if (kind == 0) return false;
-  if (HasParallelLines(*net)) {
+  const int n = net->dimen, m = 2 * n - 1;
+  std::vector<InputLine> input = ReadLines(*net);
+  if (HasParallelLines(input, n)) {
     ShowWarning(st, "There are multiple lines in the network. Remove them first.");
     return false;
   }
   const bool undirected = kind == 1;
-  const int n = net->dimen, m = 2 * n - 1;
   static const char* const kMethods[] = {"[Min", "[Max", "[Avg"};
   static const char* const kStrategies[] = {"/Strict]", "/Leader]", "/Tolerant]"};
   const std::string tag = std::string(kMethods[method - 1]) + kStrategies[strategy - 1];
@@ -520,22 +544,13 @@ bool RelationalConstraintClustering(State& st, int method, int strategy, bool li
   std::vector<std::int32_t> left(U(m) + 1, 0), right(U(m) + 1, 0);
   std::int32_t placed = 0;
   if (!lineByLine && (method == kConstraintMin || method == kConstraintMax) && undirected &&
-      DistinctOrderedValues(*net)) {
-    OrderFree g(n, m, static_cast<std::int64_t>(net->LineCount()), method);
-    ForEachLine(*net, [&](linesp x) {
-      const lines& r = net->L(x);
-      g.Add(r.i(), r.j(), r.val);
-    });
-    g.Ready();
+      DistinctOrderedValues(input)) {
+    OrderFree g(n, m, input, method);
     MergeAlongChains(st, g, n, *tree, *heights, *perm, left, right, placed);
   } else {
     Forest f(m);
-    ForEachLine(*net, [&](linesp x) {
-      const lines& r = net->L(x);
-      int t, h;
-      LineTailHead(r, t, h);
-      f.Add(t, h, r.edge(), r.val, 1);
-    });
+    for (const InputLine& r : input) f.Add(r.from, r.to, r.edge, r.val, 1);
+    std::vector<InputLine>().swap(input);
     LineByLine g(f, undirected, method, strategy);
     MergeAlongChains(st, g, n, *tree, *heights, *perm, left, right, placed);
   }

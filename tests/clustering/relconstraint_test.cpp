@@ -93,6 +93,11 @@ TEST_F(RelConstraintTest, RefusedNetworksMakeNothing) {
   }
   EXPECT_TRUE(st.Partitions.empty() && st.Vectors.empty() && st.Permutations.empty());
   EXPECT_TRUE(Commands().empty());
+  // Opposite arcs are no multiple lines: the pair is linked both ways.
+  net1& g = Net(3);
+  Arc(g, 1, 2), Arc(g, 2, 1, 4), Arc(g, 3, 2, 2);
+  EXPECT_TRUE(RelationalConstraintClustering(st, kConstraintMin, kStrict));
+  EXPECT_EQ(Tree(), (std::vector<std::int32_t>{4, 4, 5, 5, 0}));
 }
 
 // Min on an undirected tie-free network: the heights are the weights of a
