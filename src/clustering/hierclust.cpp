@@ -1,5 +1,6 @@
 #include "clustering/hierclust.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -27,25 +28,19 @@ constexpr int kLookahead = 16;
 
 std::string Num(std::int64_t x) { return std::to_string(x); }
 
-// The active clusters in list order, linked both ways so that a cluster
-// leaves the list without a walk from the head. next[0] is the head, 0 the
-// end.
+// The active clusters in list order, held in one array: the walks over
+// them read it in order and know the slots a few steps ahead. A merge
+// moves at most n numbers, no more than its pass over the clusters reads.
 struct ActiveList {
-  std::vector<std::int32_t> next, prev;
-  explicit ActiveList(int n) : next(static_cast<std::size_t>(n) + 1, 0), prev(next) {
-    for (int i = 0; i < n; ++i) next[i] = i + 1;
-    for (int i = 1; i <= n; ++i) prev[i] = i - 1;
+  std::vector<std::int32_t> slots;
+  explicit ActiveList(int n) : slots(static_cast<std::size_t>(n)) {
+    for (int i = 0; i < n; ++i) slots[static_cast<std::size_t>(i)] = i + 1;
   }
   void Unlink(std::int32_t slot) {
-    next[prev[slot]] = next[slot];
-    if (next[slot] != 0) prev[next[slot]] = prev[slot];
+    const auto at = std::find(slots.begin(), slots.end(), slot);
+    if (at != slots.end()) slots.erase(at);
   }
-  void PushFront(std::int32_t slot) {
-    next[slot] = next[0];
-    prev[slot] = 0;
-    if (next[0] != 0) prev[next[0]] = slot;
-    next[0] = slot;
-  }
+  void PushFront(std::int32_t slot) { slots.insert(slots.begin(), slot); }
 };
 
 }  // namespace
@@ -90,7 +85,7 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     rowStart[i] = static_cast<std::size_t>(TriangularIndex(i, i, n) - 1) - static_cast<std::size_t>(i);
   double* const cells = store.data();
   auto d = [&](std::int32_t i, std::int32_t j) -> double& {
-    return i <= j ? cells[rowStart[i] + j] : cells[rowStart[j] + i];
+    return cells[rowStart[std::min(i, j)] + static_cast<std::size_t>(std::max(i, j))];
   };
   LanceWilliams c = SettleCoefficients(method, given);
   const bool ward = method == kWardMethod || method == kWardSquaredMethod;
@@ -114,13 +109,11 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     double bestValue = kInfinity;
     // The cells lie far apart in the store; asking for them a few steps
     // ahead keeps the walk from waiting on each.
-    std::int32_t ahead = list.next[0];
-    for (int step = 0; step < kLookahead && ahead != 0; ++step) ahead = list.next[ahead];
-    for (std::int32_t m = list.next[0]; m != 0; m = list.next[m]) {
-      if (ahead != 0) {
-        __builtin_prefetch(&d(k, ahead));
-        ahead = list.next[ahead];
-      }
+    const std::int32_t* const slots = list.slots.data();
+    const std::size_t count = list.slots.size();
+    for (std::size_t at = 0; at < count; ++at) {
+      if (at + kLookahead < count) __builtin_prefetch(&d(k, slots[at + kLookahead]));
+      const std::int32_t m = slots[at];
       if (m == k) continue;
       const double v = d(k, m);
       if (best == 0 || v < bestValue) {
@@ -161,7 +154,7 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   for (std::int32_t merge = 1; merge < n; ++merge) {
     std::int32_t e = 0;
     double h = kInfinity;
-    for (std::int32_t k = list.next[0]; k != 0; k = list.next[k])
+    for (const std::int32_t k : list.slots)
       if (e == 0 || nnd[k] < h) {
         e = k;
         h = nnd[k];
@@ -170,8 +163,7 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     if (f == 0 || f == e || !active[f]) {
       // Only values that are not numbers leave a slot without a live
       // neighbour; the first other active cluster stands in.
-      for (f = list.next[0]; f != 0 && f == e; f = list.next[f]) {
-      }
+      f = list.slots[0] != e ? list.slots[0] : list.slots[1];
       h = d(e, f);
     }
     list.Unlink(e);
@@ -184,15 +176,15 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     }
     std::int32_t bestK = 0;
     double bestQ = kInfinity;
-    std::int32_t ahead = list.next[0];
-    for (int step = 0; step < kLookahead && ahead != 0; ++step) ahead = list.next[ahead];
     again.clear();
-    for (std::int32_t k = list.next[0]; k != 0; k = list.next[k]) {
-      if (ahead != 0) {
-        __builtin_prefetch(&d(e, ahead), 1);
-        __builtin_prefetch(&d(f, ahead));
-        ahead = list.next[ahead];
+    const std::int32_t* const slots = list.slots.data();
+    const std::size_t count = list.slots.size();
+    for (std::size_t at = 0; at < count; ++at) {
+      if (at + kLookahead < count) {
+        __builtin_prefetch(&d(e, slots[at + kLookahead]), 1);
+        __builtin_prefetch(&d(f, slots[at + kLookahead]));
       }
+      const std::int32_t k = slots[at];
       if (ward) {
         const double nk = size[k], t = ne + nf + nk;
         c.a1 = (ne + nk) / t;
