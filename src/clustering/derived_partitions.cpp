@@ -6,6 +6,7 @@
 #include <numeric>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "analysis/bicomponents.h"
@@ -40,26 +41,27 @@ void Publish(State& st, clu1* c, const std::string& text, const std::string& key
   LogLine(st, "C " + Num(c->oznaka_tabele) + " " + keyword + " " + operands + " (" + Num(c->dimen) + ")");
 }
 
-// Tarjan's search over the vertices that `qualifies` accepts, started from
-// `starts` in their order; each component gets the next counter value in the
-// order the search completes it. Iterative: a path of a million vertices is
-// a valid input.
-template <class Qualifies>
-void NumberComponents(const net1& net, int mode, const std::vector<std::int32_t>& starts,
-                      Qualifies qualifies, std::vector<std::int32_t>& out,
-                      std::vector<std::int32_t>& index, std::vector<std::int32_t>& low,
-                      std::vector<char>& onStack, std::int32_t& visits, std::int32_t& counter) {
+// Tarjan's search started from `starts` in their order; each component
+// gets the next counter value in the order the search completes it.
+// `begin(v)` gives a cursor over v's neighbours and `step(v, cursor)` the
+// next one (0: a neighbour the search passes over, -1: no more).
+// Iterative: a path of a million vertices is a valid input.
+template <class Begin, class Step>
+void NumberComponents(const std::vector<std::int32_t>& starts, Begin begin, Step step,
+                      std::vector<std::int32_t>& out, std::vector<std::int32_t>& index,
+                      std::vector<std::int32_t>& low, std::vector<char>& onStack, std::int32_t& visits,
+                      std::int32_t& counter) {
   std::vector<std::int32_t> stack;
   struct Frame {
     std::int32_t v;
-    linesp line;
+    std::int64_t cursor;
   };
   std::vector<Frame> frames;
   auto enter = [&](std::int32_t v) {
     index[U(v)] = low[U(v)] = ++visits;
     stack.push_back(v);
     onStack[U(v)] = 1;
-    frames.push_back({v, FirstLineAtVertex(net, net.vl[U(v)], v, mode)});
+    frames.push_back({v, begin(v)});
   };
   for (const std::int32_t s : starts) {
     if (index[U(s)] != 0) continue;
@@ -67,23 +69,21 @@ void NumberComponents(const net1& net, int mode, const std::vector<std::int32_t>
     while (!frames.empty()) {
       Frame& f = frames.back();
       const std::int32_t v = f.v;
-      if (f.line != NilLine) {
-        const linesp x = f.line;
-        f.line = NextLineAtVertex(net, net.vl[U(v)], x, v, mode);
-        const std::int32_t w = OtherEnd(net.L(x), v);
-        if (!qualifies(w)) continue;
+      const std::int32_t w = step(v, f.cursor);
+      if (w == 0) continue;
+      if (w > 0) {
         if (index[U(w)] == 0) enter(w);
         else if (onStack[U(w)] != 0 && index[U(w)] < low[U(v)]) low[U(v)] = index[U(w)];
         continue;
       }
       if (low[U(v)] == index[U(v)]) {
-        std::int32_t w;
+        std::int32_t x;
         do {
-          w = stack.back();
+          x = stack.back();
           stack.pop_back();
-          onStack[U(w)] = 0;
-          out[U(w)] = counter;
-        } while (w != v);
+          onStack[U(x)] = 0;
+          out[U(x)] = counter;
+        } while (x != v);
         ++counter;
       }
       frames.pop_back();
@@ -93,6 +93,64 @@ void NumberComponents(const net1& net, int mode, const std::vector<std::int32_t>
       }
     }
   }
+}
+
+// The lines of every vertex that suit the mode and lead to a vertex that
+// `keep(v, w)` accepts, in ring order: neighbours start[v] .. start[v+1]-1
+// of `to`. The rings lie scattered over the store, so many are walked at
+// once, each step asking for the next line of its walk ahead of time.
+template <class Keep>
+void RingOrderNeighbours(const net1& net, int mode, Keep keep, std::vector<std::int64_t>& start,
+                         std::vector<std::int32_t>& to) {
+  const int n = net.dimen;
+  constexpr int kLanes = 48;
+  struct Lane {
+    std::int32_t v;
+    linesp first, cur;
+  };
+  Lane lanes[kLanes];
+  int active = 0, nextVertex = 1;
+  auto refill = [&](Lane& lane) {
+    while (nextVertex <= n) {
+      const std::int32_t v = nextVertex++;
+      const linesp first = net.vl[U(v)];
+      if (first == NilLine) continue;
+      __builtin_prefetch(&net.L(first));
+      lane = Lane{v, first, first};
+      return true;
+    }
+    return false;
+  };
+  // (vertex, neighbour) pairs, each vertex's in its ring order.
+  std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+  for (; active < kLanes && refill(lanes[active]); ++active) {
+  }
+  while (active > 0)
+    for (int a = 0; a < active;) {
+      Lane& lane = lanes[a];
+      const lines& r = net.L(lane.cur);
+      if (SuitsMode(r, lane.v, mode)) {
+        const std::int32_t w = OtherEnd(r, lane.v);
+        if (keep(lane.v, w)) pairs.emplace_back(lane.v, w);
+      }
+      const linesp next = Successor(net, lane.cur, lane.v);
+      if (next == lane.first) {
+        if (!refill(lane)) {
+          lanes[a] = lanes[--active];
+          continue;
+        }
+      } else {
+        __builtin_prefetch(&net.L(next));
+        lane.cur = next;
+      }
+      ++a;
+    }
+  start.assign(U(n) + 2, 0);
+  for (const auto& [v, w] : pairs) ++start[U(v) + 1];
+  for (int v = 1; v <= n + 1; ++v) start[U(v)] += start[U(v) - 1];
+  to.resize(pairs.size());
+  std::vector<std::int64_t> fill(start.begin(), start.end());
+  for (const auto& [v, w] : pairs) to[U(fill[U(v)]++)] = w;
 }
 
 // Breadth-first along the lines of the mode from the vertices in `queue`
@@ -151,16 +209,16 @@ bool RefinePartition(State& st) {
   std::vector<std::int32_t> index(U(n) + 1, 0), low(U(n) + 1, 0);
   std::vector<char> onStack(U(n) + 1, 0);
   std::int32_t visits = 0, counter = 1;
-  for (std::size_t from = 0; from < order.size();) {
-    std::size_t to = from;
-    const std::int32_t cls = q.p[U(order[from])];
-    while (to < order.size() && q.p[U(order[to])] == cls) ++to;
-    const std::vector<std::int32_t> group(order.begin() + static_cast<std::ptrdiff_t>(from),
-                                          order.begin() + static_cast<std::ptrdiff_t>(to));
-    NumberComponents(net, mode, group, [&](std::int32_t w) { return q.p[U(w)] == cls; }, r->p,
-                     index, low, onStack, visits, counter);
-    from = to;
-  }
+  // Only lines inside a class count, so a search never leaves its class:
+  // one search over the vertices class by class numbers as one per class.
+  std::vector<std::int64_t> start;
+  std::vector<std::int32_t> to;
+  RingOrderNeighbours(net, mode, [&](std::int32_t v, std::int32_t w) { return q.p[U(v)] == q.p[U(w)]; }, start,
+                      to);
+  NumberComponents(
+      order, [&](std::int32_t v) { return start[U(v)]; },
+      [&](std::int32_t v, std::int64_t& at) { return at < start[U(v) + 1] ? to[U(at++)] : -1; }, r->p, index,
+      low, onStack, visits, counter);
   const std::string kind = mode == ModeOutput ? "Strong " : "Weak ";
   Publish(st, r, kind + " refinement of C" + Num(q.oznaka_tabele) + " according to N" + Num(net.oznaka_tabele),
           "REFINE", Num(q.oznaka_tabele) + " " + Num(net.oznaka_tabele) + " [" + Num(mode) + "]",
@@ -542,8 +600,17 @@ bool PCliquesPartition(State& st, double p) {
       if (value[U(v)] == group) starts.push_back(v);
     std::sort(starts.begin(), starts.end());
     std::int32_t counter = g;
-    NumberComponents(net, all ? ModeAll : mode, starts, [&](std::int32_t w) { return value[U(w)] >= group; },
-                     value, index, low, onStack, visits, counter);
+    const int walk = all ? ModeAll : mode;
+    NumberComponents(
+        starts, [&](std::int32_t v) -> std::int64_t { return FirstLineAtVertex(net, net.vl[U(v)], v, walk); },
+        [&](std::int32_t v, std::int64_t& at) -> std::int32_t {
+          if (at == NilLine) return -1;
+          const linesp x = static_cast<linesp>(at);
+          at = NextLineAtVertex(net, net.vl[U(v)], x, v, walk);
+          const std::int32_t w = OtherEnd(net.L(x), v);
+          return value[U(w)] >= group ? w : 0;
+        },
+        value, index, low, onStack, visits, counter);
     g = counter - 1;
   }
   for (int v = 1; v <= n; ++v)
