@@ -95,24 +95,23 @@ void NumberComponents(const std::vector<std::int32_t>& starts, Begin begin, Step
   }
 }
 
-// The lines of every vertex that suit the mode and lead to a vertex that
-// `keep(v, w)` accepts, in ring order: neighbours start[v] .. start[v+1]-1
-// of `to`. The rings lie scattered over the store, so many are walked at
-// once, each step asking for the next line of its walk ahead of time.
-template <class Keep>
-void RingOrderNeighbours(const net1& net, int mode, Keep keep, std::vector<std::int64_t>& start,
-                         std::vector<std::int32_t>& to) {
-  const int n = net.dimen;
+// Walks the rings of the vertices that `next()` hands out (0: none for
+// now), calling visit(v, line) for every line of v's ring in ring order.
+// The rings lie scattered over the store, so many are walked at once, each
+// step asking for the next line of its walk ahead of time; the calls of
+// different rings interleave. `next` may hand out more vertices as the
+// visits go on.
+template <class Next, class Visit>
+void WalkRings(const net1& net, Next next, Visit visit) {
   constexpr int kLanes = 48;
   struct Lane {
     std::int32_t v;
     linesp first, cur;
   };
   Lane lanes[kLanes];
-  int active = 0, nextVertex = 1;
+  int active = 0;
   auto refill = [&](Lane& lane) {
-    while (nextVertex <= n) {
-      const std::int32_t v = nextVertex++;
+    for (std::int32_t v = next(); v != 0; v = next()) {
       const linesp first = net.vl[U(v)];
       if (first == NilLine) continue;
       __builtin_prefetch(&net.L(first));
@@ -121,30 +120,44 @@ void RingOrderNeighbours(const net1& net, int mode, Keep keep, std::vector<std::
     }
     return false;
   };
-  // (vertex, neighbour) pairs, each vertex's in its ring order.
-  std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
-  for (; active < kLanes && refill(lanes[active]); ++active) {
-  }
-  while (active > 0)
+  for (;;) {
+    while (active < kLanes && refill(lanes[active])) ++active;
+    if (active == 0) return;
     for (int a = 0; a < active;) {
       Lane& lane = lanes[a];
-      const lines& r = net.L(lane.cur);
-      if (SuitsMode(r, lane.v, mode)) {
-        const std::int32_t w = OtherEnd(r, lane.v);
-        if (keep(lane.v, w)) pairs.emplace_back(lane.v, w);
-      }
-      const linesp next = Successor(net, lane.cur, lane.v);
-      if (next == lane.first) {
+      visit(lane.v, net.L(lane.cur));
+      const linesp following = Successor(net, lane.cur, lane.v);
+      if (following == lane.first) {
         if (!refill(lane)) {
           lanes[a] = lanes[--active];
           continue;
         }
       } else {
-        __builtin_prefetch(&net.L(next));
-        lane.cur = next;
+        __builtin_prefetch(&net.L(following));
+        lane.cur = following;
       }
       ++a;
     }
+  }
+}
+
+// The lines of every vertex that suit the mode and lead to a vertex that
+// `keep(v, w)` accepts, in ring order: neighbours start[v] .. start[v+1]-1
+// of `to`.
+template <class Keep>
+void RingOrderNeighbours(const net1& net, int mode, Keep keep, std::vector<std::int64_t>& start,
+                         std::vector<std::int32_t>& to) {
+  const int n = net.dimen;
+  // (vertex, neighbour) pairs, each vertex's in its ring order.
+  std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+  std::int32_t nextVertex = 0;
+  WalkRings(
+      net, [&]() -> std::int32_t { return nextVertex < n ? ++nextVertex : 0; },
+      [&](std::int32_t v, const lines& r) {
+        if (!SuitsMode(r, v, mode)) return;
+        const std::int32_t w = OtherEnd(r, v);
+        if (keep(v, w)) pairs.emplace_back(v, w);
+      });
   start.assign(U(n) + 2, 0);
   for (const auto& [v, w] : pairs) ++start[U(v) + 1];
   for (int v = 1; v <= n + 1; ++v) start[U(v)] += start[U(v) - 1];
@@ -153,18 +166,21 @@ void RingOrderNeighbours(const net1& net, int mode, Keep keep, std::vector<std::
   for (const auto& [v, w] : pairs) to[U(fill[U(v)]++)] = w;
 }
 
-// Breadth-first along the lines of the mode from the vertices in `queue`
-// (kept in order); `step(w)` is called for each neighbour and says whether
-// the search goes on through it.
+// Everything reached along the lines of the mode from the vertices in
+// `queue`: `step(w)` is called for each neighbour met and says whether the
+// search goes on through it. The order of the calls is not the order of a
+// plain breadth-first search, so `step` must give the same set whatever
+// the order (marking vertices reached is such a step).
 template <class Step>
 void Spread(const net1& net, int mode, std::vector<std::int32_t> queue, Step step) {
-  for (std::size_t h = 0; h < queue.size(); ++h) {
-    const std::int32_t v = queue[h];
-    ForEachLineAtVertex(net, v, mode, [&](linesp x) {
-      const std::int32_t w = OtherEnd(net.L(x), v);
-      if (step(w)) queue.push_back(w);
-    });
-  }
+  std::size_t head = 0;
+  WalkRings(
+      net, [&]() -> std::int32_t { return head < queue.size() ? queue[head++] : 0; },
+      [&](std::int32_t v, const lines& r) {
+        if (!SuitsMode(r, v, mode)) return;
+        const std::int32_t w = OtherEnd(r, v);
+        if (step(w)) queue.push_back(w);
+      });
 }
 
 bool PartitionByKey(State& st, bool labels) {
