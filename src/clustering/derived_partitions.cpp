@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/adjacency.h"
 #include "analysis/bicomponents.h"
 #include "analysis/components.h"
 #include "core/bracket.h"
@@ -95,92 +96,16 @@ void NumberComponents(const std::vector<std::int32_t>& starts, Begin begin, Step
   }
 }
 
-// Walks the rings of the vertices that `next()` hands out (0: none for
-// now), calling visit(v, line) for every line of v's ring in ring order.
-// The rings lie scattered over the store, so many are walked at once, each
-// step asking for the next line of its walk ahead of time; the calls of
-// different rings interleave. `next` may hand out more vertices as the
-// visits go on.
-template <class Next, class Visit>
-void WalkRings(const net1& net, Next next, Visit visit) {
-  constexpr int kLanes = 48;
-  struct Lane {
-    std::int32_t v;
-    linesp first, cur;
-  };
-  Lane lanes[kLanes];
-  int active = 0;
-  auto refill = [&](Lane& lane) {
-    for (std::int32_t v = next(); v != 0; v = next()) {
-      const linesp first = net.vl[U(v)];
-      if (first == NilLine) continue;
-      __builtin_prefetch(&net.L(first));
-      lane = Lane{v, first, first};
-      return true;
-    }
-    return false;
-  };
-  for (;;) {
-    while (active < kLanes && refill(lanes[active])) ++active;
-    if (active == 0) return;
-    for (int a = 0; a < active;) {
-      Lane& lane = lanes[a];
-      visit(lane.v, net.L(lane.cur));
-      const linesp following = Successor(net, lane.cur, lane.v);
-      if (following == lane.first) {
-        if (!refill(lane)) {
-          lanes[a] = lanes[--active];
-          continue;
-        }
-      } else {
-        __builtin_prefetch(&net.L(following));
-        lane.cur = following;
-      }
-      ++a;
-    }
-  }
-}
-
-// The lines of every vertex that suit the mode and lead to a vertex that
-// `keep(v, w)` accepts, in ring order: neighbours start[v] .. start[v+1]-1
-// of `to`.
-template <class Keep>
-void RingOrderNeighbours(const net1& net, int mode, Keep keep, std::vector<std::int64_t>& start,
-                         std::vector<std::int32_t>& to) {
-  const int n = net.dimen;
-  // (vertex, neighbour) pairs, each vertex's in its ring order.
-  std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
-  std::int32_t nextVertex = 0;
-  WalkRings(
-      net, [&]() -> std::int32_t { return nextVertex < n ? ++nextVertex : 0; },
-      [&](std::int32_t v, const lines& r) {
-        if (!SuitsMode(r, v, mode)) return;
-        const std::int32_t w = OtherEnd(r, v);
-        if (keep(v, w)) pairs.emplace_back(v, w);
-      });
-  start.assign(U(n) + 2, 0);
-  for (const auto& [v, w] : pairs) ++start[U(v) + 1];
-  for (int v = 1; v <= n + 1; ++v) start[U(v)] += start[U(v) - 1];
-  to.resize(pairs.size());
-  std::vector<std::int64_t> fill(start.begin(), start.end());
-  for (const auto& [v, w] : pairs) to[U(fill[U(v)]++)] = w;
-}
-
-// Everything reached along the lines of the mode from the vertices in
+// Everything reached along the neighbours in `adj` from the vertices in
 // `queue`: `step(w)` is called for each neighbour met and says whether the
-// search goes on through it. The order of the calls is not the order of a
-// plain breadth-first search, so `step` must give the same set whatever
-// the order (marking vertices reached is such a step).
+// search goes on through it.
 template <class Step>
-void Spread(const net1& net, int mode, std::vector<std::int32_t> queue, Step step) {
-  std::size_t head = 0;
-  WalkRings(
-      net, [&]() -> std::int32_t { return head < queue.size() ? queue[head++] : 0; },
-      [&](std::int32_t v, const lines& r) {
-        if (!SuitsMode(r, v, mode)) return;
-        const std::int32_t w = OtherEnd(r, v);
-        if (step(w)) queue.push_back(w);
-      });
+void Spread(const Adjacency& adj, std::vector<std::int32_t> queue, Step step) {
+  for (std::size_t h = 0; h < queue.size(); ++h) {
+    const std::int32_t v = queue[h];
+    for (const std::int32_t* w = adj.Begin(v); w != adj.End(v); ++w)
+      if (step(*w)) queue.push_back(*w);
+  }
 }
 
 bool PartitionByKey(State& st, bool labels) {
@@ -227,14 +152,16 @@ bool RefinePartition(State& st) {
   std::int32_t visits = 0, counter = 1;
   // Only lines inside a class count, so a search never leaves its class:
   // one search over the vertices class by class numbers as one per class.
-  std::vector<std::int64_t> start;
-  std::vector<std::int32_t> to;
-  RingOrderNeighbours(net, mode, [&](std::int32_t v, std::int32_t w) { return q.p[U(v)] == q.p[U(w)]; }, start,
-                      to);
+  Adjacency adj;
+  BuildAdjacency(net, mode, WalkOrder::Ring, adj);
   NumberComponents(
-      order, [&](std::int32_t v) { return start[U(v)]; },
-      [&](std::int32_t v, std::int64_t& at) { return at < start[U(v) + 1] ? to[U(at++)] : -1; }, r->p, index,
-      low, onStack, visits, counter);
+      order, [&](std::int32_t v) { return static_cast<std::int64_t>(adj.start[U(v)]); },
+      [&](std::int32_t v, std::int64_t& at) -> std::int32_t {
+        if (static_cast<std::size_t>(at) == adj.start[U(v) + 1]) return -1;
+        const std::int32_t w = adj.adj[U(at++)];
+        return q.p[U(w)] == q.p[U(v)] ? w : 0;
+      },
+      r->p, index, low, onStack, visits, counter);
   const std::string kind = mode == ModeOutput ? "Strong " : "Weak ";
   Publish(st, r, kind + " refinement of C" + Num(q.oznaka_tabele) + " according to N" + Num(net.oznaka_tabele),
           "REFINE", Num(q.oznaka_tabele) + " " + Num(net.oznaka_tabele) + " [" + Num(mode) + "]",
@@ -680,8 +607,12 @@ bool BowTiePartition(State& st) {
       return true;
     };
   };
-  Spread(*net, ModeInput, core, claim(2));
-  Spread(*net, ModeOutput, core, claim(3));
+  // Only the sets reached count, so the neighbours may come in any order.
+  Adjacency into, outOf;
+  BuildAdjacency(*net, ModeInput, WalkOrder::Any, into);
+  BuildAdjacency(*net, ModeOutput, WalkOrder::Any, outOf);
+  Spread(into, core, claim(2));
+  Spread(outOf, core, claim(3));
   // TUBES lie on paths from IN to OUT outside the core; the rest reached
   // from OUT backwards are TENDRILS.
   std::vector<std::int32_t> in, out;
@@ -690,12 +621,12 @@ bool BowTiePartition(State& st) {
     if (p[U(v)] == 3) out.push_back(v);
   }
   std::vector<char> fromIn(U(n) + 1, 0), fromOut(U(n) + 1, 0);
-  Spread(*net, ModeOutput, in, [&](std::int32_t w) {
+  Spread(outOf, in, [&](std::int32_t w) {
     if (p[U(w)] != 0 || fromIn[U(w)] != 0) return false;
     fromIn[U(w)] = 1;
     return true;
   });
-  Spread(*net, ModeInput, out, [&](std::int32_t w) {
+  Spread(into, out, [&](std::int32_t w) {
     if (p[U(w)] != 0 || fromOut[U(w)] != 0) return false;
     fromOut[U(w)] = 1;
     return true;
