@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -41,6 +42,93 @@ struct ActiveList {
     if (at != slots.end()) slots.erase(at);
   }
   void PushFront(std::int32_t slot) { slots.insert(slots.begin(), slot); }
+};
+
+// Per slot, a few of the nearest other active clusters in the order of
+// (dissimilarity, list position), and a lower bound of all the others. A
+// slot whose neighbour merges away takes the first one kept that is still
+// as it was instead of searching the whole list; only a slot left with none
+// searches again. Positions: a vertex never merged stands at its number,
+// the cluster of merge j at -j (the newest first, as in the list), a
+// cluster merged away at 0; the others never change their order. An entry
+// whose position is no longer its cluster's is stale and passed over.
+// Values are numbers here (the merge loop stops using this once one is not).
+class KeptCandidates {
+ public:
+  static constexpr int kKept = 4;
+
+  // At first nothing is known of any slot: a bound below every value keeps
+  // every offer out until the slot's first search.
+  explicit KeptCandidates(int n) : kept_(static_cast<std::size_t>(n) + 1, Unknown()) {}
+
+  void Clear(std::int32_t k) { kept_[static_cast<std::size_t>(k)] = Kept{}; }
+  // Offers slot m at (v, p) to k's list.
+  void Offer(std::int32_t k, std::int32_t m, double v, std::int32_t p) {
+    Kept& r = kept_[static_cast<std::size_t>(k)];
+    if (!Before(v, p, r.boundValue, r.boundPos)) return;
+    int c = r.count;
+    if (c == kKept) {
+      if (!Before(v, p, r.value[kKept - 1], r.pos[kKept - 1])) {
+        r.boundValue = v;
+        r.boundPos = p;
+        return;
+      }
+      r.boundValue = r.value[kKept - 1];
+      r.boundPos = r.pos[kKept - 1];
+      --c;
+    }
+    int at = c;
+    for (; at > 0 && Before(v, p, r.value[at - 1], r.pos[at - 1]); --at) {
+      r.value[at] = r.value[at - 1];
+      r.slot[at] = r.slot[at - 1];
+      r.pos[at] = r.pos[at - 1];
+    }
+    r.value[at] = v;
+    r.slot[at] = m;
+    r.pos[at] = p;
+    r.count = c + 1;
+  }
+  // Lowers k's bound: nothing not kept lies below (v, p).
+  void Bound(std::int32_t k, double v, std::int32_t p) {
+    Kept& r = kept_[static_cast<std::size_t>(k)];
+    if (Before(v, p, r.boundValue, r.boundPos)) {
+      r.boundValue = v;
+      r.boundPos = p;
+    }
+  }
+  // Drops the stale entries of k's list; false when none is left.
+  bool Live(std::int32_t k, const std::vector<std::int32_t>& pos) {
+    Kept& r = kept_[static_cast<std::size_t>(k)];
+    int c = 0;
+    for (int i = 0; i < r.count; ++i)
+      if (pos[static_cast<std::size_t>(r.slot[i])] == r.pos[i]) {
+        r.value[c] = r.value[i];
+        r.slot[c] = r.slot[i];
+        r.pos[c] = r.pos[i];
+        ++c;
+      }
+    r.count = c;
+    return c > 0;
+  }
+  std::int32_t FirstSlot(std::int32_t k) const { return kept_[static_cast<std::size_t>(k)].slot[0]; }
+  double FirstValue(std::int32_t k) const { return kept_[static_cast<std::size_t>(k)].value[0]; }
+
+ private:
+  struct Kept {
+    double value[kKept] = {};
+    std::int32_t slot[kKept] = {}, pos[kKept] = {};
+    double boundValue = HUGE_VAL;
+    std::int32_t boundPos = std::numeric_limits<std::int32_t>::max();
+    std::int32_t count = 0;
+  };
+  static Kept Unknown() {
+    Kept r;
+    r.boundValue = -HUGE_VAL;
+    r.boundPos = std::numeric_limits<std::int32_t>::min();
+    return r;
+  }
+  static bool Before(double v, std::int32_t p, double w, std::int32_t q) { return v < w || (v == w && p < q); }
+  std::vector<Kept> kept_;
 };
 
 }  // namespace
@@ -96,9 +184,18 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   active[0] = 0;
   ActiveList list(n);
   std::vector<std::int32_t> again;  // slots whose neighbour was merged away
+  std::vector<std::int32_t> pos(static_cast<std::size_t>(n) + 1);
+  for (std::int32_t i = 1; i <= n; ++i) pos[i] = i;
+  KeptCandidates kept(n);
   // Once a value that is not a number is in the store, "smaller" is no
   // longer an order and the searches below take no short cut.
   bool unordered = false;
+  // The kept candidates pay when a slot that lost its neighbour mostly
+  // finds another kept; where it mostly searches again anyway (many equal
+  // values, whose kept ones the newest clusters keep pushing aside) they
+  // are given up for good. Either way the neighbours found are the same.
+  bool keeping = true;
+  std::int64_t searches = 0, refills = 0;
   // The nearest active neighbour of a slot, first in list order among
   // equals. A candidate is taken when none is yet, so that values beyond the
   // starting "infinity" (or not numbers) still give a neighbour; otherwise
@@ -124,6 +221,28 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     }
     nn[k] = best;
     nnd[k] = bestValue;
+  };
+  // The kept candidates of k searched again over the list (ordered by
+  // position). The first candidate at the floor is the nearest: the search
+  // ends there and keeps it alone, everything after it lying at or above
+  // (floor, its position + 1).
+  auto refill = [&](std::int32_t k, double floor) {
+    kept.Clear(k);
+    const std::int32_t* const slots = list.slots.data();
+    const std::size_t count = list.slots.size();
+    for (std::size_t at = 0; at < count; ++at) {
+      if (at + kLookahead < count) __builtin_prefetch(&d(k, slots[at + kLookahead]));
+      const std::int32_t m = slots[at];
+      if (m == k) continue;
+      const double v = d(k, m);
+      if (v == floor) {
+        kept.Clear(k);
+        kept.Offer(k, m, v, pos[m]);
+        kept.Bound(k, floor, pos[m] + 1);
+        break;
+      }
+      kept.Offer(k, m, v, pos[m]);
+    }
   };
   // At the start every slot scans all others in increasing order. Row by
   // row, each slot meets its candidates in that same order (those below it
@@ -151,6 +270,8 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     nnd[i] = bestValue;
   }
 
+  keeping = !unordered;
+
   for (std::int32_t merge = 1; merge < n; ++merge) {
     std::int32_t e = 0;
     double h = kInfinity;
@@ -177,6 +298,9 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     std::int32_t bestK = 0;
     double bestQ = kInfinity;
     again.clear();
+    pos[e] = -merge;
+    pos[f] = 0;
+    kept.Clear(e);
     const std::int32_t* const slots = list.slots.data();
     const std::size_t count = list.slots.size();
     for (std::size_t at = 0; at < count; ++at) {
@@ -195,13 +319,18 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
       const double q = c.a1 * dek + c.a2 * dfk + c.b * h + c.g * std::fabs(dek - dfk);
       d(e, k) = q;
       unordered = unordered || q != q;
+      keeping = keeping && !unordered;
       if (bestK == 0 || q < bestQ) {
         bestK = k;
         bestQ = q;
       }
-      if (nn[k] == e || nn[k] == f)
+      if (keeping) kept.Offer(e, k, q, pos[k]);
+      if (nn[k] == e || nn[k] == f) {
         again.push_back(k);
-      else if (q < nnd[k] || nn[k] == 0) {
+        continue;
+      }
+      if (keeping) kept.Offer(k, e, q, pos[e]);
+      if (q < nnd[k] || nn[k] == 0) {
         nn[k] = e;
         nnd[k] = q;
       }
@@ -210,13 +339,30 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     // the values to E and F went away, so nothing left lies below the old
     // nearest dissimilarity.
     for (const std::int32_t k : again) {
-      nearest(k, nnd[k]);
       const double q = d(e, k);
+      if (!keeping) {
+        nearest(k, nnd[k]);
+      } else {
+        ++searches;
+        if (!kept.Live(k, pos)) {
+          ++refills;
+          refill(k, nnd[k]);
+        }
+        if (!kept.Live(k, pos)) {
+          nn[k] = 0;
+          nnd[k] = kInfinity;
+        } else {
+          nn[k] = kept.FirstSlot(k);
+          nnd[k] = kept.FirstValue(k);
+        }
+        kept.Offer(k, e, q, pos[e]);
+      }
       if (q < nnd[k] || nn[k] == 0) {
         nn[k] = e;
         nnd[k] = q;
       }
     }
+    if (searches >= 1000 && refills * 10 > searches * 9) keeping = false;
     list.PushFront(e);
     active[e] = 1;
     nn[e] = bestK;

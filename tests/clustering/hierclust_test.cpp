@@ -83,10 +83,10 @@ std::vector<ClusterMerge> LiteralLoop(std::vector<double> d, int n, int method, 
   return out;
 }
 
-enum class Values { kTieFree, kSmallIntegers, kZeroOne, kOddValues };
+enum class Values { kTieFree, kSmallIntegers, kZeroOne, kOddValues, kTenLevels };
 
-// Random upper triangles: reals from 1 to 100 (tie-free), 0..2, 0/1, or
-// 0/1 sprinkled with infinities and values that are not numbers.
+// Random upper triangles: reals from 1 to 100 (tie-free), 0..2, 0/1, 0..9,
+// or 0/1 sprinkled with infinities and values that are not numbers.
 std::vector<double> RandomStore(int n, std::mt19937& rng, Values kind) {
   std::vector<double> d(static_cast<std::size_t>(n) * (n + 1) / 2, 0.0);
   std::uniform_real_distribution<double> real(1, 100);
@@ -98,6 +98,7 @@ std::vector<double> RandomStore(int n, std::mt19937& rng, Values kind) {
         case Values::kTieFree: x = real(rng); break;
         case Values::kSmallIntegers: x = small(rng); break;
         case Values::kZeroOne: x = small(rng) % 2; break;
+        case Values::kTenLevels: x = odd(rng) % 10; break;
         case Values::kOddValues: {
           const int r = odd(rng);
           x = r == 0 ? std::nan("") : r == 1 ? HUGE_VAL : r == 2 ? 1e31 : r % 2;
@@ -139,7 +140,8 @@ TEST(AgglomerateClusters, TiesFollowTheLiteralLoopForEveryMethod) {
   const std::pair<int, Values> stores[] = {{2, Values::kSmallIntegers}, {3, Values::kSmallIntegers},
                                            {9, Values::kSmallIntegers},  {40, Values::kSmallIntegers},
                                            {150, Values::kZeroOne},      {60, Values::kTieFree},
-                                           {12, Values::kOddValues},     {30, Values::kOddValues}};
+                                           {12, Values::kOddValues},     {30, Values::kOddValues},
+                                           {120, Values::kTenLevels},    {250, Values::kTenLevels}};
   // Equal heights, both not numbers counting as equal.
   auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
   for (const auto& [n, kind] : stores) {
