@@ -546,6 +546,7 @@ bool RelationalConstraintClustering(State& st, int method, int strategy, bool li
   if (!lineByLine && (method == kConstraintMin || method == kConstraintMax) && undirected &&
       DistinctOrderedValues(input)) {
     OrderFree g(n, m, input, method);
+    std::vector<InputLine>().swap(input);
     MergeAlongChains(st, g, n, *tree, *heights, *perm, left, right, placed);
   } else {
     Forest f(m);
