@@ -295,8 +295,9 @@ class OrderFree {
     for (auto& h : heap_) std::make_heap(h.begin(), h.end(), Later);
   }
 
-  bool Empty(std::int32_t v) { return Top(slotOf_[U(v)]) < 0; }
+  bool Empty(std::int32_t v) { return !Live(v) || Top(slotOf_[U(v)]) < 0; }
   double Between(std::int32_t a, std::int32_t b) {
+    if (!Live(a) || !Live(b)) return kInfinity;  // a node merged away has no lines left
     const std::int32_t id = Get(Key(slotOf_[U(a)], slotOf_[U(b)]));
     return id >= 0 ? lines_[U(id)].val : kInfinity;
   }
@@ -361,6 +362,8 @@ class OrderFree {
     std::int32_t id;
   };
   static constexpr std::uint64_t kNoKey = ~std::uint64_t{0};
+  // Whether the node still stands for its slot (not merged into another).
+  bool Live(std::int32_t v) const { return nodeOf_[U(slotOf_[U(v)])] == v; }
   static bool Later(const Entry& x, const Entry& y) { return x.val > y.val; }
   static void Push(std::vector<Entry>& h, Entry e) {
     h.push_back(e);
