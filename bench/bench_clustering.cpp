@@ -2,25 +2,32 @@
 // Average on 5,000 vertices with tie-free dissimilarities, Average on 0/1
 // dissimilarities) against scipy.cluster.hierarchy.linkage, and the
 // clustering with relational constraint (Min, undirected) against igraph's
-// minimum spanning tree, and the p-cliques against igraph's biconnected
-// components. Prints RATIO lines. The sizes are the arguments.
+// minimum spanning tree, the p-cliques against igraph's biconnected
+// components, the refinement of a partition and the bow-tie partition
+// against igraph's strong components, and the dissimilarity d2 against
+// SciPy's Jaccard distances. Prints RATIO lines. The sizes are the arguments.
 #include <igraph.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench_common.h"
 #include "clustering/derived_partitions.h"
+#include "clustering/dissimilarity.h"
 #include "clustering/hierclust.h"
 #include "clustering/relconstraint.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "core/intlists.h"
 #include "core/store.h"
+#include "objects/clusters.h"
+#include "objects/partitions.h"
 #include "platform/scripted.h"
 
 using namespace vexal;
@@ -102,6 +109,110 @@ void PCliques(int n) {
   igraph_vector_int_destroy(&ends);
 }
 
+// A random directed network of n vertices and 10n arcs (loops and repeated
+// arcs kept, as read from a file) with a partition into 100 random classes.
+// Refine Partition (strong) against igraph's strong components of the
+// network without the arcs between classes, which the peer is handed
+// already removed; the bow-tie partition, whose costliest step is the
+// strong components of the whole network, against igraph's.
+void StrongPartitions(int n) {
+  const long m = 10L * n;
+  bench::RandomArcs arcs(n, m);
+  Session session;
+  State& st = session.st;
+  net1* g = st.NewEmptyNetwork(n, 0);
+  for (long e = 0; e < m; ++e) AddLine(*g, arcs.from[e], arcs.to[e], 1, 1, 1.0, false, {}, 0);
+  clu1* classes = NewPartition(st, n, true);
+  std::mt19937_64 rng(11);
+  std::uniform_int_distribution<int> cls(1, 100);
+  for (int v = 1; v <= n; ++v) classes->p[static_cast<std::size_t>(v)] = cls(rng);
+  const double refine = bench::Best(1, [&] {
+    st.CurrentNetwork = g;
+    st.CurrentPartition = classes;
+    st.LineDirectionMode = ModeOutput;
+    RefinePartition(st);
+  });
+  const double bowtie = bench::Best(1, [&] {
+    st.CurrentNetwork = g;
+    BowTiePartition(st);
+  });
+  auto strongSeconds = [&](bool withinClasses) {
+    igraph_vector_int_t ends;
+    igraph_vector_int_init(&ends, 0);
+    igraph_vector_int_reserve(&ends, 2 * m);
+    for (long e = 0; e < m; ++e) {
+      const int a = arcs.from[e], b = arcs.to[e];
+      if (withinClasses && classes->p[static_cast<std::size_t>(a)] != classes->p[static_cast<std::size_t>(b)])
+        continue;
+      igraph_vector_int_push_back(&ends, a - 1);
+      igraph_vector_int_push_back(&ends, b - 1);
+    }
+    igraph_t graph;
+    igraph_create(&graph, &ends, n, IGRAPH_DIRECTED);
+    const double seconds = bench::Best(2, [&] {
+      igraph_vector_int_t membership;
+      igraph_vector_int_init(&membership, 0);
+      igraph_integer_t count = 0;
+      igraph_connected_components(&graph, &membership, nullptr, &count, IGRAPH_STRONG);
+      igraph_vector_int_destroy(&membership);
+    });
+    igraph_destroy(&graph);
+    igraph_vector_int_destroy(&ends);
+    return seconds;
+  };
+  bench::Ratio("refine_strong", refine, "igraph-strong-components", strongSeconds(true));
+  bench::Ratio("bowtie", bowtie, "igraph-strong-components", strongSeconds(false));
+}
+
+// d2 (Output) among 1,000 members (every tenth vertex) of a random simple
+// directed network of n vertices and 10n arcs against scipy's Jaccard
+// distances of the members' adjacency rows, every ordered pair on both
+// sides.
+void DissimilarityD2(int n) {
+  const long m = 10L * n;
+  bench::RandomArcs arcs(n, 2 * m, 5);
+  Session session;
+  State& st = session.st;
+  net1* g = st.NewEmptyNetwork(n, 0);
+  const std::filesystem::path file = std::filesystem::current_path() / "d2_arcs.txt";
+  {
+    std::ofstream out(file);
+    long added = 0;
+    for (long e = 0; e < 2 * m && added < m; ++e) {
+      const int a = arcs.from[e], b = arcs.to[e];
+      if (a == b || FindLine(*g, a, b, true, false) != NilLine) continue;
+      AddLine(*g, a, b, 1, 1, 1.0, false, {}, 0);
+      out << a << ' ' << b << '\n';
+      ++added;
+    }
+  }
+  skupina* members = NewCluster(st);
+  for (int v = 1; v <= n && members->dimen < 1000; v += 10) {
+    AddToRing(members->k, v);
+    ++members->dimen;
+  }
+  const double vexal = bench::Best(1, [&] {
+    st.CurrentNetwork = g;
+    st.CurrentCluster = members;
+    st.LineDirectionMode = ModeOutput;
+    NeighbourhoodDissimilarities(st, kD2, {});
+  });
+  const double peer = bench::PythonPeerSeconds(
+      std::filesystem::current_path(), "jaccard_peer",
+      "import time, numpy as np\n"
+      "from scipy.spatial.distance import cdist\n"
+      "n = " + std::to_string(n) + "\n"
+      "arcs = np.loadtxt('" + file.string() + "', dtype=np.int64).reshape(-1, 2)\n"
+      "members = np.arange(1, n + 1, 10)[:1000]\n"
+      "adj = np.zeros((n + 1, n + 1), dtype=bool)\n"
+      "adj[arcs[:, 0], arcs[:, 1]] = True\n"
+      "rows = adj[members][:, 1:]\n"
+      "t0 = time.perf_counter()\ncdist(rows, rows, 'jaccard')\n"
+      "print('%.6f' % (time.perf_counter() - t0))\n");
+  std::filesystem::remove(file);
+  bench::Ratio("dissimilarity_d2", vexal, "scipy-jaccard", peer);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,10 +221,9 @@ int main(int argc, char** argv) {
   Hierarchical("hclust_average", n, false, kAverageMethod, "average");
   Hierarchical("hclust_ties", n, true, kAverageMethod, "average");
 
-  // Clustering with relational constraint against igraph's minimum spanning tree.
-  // 20,000 vertices by default: the merges still copy the lines of the larger
-  // part, so a million vertices would not finish here.
-  const int vertices = argc > 2 ? std::atoi(argv[2]) : 20000;
+  // Clustering with relational constraint against igraph's minimum spanning
+  // tree: a million vertices and five million edges with distinct values.
+  const int vertices = argc > 2 ? std::atoi(argv[2]) : 1000000;
   const long edges = 5L * vertices;
   bench::RandomArcs lines(vertices, edges);
   Session session;
@@ -154,5 +264,7 @@ int main(int argc, char** argv) {
   igraph_vector_int_destroy(&ends);
   igraph_vector_destroy(&weights);
   PCliques(argc > 3 ? std::atoi(argv[3]) : 1000000);
+  StrongPartitions(argc > 4 ? std::atoi(argv[4]) : 1000000);
+  DissimilarityD2(argc > 5 ? std::atoi(argv[5]) : 10000);
   return 0;
 }

@@ -6,8 +6,10 @@
 #include <numeric>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "analysis/adjacency.h"
 #include "analysis/bicomponents.h"
 #include "analysis/components.h"
 #include "core/bracket.h"
@@ -40,26 +42,27 @@ void Publish(State& st, clu1* c, const std::string& text, const std::string& key
   LogLine(st, "C " + Num(c->oznaka_tabele) + " " + keyword + " " + operands + " (" + Num(c->dimen) + ")");
 }
 
-// Tarjan's search over the vertices that `qualifies` accepts, started from
-// `starts` in their order; each component gets the next counter value in the
-// order the search completes it. Iterative: a path of a million vertices is
-// a valid input.
-template <class Qualifies>
-void NumberComponents(const net1& net, int mode, const std::vector<std::int32_t>& starts,
-                      Qualifies qualifies, std::vector<std::int32_t>& out,
-                      std::vector<std::int32_t>& index, std::vector<std::int32_t>& low,
-                      std::vector<char>& onStack, std::int32_t& visits, std::int32_t& counter) {
+// Tarjan's search started from `starts` in their order; each component
+// gets the next counter value in the order the search completes it.
+// `begin(v)` gives a cursor over v's neighbours and `step(v, cursor)` the
+// next one (0: a neighbour the search passes over, -1: no more).
+// Iterative: a path of a million vertices is a valid input.
+template <class Begin, class Step>
+void NumberComponents(const std::vector<std::int32_t>& starts, Begin begin, Step step,
+                      std::vector<std::int32_t>& out, std::vector<std::int32_t>& index,
+                      std::vector<std::int32_t>& low, std::vector<char>& onStack, std::int32_t& visits,
+                      std::int32_t& counter) {
   std::vector<std::int32_t> stack;
   struct Frame {
     std::int32_t v;
-    linesp line;
+    std::int64_t cursor;
   };
   std::vector<Frame> frames;
   auto enter = [&](std::int32_t v) {
     index[U(v)] = low[U(v)] = ++visits;
     stack.push_back(v);
     onStack[U(v)] = 1;
-    frames.push_back({v, FirstLineAtVertex(net, net.vl[U(v)], v, mode)});
+    frames.push_back({v, begin(v)});
   };
   for (const std::int32_t s : starts) {
     if (index[U(s)] != 0) continue;
@@ -67,23 +70,21 @@ void NumberComponents(const net1& net, int mode, const std::vector<std::int32_t>
     while (!frames.empty()) {
       Frame& f = frames.back();
       const std::int32_t v = f.v;
-      if (f.line != NilLine) {
-        const linesp x = f.line;
-        f.line = NextLineAtVertex(net, net.vl[U(v)], x, v, mode);
-        const std::int32_t w = OtherEnd(net.L(x), v);
-        if (!qualifies(w)) continue;
+      const std::int32_t w = step(v, f.cursor);
+      if (w == 0) continue;
+      if (w > 0) {
         if (index[U(w)] == 0) enter(w);
         else if (onStack[U(w)] != 0 && index[U(w)] < low[U(v)]) low[U(v)] = index[U(w)];
         continue;
       }
       if (low[U(v)] == index[U(v)]) {
-        std::int32_t w;
+        std::int32_t x;
         do {
-          w = stack.back();
+          x = stack.back();
           stack.pop_back();
-          onStack[U(w)] = 0;
-          out[U(w)] = counter;
-        } while (w != v);
+          onStack[U(x)] = 0;
+          out[U(x)] = counter;
+        } while (x != v);
         ++counter;
       }
       frames.pop_back();
@@ -95,17 +96,15 @@ void NumberComponents(const net1& net, int mode, const std::vector<std::int32_t>
   }
 }
 
-// Breadth-first along the lines of the mode from the vertices in `queue`
-// (kept in order); `step(w)` is called for each neighbour and says whether
-// the search goes on through it.
+// Everything reached along the neighbours in `adj` from the vertices in
+// `queue`: `step(w)` is called for each neighbour met and says whether the
+// search goes on through it.
 template <class Step>
-void Spread(const net1& net, int mode, std::vector<std::int32_t> queue, Step step) {
+void Spread(const Adjacency& adj, std::vector<std::int32_t> queue, Step step) {
   for (std::size_t h = 0; h < queue.size(); ++h) {
     const std::int32_t v = queue[h];
-    ForEachLineAtVertex(net, v, mode, [&](linesp x) {
-      const std::int32_t w = OtherEnd(net.L(x), v);
-      if (step(w)) queue.push_back(w);
-    });
+    for (const std::int32_t* w = adj.Begin(v); w != adj.End(v); ++w)
+      if (step(*w)) queue.push_back(*w);
   }
 }
 
@@ -151,16 +150,18 @@ bool RefinePartition(State& st) {
   std::vector<std::int32_t> index(U(n) + 1, 0), low(U(n) + 1, 0);
   std::vector<char> onStack(U(n) + 1, 0);
   std::int32_t visits = 0, counter = 1;
-  for (std::size_t from = 0; from < order.size();) {
-    std::size_t to = from;
-    const std::int32_t cls = q.p[U(order[from])];
-    while (to < order.size() && q.p[U(order[to])] == cls) ++to;
-    const std::vector<std::int32_t> group(order.begin() + static_cast<std::ptrdiff_t>(from),
-                                          order.begin() + static_cast<std::ptrdiff_t>(to));
-    NumberComponents(net, mode, group, [&](std::int32_t w) { return q.p[U(w)] == cls; }, r->p,
-                     index, low, onStack, visits, counter);
-    from = to;
-  }
+  // Only lines inside a class count, so a search never leaves its class:
+  // one search over the vertices class by class numbers as one per class.
+  Adjacency adj;
+  BuildAdjacency(net, mode, WalkOrder::Ring, adj);
+  NumberComponents(
+      order, [&](std::int32_t v) { return static_cast<std::int64_t>(adj.start[U(v)]); },
+      [&](std::int32_t v, std::int64_t& at) -> std::int32_t {
+        if (static_cast<std::size_t>(at) == adj.start[U(v) + 1]) return -1;
+        const std::int32_t w = adj.adj[U(at++)];
+        return q.p[U(w)] == q.p[U(v)] ? w : 0;
+      },
+      r->p, index, low, onStack, visits, counter);
   const std::string kind = mode == ModeOutput ? "Strong " : "Weak ";
   Publish(st, r, kind + " refinement of C" + Num(q.oznaka_tabele) + " according to N" + Num(net.oznaka_tabele),
           "REFINE", Num(q.oznaka_tabele) + " " + Num(net.oznaka_tabele) + " [" + Num(mode) + "]",
@@ -542,8 +543,17 @@ bool PCliquesPartition(State& st, double p) {
       if (value[U(v)] == group) starts.push_back(v);
     std::sort(starts.begin(), starts.end());
     std::int32_t counter = g;
-    NumberComponents(net, all ? ModeAll : mode, starts, [&](std::int32_t w) { return value[U(w)] >= group; },
-                     value, index, low, onStack, visits, counter);
+    const int walk = all ? ModeAll : mode;
+    NumberComponents(
+        starts, [&](std::int32_t v) -> std::int64_t { return FirstLineAtVertex(net, net.vl[U(v)], v, walk); },
+        [&](std::int32_t v, std::int64_t& at) -> std::int32_t {
+          if (at == NilLine) return -1;
+          const linesp x = static_cast<linesp>(at);
+          at = NextLineAtVertex(net, net.vl[U(v)], x, v, walk);
+          const std::int32_t w = OtherEnd(net.L(x), v);
+          return value[U(w)] >= group ? w : 0;
+        },
+        value, index, low, onStack, visits, counter);
     g = counter - 1;
   }
   for (int v = 1; v <= n; ++v)
@@ -597,8 +607,12 @@ bool BowTiePartition(State& st) {
       return true;
     };
   };
-  Spread(*net, ModeInput, core, claim(2));
-  Spread(*net, ModeOutput, core, claim(3));
+  // Only the sets reached count, so the neighbours may come in any order.
+  Adjacency into, outOf;
+  BuildAdjacency(*net, ModeInput, WalkOrder::Any, into);
+  BuildAdjacency(*net, ModeOutput, WalkOrder::Any, outOf);
+  Spread(into, core, claim(2));
+  Spread(outOf, core, claim(3));
   // TUBES lie on paths from IN to OUT outside the core; the rest reached
   // from OUT backwards are TENDRILS.
   std::vector<std::int32_t> in, out;
@@ -607,12 +621,12 @@ bool BowTiePartition(State& st) {
     if (p[U(v)] == 3) out.push_back(v);
   }
   std::vector<char> fromIn(U(n) + 1, 0), fromOut(U(n) + 1, 0);
-  Spread(*net, ModeOutput, in, [&](std::int32_t w) {
+  Spread(outOf, in, [&](std::int32_t w) {
     if (p[U(w)] != 0 || fromIn[U(w)] != 0) return false;
     fromIn[U(w)] = 1;
     return true;
   });
-  Spread(*net, ModeInput, out, [&](std::int32_t w) {
+  Spread(into, out, [&](std::int32_t w) {
     if (p[U(w)] != 0 || fromOut[U(w)] != 0) return false;
     fromOut[U(w)] = 1;
     return true;

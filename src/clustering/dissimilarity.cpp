@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,11 @@ class PairMeasure {
     if (mode == ModeAll) sides_ = {ModeInput, ModeOutput};
     else sides_ = {mode};
     if (measure <= kD4) {
-      for (std::size_t s = 0; s < sides_.size(); ++s) marks_[s].assign(n1, 0);
+      for (std::size_t s = 0; s < sides_.size(); ++s) {
+        marks_[s].assign(n1, 0);
+        first_[s].assign(n1, -1);
+        count_[s].assign(n1, 0);
+      }
       if (measure == kD1) {
         std::vector<std::int32_t> degrees;
         CountDegrees(net, degrees, mode);
@@ -120,10 +125,10 @@ class PairMeasure {
     if (measure_ <= kD4) {
       sizeU_ = 0;
       for (std::size_t s = 0; s < sides_.size(); ++s) {
-        ForEachLineAtVertex(net_, u, sides_[s], [&](linesp x) {
-          marks_[s][static_cast<std::size_t>(OtherEnd(net_.L(x), u))] = 1;
+        for (const std::int32_t w : Neighbours(s, u)) {
+          marks_[s][static_cast<std::size_t>(w)] = 1;
           ++sizeU_;
-        });
+        }
         if (o_.includeVertex) {
           marks_[s][static_cast<std::size_t>(u)] = 1;
           ++sizeU_;
@@ -138,9 +143,7 @@ class PairMeasure {
   void ClearRow() {
     if (measure_ <= kD4) {
       for (std::size_t s = 0; s < sides_.size(); ++s) {
-        ForEachLineAtVertex(net_, u_, sides_[s], [&](linesp x) {
-          marks_[s][static_cast<std::size_t>(OtherEnd(net_.L(x), u_))] = 0;
-        });
+        for (const std::int32_t w : Neighbours(s, u_)) marks_[s][static_cast<std::size_t>(w)] = 0;
         marks_[s][static_cast<std::size_t>(u_)] = 0;
       }
     } else {
@@ -164,14 +167,13 @@ class PairMeasure {
     std::int64_t unionSize = sizeU_, common = 0, sizeV = 0;
     if (o_.includeVertex) common = sizeV = sides;
     for (std::size_t s = 0; s < sides_.size(); ++s)
-      ForEachLineAtVertex(net_, v, sides_[s], [&](linesp x) {
-        int w = OtherEnd(net_.L(x), v);
+      for (std::int32_t w : Neighbours(s, v)) {
         if (w == v) w = u;
         else if (w == u) w = v;
         if (marks_[s][static_cast<std::size_t>(w)] != 0) ++common;
         else ++unionSize;
         ++sizeV;
-      });
+      }
     if (unionSize <= 0) return u == v ? 0.0 : 1.0;
     const double un = static_cast<double>(unionSize), co = static_cast<double>(common);
     switch (measure_) {
@@ -184,6 +186,20 @@ class PairMeasure {
                           : 0.0;
       }
     }
+  }
+
+  // The other ends of v's lines of side s, one per line: read from v's ring
+  // the first time and kept, as every member is met once per row.
+  std::span<const std::int32_t> Neighbours(std::size_t s, int v) {
+    std::int64_t& first = first_[s][static_cast<std::size_t>(v)];
+    std::int32_t& count = count_[s][static_cast<std::size_t>(v)];
+    std::vector<std::int32_t>& ends = ends_[s];
+    if (first < 0) {
+      first = static_cast<std::int64_t>(ends.size());
+      ForEachLineAtVertex(net_, v, sides_[s], [&](linesp x) { ends.push_back(OtherEnd(net_.L(x), v)); });
+      count = static_cast<std::int32_t>(static_cast<std::int64_t>(ends.size()) - first);
+    }
+    return {ends.data() + first, static_cast<std::size_t>(count)};
   }
 
   // in[x]: sum of the values of the lines from x into w; out[x] of the lines
@@ -243,6 +259,8 @@ class PairMeasure {
   NeighbourhoodOptions o_;
   std::vector<int> sides_;
   std::vector<char> marks_[2];
+  std::vector<std::int64_t> first_[2];
+  std::vector<std::int32_t> count_[2], ends_[2];
   std::int64_t sizeU_ = 0;
   double degreeSum_ = 0;
   int u_ = 0;

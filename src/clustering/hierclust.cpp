@@ -1,7 +1,9 @@
 #include "clustering/hierclust.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -23,25 +25,110 @@ namespace vexal {
 namespace {
 
 constexpr double kInfinity = 1e30;
+constexpr int kLookahead = 16;
 
 std::string Num(std::int64_t x) { return std::to_string(x); }
 
-// The active clusters: a singly linked list through next[0..n], next[0] the
-// head and 0 the end.
+// The active clusters in list order, held in one array: the walks over
+// them read it in order and know the slots a few steps ahead. A merge
+// moves at most n numbers, no more than its pass over the clusters reads.
 struct ActiveList {
-  std::vector<std::int32_t> next;
-  explicit ActiveList(int n) : next(static_cast<std::size_t>(n) + 1, 0) {
-    for (int i = 0; i < n; ++i) next[i] = i + 1;
+  std::vector<std::int32_t> slots;
+  explicit ActiveList(int n) : slots(static_cast<std::size_t>(n)) {
+    for (int i = 0; i < n; ++i) slots[static_cast<std::size_t>(i)] = i + 1;
   }
   void Unlink(std::int32_t slot) {
-    std::int32_t prev = 0;
-    while (next[prev] != 0 && next[prev] != slot) prev = next[prev];
-    if (next[prev] == slot) next[prev] = next[slot];
+    const auto at = std::find(slots.begin(), slots.end(), slot);
+    if (at != slots.end()) slots.erase(at);
   }
-  void PushFront(std::int32_t slot) {
-    next[slot] = next[0];
-    next[0] = slot;
+  void PushFront(std::int32_t slot) { slots.insert(slots.begin(), slot); }
+};
+
+// Per slot, a few of the nearest other active clusters in the order of
+// (dissimilarity, list position), and a lower bound of all the others. A
+// slot whose neighbour merges away takes the first one kept that is still
+// as it was instead of searching the whole list; only a slot left with none
+// searches again. Positions: a vertex never merged stands at its number,
+// the cluster of merge j at -j (the newest first, as in the list), a
+// cluster merged away at 0; the others never change their order. An entry
+// whose position is no longer its cluster's is stale and passed over.
+// Values are numbers here (the merge loop stops using this once one is not).
+class KeptCandidates {
+ public:
+  static constexpr int kKept = 4;
+
+  // At first nothing is known of any slot: a bound below every value keeps
+  // every offer out until the slot's first search.
+  explicit KeptCandidates(int n) : kept_(static_cast<std::size_t>(n) + 1, Unknown()) {}
+
+  void Clear(std::int32_t k) { kept_[static_cast<std::size_t>(k)] = Kept{}; }
+  // Offers slot m at (v, p) to k's list.
+  void Offer(std::int32_t k, std::int32_t m, double v, std::int32_t p) {
+    Kept& r = kept_[static_cast<std::size_t>(k)];
+    if (!Before(v, p, r.boundValue, r.boundPos)) return;
+    int c = r.count;
+    if (c == kKept) {
+      if (!Before(v, p, r.value[kKept - 1], r.pos[kKept - 1])) {
+        r.boundValue = v;
+        r.boundPos = p;
+        return;
+      }
+      r.boundValue = r.value[kKept - 1];
+      r.boundPos = r.pos[kKept - 1];
+      --c;
+    }
+    int at = c;
+    for (; at > 0 && Before(v, p, r.value[at - 1], r.pos[at - 1]); --at) {
+      r.value[at] = r.value[at - 1];
+      r.slot[at] = r.slot[at - 1];
+      r.pos[at] = r.pos[at - 1];
+    }
+    r.value[at] = v;
+    r.slot[at] = m;
+    r.pos[at] = p;
+    r.count = c + 1;
   }
+  // Lowers k's bound: nothing not kept lies below (v, p).
+  void Bound(std::int32_t k, double v, std::int32_t p) {
+    Kept& r = kept_[static_cast<std::size_t>(k)];
+    if (Before(v, p, r.boundValue, r.boundPos)) {
+      r.boundValue = v;
+      r.boundPos = p;
+    }
+  }
+  // Drops the stale entries of k's list; false when none is left.
+  bool Live(std::int32_t k, const std::vector<std::int32_t>& pos) {
+    Kept& r = kept_[static_cast<std::size_t>(k)];
+    int c = 0;
+    for (int i = 0; i < r.count; ++i)
+      if (pos[static_cast<std::size_t>(r.slot[i])] == r.pos[i]) {
+        r.value[c] = r.value[i];
+        r.slot[c] = r.slot[i];
+        r.pos[c] = r.pos[i];
+        ++c;
+      }
+    r.count = c;
+    return c > 0;
+  }
+  std::int32_t FirstSlot(std::int32_t k) const { return kept_[static_cast<std::size_t>(k)].slot[0]; }
+  double FirstValue(std::int32_t k) const { return kept_[static_cast<std::size_t>(k)].value[0]; }
+
+ private:
+  struct Kept {
+    double value[kKept] = {};
+    std::int32_t slot[kKept] = {}, pos[kKept] = {};
+    double boundValue = HUGE_VAL;
+    std::int32_t boundPos = std::numeric_limits<std::int32_t>::max();
+    std::int32_t count = 0;
+  };
+  static Kept Unknown() {
+    Kept r;
+    r.boundValue = -HUGE_VAL;
+    r.boundPos = std::numeric_limits<std::int32_t>::min();
+    return r;
+  }
+  static bool Before(double v, std::int32_t p, double w, std::int32_t q) { return v < w || (v == w && p < q); }
+  std::vector<Kept> kept_;
 };
 
 }  // namespace
@@ -80,8 +167,13 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   std::vector<ClusterMerge> merges;
   if (n < 2) return merges;
   merges.reserve(static_cast<std::size_t>(n) - 1);
+  // Row i of the upper triangle starts at rowStart[i] (0-based cells).
+  std::vector<std::size_t> rowStart(static_cast<std::size_t>(n) + 1, 0);
+  for (std::int32_t i = 1; i <= n; ++i)
+    rowStart[i] = static_cast<std::size_t>(TriangularIndex(i, i, n) - 1) - static_cast<std::size_t>(i);
+  double* const cells = store.data();
   auto d = [&](std::int32_t i, std::int32_t j) -> double& {
-    return store[static_cast<std::size_t>(TriangularIndex(i, j, n) - 1)];
+    return cells[rowStart[std::min(i, j)] + static_cast<std::size_t>(std::max(i, j))];
   };
   LanceWilliams c = SettleCoefficients(method, given);
   const bool ward = method == kWardMethod || method == kWardSquaredMethod;
@@ -91,35 +183,99 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   std::vector<char> active(static_cast<std::size_t>(n) + 1, 1);
   active[0] = 0;
   ActiveList list(n);
+  std::vector<std::int32_t> again;  // slots whose neighbour was merged away
+  std::vector<std::int32_t> pos(static_cast<std::size_t>(n) + 1);
+  for (std::int32_t i = 1; i <= n; ++i) pos[i] = i;
+  KeptCandidates kept(n);
+  // Once a value that is not a number is in the store, "smaller" is no
+  // longer an order and the searches below take no short cut.
+  bool unordered = false;
+  // The kept candidates pay when a slot that lost its neighbour mostly
+  // finds another kept; where it mostly searches again anyway (many equal
+  // values, whose kept ones the newest clusters keep pushing aside) they
+  // are given up for good. Either way the neighbours found are the same.
+  bool keeping = true;
+  std::int64_t searches = 0, refills = 0;
   // The nearest active neighbour of a slot, first in list order among
   // equals. A candidate is taken when none is yet, so that values beyond the
   // starting "infinity" (or not numbers) still give a neighbour; otherwise
-  // strictly smaller wins.
-  auto nearest = [&](std::int32_t k) {
+  // strictly smaller wins. `floor` is a value no candidate lies below: the
+  // first candidate that reaches it is the answer, and the walk ends there.
+  auto nearest = [&](std::int32_t k, double floor) {
     std::int32_t best = 0;
     double bestValue = kInfinity;
-    for (std::int32_t m = list.next[0]; m != 0; m = list.next[m]) {
+    // The cells lie far apart in the store; asking for them a few steps
+    // ahead keeps the walk from waiting on each.
+    const std::int32_t* const slots = list.slots.data();
+    const std::size_t count = list.slots.size();
+    for (std::size_t at = 0; at < count; ++at) {
+      if (at + kLookahead < count) __builtin_prefetch(&d(k, slots[at + kLookahead]));
+      const std::int32_t m = slots[at];
       if (m == k) continue;
       const double v = d(k, m);
       if (best == 0 || v < bestValue) {
         best = m;
         bestValue = v;
+        if (v == floor && !unordered) break;
       }
     }
     nn[k] = best;
     nnd[k] = bestValue;
   };
-  // At the start the list runs 1..n: the scan of every j in turn.
+  // The kept candidates of k searched again over the list (ordered by
+  // position). The first candidate at the floor is the nearest: the search
+  // ends there and keeps it alone, everything after it lying at or above
+  // (floor, its position + 1).
+  auto refill = [&](std::int32_t k, double floor) {
+    kept.Clear(k);
+    const std::int32_t* const slots = list.slots.data();
+    const std::size_t count = list.slots.size();
+    for (std::size_t at = 0; at < count; ++at) {
+      if (at + kLookahead < count) __builtin_prefetch(&d(k, slots[at + kLookahead]));
+      const std::int32_t m = slots[at];
+      if (m == k) continue;
+      const double v = d(k, m);
+      if (v == floor) {
+        kept.Clear(k);
+        kept.Offer(k, m, v, pos[m]);
+        kept.Bound(k, floor, pos[m] + 1);
+        break;
+      }
+      kept.Offer(k, m, v, pos[m]);
+    }
+  };
+  // At the start every slot scans all others in increasing order. Row by
+  // row, each slot meets its candidates in that same order (those below it
+  // from their rows, then its own row), and the store is read once in its
+  // own order.
   for (std::int32_t i = 1; i <= n; ++i) {
-    nearest(i);
     label[i] = i;
     size[i] = 1;
+    const double* row = cells + rowStart[i];
+    std::int32_t best = nn[i];
+    double bestValue = nnd[i];
+    for (std::int32_t j = i + 1; j <= n; ++j) {
+      const double v = row[j];
+      unordered = unordered || v != v;
+      if (best == 0 || v < bestValue) {
+        best = j;
+        bestValue = v;
+      }
+      if (nn[j] == 0 || v < nnd[j]) {
+        nn[j] = i;
+        nnd[j] = v;
+      }
+    }
+    nn[i] = best;
+    nnd[i] = bestValue;
   }
+
+  keeping = !unordered;
 
   for (std::int32_t merge = 1; merge < n; ++merge) {
     std::int32_t e = 0;
     double h = kInfinity;
-    for (std::int32_t k = list.next[0]; k != 0; k = list.next[k])
+    for (const std::int32_t k : list.slots)
       if (e == 0 || nnd[k] < h) {
         e = k;
         h = nnd[k];
@@ -128,8 +284,7 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     if (f == 0 || f == e || !active[f]) {
       // Only values that are not numbers leave a slot without a live
       // neighbour; the first other active cluster stands in.
-      for (f = list.next[0]; f != 0 && f == e; f = list.next[f]) {
-      }
+      f = list.slots[0] != e ? list.slots[0] : list.slots[1];
       h = d(e, f);
     }
     list.Unlink(e);
@@ -142,7 +297,18 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     }
     std::int32_t bestK = 0;
     double bestQ = kInfinity;
-    for (std::int32_t k = list.next[0]; k != 0; k = list.next[k]) {
+    again.clear();
+    pos[e] = -merge;
+    pos[f] = 0;
+    kept.Clear(e);
+    const std::int32_t* const slots = list.slots.data();
+    const std::size_t count = list.slots.size();
+    for (std::size_t at = 0; at < count; ++at) {
+      if (at + kLookahead < count) {
+        __builtin_prefetch(&d(e, slots[at + kLookahead]), 1);
+        __builtin_prefetch(&d(f, slots[at + kLookahead]));
+      }
+      const std::int32_t k = slots[at];
       if (ward) {
         const double nk = size[k], t = ne + nf + nk;
         c.a1 = (ne + nk) / t;
@@ -152,16 +318,51 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
       const double dek = d(e, k), dfk = d(f, k);
       const double q = c.a1 * dek + c.a2 * dfk + c.b * h + c.g * std::fabs(dek - dfk);
       d(e, k) = q;
+      unordered = unordered || q != q;
+      keeping = keeping && !unordered;
       if (bestK == 0 || q < bestQ) {
         bestK = k;
         bestQ = q;
       }
-      if (nn[k] == e || nn[k] == f) nearest(k);
+      if (keeping) kept.Offer(e, k, q, pos[k]);
+      if (nn[k] == e || nn[k] == f) {
+        again.push_back(k);
+        continue;
+      }
+      if (keeping) kept.Offer(k, e, q, pos[e]);
       if (q < nnd[k] || nn[k] == 0) {
         nn[k] = e;
         nnd[k] = q;
       }
     }
+    // The searches read no value of E, so they may follow the pass. Only
+    // the values to E and F went away, so nothing left lies below the old
+    // nearest dissimilarity.
+    for (const std::int32_t k : again) {
+      const double q = d(e, k);
+      if (!keeping) {
+        nearest(k, nnd[k]);
+      } else {
+        ++searches;
+        if (!kept.Live(k, pos)) {
+          ++refills;
+          refill(k, nnd[k]);
+        }
+        if (!kept.Live(k, pos)) {
+          nn[k] = 0;
+          nnd[k] = kInfinity;
+        } else {
+          nn[k] = kept.FirstSlot(k);
+          nnd[k] = kept.FirstValue(k);
+        }
+        kept.Offer(k, e, q, pos[e]);
+      }
+      if (q < nnd[k] || nn[k] == 0) {
+        nn[k] = e;
+        nnd[k] = q;
+      }
+    }
+    if (searches >= 1000 && refills * 10 > searches * 9) keeping = false;
     list.PushFront(e);
     active[e] = 1;
     nn[e] = bestK;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "core/bracket.h"
@@ -184,57 +183,282 @@ struct Merge {
   }
 };
 
-bool HasParallelLines(const net1& net) {
-  std::unordered_set<std::uint64_t> seen;
-  bool parallel = false;
+// The lines of the network as read once: an edge from its lower to its
+// higher end, an arc from tail to head.
+struct InputLine {
+  std::int32_t from, to;
+  double val;
+  bool edge;
+};
+
+std::vector<InputLine> ReadLines(const net1& net) {
+  std::vector<InputLine> out;
+  out.reserve(net.LineCount());
   ForEachLine(net, [&](linesp x) {
     const lines& r = net.L(x);
     int t, h;
     LineTailHead(r, t, h);
     if (r.edge()) t = r.i(), h = r.j();
-    if (!seen.insert(static_cast<std::uint64_t>(t) << 32 | static_cast<std::uint32_t>(h)).second) parallel = true;
+    out.push_back({t, h, r.val, r.edge()});
   });
-  return parallel;
+  return out;
 }
 
-}  // namespace
+// The plain working lines: every merge copies the lines of both nodes to
+// the new one in ring order.
+class LineByLine {
+ public:
+  LineByLine(Forest& f, bool undirected, int method, int strategy)
+      : f_(f), undirected_(undirected), merge_{f, undirected, method, strategy} {}
 
-bool RelationalConstraintClustering(State& st, int method, int strategy) {
-  const net1* net = st.CurrentNetwork;
-  if (method < kConstraintMin || method > kConstraintAvg || strategy < kStrict || strategy > kTolerant) {
-    ShowWarning(st, "Method must be 1 to 3 and strategy 1 to 3!");
-    return false;
+  bool Empty(std::int32_t v) { return f_.Empty(v); }
+  // The value of the line between a and b (undirected: the edge; directed:
+  // the arc a -> b, else b -> a), or infinity.
+  double Between(std::int32_t a, std::int32_t b) {
+    std::int32_t line = f_.Find(a, b, undirected_);
+    if (line < 0 && !undirected_) line = f_.Find(b, a, false);
+    return line >= 0 ? f_.L(line).val : kInfinity;
   }
-  const int kind = st.CheckUndirectedOrDirected();
-  if (kind == 0) return false;
-  if (HasParallelLines(*net)) {
-    ShowWarning(st, "There are multiple lines in the network. Remove them first.");
-    return false;
+  // One step of the chain: the lines of cur in ring order, a smaller value
+  // (or an equal one back to prev) taking over.
+  void Scan(std::int32_t cur, std::int32_t prev, double& v, std::int32_t& best) {
+    bool any = false;
+    f_.Walk(cur, [&](std::int32_t id) {
+      const ClusterLine& r = f_.L(id);
+      if (!r.live) return;
+      const std::int32_t y = Forest::Other(r, cur);
+      if (!any && best == 0) best = y;  // values beyond every bound still name a neighbour
+      any = true;
+      if (r.val < v || (r.val == v && y == prev)) {
+        v = r.val;
+        best = y;
+      }
+    });
   }
-  const bool undirected = kind == 1;
-  const int n = net->dimen, m = 2 * n - 1;
-  static const char* const kMethods[] = {"[Min", "[Max", "[Avg"};
-  static const char* const kStrategies[] = {"/Strict]", "/Leader]", "/Tolerant]"};
-  const std::string tag = std::string(kMethods[method - 1]) + kStrategies[strategy - 1];
-  BeginCommand(st, "Clustering with relational constraint " + tag);
+  bool Joined(std::int32_t tail, std::int32_t head) { return f_.Find(tail, head, undirected_) >= 0; }
+  // Consumes the line tail -> head (and its opposite arc), merges both into
+  // w and gives the height.
+  double Join(std::int32_t tail, std::int32_t head, std::int32_t w) {
+    const std::int32_t joining = f_.Find(tail, head, undirected_);
+    const double height = f_.L(joining).val;
+    f_.L(joining).live = false;
+    bool both = undirected_;
+    if (!undirected_) {
+      const std::int32_t back = f_.Find(head, tail, false);
+      if (back >= 0) {
+        f_.L(back).live = false;
+        both = true;
+      }
+    }
+    merge_.Run(tail, head, w, both);
+    return height;
+  }
 
-  clu1* tree = NewPartition(st, m, true);
-  vec* heights = NewVector(st, m);
-  std::fill(heights->p.begin() + 1, heights->p.end(), -1.0);
-  clu1* perm = NewPartition(st, n, false);
-  Forest f(m);
-  ForEachLine(*net, [&](linesp x) {
-    const lines& r = net->L(x);
-    int t, h;
-    LineTailHead(r, t, h);
-    f.Add(t, h, r.edge(), r.val, 1);
-  });
-  Merge merge{f, undirected, method, strategy};
-  std::vector<std::int32_t> left(U(m) + 1, 0), right(U(m) + 1, 0), chain;
+ private:
+  Forest& f_;
+  bool undirected_;
+  Merge merge_;
+};
+
+// Edges of an undirected network whose values are distinct numbers below
+// infinity, for Min or Max. No two live lines ever share a value (a merge
+// keeps one of two values and drops the other), so a node's nearest line
+// is the least of a heap and the order of its lines never decides
+// anything. A new node takes over the lines, heap and number of the larger
+// of its two parts; the smaller part's lines move over, or join the line
+// already there to the same node.
+class OrderFree {
+ public:
+  OrderFree(int n, int nodes, const std::vector<InputLine>& in, int method)
+      : method_(method), slotOf_(U(nodes) + 1, 0), nodeOf_(U(n) + 1, 0), adj_(U(n) + 1), heap_(U(n) + 1) {
+    for (int v = 1; v <= n; ++v) slotOf_[U(v)] = nodeOf_[U(v)] = v;
+    std::size_t cap = 16;
+    while (cap < 2 * in.size() + 2) cap *= 2;
+    keys_.assign(cap, kNoKey);
+    ids_.assign(cap, -1);
+    lines_.reserve(in.size());
+    std::vector<std::int32_t> degree(U(n) + 1, 0);
+    for (const InputLine& r : in) ++degree[U(r.from)], ++degree[U(r.to)];
+    for (int v = 1; v <= n; ++v) {
+      adj_[U(v)].reserve(U(degree[U(v)]));
+      heap_[U(v)].reserve(U(degree[U(v)]));
+    }
+    for (const InputLine& r : in) {
+      const std::int32_t id = static_cast<std::int32_t>(lines_.size());
+      lines_.push_back({r.from, r.to, r.val, true});
+      Put(Key(r.from, r.to), id);
+      for (const std::int32_t end : {r.from, r.to}) {
+        adj_[U(end)].push_back(id);
+        heap_[U(end)].push_back({r.val, id});
+      }
+    }
+    for (auto& h : heap_) std::make_heap(h.begin(), h.end(), Later);
+  }
+
+  bool Empty(std::int32_t v) { return !Live(v) || Top(slotOf_[U(v)]) < 0; }
+  double Between(std::int32_t a, std::int32_t b) {
+    if (!Live(a) || !Live(b)) return kInfinity;  // a node merged away has no lines left
+    const std::int32_t id = Get(Key(slotOf_[U(a)], slotOf_[U(b)]));
+    return id >= 0 ? lines_[U(id)].val : kInfinity;
+  }
+  void Scan(std::int32_t cur, std::int32_t prev, double& v, std::int32_t& best) {
+    const std::int32_t slot = slotOf_[U(cur)];
+    const std::int32_t id = Top(slot);
+    if (id < 0) return;
+    const Line& r = lines_[U(id)];
+    const std::int32_t y = nodeOf_[U(r.a == slot ? r.b : r.a)];
+    if (best == 0) best = y;
+    if (r.val < v || (r.val == v && y == prev)) {
+      v = r.val;
+      best = y;
+    }
+  }
+  bool Joined(std::int32_t tail, std::int32_t head) { return Between(tail, head) != kInfinity; }
+  double Join(std::int32_t tail, std::int32_t head, std::int32_t w) {
+    std::int32_t large = slotOf_[U(tail)], small = slotOf_[U(head)];
+    const std::int32_t joining = Take(Key(large, small));
+    const double height = lines_[U(joining)].val;
+    lines_[U(joining)].live = false;
+    if (adj_[U(large)].size() < adj_[U(small)].size()) std::swap(large, small);
+    std::vector<std::int32_t>& into = adj_[U(large)];
+    std::vector<Entry>& heap = heap_[U(large)];
+    for (const std::int32_t id : adj_[U(small)]) {
+      Line& r = lines_[U(id)];
+      if (!r.live) continue;
+      const std::int32_t x = r.a == small ? r.b : r.a;
+      Take(Key(small, x));
+      const std::int32_t there = Get(Key(large, x));
+      if (there >= 0) {
+        Line& s = lines_[U(there)];
+        const double val = method_ == kConstraintMin ? std::min(s.val, r.val) : std::max(s.val, r.val);
+        r.live = false;
+        if (val != s.val) {
+          s.val = val;
+          Push(heap, {val, there});
+          Push(heap_[U(x)], {val, there});
+        }
+        continue;
+      }
+      (r.a == small ? r.a : r.b) = large;
+      Put(Key(large, x), id);
+      into.push_back(id);
+      Push(heap, {r.val, id});
+    }
+    std::vector<std::int32_t>().swap(adj_[U(small)]);
+    std::vector<Entry>().swap(heap_[U(small)]);
+    slotOf_[U(w)] = large;
+    nodeOf_[U(large)] = w;
+    return height;
+  }
+
+ private:
+  struct Line {
+    std::int32_t a, b;  // slots
+    double val;
+    bool live;
+  };
+  struct Entry {
+    double val;
+    std::int32_t id;
+  };
+  static constexpr std::uint64_t kNoKey = ~std::uint64_t{0};
+  // Whether the node still stands for its slot (not merged into another).
+  bool Live(std::int32_t v) const { return nodeOf_[U(slotOf_[U(v)])] == v; }
+  static bool Later(const Entry& x, const Entry& y) { return x.val > y.val; }
+  static void Push(std::vector<Entry>& h, Entry e) {
+    h.push_back(e);
+    std::push_heap(h.begin(), h.end(), Later);
+  }
+  // The least live line of a slot, stale entries dropped; -1 when none.
+  std::int32_t Top(std::int32_t slot) {
+    std::vector<Entry>& h = heap_[U(slot)];
+    while (!h.empty()) {
+      const Entry& e = h.front();
+      const Line& r = lines_[U(e.id)];
+      if (r.live && r.val == e.val && (r.a == slot || r.b == slot)) return e.id;
+      std::pop_heap(h.begin(), h.end(), Later);
+      h.pop_back();
+    }
+    return -1;
+  }
+  static std::uint64_t Key(std::int32_t a, std::int32_t b) {
+    if (a > b) std::swap(a, b);
+    return static_cast<std::uint64_t>(a) << 32 | static_cast<std::uint32_t>(b);
+  }
+  // The line of each pair of slots: open addressing with linear probing,
+  // removal by moving the later entries of the run back.
+  std::size_t Home(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (keys_.size() - 1);
+  }
+  void Put(std::uint64_t key, std::int32_t id) {
+    std::size_t i = Home(key);
+    while (keys_[i] != kNoKey && keys_[i] != key) i = (i + 1) & (keys_.size() - 1);
+    keys_[i] = key;
+    ids_[i] = id;
+  }
+  std::int32_t Get(std::uint64_t key) const {
+    for (std::size_t i = Home(key); keys_[i] != kNoKey; i = (i + 1) & (keys_.size() - 1))
+      if (keys_[i] == key) return ids_[i];
+    return -1;
+  }
+  std::int32_t Take(std::uint64_t key) {
+    const std::size_t mask = keys_.size() - 1;
+    std::size_t i = Home(key);
+    while (keys_[i] != kNoKey && keys_[i] != key) i = (i + 1) & mask;
+    if (keys_[i] == kNoKey) return -1;
+    const std::int32_t id = ids_[i];
+    for (std::size_t j = (i + 1) & mask; keys_[j] != kNoKey; j = (j + 1) & mask) {
+      const std::size_t home = Home(keys_[j]);
+      // Entry j may fill the hole at i when its home does not lie in (i, j].
+      if ((j > i && (home <= i || home > j)) || (j < i && home <= i && home > j)) {
+        keys_[i] = keys_[j];
+        ids_[i] = ids_[j];
+        i = j;
+      }
+    }
+    keys_[i] = kNoKey;
+    ids_[i] = -1;
+    return id;
+  }
+
+  int method_;
+  std::vector<std::int32_t> slotOf_, nodeOf_;
+  std::vector<std::vector<std::int32_t>> adj_;
+  std::vector<std::vector<Entry>> heap_;
+  std::vector<Line> lines_;
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::int32_t> ids_;
+};
+
+// Two lines from the same vertex to the same vertex (edges either way),
+// found by bucketing the lines by their first end and marking the second.
+bool HasParallelLines(const std::vector<InputLine>& in, int n) {
+  std::vector<std::int32_t> start(U(n) + 2, 0), seen(U(n) + 1, 0);
+  for (const InputLine& r : in) ++start[U(r.from) + 1];
+  for (int v = 1; v <= n + 1; ++v) start[U(v)] += start[U(v) - 1];
+  std::vector<std::int32_t> to(in.size()), fill(start.begin(), start.end() - 1);
+  for (const InputLine& r : in) to[U(fill[U(r.from)]++)] = r.to;
+  for (int v = 1; v <= n; ++v)
+    for (std::int32_t k = start[U(v)]; k < start[U(v) + 1]; ++k) {
+      if (seen[U(to[U(k)])] == v) return true;
+      seen[U(to[U(k)])] = v;
+    }
+  return false;
+}
+
+// The nearest-neighbour chains: from the top of the chain (or the lowest
+// vertex not yet finished) to the nearest node, and on, until two nodes are
+// each other's nearest; those merge into the next node number.
+template <class Lines>
+void MergeAlongChains(State& st, Lines& g, int n, clu1& tree, vec& heights, clu1& perm,
+                      std::vector<std::int32_t>& left, std::vector<std::int32_t>& right,
+                      std::int32_t& placed) {
+  const int m = 2 * n - 1;
+  std::vector<std::int32_t> chain;
   std::vector<char> finished(U(m) + 1, 0);
-  std::int32_t finishedCount = 0, next = n, lowest = 1, placed = 0;
+  std::int32_t finishedCount = 0, next = n, lowest = 1;
   auto place = [&](std::int32_t v) {
-    if (v <= n) perm->p[U(++placed)] = v;
+    if (v <= n) perm.p[U(++placed)] = v;
   };
   while (finishedCount < next) {
     ReportProgress(st, static_cast<double>(finishedCount) / next);
@@ -248,33 +472,17 @@ bool RelationalConstraintClustering(State& st, int method, int strategy) {
       if (lowest > n) break;
       t = lowest;
     }
-    if (f.Empty(t)) {
+    if (g.Empty(t)) {
       finished[U(t)] = 1;
       ++finishedCount;
       continue;
     }
     std::int32_t prev = chain.empty() ? 0 : chain.back();
-    double v = kInfinity;
-    if (prev != 0) {
-      std::int32_t line = f.Find(prev, t, undirected);
-      if (line < 0 && !undirected) line = f.Find(t, prev, false);
-      if (line >= 0) v = f.L(line).val;
-    }
+    double v = prev != 0 ? g.Between(prev, t) : kInfinity;
     chain.push_back(t);
     std::int32_t cur = t, best = 0;
     for (int i = 1;; ++i) {
-      bool any = false;
-      f.Walk(cur, [&](std::int32_t id) {
-        const ClusterLine& r = f.L(id);
-        if (!r.live) return;
-        const std::int32_t y = Forest::Other(r, cur);
-        if (!any && best == 0) best = y;  // values beyond every bound still name a neighbour
-        any = true;
-        if (r.val < v || (r.val == v && y == prev)) {
-          v = r.val;
-          best = y;
-        }
-      });
+      g.Scan(cur, prev, v, best);
       if (best == prev && i > 1) break;
       chain.push_back(best);
       prev = cur;
@@ -282,30 +490,73 @@ bool RelationalConstraintClustering(State& st, int method, int strategy) {
       best = prev;
     }
     std::int32_t tail = prev, head = cur;
-    if (f.Find(tail, head, undirected) < 0) std::swap(tail, head);
+    if (!g.Joined(tail, head)) std::swap(tail, head);
     const std::int32_t w = ++next;
-    tree->p[U(tail)] = tree->p[U(head)] = w;
+    tree.p[U(tail)] = tree.p[U(head)] = w;
     left[U(w)] = tail;
     right[U(w)] = head;
     place(tail);
     place(head);
-    const std::int32_t joining = f.Find(tail, head, undirected);
-    heights->p[U(w)] = f.L(joining).val;
-    f.L(joining).live = false;
-    bool both = undirected;
-    if (!undirected) {
-      const std::int32_t back = f.Find(head, tail, false);
-      if (back >= 0) {
-        f.L(back).live = false;
-        both = true;
-      }
-    }
     finished[U(tail)] = finished[U(head)] = 1;
     finishedCount += 2;
-    merge.Run(tail, head, w, both);
+    heights.p[U(w)] = g.Join(tail, head, w);
     chain.pop_back();
     chain.pop_back();
     chain.push_back(w);
+  }
+}
+
+// Whether the values are distinct numbers below infinity.
+bool DistinctOrderedValues(const std::vector<InputLine>& in) {
+  std::vector<double> values;
+  values.reserve(in.size());
+  for (const InputLine& r : in) {
+    if (!(r.val < kInfinity)) return false;  // also for values that are not numbers
+    values.push_back(r.val);
+  }
+  std::sort(values.begin(), values.end());
+  return std::adjacent_find(values.begin(), values.end()) == values.end();
+}
+
+}  // namespace
+
+bool RelationalConstraintClustering(State& st, int method, int strategy, bool lineByLine) {
+  const net1* net = st.CurrentNetwork;
+  if (method < kConstraintMin || method > kConstraintAvg || strategy < kStrict || strategy > kTolerant) {
+    ShowWarning(st, "Method must be 1 to 3 and strategy 1 to 3!");
+    return false;
+  }
+  const int kind = st.CheckUndirectedOrDirected();
+  if (kind == 0) return false;
+  const int n = net->dimen, m = 2 * n - 1;
+  std::vector<InputLine> input = ReadLines(*net);
+  if (HasParallelLines(input, n)) {
+    ShowWarning(st, "There are multiple lines in the network. Remove them first.");
+    return false;
+  }
+  const bool undirected = kind == 1;
+  static const char* const kMethods[] = {"[Min", "[Max", "[Avg"};
+  static const char* const kStrategies[] = {"/Strict]", "/Leader]", "/Tolerant]"};
+  const std::string tag = std::string(kMethods[method - 1]) + kStrategies[strategy - 1];
+  BeginCommand(st, "Clustering with relational constraint " + tag);
+
+  clu1* tree = NewPartition(st, m, true);
+  vec* heights = NewVector(st, m);
+  std::fill(heights->p.begin() + 1, heights->p.end(), -1.0);
+  clu1* perm = NewPartition(st, n, false);
+  std::vector<std::int32_t> left(U(m) + 1, 0), right(U(m) + 1, 0);
+  std::int32_t placed = 0;
+  if (!lineByLine && (method == kConstraintMin || method == kConstraintMax) && undirected &&
+      DistinctOrderedValues(input)) {
+    OrderFree g(n, m, input, method);
+    std::vector<InputLine>().swap(input);
+    MergeAlongChains(st, g, n, *tree, *heights, *perm, left, right, placed);
+  } else {
+    Forest f(m);
+    for (const InputLine& r : input) f.Add(r.from, r.to, r.edge, r.val, 1);
+    std::vector<InputLine>().swap(input);
+    LineByLine g(f, undirected, method, strategy);
+    MergeAlongChains(st, g, n, *tree, *heights, *perm, left, right, placed);
   }
   for (int v = 1; v <= n; ++v)
     if (tree->p[U(v)] == 0) perm->p[U(++placed)] = v;

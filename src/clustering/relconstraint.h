@@ -18,6 +18,12 @@ enum ConstraintStrategy : int { kStrict = 1, kLeader = 2, kTolerant = 3 };
 // after a message, when the network has no lines, loops, edges and arcs
 // mixed, or parallel lines (a merge would give the new node a loop), or the
 // method or strategy is out of range; nothing is made then.
-bool RelationalConstraintClustering(State& st, int method, int strategy);
+//
+// Undirected Min and Max networks whose values are distinct numbers below
+// 1e15 never meet a tie, so the order of the lines around a node cannot
+// matter: they merge the smaller node's lines into the larger one's.
+// `lineByLine` makes every network take the plain merge that copies both
+// nodes' lines in order (the yardstick of the faster one).
+bool RelationalConstraintClustering(State& st, int method, int strategy, bool lineByLine = false);
 
 }  // namespace vexal

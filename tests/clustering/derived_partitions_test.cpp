@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -63,6 +64,77 @@ TEST_F(DerivedPartitionTest, RefineSplitsClassesIntoComponents) {
     EXPECT_EQ(Commands().back(), "C " + std::to_string(st.CurrentPartition->oznaka_tabele) + " REFINE " +
                                      std::to_string(q.oznaka_tabele) + " " + std::to_string(g.oznaka_tabele) +
                                      " [" + std::to_string(c.mode) + "] (4)");
+  }
+}
+
+// The refinement as a plain recursive search over each vertex's lines in
+// ring order: classes in increasing value, their vertices in increasing
+// number, each component numbered when the search completes it.
+std::vector<std::int32_t> RefineByRecursion(const net1& g, const std::vector<std::int32_t>& cls, int mode) {
+  const int n = g.dimen;
+  std::vector<std::int32_t> out(n + 1, 0), index(n + 1, 0), low(n + 1, 0), stack;
+  std::vector<char> onStack(n + 1, 0);
+  std::int32_t visits = 0, counter = 1;
+  std::function<void(int)> visit = [&](int v) {
+    index[v] = low[v] = ++visits;
+    stack.push_back(v);
+    onStack[v] = 1;
+    ForEachLineAtVertex(g, v, mode, [&](linesp x) {
+      const int w = OtherEnd(g.L(x), v);
+      if (cls[w] != cls[v]) return;
+      if (index[w] == 0) {
+        visit(w);
+        low[v] = std::min(low[v], low[w]);
+      } else if (onStack[w] != 0) {
+        low[v] = std::min(low[v], index[w]);
+      }
+    });
+    if (low[v] != index[v]) return;
+    int w;
+    do {
+      w = stack.back();
+      stack.pop_back();
+      onStack[w] = 0;
+      out[w] = counter;
+    } while (w != v);
+    ++counter;
+  };
+  std::vector<int> order(n);
+  for (int v = 1; v <= n; ++v) order[v - 1] = v;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return cls[a] < cls[b]; });
+  for (const int v : order)
+    if (index[v] == 0) visit(v);
+  return std::vector<std::int32_t>(out.begin() + 1, out.end());
+}
+
+// Random networks (arcs, edges, loops and repeated lines, a few lines
+// removed so that rings are not in the order the lines were added) with
+// random classes: the components and their numbers are those of the plain
+// recursive search, in every mode.
+TEST_F(DerivedPartitionTest, RefineNumbersComponentsAsThePlainSearch) {
+  std::mt19937 rng(17);
+  for (const int n : {1, 7, 60, 400}) {
+    for (const int lines : {n / 2, 2 * n, 6 * n}) {
+      std::uniform_int_distribution<int> vertex(1, n), kind(0, 3), cls(0, 3);
+      net1& g = Net(n);
+      std::vector<linesp> added;
+      for (int k = 0; k < lines; ++k) {
+        const int a = vertex(rng), b = vertex(rng);
+        added.push_back(AddLine(g, a, b, 1, 1, 1.0, kind(rng) == 0, {}, 0));
+      }
+      for (std::size_t k = 0; k < added.size(); k += 7) g.L(added[k]).k = 0;
+      RemoveLinesMarkedBelow(g, 1);
+      std::vector<std::int32_t> classes(n + 1, 0);
+      for (int v = 1; v <= n; ++v) classes[v] = cls(rng) * 1000;
+      clu1& given = Classes(std::vector<std::int32_t>(classes.begin() + 1, classes.end()));
+      for (const int mode : {ModeOutput, ModeInput, ModeAll}) {
+        st.CurrentNetwork = &g;
+        st.CurrentPartition = &given;
+        st.LineDirectionMode = mode;
+        ASSERT_TRUE(RefinePartition(st));
+        EXPECT_EQ(Result(), RefineByRecursion(g, classes, mode)) << "n " << n << " lines " << lines << " mode " << mode;
+      }
+    }
   }
 }
 

@@ -21,7 +21,10 @@ namespace {
 
 // The merge loop exactly as the program describes it: every comparison
 // strict from a starting "infinity" of 1e30, neighbours searched again over
-// the whole active list. Slow and plain, the yardstick of the ties.
+// the whole active list. Slow and plain, the yardstick of the ties. Where no
+// candidate is yet the first one met is taken, so that values beyond the
+// "infinity" or not numbers still name a neighbour (a slot whose neighbour
+// is gone takes the first other active one).
 std::vector<ClusterMerge> LiteralLoop(std::vector<double> d, int n, int method, LanceWilliams c) {
   auto D = [&](int i, int j) -> double& { return d[TriangularIndex(i, j, n) - 1]; };
   c = SettleCoefficients(method, c);
@@ -30,7 +33,7 @@ std::vector<ClusterMerge> LiteralLoop(std::vector<double> d, int n, int method, 
   for (int i = 1; i <= n; ++i) {
     nnd[i] = 1e30;
     for (int j = 1; j <= n; ++j)
-      if (j != i && D(i, j) < nnd[i]) nnd[i] = D(i, j), nn[i] = j;
+      if (j != i && (nn[i] == 0 || D(i, j) < nnd[i])) nnd[i] = D(i, j), nn[i] = j;
     label[i] = i, size[i] = 1;
   }
   for (int i = 0; i < n; ++i) next[i] = i + 1;
@@ -45,8 +48,14 @@ std::vector<ClusterMerge> LiteralLoop(std::vector<double> d, int n, int method, 
     int e = 0;
     double h = 1e30;
     for (int k = next[0]; k != 0; k = next[k])
-      if (nnd[k] < h) h = nnd[k], e = k;
-    const int f = nn[e];
+      if (e == 0 || nnd[k] < h) h = nnd[k], e = k;
+    int f = nn[e];
+    bool live = false;
+    for (int k = next[0]; k != 0; k = next[k]) live = live || (k == f && f != e);
+    if (!live) {
+      f = next[0] == e ? next[e] : next[0];
+      h = D(e, f);
+    }
     unlink(e), unlink(f);
     if (method == kAverageMethod) c.a1 = double(size[e]) / (size[e] + size[f]), c.a2 = double(size[f]) / (size[e] + size[f]);
     int bestK = 0;
@@ -58,13 +67,13 @@ std::vector<ClusterMerge> LiteralLoop(std::vector<double> d, int n, int method, 
       }
       const double q = c.a1 * D(e, k) + c.a2 * D(f, k) + c.b * h + c.g * std::fabs(D(e, k) - D(f, k));
       D(e, k) = q;
-      if (q < bestQ) bestQ = q, bestK = k;
+      if (bestK == 0 || q < bestQ) bestQ = q, bestK = k;
       if (nn[k] == e || nn[k] == f) {
-        nnd[k] = 1e30;
+        nnd[k] = 1e30, nn[k] = 0;
         for (int x = next[0]; x != 0; x = next[x])
-          if (x != k && D(k, x) < nnd[k]) nnd[k] = D(k, x), nn[k] = x;
+          if (x != k && (nn[k] == 0 || D(k, x) < nnd[k])) nnd[k] = D(k, x), nn[k] = x;
       }
-      if (q < nnd[k]) nn[k] = e, nnd[k] = q;
+      if (q < nnd[k] || nn[k] == 0) nn[k] = e, nnd[k] = q;
     }
     next[e] = next[0], next[0] = e;
     nn[e] = bestK, nnd[e] = bestQ;
@@ -74,13 +83,33 @@ std::vector<ClusterMerge> LiteralLoop(std::vector<double> d, int n, int method, 
   return out;
 }
 
-std::vector<double> RandomStore(int n, std::mt19937& rng, bool ties) {
+enum class Values { kTieFree, kSmallIntegers, kZeroOne, kOddValues, kTenLevels };
+
+// Random upper triangles: reals from 1 to 100 (tie-free), 0..2, 0/1, 0..9,
+// or 0/1 sprinkled with infinities and values that are not numbers.
+std::vector<double> RandomStore(int n, std::mt19937& rng, Values kind) {
   std::vector<double> d(static_cast<std::size_t>(n) * (n + 1) / 2, 0.0);
   std::uniform_real_distribution<double> real(1, 100);
-  std::uniform_int_distribution<int> small(0, 2);
+  std::uniform_int_distribution<int> small(0, 2), odd(0, 19);
   for (int i = 1; i <= n; ++i)
-    for (int j = i + 1; j <= n; ++j) d[TriangularIndex(i, j, n) - 1] = ties ? small(rng) : real(rng);
+    for (int j = i + 1; j <= n; ++j) {
+      double& x = d[TriangularIndex(i, j, n) - 1];
+      switch (kind) {
+        case Values::kTieFree: x = real(rng); break;
+        case Values::kSmallIntegers: x = small(rng); break;
+        case Values::kZeroOne: x = small(rng) % 2; break;
+        case Values::kTenLevels: x = odd(rng) % 10; break;
+        case Values::kOddValues: {
+          const int r = odd(rng);
+          x = r == 0 ? std::nan("") : r == 1 ? HUGE_VAL : r == 2 ? 1e31 : r % 2;
+          break;
+        }
+      }
+    }
   return d;
+}
+std::vector<double> RandomStore(int n, std::mt19937& rng, bool ties) {
+  return RandomStore(n, rng, ties ? Values::kSmallIntegers : Values::kTieFree);
 }
 
 // The vertices of each merge, as sets, in merge order.
@@ -108,17 +137,26 @@ TEST(AgglomerateClusters, TiesFollowTheLiteralLoopForEveryMethod) {
                         {kMinimumMethod, {}},           {kMaximumMethod, {}},
                         {kAverageMethod, {}},           {kWardMethod, {}},
                         {kWardSquaredMethod, {}},       {kGeneralMethod, {0.3, 0.3, 0, 0}}};
-  for (const int n : {2, 3, 9, 40}) {
-    const std::vector<double> d = RandomStore(n, rng, true);
+  const std::pair<int, Values> stores[] = {{2, Values::kSmallIntegers}, {3, Values::kSmallIntegers},
+                                           {9, Values::kSmallIntegers},  {40, Values::kSmallIntegers},
+                                           {150, Values::kZeroOne},      {60, Values::kTieFree},
+                                           {12, Values::kOddValues},     {30, Values::kOddValues},
+                                           {120, Values::kTenLevels},    {250, Values::kTenLevels}};
+  // Equal heights, both not numbers counting as equal.
+  auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  for (const auto& [n, kind] : stores) {
+    const std::vector<double> d = RandomStore(n, rng, kind);
     for (const Case& c : cases) {
       std::vector<double> work = d;
       const std::vector<ClusterMerge> got = AgglomerateClusters(work, n, c.method, c.c);
       const std::vector<ClusterMerge> want = LiteralLoop(d, n, c.method, c.c);
       ASSERT_EQ(got.size(), want.size());
       for (std::size_t j = 0; j < got.size(); ++j) {
-        EXPECT_EQ(got[j].first, want[j].first) << "n " << n << " method " << c.method << " merge " << j + 1;
-        EXPECT_EQ(got[j].second, want[j].second) << "n " << n << " method " << c.method << " merge " << j + 1;
-        EXPECT_DOUBLE_EQ(got[j].height, want[j].height);
+        const std::string where = "n " + std::to_string(n) + " values " + std::to_string(static_cast<int>(kind)) +
+                                  " method " + std::to_string(c.method) + " merge " + std::to_string(j + 1);
+        ASSERT_EQ(got[j].first, want[j].first) << where;
+        ASSERT_EQ(got[j].second, want[j].second) << where;
+        ASSERT_TRUE(same(got[j].height, want[j].height)) << where << ": " << got[j].height << " vs " << want[j].height;
       }
     }
   }

@@ -93,6 +93,11 @@ TEST_F(RelConstraintTest, RefusedNetworksMakeNothing) {
   }
   EXPECT_TRUE(st.Partitions.empty() && st.Vectors.empty() && st.Permutations.empty());
   EXPECT_TRUE(Commands().empty());
+  // Opposite arcs are no multiple lines: the pair is linked both ways.
+  net1& g = Net(3);
+  Arc(g, 1, 2), Arc(g, 2, 1, 4), Arc(g, 3, 2, 2);
+  EXPECT_TRUE(RelationalConstraintClustering(st, kConstraintMin, kStrict));
+  EXPECT_EQ(Tree(), (std::vector<std::int32_t>{4, 4, 5, 5, 0}));
 }
 
 // Min on an undirected tie-free network: the heights are the weights of a
@@ -131,6 +136,49 @@ TEST_F(RelConstraintTest, MinimumHeightsAreTheSpanningTreeWeights) {
   pclose(pipe);
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-9 * want[k]);
+}
+
+// Undirected Min and Max networks with distinct values merge the smaller
+// node's lines into the larger's; the tree, heights, permutation and sizes
+// are those of the plain merge that copies every line in ring order. Sparse
+// networks leave several components and isolated vertices; dense ones let
+// many lines meet at one node.
+TEST_F(RelConstraintTest, LargerNodeKeepsItsLinesWithTheSameResults) {
+  struct Case {
+    int n, lines;
+  };
+  std::mt19937 rng(31);
+  for (const Case c : {Case{2, 1}, Case{12, 9}, Case{60, 70}, Case{60, 600}, Case{300, 900}}) {
+    for (const int method : {kConstraintMin, kConstraintMax}) {
+      std::uniform_int_distribution<int> vertex(1, c.n);
+      std::uniform_real_distribution<double> value(-50, 1000);
+      net1& g = Net(c.n);
+      for (int k = 0; k < c.lines;) {
+        const int a = vertex(rng), b = vertex(rng);
+        if (a == b || FindLine(g, a, b, true, true) != NilLine) continue;
+        Edge(g, a, b, value(rng));
+        ++k;
+      }
+      struct Result {
+        std::vector<std::int32_t> tree, perm;
+        std::vector<double> heights, sizes;
+      };
+      auto run = [&](bool lineByLine) {
+        st.CurrentNetwork = &g;
+        EXPECT_TRUE(RelationalConstraintClustering(st, method, kTolerant, lineByLine));
+        const clu1* perm = st.CurrentPermutation;
+        return Result{Tree(), std::vector<std::int32_t>(perm->p.begin() + 1, perm->p.end()), Heights(),
+                      std::vector<double>(st.CurrentVector->p.begin() + 1, st.CurrentVector->p.end())};
+      };
+      const Result fast = run(false), plain = run(true);
+      const std::string where = "n " + std::to_string(c.n) + " lines " + std::to_string(c.lines) + " method " +
+                                std::to_string(method);
+      EXPECT_EQ(fast.tree, plain.tree) << where;
+      EXPECT_EQ(fast.perm, plain.perm) << where;
+      EXPECT_EQ(fast.heights, plain.heights) << where;
+      EXPECT_EQ(fast.sizes, plain.sizes) << where;
+    }
+  }
 }
 
 }  // namespace
