@@ -119,6 +119,7 @@ class KinemageScene {
   const clu1* neighbour_ = nullptr;
   const vec* vector_ = nullptr;
   std::string arrowSuffix_;
+  std::vector<std::string> coordinates_;  // by vertex, made at the first line
 
   static std::string Braceless(std::string s) {
     for (char& c : s) {
@@ -174,8 +175,8 @@ class KinemageScene {
 
   void Point(int v) {
     const datav& d = net_.vd[static_cast<std::size_t>(v)];
-    f_.Line("{" + PointText(v) + "}" + RealToStr(10, 4, scale_ * d.x) + RealToStr(10, 4, scale_ * (1 - d.y)) +
-            RealToStr(10, 4, scale_ * d.z));
+    f_ << '{' << PointText(v) << '}';
+    f_.Real(scale_ * d.x, 4, 10).Real(scale_ * (1 - d.y), 4, 10).Real(scale_ * d.z, 4, 10).EndLine();
   }
 
   void Header(int k, const std::string& colour, double radius) {
@@ -226,10 +227,22 @@ class KinemageScene {
     }
   }
 
-  std::string Coordinates(int v) const {
-    const datav& d = net_.vd[static_cast<std::size_t>(v)];
-    return RealToStr(0, 4, scale_ * d.x) + ", " + RealToStr(0, 4, scale_ * (1 - d.y)) + ", " +
-           RealToStr(0, 4, scale_ * d.z);
+  // The coordinates of a line's end, formatted once a scene: every line is
+  // written in the complete group and again in each window that holds it.
+  const std::string& Coordinates(int v) {
+    if (coordinates_.empty()) {
+      coordinates_.resize(static_cast<std::size_t>(n_) + 1);
+      for (int u = 1; u <= n_; ++u) {
+        const datav& d = net_.vd[static_cast<std::size_t>(u)];
+        std::string& t = coordinates_[static_cast<std::size_t>(u)];
+        AppendReal(t, 0, 4, scale_ * d.x);
+        t += ", ";
+        AppendReal(t, 0, 4, scale_ * (1 - d.y));
+        t += ", ";
+        AppendReal(t, 0, 4, scale_ * d.z);
+      }
+    }
+    return coordinates_[static_cast<std::size_t>(v)];
   }
 
   // The two passes over the given lines (in the order of all lines): arcs,
@@ -266,7 +279,7 @@ class KinemageScene {
         firstLine = false;
         int tail = r.i(), head = r.j();
         LineTailHead(r, tail, head);
-        f_.Line("P " + Coordinates(tail));
+        (f_ << "P " << Coordinates(tail)).EndLine();
         f_.Line(Coordinates(head));
       }
     }
