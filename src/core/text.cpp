@@ -367,9 +367,6 @@ void AppendInt(std::string& out, std::int64_t x, int width) {
 
 void AppendReal(std::string& out, int width, int decimals, double x) {
   static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  static constexpr std::uint64_t kUnit[] = {1,          10,          100,          1000,
-                                            10000,      100000,      1000000,      10000000,
-                                            100000000,  1000000000};
   if (decimals >= 0 && decimals <= 9 && std::isfinite(x)) {
     // y is x 10^decimals within 2^-53 |y|, below 1.2e-5 for |y| < 1e11: when
     // its fraction is farther than 1e-4 from one half, y rounds to the same
@@ -380,21 +377,20 @@ void AppendReal(std::string& out, int width, int decimals, double x) {
       const double frac = y - whole;
       if (std::fabs(frac - 0.5) > 1e-4) {
         const std::uint64_t units = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
-        const std::uint64_t unit = kUnit[decimals];
         char buf[40];
         char* end = buf + sizeof buf;
         char* p = end;
-        std::uint64_t part = units % unit;
+        // The decimals, the point, then the integer part (at least one digit).
+        std::uint64_t rest = units;
         for (int d = 0; d < decimals; ++d) {
-          *--p = static_cast<char>('0' + part % 10);
-          part /= 10;
+          *--p = static_cast<char>('0' + rest % 10);
+          rest /= 10;
         }
         if (decimals > 0) *--p = '.';
-        std::uint64_t ip = units / unit;
         do {
-          *--p = static_cast<char>('0' + ip % 10);
-          ip /= 10;
-        } while (ip != 0);
+          *--p = static_cast<char>('0' + rest % 10);
+          rest /= 10;
+        } while (rest != 0);
         if (x < 0 && units != 0) *--p = '-';
         const int len = static_cast<int>(end - p);
         if (width > len) out.append(static_cast<std::size_t>(width - len), ' ');
