@@ -15,11 +15,21 @@ namespace {
 
 using Vec = std::vector<double>;  // 1-based, element 0 unused (kept 0)
 
-double Dot(const Vec& a, const Vec& b) {
-  double s = 0;
-  for (std::size_t i = 1; i < a.size(); ++i) s += a[i] * b[i];
-  return s;
+// Four partial sums: a single running sum waits for each addition before
+// the next, four let the processor work on them side by side.
+double DotOf(const double* a, const double* b, std::size_t n) {
+  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    s0 += a[i] * b[i];
+    s1 += a[i + 1] * b[i + 1];
+    s2 += a[i + 2] * b[i + 2];
+    s3 += a[i + 3] * b[i + 3];
+  }
+  for (; i < n; ++i) s0 += a[i] * b[i];
+  return (s0 + s1) + (s2 + s3);
 }
+double Dot(const Vec& a, const Vec& b) { return a.size() < 2 ? 0 : DotOf(a.data() + 1, b.data() + 1, a.size() - 1); }
 double Norm(const Vec& a) { return std::sqrt(Dot(a, a)); }
 double Sum(const Vec& a) {
   double s = 0;
@@ -69,6 +79,9 @@ class Spectral {
     // ("ghosts") appear and take the ranks of the eigenvalues that follow.
     const std::size_t m = static_cast<std::size_t>(n_) + 1;
     basis_.clear();
+    // Room for every vector the steps can make, taken once: growing step by
+    // step would copy the vectors made so far again and again.
+    basis_.reserve(static_cast<std::size_t>(std::min(n_, kMaxLanczos) + 1) * m);
     Vec v = RandomUnit(), w(m), old(m, 0.0);
     basis_.insert(basis_.end(), v.begin(), v.end());
     ApplyM(v, w);
@@ -152,15 +165,23 @@ class Spectral {
   Vec alpha_, beta_;
   std::vector<double> basis_;  // the Lanczos vectors, one after another
 
-  // Twice Gram-Schmidt against every Lanczos vector kept.
+  // Gram-Schmidt against every Lanczos vector kept, a second time when the
+  // first removed much of r (then what is left carries the rounding of the
+  // large parts taken away; twice is enough).
   void Reorthogonalize(Vec& r) const {
     const std::size_t m = r.size();
-    for (int pass = 0; pass < 2; ++pass)
+    double* x = r.data() + 1;
+    double before = DotOf(x, x, m - 1);
+    for (int pass = 0; pass < 2; ++pass) {
       for (std::size_t at = 0; at + m <= basis_.size(); at += m) {
-        double d = 0;
-        for (std::size_t i = 1; i < m; ++i) d += basis_[at + i] * r[i];
-        for (std::size_t i = 1; i < m; ++i) r[i] -= d * basis_[at + i];
+        const double* b = basis_.data() + at + 1;
+        const double d = DotOf(b, x, m - 1);
+        for (std::size_t i = 0; i + 1 < m; ++i) x[i] -= d * b[i];
       }
+      const double after = DotOf(x, x, m - 1);
+      if (after > 0.5 * before) break;
+      before = after;
+    }
   }
 
   Vec RandomUnit() {
@@ -260,10 +281,11 @@ std::string ValueLine(int rank, double value) {
 
 bool LaplacianOperator::Build(const net1& net, char mode) {
   n_ = net.dimen;
-  from_.clear();
-  to_.clear();
-  w_.clear();
-  deg_.assign(static_cast<std::size_t>(n_) + 1, 0.0);
+  const std::size_t rows = static_cast<std::size_t>(n_) + 1;
+  deg_.assign(rows, 0.0);
+  start_.assign(rows + 1, 0);
+  std::vector<int> from, to;
+  std::vector<double> weights;
   bool ok = true;
   ForEachLine(net, [&](linesp x) {
     const lines& r = net.L(x);
@@ -274,25 +296,37 @@ bool LaplacianOperator::Build(const net1& net, char mode) {
       if (r.val == 0) ok = false;
       w = r.val == 0 ? 0 : 1 / r.val;
     }
-    from_.push_back(r.i());
-    to_.push_back(r.j());
-    w_.push_back(w);
+    from.push_back(r.i());
+    to.push_back(r.j());
+    weights.push_back(w);
     deg_[static_cast<std::size_t>(r.i())] += w;
     deg_[static_cast<std::size_t>(r.j())] += w;
+    ++start_[static_cast<std::size_t>(r.i()) + 1];
+    ++start_[static_cast<std::size_t>(r.j()) + 1];
   });
+  for (std::size_t v = 1; v <= rows; ++v) start_[v] += start_[v - 1];
+  neighbour_.resize(start_[rows]);
+  weight_.resize(start_[rows]);
+  std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
+  for (std::size_t k = 0; k < weights.size(); ++k) {
+    const std::size_t i = static_cast<std::size_t>(from[k]), j = static_cast<std::size_t>(to[k]);
+    neighbour_[fill[i]] = to[k];
+    weight_[fill[i]++] = weights[k];
+    neighbour_[fill[j]] = from[k];
+    weight_[fill[j]++] = weights[k];
+  }
   c_ = 0;
   for (int v = 1; v <= n_; ++v) c_ = std::max(c_, deg_[static_cast<std::size_t>(v)]);
   return ok;
 }
 
 void LaplacianOperator::ApplyB(const std::vector<double>& x, std::vector<double>& y) const {
-  y.assign(x.size(), 0.0);
-  for (int v = 1; v <= n_; ++v)
-    y[static_cast<std::size_t>(v)] = (c_ - deg_[static_cast<std::size_t>(v)]) * x[static_cast<std::size_t>(v)];
-  for (std::size_t k = 0; k < w_.size(); ++k) {
-    const std::size_t i = static_cast<std::size_t>(from_[k]), j = static_cast<std::size_t>(to_[k]);
-    y[i] += w_[k] * x[j];
-    y[j] += w_[k] * x[i];
+  y.resize(x.size());
+  y[0] = 0;
+  for (std::size_t v = 1; v <= static_cast<std::size_t>(n_); ++v) {
+    double s = (c_ - deg_[v]) * x[v];
+    for (std::size_t k = start_[v]; k < start_[v + 1]; ++k) s += weight_[k] * x[static_cast<std::size_t>(neighbour_[k])];
+    y[v] = s;
   }
 }
 
