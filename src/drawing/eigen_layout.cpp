@@ -167,18 +167,40 @@ class Spectral {
 
   // Gram-Schmidt against every Lanczos vector kept, a second time when the
   // first removed much of r (then what is left carries the rounding of the
-  // large parts taken away; twice is enough).
+  // large parts taken away; twice is enough). Each pass takes all the
+  // coefficients first and then subtracts, four kept vectors at a time.
   void Reorthogonalize(Vec& r) const {
-    const std::size_t m = r.size();
+    const std::size_t m = r.size(), len = m - 1, count = basis_.size() / m;
     double* x = r.data() + 1;
-    double before = DotOf(x, x, m - 1);
+    auto kept = [&](std::size_t q) { return basis_.data() + q * m + 1; };
+    std::vector<double> coef(count);
+    double before = DotOf(x, x, len);
     for (int pass = 0; pass < 2; ++pass) {
-      for (std::size_t at = 0; at + m <= basis_.size(); at += m) {
-        const double* b = basis_.data() + at + 1;
-        const double d = DotOf(b, x, m - 1);
-        for (std::size_t i = 0; i + 1 < m; ++i) x[i] -= d * b[i];
+      std::size_t q = 0;
+      for (; q + 4 <= count; q += 4) {
+        const double *b0 = kept(q), *b1 = kept(q + 1), *b2 = kept(q + 2), *b3 = kept(q + 3);
+        double s0 = 0, s1 = 0, s2 = 0, s3 = 0, t0 = 0, t1 = 0, t2 = 0, t3 = 0;
+        std::size_t i = 0;
+        for (; i + 2 <= len; i += 2) {
+          s0 += b0[i] * x[i], t0 += b0[i + 1] * x[i + 1];
+          s1 += b1[i] * x[i], t1 += b1[i + 1] * x[i + 1];
+          s2 += b2[i] * x[i], t2 += b2[i + 1] * x[i + 1];
+          s3 += b3[i] * x[i], t3 += b3[i + 1] * x[i + 1];
+        }
+        if (i < len) s0 += b0[i] * x[i], s1 += b1[i] * x[i], s2 += b2[i] * x[i], s3 += b3[i] * x[i];
+        coef[q] = s0 + t0, coef[q + 1] = s1 + t1, coef[q + 2] = s2 + t2, coef[q + 3] = s3 + t3;
       }
-      const double after = DotOf(x, x, m - 1);
+      for (; q < count; ++q) coef[q] = DotOf(kept(q), x, len);
+      for (q = 0; q + 4 <= count; q += 4) {
+        const double *b0 = kept(q), *b1 = kept(q + 1), *b2 = kept(q + 2), *b3 = kept(q + 3);
+        const double c0 = coef[q], c1 = coef[q + 1], c2 = coef[q + 2], c3 = coef[q + 3];
+        for (std::size_t i = 0; i < len; ++i) x[i] -= (c0 * b0[i] + c1 * b1[i]) + (c2 * b2[i] + c3 * b3[i]);
+      }
+      for (; q < count; ++q) {
+        const double* b = kept(q);
+        for (std::size_t i = 0; i < len; ++i) x[i] -= coef[q] * b[i];
+      }
+      const double after = DotOf(x, x, len);
       if (after > 0.5 * before) break;
       before = after;
     }
