@@ -380,17 +380,37 @@ void AppendReal(std::string& out, int width, int decimals, double x) {
         char buf[40];
         char* end = buf + sizeof buf;
         char* p = end;
-        // The decimals, the point, then the integer part (at least one digit).
+        // The decimals, the point, then the integer part (at least one
+        // digit), two digits per division where there are two.
+        static constexpr char kPairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
         std::uint64_t rest = units;
-        for (int d = 0; d < decimals; ++d) {
+        int d = 0;
+        for (; d + 2 <= decimals; d += 2) {
+          const std::size_t pair = static_cast<std::size_t>(rest % 100) * 2;
+          rest /= 100;
+          *--p = kPairs[pair + 1];
+          *--p = kPairs[pair];
+        }
+        if (d < decimals) {
           *--p = static_cast<char>('0' + rest % 10);
           rest /= 10;
         }
         if (decimals > 0) *--p = '.';
-        do {
-          *--p = static_cast<char>('0' + rest % 10);
-          rest /= 10;
-        } while (rest != 0);
+        while (rest >= 100) {
+          const std::size_t pair = static_cast<std::size_t>(rest % 100) * 2;
+          rest /= 100;
+          *--p = kPairs[pair + 1];
+          *--p = kPairs[pair];
+        }
+        if (rest >= 10) {
+          *--p = kPairs[rest * 2 + 1];
+          *--p = kPairs[rest * 2];
+        } else {
+          *--p = static_cast<char>('0' + rest);
+        }
         if (x < 0 && units != 0) *--p = '-';
         const int len = static_cast<int>(end - p);
         if (width > len) out.append(static_cast<std::size_t>(width - len), ' ');
