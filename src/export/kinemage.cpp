@@ -120,6 +120,7 @@ class KinemageScene {
   const vec* vector_ = nullptr;
   std::string arrowSuffix_;
   std::vector<std::string> coordinates_;  // by vertex, made at the first line
+  std::vector<std::string> points_;       // by vertex, made at its first point
 
   static std::string Braceless(std::string s) {
     for (char& c : s) {
@@ -173,10 +174,19 @@ class KinemageScene {
     return Braceless(EncodeEntities(text));
   }
 
+  // A vertex's point, made at its first writing in a scene and kept: the
+  // windows write each vertex again.
   void Point(int v) {
-    const datav& d = net_.vd[static_cast<std::size_t>(v)];
-    f_ << '{' << PointText(v) << '}';
-    f_.Real(scale_ * d.x, 4, 10).Real(scale_ * (1 - d.y), 4, 10).Real(scale_ * d.z, 4, 10).EndLine();
+    if (points_.empty()) points_.resize(static_cast<std::size_t>(n_) + 1);
+    std::string& t = points_[static_cast<std::size_t>(v)];
+    if (t.empty()) {
+      const datav& d = net_.vd[static_cast<std::size_t>(v)];
+      t = '{' + PointText(v) + '}';
+      AppendReal(t, 10, 4, scale_ * d.x);
+      AppendReal(t, 10, 4, scale_ * (1 - d.y));
+      AppendReal(t, 10, 4, scale_ * d.z);
+    }
+    f_.Line(t);
   }
 
   void Header(int k, const std::string& colour, double radius) {
