@@ -169,15 +169,18 @@ TEST_F(EigenLayoutTest, RepeatedEigenvaluesGiveOrthogonalVectorsOrTheirMessage) 
   const struct {
     bool complete;
     int n, ra, rj, ri;
-    double value;  // the eigenvalue of B = c I - L for the ranks (when set)
+    // The eigenvalues of B = c I - L of the first two vectors and of the
+    // third (0 when no positions are set).
+    double value, last;
     const char* report;
   } cases[] = {
-      {false, 12, 0, 1, 1, 2 * std::cos(2 * pi / 12), "  1. Eigenvalue    "},
-      {false, 12, 0, 2, 2, 2 * std::cos(4 * pi / 12), "  2. Eigenvalue    "},
-      {false, 12, 1, 1, 1, 0, "Not enough eigenvectors for specified (multiple?) eigenvalue"},
-      {true, 6, 1, 1, 1, -1, "  1. Eigenvalue    "},
-      {true, 6, 0, 1, 1, -1, "  1. Eigenvalue    "},
-      {true, 6, 1, 2, 3, 0, "Selected eigenvalue does not exist!"},
+      {false, 12, 0, 1, 1, 2 * std::cos(2 * pi / 12), 2 * std::cos(2 * pi / 12), "  1. Eigenvalue    "},
+      {false, 12, 0, 2, 2, 2 * std::cos(4 * pi / 12), 2 * std::cos(4 * pi / 12), "  2. Eigenvalue    "},
+      {false, 12, 1, 1, 2, 2 * std::cos(2 * pi / 12), 2 * std::cos(4 * pi / 12), "  2. Eigenvalue    "},
+      {false, 12, 1, 1, 1, 0, 0, "Not enough eigenvectors for specified (multiple?) eigenvalue"},
+      {true, 6, 1, 1, 1, -1, -1, "  1. Eigenvalue    "},
+      {true, 6, 0, 1, 1, -1, -1, "  1. Eigenvalue    "},
+      {true, 6, 1, 2, 3, 0, 0, "Selected eigenvalue does not exist!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.complete ? "complete " : "cycle ") + std::to_string(c.n) + " ranks " +
@@ -206,8 +209,8 @@ TEST_F(EigenLayoutTest, RepeatedEigenvaluesGiveOrthogonalVectorsOrTheirMessage) 
     EXPECT_EQ(r.rj, c.rj);
     EXPECT_EQ(r.ri, c.ri);
     EXPECT_NEAR(r.values[1], c.value, 1e-6);
-    EXPECT_NEAR(r.values[2], c.value, 1e-6);
-    // Each vector is one of the eigenvalue (B E = value E), of length 1,
+    EXPECT_NEAR(r.values[2], c.last, 1e-6);
+    // Each vector is one of its eigenvalue (B E = value E), of length 1,
     // orthogonal to the others and to the all-ones direction.
     LaplacianOperator op;
     ASSERT_TRUE(op.Build(*net, 'n'));
@@ -218,7 +221,7 @@ TEST_F(EigenLayoutTest, RepeatedEigenvaluesGiveOrthogonalVectorsOrTheirMessage) 
       op.ApplyB(e, be);
       double residual = 0, length = 0, sum = 0;
       for (int v = 1; v <= c.n; ++v) {
-        residual = std::max(residual, std::fabs(be[v] - c.value * e[v]));
+        residual = std::max(residual, std::fabs(be[v] - (k == 2 ? c.last : c.value) * e[v]));
         length += e[v] * e[v];
         sum += e[v];
       }
