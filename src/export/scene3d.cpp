@@ -213,7 +213,6 @@ void WriteVrmlMaterial(ExportFile& f, Colour c) {
   f.Line("             transparency 0}");
 }
 
-
 void WriteVrml(const Scene& s, ExportFile& f) {
   const SceneInputs& in = s.in;
   f.Line("#VRML V1.0 ascii");
@@ -342,10 +341,6 @@ void WriteVrml(const Scene& s, ExportFile& f) {
 
 std::string Apos(const std::string& value) { return "'" + value + "'"; }
 
-void WriteX3dAppearance(ExportFile& f, Colour c) {
-  f.Line("    <Appearance><Material diffuseColor='" + RgbText(c) + "'/></Appearance> ");
-}
-
 // Vertex radii of X3D (no description factors with a vector).
 std::pair<double, double> X3dRadii(const Scene& s, int v) {
   const double sz = s.in.VertexSize;
@@ -407,7 +402,10 @@ void WriteX3d(const Scene& s, ExportFile& f) {
   Colour lastColour = 0;
   std::string lastRgb;
   auto appearance = [&](Colour c) {
-    if (lastRgb.empty() || c != lastColour) lastRgb = RgbText(c), lastColour = c;
+    if (lastRgb.empty() || c != lastColour) {
+      lastRgb = RgbText(c);
+      lastColour = c;
+    }
     f << "    <Appearance><Material diffuseColor='" << lastRgb << "'/></Appearance> ";
     f.EndLine();
   };
@@ -511,11 +509,11 @@ void WriteX3d(const Scene& s, ExportFile& f) {
     if (sphere && s.vector2) {
       f.Line("  <Transform  scale=" + Apos(F(rx, 4) + " " + F(ry, 4) + " " + F(rx, 4)) + ">");
       f.Line(header);
-      WriteX3dAppearance(f, c);
+      appearance(c);
       f.Line("    <Sphere radius='1'/>");
     } else {
       f.Line(header);
-      WriteX3dAppearance(f, c);
+      appearance(c);
       const double ax = std::fabs(rx), ay = std::fabs(ry);
       if (sphere) {
         f.Line("    <Sphere radius=" + Apos(F(ax, 4)) + "/>");
