@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "core/bracket.h"
 #include "core/sessionlog.h"
@@ -382,16 +383,15 @@ bool ParseEigenRequest(const std::string& answer, EigenRequest& out) {
   return true;
 }
 
-EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char mode) {
+namespace {
+
+// The computation between the command's start and end: report lines, and the
+// positions when they were found.
+EigenResult ComputeEigenvectorLayout(State& st, net1* net, int ra, int rj, int ri, int steps, char mode) {
   EigenResult res;
-  net1* net = st.CurrentNetwork;
-  if (!net || !net->HasVertexData() || net->dimen < 1) return res;
-  BeginCommand(st, "Computing eigenvalues");
-  st.Randomize();
   LaplacianOperator op;
   if (!op.Build(*net, mode)) {
     ReportLine(st, "Value of line 0 exists - cannot use dissimilarities!");
-    EndCommand(st);
     return res;
   }
   const int n = net->dimen;
@@ -418,7 +418,6 @@ EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char
   res.values = {la, lj, li};
   if (!sp.Exists(mu[2]) || ri > n - 1) {
     ReportLine(st, "Selected eigenvalue does not exist!");
-    EndCommand(st);
     return res;
   }
   auto& E = res.vectors;
@@ -448,7 +447,6 @@ EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char
   }
   if (!ok) {
     ReportLine(st, "Not enough eigenvectors for specified (multiple?) eigenvalue");
-    EndCommand(st);
     return res;
   }
   if (shownA > 0) ReportLine(st, ValueLine(shownA, la));
@@ -474,9 +472,30 @@ EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char
     }
   }
   res.positionsSet = true;
+  return res;
+}
+
+}  // namespace
+
+EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char mode) {
+  net1* net = st.CurrentNetwork;
+  if (!net || !net->HasVertexData() || net->dimen < 1) return {};
+  BeginCommand(st, "Computing eigenvalues");
+  st.Randomize();
+  EigenResult res;
+  try {
+    res = ComputeEigenvectorLayout(st, net, ra, rj, ri, steps, mode);
+  } catch (const std::bad_alloc&) {
+    // The Lanczos vectors are kept (up to 500 of n values each): a large
+    // network may not fit. The positions are set only at the very end, so
+    // nothing has changed.
+    res = EigenResult{};
+    ReportLine(st, "Not enough memory for the eigenvectors of " + std::to_string(net->dimen) + " vertices!");
+  }
   EndCommand(st);
-  LogLine(st, "E " + std::to_string(net->oznaka_tabele) + " EIGEN " + std::to_string(ra) + " " +
-                  std::to_string(rj) + " " + std::to_string(ri) + " " + std::string(1, mode) + " 0");
+  if (res.positionsSet)
+    LogLine(st, "E " + std::to_string(net->oznaka_tabele) + " EIGEN " + std::to_string(res.ra) + " " +
+                    std::to_string(res.rj) + " " + std::to_string(res.ri) + " " + std::string(1, mode) + " 0");
   return res;
 }
 
