@@ -119,8 +119,8 @@ class KinemageScene {
   const clu1* neighbour_ = nullptr;
   const vec* vector_ = nullptr;
   std::string arrowSuffix_;
-  std::vector<std::string> coordinates_;  // by vertex, made at the first line
-  std::vector<std::string> points_;       // by vertex, made at its first point
+  std::vector<std::string> coordinates_;  // tail lines by vertex, made at the first line
+  std::vector<std::string> points_;       // point lines by vertex, made at the first point
 
   static std::string Braceless(std::string s) {
     for (char& c : s) {
@@ -185,8 +185,9 @@ class KinemageScene {
       AppendReal(t, 10, 4, scale_ * d.x);
       AppendReal(t, 10, 4, scale_ * (1 - d.y));
       AppendReal(t, 10, 4, scale_ * d.z);
+      t += "\r\n";
     }
-    f_.Line(t);
+    f_.Text(t);
   }
 
   void Header(int k, const std::string& colour, double radius) {
@@ -237,19 +238,22 @@ class KinemageScene {
     }
   }
 
-  // The coordinates of a line's end, formatted once a scene: every line is
+  // The line "P <coordinates>" of a line's tail; without its first two
+  // characters it is the line of a head. Made once a scene: every line is
   // written in the complete group and again in each window that holds it.
-  const std::string& Coordinates(int v) {
+  std::string_view TailLine(int v) {
     if (coordinates_.empty()) {
       coordinates_.resize(static_cast<std::size_t>(n_) + 1);
       for (int u = 1; u <= n_; ++u) {
         const datav& d = net_.vd[static_cast<std::size_t>(u)];
         std::string& t = coordinates_[static_cast<std::size_t>(u)];
+        t = "P ";
         AppendReal(t, 0, 4, scale_ * d.x);
         t += ", ";
         AppendReal(t, 0, 4, scale_ * (1 - d.y));
         t += ", ";
         AppendReal(t, 0, 4, scale_ * d.z);
+        t += "\r\n";
       }
     }
     return coordinates_[static_cast<std::size_t>(v)];
@@ -289,8 +293,8 @@ class KinemageScene {
         firstLine = false;
         int tail = r.i(), head = r.j();
         LineTailHead(r, tail, head);
-        (f_ << "P " << Coordinates(tail)).EndLine();
-        f_.Line(Coordinates(head));
+        f_.Text(TailLine(tail));
+        f_.Text(TailLine(head).substr(2));
       }
     }
   }
