@@ -119,7 +119,8 @@ class KinemageScene {
   const clu1* neighbour_ = nullptr;
   const vec* vector_ = nullptr;
   std::string arrowSuffix_;
-  std::vector<std::string> coordinates_;  // tail lines by vertex, made at the first line
+  std::string tails_;                  // the tail lines, made at the first line
+  std::vector<std::size_t> tailAt_;  // where each vertex's tail line begins
   std::vector<std::string> points_;       // point lines by vertex, made at the first point
 
   static std::string Braceless(std::string s) {
@@ -241,22 +242,26 @@ class KinemageScene {
   // The line "P <coordinates>" of a line's tail; without its first two
   // characters it is the line of a head. Made once a scene: every line is
   // written in the complete group and again in each window that holds it.
+  // The lines lie one after another in one text (vertex v's from
+  // tailAt_[v] to tailAt_[v + 1]).
   std::string_view TailLine(int v) {
-    if (coordinates_.empty()) {
-      coordinates_.resize(static_cast<std::size_t>(n_) + 1);
+    if (tailAt_.empty()) {
+      tailAt_.assign(static_cast<std::size_t>(n_) + 2, 0);
       for (int u = 1; u <= n_; ++u) {
         const datav& d = net_.vd[static_cast<std::size_t>(u)];
-        std::string& t = coordinates_[static_cast<std::size_t>(u)];
-        t = "P ";
-        AppendReal(t, 0, 4, scale_ * d.x);
-        t += ", ";
-        AppendReal(t, 0, 4, scale_ * (1 - d.y));
-        t += ", ";
-        AppendReal(t, 0, 4, scale_ * d.z);
-        t += "\r\n";
+        tailAt_[static_cast<std::size_t>(u)] = tails_.size();
+        tails_ += "P ";
+        AppendReal(tails_, 0, 4, scale_ * d.x);
+        tails_ += ", ";
+        AppendReal(tails_, 0, 4, scale_ * (1 - d.y));
+        tails_ += ", ";
+        AppendReal(tails_, 0, 4, scale_ * d.z);
+        tails_ += "\r\n";
       }
+      tailAt_[static_cast<std::size_t>(n_) + 1] = tails_.size();
     }
-    return coordinates_[static_cast<std::size_t>(v)];
+    const std::size_t at = tailAt_[static_cast<std::size_t>(v)];
+    return std::string_view(tails_).substr(at, tailAt_[static_cast<std::size_t>(v) + 1] - at);
   }
 
   // The two passes over the given lines (in the order of all lines): arcs,
