@@ -121,7 +121,8 @@ class KinemageScene {
   std::string arrowSuffix_;
   std::string tails_;                  // the tail lines, made at the first line
   std::vector<std::size_t> tailAt_;  // where each vertex's tail line begins
-  std::vector<std::string> points_;       // point lines by vertex, made at the first point
+  std::string points_;  // the point lines, each made at the vertex's first point
+  std::vector<std::pair<std::size_t, std::size_t>> pointAt_;  // where and how long (0: not yet)
 
   static std::string Braceless(std::string s) {
     for (char& c : s) {
@@ -178,17 +179,21 @@ class KinemageScene {
   // A vertex's point, made at its first writing in a scene and kept: the
   // windows write each vertex again.
   void Point(int v) {
-    if (points_.empty()) points_.resize(static_cast<std::size_t>(n_) + 1);
-    std::string& t = points_[static_cast<std::size_t>(v)];
-    if (t.empty()) {
+    if (pointAt_.empty()) pointAt_.assign(static_cast<std::size_t>(n_) + 1, {0, 0});
+    auto& [at, length] = pointAt_[static_cast<std::size_t>(v)];
+    if (length == 0) {
       const datav& d = net_.vd[static_cast<std::size_t>(v)];
-      t = '{' + PointText(v) + '}';
-      AppendReal(t, 10, 4, scale_ * d.x);
-      AppendReal(t, 10, 4, scale_ * (1 - d.y));
-      AppendReal(t, 10, 4, scale_ * d.z);
-      t += "\r\n";
+      at = points_.size();
+      points_ += '{';
+      points_ += PointText(v);
+      points_ += '}';
+      AppendReal(points_, 10, 4, scale_ * d.x);
+      AppendReal(points_, 10, 4, scale_ * (1 - d.y));
+      AppendReal(points_, 10, 4, scale_ * d.z);
+      points_ += "\r\n";
+      length = points_.size() - at;
     }
-    f_.Text(t);
+    f_.Text(std::string_view(points_).substr(at, length));
   }
 
   void Header(int k, const std::string& colour, double radius) {
