@@ -68,6 +68,12 @@ std::string Int64ToStrWidth(std::int64_t x, int width);
 // to zero carries no minus sign. Infinities and NaN give "+Inf", "-Inf", "Nan".
 std::string RealToStr(int width, int decimals, double x);
 std::string ExtendedToStr(int width, int decimals, long double x);
+// The same texts appended to `out` without a temporary string: for writers
+// of large files. Values of up to 9 decimals that are not within a hair of a
+// rounding tie are formatted by integer arithmetic; every other value takes
+// the way of RealToStr, so the bytes are always the same.
+void AppendReal(std::string& out, int width, int decimals, double x);
+void AppendInt(std::string& out, std::int64_t x, int width = 0);
 // An integer text when x is within 1e-6 of its integer part, else the value
 // with exactly 7 decimals and the locale's decimal separator (taken from the C
 // locale, which the windowed program sets from the user's environment).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "core/bracket.h"
 #include "core/sessionlog.h"
@@ -15,11 +16,21 @@ namespace {
 
 using Vec = std::vector<double>;  // 1-based, element 0 unused (kept 0)
 
-double Dot(const Vec& a, const Vec& b) {
-  double s = 0;
-  for (std::size_t i = 1; i < a.size(); ++i) s += a[i] * b[i];
-  return s;
+// Four partial sums: a single running sum waits for each addition before
+// the next, four let the processor work on them side by side.
+double DotOf(const double* a, const double* b, std::size_t n) {
+  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    s0 += a[i] * b[i];
+    s1 += a[i + 1] * b[i + 1];
+    s2 += a[i + 2] * b[i + 2];
+    s3 += a[i + 3] * b[i + 3];
+  }
+  for (; i < n; ++i) s0 += a[i] * b[i];
+  return (s0 + s1) + (s2 + s3);
 }
+double Dot(const Vec& a, const Vec& b) { return a.size() < 2 ? 0 : DotOf(a.data() + 1, b.data() + 1, a.size() - 1); }
 double Norm(const Vec& a) { return std::sqrt(Dot(a, a)); }
 double Sum(const Vec& a) {
   double s = 0;
@@ -69,6 +80,9 @@ class Spectral {
     // ("ghosts") appear and take the ranks of the eigenvalues that follow.
     const std::size_t m = static_cast<std::size_t>(n_) + 1;
     basis_.clear();
+    // Room for every vector the steps can make, taken once: growing step by
+    // step would copy the vectors made so far again and again.
+    basis_.reserve(static_cast<std::size_t>(std::min(n_, kMaxLanczos) + 1) * m);
     Vec v = RandomUnit(), w(m), old(m, 0.0);
     basis_.insert(basis_.end(), v.begin(), v.end());
     ApplyM(v, w);
@@ -152,15 +166,45 @@ class Spectral {
   Vec alpha_, beta_;
   std::vector<double> basis_;  // the Lanczos vectors, one after another
 
-  // Twice Gram-Schmidt against every Lanczos vector kept.
+  // Gram-Schmidt against every Lanczos vector kept, a second time when the
+  // first removed much of r (then what is left carries the rounding of the
+  // large parts taken away; twice is enough). Each pass takes all the
+  // coefficients first and then subtracts, four kept vectors at a time.
   void Reorthogonalize(Vec& r) const {
-    const std::size_t m = r.size();
-    for (int pass = 0; pass < 2; ++pass)
-      for (std::size_t at = 0; at + m <= basis_.size(); at += m) {
-        double d = 0;
-        for (std::size_t i = 1; i < m; ++i) d += basis_[at + i] * r[i];
-        for (std::size_t i = 1; i < m; ++i) r[i] -= d * basis_[at + i];
+    const std::size_t m = r.size(), len = m - 1, count = basis_.size() / m;
+    double* x = r.data() + 1;
+    auto kept = [&](std::size_t q) { return basis_.data() + q * m + 1; };
+    std::vector<double> coef(count);
+    double before = DotOf(x, x, len);
+    for (int pass = 0; pass < 2; ++pass) {
+      std::size_t q = 0;
+      for (; q + 4 <= count; q += 4) {
+        const double *b0 = kept(q), *b1 = kept(q + 1), *b2 = kept(q + 2), *b3 = kept(q + 3);
+        double s0 = 0, s1 = 0, s2 = 0, s3 = 0, t0 = 0, t1 = 0, t2 = 0, t3 = 0;
+        std::size_t i = 0;
+        for (; i + 2 <= len; i += 2) {
+          s0 += b0[i] * x[i], t0 += b0[i + 1] * x[i + 1];
+          s1 += b1[i] * x[i], t1 += b1[i + 1] * x[i + 1];
+          s2 += b2[i] * x[i], t2 += b2[i + 1] * x[i + 1];
+          s3 += b3[i] * x[i], t3 += b3[i + 1] * x[i + 1];
+        }
+        if (i < len) s0 += b0[i] * x[i], s1 += b1[i] * x[i], s2 += b2[i] * x[i], s3 += b3[i] * x[i];
+        coef[q] = s0 + t0, coef[q + 1] = s1 + t1, coef[q + 2] = s2 + t2, coef[q + 3] = s3 + t3;
       }
+      for (; q < count; ++q) coef[q] = DotOf(kept(q), x, len);
+      for (q = 0; q + 4 <= count; q += 4) {
+        const double *b0 = kept(q), *b1 = kept(q + 1), *b2 = kept(q + 2), *b3 = kept(q + 3);
+        const double c0 = coef[q], c1 = coef[q + 1], c2 = coef[q + 2], c3 = coef[q + 3];
+        for (std::size_t i = 0; i < len; ++i) x[i] -= (c0 * b0[i] + c1 * b1[i]) + (c2 * b2[i] + c3 * b3[i]);
+      }
+      for (; q < count; ++q) {
+        const double* b = kept(q);
+        for (std::size_t i = 0; i < len; ++i) x[i] -= coef[q] * b[i];
+      }
+      const double after = DotOf(x, x, len);
+      if (after > 0.5 * before) break;
+      before = after;
+    }
   }
 
   Vec RandomUnit() {
@@ -260,10 +304,11 @@ std::string ValueLine(int rank, double value) {
 
 bool LaplacianOperator::Build(const net1& net, char mode) {
   n_ = net.dimen;
-  from_.clear();
-  to_.clear();
-  w_.clear();
-  deg_.assign(static_cast<std::size_t>(n_) + 1, 0.0);
+  const std::size_t rows = static_cast<std::size_t>(n_) + 1;
+  deg_.assign(rows, 0.0);
+  start_.assign(rows + 1, 0);
+  std::vector<int> from, to;
+  std::vector<double> weights;
   bool ok = true;
   ForEachLine(net, [&](linesp x) {
     const lines& r = net.L(x);
@@ -274,25 +319,37 @@ bool LaplacianOperator::Build(const net1& net, char mode) {
       if (r.val == 0) ok = false;
       w = r.val == 0 ? 0 : 1 / r.val;
     }
-    from_.push_back(r.i());
-    to_.push_back(r.j());
-    w_.push_back(w);
+    from.push_back(r.i());
+    to.push_back(r.j());
+    weights.push_back(w);
     deg_[static_cast<std::size_t>(r.i())] += w;
     deg_[static_cast<std::size_t>(r.j())] += w;
+    ++start_[static_cast<std::size_t>(r.i()) + 1];
+    ++start_[static_cast<std::size_t>(r.j()) + 1];
   });
+  for (std::size_t v = 1; v <= rows; ++v) start_[v] += start_[v - 1];
+  neighbour_.resize(start_[rows]);
+  weight_.resize(start_[rows]);
+  std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
+  for (std::size_t k = 0; k < weights.size(); ++k) {
+    const std::size_t i = static_cast<std::size_t>(from[k]), j = static_cast<std::size_t>(to[k]);
+    neighbour_[fill[i]] = to[k];
+    weight_[fill[i]++] = weights[k];
+    neighbour_[fill[j]] = from[k];
+    weight_[fill[j]++] = weights[k];
+  }
   c_ = 0;
   for (int v = 1; v <= n_; ++v) c_ = std::max(c_, deg_[static_cast<std::size_t>(v)]);
   return ok;
 }
 
 void LaplacianOperator::ApplyB(const std::vector<double>& x, std::vector<double>& y) const {
-  y.assign(x.size(), 0.0);
-  for (int v = 1; v <= n_; ++v)
-    y[static_cast<std::size_t>(v)] = (c_ - deg_[static_cast<std::size_t>(v)]) * x[static_cast<std::size_t>(v)];
-  for (std::size_t k = 0; k < w_.size(); ++k) {
-    const std::size_t i = static_cast<std::size_t>(from_[k]), j = static_cast<std::size_t>(to_[k]);
-    y[i] += w_[k] * x[j];
-    y[j] += w_[k] * x[i];
+  y.resize(x.size());
+  y[0] = 0;
+  for (std::size_t v = 1; v <= static_cast<std::size_t>(n_); ++v) {
+    double s = (c_ - deg_[v]) * x[v];
+    for (std::size_t k = start_[v]; k < start_[v + 1]; ++k) s += weight_[k] * x[static_cast<std::size_t>(neighbour_[k])];
+    y[v] = s;
   }
 }
 
@@ -326,16 +383,15 @@ bool ParseEigenRequest(const std::string& answer, EigenRequest& out) {
   return true;
 }
 
-EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char mode) {
+namespace {
+
+// The computation between the command's start and end: report lines, and the
+// positions when they were found.
+EigenResult ComputeEigenvectorLayout(State& st, net1* net, int ra, int rj, int ri, int steps, char mode) {
   EigenResult res;
-  net1* net = st.CurrentNetwork;
-  if (!net || !net->HasVertexData() || net->dimen < 1) return res;
-  BeginCommand(st, "Computing eigenvalues");
-  st.Randomize();
   LaplacianOperator op;
   if (!op.Build(*net, mode)) {
     ReportLine(st, "Value of line 0 exists - cannot use dissimilarities!");
-    EndCommand(st);
     return res;
   }
   const int n = net->dimen;
@@ -362,7 +418,6 @@ EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char
   res.values = {la, lj, li};
   if (!sp.Exists(mu[2]) || ri > n - 1) {
     ReportLine(st, "Selected eigenvalue does not exist!");
-    EndCommand(st);
     return res;
   }
   auto& E = res.vectors;
@@ -392,7 +447,6 @@ EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char
   }
   if (!ok) {
     ReportLine(st, "Not enough eigenvectors for specified (multiple?) eigenvalue");
-    EndCommand(st);
     return res;
   }
   if (shownA > 0) ReportLine(st, ValueLine(shownA, la));
@@ -418,9 +472,30 @@ EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char
     }
   }
   res.positionsSet = true;
+  return res;
+}
+
+}  // namespace
+
+EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char mode) {
+  net1* net = st.CurrentNetwork;
+  if (!net || !net->HasVertexData() || net->dimen < 1) return {};
+  BeginCommand(st, "Computing eigenvalues");
+  st.Randomize();
+  EigenResult res;
+  try {
+    res = ComputeEigenvectorLayout(st, net, ra, rj, ri, steps, mode);
+  } catch (const std::bad_alloc&) {
+    // The Lanczos vectors are kept (up to 500 of n values each): a large
+    // network may not fit. The positions are set only at the very end, so
+    // nothing has changed.
+    res = EigenResult{};
+    ReportLine(st, "Not enough memory for the eigenvectors of " + std::to_string(net->dimen) + " vertices!");
+  }
   EndCommand(st);
-  LogLine(st, "E " + std::to_string(net->oznaka_tabele) + " EIGEN " + std::to_string(ra) + " " +
-                  std::to_string(rj) + " " + std::to_string(ri) + " " + std::string(1, mode) + " 0");
+  if (res.positionsSet)
+    LogLine(st, "E " + std::to_string(net->oznaka_tabele) + " EIGEN " + std::to_string(res.ra) + " " +
+                    std::to_string(res.rj) + " " + std::to_string(res.ri) + " " + std::string(1, mode) + " 0");
   return res;
 }
 

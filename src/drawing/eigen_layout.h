@@ -41,8 +41,9 @@ struct EigenResult {
 // <mode> 0" only when positions were set.
 EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char mode);
 
-// The operator B = c I - L of a network as lists of weighted lines and
-// degrees, applied in one pass over the lines.
+// The operator B = c I - L of a network as rows of weighted neighbours
+// (each line in the rows of both its ends, a loop twice in its own) and
+// degrees, applied row by row.
 class LaplacianOperator {
  public:
   // False when a line of value 0 meets a dissimilarity mode.
@@ -55,8 +56,9 @@ class LaplacianOperator {
  private:
   int n_ = 0;
   double c_ = 0;
-  std::vector<int> from_, to_;
-  std::vector<double> w_, deg_;
+  std::vector<std::size_t> start_;  // row v is start_[v] .. start_[v + 1] - 1
+  std::vector<int> neighbour_;
+  std::vector<double> weight_, deg_;
 };
 
 }  // namespace vexal

@@ -10,11 +10,13 @@
 // for HTML before it is written.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "core/safesave.h"
+#include "core/text.h"
 
 namespace vexal {
 
@@ -55,6 +57,25 @@ class ExportFile {
     buf_.append("\r\n");
     if (buf_.size() >= kFlushAt) Flush();
   }
+  // A line built piece by piece in place, ended by EndLine(): numbers as
+  // AppendReal and AppendInt write them, without temporary strings.
+  ExportFile& operator<<(std::string_view s) {
+    buf_.append(s);
+    return *this;
+  }
+  ExportFile& operator<<(char c) {
+    buf_.push_back(c);
+    return *this;
+  }
+  ExportFile& Real(double x, int decimals, int width = 0) {
+    AppendReal(buf_, width, decimals, x);
+    return *this;
+  }
+  ExportFile& Int(std::int64_t x, int width = 0) {
+    AppendInt(buf_, x, width);
+    return *this;
+  }
+  void EndLine() { Line({}); }
   std::string& Buffer() { return buf_; }  // for in-place formatting; call Check() after
   void Check() {
     if (buf_.size() >= kFlushAt) Flush();

@@ -119,6 +119,10 @@ class KinemageScene {
   const clu1* neighbour_ = nullptr;
   const vec* vector_ = nullptr;
   std::string arrowSuffix_;
+  std::string tails_;                  // the tail lines, made at the first line
+  std::vector<std::size_t> tailAt_;  // where each vertex's tail line begins
+  std::string points_;  // the point lines, each made at the vertex's first point
+  std::vector<std::pair<std::size_t, std::size_t>> pointAt_;  // where and how long (0: not yet)
 
   static std::string Braceless(std::string s) {
     for (char& c : s) {
@@ -172,10 +176,24 @@ class KinemageScene {
     return Braceless(EncodeEntities(text));
   }
 
+  // A vertex's point, made at its first writing in a scene and kept: the
+  // windows write each vertex again.
   void Point(int v) {
-    const datav& d = net_.vd[static_cast<std::size_t>(v)];
-    f_.Line("{" + PointText(v) + "}" + RealToStr(10, 4, scale_ * d.x) + RealToStr(10, 4, scale_ * (1 - d.y)) +
-            RealToStr(10, 4, scale_ * d.z));
+    if (pointAt_.empty()) pointAt_.assign(static_cast<std::size_t>(n_) + 1, {0, 0});
+    auto& [at, length] = pointAt_[static_cast<std::size_t>(v)];
+    if (length == 0) {
+      const datav& d = net_.vd[static_cast<std::size_t>(v)];
+      at = points_.size();
+      points_ += '{';
+      points_ += PointText(v);
+      points_ += '}';
+      AppendReal(points_, 10, 4, scale_ * d.x);
+      AppendReal(points_, 10, 4, scale_ * (1 - d.y));
+      AppendReal(points_, 10, 4, scale_ * d.z);
+      points_ += "\r\n";
+      length = points_.size() - at;
+    }
+    f_.Text(std::string_view(points_).substr(at, length));
   }
 
   void Header(int k, const std::string& colour, double radius) {
@@ -226,10 +244,29 @@ class KinemageScene {
     }
   }
 
-  std::string Coordinates(int v) const {
-    const datav& d = net_.vd[static_cast<std::size_t>(v)];
-    return RealToStr(0, 4, scale_ * d.x) + ", " + RealToStr(0, 4, scale_ * (1 - d.y)) + ", " +
-           RealToStr(0, 4, scale_ * d.z);
+  // The line "P <coordinates>" of a line's tail; without its first two
+  // characters it is the line of a head. Made once a scene: every line is
+  // written in the complete group and again in each window that holds it.
+  // The lines lie one after another in one text (vertex v's from
+  // tailAt_[v] to tailAt_[v + 1]).
+  std::string_view TailLine(int v) {
+    if (tailAt_.empty()) {
+      tailAt_.assign(static_cast<std::size_t>(n_) + 2, 0);
+      for (int u = 1; u <= n_; ++u) {
+        const datav& d = net_.vd[static_cast<std::size_t>(u)];
+        tailAt_[static_cast<std::size_t>(u)] = tails_.size();
+        tails_ += "P ";
+        AppendReal(tails_, 0, 4, scale_ * d.x);
+        tails_ += ", ";
+        AppendReal(tails_, 0, 4, scale_ * (1 - d.y));
+        tails_ += ", ";
+        AppendReal(tails_, 0, 4, scale_ * d.z);
+        tails_ += "\r\n";
+      }
+      tailAt_[static_cast<std::size_t>(n_) + 1] = tails_.size();
+    }
+    const std::size_t at = tailAt_[static_cast<std::size_t>(v)];
+    return std::string_view(tails_).substr(at, tailAt_[static_cast<std::size_t>(v) + 1] - at);
   }
 
   // The two passes over the given lines (in the order of all lines): arcs,
@@ -266,8 +303,8 @@ class KinemageScene {
         firstLine = false;
         int tail = r.i(), head = r.j();
         LineTailHead(r, tail, head);
-        f_.Line("P " + Coordinates(tail));
-        f_.Line(Coordinates(head));
+        f_.Text(TailLine(tail));
+        f_.Text(TailLine(head).substr(2));
       }
     }
   }

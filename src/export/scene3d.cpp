@@ -26,11 +26,22 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kDefaultAddress = "http://vexal.invalid/";
+constexpr const char kBlanks[] = "                                                                ";
 
 std::string F(double x, int decimals = 5) { return RealToStr(0, decimals, x); }
 std::string W74(double x) { return RealToStr(7, 4, x); }
 std::string Triple(const std::array<double, 3>& p, int decimals = 5) {
   return F(p[0], decimals) + " " + F(p[1], decimals) + " " + F(p[2], decimals);
+}
+// The same numbers appended in place (the writers' hot loops).
+ExportFile& PutTriple(ExportFile& f, const std::array<double, 3>& p) {
+  f.Real(p[0], 5) << ' ';
+  f.Real(p[1], 5) << ' ';
+  return f.Real(p[2], 5);
+}
+ExportFile& PutRotation(ExportFile& f, const std::array<double, 4>& r) {
+  PutTriple(f, {r[0], r[1], r[2]}) << ' ';
+  return f.Real(r[3], 5);
 }
 std::string RgbText(Colour c) { return ColorToRgbFractions(c); }
 
@@ -202,11 +213,6 @@ void WriteVrmlMaterial(ExportFile& f, Colour c) {
   f.Line("             transparency 0}");
 }
 
-std::string RotationText(const LineOrientation& o) {
-  const auto& r = o.rotation;
-  return F(r[0]) + " " + F(r[1]) + " " + F(r[2]) + " " + F(r[3]);
-}
-
 void WriteVrml(const Scene& s, ExportFile& f) {
   const SceneInputs& in = s.in;
   f.Line("#VRML V1.0 ascii");
@@ -237,10 +243,13 @@ void WriteVrml(const Scene& s, ExportFile& f) {
     bool always = false;
     const Colour c = s.LineColour(r, desc, always);
     material(c, always);
-    f.Line("  Separator {" + Spaces(48) + "# Line " + IntToStrWidth(r.i(), 7) + "." + std::to_string(r.j()));
+    f << "  Separator {" << std::string_view(kBlanks, 48) << "# Line ";
+    f.Int(r.i(), 7) << '.';
+    f.Int(r.j()).EndLine();
     f.Line("    Transform {");
-    f.Line(Spaces(7) + "translation " + Triple(o.mid));
-    f.Line(Spaces(7) + "rotation " + RotationText(o) + " }");
+    PutTriple(f << "       translation ", o.mid).EndLine();
+    PutRotation(f << "       rotation ", o.rotation) << " }";
+    f.EndLine();
     double size = in.LineSize;
     if (!desc.empty()) {
       LineKeywordNumber(desc, " w ", w);
@@ -251,12 +260,19 @@ void WriteVrml(const Scene& s, ExportFile& f) {
       else if (hasCube) cube = true;
     }
     const double rad = w * size;
-    if (!r.edge())
-      f.Line("    Cone { bottomRadius " + W74(3 * rad) + " height " + W74(5 * rad) + " }             # Arrow");
-    if (cube)
-      f.Line("    Cube {  width " + W74(2 * rad) + " depth " + W74(2 * rad) + " height " + F(o.length) + " }");
-    else
-      f.Line("    Cylinder {  radius " + W74(rad) + " height " + F(o.length) + " }");
+    if (!r.edge()) {
+      (f << "    Cone { bottomRadius ").Real(3 * rad, 4, 7) << " height ";
+      f.Real(5 * rad, 4, 7) << " }             # Arrow";
+      f.EndLine();
+    }
+    if (cube) {
+      (f << "    Cube {  width ").Real(2 * rad, 4, 7) << " depth ";
+      f.Real(2 * rad, 4, 7) << " height ";
+    } else {
+      (f << "    Cylinder {  radius ").Real(rad, 4, 7) << " height ";
+    }
+    f.Real(o.length, 5) << " }";
+    f.EndLine();
     f.Line("  }");
   });
 
@@ -325,10 +341,6 @@ void WriteVrml(const Scene& s, ExportFile& f) {
 
 std::string Apos(const std::string& value) { return "'" + value + "'"; }
 
-void WriteX3dAppearance(ExportFile& f, Colour c) {
-  f.Line("    <Appearance><Material diffuseColor='" + RgbText(c) + "'/></Appearance> ");
-}
-
 // Vertex radii of X3D (no description factors with a vector).
 std::pair<double, double> X3dRadii(const Scene& s, int v) {
   const double sz = s.in.VertexSize;
@@ -386,6 +398,17 @@ void WriteX3d(const Scene& s, ExportFile& f) {
 
   const double arrow = ExportNumber(in.defaults.ars);
   double w = 1;
+  // The colour text of the last Appearance, kept: lines mostly share one.
+  Colour lastColour = 0;
+  std::string lastRgb;
+  auto appearance = [&](Colour c) {
+    if (lastRgb.empty() || c != lastColour) {
+      lastRgb = RgbText(c);
+      lastColour = c;
+    }
+    f << "    <Appearance><Material diffuseColor='" << lastRgb << "'/></Appearance> ";
+    f.EndLine();
+  };
   s.ForEachDrawnLine([&](linesp x, const lines& r, int tail, int head, const LineOrientation& lo) {
     const std::string& desc = s.net.LineLabel(x);
     std::string label;
@@ -398,20 +421,27 @@ void WriteX3d(const Scene& s, ExportFile& f) {
     } else if (o.LineMarks == 2) {
       label = RealToStr(0, s.st.options.DecimalPlaces, r.val);
     }
-    const std::string transform =
-        " rotation=" + Apos(RotationText(lo)) + ">";
+    auto openTransform = [&](const std::array<double, 3>& at) {
+      PutTriple(f << "  <Transform translation='", at) << "' rotation='";
+      PutRotation(f, lo.rotation) << "'>";
+      f.EndLine();
+    };
     if (!label.empty()) f.Line("  <Anchor description=" + Apos(XmlEncodedText(label)) + ">");
-    f.Line("  <Transform translation=" + Apos(Triple(lo.mid)) + transform);
+    openTransform(lo.mid);
     bool always = false;
     const Colour c = s.LineColour(r, desc, always);
     if (o.DifferentWidths2) w = r.val;
     else LineKeywordNumber(desc, " w ", w);
     const double rad = w * in.LineSize * 0.5;
     const bool arc = !r.edge();
-    f.Line(std::string("  <Shape>              <!-- ") + (arc ? "Arc " : "Edge ") + std::to_string(tail) +
-           (arc ? "." : "-") + std::to_string(head) + " -->");
-    WriteX3dAppearance(f, c);
-    f.Line("    <Cylinder radius=" + Apos(F(std::fabs(rad))) + " height=" + Apos(F(lo.length)) + "/>");
+    f << "  <Shape>              <!-- " << (arc ? "Arc " : "Edge ");
+    f.Int(tail) << (arc ? '.' : '-');
+    f.Int(head) << " -->";
+    f.EndLine();
+    appearance(c);
+    (f << "    <Cylinder radius='").Real(std::fabs(rad), 5) << "' height='";
+    f.Real(lo.length, 5) << "'/>";
+    f.EndLine();
     f.Line("  </Shape>");
     if (arc) {
       if (!o.Arrowsinthemiddle1) {
@@ -421,12 +451,14 @@ void WriteX3d(const Scene& s, ExportFile& f) {
         const auto h = s.Point(head), tl = s.Point(tail);
         const std::array<double, 3> p{(1 - t) * h[0] + t * tl[0], (1 - t) * h[1] + t * tl[1],
                                       (1 - t) * h[2] + t * tl[2]};
-        f.Line("  <Transform translation=" + Apos(Triple(p)) + transform);
+        openTransform(p);
       }
       f.Line("  <Shape>");
-      WriteX3dAppearance(f, c);
+      appearance(c);
       const double ar = std::fabs(arrow * rad);
-      f.Line("    <Cone bottomRadius=" + Apos(F(ar * 3)) + " height=" + Apos(F(ar * 5)) + "/>");
+      (f << "    <Cone bottomRadius='").Real(ar * 3, 5) << "' height='";
+      f.Real(ar * 5, 5) << "'/>";
+      f.EndLine();
       f.Line("  </Shape>");
     }
     f.Line("  </Transform>");
@@ -477,11 +509,11 @@ void WriteX3d(const Scene& s, ExportFile& f) {
     if (sphere && s.vector2) {
       f.Line("  <Transform  scale=" + Apos(F(rx, 4) + " " + F(ry, 4) + " " + F(rx, 4)) + ">");
       f.Line(header);
-      WriteX3dAppearance(f, c);
+      appearance(c);
       f.Line("    <Sphere radius='1'/>");
     } else {
       f.Line(header);
-      WriteX3dAppearance(f, c);
+      appearance(c);
       const double ax = std::fabs(rx), ay = std::fabs(ry);
       if (sphere) {
         f.Line("    <Sphere radius=" + Apos(F(ax, 4)) + "/>");

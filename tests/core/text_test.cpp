@@ -98,6 +98,38 @@ TEST(NumberFormat, IntegersAndReals) {
   EXPECT_EQ(RealToStr(0, 1, std::nan("")), "Nan");
 }
 
+// The writers of large files append numbers without temporary strings; the
+// bytes must be those of RealToStr for every value, above all those next to
+// a rounding tie (where a scaled product can round the other way), values
+// that round to zero from below, and those beyond the integer way.
+TEST(NumberFormat, AppendedTextsAreThoseOfRealToStr) {
+  std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.5, 2.5, 0.125, 0.375, -2.675, 1.005, 1e-5, -1e-7,
+                                -4e-6, 99999.999995, 123456789.123, 1e11, -1e15, 1e300, 5e-324,
+                                std::numeric_limits<double>::infinity(), std::nan("")};
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> u(-1, 1);
+  std::uniform_int_distribution<int> exponent(-8, 12);
+  for (int k = 0; k < 20000; ++k) values.push_back(u(rng) * std::pow(10.0, exponent(rng)));
+  // Halves of the last decimal and their neighbours one unit in the last place away.
+  for (int d = 0; d <= 9; ++d)
+    for (int k = 0; k < 200; ++k) {
+      const double tie = (static_cast<double>(k) * 7919 + 0.5) / std::pow(10.0, d);
+      for (double x : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300), -tie}) values.push_back(x);
+    }
+  for (int decimals : {-1, 0, 1, 2, 4, 5, 9, 12})
+    for (int width : {0, 7, 10})
+      for (double x : values) {
+        std::string out = "#";
+        AppendReal(out, width, decimals, x);
+        ASSERT_EQ(out, "#" + RealToStr(width, decimals, x)) << x << " " << decimals << " " << width;
+      }
+  for (std::int64_t x : {std::int64_t{0}, std::int64_t{-7}, std::int64_t{1234567}, std::int64_t{-9000000000LL}}) {
+    std::string out;
+    AppendInt(out, x, 9);
+    EXPECT_EQ(out, Int64ToStrWidth(x, 9));
+  }
+}
+
 TEST(NumberFormat, LocaleStr) {
   EXPECT_EQ(RealToLocaleStr(3.0000001), "3");
   EXPECT_EQ(RealToLocaleStr(-4.0), "-4");

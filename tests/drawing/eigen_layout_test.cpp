@@ -2,6 +2,9 @@
 // dense solver of c I - L (the all-ones direction left out), the answer of
 // its question, and the cases that set no positions.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -156,6 +159,137 @@ TEST_F(EigenLayoutTest, NothingIsPlacedOrLoggedWhenItCannotBe) {
   }
   // The network with the zero line is laid out without dissimilarities.
   EXPECT_TRUE(EigenvectorLayout(st, 1, 2, 3, 0, 'n').positionsSet);
+}
+
+// Multiple eigenvalues: the Krylov space of one start vector holds each
+// eigenvalue once, so the ranks count distinct eigenvalues, and equal ranks
+// ask for several orthogonal eigenvectors of one. A cycle's eigenvalues are
+// double: "1 1" lays it out as a regular polygon (any rotation of it, since
+// the start vectors are random), a third vector of that eigenvalue does not
+// exist. In a complete graph every non-trivial eigenvalue is the same.
+TEST_F(EigenLayoutTest, RepeatedEigenvaluesGiveOrthogonalVectorsOrTheirMessage) {
+  const double pi = std::acos(-1.0);
+  const struct {
+    bool complete;
+    int n, ra, rj, ri;
+    // The eigenvalues of B = c I - L of the first two vectors and of the
+    // third (0 when no positions are set).
+    double value, last;
+    const char* report;
+  } cases[] = {
+      {false, 12, 0, 1, 1, 2 * std::cos(2 * pi / 12), 2 * std::cos(2 * pi / 12), "  1. Eigenvalue    "},
+      {false, 12, 0, 2, 2, 2 * std::cos(4 * pi / 12), 2 * std::cos(4 * pi / 12), "  2. Eigenvalue    "},
+      {false, 12, 1, 1, 2, 2 * std::cos(2 * pi / 12), 2 * std::cos(4 * pi / 12), "  2. Eigenvalue    "},
+      {false, 12, 1, 1, 1, 0, 0, "Not enough eigenvectors for specified (multiple?) eigenvalue"},
+      {true, 6, 1, 1, 1, -1, -1, "  1. Eigenvalue    "},
+      {true, 6, 0, 1, 1, -1, -1, "  1. Eigenvalue    "},
+      {true, 6, 1, 2, 3, 0, 0, "Selected eigenvalue does not exist!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.complete ? "complete " : "cycle ") + std::to_string(c.n) + " ranks " +
+                 std::to_string(c.ra) + " " + std::to_string(c.rj) + " " + std::to_string(c.ri));
+    st.report.Clear();
+    net1* net = st.NewNetwork(c.n, 0);
+    for (int v = 1; v <= c.n; ++v) {
+      if (c.complete) {
+        for (int u = v + 1; u <= c.n; ++u) AddLine(*net, v, u, 1, 1, 1.0, true, {}, 0);
+      } else {
+        AddLine(*net, v, v % c.n + 1, 1, 1, 1.0, true, {}, 0);
+      }
+      net->vd[v].x = net->vd[v].y = net->vd[v].z = 0.25;
+    }
+    const std::size_t logged = Log().size();
+    const EigenResult r = EigenvectorLayout(st, c.ra, c.rj, c.ri, 0, 'n');
+    EXPECT_NE(ReportText().find(c.report), std::string::npos) << ReportText();
+    if (c.value == 0) {
+      EXPECT_FALSE(r.positionsSet);
+      for (int v = 1; v <= c.n; ++v) EXPECT_EQ(net->vd[v].x, 0.25);
+      EXPECT_EQ(Log().find(" EIGEN ", logged), std::string::npos);
+      continue;
+    }
+    ASSERT_TRUE(r.positionsSet);
+    EXPECT_EQ(r.ra, c.ra);
+    EXPECT_EQ(r.rj, c.rj);
+    EXPECT_EQ(r.ri, c.ri);
+    EXPECT_NEAR(r.values[1], c.value, 1e-6);
+    EXPECT_NEAR(r.values[2], c.last, 1e-6);
+    // Each vector is one of its eigenvalue (B E = value E), of length 1,
+    // orthogonal to the others and to the all-ones direction.
+    LaplacianOperator op;
+    ASSERT_TRUE(op.Build(*net, 'n'));
+    const int first = c.ra > 0 ? 0 : 1;
+    for (int k = first; k < 3; ++k) {
+      const std::vector<double>& e = r.vectors[k];
+      std::vector<double> be;
+      op.ApplyB(e, be);
+      double residual = 0, length = 0, sum = 0;
+      for (int v = 1; v <= c.n; ++v) {
+        residual = std::max(residual, std::fabs(be[v] - (k == 2 ? c.last : c.value) * e[v]));
+        length += e[v] * e[v];
+        sum += e[v];
+      }
+      EXPECT_LT(residual, 1e-4) << "vector " << k + 1;
+      EXPECT_NEAR(length, 1, 1e-9);
+      EXPECT_NEAR(sum, 0, 1e-6);
+      for (int l = first; l < k; ++l) {
+        double dot = 0;
+        for (int v = 1; v <= c.n; ++v) dot += e[v] * r.vectors[l][v];
+        EXPECT_NEAR(dot, 0, 1e-6) << "vectors " << l + 1 << " and " << k + 1;
+      }
+    }
+    if (!c.complete) {
+      // A regular polygon: every vertex at the same distance from the centre,
+      // neighbours at the same angle (once or twice round for ranks 1 and 2).
+      const double radius = std::hypot(net->vd[1].x, net->vd[1].y);
+      for (int v = 1; v <= c.n; ++v) {
+        const int u = v % c.n + 1;
+        EXPECT_NEAR(std::hypot(net->vd[v].x, net->vd[v].y), radius, 1e-4) << v;
+        const double turn = std::atan2(net->vd[v].x * net->vd[u].y - net->vd[v].y * net->vd[u].x,
+                                       net->vd[v].x * net->vd[u].x + net->vd[v].y * net->vd[u].y);
+        EXPECT_NEAR(std::fabs(turn), 2 * pi * c.rj / c.n, 1e-4) << v;
+      }
+    }
+    EXPECT_NE(Log().find(" EIGEN " + std::to_string(c.ra) + " " + std::to_string(c.rj) + " " +
+                             std::to_string(c.ri) + " n 0",
+                         logged),
+              std::string::npos);
+  }
+}
+
+// The Lanczos vectors are kept, up to 501 of n values each. A network whose
+// vectors cannot be had in the memory the process may use gets a message;
+// nothing is placed or logged and the program goes on. Run in a child
+// process with its address space limited to 512 MB more than it uses.
+TEST_F(EigenLayoutTest, TooLargeForTheMemoryIsToldAndChangesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit does not go with the address sanitizer";
+#else
+  const int n = 300000;  // 501 x 300,001 x 8 bytes: 1.2 GB
+  net1* net = st.NewNetwork(n, 0);
+  for (int v = 1; v < n; ++v) AddLine(*net, v, v + 1, 1, 1, 1.0, true, {}, 0);
+  for (int v = 1; v <= n; ++v) net->vd[v].x = 0.25;
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{512} << 20);
+    const rlimit r{limit, limit};
+    if (setrlimit(RLIMIT_AS, &r) != 0) _exit(10);
+    const EigenResult res = EigenvectorLayout(st, 1, 2, 3, 0, 'n');
+    int failed = 0;
+    if (res.positionsSet) failed |= 1;
+    if (ReportText().find("Not enough memory for the eigenvectors of 300000 vertices!") == std::string::npos) failed |= 2;
+    if (net->vd[7].x != 0.25) failed |= 4;
+    if (Log().find(" EIGEN ") != std::string::npos) failed |= 8;
+    _exit(failed);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1 positions set, 2 no message, 4 a position changed, 8 logged";
+#endif
 }
 
 TEST_F(EigenLayoutTest, AnswersOfTheQuestion) {
