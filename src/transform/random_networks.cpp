@@ -25,13 +25,17 @@ std::uint64_t RandomBelow64(Random& r, std::uint64_t m) {
 
 FlatKeySet::FlatKeySet(std::uint64_t expected) {
   std::size_t size = 16;
-  while (size < 2 * expected) size *= 2;
+  int bits = 4;
+  while (size < 2 * expected) size *= 2, ++bits;
   slots_.assign(size, 0);
   mask_ = size - 1;
+  shift_ = 64 - bits;
 }
 
 bool FlatKeySet::Insert(std::uint64_t key) {
-  std::size_t slot = static_cast<std::size_t>(((key + 1) * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
+  // The top bits of the product: keys in arithmetic progression (the lattice
+  // pairs of a ring) spread evenly; middle bits put them in long runs.
+  std::size_t slot = static_cast<std::size_t>(((key + 1) * 0x9E3779B97F4A7C15ull) >> shift_);
   while (slots_[slot] != 0 && slots_[slot] != key + 1) slot = (slot + 1) & mask_;
   if (slots_[slot] != 0) return false;
   slots_[slot] = key + 1;

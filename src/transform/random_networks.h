@@ -53,6 +53,7 @@ class FlatKeySet {
  private:
   std::vector<std::uint64_t> slots_;  // key + 1; 0: empty
   std::size_t mask_ = 0;
+  int shift_ = 60;  // 64 - log2 of the slot count
 };
 
 // k distinct vertices of 1..n other than `tail`, in `heads`; `mark` holds
