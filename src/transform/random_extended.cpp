@@ -1,6 +1,7 @@
 // The extended random network model: a directed network grown in steps that
 // add lines, rewire lines or add a vertex with lines, choosing ends
 // preferentially by degree; its growth is written as time events.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <filesystem>
@@ -32,6 +33,11 @@ constexpr int kFruitlessDraws = 100000;
 // prefix of every degree: a vertex moves by one swap when its degree changes.
 // A vertex's position and degree sit side by side, so that a change of
 // degree misses the cache once for them.
+//
+// The prefix ends are counted in an array up to kDenseDegrees; above it the
+// degrees of the few vertices that get there are kept sorted. Preferential
+// growth makes hubs of a degree near the number of lines, and a threshold
+// drawn up to it would otherwise land anywhere in an array that long.
 class DegreeOrder {
  public:
   explicit DegreeOrder(std::int32_t n) : order_(static_cast<std::size_t>(n)), vertex_(static_cast<std::size_t>(n) + 1) {
@@ -43,10 +49,14 @@ class DegreeOrder {
   }
   void AddVertex() { ++atLeast_[0]; }
   std::int32_t Present() const { return atLeast_[0]; }
-  std::int32_t MaxDegree() const { return static_cast<std::int32_t>(atLeast_.size()) - 2; }
-  std::int32_t Degree(std::int32_t v) const { return vertex_[static_cast<std::size_t>(v)].degree; }
+  std::int32_t MaxDegree() const {
+    return high_.empty() ? static_cast<std::int32_t>(atLeast_.size()) - 2 : high_.front();
+  }
   // The number of present vertices of degree b or more: the first ones.
   std::int32_t PrefixAtLeast(std::int32_t b) const {
+    if (b > kDenseDegrees)  // high_ is descending: the entries >= b come first
+      return static_cast<std::int32_t>(
+          std::partition_point(high_.begin(), high_.end(), [b](std::int32_t g) { return g >= b; }) - high_.begin());
     return b < static_cast<std::int32_t>(atLeast_.size()) ? atLeast_[static_cast<std::size_t>(b)] : 0;
   }
   std::int32_t At(std::int32_t position) const { return order_[static_cast<std::size_t>(position)]; }
@@ -56,23 +66,39 @@ class DegreeOrder {
   void Increase(std::int32_t v) {
     Slot& s = vertex_[static_cast<std::size_t>(v)];
     const std::int32_t g = s.degree;
-    if (g + 2 >= static_cast<std::int32_t>(atLeast_.size())) atLeast_.push_back(0);
-    // The first vertex of degree g sits at atLeast_[g + 1].
-    Swap(s.position, atLeast_[static_cast<std::size_t>(g + 1)]);
-    ++atLeast_[static_cast<std::size_t>(g + 1)];
+    // The first vertex of degree g sits at the end of the prefix of g + 1.
+    Swap(s.position, PrefixAtLeast(g + 1));
+    if (g + 1 <= kDenseDegrees) {
+      if (g + 2 >= static_cast<std::int32_t>(atLeast_.size())) atLeast_.push_back(0);
+      ++atLeast_[static_cast<std::size_t>(g + 1)];
+    } else if (g == kDenseDegrees) {
+      high_.push_back(g + 1);  // the least of them
+    } else {
+      // The first g: the entries before it are above g.
+      *std::partition_point(high_.begin(), high_.end(), [g](std::int32_t h) { return h > g; }) = g + 1;
+    }
     ++s.degree;
   }
   void Decrease(std::int32_t v) {
     Slot& s = vertex_[static_cast<std::size_t>(v)];
     const std::int32_t g = s.degree;
-    // The last vertex of degree g sits at atLeast_[g] - 1.
-    Swap(s.position, atLeast_[static_cast<std::size_t>(g)] - 1);
-    --atLeast_[static_cast<std::size_t>(g)];
+    // The last vertex of degree g sits at the end of the prefix of g, less 1.
+    Swap(s.position, PrefixAtLeast(g) - 1);
+    if (g <= kDenseDegrees) {
+      --atLeast_[static_cast<std::size_t>(g)];
+      while (atLeast_.size() > 2 && atLeast_[atLeast_.size() - 2] == 0) atLeast_.pop_back();
+    } else {
+      // The last g: the entries after it are below g.
+      const auto last =
+          std::partition_point(high_.begin(), high_.end(), [g](std::int32_t h) { return h >= g; }) - 1;
+      if (g - 1 == kDenseDegrees) high_.erase(last);
+      else *last = g - 1;
+    }
     --s.degree;
-    while (atLeast_.size() > 2 && atLeast_[atLeast_.size() - 2] == 0) atLeast_.pop_back();
   }
 
  private:
+  static constexpr std::int32_t kDenseDegrees = 1024;
   struct Slot {
     std::int32_t position, degree;
   };
@@ -86,7 +112,10 @@ class DegreeOrder {
   }
   std::vector<std::int32_t> order_;
   std::vector<Slot> vertex_;
-  std::vector<std::int32_t> atLeast_;  // [g]: present vertices of degree >= g; last entry 0
+  // [g]: present vertices of degree >= g, for g up to kDenseDegrees; the
+  // entry after the largest degree in range is 0.
+  std::vector<std::int32_t> atLeast_;
+  std::vector<std::int32_t> high_;  // the degrees above kDenseDegrees, descending
 };
 
 // The candidates of one preferential draw: the present vertices of degree at
