@@ -368,18 +368,23 @@ bool RandomExtendedModelNetwork(State& st, const ExtendedModelParams& p) {
   BeginCommand(st, "Generating random network with " + NumText(p.n) + " vertices...");
   ReportLine(st, "Development of network in time events format is written in file: " + file);
   st.Randomize();
+  // The vertex records are made while the model draws, and the event file
+  // is closed (and synced) while the lines go into the network.
+  net1* net = st.NewNetwork(p.n, 0);
+  TaskAside vertices([net] { SetRandomNetworkVertices(*net); });
   ExtendedModel model(st, p, events);
   const bool ok = model.Run();
   ReportLine(st, NumText(model.additions) + " additions of " + NumText(p.m) + " lines.");
   ReportLine(st, NumText(model.rewires) + " rewires of " + NumText(p.m) + " lines.");
   ReportLine(st, NumText(model.vertexSteps) + " addittions of 1 vertex, and " + NumText(p.m) +
                      " lines attached to it.");
-  net1* net = NewRandomNetwork(st, p.n, 0);
+  vertices.Wait();
+  bool written = false;
   {
+    TaskAside close([&] { written = events.Close(); });
     LineAdder add(*net);
     for (const Arc& a : model.Arcs()) add.Add(a.from, a.to, 1, 1, 1.0, false, 0);
   }
-  const bool written = events.Close();
   EndCommand(st);
   if (!written) ShowWarning(st, events.FailureMessage());
   const std::string num = NumText(net->oznaka_tabele);

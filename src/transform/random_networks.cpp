@@ -66,14 +66,18 @@ bool RandomNetworkFits(State& st, std::int64_t n, std::int32_t least, std::uint6
 
 net1* NewRandomNetwork(State& st, std::int32_t n, std::int32_t dimen2) {
   net1* net = st.NewNetwork(n, dimen2);
-  ClearVertexPointers(*net);
-  CreateDefaultVertices(*net, "");
-  if (net->HasVertexData())
-    for (int v = 1; v <= n; ++v) {
-      net->vd[v].x = CircleX(v, n);
-      net->vd[v].y = CircleY(v, n);
-    }
+  SetRandomNetworkVertices(*net);
   return net;
+}
+
+void SetRandomNetworkVertices(net1& net) {
+  ClearVertexPointers(net);
+  CreateDefaultVertices(net, "");
+  if (net.HasVertexData())
+    for (int v = 1; v <= net.dimen; ++v) {
+      net.vd[v].x = CircleX(v, net.dimen);
+      net.vd[v].y = CircleY(v, net.dimen);
+    }
 }
 
 // The heads of the simple arcs of one vertex are drawn by rejection against

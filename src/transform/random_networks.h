@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace vexal {
@@ -41,6 +43,34 @@ bool RandomNetworkFits(State& st, std::int64_t n, std::int32_t least, std::uint6
 // with the default records: "v<i>" on a circle, z 0.5, one shared empty
 // description.
 net1* NewRandomNetwork(State& st, std::int32_t n, std::int32_t dimen2);
+// The default records of NewRandomNetwork for a network just made. It reads
+// and writes nothing but `net`, so it may run beside a generator's draws.
+void SetRandomNetworkVertices(net1& net);
+
+// Runs a task on another thread until Wait() (or the destructor): work that
+// shares nothing with the caller's meanwhile, such as a network's vertex
+// records or closing a file. Where no thread can be started the task runs
+// at once, with the same result.
+class TaskAside {
+ public:
+  template <class F>
+  explicit TaskAside(F task) {
+    try {
+      thread_ = std::thread(task);
+    } catch (const std::system_error&) {
+      task();
+    }
+  }
+  ~TaskAside() { Wait(); }
+  TaskAside(const TaskAside&) = delete;
+  TaskAside& operator=(const TaskAside&) = delete;
+  void Wait() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
 
 // A set of 64-bit keys sized once for the keys it will hold (open
 // addressing, at most half full): the rejection of repeated pairs.
