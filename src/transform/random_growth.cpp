@@ -241,14 +241,14 @@ bool RandomSmallWorldNetwork(State& st, const SmallWorldParams& p) {
 
   BeginCommand(st, "Small World random network generator");
   st.Randomize();
-  net1* net = NewRandomNetwork(st, p.n, 0);
+  RandomNetworkMaker make(st, p.n, 0);
+  net1* net = &make.Net();
   Random& r = st.random;
   const std::uint64_t n = static_cast<std::uint64_t>(p.n);
   const std::uint64_t pairs = n * (n - 1) / 2;
-  LineAdder add(*net);
   std::uint64_t made = 0;
   auto addEdge = [&](std::int32_t a, std::int32_t b) {
-    add.Add(a, b, 1, 1, 1.0, true, 0);
+    make.Add(a, b, true);
     if (++made % 500000 == 0) ReportLine(st, Int64ToStrWidth(static_cast<std::int64_t>(made), 10) + " lines generated.");
   };
   // The pairs joined so far. A lattice pair (v, v + j) has bit v k + j - 1
@@ -305,7 +305,7 @@ bool RandomSmallWorldNetwork(State& st, const SmallWorldParams& p) {
     if (tries >= 1000) missing = true;
     else addEdge(a, b);
   }
-  add.Flush();
+  make.Finish();
   if (missing) st.platform.ShowMessage("Number of linked neighbors too large. Some lines are missing.");
   EndCommand(st);
   const std::string num = NumText(net->oznaka_tabele);

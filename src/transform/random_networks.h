@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "transform/frame.h"
+
 namespace vexal {
 
 class State;
@@ -70,6 +72,26 @@ class TaskAside {
 
  private:
   std::thread thread_;
+};
+
+// A new current network of n vertices for a generator that draws its lines
+// into it: the default records of NewRandomNetwork are made on another
+// thread meanwhile. The lines are written in order and linked into the
+// rings by Finish() (or the destructor), after the records are done.
+class RandomNetworkMaker {
+ public:
+  RandomNetworkMaker(State& st, std::int32_t n, std::int32_t dimen2);
+  net1& Net() { return *net_; }
+  void Add(std::int32_t from, std::int32_t to, bool edge) { add_.Add(from, to, 1, 1, 1.0, edge, 0); }
+  void Finish() {
+    vertices_.Wait();
+    add_.Flush();
+  }
+
+ private:
+  net1* net_;
+  LineAdder add_;       // a network that never had a line: writes, links at Flush
+  TaskAside vertices_;  // joined before add_ links the rings
 };
 
 // A set of 64-bit keys sized once for the keys it will hold (open
