@@ -2,7 +2,6 @@
 // add lines, rewire lines or add a vertex with lines, choosing ends
 // preferentially by degree; its growth is written as time events.
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <filesystem>
 #include <string>
@@ -147,21 +146,21 @@ class Candidates {
       return it == many_.end() ? k : it->second;
     }
     for (std::int32_t i = 0; i < fewCount_; ++i)
-      if (few_[static_cast<std::size_t>(i)].first == k) return few_[static_cast<std::size_t>(i)].second;
+      if (few_[i].from == k) return few_[i].to;
     return k;
   }
   void Move(std::int32_t k, std::int32_t value) {
     if (many_.empty()) {
       for (std::int32_t i = 0; i < fewCount_; ++i)
-        if (few_[static_cast<std::size_t>(i)].first == k) {
-          few_[static_cast<std::size_t>(i)].second = value;
+        if (few_[i].from == k) {
+          few_[i].to = value;
           return;
         }
-      if (fewCount_ < static_cast<std::int32_t>(few_.size())) {
-        few_[static_cast<std::size_t>(fewCount_++)] = {k, value};
+      if (fewCount_ < kFew) {
+        few_[fewCount_++] = {k, value};
         return;
       }
-      many_.insert(few_.begin(), few_.end());
+      for (const Moved& f : few_) many_.emplace(f.from, f.to);
     }
     many_[k] = value;
   }
@@ -169,7 +168,13 @@ class Candidates {
   const DegreeOrder& order_;
   std::int32_t size_ = 0, taken_ = 0;
   std::int32_t fewCount_ = 0;
-  std::array<std::pair<std::int32_t, std::int32_t>, 32> few_;
+  // Left uninitialised: a draw is made for every line, and most read a few
+  // entries of it.
+  static constexpr std::int32_t kFew = 32;
+  struct Moved {
+    std::int32_t from, to;
+  };
+  Moved few_[kFew];
   std::unordered_map<std::int32_t, std::int32_t> many_;
 };
 
