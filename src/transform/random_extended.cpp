@@ -293,6 +293,18 @@ class ExtendedModel {
     }
   }
 
+  // Most draws of an arc end are redrawn: the hub is often the only
+  // candidate and an end of the arc. The next end is drawn two to five
+  // numbers later (after the threshold and the candidates of this one), so
+  // the arcs those numbers would pick are asked for from memory now; the
+  // generator itself is not moved on.
+  void PrefetchLaterEnds() const {
+    Random ahead = r_;
+    const std::uint64_t ends = 2 * arcs_.size();
+    ahead.Next();
+    for (int k = 2; k <= 5; ++k) __builtin_prefetch(&arcs_[static_cast<std::size_t>(RandomBelow64(ahead, ends) / 2)]);
+  }
+
   // An arc end drawn uniformly: its vertex h by degree, the arc uniformly
   // among h's. The end h moves to a preferential candidate B.
   void RewireStep() {
@@ -300,6 +312,7 @@ class ExtendedModel {
     int fruitless = 0;
     for (std::int32_t done = 0; done < p_.m;) {
       const std::uint64_t end = RandomBelow64(r_, 2 * arcs_.size());
+      PrefetchLaterEnds();
       Arc& a = arcs_[static_cast<std::size_t>(end / 2)];
       const bool out = end % 2 == 0;  // h is the tail
       const std::int32_t h = out ? a.from : a.to, u = out ? a.to : a.from;
