@@ -18,11 +18,6 @@
 
 namespace vexal {
 
-std::uint64_t RandomBelow64(Random& r, std::uint64_t m) {
-  if (m == 0) return 0;
-  return static_cast<std::uint64_t>((static_cast<unsigned __int128>(r.Next()) * m) >> 64);
-}
-
 FlatKeySet::FlatKeySet(std::uint64_t expected) {
   std::size_t size = 16;
   int bits = 4;

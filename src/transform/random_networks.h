@@ -18,19 +18,23 @@
 #include <thread>
 #include <vector>
 
+#include "core/random.h"
 #include "transform/frame.h"
 
 namespace vexal {
 
 class State;
-class Random;
 struct net1;
 struct clu1;
 
 // ---- Shared by every random generator ----
 
-// A uniform integer in 0..m-1 for m up to 2^64 - 1 (Random::Below takes an int).
-std::uint64_t RandomBelow64(Random& r, std::uint64_t m);
+// A uniform integer in 0..m-1 for m up to 2^64 - 1 (Random::Below takes an
+// int): the high half of the product of a draw and m.
+inline std::uint64_t RandomBelow64(Random& r, std::uint64_t m) {
+  if (m == 0) return 0;
+  return static_cast<std::uint64_t>((static_cast<unsigned __int128>(r.Next()) * m) >> 64);
+}
 
 // The number of vertices a dialog of a generator proposes: the current
 // network's, else the dimension of the current partition, permutation or
