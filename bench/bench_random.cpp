@@ -4,6 +4,7 @@
 #include <igraph.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <vector>
@@ -39,28 +40,37 @@ double Igraph(F&& make) {
   });
 }
 
+// With case names on the command line only those cases run (a case is
+// repeated more cheaply so, to see whether a ratio holds under load).
+bool Wanted(int argc, char** argv, const char* name) {
+  if (argc < 2) return true;
+  for (int a = 1; a < argc; ++a)
+    if (std::strcmp(argv[a], name) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   ScriptedPlatform platform;
   State st(platform);
   igraph_rng_seed(igraph_rng_default(), 42);
 
-  {
+  if (Wanted(argc, argv, "erdos_renyi")) {
     const int n = 1000000;
     const double d = 10;
     const double v = Vexal(st, [&] { RandomBernoulliNetwork(st, {n, 2, 0, d}); });
     const double p = Igraph([&](igraph_t& g) { igraph_erdos_renyi_game_gnp(&g, n, d / (n - 1), true, false); });
     bench::Ratio("erdos_renyi", v, "igraph_erdos_renyi_game_gnp", p);
   }
-  {
+  if (Wanted(argc, argv, "arc_count_simple")) {
     const int n = 1000000;
     const std::int64_t m = 10000000;
     const double v = Vexal(st, [&] { RandomArcCountNetwork(st, {n, m, true}); });
     const double p = Igraph([&](igraph_t& g) { igraph_erdos_renyi_game_gnm(&g, n, m, true, false); });
     bench::Ratio("arc_count_simple", v, "igraph_erdos_renyi_game_gnm", p);
   }
-  {
+  if (Wanted(argc, argv, "out_degree_simple")) {
     const int n = 5000, k = 4000;
     const double v = Vexal(st, [&] { RandomOutDegreeRangeNetwork(st, {n, k, k, true}); });
     const double p = Igraph([&](igraph_t& g) {
@@ -68,7 +78,7 @@ int main() {
     });
     bench::Ratio("out_degree_simple", v, "igraph_erdos_renyi_game_gnm", p);
   }
-  {
+  if (Wanted(argc, argv, "scale_free")) {
     ScaleFreeParams sf;
     sf.type = 1;
     sf.maxVertices = 1000000;
@@ -83,12 +93,12 @@ int main() {
     });
     bench::Ratio("scale_free", v, "igraph_barabasi_game", p);
   }
-  {
+  if (Wanted(argc, argv, "small_world")) {
     const double v = Vexal(st, [&] { RandomSmallWorldNetwork(st, {1000000, 5, 0.1}); });
     const double p = Igraph([&](igraph_t& g) { igraph_watts_strogatz_game(&g, 1, 1000000, 5, 0.1, false, false); });
     bench::Ratio("small_world", v, "igraph_watts_strogatz_game", p);
   }
-  {
+  if (Wanted(argc, argv, "degree_sequence")) {
     const int n = 1000000;
     std::vector<std::int32_t> degrees(n);
     std::mt19937_64 gen(7);
@@ -107,7 +117,7 @@ int main() {
     igraph_vector_int_destroy(&seq);
     bench::Ratio("degree_sequence", v, "igraph_degree_sequence_game", p);
   }
-  {
+  if (Wanted(argc, argv, "extended_model")) {
     st.WorkingDirectory = std::filesystem::current_path().string();
     const double v = Vexal(st, [&] { RandomExtendedModelNetwork(st, {200000, 3, 2, 0.2, 0.1, false}); });
     const double p = Igraph([&](igraph_t& g) {
@@ -159,6 +169,7 @@ int main() {
          }},
     };
     for (const Case& c : cases) {
+      if (!Wanted(argc, argv, c.name)) continue;
       const double peer = networkx(c.name, c.build);
       if (peer <= 0) continue;
       bench::Ratio(c.name, Vexal(st, c.make), c.peer, peer, 3);

@@ -10,13 +10,26 @@ namespace vexal {
 class Random {
  public:
   void Seed(std::uint64_t seed);
-  std::uint64_t Next();
+  // Inline: the generators of large random networks draw tens of millions
+  // of numbers in tight loops.
+  std::uint64_t Next() {
+    const std::uint64_t result = Rotl(s_[1] * 5, 7) * 9;
+    const std::uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = Rotl(s_[3], 45);
+    return result;
+  }
   // A uniform real in [0, 1).
   double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
   // A random integer below m: the integer part of Uniform() * m.
   int Below(int m) { return static_cast<int>(Uniform() * m); }
 
  private:
+  static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
   std::uint64_t s_[4] = {1, 2, 3, 4};
 };
 

@@ -1,6 +1,8 @@
 // The extended random network model: a directed network grown in steps that
 // add lines, rewire lines or add a vertex with lines, choosing ends
 // preferentially by degree; its growth is written as time events.
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <string>
 #include <unordered_map>
@@ -28,51 +30,91 @@ constexpr int kFruitlessDraws = 100000;
 
 // The present vertices sorted by degree, descending, with the end of the
 // prefix of every degree: a vertex moves by one swap when its degree changes.
+// A vertex's position and degree sit side by side, so that a change of
+// degree misses the cache once for them.
+//
+// The prefix ends are counted in an array up to kDenseDegrees; above it the
+// degrees of the few vertices that get there are kept sorted. Preferential
+// growth makes hubs of a degree near the number of lines, and a threshold
+// drawn up to it would otherwise land anywhere in an array that long.
 class DegreeOrder {
  public:
-  explicit DegreeOrder(std::int32_t n) : order_(static_cast<std::size_t>(n)), pos_(static_cast<std::size_t>(n) + 1) {
+  explicit DegreeOrder(std::int32_t n) : order_(static_cast<std::size_t>(n)), vertex_(static_cast<std::size_t>(n) + 1) {
     for (std::int32_t v = 1; v <= n; ++v) {
       order_[static_cast<std::size_t>(v - 1)] = v;
-      pos_[static_cast<std::size_t>(v)] = v - 1;
+      vertex_[static_cast<std::size_t>(v)] = {v - 1, 0};
     }
     atLeast_.assign(2, 0);
-    degree_.assign(static_cast<std::size_t>(n) + 1, 0);
   }
   void AddVertex() { ++atLeast_[0]; }
   std::int32_t Present() const { return atLeast_[0]; }
-  std::int32_t MaxDegree() const { return static_cast<std::int32_t>(atLeast_.size()) - 2; }
-  std::int32_t Degree(std::int32_t v) const { return degree_[static_cast<std::size_t>(v)]; }
+  std::int32_t MaxDegree() const {
+    return high_.empty() ? static_cast<std::int32_t>(atLeast_.size()) - 2 : high_.front();
+  }
   // The number of present vertices of degree b or more: the first ones.
   std::int32_t PrefixAtLeast(std::int32_t b) const {
+    if (b > kDenseDegrees)  // high_ is descending: the entries >= b come first
+      return static_cast<std::int32_t>(
+          std::partition_point(high_.begin(), high_.end(), [b](std::int32_t g) { return g >= b; }) - high_.begin());
     return b < static_cast<std::int32_t>(atLeast_.size()) ? atLeast_[static_cast<std::size_t>(b)] : 0;
   }
   std::int32_t At(std::int32_t position) const { return order_[static_cast<std::size_t>(position)]; }
+  // Asks for the records of v ahead of a change of its degree.
+  void Prefetch(std::int32_t v) const { __builtin_prefetch(&vertex_[static_cast<std::size_t>(v)], 1); }
 
   void Increase(std::int32_t v) {
-    const std::int32_t g = degree_[static_cast<std::size_t>(v)];
-    if (g + 2 >= static_cast<std::int32_t>(atLeast_.size())) atLeast_.push_back(0);
-    // The first vertex of degree g sits at atLeast_[g + 1].
-    Swap(pos_[static_cast<std::size_t>(v)], atLeast_[static_cast<std::size_t>(g + 1)]);
-    ++atLeast_[static_cast<std::size_t>(g + 1)];
-    ++degree_[static_cast<std::size_t>(v)];
+    Slot& s = vertex_[static_cast<std::size_t>(v)];
+    const std::int32_t g = s.degree;
+    // The first vertex of degree g sits at the end of the prefix of g + 1.
+    Swap(s.position, PrefixAtLeast(g + 1));
+    if (g + 1 <= kDenseDegrees) {
+      if (g + 2 >= static_cast<std::int32_t>(atLeast_.size())) atLeast_.push_back(0);
+      ++atLeast_[static_cast<std::size_t>(g + 1)];
+    } else if (g == kDenseDegrees) {
+      high_.push_back(g + 1);  // the least of them
+    } else {
+      // The first g: the entries before it are above g.
+      *std::partition_point(high_.begin(), high_.end(), [g](std::int32_t h) { return h > g; }) = g + 1;
+    }
+    ++s.degree;
   }
   void Decrease(std::int32_t v) {
-    const std::int32_t g = degree_[static_cast<std::size_t>(v)];
-    // The last vertex of degree g sits at atLeast_[g] - 1.
-    Swap(pos_[static_cast<std::size_t>(v)], atLeast_[static_cast<std::size_t>(g)] - 1);
-    --atLeast_[static_cast<std::size_t>(g)];
-    --degree_[static_cast<std::size_t>(v)];
-    while (atLeast_.size() > 2 && atLeast_[atLeast_.size() - 2] == 0) atLeast_.pop_back();
+    Slot& s = vertex_[static_cast<std::size_t>(v)];
+    const std::int32_t g = s.degree;
+    // The last vertex of degree g sits at the end of the prefix of g, less 1.
+    Swap(s.position, PrefixAtLeast(g) - 1);
+    if (g <= kDenseDegrees) {
+      --atLeast_[static_cast<std::size_t>(g)];
+      while (atLeast_.size() > 2 && atLeast_[atLeast_.size() - 2] == 0) atLeast_.pop_back();
+    } else {
+      // The last g: the entries after it are below g.
+      const auto last =
+          std::partition_point(high_.begin(), high_.end(), [g](std::int32_t h) { return h >= g; }) - 1;
+      if (g - 1 == kDenseDegrees) high_.erase(last);
+      else *last = g - 1;
+    }
+    --s.degree;
   }
 
  private:
+  static constexpr std::int32_t kDenseDegrees = 1024;
+  struct Slot {
+    std::int32_t position, degree;
+  };
   void Swap(std::int32_t a, std::int32_t b) {
-    std::swap(order_[static_cast<std::size_t>(a)], order_[static_cast<std::size_t>(b)]);
-    pos_[static_cast<std::size_t>(order_[static_cast<std::size_t>(a)])] = a;
-    pos_[static_cast<std::size_t>(order_[static_cast<std::size_t>(b)])] = b;
+    if (a == b) return;
+    const std::int32_t va = order_[static_cast<std::size_t>(a)], vb = order_[static_cast<std::size_t>(b)];
+    order_[static_cast<std::size_t>(a)] = vb;
+    order_[static_cast<std::size_t>(b)] = va;
+    vertex_[static_cast<std::size_t>(vb)].position = a;
+    vertex_[static_cast<std::size_t>(va)].position = b;
   }
-  std::vector<std::int32_t> order_, pos_, degree_;
-  std::vector<std::int32_t> atLeast_;  // [g]: present vertices of degree >= g; last entry 0
+  std::vector<std::int32_t> order_;
+  std::vector<Slot> vertex_;
+  // [g]: present vertices of degree >= g, for g up to kDenseDegrees; the
+  // entry after the largest degree in range is 0.
+  std::vector<std::int32_t> atLeast_;
+  std::vector<std::int32_t> high_;  // the degrees above kDenseDegrees, descending
 };
 
 // The candidates of one preferential draw: the present vertices of degree at
@@ -96,36 +138,43 @@ class Candidates {
   }
 
  private:
-  // Few positions move in most passes: a short list, and a hash map once
-  // it grows long.
+  // Few positions move in most passes: a short list in place, and a hash
+  // map once it grows long.
   std::int32_t Slot(std::int32_t k) const {
     if (!many_.empty()) {
       const auto it = many_.find(k);
       return it == many_.end() ? k : it->second;
     }
-    for (const auto& [from, to] : few_)
-      if (from == k) return to;
+    for (std::int32_t i = 0; i < fewCount_; ++i)
+      if (few_[i].from == k) return few_[i].to;
     return k;
   }
   void Move(std::int32_t k, std::int32_t value) {
     if (many_.empty()) {
-      for (auto& [from, to] : few_)
-        if (from == k) {
-          to = value;
+      for (std::int32_t i = 0; i < fewCount_; ++i)
+        if (few_[i].from == k) {
+          few_[i].to = value;
           return;
         }
-      if (few_.size() < 32) {
-        few_.push_back({k, value});
+      if (fewCount_ < kFew) {
+        few_[fewCount_++] = {k, value};
         return;
       }
-      many_.insert(few_.begin(), few_.end());
+      for (const Moved& f : few_) many_.emplace(f.from, f.to);
     }
     many_[k] = value;
   }
   Random& r_;
   const DegreeOrder& order_;
   std::int32_t size_ = 0, taken_ = 0;
-  std::vector<std::pair<std::int32_t, std::int32_t>> few_;
+  std::int32_t fewCount_ = 0;
+  // Left uninitialised: a draw is made for every line, and most read a few
+  // entries of it.
+  static constexpr std::int32_t kFew = 32;
+  struct Moved {
+    std::int32_t from, to;
+  };
+  Moved few_[kFew];
   std::unordered_map<std::int32_t, std::int32_t> many_;
 };
 
@@ -140,31 +189,58 @@ std::uint64_t Key(std::int32_t a, std::int32_t b) {
 class ExtendedModel {
  public:
   ExtendedModel(State& st, const ExtendedModelParams& p, TextWriter& events)
-      : st_(st), p_(p), r_(st.random), events_(events), order_(p.n) {}
+      : st_(st), p_(p), r_(st.random), events_(events), order_(p.n) {
+    // The vertex steps alone make (n - m0) m lines.
+    arcs_.reserve(static_cast<std::size_t>(p.n - p.minitial) * static_cast<std::size_t>(p.m));
+  }
 
   bool Run() {
     for (std::int32_t v = 1; v <= p_.minitial; ++v) order_.AddVertex();
     std::int64_t clock = 1;
     while (order_.Present() < p_.n && ok_) {
       const double x = r_.Uniform();
-      events_.WriteOutputLine("TI " + NumText(++clock));
+      Event("TI ", ++clock);
       if (x < p_.addProbability) AddLinesStep();
       else if (x < p_.addProbability + p_.rewireProbability && order_.MaxDegree() > 0) RewireStep();
       else AddVertexStep();
     }
+    events_.WriteBytes(text_);
     return ok_;
   }
   const std::vector<Arc>& Arcs() const { return arcs_; }
   std::int64_t additions = 0, rewires = 0, vertexSteps = 0;
 
  private:
+  // One event line, "<tag><a>" or "<tag><a><between><b>", gathered with
+  // others before it goes to the file (every event is ASCII).
+  void Event(std::string_view tag, std::int64_t a, std::string_view between = {}, std::int64_t b = -1) {
+    text_.append(tag);
+    Number(a);
+    if (!between.empty()) {
+      text_.append(between);
+      Number(b);
+    }
+    text_.append(kLineEnd);
+    if (text_.size() >= kEventBuffer) {
+      events_.WriteBytes(text_);
+      text_.clear();
+    }
+  }
+  void Number(std::int64_t x) {
+    char digits[24];
+    text_.append(digits, std::to_chars(digits, digits + sizeof digits, x).ptr);
+  }
+  static constexpr std::size_t kEventBuffer = 1 << 16;
+
   bool Admissible(std::int32_t from, std::int32_t to) const {
     return from != to && (!p_.simple || !present_.count(Key(from, to)));
   }
   void Add(std::int32_t from, std::int32_t to) {
+    order_.Prefetch(from);
+    order_.Prefetch(to);
     arcs_.push_back({from, to});
     if (p_.simple) present_.insert(Key(from, to));
-    events_.WriteOutputLine("AA " + NumText(from) + " " + NumText(to));
+    Event("AA ", from, " ", to);
     order_.Increase(from);
     order_.Increase(to);
   }
@@ -181,7 +257,7 @@ class ExtendedModel {
     ++vertexSteps;
     order_.AddVertex();
     const std::int32_t v = order_.Present();
-    events_.WriteOutputLine("AV " + NumText(v) + " v" + NumText(v));
+    Event("AV ", v, " v", v);
     std::int32_t added = 0;
     int fruitless = 0;
     while (added < p_.m) {
@@ -217,6 +293,18 @@ class ExtendedModel {
     }
   }
 
+  // Most draws of an arc end are redrawn: the hub is often the only
+  // candidate and an end of the arc. The next end is drawn two to five
+  // numbers later (after the threshold and the candidates of this one), so
+  // the arcs those numbers would pick are asked for from memory now; the
+  // generator itself is not moved on.
+  void PrefetchLaterEnds() const {
+    Random ahead = r_;
+    const std::uint64_t ends = 2 * arcs_.size();
+    ahead.Next();
+    for (int k = 2; k <= 5; ++k) __builtin_prefetch(&arcs_[static_cast<std::size_t>(RandomBelow64(ahead, ends) / 2)]);
+  }
+
   // An arc end drawn uniformly: its vertex h by degree, the arc uniformly
   // among h's. The end h moves to a preferential candidate B.
   void RewireStep() {
@@ -224,6 +312,7 @@ class ExtendedModel {
     int fruitless = 0;
     for (std::int32_t done = 0; done < p_.m;) {
       const std::uint64_t end = RandomBelow64(r_, 2 * arcs_.size());
+      PrefetchLaterEnds();
       Arc& a = arcs_[static_cast<std::size_t>(end / 2)];
       const bool out = end % 2 == 0;  // h is the tail
       const std::int32_t h = out ? a.from : a.to, u = out ? a.to : a.from;
@@ -237,12 +326,14 @@ class ExtendedModel {
         if (++fruitless > kFruitlessDraws) return GiveUp();
         continue;
       }
-      events_.WriteOutputLine("DA " + NumText(a.from) + " " + NumText(a.to));
+      order_.Prefetch(b);
+      order_.Prefetch(h);
+      Event("DA ", a.from, " ", a.to);
       if (p_.simple) present_.erase(Key(a.from, a.to));
       if (out) a.from = b;
       else a.to = b;
       if (p_.simple) present_.insert(Key(a.from, a.to));
-      events_.WriteOutputLine("AA " + NumText(a.from) + " " + NumText(a.to));
+      Event("AA ", a.from, " ", a.to);
       order_.Increase(b);
       order_.Decrease(h);
       ++done;
@@ -256,6 +347,7 @@ class ExtendedModel {
   DegreeOrder order_;
   std::vector<Arc> arcs_;
   std::unordered_set<std::uint64_t> present_;
+  std::string text_;  // event lines not yet handed to the file
   bool ok_ = true;
 };
 
@@ -294,18 +386,23 @@ bool RandomExtendedModelNetwork(State& st, const ExtendedModelParams& p) {
   BeginCommand(st, "Generating random network with " + NumText(p.n) + " vertices...");
   ReportLine(st, "Development of network in time events format is written in file: " + file);
   st.Randomize();
+  // The vertex records are made while the model draws, and the event file
+  // is closed (and synced) while the lines go into the network.
+  net1* net = st.NewNetwork(p.n, 0);
+  TaskAside vertices([net] { SetRandomNetworkVertices(*net); });
   ExtendedModel model(st, p, events);
   const bool ok = model.Run();
   ReportLine(st, NumText(model.additions) + " additions of " + NumText(p.m) + " lines.");
   ReportLine(st, NumText(model.rewires) + " rewires of " + NumText(p.m) + " lines.");
   ReportLine(st, NumText(model.vertexSteps) + " addittions of 1 vertex, and " + NumText(p.m) +
                      " lines attached to it.");
-  net1* net = NewRandomNetwork(st, p.n, 0);
+  vertices.Wait();
+  bool written = false;
   {
+    TaskAside close([&] { written = events.Close(); });
     LineAdder add(*net);
     for (const Arc& a : model.Arcs()) add.Add(a.from, a.to, 1, 1, 1.0, false, 0);
   }
-  const bool written = events.Close();
   EndCommand(st);
   if (!written) ShowWarning(st, events.FailureMessage());
   const std::string num = NumText(net->oznaka_tabele);

@@ -2,6 +2,7 @@
 // small-world networks made from a ring lattice by replacing lines.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -240,20 +241,37 @@ bool RandomSmallWorldNetwork(State& st, const SmallWorldParams& p) {
 
   BeginCommand(st, "Small World random network generator");
   st.Randomize();
-  net1* net = NewRandomNetwork(st, p.n, 0);
+  RandomNetworkMaker make(st, p.n, 0);
+  net1* net = &make.Net();
   Random& r = st.random;
   const std::uint64_t n = static_cast<std::uint64_t>(p.n);
   const std::uint64_t pairs = n * (n - 1) / 2;
-  FlatKeySet present(lineCount);
-  LineAdder add(*net);
   std::uint64_t made = 0;
   auto addEdge = [&](std::int32_t a, std::int32_t b) {
-    add.Add(a, b, 1, 1, 1.0, true, 0);
+    make.Add(a, b, true);
     if (++made % 500000 == 0) ReportLine(st, Int64ToStrWidth(static_cast<std::int64_t>(made), 10) + " lines generated.");
   };
+  // The pairs joined so far. A lattice pair (v, v + j) has bit v k + j - 1
+  // (0-based v, j in 1..k, around the ring): the lattice is marked in one
+  // sequential pass, and only the replacing lines that fall outside the
+  // lattice go to a hash set.
+  const std::uint64_t k = static_cast<std::uint64_t>(p.neighbours);
+  std::vector<std::uint64_t> lattice((lineCount + 63) / 64, 0);
+  auto latticeBit = [&](std::uint64_t bit) {
+    const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+    std::uint64_t& word = lattice[static_cast<std::size_t>(bit / 64)];
+    const bool was = (word & mask) != 0;
+    word |= mask;
+    return was;
+  };
+  std::optional<FlatKeySet> others;
   // True when the pair was joined before (it is now).
-  auto known = [&](std::int32_t a, std::int32_t b) {
-    return !present.Insert(static_cast<std::uint64_t>(std::max(a, b)) * n + static_cast<std::uint64_t>(std::min(a, b)));
+  auto known = [&](std::int32_t x, std::int32_t y) {
+    const std::int32_t a = std::max(x, y), b = std::min(x, y);
+    const std::uint64_t d = static_cast<std::uint64_t>(a - b);
+    if (d <= k) return latticeBit(static_cast<std::uint64_t>(b - 1) * k + d - 1);
+    if (n - d <= k) return latticeBit(static_cast<std::uint64_t>(a - 1) * k + (n - d) - 1);
+    return !others->Insert(static_cast<std::uint64_t>(a) * n + static_cast<std::uint64_t>(b));
   };
   // Lattice lines are kept with probability 1 - p: the left-out ones are
   // counted by geometric skips.
@@ -270,11 +288,11 @@ bool RandomSmallWorldNetwork(State& st, const SmallWorldParams& p) {
         gap = skip();
         continue;
       }
-      const std::int32_t a = v + 1, b = (v + j) % p.n + 1;
-      known(a, b);
-      addEdge(a, b);
+      latticeBit(static_cast<std::uint64_t>(v) * k + static_cast<std::uint64_t>(j) - 1);
+      addEdge(v + 1, (v + j) % p.n + 1);
       gap -= 1;
     }
+  others.emplace(lineCount - made);
   // Each left-out line is replaced by a pair drawn uniformly among those not
   // yet joined; a run of 1000 fruitless draws means the pairs ran out.
   bool missing = false;
@@ -287,7 +305,7 @@ bool RandomSmallWorldNetwork(State& st, const SmallWorldParams& p) {
     if (tries >= 1000) missing = true;
     else addEdge(a, b);
   }
-  add.Flush();
+  make.Finish();
   if (missing) st.platform.ShowMessage("Number of linked neighbors too large. Some lines are missing.");
   EndCommand(st);
   const std::string num = NumText(net->oznaka_tabele);

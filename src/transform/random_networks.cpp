@@ -18,20 +18,19 @@
 
 namespace vexal {
 
-std::uint64_t RandomBelow64(Random& r, std::uint64_t m) {
-  if (m == 0) return 0;
-  return static_cast<std::uint64_t>((static_cast<unsigned __int128>(r.Next()) * m) >> 64);
-}
-
 FlatKeySet::FlatKeySet(std::uint64_t expected) {
   std::size_t size = 16;
-  while (size < 2 * expected) size *= 2;
+  int bits = 4;
+  while (size < 2 * expected) size *= 2, ++bits;
   slots_.assign(size, 0);
   mask_ = size - 1;
+  shift_ = 64 - bits;
 }
 
 bool FlatKeySet::Insert(std::uint64_t key) {
-  std::size_t slot = static_cast<std::size_t>(((key + 1) * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
+  // The top bits of the product: keys in arithmetic progression (the lattice
+  // pairs of a ring) spread evenly; middle bits put them in long runs.
+  std::size_t slot = static_cast<std::size_t>(((key + 1) * 0x9E3779B97F4A7C15ull) >> shift_);
   while (slots_[slot] != 0 && slots_[slot] != key + 1) slot = (slot + 1) & mask_;
   if (slots_[slot] != 0) return false;
   slots_[slot] = key + 1;
@@ -62,14 +61,21 @@ bool RandomNetworkFits(State& st, std::int64_t n, std::int32_t least, std::uint6
 
 net1* NewRandomNetwork(State& st, std::int32_t n, std::int32_t dimen2) {
   net1* net = st.NewNetwork(n, dimen2);
-  ClearVertexPointers(*net);
-  CreateDefaultVertices(*net, "");
-  if (net->HasVertexData())
-    for (int v = 1; v <= n; ++v) {
-      net->vd[v].x = CircleX(v, n);
-      net->vd[v].y = CircleY(v, n);
-    }
+  SetRandomNetworkVertices(*net);
   return net;
+}
+
+RandomNetworkMaker::RandomNetworkMaker(State& st, std::int32_t n, std::int32_t dimen2)
+    : net_(st.NewNetwork(n, dimen2)), add_(*net_), vertices_([net = net_] { SetRandomNetworkVertices(*net); }) {}
+
+void SetRandomNetworkVertices(net1& net) {
+  ClearVertexPointers(net);
+  CreateDefaultVertices(net, "");
+  if (net.HasVertexData())
+    for (int v = 1; v <= net.dimen; ++v) {
+      net.vd[v].x = CircleX(v, net.dimen);
+      net.vd[v].y = CircleY(v, net.dimen);
+    }
 }
 
 // The heads of the simple arcs of one vertex are drawn by rejection against
@@ -122,10 +128,10 @@ bool RandomOutDegreeRangeNetwork(State& st, const OutDegreeRangeParams& p) {
 
   BeginCommand(st, "Generating random network...");
   st.Randomize();
-  net1* net = NewRandomNetwork(st, p.n, 0);
+  RandomNetworkMaker make(st, p.n, 0);
+  net1* net = &make.Net();
   if (p.n > 1) {
     Random& r = st.random;
-    LineAdder add(*net);
     std::vector<std::uint8_t> mark;
     std::vector<std::int32_t> heads;
     if (p.simple) mark.assign(static_cast<std::size_t>(p.n) + 1, 0);
@@ -133,7 +139,7 @@ bool RandomOutDegreeRangeNetwork(State& st, const OutDegreeRangeParams& p) {
       const std::int32_t k = r.Below(p.maximum - p.minimum + 1) + p.minimum;
       if (p.simple) {
         DrawDistinctHeads(r, p.n, i, k, mark, heads);
-        for (std::int32_t h : heads) add.Add(i, h, 1, 1, 1.0, false, 0);
+        for (std::int32_t h : heads) make.Add(i, h, false);
         if (i % 500000 == 0)
           ReportLine(st, RealToStr(10, 2, 100.0 * i / p.n) + "% vertices finished.");
       } else {
@@ -141,11 +147,12 @@ bool RandomOutDegreeRangeNetwork(State& st, const OutDegreeRangeParams& p) {
           std::int32_t h;
           do h = r.Below(p.n) + 1;
           while (h == i);
-          add.Add(i, h, 1, 1, 1.0, false, 0);
+          make.Add(i, h, false);
         }
       }
     }
   }
+  make.Finish();
   EndCommand(st);
   const std::string num = NumText(net->oznaka_tabele);
   net->vsebina = num + (p.simple ? ". Simple Random network  " : ". Random network  ") + RangeText(p);
@@ -187,11 +194,11 @@ bool RandomArcCountNetwork(State& st, const ArcCountParams& p) {
 
   BeginCommand(st, "Erdos-Renyi random network generator  ");
   st.Randomize();
-  net1* net = NewRandomNetwork(st, p.n, 0);
+  RandomNetworkMaker make(st, p.n, 0);
+  net1* net = &make.Net();
   Random& r = st.random;
   const std::uint64_t n = static_cast<std::uint64_t>(p.n);
   const std::uint64_t m = static_cast<std::uint64_t>(p.arcs);
-  LineAdder add(*net);
   auto progress = [&](std::uint64_t count) {
     if (count % 500000 == 0) ReportLine(st, Int64ToStrWidth(static_cast<std::int64_t>(count), 10) + " lines generated.");
   };
@@ -202,7 +209,7 @@ bool RandomArcCountNetwork(State& st, const ArcCountParams& p) {
         t = r.Below(p.n) + 1;
         h = r.Below(p.n) + 1;
       } while (t == h);
-      add.Add(t, h, 1, 1, 1.0, false, 0);
+      make.Add(t, h, false);
       progress(a);
     }
   } else {
@@ -240,12 +247,11 @@ bool RandomArcCountNetwork(State& st, const ArcCountParams& p) {
     }
     std::uint64_t count = 0;
     for (std::uint64_t key : chosen) {
-      add.Add(static_cast<std::int32_t>(key / n) + 1, static_cast<std::int32_t>(key % n) + 1, 1, 1, 1.0,
-              false, 0);
+      make.Add(static_cast<std::int32_t>(key / n) + 1, static_cast<std::int32_t>(key % n) + 1, false);
       progress(++count);
     }
   }
-  add.Flush();
+  make.Finish();
   EndCommand(st);
   const std::string num = NumText(net->oznaka_tabele);
   const std::string tail = "[" + NumText(p.arcs) + "] (" + NumText(p.n) + ")";
@@ -377,16 +383,16 @@ bool RandomBernoulliNetwork(State& st, const BernoulliParams& p) {
 
   BeginCommand(st, "Bernoulli/Poisson random network generator");
   st.Randomize();
-  net1* net = NewRandomNetwork(st, p.n, 0);
+  RandomNetworkMaker lines(st, p.n, 0);
+  net1* net = &lines.Net();
   Random& r = st.random;
   const bool edge = EdgeKind(p.kind);
   PairDecoder decode(p);
-  LineAdder add(*net);
   std::uint64_t count = 0;
   auto make = [&](std::uint64_t k) {
     std::int32_t tail, head;
     decode.Decode(k, tail, head);
-    add.Add(tail, head, 1, 1, 1.0, edge, 0);
+    lines.Add(tail, head, edge);
     if (++count % 500000 == 0)
       ReportLine(st, Int64ToStrWidth(static_cast<std::int64_t>(count), 15) + " lines generated.");
   };
@@ -405,7 +411,7 @@ bool RandomBernoulliNetwork(State& st, const BernoulliParams& p) {
       make(pos);
     }
   }
-  add.Flush();
+  lines.Finish();
   ReportLine(st, Int64ToStrWidth(static_cast<std::int64_t>(count), 15) + " lines generated.");
   EndCommand(st);
   if (p.kind == 7) net->dimen2 = p.first;

@@ -14,19 +14,27 @@
 
 #include <cstdint>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+#include "core/random.h"
+#include "transform/frame.h"
 
 namespace vexal {
 
 class State;
-class Random;
 struct net1;
 struct clu1;
 
 // ---- Shared by every random generator ----
 
-// A uniform integer in 0..m-1 for m up to 2^64 - 1 (Random::Below takes an int).
-std::uint64_t RandomBelow64(Random& r, std::uint64_t m);
+// A uniform integer in 0..m-1 for m up to 2^64 - 1 (Random::Below takes an
+// int): the high half of the product of a draw and m.
+inline std::uint64_t RandomBelow64(Random& r, std::uint64_t m) {
+  if (m == 0) return 0;
+  return static_cast<std::uint64_t>((static_cast<unsigned __int128>(r.Next()) * m) >> 64);
+}
 
 // The number of vertices a dialog of a generator proposes: the current
 // network's, else the dimension of the current partition, permutation or
@@ -41,6 +49,54 @@ bool RandomNetworkFits(State& st, std::int64_t n, std::int32_t least, std::uint6
 // with the default records: "v<i>" on a circle, z 0.5, one shared empty
 // description.
 net1* NewRandomNetwork(State& st, std::int32_t n, std::int32_t dimen2);
+// The default records of NewRandomNetwork for a network just made. It reads
+// and writes nothing but `net`, so it may run beside a generator's draws.
+void SetRandomNetworkVertices(net1& net);
+
+// Runs a task on another thread until Wait() (or the destructor): work that
+// shares nothing with the caller's meanwhile, such as a network's vertex
+// records or closing a file. Where no thread can be started the task runs
+// at once, with the same result.
+class TaskAside {
+ public:
+  template <class F>
+  explicit TaskAside(F task) {
+    try {
+      thread_ = std::thread(task);
+    } catch (const std::system_error&) {
+      task();
+    }
+  }
+  ~TaskAside() { Wait(); }
+  TaskAside(const TaskAside&) = delete;
+  TaskAside& operator=(const TaskAside&) = delete;
+  void Wait() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
+
+// A new current network of n vertices for a generator that draws its lines
+// into it: the default records of NewRandomNetwork are made on another
+// thread meanwhile. The lines are written in order and linked into the
+// rings by Finish() (or the destructor), after the records are done.
+class RandomNetworkMaker {
+ public:
+  RandomNetworkMaker(State& st, std::int32_t n, std::int32_t dimen2);
+  net1& Net() { return *net_; }
+  void Add(std::int32_t from, std::int32_t to, bool edge) { add_.Add(from, to, 1, 1, 1.0, edge, 0); }
+  void Finish() {
+    vertices_.Wait();
+    add_.Flush();
+  }
+
+ private:
+  net1* net_;
+  LineAdder add_;       // a network that never had a line: writes, links at Flush
+  TaskAside vertices_;  // joined before add_ links the rings
+};
 
 // A set of 64-bit keys sized once for the keys it will hold (open
 // addressing, at most half full): the rejection of repeated pairs.
@@ -53,6 +109,7 @@ class FlatKeySet {
  private:
   std::vector<std::uint64_t> slots_;  // key + 1; 0: empty
   std::size_t mask_ = 0;
+  int shift_ = 60;  // 64 - log2 of the slot count
 };
 
 // k distinct vertices of 1..n other than `tail`, in `heads`; `mark` holds

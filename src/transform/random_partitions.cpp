@@ -47,10 +47,24 @@ std::vector<std::int32_t> Stubs(const clu1& c) {
 }
 
 // A uniform random order (Fisher-Yates): every pairing of the stubs is
-// equally likely.
+// equally likely. The partner of each place is drawn a few places ahead (the
+// draws depend on nothing but the place) and asked for from memory, so that
+// the cache misses of a long array overlap.
 void Shuffle(Random& r, std::vector<std::int32_t>& a) {
-  for (std::size_t i = a.size(); i > 1; --i)
-    std::swap(a[i - 1], a[static_cast<std::size_t>(RandomBelow64(r, i))]);
+  constexpr std::size_t kAhead = 16;
+  std::size_t partner[kAhead];
+  std::size_t next = a.size();  // the place whose partner is drawn next
+  auto draw = [&] {
+    const std::size_t j = static_cast<std::size_t>(RandomBelow64(r, next));
+    __builtin_prefetch(&a[j], 1);
+    partner[next % kAhead] = j;
+    --next;
+  };
+  while (next > 1 && a.size() - next < kAhead) draw();
+  for (std::size_t i = a.size(); i > 1; --i) {
+    std::swap(a[i - 1], a[partner[i % kAhead]]);
+    if (next > 1) draw();
+  }
 }
 
 std::string Size(std::int32_t n) { return " (" + NumText(n) + ")"; }
@@ -127,9 +141,12 @@ bool RandomGivenDegreeUndirectedNetwork(State& st) {
       !EnoughMemoryForValues(st, sum, sizeof(std::int32_t), "The degrees"))
     return false;
   BeginCommand(st, "Undirected random network with given degree distribution");
+  // The vertex records are made while the stubs are shuffled.
+  net1* net = st.NewNetwork(n, 0);
+  TaskAside vertices([net] { SetRandomNetworkVertices(*net); });
   std::vector<std::int32_t> stubs = Stubs(c);
   Shuffle(st.random, stubs);
-  net1* net = NewRandomNetwork(st, n, 0);
+  vertices.Wait();
   {
     LineAdder add(*net);
     for (std::size_t k = 0; k + 1 < stubs.size(); k += 2) add.Add(stubs[k], stubs[k + 1], 1, 1, 1.0, true, 0);
@@ -157,10 +174,12 @@ bool RandomGivenInOutDegreeNetwork(State& st, const clu1& in, const clu1& out) {
       !EnoughMemoryForValues(st, 2 * sum, sizeof(std::int32_t), "The degrees"))
     return false;
   BeginCommand(st, "Directed random network with given input and output degree distributions");
+  net1* net = st.NewNetwork(n, 0);
+  TaskAside vertices([net] { SetRandomNetworkVertices(*net); });
   std::vector<std::int32_t> heads = Stubs(in), tails = Stubs(out);
   Shuffle(st.random, heads);
   Shuffle(st.random, tails);
-  net1* net = NewRandomNetwork(st, n, 0);
+  vertices.Wait();
   {
     LineAdder add(*net);
     for (std::size_t k = 0; k < heads.size(); ++k) add.Add(tails[k], heads[k], 1, 1, 1.0, false, 0);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -776,6 +777,91 @@ TEST_F(RandomNetworks, BernoulliDegreesFollowTheBinomialByScipy) {
       "1 chi=1\n2 chi=1\n3 dag=1 chi=1\n4 bipartite=1 chi=1\n5 bipartite=1 chi=1\n"
       "6 dag=1 bipartite=1 chi=1\n7 bipartite=1 chi=1\nEND\n";
   EXPECT_EQ(all, expected);
+}
+
+// ---- One seed, one network ----
+
+// FNV-1a over the lines in slot order, every vertex's ring and a file: any
+// change in the draws, their use or the order of the store shows.
+struct Fingerprint {
+  std::uint64_t h = 14695981039346656037ull;
+  void Add(std::uint64_t x) {
+    for (int b = 0; b < 8; ++b) h = (h ^ ((x >> (8 * b)) & 0xff)) * 1099511628211ull;
+  }
+  void Add(const net1& g) {
+    Add(static_cast<std::uint64_t>(g.dimen));
+    Add(static_cast<std::uint64_t>(g.dimen2));
+    ForEachLine(g, [&](linesp x) {
+      int t, hd;
+      LineTailHead(g.L(x), t, hd);
+      Add(x), Add(static_cast<std::uint64_t>(t)), Add(static_cast<std::uint64_t>(hd)), Add(g.L(x).edge());
+    });
+    for (int v = 1; v <= g.dimen; ++v) ForEachLineAtVertex(g, v, ModeAll, [&](linesp x) { Add(x); });
+  }
+};
+
+// The fingerprints were taken before the generators were made faster: the
+// same seed must keep giving the same network, line for line and ring for
+// ring, and the same event file.
+TEST_F(RandomNetworks, FixedSeedsKeepTheirNetworks) {
+  st.Net_Dir = dir.string();
+  std::vector<std::int32_t> degrees(3000);
+  for (std::size_t v = 0; v < degrees.size(); ++v) degrees[v] = static_cast<std::int32_t>(v * 7919 % 9);
+  auto partition = [&](bool even) {
+    Partition(degrees);
+    if (even && std::accumulate(degrees.begin(), degrees.end(), 0) % 2 != 0) ++st.CurrentPartition->p[1];
+  };
+  const ScaleFreeParams sf{
+      .maxVertices = 3000, .initial = 12, .degree = 6, .initialProbability = 0.4, .alpha = 0.4, .beta = 0.3};
+  const ScaleFreeParams sfAcyclic{
+      .type = 3, .adding = 2, .maxLines = 9000, .initial = 12, .degree = 6, .initialProbability = 0.4, .alpha = 0.4};
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+    std::uint64_t expected;
+  };
+  const Case cases[] = {
+      {"out-degree range", [&] { RandomOutDegreeRangeNetwork(st, {3000, 0, 9, false}); }, 0x283df67080ac0b2ull},
+      {"simple out-degree range", [&] { RandomOutDegreeRangeNetwork(st, {300, 100, 250, true}); }, 0x8a1d68d821ae64c1ull},
+      {"arc count", [&] { RandomArcCountNetwork(st, {3000, 20000, false}); }, 0xb4f7647bac8ae921ull},
+      {"simple arc count", [&] { RandomArcCountNetwork(st, {3000, 20000, true}); }, 0x499f159d47f8454bull},
+      {"simple arc count, most pairs", [&] { RandomArcCountNetwork(st, {120, 12000, true}); }, 0xc7fd49d1448e9465ull},
+      {"Bernoulli undirected", [&] { RandomBernoulliNetwork(st, {3000, 1, 0, 7.5}); }, 0x94513741b12bd687ull},
+      {"Bernoulli directed", [&] { RandomBernoulliNetwork(st, {3000, 2, 0, 7.5}); }, 0x54a1b12f65d38c7ull},
+      {"Bernoulli acyclic", [&] { RandomBernoulliNetwork(st, {3000, 3, 0, 7.5}); }, 0x925ebd16cb027d00ull},
+      {"Bernoulli bipartite directed", [&] { RandomBernoulliNetwork(st, {3000, 5, 1000, 7.5}); }, 0x56776d074f648dd6ull},
+      {"Bernoulli 2-mode", [&] { RandomBernoulliNetwork(st, {3000, 7, 1000, 7.5}); }, 0x459a9fce2aad7240ull},
+      {"small world", [&] { RandomSmallWorldNetwork(st, {3000, 4, 0.2}); }, 0x959c418ab6f80115ull},
+      {"small world, every line replaced", [&] { RandomSmallWorldNetwork(st, {61, 20, 1}); }, 0xaed640375f5d3b29ull},
+      {"scale free", [&] { RandomScaleFreeNetwork(st, sf); }, 0x773c702e1c3996e3ull},
+      {"scale free acyclic to the newest", [&] { RandomScaleFreeNetwork(st, sfAcyclic); }, 0x1291151967beca1bull},
+      {"given output degrees", [&] { partition(false); RandomGivenDegreeNetwork(st, true, false); }, 0x3d0bbc1d8efbac87ull},
+      {"given simple input degrees", [&] { partition(false); RandomGivenDegreeNetwork(st, false, true); }, 0x6deec4d96610ab65ull},
+      {"given undirected degrees", [&] { partition(true); RandomGivenDegreeUndirectedNetwork(st); }, 0x95291f356f45add4ull},
+      {"given input and output degrees",
+       [&] {
+         partition(false);
+         const clu1* in = st.CurrentPartition;
+         RandomGivenInOutDegreeNetwork(st, *in, *in);
+       },
+       0xa329ff924e2fe4c0ull},
+      {"extended model", [&] { RandomExtendedModelNetwork(st, {3000, 4, 3, 0.25, 0.15, false}); }, 0xcf419d2dde2d9096ull},
+      {"simple extended model", [&] { RandomExtendedModelNetwork(st, {2000, 5, 4, 0.3, 0.3, true}); }, 0x75ca1315a2e576b3ull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.seed = 4242;
+    st.random.Seed(99);
+    std::remove(Path("random.tim").c_str());
+    c.run();
+    ASSERT_NE(st.CurrentNetwork, nullptr);
+    Fingerprint f;
+    f.Add(*st.CurrentNetwork);
+    std::ifstream events(Path("random.tim"), std::ios::binary);
+    for (char ch; events.get(ch);) f.Add(static_cast<unsigned char>(ch));
+    EXPECT_EQ(f.h, c.expected) << "0x" << std::hex << f.h;
+    EXPECT_TRUE(Messages().empty());
+  }
 }
 
 }  // namespace
