@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
   st.WorkingDirectory = ".";
   CreateSessionLogFile(st, ".");
   // VEXAL_BENCH_ONLY=<word> runs one group of cases only: periodic,
-  // acyclic, lines or fragments.
+  // acyclic, lines (islands, line sums and the product), netvec (the
+  // product alone) or fragments.
   const char* only = std::getenv("VEXAL_BENCH_ONLY");
   auto run = [&](const char* name) { return only == nullptr || std::string(only) == name; };
 
@@ -171,34 +172,37 @@ int main(int argc, char** argv) {
     igraph_destroy(&g);
     Clear(st);
   }
-  if (run("lines")) {  // Line islands against a minimum spanning forest over the same values;
-     // line sums against strength.
+  if (run("lines") || run("netvec")) {
+    // Line islands against a minimum spanning forest over the same values;
+    // line sums against strength.
     igraph_t g;
     igraph_vector_t weights;
     Build(st, n, m, true, false, g, &weights);
     net1* net = st.CurrentNetwork;
-    igraph_vector_int_t tree;
-    igraph_vector_int_init(&tree, 0);
-    const double v = bench::Best(1, [&] {
-      st.CurrentNetwork = net;
-      LineWeightIslands(st, 1, n, false, kIslandsNoNetwork);
-    });
-    const double i = bench::Best(1, [&] { igraph_minimum_spanning_tree(&g, &tree, &weights); });
-    bench::Ratio("islands_lines", v, "igraph_minimum_spanning_tree", i);
-    igraph_vector_int_destroy(&tree);
+    if (run("lines")) {
+      igraph_vector_int_t tree;
+      igraph_vector_int_init(&tree, 0);
+      const double v = bench::Best(1, [&] {
+        st.CurrentNetwork = net;
+        LineWeightIslands(st, 1, n, false, kIslandsNoNetwork);
+      });
+      const double i = bench::Best(1, [&] { igraph_minimum_spanning_tree(&g, &tree, &weights); });
+      bench::Ratio("islands_lines", v, "igraph_minimum_spanning_tree", i);
+      igraph_vector_int_destroy(&tree);
 
-    igraph_vector_t strength;
-    igraph_vector_init(&strength, 0);
-    st.LineDirectionMode = ModeAll;
-    const double vs = bench::Best(3, [&] {
-      st.CurrentNetwork = net;
-      ComputeNeighbourSum(st, false, false);
-    });
-    const double is = bench::Best(3, [&] {
-      igraph_strength(&g, &strength, igraph_vss_all(), IGRAPH_ALL, true, &weights);
-    });
-    bench::Ratio("line_sums", vs, "igraph_strength", is);
-    igraph_vector_destroy(&strength);
+      igraph_vector_t strength;
+      igraph_vector_init(&strength, 0);
+      st.LineDirectionMode = ModeAll;
+      const double vs = bench::Best(3, [&] {
+        st.CurrentNetwork = net;
+        ComputeNeighbourSum(st, false, false);
+      });
+      const double is = bench::Best(3, [&] {
+        igraph_strength(&g, &strength, igraph_vss_all(), IGRAPH_ALL, true, &weights);
+      });
+      bench::Ratio("line_sums", vs, "igraph_strength", is);
+      igraph_vector_destroy(&strength);
+    }
 
     // The network times a vector ten times against SciPy's CSR product.
     vec* x = NewVector(st, n);

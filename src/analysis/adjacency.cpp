@@ -47,7 +47,7 @@ SlotStretches CutPool(const net1& net) {
 // Calls f(k, x, v, w) for every entry that line x gives vertex v (other end
 // w) in snapshot k, whose mode is mode[k], for the slots of one stretch, in
 // slot order; before the entries of a line, seen(x, line).
-template <std::size_t K, class Seen, class F>
+template <std::size_t K, bool EdgeLoopsTwice = false, class Seen, class F>
 void ForEachEntry(const net1& net, const std::array<int, K>& mode, linesp from, linesp to,
                   Seen&& seen, F&& f) {
   for (linesp x = from; x < to; ++x) {
@@ -58,6 +58,7 @@ void ForEachEntry(const net1& net, const std::array<int, K>& mode, linesp from, 
     for (std::size_t k = 0; k < K; ++k) {
       if (i == j) {
         f(k, x, i, i);  // a loop stands once in its ring and suits every mode
+        if (EdgeLoopsTwice && r.edge()) f(k, x, i, i);
         continue;
       }
       if (SuitsMode(r, i, mode[k])) f(k, x, i, j);
@@ -73,7 +74,7 @@ void ForEachEntry(const net1& net, const std::array<int, K>& mode, linesp from, 
 // first, each line followed by a later one, the newest back to the oldest),
 // as rings do unless a command has threaded them anew; then the ring orders
 // follow from the slot order.
-template <std::size_t K>
+template <std::size_t K, bool EdgeLoopsTwice = false>
 bool CountSuiting(const net1& net, const std::array<int, K>& mode, std::array<SlotStretches, K>& c,
                   const std::array<Adjacency*, K>& out) {
   const int n = net.dimen;
@@ -93,7 +94,7 @@ bool CountSuiting(const net1& net, const std::array<int, K>& mode, std::array<Sl
       const int i = r.i(), j = r.j();
       inOrder = inOrder && (r.nexti > x || net.vl[i] == x) && (i == j || r.nextj > x || net.vl[j] == x);
     };
-    ForEachEntry(net, mode, c[0].From(net, part), c[0].To(net, part), seen,
+    ForEachEntry<K, EdgeLoopsTwice>(net, mode, c[0].From(net, part), c[0].To(net, part), seen,
                  [&](std::size_t k, linesp, int v, int) {
                    if (parts > 1) ++count[k][v];
                    else ++direct[k][v];
@@ -115,7 +116,7 @@ bool CountSuiting(const net1& net, const std::array<int, K>& mode, std::array<Sl
 // own into the places its counts leave it. With `newestFirst` (rings in slot
 // order and the ring order wanted) the newest line of a vertex, which the
 // slot order puts last, is moved to the front when it suits the mode.
-template <bool Values, std::size_t K>
+template <bool Values, std::size_t K, bool EdgeLoopsTwice = false>
 void FillSlotOrder(const net1& net, const std::array<int, K>& mode, std::array<SlotStretches, K>& c,
                    const std::array<Adjacency*, K>& out, bool newestFirst) {
   const int n = net.dimen;
@@ -146,7 +147,8 @@ void FillSlotOrder(const net1& net, const std::array<int, K>& mode, std::array<S
     std::array<std::uint32_t*, K> place{};
     if (parts > 1)
       for (std::size_t k = 0; k < K; ++k) place[k] = c[k].count[static_cast<std::size_t>(part)].data();
-    ForEachEntry(net, mode, c[0].From(net, part), c[0].To(net, part), [](linesp, const lines&) {},
+    ForEachEntry<K, EdgeLoopsTwice>(net, mode, c[0].From(net, part), c[0].To(net, part),
+                                    [](linesp, const lines&) {},
                  [&](std::size_t k, linesp x, int v, int w) {
                    const std::size_t p = parts > 1 ? place[k][v]++ : pos[k][v]++;
                    out[k]->adj[p] = w;
@@ -298,6 +300,16 @@ void BuildOutInAdjacency(const net1& net, Adjacency& out, Adjacency& in) {
     a->val.clear();
   }
   FillSlotOrder<false, 2>(net, modes, c, both, false);
+}
+
+void BuildLineMatrixRows(const net1& net, Adjacency& rows) {
+  const std::array<int, 1> modes{ModeOutput};
+  std::array<SlotStretches, 1> c{CutPool(net)};
+  CountSuiting<1, true>(net, modes, c, {&rows});
+  rows.n = net.dimen;
+  rows.adj.resize(rows.start[static_cast<std::size_t>(net.dimen) + 1]);
+  rows.val.resize(rows.adj.size());
+  FillSlotOrder<true, 1, true>(net, modes, c, {&rows}, false);
 }
 
 void* AllocateSnapshot(std::size_t bytes) {

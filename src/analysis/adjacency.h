@@ -84,6 +84,12 @@ void BuildAdjacency(const net1& net, int mode, WalkOrder order, Adjacency& out,
 // calls of BuildAdjacency make them, from one pass over the lines.
 void BuildOutInAdjacency(const net1& net, Adjacency& out, Adjacency& in);
 
+// The rows of the line matrix of a 1-mode network: for every vertex the
+// other ends and values of its lines out (an edge out of both ends), in the
+// order of the lines, an edge loop twice (the matrix adds its value to the
+// diagonal from both ends).
+void BuildLineMatrixRows(const net1& net, Adjacency& rows);
+
 // The number of blocks of line slots of the network (LinePool::kBlock each).
 inline int SlotBlockCount(const net1& net) {
   return static_cast<int>((net.pool.top() + LinePool::kBlock - 1) / LinePool::kBlock);

@@ -258,7 +258,7 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
   // in topological order, its heaviest arcs.
   clu1* C = NewPartition(st, n, true);
   std::int32_t* cls = C->p.data();
-  std::vector<std::uint8_t> onPath(net.pool.top(), 0);
+  std::vector<linesp> onPath;
   // One walk of the rings keeps the arcs of the largest value seen so far.
   std::vector<linesp> heaviest;
   auto markHeaviest = [&](const std::int32_t* from, const std::int32_t* to) {
@@ -276,7 +276,7 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
     for (linesp x : heaviest) {
       lines& l = net.L(x);
       l.k = 2;
-      onPath[x] = 1;
+      onPath.push_back(x);
       int t, h;
       LineTailHead(l, t, h);
       cls[t] = cls[h] = 1;
@@ -291,13 +291,15 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
   for (int v = 1; v <= n; ++v)
     if (cls[v] == 1) map[v] = ++size;
   net1* path = NetworkOfMappedVertices(st, net, size, map);
-  ForEachLine(net, [&](linesp x) {
-    if (!onPath[x]) return;
+  // In the order of the lines, which is the order of their slots.
+  std::sort(onPath.begin(), onPath.end());
+  onPath.erase(std::unique(onPath.begin(), onPath.end()), onPath.end());
+  for (linesp x : onPath) {
     const lines& l = net.L(x);
     int t, h;
     LineTailHead(l, t, h);
     AddLine(*path, map[t], map[h], l.k, l.nnum, l.val, l.edge(), {}, net.LineOpis(x));
-  });
+  }
 
   static const char* const kMethods[] = {"SPC", "SPLC", "SPNP"};
   static const char* const kNorms[] = {" [flow]", " [logs]", " [counters]", " [max]"};
