@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -21,6 +22,7 @@ namespace vexal {
 namespace {
 
 using Count = unsigned __int128;
+using SmallCount = std::uint64_t;
 using Extended = long double;
 
 std::string Str(std::int64_t x) { return std::to_string(x); }
@@ -34,6 +36,7 @@ std::string CountText(Count x) {
 
 // Sums that report an overflow (exact counts) or never do (extended reals).
 bool Add(Count& to, Count x) { return !__builtin_add_overflow(to, x, &to); }
+bool Add(SmallCount& to, SmallCount x) { return !__builtin_add_overflow(to, x, &to); }
 bool Add(Extended& to, Extended x) {
   to += x;
   return true;
@@ -179,8 +182,8 @@ void Weigh(State& st, net1& net, int normalization, const std::vector<C>& F,
     ReportLine(st, "Weights of vertices normalized by: " + RealToStr(0, 0, Mv));
   } else if (normalization == kNormFlow) {
     std::string text;
-    if constexpr (std::is_same_v<C, Count>)
-      text = CountText(T);
+    if constexpr (std::is_integral_v<C> || std::is_same_v<C, Count>)
+      text = CountText(static_cast<Count>(T));
     else
       text = RealToStr(0, 0, static_cast<double>(T));
     ReportLine(st, "Weights of arcs and weights of vertices normalized by: " + text);
@@ -225,30 +228,41 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
   const std::int32_t orig = st.CurrentNetwork->oznaka_tabele;
   net1& net = copy ? *CopyNetworkAddVertices(st, *st.CurrentNetwork, 0, true) : *st.CurrentNetwork;
   std::vector<double> weights(static_cast<std::size_t>(n) + 1, 0.0);
-  std::vector<Count> F, B;
-  Count T = 0;
   // Exact counts do not depend on the order of their sums: they are
-  // gathered, and the progress lines follow. Should one not fit, the passes
-  // run again as they stop at it, with their progress lines.
-  bool exact = CountSearchPaths<true>(st, started, method, order, out, in, F, B, T);
-  if (exact) {
+  // gathered, in 64 bits while they fit (half the memory to read), and the
+  // progress lines follow. Should a count not fit in 128 bits either, the
+  // passes run again as they stop at it, with their progress lines.
+  auto weighExact = [&](auto& F, auto& B, auto T) {
     for (int k = 1; k <= n; ++k) ForwardProgress(st, started, k, n);
     for (int k = n; k >= 1; --k) BackwardProgress(st, started, k, n);
-  } else {
-    exact = CountSearchPaths<false>(st, started, method, order, out, in, F, B, T);
-  }
-  if (exact) {
     out = Adjacency();
     in = Adjacency();
     Weigh(st, net, normalization, F, B, T, weights);
+  };
+  std::vector<SmallCount> Fs, Bs;
+  SmallCount Ts = 0;
+  std::vector<Count> F, B;
+  Count T = 0;
+  if (CountSearchPaths<true>(st, started, method, order, out, in, Fs, Bs, Ts)) {
+    weighExact(Fs, Bs, Ts);
   } else {
-    std::vector<Count>().swap(F);
-    std::vector<Count>().swap(B);
-    ReportLine(st, "Numbers of search paths exceed 2^128 - 1: they are counted with extended reals.");
-    std::vector<Extended> Fx, Bx;
-    Extended Tx = 0;
-    CountSearchPaths<false>(st, started, method, order, out, in, Fx, Bx, Tx);
-    Weigh(st, net, normalization, Fx, Bx, Tx, weights);
+    std::vector<SmallCount>().swap(Fs);
+    std::vector<SmallCount>().swap(Bs);
+    if (CountSearchPaths<true>(st, started, method, order, out, in, F, B, T)) {
+      weighExact(F, B, T);
+    } else if (CountSearchPaths<false>(st, started, method, order, out, in, F, B, T)) {
+      out = Adjacency();
+      in = Adjacency();
+      Weigh(st, net, normalization, F, B, T, weights);
+    } else {
+      std::vector<Count>().swap(F);
+      std::vector<Count>().swap(B);
+      ReportLine(st, "Numbers of search paths exceed 2^128 - 1: they are counted with extended reals.");
+      std::vector<Extended> Fx, Bx;
+      Extended Tx = 0;
+      CountSearchPaths<false>(st, started, method, order, out, in, Fx, Bx, Tx);
+      Weigh(st, net, normalization, Fx, Bx, Tx, weights);
+    }
   }
   vec* V = NewVector(st, n);
   std::copy(weights.begin() + 1, weights.end(), V->p.begin() + 1);
