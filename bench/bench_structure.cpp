@@ -2,17 +2,20 @@
 // network, same run) and SciPy: periodic components, the critical path and
 // search path counts on a random acyclic network, line islands, line sums
 // and the network times a vector ten times, on 1,000,000 vertices /
-// 10,000,000 lines. Prints one RATIO line per case.
+// 10,000,000 lines; the occurrences of a path of three edges in 10,000
+// vertices / 30,000 edges. Prints one RATIO line per case.
 #include <igraph.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 
 #include "analysis/citation.h"
 #include "analysis/cpm.h"
+#include "analysis/fragments.h"
 #include "analysis/islands.h"
 #include "analysis/periodic.h"
 #include "analysis/vectorops.h"
@@ -64,6 +67,54 @@ void Clear(State& st) {
   st.CurrentVector = nullptr;
 }
 
+// The occurrences of a path of three edges (not induced, every vertex map)
+// in a simple loopless network of n vertices and m edges, against igraph's
+// count of the same maps.
+void Fragments(State& st, int n, long m) {
+  std::mt19937_64 rng(20261212);
+  std::uniform_int_distribution<int> vertex(1, n);
+  std::set<std::pair<int, int>> seen;
+  igraph_vector_int_t ends;
+  igraph_vector_int_init(&ends, 0);
+  net1* T = st.NewNetwork(n, 0);
+  while (static_cast<long>(seen.size()) < m) {
+    int a = vertex(rng), b = vertex(rng);
+    if (a == b) continue;
+    if (a > b) std::swap(a, b);
+    if (!seen.insert({a, b}).second) continue;
+    AddLine(*T, a, b, 1, 1, 1.0, true, {}, 0);
+    igraph_vector_int_push_back(&ends, a - 1);
+    igraph_vector_int_push_back(&ends, b - 1);
+  }
+  igraph_t target, path;
+  igraph_create(&target, &ends, n, IGRAPH_UNDIRECTED);
+  net1* F = st.NewNetwork(4, 0);
+  for (int v = 1; v < 4; ++v) AddLine(*F, v, v + 1, 1, 1, 1.0, true, {}, 0);
+  igraph_small(&path, 4, IGRAPH_UNDIRECTED, 0, 1, 1, 2, 2, 3, -1);
+  FragmentOptions o;
+  o.induced = false;
+  o.sameOnce = false;
+  o.hierarchy = false;
+  o.extract = false;
+  double found = 0;
+  const double v = bench::Best(2, [&] {
+    FindFragments(st, F, T, nullptr, nullptr, o);
+    found = st.CommandResults[0];
+  });
+  igraph_integer_t count = 0;
+  const double i = bench::Best(2, [&] {
+    igraph_count_subisomorphisms_vf2(&target, &path, nullptr, nullptr, nullptr, nullptr, &count,
+                                     nullptr, nullptr, nullptr);
+  });
+  if (found != static_cast<double>(count))
+    std::printf("fragments: %.0f occurrences, igraph counts %lld\n", found,
+                static_cast<long long>(count));
+  bench::Ratio("fragments", v, "igraph_count_subisomorphisms_vf2", i);
+  igraph_destroy(&path);
+  igraph_destroy(&target);
+  igraph_vector_int_destroy(&ends);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,8 +124,13 @@ int main(int argc, char** argv) {
   State st(platform);
   st.WorkingDirectory = ".";
   CreateSessionLogFile(st, ".");
+  // VEXAL_BENCH_ONLY=<word> runs one group of cases only: periodic,
+  // acyclic, lines (islands, line sums and the product), netvec (the
+  // product alone) or fragments.
+  const char* only = std::getenv("VEXAL_BENCH_ONLY");
+  auto run = [&](const char* name) { return only == nullptr || std::string(only) == name; };
 
-  {  // Periodic classes against strong components.
+  if (run("periodic")) {  // Periodic classes against strong components.
     igraph_t g;
     Build(st, n, m, false, false, g, nullptr);
     net1* net = st.CurrentNetwork;
@@ -95,7 +151,7 @@ int main(int argc, char** argv) {
     igraph_destroy(&g);
     Clear(st);
   }
-  {  // The critical path and search path counts against a topological sort.
+  if (run("acyclic")) {  // The critical path and search path counts against a topological sort.
     igraph_t g;
     Build(st, n, m, false, true, g, nullptr);
     net1* net = st.CurrentNetwork;
@@ -116,34 +172,37 @@ int main(int argc, char** argv) {
     igraph_destroy(&g);
     Clear(st);
   }
-  {  // Line islands against a minimum spanning forest over the same values;
-     // line sums against strength.
+  if (run("lines") || run("netvec")) {
+    // Line islands against a minimum spanning forest over the same values;
+    // line sums against strength.
     igraph_t g;
     igraph_vector_t weights;
     Build(st, n, m, true, false, g, &weights);
     net1* net = st.CurrentNetwork;
-    igraph_vector_int_t tree;
-    igraph_vector_int_init(&tree, 0);
-    const double v = bench::Best(1, [&] {
-      st.CurrentNetwork = net;
-      LineWeightIslands(st, 1, n, false, kIslandsNoNetwork);
-    });
-    const double i = bench::Best(1, [&] { igraph_minimum_spanning_tree(&g, &tree, &weights); });
-    bench::Ratio("islands_lines", v, "igraph_minimum_spanning_tree", i);
-    igraph_vector_int_destroy(&tree);
+    if (run("lines")) {
+      igraph_vector_int_t tree;
+      igraph_vector_int_init(&tree, 0);
+      const double v = bench::Best(1, [&] {
+        st.CurrentNetwork = net;
+        LineWeightIslands(st, 1, n, false, kIslandsNoNetwork);
+      });
+      const double i = bench::Best(1, [&] { igraph_minimum_spanning_tree(&g, &tree, &weights); });
+      bench::Ratio("islands_lines", v, "igraph_minimum_spanning_tree", i);
+      igraph_vector_int_destroy(&tree);
 
-    igraph_vector_t strength;
-    igraph_vector_init(&strength, 0);
-    st.LineDirectionMode = ModeAll;
-    const double vs = bench::Best(3, [&] {
-      st.CurrentNetwork = net;
-      ComputeNeighbourSum(st, false, false);
-    });
-    const double is = bench::Best(3, [&] {
-      igraph_strength(&g, &strength, igraph_vss_all(), IGRAPH_ALL, true, &weights);
-    });
-    bench::Ratio("line_sums", vs, "igraph_strength", is);
-    igraph_vector_destroy(&strength);
+      igraph_vector_t strength;
+      igraph_vector_init(&strength, 0);
+      st.LineDirectionMode = ModeAll;
+      const double vs = bench::Best(3, [&] {
+        st.CurrentNetwork = net;
+        ComputeNeighbourSum(st, false, false);
+      });
+      const double is = bench::Best(3, [&] {
+        igraph_strength(&g, &strength, igraph_vss_all(), IGRAPH_ALL, true, &weights);
+      });
+      bench::Ratio("line_sums", vs, "igraph_strength", is);
+      igraph_vector_destroy(&strength);
+    }
 
     // The network times a vector ten times against SciPy's CSR product.
     vec* x = NewVector(st, n);
@@ -167,6 +226,10 @@ int main(int argc, char** argv) {
     if (pn > 0) bench::Ratio("netvec", vn, "scipy_csr", pn);
     igraph_vector_destroy(&weights);
     igraph_destroy(&g);
+    Clear(st);
+  }
+  if (run("fragments")) {
+    Fragments(st, 10000, 30000);
     Clear(st);
   }
   return 0;

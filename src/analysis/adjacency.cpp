@@ -1,6 +1,7 @@
 #include "analysis/adjacency.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -43,60 +44,71 @@ SlotStretches CutPool(const net1& net) {
   return c;
 }
 
-// Calls f(x, v, w) for every entry that line x gives vertex v (other end w)
-// in the mode, for the slots of one stretch, in slot order.
-template <class F>
-void ForEachEntry(const net1& net, int mode, linesp from, linesp to, F&& f) {
+// Calls f(k, x, v, w) for every entry that line x gives vertex v (other end
+// w) in snapshot k, whose mode is mode[k], for the slots of one stretch, in
+// slot order; before the entries of a line, seen(x, line).
+template <std::size_t K, bool EdgeLoopsTwice = false, class Seen, class F>
+void ForEachEntry(const net1& net, const std::array<int, K>& mode, linesp from, linesp to,
+                  Seen&& seen, F&& f) {
   for (linesp x = from; x < to; ++x) {
     const lines& r = net.L(x);
     if (!LinePool::Live(r)) continue;
+    seen(x, r);
     const int i = r.i(), j = r.j();
-    if (i == j) {
-      f(x, i, i);  // a loop stands once in its ring and suits every mode
-      continue;
+    for (std::size_t k = 0; k < K; ++k) {
+      if (i == j) {
+        f(k, x, i, i);  // a loop stands once in its ring and suits every mode
+        if (EdgeLoopsTwice && r.edge()) f(k, x, i, i);
+        continue;
+      }
+      if (SuitsMode(r, i, mode[k])) f(k, x, i, j);
+      if (SuitsMode(r, j, mode[k])) f(k, x, j, i);
     }
-    if (SuitsMode(r, i, mode)) f(x, i, j);
-    if (SuitsMode(r, j, mode)) f(x, j, i);
   }
 }
 
-// Counts, per vertex, the lines of its ring that suit the mode: a pass over
-// the pool in slot order, so the line records are read one after another
-// (on several threads, each over its own stretch of slots). Returns whether
-// every ring runs in slot order (the oldest line first, each line followed by
-// a later one, the newest back to the oldest), as rings do unless a command
-// has threaded them anew; then the ring orders follow from the slot order.
-bool CountSuiting(const net1& net, int mode, SlotStretches& c, std::vector<std::size_t>& start) {
+// Counts, per vertex and snapshot, the lines of its ring that suit the
+// snapshot's mode: a pass over the pool in slot order, so the line records
+// are read one after another (on several threads, each over its own stretch
+// of slots). Returns whether every ring runs in slot order (the oldest line
+// first, each line followed by a later one, the newest back to the oldest),
+// as rings do unless a command has threaded them anew; then the ring orders
+// follow from the slot order.
+template <std::size_t K, bool EdgeLoopsTwice = false>
+bool CountSuiting(const net1& net, const std::array<int, K>& mode, std::array<SlotStretches, K>& c,
+                  const std::array<Adjacency*, K>& out) {
   const int n = net.dimen;
-  start.assign(static_cast<std::size_t>(n) + 2, 0);
+  const int parts = c[0].parts;
+  for (Adjacency* a : out) a->start.assign(static_cast<std::size_t>(n) + 2, 0);
   std::atomic<bool> ordered{true};
-  ForSources(c.parts, 0, c.parts - 1, [&](int, int part) {
+  ForSources(parts, 0, parts - 1, [&](int, int part) {
     bool inOrder = true;
-    std::uint32_t* count = c.parts > 1 ? c.count[static_cast<std::size_t>(part)].data() : nullptr;
-    auto add = [&](int v) {
-      if (count != nullptr) ++count[v];
-      else ++start[static_cast<std::size_t>(v) + 1];
-    };
-    for (linesp x = c.From(net, part), to = c.To(net, part); x < to; ++x) {
-      const lines& r = net.L(x);
-      if (!LinePool::Live(r)) continue;
-      const int i = r.i(), j = r.j();
-      inOrder = inOrder && (r.nexti > x || net.vl[i] == x);
-      if (i == j) {
-        add(i);  // a loop stands once in its ring and suits every mode
-        continue;
-      }
-      inOrder = inOrder && (r.nextj > x || net.vl[j] == x);
-      if (SuitsMode(r, i, mode)) add(i);
-      if (SuitsMode(r, j, mode)) add(j);
+    // Without stretches the counts go straight into start, one place on.
+    std::array<std::uint32_t*, K> count{};
+    std::array<std::size_t*, K> direct{};
+    for (std::size_t k = 0; k < K; ++k) {
+      if (parts > 1) count[k] = c[k].count[static_cast<std::size_t>(part)].data();
+      else direct[k] = out[k]->start.data() + 1;
     }
+    auto seen = [&](linesp x, const lines& r) {
+      const int i = r.i(), j = r.j();
+      inOrder = inOrder && (r.nexti > x || net.vl[i] == x) && (i == j || r.nextj > x || net.vl[j] == x);
+    };
+    ForEachEntry<K, EdgeLoopsTwice>(net, mode, c[0].From(net, part), c[0].To(net, part), seen,
+                 [&](std::size_t k, linesp, int v, int) {
+                   if (parts > 1) ++count[k][v];
+                   else ++direct[k][v];
+                 });
     if (!inOrder) ordered = false;
   });
-  if (c.parts > 1) {
-    for (int part = 0; part < c.parts; ++part)
-      for (int v = 1; v <= n; ++v) start[static_cast<std::size_t>(v) + 1] += c.count[static_cast<std::size_t>(part)][v];
+  for (std::size_t k = 0; k < K; ++k) {
+    std::vector<std::size_t>& start = out[k]->start;
+    if (parts > 1) {
+      for (int part = 0; part < parts; ++part)
+        for (int v = 1; v <= n; ++v) start[static_cast<std::size_t>(v) + 1] += c[k].count[static_cast<std::size_t>(part)][v];
+    }
+    for (int v = 1; v <= n + 1; ++v) start[v] += start[v - 1];
   }
-  for (int v = 1; v <= n + 1; ++v) start[v] += start[v - 1];
   return ordered;
 }
 
@@ -104,42 +116,55 @@ bool CountSuiting(const net1& net, int mode, SlotStretches& c, std::vector<std::
 // own into the places its counts leave it. With `newestFirst` (rings in slot
 // order and the ring order wanted) the newest line of a vertex, which the
 // slot order puts last, is moved to the front when it suits the mode.
-template <bool Values>
-void FillSlotOrder(const net1& net, int mode, SlotStretches& c, Adjacency& out, bool newestFirst) {
+template <bool Values, std::size_t K, bool EdgeLoopsTwice = false>
+void FillSlotOrder(const net1& net, const std::array<int, K>& mode, std::array<SlotStretches, K>& c,
+                   const std::array<Adjacency*, K>& out, bool newestFirst) {
   const int n = net.dimen;
-  if (c.parts > 1) {
+  const int parts = c[0].parts;
+  if (parts > 1) {
     // The counts become the first place of each stretch at each vertex.
-    ForSources(c.parts, 0, c.parts - 1, [&](int, int slice) {
-      const int from = 1 + static_cast<int>(static_cast<std::int64_t>(n) * slice / c.parts);
-      const int to = static_cast<int>(static_cast<std::int64_t>(n) * (slice + 1) / c.parts);
-      for (int v = from; v <= to; ++v) {
-        std::uint32_t place = static_cast<std::uint32_t>(out.start[v]);
-        for (auto& count : c.count) {
-          const std::uint32_t k = count[v];
-          count[v] = place;
-          place += k;
+    ForSources(parts, 0, parts - 1, [&](int, int slice) {
+      const int from = 1 + static_cast<int>(static_cast<std::int64_t>(n) * slice / parts);
+      const int to = static_cast<int>(static_cast<std::int64_t>(n) * (slice + 1) / parts);
+      for (std::size_t k = 0; k < K; ++k)
+        for (int v = from; v <= to; ++v) {
+          std::uint32_t place = static_cast<std::uint32_t>(out[k]->start[v]);
+          for (auto& count : c[k].count) {
+            const std::uint32_t e = count[v];
+            count[v] = place;
+            place += e;
+          }
         }
-      }
     });
   }
-  std::vector<std::size_t> pos;
-  if (c.parts == 1) pos.assign(out.start.begin(), out.start.end() - 1);
-  std::vector<char> rotate(newestFirst ? static_cast<std::size_t>(n) + 1 : 0, 0);
-  ForSources(c.parts, 0, c.parts - 1, [&](int, int part) {
-    std::uint32_t* place = c.parts > 1 ? c.count[static_cast<std::size_t>(part)].data() : nullptr;
-    ForEachEntry(net, mode, c.From(net, part), c.To(net, part), [&](linesp x, int v, int w) {
-      const std::size_t p = place != nullptr ? place[v]++ : pos[v]++;
-      out.adj[p] = w;
-      if constexpr (Values) out.val[p] = net.L(x).val;
-      if (newestFirst && net.vl[v] == x) rotate[v] = 1;
-    });
+  std::array<std::vector<std::size_t>, K> pos;
+  if (parts == 1)
+    for (std::size_t k = 0; k < K; ++k) pos[k].assign(out[k]->start.begin(), out[k]->start.end() - 1);
+  std::array<std::vector<char>, K> rotate;
+  if (newestFirst)
+    for (auto& r : rotate) r.assign(static_cast<std::size_t>(n) + 1, 0);
+  ForSources(parts, 0, parts - 1, [&](int, int part) {
+    std::array<std::uint32_t*, K> place{};
+    if (parts > 1)
+      for (std::size_t k = 0; k < K; ++k) place[k] = c[k].count[static_cast<std::size_t>(part)].data();
+    ForEachEntry<K, EdgeLoopsTwice>(net, mode, c[0].From(net, part), c[0].To(net, part),
+                                    [](linesp, const lines&) {},
+                 [&](std::size_t k, linesp x, int v, int w) {
+                   const std::size_t p = parts > 1 ? place[k][v]++ : pos[k][v]++;
+                   out[k]->adj[p] = w;
+                   if constexpr (Values) out[k]->val[p] = net.L(x).val;
+                   if (newestFirst && net.vl[v] == x) rotate[k][v] = 1;
+                 });
   });
   if (!newestFirst) return;
-  for (int v = 1; v <= n; ++v) {
-    if (!rotate[v]) continue;
-    const auto b = static_cast<std::ptrdiff_t>(out.start[v]), e = static_cast<std::ptrdiff_t>(out.start[v + 1]);
-    std::rotate(out.adj.begin() + b, out.adj.begin() + e - 1, out.adj.begin() + e);
-    if constexpr (Values) std::rotate(out.val.begin() + b, out.val.begin() + e - 1, out.val.begin() + e);
+  for (std::size_t k = 0; k < K; ++k) {
+    Adjacency& a = *out[k];
+    for (int v = 1; v <= n; ++v) {
+      if (!rotate[k][v]) continue;
+      const auto b = static_cast<std::ptrdiff_t>(a.start[v]), e = static_cast<std::ptrdiff_t>(a.start[v + 1]);
+      std::rotate(a.adj.begin() + b, a.adj.begin() + e - 1, a.adj.begin() + e);
+      if constexpr (Values) std::rotate(a.val.begin() + b, a.val.begin() + e - 1, a.val.begin() + e);
+    }
   }
 }
 
@@ -228,10 +253,10 @@ void FillRingOrderParallel(const net1& net, Adjacency& out) {
 }
 
 template <bool Values>
-void Fill(const net1& net, int mode, WalkOrder order, SlotStretches& c, Adjacency& out,
-          bool slotOrdered) {
+void Fill(const net1& net, int mode, WalkOrder order, std::array<SlotStretches, 1>& c,
+          Adjacency& out, bool slotOrdered) {
   if (order == WalkOrder::Any || slotOrdered) {
-    FillSlotOrder<Values>(net, mode, c, out, order == WalkOrder::Ring);
+    FillSlotOrder<Values, 1>(net, {mode}, c, {&out}, order == WalkOrder::Ring);
     return;
   }
   const bool creation = order == WalkOrder::Creation;
@@ -252,8 +277,8 @@ void Fill(const net1& net, int mode, WalkOrder order, SlotStretches& c, Adjacenc
 void BuildAdjacency(const net1& net, int mode, WalkOrder order, Adjacency& out,
                     bool withValues) {
   out.n = net.dimen;
-  SlotStretches c = CutPool(net);
-  const bool slotOrdered = CountSuiting(net, mode, c, out.start);
+  std::array<SlotStretches, 1> c{CutPool(net)};
+  const bool slotOrdered = CountSuiting<1>(net, {mode}, c, {&out});
   out.adj.resize(out.start[static_cast<std::size_t>(net.dimen) + 1]);
   if (withValues) {
     out.val.resize(out.adj.size());
@@ -262,6 +287,29 @@ void BuildAdjacency(const net1& net, int mode, WalkOrder order, Adjacency& out,
     out.val.clear();
     Fill<false>(net, mode, order, c, out, slotOrdered);
   }
+}
+
+void BuildOutInAdjacency(const net1& net, Adjacency& out, Adjacency& in) {
+  const std::array<int, 2> modes{ModeOutput, ModeInput};
+  const std::array<Adjacency*, 2> both{&out, &in};
+  std::array<SlotStretches, 2> c{CutPool(net), CutPool(net)};
+  CountSuiting<2>(net, modes, c, both);
+  for (Adjacency* a : both) {
+    a->n = net.dimen;
+    a->adj.resize(a->start[static_cast<std::size_t>(net.dimen) + 1]);
+    a->val.clear();
+  }
+  FillSlotOrder<false, 2>(net, modes, c, both, false);
+}
+
+void BuildLineMatrixRows(const net1& net, Adjacency& rows) {
+  const std::array<int, 1> modes{ModeOutput};
+  std::array<SlotStretches, 1> c{CutPool(net)};
+  CountSuiting<1, true>(net, modes, c, {&rows});
+  rows.n = net.dimen;
+  rows.adj.resize(rows.start[static_cast<std::size_t>(net.dimen) + 1]);
+  rows.val.resize(rows.adj.size());
+  FillSlotOrder<true, 1, true>(net, modes, c, {&rows}, false);
 }
 
 void* AllocateSnapshot(std::size_t bytes) {

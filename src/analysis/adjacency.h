@@ -16,12 +16,14 @@
 //    ring of all lines). Only for results that do not depend on the order.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "analysis/sources.h"
 #include "core/store.h"
 
 namespace vexal {
@@ -77,6 +79,36 @@ struct Adjacency {
 // once), in the given order; with `withValues` also their values in val.
 void BuildAdjacency(const net1& net, int mode, WalkOrder order, Adjacency& out,
                     bool withValues = false);
+
+// The snapshots of ModeOutput and of ModeInput in WalkOrder::Any, as two
+// calls of BuildAdjacency make them, from one pass over the lines.
+void BuildOutInAdjacency(const net1& net, Adjacency& out, Adjacency& in);
+
+// The rows of the line matrix of a 1-mode network: for every vertex the
+// other ends and values of its lines out (an edge out of both ends), in the
+// order of the lines, an edge loop twice (the matrix adds its value to the
+// diagonal from both ends).
+void BuildLineMatrixRows(const net1& net, Adjacency& rows);
+
+// The number of blocks of line slots of the network (LinePool::kBlock each).
+inline int SlotBlockCount(const net1& net) {
+  return static_cast<int>((net.pool.top() + LinePool::kBlock - 1) / LinePool::kBlock);
+}
+
+// Calls f(b, x) for every live line x of every block b of slots, in slot
+// order within a block, the blocks several threads at a time on a large
+// network. A command that keeps what f finds per block and joins the blocks
+// in order gets the order of the lines, however the threads ran.
+template <class F>
+void ForEachLineInBlocks(const net1& net, F&& f) {
+  const linesp top = net.pool.top();
+  ForSources(ThreadCountFor(0, static_cast<double>(top)), 0, SlotBlockCount(net) - 1, [&](int, int b) {
+    const linesp from = std::max<linesp>(1, static_cast<linesp>(b) << LinePool::kShift);
+    const linesp to = std::min<linesp>(top, static_cast<linesp>(b + 1) << LinePool::kShift);
+    for (linesp x = from; x < to; ++x)
+      if (LinePool::Live(net.L(x))) f(b, x);
+  });
+}
 
 // The line behind entry adj[start[v] + k] of a snapshot made in ring order
 // with the same mode: the k-th line of v's ring that suits the mode. A walk

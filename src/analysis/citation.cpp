@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -21,6 +22,7 @@ namespace vexal {
 namespace {
 
 using Count = unsigned __int128;
+using SmallCount = std::uint64_t;
 using Extended = long double;
 
 std::string Str(std::int64_t x) { return std::to_string(x); }
@@ -34,6 +36,7 @@ std::string CountText(Count x) {
 
 // Sums that report an overflow (exact counts) or never do (extended reals).
 bool Add(Count& to, Count x) { return !__builtin_add_overflow(to, x, &to); }
+bool Add(SmallCount& to, SmallCount x) { return !__builtin_add_overflow(to, x, &to); }
 bool Add(Extended& to, Extended x) {
   to += x;
   return true;
@@ -45,10 +48,24 @@ void PassProgress(State& st, double started, std::int64_t done, int n) {
                      ElapsedText(started, st.platform.Now()).substr(0, 50));
 }
 
+// The progress lines of the two passes of the counts: after every millionth
+// vertex of the forward pass and every 100,000th of the backward pass.
+void ForwardProgress(State& st, double started, int k, int n) {
+  if (k % 1000000 == 0) PassProgress(st, started, k / 2, n);
+}
+void BackwardProgress(State& st, double started, int k, int n) {
+  const int done = n - k + 1;
+  if (done % 100000 == 0) PassProgress(st, started, done / 2 + n / 2, n);
+}
+
 // The forward counts F (search paths arriving at each vertex), the backward
 // counts B (leaving it) and the normalizing total T. False when an exact
-// count does not fit.
-template <class C>
+// count does not fit. With `Gather` each vertex sums the counts of the
+// vertices before (after) it, reading the memory of many at once, and the
+// progress lines are left to the caller; without, each vertex adds its count
+// to those after (before) it, which fixes the order of the sums of extended
+// reals, and the first count that does not fit ends the passes.
+template <bool Gather, class C>
 bool CountSearchPaths(State& st, double started, int method, const std::vector<std::int32_t>& order,
                       const Adjacency& out, const Adjacency& in, std::vector<C>& F,
                       std::vector<C>& B, C& T) {
@@ -58,19 +75,28 @@ bool CountSearchPaths(State& st, double started, int method, const std::vector<s
   T = method == kSPC ? C(0) : C(1);
   for (int k = 1; k <= n; ++k) {
     const std::int32_t v = order[k];
+    if constexpr (Gather)
+      for (const std::int32_t* u = in.Begin(v); u != in.End(v); ++u)
+        if (!Add(F[v], F[*u])) return false;
     if ((method != kSPC || in.Degree(v) == 0) && !Add(F[v], C(1))) return false;
     if (out.Degree(v) == 0 && in.Degree(v) > 0 && !Add(T, F[v])) return false;
-    for (const std::int32_t* w = out.Begin(v); w != out.End(v); ++w)
-      if (!Add(F[*w], F[v])) return false;
-    if (k % 1000000 == 0) PassProgress(st, started, k / 2, n);
+    if constexpr (!Gather) {
+      for (const std::int32_t* w = out.Begin(v); w != out.End(v); ++w)
+        if (!Add(F[*w], F[v])) return false;
+      ForwardProgress(st, started, k, n);
+    }
   }
   for (int k = n; k >= 1; --k) {
     const std::int32_t v = order[k];
+    if constexpr (Gather)
+      for (const std::int32_t* w = out.Begin(v); w != out.End(v); ++w)
+        if (!Add(B[v], B[*w])) return false;
     if ((method == kSPNP || out.Degree(v) == 0) && !Add(B[v], C(1))) return false;
-    for (const std::int32_t* u = in.Begin(v); u != in.End(v); ++u)
-      if (!Add(B[*u], B[v])) return false;
-    const int done = n - k + 1;
-    if (done % 100000 == 0) PassProgress(st, started, done / 2 + n / 2, n);
+    if constexpr (!Gather) {
+      for (const std::int32_t* u = in.Begin(v); u != in.End(v); ++u)
+        if (!Add(B[*u], B[v])) return false;
+      BackwardProgress(st, started, k, n);
+    }
   }
   if (method == kSPNP)
     for (int v = 1; v <= n; ++v)
@@ -83,32 +109,50 @@ Extended Real(C x) {
   return static_cast<Extended>(x);
 }
 
+// Sets the value of every line to value(tail, head) and returns the largest
+// of 0 and the values. The pool goes in blocks of slots, several threads
+// at a time on a large network; every value is its line's own and the
+// largest is the same in any order, so the result does not depend on them.
+template <class Value>
+double SetArcValues(net1& net, Value&& value) {
+  std::vector<double> largest(static_cast<std::size_t>(SlotBlockCount(net)), 0.0);
+  ForEachLineInBlocks(net, [&](int b, linesp x) {
+    lines& l = net.L(x);
+    int t, h;
+    LineTailHead(l, t, h);
+    l.val = value(l, t, h);
+    // Written only when it grows: neighbouring blocks share cache lines.
+    double& M = largest[static_cast<std::size_t>(b)];
+    if (M < l.val) M = l.val;
+  });
+  double M = 0;
+  for (double x : largest) M = std::max(M, x);
+  return M;
+}
+
 // The arc weights as the line values of the working network and the vertex
-// weights into w, normalized as asked.
+// weights into w, normalized as asked. Each weight is a product (or, with
+// logarithms, a sum) of a factor of its tail and one of its head, so the
+// factors are found once per vertex.
 template <class C>
 void Weigh(State& st, net1& net, int normalization, const std::vector<C>& F,
            const std::vector<C>& B, C T, std::vector<double>& w) {
   const int n = net.dimen;
-  auto forEachArc = [&](auto f) {
-    ForEachLine(net, [&](linesp x) {
-      lines& l = net.L(x);
-      int t, h;
-      LineTailHead(l, t, h);
-      f(l, t, h);
-    });
-  };
+  std::vector<Extended> f(static_cast<std::size_t>(n) + 1), b(f.size());
   if (normalization == kNormLogs) {
+    for (int v = 1; v <= n; ++v) {
+      f[v] = std::log10(Real(F[v]));
+      b[v] = std::log10(Real(B[v]));
+    }
     // A largest weight of 0 (every count 1) leaves the weights 0.
-    double M = 0;
-    forEachArc([&](lines& l, int t, int h) {
-      l.val = static_cast<double>(std::log10(Real(F[t])) + std::log10(Real(B[h])));
-      M = std::max(M, l.val);
+    const double M = SetArcValues(net, [&](const lines&, int t, int h) {
+      return static_cast<double>(f[t] + b[h]);
     });
-    if (M != 0) forEachArc([&](lines& l, int, int) { l.val /= M; });
+    if (M != 0) SetArcValues(net, [M](const lines& l, int, int) { return l.val / M; });
     ReportLine(st, "Weights of arcs logged and normalized by: " + RealToStr(0, 20, M));
     double Mv = 0;
     for (int v = 1; v <= n; ++v) {
-      w[v] = static_cast<double>(std::log10(Real(B[v])) + std::log10(Real(F[v])));
+      w[v] = static_cast<double>(b[v] + f[v]);
       Mv = std::max(Mv, w[v]);
     }
     if (Mv != 0)
@@ -118,26 +162,28 @@ void Weigh(State& st, net1& net, int normalization, const std::vector<C>& F,
   }
   const C total = normalization == kNormFlow ? T : C(1);
   const Extended t = Real(total);
-  double M = 0;
-  forEachArc([&](lines& l, int a, int b) {
-    l.val = static_cast<double>(Real(F[a]) / t * Real(B[b]));
-    M = std::max(M, l.val);
+  for (int v = 1; v <= n; ++v) {
+    f[v] = Real(F[v]) / t;
+    b[v] = Real(B[v]);
+  }
+  const double M = SetArcValues(net, [&](const lines&, int a, int h) {
+    return static_cast<double>(f[a] * b[h]);
   });
   double Mv = 0;
   for (int v = 1; v <= n; ++v) {
-    w[v] = static_cast<double>(Real(F[v]) / t * Real(B[v]));
+    w[v] = static_cast<double>(f[v] * b[v]);
     Mv = std::max(Mv, w[v]);
   }
   if (normalization == kNormMax) {
-    if (M != 0) forEachArc([&](lines& l, int, int) { l.val /= M; });
+    if (M != 0) SetArcValues(net, [M](const lines& l, int, int) { return l.val / M; });
     ReportLine(st, "Weights of arcs normalized by: " + RealToStr(0, 0, M));
     if (Mv != 0)
       for (int v = 1; v <= n; ++v) w[v] /= Mv;
     ReportLine(st, "Weights of vertices normalized by: " + RealToStr(0, 0, Mv));
   } else if (normalization == kNormFlow) {
     std::string text;
-    if constexpr (std::is_same_v<C, Count>)
-      text = CountText(T);
+    if constexpr (std::is_integral_v<C> || std::is_same_v<C, Count>)
+      text = CountText(static_cast<Count>(T));
     else
       text = RealToStr(0, 0, static_cast<double>(T));
     ReportLine(st, "Weights of arcs and weights of vertices normalized by: " + text);
@@ -157,9 +203,10 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
   // edge is a line out of and into both its ends and a loop enters its own
   // vertex: neither lets the order finish.
   Adjacency out, in;
-  BuildAdjacency(*st.CurrentNetwork, ModeOutput, WalkOrder::Any, out);
-  BuildAdjacency(*st.CurrentNetwork, ModeInput, WalkOrder::Any, in);
-  std::vector<std::int32_t> order(static_cast<std::size_t>(n) + 1, 0), depth(order);
+  BuildOutInAdjacency(*st.CurrentNetwork, out, in);
+  std::vector<std::int32_t> order(static_cast<std::size_t>(n) + 1, 0);
+  // The vertices of depth 1 (without incoming arcs) open the order.
+  int sources = 0;
   {
     std::vector<std::int32_t> indeg(static_cast<std::size_t>(n) + 1, 0);
     int placed = 0;
@@ -167,13 +214,12 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
       indeg[v] = static_cast<std::int32_t>(in.Degree(v));
       if (indeg[v] == 0) {
         order[++placed] = v;
-        depth[v] = 1;
       }
     }
+    sources = placed;
     for (int head = 1; head <= placed; ++head) {
       const std::int32_t v = order[head];
       for (const std::int32_t* w = out.Begin(v); w != out.End(v); ++w) {
-        depth[*w] = std::max(depth[*w], depth[v] + 1);
         if (--indeg[*w] == 0) order[++placed] = *w;
       }
     }
@@ -182,20 +228,41 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
   const std::int32_t orig = st.CurrentNetwork->oznaka_tabele;
   net1& net = copy ? *CopyNetworkAddVertices(st, *st.CurrentNetwork, 0, true) : *st.CurrentNetwork;
   std::vector<double> weights(static_cast<std::size_t>(n) + 1, 0.0);
-  std::vector<Count> F, B;
-  Count T = 0;
-  if (CountSearchPaths(st, started, method, order, out, in, F, B, T)) {
+  // Exact counts do not depend on the order of their sums: they are
+  // gathered, in 64 bits while they fit (half the memory to read), and the
+  // progress lines follow. Should a count not fit in 128 bits either, the
+  // passes run again as they stop at it, with their progress lines.
+  auto weighExact = [&](auto& F, auto& B, auto T) {
+    for (int k = 1; k <= n; ++k) ForwardProgress(st, started, k, n);
+    for (int k = n; k >= 1; --k) BackwardProgress(st, started, k, n);
     out = Adjacency();
     in = Adjacency();
     Weigh(st, net, normalization, F, B, T, weights);
+  };
+  std::vector<SmallCount> Fs, Bs;
+  SmallCount Ts = 0;
+  std::vector<Count> F, B;
+  Count T = 0;
+  if (CountSearchPaths<true>(st, started, method, order, out, in, Fs, Bs, Ts)) {
+    weighExact(Fs, Bs, Ts);
   } else {
-    std::vector<Count>().swap(F);
-    std::vector<Count>().swap(B);
-    ReportLine(st, "Numbers of search paths exceed 2^128 - 1: they are counted with extended reals.");
-    std::vector<Extended> Fx, Bx;
-    Extended Tx = 0;
-    CountSearchPaths(st, started, method, order, out, in, Fx, Bx, Tx);
-    Weigh(st, net, normalization, Fx, Bx, Tx, weights);
+    std::vector<SmallCount>().swap(Fs);
+    std::vector<SmallCount>().swap(Bs);
+    if (CountSearchPaths<true>(st, started, method, order, out, in, F, B, T)) {
+      weighExact(F, B, T);
+    } else if (CountSearchPaths<false>(st, started, method, order, out, in, F, B, T)) {
+      out = Adjacency();
+      in = Adjacency();
+      Weigh(st, net, normalization, F, B, T, weights);
+    } else {
+      std::vector<Count>().swap(F);
+      std::vector<Count>().swap(B);
+      ReportLine(st, "Numbers of search paths exceed 2^128 - 1: they are counted with extended reals.");
+      std::vector<Extended> Fx, Bx;
+      Extended Tx = 0;
+      CountSearchPaths<false>(st, started, method, order, out, in, Fx, Bx, Tx);
+      Weigh(st, net, normalization, Fx, Bx, Tx, weights);
+    }
   }
   vec* V = NewVector(st, n);
   std::copy(weights.begin() + 1, weights.end(), V->p.begin() + 1);
@@ -205,24 +272,31 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
   // in topological order, its heaviest arcs.
   clu1* C = NewPartition(st, n, true);
   std::int32_t* cls = C->p.data();
-  std::vector<std::uint8_t> onPath(net.pool.top(), 0);
+  std::vector<linesp> onPath;
+  // One walk of the rings keeps the arcs of the largest value seen so far.
+  std::vector<linesp> heaviest;
   auto markHeaviest = [&](const std::int32_t* from, const std::int32_t* to) {
     double M = -1.7e308;
-    for (const std::int32_t* v = from; v != to; ++v)
-      ForEachLineAtVertex(net, *v, ModeOutput, [&](linesp x) { M = std::max(M, net.L(x).val); });
+    heaviest.clear();
     for (const std::int32_t* v = from; v != to; ++v)
       ForEachLineAtVertex(net, *v, ModeOutput, [&](linesp x) {
-        lines& l = net.L(x);
-        if (l.val != M) return;
-        l.k = 2;
-        onPath[x] = 1;
-        int t, h;
-        LineTailHead(l, t, h);
-        cls[t] = cls[h] = 1;
+        const double val = net.L(x).val;
+        if (val > M) {
+          M = val;
+          heaviest.clear();
+        }
+        if (val == M) heaviest.push_back(x);
       });
+    for (linesp x : heaviest) {
+      lines& l = net.L(x);
+      l.k = 2;
+      onPath.push_back(x);
+      int t, h;
+      LineTailHead(l, t, h);
+      cls[t] = cls[h] = 1;
+    }
   };
-  int k = 1;
-  while (k <= n && depth[order[k]] == 1) ++k;
+  int k = sources + 1;
   markHeaviest(order.data() + 1, order.data() + k);
   for (; k <= n; ++k)
     if (cls[order[k]] == 1) markHeaviest(order.data() + k, order.data() + k + 1);
@@ -231,13 +305,15 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
   for (int v = 1; v <= n; ++v)
     if (cls[v] == 1) map[v] = ++size;
   net1* path = NetworkOfMappedVertices(st, net, size, map);
-  ForEachLine(net, [&](linesp x) {
-    if (!onPath[x]) return;
+  // In the order of the lines, which is the order of their slots.
+  std::sort(onPath.begin(), onPath.end());
+  onPath.erase(std::unique(onPath.begin(), onPath.end()), onPath.end());
+  for (linesp x : onPath) {
     const lines& l = net.L(x);
     int t, h;
     LineTailHead(l, t, h);
     AddLine(*path, map[t], map[h], l.k, l.nnum, l.val, l.edge(), {}, net.LineOpis(x));
-  });
+  }
 
   static const char* const kMethods[] = {"SPC", "SPLC", "SPNP"};
   static const char* const kNorms[] = {" [flow]", " [logs]", " [counters]", " [max]"};

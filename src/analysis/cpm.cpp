@@ -97,16 +97,22 @@ bool ComputeCriticalPath(State& st, bool useValues, bool criticalOnly) {
   }
 
   // The critical states are the ends of the critical activities, and only
-  // they make the critical path network.
+  // they make the critical path network. The critical lines are found once,
+  // in the order of the lines: the pool in blocks of slots, several threads
+  // at a time on a large network, each block's finds kept apart and joined
+  // in block order.
+  std::vector<std::vector<linesp>> found(static_cast<std::size_t>(SlotBlockCount(net)));
+  ForEachLineInBlocks(net, [&](int b, linesp x) {
+    if (critical(net.L(x))) found[static_cast<std::size_t>(b)].push_back(x);
+  });
   clu1* c = NewPartition(st, n, true);
   c->vsebina = Str(c->oznaka_tabele) + ". Vertices on Critical Path" + tail;
   std::int32_t* cls = c->p.data();
-  ForEachLine(net, [&](linesp x) {
-    const lines& l = net.L(x);
-    if (!critical(l)) return;
-    const auto [t, h] = ends(l);
-    cls[t] = cls[h] = 1;
-  });
+  for (const std::vector<linesp>& block : found)
+    for (linesp x : block) {
+      const auto [t, h] = ends(net.L(x));
+      cls[t] = cls[h] = 1;
+    }
   std::vector<std::int32_t> map(static_cast<std::size_t>(n) + 1, 0);
   int k = 0;
   for (int v = 1; v <= n; ++v)
@@ -136,12 +142,12 @@ bool ComputeCriticalPath(State& st, bool useValues, bool criticalOnly) {
   }
 
   net1* cp = NetworkOfMappedVertices(st, net, k, map);
-  ForEachLine(net, [&](linesp x) {
-    const lines& l = net.L(x);
-    if (!critical(l)) return;
-    const auto [t, h] = ends(l);
-    AddLine(*cp, map[t], map[h], l.k, l.nnum, duration(l.val), l.edge(), {}, net.LineOpis(x));
-  });
+  for (const std::vector<linesp>& block : found)
+    for (linesp x : block) {
+      const lines& l = net.L(x);
+      const auto [t, h] = ends(l);
+      AddLine(*cp, map[t], map[h], l.k, l.nnum, duration(l.val), l.edge(), {}, net.LineOpis(x));
+    }
   cp->vsebina = Str(cp->oznaka_tabele) + ". Critical Path " + what + " in N" + orig + " (" +
                 Str(k) + ")";
   LogLine(st, "N " + Str(cp->oznaka_tabele) + " CPM " + orig + (useValues ? " L" : " 1") +

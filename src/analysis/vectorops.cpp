@@ -293,52 +293,75 @@ namespace {
 // the matrix is laid out row by row in that order once and then used for
 // every repetition.
 struct LineMatrix {
-  std::vector<std::size_t> start;  // row t: entries start[t] .. start[t + 1] - 1
-  std::vector<std::int32_t> column;
-  std::vector<double> value;
+  // Row t: the columns adj and values val of entries start[t] .. start[t + 1] - 1.
+  Adjacency a;
   std::int64_t skipped = 0;
+  // Stretches of rows with about equal numbers of entries, one product of
+  // a stretch at a time on each thread: every row is summed by one thread in
+  // the order of its entries, so the product is the same on any number.
+  std::vector<int> bound;
+  int threads = 1;
 
   LineMatrix(const net1& net, bool twoMode) {
-    const int n = net.dimen, rows = twoMode ? net.dimen2 : n;
-    const int offset = twoMode ? net.dimen2 : 0;
-    start.assign(static_cast<std::size_t>(rows) + 2, 0);
+    const int rows = twoMode ? net.dimen2 : net.dimen;
+    if (twoMode)
+      Build(net);
+    else
+      BuildLineMatrixRows(net, a);
+    // Stretches of about 64K entries (at most 512), whatever the threads.
+    const std::size_t entries = a.start[static_cast<std::size_t>(rows) + 1];
+    threads = ThreadCountFor(0, static_cast<double>(entries));
+    const int parts = static_cast<int>(std::clamp<std::size_t>(entries >> 16, 1, 512));
+    bound.assign(static_cast<std::size_t>(parts) + 1, rows + 1);
+    bound[0] = 1;
+    for (int k = 1, t = 1; k < parts; ++k) {
+      const std::size_t goal = entries / static_cast<std::size_t>(parts) * static_cast<std::size_t>(k);
+      while (t <= rows && a.start[t] < goal) ++t;
+      bound[static_cast<std::size_t>(k)] = t;
+    }
+  }
+
+  // The entries of a 2-mode network's lines from a row to a column, in the
+  // order of the lines.
+  void Build(const net1& net) {
+    const int rows = net.dimen2;
+    const int offset = net.dimen2;
+    a.start.assign(static_cast<std::size_t>(rows) + 2, 0);
     auto each = [&](auto&& put) {
       ForEachLine(net, [&](linesp x) {
         const lines& l = net.L(x);
         int t, h;
         LineTailHead(l, t, h);
-        if (twoMode) {
-          if (t > rows || h <= rows) {
-            ++skipped;
-            return;
-          }
-          put(t, h - offset, l.val);
-        } else {
-          put(t, h, l.val);
-          if (l.edge()) put(h, t, l.val);
+        if (t > rows || h <= rows) {
+          ++skipped;
+          return;
         }
+        put(t, h - offset, l.val);
       });
     };
-    each([&](int t, int, double) { ++start[t + 1]; });
-    for (int t = 1; t <= rows + 1; ++t) start[t] += start[t - 1];
-    column.resize(start[rows + 1]);
-    value.resize(start[rows + 1]);
-    std::vector<std::size_t> pos(start.begin(), start.end() - 1);
+    each([&](int t, int, double) { ++a.start[t + 1]; });
+    for (int t = 1; t <= rows + 1; ++t) a.start[t] += a.start[t - 1];
+    a.adj.resize(a.start[rows + 1]);
+    a.val.resize(a.start[rows + 1]);
+    std::vector<std::size_t> pos(a.start.begin(), a.start.end() - 1);
     skipped = 0;
     each([&](int t, int c, double v) {
       const std::size_t p = pos[t]++;
-      column[p] = c;
-      value[p] = v;
+      a.adj[p] = c;
+      a.val[p] = v;
     });
   }
 
   void MultiplyAdd(const std::vector<double>& V, std::vector<double>& R) const {
-    const int rows = static_cast<int>(start.size()) - 2;
-    for (int t = 1; t <= rows; ++t) {
-      double sum = R[t];
-      for (std::size_t p = start[t]; p < start[t + 1]; ++p) sum += value[p] * V[column[p]];
-      R[t] = sum;
-    }
+    const int parts = static_cast<int>(bound.size()) - 1;
+    ForSources(threads, 0, parts - 1, [&](int, int k) {
+      const int to = bound[static_cast<std::size_t>(k) + 1];
+      for (int t = bound[static_cast<std::size_t>(k)]; t < to; ++t) {
+        double sum = R[t];
+        for (std::size_t p = a.start[t]; p < a.start[t + 1]; ++p) sum += a.val[p] * V[a.adj[p]];
+        R[t] = sum;
+      }
+    });
   }
 };
 

@@ -76,6 +76,9 @@ TEST_F(Analysis, SnapshotsFollowTheWalks) {
         EXPECT_EQ(std::vector<int>(creation.Begin(v), creation.End(v)), cyc) << v;
       }
     }
+    // The snapshots out of and into every vertex made in one pass are the
+    // ones made apart.
+    ExpectOutInSnapshotsAsApart(g);
   }
 }
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "fixture.h"
 #include "objects/partitions.h"
@@ -118,7 +120,12 @@ TEST_F(Citation, MainPathTitlesAndLogLine) {
 // and beyond 128 bits with extended reals and a report line; every arc
 // carries half of the paths either way.
 TEST_F(Citation, LongChainsOfDiamonds) {
-  for (const int k : {100, 130}) {
+  // 2^k paths: in 64 bits, just past them, in 128 bits, past those.
+  const std::pair<int, const char*> cases[] = {{40, "1099511627776"},
+                                               {64, "18446744073709551616"},
+                                               {100, "1267650600228229401496703205376"},
+                                               {130, nullptr}};
+  for (const auto& [k, total] : cases) {
     SCOPED_TRACE(k);
     net1& g = Net(3 * k + 1);
     for (int i = 0; i < k; ++i) {
@@ -140,10 +147,9 @@ TEST_F(Citation, LongChainsOfDiamonds) {
                   "Numbers of search paths exceed 2^128 - 1: they are counted with extended reals.") !=
         report.end();
     EXPECT_EQ(extended, k > 127);
-    if (k == 100)
+    if (total != nullptr)
       EXPECT_NE(std::find(report.begin(), report.end(),
-                          "Weights of arcs and weights of vertices normalized by: "
-                          "1267650600228229401496703205376"),
+                          std::string("Weights of arcs and weights of vertices normalized by: ") + total),
                 report.end());
   }
 }

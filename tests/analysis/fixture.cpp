@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <fstream>
 #include <regex>
+#include <utility>
 
+#include "analysis/adjacency.h"
 #include "core/intlists.h"
 #include "objects/clusters.h"
 
@@ -24,6 +26,17 @@ std::string RunPythonScript(const std::string& file, const char* script) {
   while (std::fgets(buf, sizeof buf, pipe) != nullptr) all += buf;
   pclose(pipe);
   return all;
+}
+
+void AnalysisTest::ExpectOutInSnapshotsAsApart(const net1& g) {
+  Adjacency out, in, outApart, inApart;
+  BuildOutInAdjacency(g, out, in);
+  BuildAdjacency(g, ModeOutput, WalkOrder::Any, outApart);
+  BuildAdjacency(g, ModeInput, WalkOrder::Any, inApart);
+  for (auto [one, apart] : {std::pair{&out, &outApart}, std::pair{&in, &inApart}}) {
+    EXPECT_EQ(one->start, apart->start);
+    EXPECT_TRUE(std::equal(one->adj.begin(), one->adj.end(), apart->adj.begin(), apart->adj.end()));
+  }
 }
 
 skupina& AnalysisTest::Cluster(std::initializer_list<int> members) {

@@ -55,6 +55,9 @@ class AnalysisTest : public ::testing::Test {
       if (l == text) return true;
     return false;
   }
+  // The snapshots out of and into every vertex that BuildOutInAdjacency
+  // makes in one pass are the ones BuildAdjacency makes apart.
+  static void ExpectOutInSnapshotsAsApart(const net1& g);
   // No "nan" or "inf" anywhere in the report or the log.
   void ExpectNoNanInf() const;
 

@@ -314,6 +314,9 @@ TEST_F(Paths, LargeSnapshotsFollowTheWalks) {
         EXPECT_EQ(a, walk);
       }
     }
+    // Out of and into every vertex in one pass, on several threads: as
+    // made apart.
+    ExpectOutInSnapshotsAsApart(g);
   }
 }
 

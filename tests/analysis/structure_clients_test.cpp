@@ -548,6 +548,61 @@ TEST_F(StructureClients, LineSumsAgreeWithIgraphStrength) {
     igraph_vector_destroy(&weights);
   }
 }
+
+// Not induced occurrences (every vertex map) of small shapes in simple
+// loopless targets equal igraph's count of subisomorphisms, which counts
+// the same maps (the fragment benchmark compares the two).
+TEST_F(StructureClients, FragmentCountsAgreeWithIgraph) {
+  const std::vector<std::pair<std::vector<Line>, bool>> shapes = {
+      {{{1, 2, 1, true}, {2, 3, 1, true}, {3, 4, 1, true}}, true},     // path of three edges
+      {{{1, 2, 1, true}, {2, 3, 1, true}, {3, 1, 1, true}}, true},     // triangle
+      {{{1, 2, 1, true}, {1, 3, 1, true}, {1, 4, 1, true}}, true},     // star
+      {{{1, 2, 1, false}, {2, 3, 1, false}, {3, 4, 1, false}}, false}, // path of three arcs
+      {{{1, 2, 1, false}, {3, 2, 1, false}}, false},                   // two arcs into one
+  };
+  auto toIgraph = [](int n, const std::vector<Line>& lines, bool undirected, igraph_t& g) {
+    igraph_vector_int_t ends;
+    igraph_vector_int_init(&ends, static_cast<igraph_integer_t>(2 * lines.size()));
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      VECTOR(ends)[2 * k] = lines[k].tail - 1;
+      VECTOR(ends)[2 * k + 1] = lines[k].head - 1;
+    }
+    igraph_create(&g, &ends, n, undirected ? IGRAPH_UNDIRECTED : IGRAPH_DIRECTED);
+    igraph_vector_int_destroy(&ends);
+  };
+  int found = 0;
+  for (unsigned seed = 1; seed <= 3; ++seed)
+    for (const auto& [shape, undirected] : shapes) {
+      std::mt19937 rng(seed * 17 + static_cast<unsigned>(shape.size()) + (undirected ? 0u : 5u));
+      const int n = 12;
+      // Simple: one line per pair of vertices, whatever its direction.
+      std::set<std::pair<int, int>> seen;
+      std::vector<Line> target;
+      for (const Line& l : RandomLines(rng, n, 30, undirected ? 1.0 : 0.0, false))
+        if (seen.insert({std::min(l.tail, l.head), std::max(l.tail, l.head)}).second) target.push_back(l);
+      int nF = 0;
+      for (const Line& l : shape) nF = std::max({nF, l.tail, l.head});
+      igraph_t F, T;
+      toIgraph(nF, shape, undirected, F);
+      toIgraph(n, target, undirected, T);
+      igraph_integer_t count = 0;
+      igraph_count_subisomorphisms_vf2(&T, &F, nullptr, nullptr, nullptr, nullptr, &count, nullptr,
+                                       nullptr, nullptr);
+      igraph_destroy(&F);
+      igraph_destroy(&T);
+      net1& f = Build(nF, shape);
+      net1& t = Build(n, target);
+      FragmentOptions o;
+      o.induced = false;
+      o.sameOnce = false;
+      o.hierarchy = false;
+      o.extract = false;
+      ASSERT_TRUE(FindFragments(st, &f, &t, nullptr, nullptr, o));
+      EXPECT_EQ(st.CommandResults[0], static_cast<double>(count)) << seed << " " << shape.size();
+      found += count > 0;
+    }
+  EXPECT_GE(found, 8) << "the cases should hold occurrences";
+}
 #else
 TEST(StructureClientsIgraph, Skipped) {
   GTEST_SKIP() << "igraph was not found when the tests were built (Debian package libigraph-dev)";

@@ -2,7 +2,9 @@
 // per family, the descriptions and log lines the replay depends on, and the
 // inputs that used to read outside their arrays (a 2-mode line inside one
 // mode, a vertex without further coordinates, equal values to resize).
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "analysis/vectorops.h"
 #include "core/intlists.h"
@@ -208,6 +210,51 @@ TEST_F(VectorOpsTest, NetworkTimesVector) {
   Vector({1, 2, 3});
   EXPECT_FALSE(MultiplyNetworkByVector(st, 1));
   EXPECT_EQ(p.MessageTexts().back(), "Network and compatible Vector needed!");
+}
+
+// The line matrix: an edge stands in both rows, an edge loop twice on the
+// diagonal and an arc loop once. Networks of many rows are multiplied in
+// stretches of rows; with whole values every sum is exact, so the product
+// must equal the lines' own contributions added one by one.
+TEST_F(VectorOpsTest, NetworkTimesVectorFollowsTheLineMatrix) {
+  net1& small = Net(2);
+  Edge(small, 1, 1, 3);
+  Arc(small, 2, 2, 5);
+  Arc(small, 1, 2, 1);
+  Vector({1, 10});
+  ASSERT_TRUE(MultiplyNetworkByVector(st, 1));
+  EXPECT_EQ(Values(*st.CurrentVector), (std::vector<double>{3 + 3 + 10, 50}));
+
+  const int n = 20000;
+  for (const bool edgeLoops : {false, true}) {
+    net1& g = Net(n);
+    std::mt19937 rng(edgeLoops ? 5 : 4);
+    struct Line { int t, h; double v; bool edge; };
+    std::vector<Line> lines;
+    for (int e = 0; e < 150000; ++e) {
+      const int a = 1 + static_cast<int>(rng() % n), b = 1 + static_cast<int>(rng() % n);
+      const bool edge = rng() % 3 == 0;
+      if (a == b && edge && !edgeLoops) continue;
+      lines.push_back({a, b, static_cast<double>(1 + rng() % 5), edge});
+      AddLine(g, a, b, 1, 1, lines.back().v, edge, {}, 0);
+    }
+    std::vector<double> x(static_cast<std::size_t>(n) + 1, 0.0);
+    std::vector<double> start;
+    for (int v = 1; v <= n; ++v) start.push_back(static_cast<double>(rng() % 4));
+    std::copy(start.begin(), start.end(), x.begin() + 1);
+    for (int rep = 0; rep < 2; ++rep) {
+      std::vector<double> r(x.size(), 0.0);
+      for (const Line& l : lines) {
+        r[static_cast<std::size_t>(l.t)] += l.v * x[static_cast<std::size_t>(l.h)];
+        if (l.edge) r[static_cast<std::size_t>(l.h)] += l.v * x[static_cast<std::size_t>(l.t)];
+      }
+      x = r;
+    }
+    Vector(start);
+    st.CurrentNetwork = &g;
+    ASSERT_TRUE(MultiplyNetworkByVector(st, 2));
+    EXPECT_EQ(Values(*st.CurrentVector), std::vector<double>(x.begin() + 1, x.end())) << edgeLoops;
+  }
 }
 
 TEST_F(VectorOpsTest, HarmonicFunction) {
