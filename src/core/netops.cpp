@@ -27,16 +27,70 @@ std::string DefaultLabel(int v) {
   return std::string(text, std::to_chars(text + 1, text + sizeof text, v).ptr);
 }
 
+// Copies the records of a source without removed slots into the same slots
+// of a target that never had a line, ring links as they are (a loop's second
+// link as AddLine sets it), ends shifted by `offset`. Returns whether the
+// source's rings are what adding its lines oldest first gives (then the copy
+// is complete); otherwise the target's links are left to be made. With
+// `turnArcs` every arc is turned around as TransposeArcs does.
+//
+// A ring in that order climbs from its oldest line to its newest and only
+// there steps back: every link of a line x at vertex v points above x,
+// except at the newest line of v. Checking that is one sequential pass; only
+// the few steps back look at the source's newest lines.
+bool CopyRingsInSlotOrder(const net1& source, net1& target, int offset, bool turnArcs) {
+  const std::size_t count = source.pool.count();
+  const linesp first = target.pool.AllocateRange(count);
+  bool inOrder = first == 1;
+  const auto shift = static_cast<std::uint32_t>(offset);
+  const bool descriptions = source.pool.HasDescriptions();
+  for (linesp x = 1; x <= count; ++x) {
+    lines r = source.L(x);
+    if (inOrder) {
+      const int i = r.i(), j = r.j();
+      if (r.nexti <= x && source.vl[i] != x) inOrder = false;
+      if (i != j && r.nextj <= x && source.vl[j] != x) inOrder = false;
+    }
+    // A loop's second link is the oldest line of its vertex, as AddLine
+    // leaves it (its ring is walked by the first).
+    if (r.loop()) r.nextj = Successor(source, source.vl[r.i()], r.i());
+    // As AddLine writes it again: edges and loops point forward, marks are
+    // kept without sign.
+    if (r.edge() || r.loop()) r.set_smer(true);
+    if (turnArcs && !r.edge()) r.set_smer(!r.smer());
+    r.k = static_cast<std::int16_t>(std::abs(static_cast<int>(r.k)));
+    r.ii += shift;
+    r.jj += shift;
+    r.nextl = x == count ? 1 : x + 1;
+    target.L(x) = r;
+    if (descriptions) {
+      const kazlinelab node = source.LineOpis(x);
+      if (node != 0) target.pool.set_opis(x, node);
+    }
+  }
+  if (!inOrder || count == 0) return false;
+  for (std::size_t v = 1; v < source.vl.size(); ++v) target.vl[v + shift] = source.vl[v];
+  target.l = static_cast<linesp>(count);
+  return true;
+}
+
 // Copies every line of the source into a target that never had a line, with
 // the result AddLine would give adding them oldest first: the records are
-// copied in slot order, then linked at once.
-void CopyLinesIntoEmpty(const net1& source, net1& target, int offset) {
+// copied in slot order, then linked at once. With `turnArcs` every arc is
+// then turned around as TransposeArcs does, in the same pass.
+void CopyLinesIntoEmpty(const net1& source, net1& target, int offset, bool turnArcs) {
+  if (source.pool.dead() == 0 && source.l != NilLine && target.pool.top() == 1) {
+    if (!CopyRingsInSlotOrder(source, target, offset, turnArcs)) LinkRingsInSlotOrder(target);
+    return;
+  }
   ForEachLine(source, [&](linesp x) {
     const lines& r = source.L(x);
     int tail, head;
     LineTailHead(r, tail, head);
     const linesp y = target.pool.Allocate();
-    FillLineRecord(target.L(y), offset + tail, offset + head, r.k, r.nnum, r.val, r.edge());
+    lines& t = target.L(y);
+    FillLineRecord(t, offset + tail, offset + head, r.k, r.nnum, r.val, r.edge());
+    if (turnArcs && !t.edge()) t.set_smer(!t.smer());
     target.pool.set_opis(y, source.LineOpis(x));
   });
   LinkRingsInSlotOrder(target);
@@ -93,17 +147,23 @@ void LinkRingsInSlotOrder(net1& target) {
     }
 }
 
-void CopyLinesWithOffset(const net1& source, net1& target, int offset, bool withLines) {
+namespace {
+
+// CopyLinesWithOffset; with `turnArcs` every arc of the copy is turned
+// around as TransposeArcs does.
+void CopyLinesAndVertices(const net1& source, net1& target, int offset, bool withLines,
+                          bool turnArcs) {
   if (withLines && target.pool.top() == 1 && target.l == NilLine &&
       std::all_of(target.vl.begin(), target.vl.end(), [](linesp x) { return x == NilLine; })) {
-    CopyLinesIntoEmpty(source, target, offset);
+    CopyLinesIntoEmpty(source, target, offset, turnArcs);
   } else if (withLines) {
     ForEachLine(source, [&](linesp x) {
       const lines& r = source.L(x);
       int tail, head;
       LineTailHead(r, tail, head);
-      AddLine(target, offset + tail, offset + head, r.k, r.nnum, r.val, r.edge(), {},
-              source.LineOpis(x));
+      const linesp y = AddLine(target, offset + tail, offset + head, r.k, r.nnum, r.val,
+                               r.edge(), {}, source.LineOpis(x));
+      if (turnArcs && !r.edge()) target.L(y).set_smer(!target.L(y).smer());
     });
   }
   if (!source.HasVertexData() || !target.HasVertexData()) return;
@@ -124,12 +184,13 @@ void CopyLinesWithOffset(const net1& source, net1& target, int offset, bool with
   }
 }
 
-net1* CopyNetworkAddVertices(State& st, const net1& source, int extra, bool withLines) {
+net1* CopyNetworkTurningArcs(State& st, const net1& source, int extra, bool withLines,
+                             bool turnArcs) {
   if (extra < 0) extra = 0;
   const int n = source.dimen;
+  // A new network has no lines and default vertex records already.
   net1* copy = st.NewNetwork(n + extra, source.dimen2);
-  ClearVertexPointers(*copy);
-  CopyLinesWithOffset(source, *copy, 0, withLines);
+  CopyLinesAndVertices(source, *copy, 0, withLines, turnArcs);
   if (copy->HasVertexData() && source.HasVertexData()) {
     const std::size_t coordinates = n >= 1 ? source.ExtraCoordinates(1).size() : 0;
     for (int v = n + 1; v <= n + extra; ++v) {
@@ -145,6 +206,20 @@ net1* CopyNetworkAddVertices(State& st, const net1& source, int extra, bool with
     CreateDefaultVertices(*copy, "");
   }
   return copy;
+}
+
+}  // namespace
+
+void CopyLinesWithOffset(const net1& source, net1& target, int offset, bool withLines) {
+  CopyLinesAndVertices(source, target, offset, withLines, false);
+}
+
+net1* CopyNetworkAddVertices(State& st, const net1& source, int extra, bool withLines) {
+  return CopyNetworkTurningArcs(st, source, extra, withLines, false);
+}
+
+net1* CopyNetworkTransposed(State& st, const net1& source) {
+  return CopyNetworkTurningArcs(st, source, 0, true, true);
 }
 
 net1* CopyNetwork(State& st, const net1& source, int extra) {

@@ -43,6 +43,9 @@ void CopyLinesWithOffset(const net1& source, net1& target, int offset, bool with
 // description of one blank and as many further coordinates (0) as vertex 1
 // of the source has. Returns the copy, which is now current.
 net1* CopyNetworkAddVertices(State& st, const net1& source, int extra, bool withLines);
+// CopyNetworkAddVertices with lines, then TransposeArcs on the copy: in one
+// pass over the lines.
+net1* CopyNetworkTransposed(State& st, const net1& source);
 // CopyNetworkAddVertices with lines.
 net1* CopyNetwork(State& st, const net1& source, int extra);
 // CopyNetwork, titled "<new>. Copy of N<old> [<extra>]  (<n>)" and logged

@@ -56,6 +56,15 @@ linesp LinePool::Allocate() {
   return x;
 }
 
+linesp LinePool::AllocateRange(std::size_t count) {
+  if (count > lines::kMask - top_) throw std::length_error("too many lines in one network");
+  const linesp first = top_;
+  top_ += static_cast<std::uint32_t>(count);
+  while (((top_ - 1) >> kShift) >= blocks_.size() && top_ > 1) AddBlock();
+  count_ += count;
+  return first;
+}
+
 void LinePool::Free(linesp x) {
   --count_;
   lines& r = (*this)[x];

@@ -120,31 +120,62 @@ TEST_F(NetOps, CopyAddsVerticesAndOwnsItsRecords) {
 
 // A copy is record for record what adding the source's lines one by one
 // gives (the links of every ring and of the ring of all lines included),
-// whatever the source's own rings look like: removed lines, rings sorted
-// by neighbour, transposed loops, marks and labels.
+// whatever the source's own rings look like: as added, rotated or sorted by
+// neighbour, with or without removed lines, transposed loops, marks without
+// sign and labels.
 TEST_F(NetOps, CopyEqualsAddingTheLinesOneByOne) {
-  net1& src = RandomNet(11, 30, 400);
-  AddLine(src, 4, 4, 3, 1, 7, false, " c Blue", 0);
-  AddLine(src, 9, 2, 2, 1, 7, true, " c Red", 0);
-  for (int k = 0; k < 60; ++k) {  // removed lines leave dead slots
-    const lines& r = src.L(static_cast<linesp>(1 + 5 * k));
-    if (LinePool::Live(r)) DeleteLine(src, r.i(), r.j(), r.nnum, r.edge(), r.val);
-  }
-  TransposeArcs(src);
-  SortLineRingsByNeighbour(st, false, false, false);
-  ASSERT_EQ(st.CurrentNetwork, &src);
-  for (int offset : {0, 4}) {
-    SCOPED_TRACE(offset);
-    net1& want = Net(src.dimen + offset);
-    ForEachLine(src, [&](linesp x) {
-      const lines& r = src.L(x);
-      int tail, head;
-      LineTailHead(r, tail, head);
-      AddLine(want, tail + offset, head + offset, r.k, r.nnum, r.val, r.edge(), {}, src.LineOpis(x));
-    });
-    net1& got = Net(src.dimen + offset);
-    CopyLinesWithOffset(src, got, offset, true);
-    test::ExpectSameLineRecords(got, want);
+  struct Case {
+    const char* name;
+    bool removeSome, removeMost, sortRings, rotateOneRing;
+  };
+  for (const Case& c : {Case{"as added", false, false, false, false},
+                        Case{"a ring rotated", false, false, false, true},
+                        Case{"rings sorted", false, false, true, false},
+                        Case{"removed lines, rings sorted", true, false, true, false},
+                        Case{"most lines removed, slots given back", false, true, false, false}}) {
+    SCOPED_TRACE(c.name);
+    net1& src = RandomNet(11, 30, 400);
+    AddLine(src, 4, 4, 3, 1, 7, false, " c Blue", 0);
+    AddLine(src, 9, 2, 2, 1, 7, true, " c Red", 0);
+    if (c.removeSome)  // removed lines leave dead slots
+      for (int k = 0; k < 60; ++k) {
+        const lines& r = src.L(static_cast<linesp>(1 + 5 * k));
+        if (LinePool::Live(r)) DeleteLine(src, r.i(), r.j(), r.nnum, r.edge(), r.val);
+      }
+    if (c.removeMost) {  // loops keep the successor they had as second link
+      ForEachLine(src, [&](linesp x) {
+        if (x % 3 != 0) src.L(x).k = 0;
+      });
+      RemoveLinesMarkedBelow(src, 1);
+      ASSERT_EQ(src.pool.dead(), 0u);
+    }
+    src.L(src.l).k = -2;
+    TransposeArcs(src);
+    if (c.sortRings) {
+      st.CurrentNetwork = &src;
+      SortLineRingsByNeighbour(st, false, false, false);
+    }
+    if (c.rotateOneRing) src.vl[4] = Successor(src, src.vl[4], 4);
+    for (int offset : {0, 4}) {
+      SCOPED_TRACE(offset);
+      net1& want = Net(src.dimen + offset);
+      ForEachLine(src, [&](linesp x) {
+        const lines& r = src.L(x);
+        int tail, head;
+        LineTailHead(r, tail, head);
+        AddLine(want, tail + offset, head + offset, r.k, r.nnum, r.val, r.edge(), {},
+                src.LineOpis(x));
+      });
+      net1& got = Net(src.dimen + offset);
+      CopyLinesWithOffset(src, got, offset, true);
+      test::ExpectSameLineRecords(got, want);
+    }
+    // The transposed copy is the copy with TransposeArcs done on it.
+    net1* want = CopyNetworkAddVertices(st, src, 0, true);
+    TransposeArcs(*want);
+    const net1* got = CopyNetworkTransposed(st, src);
+    EXPECT_EQ(st.CurrentNetwork, got);
+    test::ExpectSameLineRecords(*got, *want);
   }
 }
 
