@@ -593,34 +593,71 @@ bool DeleteLoopsOrMergeLines(State& st, net1& net, bool loops, int rule) {
     const int n = net.dimen;
     // Lines are compared at their smaller end only.
     std::vector<std::uint32_t> atSmaller(static_cast<std::size_t>(n) + 1, 0);
-    ForEachLine(net, [&](linesp x) { ++atSmaller[net.L(x).i()]; });
+    // Whether every ring runs from its oldest line up the slots to its
+    // newest (as adding the lines made it): then each vertex's lines are
+    // met in slot order, and are read from a list made in one pass over the
+    // slots instead of walking the rings line by line.
+    bool slotOrder = true;
+    ForEachLine(net, [&](linesp x) {
+      const lines& r = net.L(x);
+      ++atSmaller[r.i()];
+      if (r.nexti <= x && net.vl[r.i()] != x) slotOrder = false;
+      if (!r.loop() && r.nextj <= x && net.vl[r.j()] != x) slotOrder = false;
+    });
+    struct Entry {
+      linesp line;
+      std::uint32_t j;
+      std::uint32_t nnum;
+      std::uint32_t kind;  // 0 edge, 1 forward arc, 2 backward arc
+    };
+    std::vector<std::size_t> start;
+    std::vector<Entry> entries;
+    if (slotOrder) {
+      start.assign(static_cast<std::size_t>(n) + 2, 0);
+      for (int v = 1; v <= n; ++v) start[v + 1] = start[v] + atSmaller[v];
+      entries.resize(start[static_cast<std::size_t>(n) + 1]);
+      std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+      ForEachLine(net, [&](linesp x) {
+        const lines& r = net.L(x);
+        entries[fill[r.i()]++] = {x, static_cast<std::uint32_t>(r.j()), r.nnum,
+                                  r.edge() ? 0u : r.smer() ? 1u : 2u};
+      });
+    }
     LineGroups table;
+    // One line of v met in the order of its ring from the oldest line: the
+    // oldest of a group survives and takes the merged value, in this order.
+    auto meet = [&](linesp x, std::uint32_t j, std::uint32_t nnum, std::uint32_t kind) {
+      LineGroups::Group& g = table.Find((static_cast<std::uint64_t>(j) << 16) | nnum);
+      linesp& first = kind == 0 ? g.edge : kind == 1 ? g.forward : g.backward;
+      if (first == NilLine) {
+        first = x;
+      } else {
+        lines& f = net.L(first);
+        lines& r = net.L(x);
+        f.val = Merge(rule, f.val, r.val);
+        r.k = 0;
+        ++marked;
+      }
+    };
     for (int v = 1; v <= n; ++v) {
       if ((v & 4095) == 0) ReportProgress(st, static_cast<double>(v) / n);
       if (atSmaller[v] < 2) continue;
       table.Begin(v, atSmaller[v]);
-      // The ring from the oldest line to the newest: the oldest of a group
-      // survives and takes the merged value, in this order.
-      const linesp newest = net.vl[v];
-      linesp x = Successor(net, newest, v);
-      for (;;) {
-        const linesp next = Successor(net, x, v);
-        lines& r = net.L(x);
-        if (r.i() == v) {
-          LineGroups::Group& g =
-              table.Find((static_cast<std::uint64_t>(r.j()) << 16) | r.nnum);
-          linesp& first = r.edge() ? g.edge : r.smer() ? g.forward : g.backward;
-          if (first == NilLine) {
-            first = x;
-          } else {
-            lines& f = net.L(first);
-            f.val = Merge(rule, f.val, r.val);
-            r.k = 0;
-            ++marked;
-          }
+      if (slotOrder) {
+        for (std::size_t k = start[v]; k < start[v + 1]; ++k)
+          meet(entries[k].line, entries[k].j, entries[k].nnum, entries[k].kind);
+      } else {
+        const linesp newest = net.vl[v];
+        linesp x = Successor(net, newest, v);
+        for (;;) {
+          const linesp next = Successor(net, x, v);
+          const lines& r = net.L(x);
+          if (r.i() == v)
+            meet(x, static_cast<std::uint32_t>(r.j()), r.nnum,
+                 r.edge() ? 0u : r.smer() ? 1u : 2u);
+          if (x == newest) break;
+          x = next;
         }
-        if (x == newest) break;
-        x = next;
       }
       // An edge wins over the arcs beside it.
       for (const LineGroups::Group& g : table.groups()) {

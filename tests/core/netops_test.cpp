@@ -394,16 +394,26 @@ TEST_F(NetOps, EdgeWinsOverParallelArcsOfItsRelation) {
   EXPECT_EQ(st.report.Lines()[st.report.size() - 2], " 100.00% finished.");
 }
 
+// Rings as the lines were added, and rings in another order (sorted by
+// neighbour), where the order of the walk decides survivors and sums.
 TEST_F(NetOps, MergeMatchesTheScanOfEveryLaterLine) {
-  for (int rule = 1; rule <= 5; ++rule)
-    for (unsigned seed = 1; seed <= 15; ++seed) {
-      net1& g = RandomNet(seed, 5, 60);
-      net1& ref = RandomNet(seed, 5, 60);
-      ReferenceMerge(ref, rule);
-      DeleteLoopsOrMergeLines(st, g, false, rule);
-      ASSERT_EQ(AllLines(g), AllLines(ref)) << rule << " " << seed;
-      for (int v = 1; v <= g.dimen; ++v) ASSERT_EQ(WalkKeys(g, v), WalkKeys(ref, v));
-    }
+  for (bool sortFirst : {false, true})
+    for (int rule = 1; rule <= 5; ++rule)
+      for (unsigned seed = 1; seed <= 15; ++seed) {
+        net1& g = RandomNet(seed, 5, 60);
+        net1& ref = RandomNet(seed, 5, 60);
+        ForEachLine(g, [&](linesp x) { g.L(x).val += 0.1 * x; });  // sums depend on order
+        ForEachLine(ref, [&](linesp x) { ref.L(x).val += 0.1 * x; });
+        if (sortFirst)
+          for (net1* h : {&g, &ref}) {
+            st.CurrentNetwork = h;
+            SortLineRingsByNeighbour(st, false, false, false);
+          }
+        ReferenceMerge(ref, rule);
+        DeleteLoopsOrMergeLines(st, g, false, rule);
+        ASSERT_EQ(AllLines(g), AllLines(ref)) << sortFirst << " " << rule << " " << seed;
+        for (int v = 1; v <= g.dimen; ++v) ASSERT_EQ(WalkKeys(g, v), WalkKeys(ref, v));
+      }
 }
 
 TEST_F(NetOps, RemovesLoops) {
