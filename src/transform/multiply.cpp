@@ -25,10 +25,17 @@ void SortRings(State& st, net1& net, SortedRings& order) {
 }
 
 // The lines of v from the first position of its sorted ring, read from the
-// order the sort gives rather than by walking the ring line by line.
+// order the sort gives rather than by walking the ring line by line. The
+// records of the lines a little further on in that order (the next
+// vertices' too) are asked for ahead of time: they lie anywhere.
 template <class F>
-void ForEachSortedLine(const SortedRings& order, int v, F&& f) {
-  for (std::size_t k = order.start[v - 1]; k < order.start[v]; ++k) f(order.lines[k]);
+void ForEachSortedLine(const net1& net, const SortedRings& order, int v, F&& f) {
+  constexpr std::size_t kAhead = 16;
+  const std::size_t size = order.lines.size();
+  for (std::size_t k = order.start[v - 1]; k < order.start[v]; ++k) {
+    if (k + kAhead < size) __builtin_prefetch(&net.L(order.lines[k + kAhead]));
+    f(order.lines[k]);
+  }
 }
 
 // Per row a list of (column, value), rows 1..rows, in one flat array.
@@ -129,7 +136,7 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
   RowLists b;
   for (int c = 1; c <= middle; ++c) {
     b.BeginRow();
-    ForEachSortedLine(bOrder, c, [&](linesp x) {
+    ForEachSortedLine(second, bOrder, c, [&](linesp x) {
       const lines& l = second.L(x);
       int tail, head;
       LineTailHead(l, tail, head);
@@ -154,7 +161,7 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
   // distinct cells are counted exactly.
   std::uint64_t bound = 0;
   for (int a = 1; a <= rows; ++a)
-    ForEachSortedLine(firstOrder, a, [&](linesp x) {
+    ForEachSortedLine(first, firstOrder, a, [&](linesp x) {
       const int c = middleOf(first.L(x), a);
       if (c > 0) bound += b.End(c) - b.Begin(c);
     });
@@ -164,7 +171,7 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
     std::uint64_t cells = 0;
     for (int a = 1; a <= rows; ++a) {
       acc.Begin(a);
-      ForEachSortedLine(firstOrder, a, [&](linesp x) {
+      ForEachSortedLine(first, firstOrder, a, [&](linesp x) {
         const int c = middleOf(first.L(x), a);
         if (c > 0)
           for (std::size_t k = b.Begin(c); k < b.End(c); ++k) acc.Add(b.column[k], 0);
@@ -197,7 +204,7 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
     for (int a = 1; a <= rows; ++a) {
       if ((a & 1023) == 0) ReportProgress(st, static_cast<double>(a) / rows);
       acc.Begin(a);
-      ForEachSortedLine(firstOrder, a, [&](linesp x) {
+      ForEachSortedLine(first, firstOrder, a, [&](linesp x) {
         const lines& l = first.L(x);
         const int c = middleOf(l, a);
         if (c == 0) return;
@@ -245,7 +252,7 @@ RowLists MiddleLists(const net1& net, bool rows, const SortedRings* sorted) {
       const int o = OtherEnd(l, g);
       lists.Add(rows ? o : o - r, l.val);
     };
-    if (sorted != nullptr) ForEachSortedLine(*sorted, g, take);
+    if (sorted != nullptr) ForEachSortedLine(net, *sorted, g, take);
     else ForEachLineAtVertex(net, g, ModeAll, take);
   }
   return lists;

@@ -62,7 +62,12 @@ struct LeavingLines {
     if (i > net.dimen) return;
     const linesp* x = order.lines.data() + order.start[i - 1];
     const linesp* end = order.lines.data() + order.start[i];
+    // The records of the lines a little further on (the next vertices'
+    // too) are asked for ahead of time: they lie anywhere.
+    constexpr std::ptrdiff_t kAhead = 16;
+    const linesp* last = order.lines.data() + order.lines.size();
     for (; x < end; ++x) {
+      if (last - x > kAhead) __builtin_prefetch(&net.L(x[kAhead]));
       const lines& l = net.L(*x);
       const int o = OtherEnd(l, i);
       if (l.edge()) {
