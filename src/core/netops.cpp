@@ -607,8 +607,8 @@ bool DeleteLoopsOrMergeLines(State& st, net1& net, bool loops, int rule) {
     struct Entry {
       linesp line;
       std::uint32_t j;
-      std::uint32_t nnum;
-      std::uint32_t kind;  // 0 edge, 1 forward arc, 2 backward arc
+      std::uint16_t nnum;
+      std::uint8_t kind;  // 0 edge, 1 forward arc, 2 backward arc
     };
     std::vector<std::size_t> start;
     std::vector<Entry> entries;
@@ -620,7 +620,7 @@ bool DeleteLoopsOrMergeLines(State& st, net1& net, bool loops, int rule) {
       ForEachLine(net, [&](linesp x) {
         const lines& r = net.L(x);
         entries[fill[r.i()]++] = {x, static_cast<std::uint32_t>(r.j()), r.nnum,
-                                  r.edge() ? 0u : r.smer() ? 1u : 2u};
+                                  static_cast<std::uint8_t>(r.edge() ? 0 : r.smer() ? 1 : 2)};
       });
     }
     LineGroups table;
