@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <new>
 #include <string>
+#include <thread>
 
 #include <sys/mman.h>
 
@@ -422,19 +424,15 @@ void SortLineRingsByValue(State& st, std::int64_t total, int mode) {
   links.Store(*net);
 }
 
-net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle,
-                               SortedRings* order) {
-  if (st.CurrentNetwork == nullptr) return nullptr;
-  const double started = st.platform.Now();
-  const std::int32_t old = st.CurrentNetwork->oznaka_tabele;
-  if (copyFirst) CopyNetworkAddVertices(st, *st.CurrentNetwork, 0, true);
-  net1& net = *st.CurrentNetwork;
-  const int n = net.dimen;
-  auto progress = [&](double percent) {
-    ReportLine(st, " Sorting lines........" + RealToStr(7, 2, percent) +
-                       "% finished. Time spent: " + TimeSpent(st, started));
-  };
+namespace {
 
+// Re-threads every ring of the network by neighbour, then relation number
+// (of equal pairs the later line first); with `order`, gives the rings as
+// threaded. Calls progress(percent) after every 2,000,000th line. Touches
+// nothing but the network and `order`.
+template <class Progress>
+void ThreadRingsByNeighbour(net1& net, SortedRings* order, Progress&& progress) {
+  const int n = net.dimen;
   if (net.l != NilLine) {
     const std::size_t lineCount = net.LineCount();
     linesp maxLine;
@@ -497,8 +495,26 @@ net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitl
       order->lines.clear();
     }
   }
+}
+
+}  // namespace
+
+net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle,
+                               SortedRings* order) {
+  if (st.CurrentNetwork == nullptr) return nullptr;
+  const double started = st.platform.Now();
+  const std::int32_t old = st.CurrentNetwork->oznaka_tabele;
+  if (copyFirst) CopyNetworkAddVertices(st, *st.CurrentNetwork, 0, true);
+  net1& net = *st.CurrentNetwork;
+  auto progress = [&](double percent) {
+    ReportLine(st, " Sorting lines........" + RealToStr(7, 2, percent) +
+                       "% finished. Time spent: " + TimeSpent(st, started));
+  };
+
+  ThreadRingsByNeighbour(net, order, progress);
   progress(100);
 
+  const int n = net.dimen;
   if (setTitle)
     net.vsebina = std::to_string(net.oznaka_tabele) + ". Sorted lines in N" +
                   std::to_string(old) + " (" + std::to_string(n) + ")";
@@ -506,6 +522,53 @@ net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitl
     LogLine(st, "N " + std::to_string(net.oznaka_tabele) + " SORTLINE " + std::to_string(old) +
                     " (" + std::to_string(n) + ")");
   return &net;
+}
+
+void SortLineRingsOfTwoNetworks(State& st, net1& first, SortedRings& firstOrder, net1& second,
+                                SortedRings& secondOrder, const char* after,
+                                std::size_t threadsFrom) {
+  const double started = st.platform.Now();
+  auto report = [&](const std::vector<double>& percents) {
+    for (const double percent : percents)
+      ReportLine(st, " Sorting lines........" + RealToStr(7, 2, percent) +
+                         "% finished. Time spent: " + TimeSpent(st, started));
+    if (after != nullptr) ReportLine(st, after);
+  };
+  std::vector<double> firstProgress, secondProgress;
+  auto sortFirst = [&] {
+    ThreadRingsByNeighbour(first, &firstOrder, [&](double p) { firstProgress.push_back(p); });
+    firstProgress.push_back(100);
+  };
+  auto sortSecond = [&] {
+    ThreadRingsByNeighbour(second, &secondOrder, [&](double p) { secondProgress.push_back(p); });
+    secondProgress.push_back(100);
+  };
+  if (&first == &second || first.LineCount() < threadsFrom || second.LineCount() < threadsFrom) {
+    sortFirst();
+    report(firstProgress);
+    sortSecond();
+    report(secondProgress);
+    return;
+  }
+  // The second network on a thread of its own: the two sorts share nothing.
+  std::exception_ptr failed;
+  std::thread other([&] {
+    try {
+      sortSecond();
+    } catch (...) {
+      failed = std::current_exception();
+    }
+  });
+  try {
+    sortFirst();
+  } catch (...) {
+    other.join();
+    throw;
+  }
+  other.join();
+  if (failed) std::rethrow_exception(failed);
+  report(firstProgress);
+  report(secondProgress);
 }
 
 // ---- Loops and multiple lines ----

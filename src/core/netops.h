@@ -87,6 +87,16 @@ struct SortedRings {
 net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle,
                                SortedRings* order = nullptr);
 
+// Sorts the rings of two networks as SortLineRingsByNeighbour does (no
+// copy, title or log), the first then the second, each with its order; the
+// progress lines of the first, then `after` (when given), then those of the
+// second and `after` again. Two different networks of at least
+// `threadsFrom` lines each are sorted at the same time on two threads, with
+// the same result and report.
+void SortLineRingsOfTwoNetworks(State& st, net1& first, SortedRings& firstOrder, net1& second,
+                                SortedRings& secondOrder, const char* after = nullptr,
+                                std::size_t threadsFrom = 1000000);
+
 // In its own command block: removes every loop (loops = true), or merges
 // every group of equal lines (same ends, relation, kind and direction) into
 // its oldest line by the rule; an edge wins over arcs parallel to it, two

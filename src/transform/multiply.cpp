@@ -131,10 +131,13 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
   BeginCommand(st, "Multiplying matrices");
   ReportLine(st, "Lines around vertices in input networks sorted in ascending order");
   SortedRings firstOrder, secondOrder;
-  if (&second != &first) SortRings(st, second, secondOrder);
-  ReportLine(st, "");
-  SortRings(st, first, firstOrder);
-  ReportLine(st, "");
+  if (&second != &first) {
+    SortLineRingsOfTwoNetworks(st, second, secondOrder, first, firstOrder, "");
+  } else {
+    ReportLine(st, "");
+    SortRings(st, first, firstOrder);
+    ReportLine(st, "");
+  }
   const SortedRings& bOrder = &second != &first ? secondOrder : firstOrder;
 
   // The lines leaving each middle vertex c in the second network, by

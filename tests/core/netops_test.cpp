@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/bracket.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "common/line_records.h"
@@ -304,6 +305,42 @@ TEST_F(NetOps, SortByNeighbourMatchesListInsertion) {
     ASSERT_EQ(st.report.size(), 1u);
     EXPECT_EQ(st.report.Last(), " Sorting lines........ 100.00% finished. Time spent: 0:00:00");
   }
+}
+
+// Two networks sorted at once, on two threads or one after the other, are
+// each what sorting it alone gives, with the same report; one network given
+// twice is sorted twice.
+TEST_F(NetOps, SortingTwoNetworksEqualsSortingEachAlone) {
+  for (std::size_t threadsFrom : {std::size_t{0}, std::size_t{1000000}}) {
+    SCOPED_TRACE(threadsFrom);
+    net1& a = RandomNet(3, 40, 3000);
+    net1& b = RandomNet(4, 50, 2000);
+    net1& wantA = RandomNet(3, 40, 3000);
+    net1& wantB = RandomNet(4, 50, 2000);
+    SortedRings orderA, orderB, wantOrderA, wantOrderB;
+    st.report.Clear();
+    for (auto [net, order] : {std::pair{&wantA, &wantOrderA}, std::pair{&wantB, &wantOrderB}}) {
+      st.CurrentNetwork = net;
+      SortLineRingsByNeighbour(st, false, false, false, order);
+      ReportLine(st, "after");
+    }
+    const std::vector<std::string> wantReport = st.report.Lines();
+    st.report.Clear();
+    SortLineRingsOfTwoNetworks(st, a, orderA, b, orderB, "after", threadsFrom);
+    EXPECT_EQ(st.report.Lines(), wantReport);
+    test::ExpectSameLineRecords(a, wantA);
+    test::ExpectSameLineRecords(b, wantB);
+    EXPECT_EQ(orderA.start, wantOrderA.start);
+    EXPECT_EQ(orderA.lines, wantOrderA.lines);
+    EXPECT_EQ(orderB.start, wantOrderB.start);
+    EXPECT_EQ(orderB.lines, wantOrderB.lines);
+  }
+  net1& c = RandomNet(5, 10, 100);
+  SortedRings one, two;
+  st.report.Clear();
+  SortLineRingsOfTwoNetworks(st, c, one, c, two, nullptr, 0);
+  EXPECT_EQ(st.report.size(), 2u);
+  EXPECT_EQ(one.lines, two.lines);
 }
 
 TEST_F(NetOps, SortByNeighbourInACopyTitlesAndLogs) {
