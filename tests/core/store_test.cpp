@@ -204,7 +204,9 @@ TEST(Store, RemoveLinesMarkedBelowKeepsEveryRingsOrder) {
   for (linesp x : live) {
     const lines& r = g.net->L(x);
     EXPECT_EQ(r.k, 1);
-    if (r.loop()) EXPECT_EQ(r.nextj, r.nexti) << x;
+    if (r.loop()) {
+      EXPECT_EQ(r.nextj, r.nexti) << x;
+    }
   }
 }
 
