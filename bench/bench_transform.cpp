@@ -6,7 +6,9 @@
 // networks of 1,000,000 vertices / 3,000,000 arcs; the rows of an
 // affiliation network of 200,000 rows / 20,000 columns / 500,000 lines; and
 // transposition against NetworkX at a tenth of the size.
-// Arguments (optional): vertices, arcs; the other sizes scale with them.
+// Arguments (optional): vertices, arcs (the other sizes scale with them), and
+// a comma-separated list of the cases to run ("shrink_type0" runs it for
+// both numbers of classes); every case without it.
 #include <igraph.h>
 
 #include <algorithm>
@@ -77,48 +79,70 @@ clu1* PartitionOf(State& st, const std::vector<std::int32_t>& classes, bool part
   return c;
 }
 
+// Whether the case is among the comma-separated `wanted` (all when empty).
+bool Wanted(const std::string& wanted, const std::string& name) {
+  if (wanted.empty()) return true;
+  for (std::size_t b = 0; b <= wanted.size();) {
+    std::size_t e = wanted.find(',', b);
+    if (e == std::string::npos) e = wanted.size();
+    if (name.compare(0, std::string::npos, wanted, b, e - b) == 0) return true;
+    b = e + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
   const long m = argc > 2 ? std::atol(argv[2]) : 10000000;
+  const std::string cases = argc > 3 ? argv[3] : "";
+  auto want = [&](const char* name) { return Wanted(cases, name); };
   ScriptedPlatform platform;
   State st(platform);
   st.WorkingDirectory = ".";
   CreateSessionLogFile(st, ".");
 
-  {  // One network of n vertices and m arcs: the single-network cases.
+  if (want("transpose") || want("simplify_sum") || want("shrink_type0") ||
+      want("shrink_regular") || want("extract_partition") || want("reorder") ||
+      want("intersection") || want("difference")) {
+    // One network of n vertices and m arcs: the single-network cases.
     const bench::RandomArcs arcs(n, m);
     igraph_t g;
     net1* net = Build(st, arcs, &g);
 
-    const double tv = bench::Best(1, [&] {
+    if (want("transpose")) {
+      const double tv = bench::Best(1, [&] {
+        KeepOnly(st, net);
+        TransposeNetwork(st, true);
+      });
+      const double ti = bench::Best(1, [&] {
+        igraph_t copy;
+        igraph_copy(&copy, &g);
+        igraph_reverse_edges(&copy, igraph_ess_all(IGRAPH_EDGEORDER_ID));
+        igraph_destroy(&copy);
+      });
+      bench::Ratio("transpose", tv, "igraph_copy+igraph_reverse_edges", ti);
+    }
+
+    if (want("simplify_sum")) {
+      // Merging works in place on a network of its own; igraph on its copy.
       KeepOnly(st, net);
-      TransposeNetwork(st, true);
-    });
-    const double ti = bench::Best(1, [&] {
+      net1* work = Build(st, arcs, nullptr);
+      const double sv = bench::Best(1, [&] {
+        st.CurrentNetwork = work;
+        RemoveLoopsOrMultipleLines(st, false, false, MergeSum, false);
+      });
       igraph_t copy;
       igraph_copy(&copy, &g);
-      igraph_reverse_edges(&copy, igraph_ess_all(IGRAPH_EDGEORDER_ID));
+      const double si = bench::Best(1, [&] { igraph_simplify(&copy, true, false, nullptr); });
       igraph_destroy(&copy);
-    });
-    bench::Ratio("transpose", tv, "igraph_copy+igraph_reverse_edges", ti);
-
-    // Merging works in place on a network of its own; igraph on its copy.
-    KeepOnly(st, net);
-    net1* work = Build(st, arcs, nullptr);
-    const double sv = bench::Best(1, [&] {
-      st.CurrentNetwork = work;
-      RemoveLoopsOrMultipleLines(st, false, false, MergeSum, false);
-    });
-    igraph_t copy;
-    igraph_copy(&copy, &g);
-    const double si = bench::Best(1, [&] { igraph_simplify(&copy, true, false, nullptr); });
-    igraph_destroy(&copy);
-    bench::Ratio("simplify_sum", sv, "igraph_simplify", si);
+      bench::Ratio("simplify_sum", sv, "igraph_simplify", si);
+    }
     KeepOnly(st, net);
 
     for (int k : {1000, 100000}) {
+      if (!want("shrink_type0") && !want("shrink_regular")) break;
       const std::vector<std::int32_t> classes = RandomClasses(n, k);
       clu1* part = PartitionOf(st, classes, true);
       igraph_vector_int_t mapping;
@@ -132,6 +156,7 @@ int main(int argc, char** argv) {
         igraph_destroy(&c);
       });
       for (auto [name, type] : {std::pair{"shrink_type0", 1}, std::pair{"shrink_regular", -7}}) {
+        if (!want(name)) continue;
         const double cv = bench::Best(1, [&] {
           KeepOnly(st, net);
           st.CurrentPartition = part;
@@ -144,7 +169,7 @@ int main(int argc, char** argv) {
     }
     KeepOnly(st, net);
 
-    {  // Half the vertices by a partition.
+    if (want("extract_partition")) {  // Half the vertices by a partition.
       const std::vector<std::int32_t> classes = RandomClasses(n, 2);
       igraph_vector_int_t vids;
       igraph_vector_int_init(&vids, 0);
@@ -164,7 +189,7 @@ int main(int argc, char** argv) {
       bench::Ratio("extract_partition", ev, "igraph_induced_subgraph", ei);
       igraph_vector_int_destroy(&vids);
     }
-    {  // A random permutation.
+    if (want("reorder")) {  // A random permutation.
       std::vector<std::int32_t> perm(static_cast<std::size_t>(n) + 1, 0);
       std::iota(perm.begin() + 1, perm.end(), 1);
       std::shuffle(perm.begin() + 1, perm.end(), std::mt19937_64(5));
@@ -187,7 +212,8 @@ int main(int argc, char** argv) {
     }
     KeepOnly(st, net);
 
-    {  // Intersection and difference with a second network of the same size.
+    if (want("intersection") || want("difference")) {
+      // Intersection and difference with a second network of the same size.
       // Half the second network's arcs are the first's, so that both
       // operations have much to match.
       bench::RandomArcs other(n, m, 777);
@@ -197,26 +223,30 @@ int main(int argc, char** argv) {
       }
       igraph_t h;
       net1* second = Build(st, other, &h);
-      const double iv = bench::Best(1, [&] {
-        KeepOnly(st, net, second);
-        IntersectNetworks(st, *net, *second, true, RuleAdd);
-      });
-      const double ii = bench::Best(1, [&] {
-        igraph_t r;
-        igraph_intersection(&r, &g, &h, nullptr, nullptr);
-        igraph_destroy(&r);
-      });
-      bench::Ratio("intersection", iv, "igraph_intersection", ii);
-      const double dv = bench::Best(1, [&] {
-        KeepOnly(st, net, second);
-        DifferenceOfNetworks(st, *net, *second, true);
-      });
-      const double di = bench::Best(1, [&] {
-        igraph_t r;
-        igraph_difference(&r, &g, &h);
-        igraph_destroy(&r);
-      });
-      bench::Ratio("difference", dv, "igraph_difference", di);
+      if (want("intersection")) {
+        const double iv = bench::Best(1, [&] {
+          KeepOnly(st, net, second);
+          IntersectNetworks(st, *net, *second, true, RuleAdd);
+        });
+        const double ii = bench::Best(1, [&] {
+          igraph_t r;
+          igraph_intersection(&r, &g, &h, nullptr, nullptr);
+          igraph_destroy(&r);
+        });
+        bench::Ratio("intersection", iv, "igraph_intersection", ii);
+      }
+      if (want("difference")) {
+        const double dv = bench::Best(1, [&] {
+          KeepOnly(st, net, second);
+          DifferenceOfNetworks(st, *net, *second, true);
+        });
+        const double di = bench::Best(1, [&] {
+          igraph_t r;
+          igraph_difference(&r, &g, &h);
+          igraph_destroy(&r);
+        });
+        bench::Ratio("difference", dv, "igraph_difference", di);
+      }
       igraph_destroy(&h);
     }
     igraph_destroy(&g);
@@ -228,7 +258,7 @@ int main(int argc, char** argv) {
     st.CurrentPermutation = nullptr;
   }
 
-  {  // The product of two networks with m / 10 * 3 arcs each.
+  if (want("multiply")) {  // The product of two networks with m / 10 * 3 arcs each.
     const long pm = m / 10 * 3;
     const bench::RandomArcs a(n, pm, 11), b(n, pm, 12);
     igraph_t ga, gb;
@@ -259,7 +289,8 @@ int main(int argc, char** argv) {
     st.CurrentNetwork = nullptr;
   }
 
-  {  // The rows of an affiliation network: rows n / 5, columns n / 50.
+  if (want("affiliation_rows")) {
+    // The rows of an affiliation network: rows n / 5, columns n / 50.
     const int rows = n / 5, cols = n / 50;
     const long lines = m / 20;
     std::mt19937_64 rng(13);
@@ -298,7 +329,7 @@ int main(int argc, char** argv) {
     st.CurrentNetwork = nullptr;
   }
 
-  {  // Transposition against NetworkX at a tenth of the size.
+  if (want("transpose_networkx")) {  // Transposition against NetworkX at a tenth of the size.
     const bench::RandomArcs arcs(n / 10, m / 10);
     net1* net = Build(st, arcs, nullptr);
     const double tv = bench::Best(1, [&] {

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <new>
 #include <string>
+#include <thread>
 
 #include <sys/mman.h>
 
@@ -27,16 +29,70 @@ std::string DefaultLabel(int v) {
   return std::string(text, std::to_chars(text + 1, text + sizeof text, v).ptr);
 }
 
+// Copies the records of a source without removed slots into the same slots
+// of a target that never had a line, ring links as they are (a loop's second
+// link as AddLine sets it), ends shifted by `offset`. Returns whether the
+// source's rings are what adding its lines oldest first gives (then the copy
+// is complete); otherwise the target's links are left to be made. With
+// `turnArcs` every arc is turned around as TransposeArcs does.
+//
+// A ring in that order climbs from its oldest line to its newest and only
+// there steps back: every link of a line x at vertex v points above x,
+// except at the newest line of v. Checking that is one sequential pass; only
+// the few steps back look at the source's newest lines.
+bool CopyRingsInSlotOrder(const net1& source, net1& target, int offset, bool turnArcs) {
+  const std::size_t count = source.pool.count();
+  const linesp first = target.pool.AllocateRange(count);
+  bool inOrder = first == 1;
+  const auto shift = static_cast<std::uint32_t>(offset);
+  const bool descriptions = source.pool.HasDescriptions();
+  for (linesp x = 1; x <= count; ++x) {
+    lines r = source.L(x);
+    if (inOrder) {
+      const int i = r.i(), j = r.j();
+      if (r.nexti <= x && source.vl[i] != x) inOrder = false;
+      if (i != j && r.nextj <= x && source.vl[j] != x) inOrder = false;
+    }
+    // A loop's second link is the oldest line of its vertex, as AddLine
+    // leaves it (its ring is walked by the first).
+    if (r.loop()) r.nextj = Successor(source, source.vl[r.i()], r.i());
+    // As AddLine writes it again: edges and loops point forward, marks are
+    // kept without sign.
+    if (r.edge() || r.loop()) r.set_smer(true);
+    if (turnArcs && !r.edge()) r.set_smer(!r.smer());
+    r.k = static_cast<std::int16_t>(std::abs(static_cast<int>(r.k)));
+    r.ii += shift;
+    r.jj += shift;
+    r.nextl = x == count ? 1 : x + 1;
+    target.L(x) = r;
+    if (descriptions) {
+      const kazlinelab node = source.LineOpis(x);
+      if (node != 0) target.pool.set_opis(x, node);
+    }
+  }
+  if (!inOrder || count == 0) return false;
+  for (std::size_t v = 1; v < source.vl.size(); ++v) target.vl[v + shift] = source.vl[v];
+  target.l = static_cast<linesp>(count);
+  return true;
+}
+
 // Copies every line of the source into a target that never had a line, with
 // the result AddLine would give adding them oldest first: the records are
-// copied in slot order, then linked at once.
-void CopyLinesIntoEmpty(const net1& source, net1& target, int offset) {
+// copied in slot order, then linked at once. With `turnArcs` every arc is
+// then turned around as TransposeArcs does, in the same pass.
+void CopyLinesIntoEmpty(const net1& source, net1& target, int offset, bool turnArcs) {
+  if (source.pool.dead() == 0 && source.l != NilLine && target.pool.top() == 1) {
+    if (!CopyRingsInSlotOrder(source, target, offset, turnArcs)) LinkRingsInSlotOrder(target);
+    return;
+  }
   ForEachLine(source, [&](linesp x) {
     const lines& r = source.L(x);
     int tail, head;
     LineTailHead(r, tail, head);
     const linesp y = target.pool.Allocate();
-    FillLineRecord(target.L(y), offset + tail, offset + head, r.k, r.nnum, r.val, r.edge());
+    lines& t = target.L(y);
+    FillLineRecord(t, offset + tail, offset + head, r.k, r.nnum, r.val, r.edge());
+    if (turnArcs && !t.edge()) t.set_smer(!t.smer());
     target.pool.set_opis(y, source.LineOpis(x));
   });
   LinkRingsInSlotOrder(target);
@@ -93,17 +149,23 @@ void LinkRingsInSlotOrder(net1& target) {
     }
 }
 
-void CopyLinesWithOffset(const net1& source, net1& target, int offset, bool withLines) {
+namespace {
+
+// CopyLinesWithOffset; with `turnArcs` every arc of the copy is turned
+// around as TransposeArcs does.
+void CopyLinesAndVertices(const net1& source, net1& target, int offset, bool withLines,
+                          bool turnArcs) {
   if (withLines && target.pool.top() == 1 && target.l == NilLine &&
       std::all_of(target.vl.begin(), target.vl.end(), [](linesp x) { return x == NilLine; })) {
-    CopyLinesIntoEmpty(source, target, offset);
+    CopyLinesIntoEmpty(source, target, offset, turnArcs);
   } else if (withLines) {
     ForEachLine(source, [&](linesp x) {
       const lines& r = source.L(x);
       int tail, head;
       LineTailHead(r, tail, head);
-      AddLine(target, offset + tail, offset + head, r.k, r.nnum, r.val, r.edge(), {},
-              source.LineOpis(x));
+      const linesp y = AddLine(target, offset + tail, offset + head, r.k, r.nnum, r.val,
+                               r.edge(), {}, source.LineOpis(x));
+      if (turnArcs && !r.edge()) target.L(y).set_smer(!target.L(y).smer());
     });
   }
   if (!source.HasVertexData() || !target.HasVertexData()) return;
@@ -124,12 +186,13 @@ void CopyLinesWithOffset(const net1& source, net1& target, int offset, bool with
   }
 }
 
-net1* CopyNetworkAddVertices(State& st, const net1& source, int extra, bool withLines) {
+net1* CopyNetworkTurningArcs(State& st, const net1& source, int extra, bool withLines,
+                             bool turnArcs) {
   if (extra < 0) extra = 0;
   const int n = source.dimen;
+  // A new network has no lines and default vertex records already.
   net1* copy = st.NewNetwork(n + extra, source.dimen2);
-  ClearVertexPointers(*copy);
-  CopyLinesWithOffset(source, *copy, 0, withLines);
+  CopyLinesAndVertices(source, *copy, 0, withLines, turnArcs);
   if (copy->HasVertexData() && source.HasVertexData()) {
     const std::size_t coordinates = n >= 1 ? source.ExtraCoordinates(1).size() : 0;
     for (int v = n + 1; v <= n + extra; ++v) {
@@ -145,6 +208,20 @@ net1* CopyNetworkAddVertices(State& st, const net1& source, int extra, bool with
     CreateDefaultVertices(*copy, "");
   }
   return copy;
+}
+
+}  // namespace
+
+void CopyLinesWithOffset(const net1& source, net1& target, int offset, bool withLines) {
+  CopyLinesAndVertices(source, target, offset, withLines, false);
+}
+
+net1* CopyNetworkAddVertices(State& st, const net1& source, int extra, bool withLines) {
+  return CopyNetworkTurningArcs(st, source, extra, withLines, false);
+}
+
+net1* CopyNetworkTransposed(State& st, const net1& source) {
+  return CopyNetworkTurningArcs(st, source, 0, true, true);
 }
 
 net1* CopyNetwork(State& st, const net1& source, int extra) {
@@ -347,19 +424,15 @@ void SortLineRingsByValue(State& st, std::int64_t total, int mode) {
   links.Store(*net);
 }
 
-net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle,
-                               SortedRings* order) {
-  if (st.CurrentNetwork == nullptr) return nullptr;
-  const double started = st.platform.Now();
-  const std::int32_t old = st.CurrentNetwork->oznaka_tabele;
-  if (copyFirst) CopyNetworkAddVertices(st, *st.CurrentNetwork, 0, true);
-  net1& net = *st.CurrentNetwork;
-  const int n = net.dimen;
-  auto progress = [&](double percent) {
-    ReportLine(st, " Sorting lines........" + RealToStr(7, 2, percent) +
-                       "% finished. Time spent: " + TimeSpent(st, started));
-  };
+namespace {
 
+// Re-threads every ring of the network by neighbour, then relation number
+// (of equal pairs the later line first); with `order`, gives the rings as
+// threaded. Calls progress(percent) after every 2,000,000th line. Touches
+// nothing but the network and `order`.
+template <class Progress>
+void ThreadRingsByNeighbour(net1& net, SortedRings* order, Progress&& progress) {
+  const int n = net.dimen;
   if (net.l != NilLine) {
     const std::size_t lineCount = net.LineCount();
     linesp maxLine;
@@ -422,8 +495,26 @@ net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitl
       order->lines.clear();
     }
   }
+}
+
+}  // namespace
+
+net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle,
+                               SortedRings* order) {
+  if (st.CurrentNetwork == nullptr) return nullptr;
+  const double started = st.platform.Now();
+  const std::int32_t old = st.CurrentNetwork->oznaka_tabele;
+  if (copyFirst) CopyNetworkAddVertices(st, *st.CurrentNetwork, 0, true);
+  net1& net = *st.CurrentNetwork;
+  auto progress = [&](double percent) {
+    ReportLine(st, " Sorting lines........" + RealToStr(7, 2, percent) +
+                       "% finished. Time spent: " + TimeSpent(st, started));
+  };
+
+  ThreadRingsByNeighbour(net, order, progress);
   progress(100);
 
+  const int n = net.dimen;
   if (setTitle)
     net.vsebina = std::to_string(net.oznaka_tabele) + ". Sorted lines in N" +
                   std::to_string(old) + " (" + std::to_string(n) + ")";
@@ -431,6 +522,53 @@ net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitl
     LogLine(st, "N " + std::to_string(net.oznaka_tabele) + " SORTLINE " + std::to_string(old) +
                     " (" + std::to_string(n) + ")");
   return &net;
+}
+
+void SortLineRingsOfTwoNetworks(State& st, net1& first, SortedRings& firstOrder, net1& second,
+                                SortedRings& secondOrder, const char* after,
+                                std::size_t threadsFrom) {
+  const double started = st.platform.Now();
+  auto report = [&](const std::vector<double>& percents) {
+    for (const double percent : percents)
+      ReportLine(st, " Sorting lines........" + RealToStr(7, 2, percent) +
+                         "% finished. Time spent: " + TimeSpent(st, started));
+    if (after != nullptr) ReportLine(st, after);
+  };
+  std::vector<double> firstProgress, secondProgress;
+  auto sortFirst = [&] {
+    ThreadRingsByNeighbour(first, &firstOrder, [&](double p) { firstProgress.push_back(p); });
+    firstProgress.push_back(100);
+  };
+  auto sortSecond = [&] {
+    ThreadRingsByNeighbour(second, &secondOrder, [&](double p) { secondProgress.push_back(p); });
+    secondProgress.push_back(100);
+  };
+  if (&first == &second || first.LineCount() < threadsFrom || second.LineCount() < threadsFrom) {
+    sortFirst();
+    report(firstProgress);
+    sortSecond();
+    report(secondProgress);
+    return;
+  }
+  // The second network on a thread of its own: the two sorts share nothing.
+  std::exception_ptr failed;
+  std::thread other([&] {
+    try {
+      sortSecond();
+    } catch (...) {
+      failed = std::current_exception();
+    }
+  });
+  try {
+    sortFirst();
+  } catch (...) {
+    other.join();
+    throw;
+  }
+  other.join();
+  if (failed) std::rethrow_exception(failed);
+  report(firstProgress);
+  report(secondProgress);
 }
 
 // ---- Loops and multiple lines ----
@@ -518,34 +656,71 @@ bool DeleteLoopsOrMergeLines(State& st, net1& net, bool loops, int rule) {
     const int n = net.dimen;
     // Lines are compared at their smaller end only.
     std::vector<std::uint32_t> atSmaller(static_cast<std::size_t>(n) + 1, 0);
-    ForEachLine(net, [&](linesp x) { ++atSmaller[net.L(x).i()]; });
+    // Whether every ring runs from its oldest line up the slots to its
+    // newest (as adding the lines made it): then each vertex's lines are
+    // met in slot order, and are read from a list made in one pass over the
+    // slots instead of walking the rings line by line.
+    bool slotOrder = true;
+    ForEachLine(net, [&](linesp x) {
+      const lines& r = net.L(x);
+      ++atSmaller[r.i()];
+      if (r.nexti <= x && net.vl[r.i()] != x) slotOrder = false;
+      if (!r.loop() && r.nextj <= x && net.vl[r.j()] != x) slotOrder = false;
+    });
+    struct Entry {
+      linesp line;
+      std::uint32_t j;
+      std::uint16_t nnum;
+      std::uint8_t kind;  // 0 edge, 1 forward arc, 2 backward arc
+    };
+    std::vector<std::size_t> start;
+    std::vector<Entry> entries;
+    if (slotOrder) {
+      start.assign(static_cast<std::size_t>(n) + 2, 0);
+      for (int v = 1; v <= n; ++v) start[v + 1] = start[v] + atSmaller[v];
+      entries.resize(start[static_cast<std::size_t>(n) + 1]);
+      std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+      ForEachLine(net, [&](linesp x) {
+        const lines& r = net.L(x);
+        entries[fill[r.i()]++] = {x, static_cast<std::uint32_t>(r.j()), r.nnum,
+                                  static_cast<std::uint8_t>(r.edge() ? 0 : r.smer() ? 1 : 2)};
+      });
+    }
     LineGroups table;
+    // One line of v met in the order of its ring from the oldest line: the
+    // oldest of a group survives and takes the merged value, in this order.
+    auto meet = [&](linesp x, std::uint32_t j, std::uint32_t nnum, std::uint32_t kind) {
+      LineGroups::Group& g = table.Find((static_cast<std::uint64_t>(j) << 16) | nnum);
+      linesp& first = kind == 0 ? g.edge : kind == 1 ? g.forward : g.backward;
+      if (first == NilLine) {
+        first = x;
+      } else {
+        lines& f = net.L(first);
+        lines& r = net.L(x);
+        f.val = Merge(rule, f.val, r.val);
+        r.k = 0;
+        ++marked;
+      }
+    };
     for (int v = 1; v <= n; ++v) {
       if ((v & 4095) == 0) ReportProgress(st, static_cast<double>(v) / n);
       if (atSmaller[v] < 2) continue;
       table.Begin(v, atSmaller[v]);
-      // The ring from the oldest line to the newest: the oldest of a group
-      // survives and takes the merged value, in this order.
-      const linesp newest = net.vl[v];
-      linesp x = Successor(net, newest, v);
-      for (;;) {
-        const linesp next = Successor(net, x, v);
-        lines& r = net.L(x);
-        if (r.i() == v) {
-          LineGroups::Group& g =
-              table.Find((static_cast<std::uint64_t>(r.j()) << 16) | r.nnum);
-          linesp& first = r.edge() ? g.edge : r.smer() ? g.forward : g.backward;
-          if (first == NilLine) {
-            first = x;
-          } else {
-            lines& f = net.L(first);
-            f.val = Merge(rule, f.val, r.val);
-            r.k = 0;
-            ++marked;
-          }
+      if (slotOrder) {
+        for (std::size_t k = start[v]; k < start[v + 1]; ++k)
+          meet(entries[k].line, entries[k].j, entries[k].nnum, entries[k].kind);
+      } else {
+        const linesp newest = net.vl[v];
+        linesp x = Successor(net, newest, v);
+        for (;;) {
+          const linesp next = Successor(net, x, v);
+          const lines& r = net.L(x);
+          if (r.i() == v)
+            meet(x, static_cast<std::uint32_t>(r.j()), r.nnum,
+                 r.edge() ? 0u : r.smer() ? 1u : 2u);
+          if (x == newest) break;
+          x = next;
         }
-        if (x == newest) break;
-        x = next;
       }
       // An edge wins over the arcs beside it.
       for (const LineGroups::Group& g : table.groups()) {

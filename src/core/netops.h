@@ -43,6 +43,9 @@ void CopyLinesWithOffset(const net1& source, net1& target, int offset, bool with
 // description of one blank and as many further coordinates (0) as vertex 1
 // of the source has. Returns the copy, which is now current.
 net1* CopyNetworkAddVertices(State& st, const net1& source, int extra, bool withLines);
+// CopyNetworkAddVertices with lines, then TransposeArcs on the copy: in one
+// pass over the lines.
+net1* CopyNetworkTransposed(State& st, const net1& source);
 // CopyNetworkAddVertices with lines.
 net1* CopyNetwork(State& st, const net1& source, int extra);
 // CopyNetwork, titled "<new>. Copy of N<old> [<extra>]  (<n>)" and logged
@@ -83,6 +86,16 @@ struct SortedRings {
 };
 net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle,
                                SortedRings* order = nullptr);
+
+// Sorts the rings of two networks as SortLineRingsByNeighbour does (no
+// copy, title or log), the first then the second, each with its order; the
+// progress lines of the first, then `after` (when given), then those of the
+// second and `after` again. Two different networks of at least
+// `threadsFrom` lines each are sorted at the same time on two threads, with
+// the same result and report.
+void SortLineRingsOfTwoNetworks(State& st, net1& first, SortedRings& firstOrder, net1& second,
+                                SortedRings& secondOrder, const char* after = nullptr,
+                                std::size_t threadsFrom = 1000000);
 
 // In its own command block: removes every loop (loops = true), or merges
 // every group of equal lines (same ends, relation, kind and direction) into

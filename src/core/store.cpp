@@ -56,6 +56,15 @@ linesp LinePool::Allocate() {
   return x;
 }
 
+linesp LinePool::AllocateRange(std::size_t count) {
+  if (count > lines::kMask - top_) throw std::length_error("too many lines in one network");
+  const linesp first = top_;
+  top_ += static_cast<std::uint32_t>(count);
+  while (((top_ - 1) >> kShift) >= blocks_.size() && top_ > 1) AddBlock();
+  count_ += count;
+  return first;
+}
+
 void LinePool::Free(linesp x) {
   --count_;
   lines& r = (*this)[x];
@@ -500,9 +509,22 @@ void DeleteLine(net1& net, int from, int to, int nnum, bool edge, double val) {
 }
 
 void RemoveLinesMarkedBelow(net1& net, int threshold) {
-  for (int v = 1; v <= net.dimen; ++v) {
+  // Only the rings of the ends of removed lines change: they are found in
+  // one pass over the slots, and only they are walked. A loop's second link
+  // becomes its first everywhere, as the walk of its ring makes it.
+  std::vector<bool> touched(static_cast<std::size_t>(net.dimen) + 1, false);
+  bool any = false;
+  ForEachLine(net, [&](linesp x) {
+    lines& r = net.L(x);
+    if (r.loop()) r.nextj = r.nexti;
+    if (r.k < threshold) {
+      touched[r.i()] = touched[r.j()] = true;
+      any = true;
+    }
+  });
+  for (int v = 1; v <= net.dimen && any; ++v) {
     const linesp newest = net.vl[v];
-    if (newest == NilLine) continue;
+    if (newest == NilLine || !touched[v]) continue;
     // Walk oldest to newest keeping the last survivor as predecessor.
     linesp lastKept = NilLine;
     linesp firstKept = NilLine;

@@ -102,6 +102,9 @@ class LinePool {
   const lines& operator[](linesp x) const { return blocks_[x >> kShift][x & (kBlock - 1)]; }
 
   linesp Allocate();
+  // Hands out `count` slots at once (the next ones at the top, in order) and
+  // returns the first; the records are left for the caller to write.
+  linesp AllocateRange(std::size_t count);
   void Free(linesp x);
   static bool Live(const lines& r) { return (r.ii & lines::kMask) != 0; }
   std::size_t count() const { return count_; }
@@ -113,6 +116,8 @@ class LinePool {
   // line in slot x goes to newIndex[x]. Links are remapped.
   void Squeeze(std::vector<linesp>& newIndex);
 
+  // Whether any line ever had a description node (the column exists).
+  bool HasDescriptions() const { return !opis_.empty(); }
   kazlinelab opis(linesp x) const {
     return opis_.empty() ? 0 : opis_[x >> kShift][x & (kBlock - 1)];
   }

@@ -102,7 +102,7 @@ void LineAdder::Write(int from, int to, int k, int nnum, double val, bool edge, 
   lines& r = net_.L(x);
   FillLineRecord(r, from, to, k, nnum, val, edge);
   r.nexti = r.nextj = r.nextl = NilLine;
-  net_.pool.set_opis(x, node);
+  if (node != 0 || net_.pool.HasDescriptions()) net_.pool.set_opis(x, node);
 }
 
 void LineAdder::Flush() {

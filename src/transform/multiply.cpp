@@ -25,10 +25,17 @@ void SortRings(State& st, net1& net, SortedRings& order) {
 }
 
 // The lines of v from the first position of its sorted ring, read from the
-// order the sort gives rather than by walking the ring line by line.
+// order the sort gives rather than by walking the ring line by line. The
+// records of the lines a little further on in that order (the next
+// vertices' too) are asked for ahead of time: they lie anywhere.
 template <class F>
-void ForEachSortedLine(const SortedRings& order, int v, F&& f) {
-  for (std::size_t k = order.start[v - 1]; k < order.start[v]; ++k) f(order.lines[k]);
+void ForEachSortedLine(const net1& net, const SortedRings& order, int v, F&& f) {
+  constexpr std::size_t kAhead = 16;
+  const std::size_t size = order.lines.size();
+  for (std::size_t k = order.start[v - 1]; k < order.start[v]; ++k) {
+    if (k + kAhead < size) __builtin_prefetch(&net.L(order.lines[k + kAhead]));
+    f(order.lines[k]);
+  }
 }
 
 // Per row a list of (column, value), rows 1..rows, in one flat array.
@@ -51,30 +58,36 @@ struct RowLists {
 // sums and the columns touched, which come out in ascending order.
 class RowAccumulator {
  public:
-  explicit RowAccumulator(int width)
-      : sum_(static_cast<std::size_t>(width) + 1), stamp_(static_cast<std::size_t>(width) + 1, 0) {}
+  explicit RowAccumulator(int width) : cells_(static_cast<std::size_t>(width) + 1) {}
   void Begin(int row) {
     row_ = row;
     touched_.clear();
   }
   void Add(int column, double v) {
-    if (stamp_[column] != row_) {
-      stamp_[column] = row_;
-      sum_[column] = 0;
+    Cell& c = cells_[column];
+    if (c.stamp != row_) {
+      c.stamp = row_;
+      c.sum = 0;
       touched_.push_back(column);
     }
-    sum_[column] += v;
+    c.sum += v;
   }
   // The touched columns in ascending order.
   const std::vector<std::int32_t>& Columns() {
     std::sort(touched_.begin(), touched_.end());
     return touched_;
   }
-  double Sum(int column) const { return sum_[column]; }
+  double Sum(int column) const { return cells_[column].sum; }
+  void AskAhead(int column) const { __builtin_prefetch(&cells_[column]); }
 
  private:
-  std::vector<double> sum_;
-  std::vector<std::int32_t> stamp_;
+  // A column's sum beside the row that last touched it: one place in
+  // memory for each product.
+  struct Cell {
+    double sum = 0;
+    std::int32_t stamp = 0;
+  };
+  std::vector<Cell> cells_;
   std::vector<std::int32_t> touched_;
   std::int32_t row_ = 0;
 };
@@ -118,10 +131,13 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
   BeginCommand(st, "Multiplying matrices");
   ReportLine(st, "Lines around vertices in input networks sorted in ascending order");
   SortedRings firstOrder, secondOrder;
-  if (&second != &first) SortRings(st, second, secondOrder);
-  ReportLine(st, "");
-  SortRings(st, first, firstOrder);
-  ReportLine(st, "");
+  if (&second != &first) {
+    SortLineRingsOfTwoNetworks(st, second, secondOrder, first, firstOrder, "");
+  } else {
+    ReportLine(st, "");
+    SortRings(st, first, firstOrder);
+    ReportLine(st, "");
+  }
   const SortedRings& bOrder = &second != &first ? secondOrder : firstOrder;
 
   // The lines leaving each middle vertex c in the second network, by
@@ -129,7 +145,7 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
   RowLists b;
   for (int c = 1; c <= middle; ++c) {
     b.BeginRow();
-    ForEachSortedLine(bOrder, c, [&](linesp x) {
+    ForEachSortedLine(second, bOrder, c, [&](linesp x) {
       const lines& l = second.L(x);
       int tail, head;
       LineTailHead(l, tail, head);
@@ -150,25 +166,51 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
     return x > rA ? x - rA : 0;
   };
 
+  // The lines of the rows of the first network, row by row from the first
+  // position of each ring: middle index (0: no matrix entry) and value, read
+  // from the records once.
+  const std::size_t rowEnd = firstOrder.start[static_cast<std::size_t>(rows)];
+  std::vector<std::int32_t> mid(rowEnd);
+  std::vector<double> val(rowEnd);
+  for (int a = 1; a <= rows; ++a) {
+    std::size_t k = firstOrder.start[a - 1];
+    ForEachSortedLine(first, firstOrder, a, [&](linesp x) {
+      const lines& l = first.L(x);
+      mid[k] = middleOf(l, a);
+      val[k++] = l.val;
+    });
+  }
+  // What the products of line k will read lies anywhere: it is asked for
+  // ahead of time, in stages (the list of its middle vertex, then that
+  // list, then the result cells it adds to).
+  auto askAhead = [&](std::size_t k, const RowAccumulator* acc) {
+    if (k + 16 < rowEnd && mid[k + 16] > 0) __builtin_prefetch(&b.start[mid[k + 16]]);
+    if (k + 8 < rowEnd && mid[k + 8] > 0) {
+      const std::size_t p = b.Begin(mid[k + 8]);
+      __builtin_prefetch(b.column.data() + p);
+      __builtin_prefetch(b.value.data() + p);
+    }
+    if (acc != nullptr && k + 4 < rowEnd && mid[k + 4] > 0)
+      for (std::size_t q = b.Begin(mid[k + 4]); q < b.End(mid[k + 4]); ++q)
+        acc->AskAhead(b.column[q]);
+  };
+
   // Count the products first: when even their number does not fit, the
   // distinct cells are counted exactly.
   std::uint64_t bound = 0;
-  for (int a = 1; a <= rows; ++a)
-    ForEachSortedLine(firstOrder, a, [&](linesp x) {
-      const int c = middleOf(first.L(x), a);
-      if (c > 0) bound += b.End(c) - b.Begin(c);
-    });
+  for (std::size_t k = 0; k < rowEnd; ++k) {
+    askAhead(k, nullptr);
+    if (mid[k] > 0) bound += b.End(mid[k]) - b.Begin(mid[k]);
+  }
   RowAccumulator acc(width);
   const MemoryStatus mem = st.platform.QueryMemory();
   if (mem.totalPhys > 0 && bound * kBytesPerLine > mem.availPhys) {
     std::uint64_t cells = 0;
     for (int a = 1; a <= rows; ++a) {
       acc.Begin(a);
-      ForEachSortedLine(firstOrder, a, [&](linesp x) {
-        const int c = middleOf(first.L(x), a);
-        if (c > 0)
-          for (std::size_t k = b.Begin(c); k < b.End(c); ++k) acc.Add(b.column[k], 0);
-      });
+      for (std::size_t k = firstOrder.start[a - 1]; k < firstOrder.start[a]; ++k)
+        if (mid[k] > 0)
+          for (std::size_t q = b.Begin(mid[k]); q < b.End(mid[k]); ++q) acc.Add(b.column[q], 0);
       cells += acc.Columns().size();
     }
     bound = cells;
@@ -197,13 +239,12 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
     for (int a = 1; a <= rows; ++a) {
       if ((a & 1023) == 0) ReportProgress(st, static_cast<double>(a) / rows);
       acc.Begin(a);
-      ForEachSortedLine(firstOrder, a, [&](linesp x) {
-        const lines& l = first.L(x);
-        const int c = middleOf(l, a);
-        if (c == 0) return;
-        for (std::size_t k = b.Begin(c); k < b.End(c); ++k)
-          acc.Add(b.column[k], l.val * b.value[k]);
-      });
+      for (std::size_t k = firstOrder.start[a - 1]; k < firstOrder.start[a]; ++k) {
+        askAhead(k, &acc);
+        const int c = mid[k];
+        if (c == 0) continue;
+        for (std::size_t q = b.Begin(c); q < b.End(c); ++q) acc.Add(b.column[q], val[k] * b.value[q]);
+      }
       for (const std::int32_t column : acc.Columns())
         add.Add(a, column, 1, 1, acc.Sum(column), edges, 0);
     }
@@ -245,7 +286,7 @@ RowLists MiddleLists(const net1& net, bool rows, const SortedRings* sorted) {
       const int o = OtherEnd(l, g);
       lists.Add(rows ? o : o - r, l.val);
     };
-    if (sorted != nullptr) ForEachSortedLine(*sorted, g, take);
+    if (sorted != nullptr) ForEachSortedLine(net, *sorted, g, take);
     else ForEachLineAtVertex(net, g, ModeAll, take);
   }
   return lists;

@@ -6,6 +6,7 @@
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/netops.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "transform/frame.h"
@@ -13,8 +14,15 @@
 namespace vexal {
 
 void TransposeNetwork(State& st, bool makeNew) {
-  TransformFrame f = BeginTransform(st, makeNew);
-  TransposeArcs(*f.net);
+  TransformFrame f;
+  if (makeNew) {
+    // The copy is made with its arcs turned: one pass over the lines.
+    const std::int32_t source = st.CurrentNetwork->oznaka_tabele;
+    f = ResultFrame(source, CopyNetworkTransposed(st, *st.CurrentNetwork));
+  } else {
+    f = BeginTransform(st, false);
+    TransposeArcs(*f.net);
+  }
   SetTransformTitle(f, "Transpose of N");
   LogTransform(st, f, "TRAN");
 }

@@ -36,13 +36,6 @@ double Combine(int rule, double x, double y) {
   }
 }
 
-void SortRings(State& st, net1& net, SortedRings& order) {
-  net1* keep = st.CurrentNetwork;
-  st.CurrentNetwork = &net;
-  SortLineRingsByNeighbour(st, false, false, false, &order);
-  st.CurrentNetwork = keep;
-}
-
 // The lines that leave vertex i in a ring sorted by neighbour, from its
 // first position: arcs from i and edges taken at their smaller end (a loop
 // edge at its vertex), each kind in ascending order of (neighbour, relation).
@@ -62,7 +55,12 @@ struct LeavingLines {
     if (i > net.dimen) return;
     const linesp* x = order.lines.data() + order.start[i - 1];
     const linesp* end = order.lines.data() + order.start[i];
+    // The records of the lines a little further on (the next vertices'
+    // too) are asked for ahead of time: they lie anywhere.
+    constexpr std::ptrdiff_t kAhead = 16;
+    const linesp* last = order.lines.data() + order.lines.size();
     for (; x < end; ++x) {
+      if (last - x > kAhead) __builtin_prefetch(&net.L(x[kAhead]));
       const lines& l = net.L(*x);
       const int o = OtherEnd(l, i);
       if (l.edge()) {
@@ -135,8 +133,7 @@ std::string Numbers(const net1& first, const net1& second) {
 
 void IntersectNetworks(State& st, net1& first, net1& second, bool relationSensitive, int rule) {
   SortedRings firstOrder, secondOrder;
-  SortRings(st, first, firstOrder);
-  SortRings(st, second, secondOrder);
+  SortLineRingsOfTwoNetworks(st, first, firstOrder, second, secondOrder);
   const bool firstSmaller = first.dimen <= second.dimen;
   const net1& a = firstSmaller ? first : second;
   const net1& b = firstSmaller ? second : first;
@@ -164,8 +161,7 @@ void IntersectNetworks(State& st, net1& first, net1& second, bool relationSensit
 
 void DifferenceOfNetworks(State& st, net1& first, net1& second, bool relationSensitive) {
   SortedRings firstOrder, secondOrder;
-  SortRings(st, first, firstOrder);
-  SortRings(st, second, secondOrder);
+  SortLineRingsOfTwoNetworks(st, first, firstOrder, second, secondOrder);
   net1* result = CopyNetworkAddVertices(st, first, 0, false);
   {
     LineAdder add(*result);

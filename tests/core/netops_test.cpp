@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/bracket.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "common/line_records.h"
@@ -120,31 +121,62 @@ TEST_F(NetOps, CopyAddsVerticesAndOwnsItsRecords) {
 
 // A copy is record for record what adding the source's lines one by one
 // gives (the links of every ring and of the ring of all lines included),
-// whatever the source's own rings look like: removed lines, rings sorted
-// by neighbour, transposed loops, marks and labels.
+// whatever the source's own rings look like: as added, rotated or sorted by
+// neighbour, with or without removed lines, transposed loops, marks without
+// sign and labels.
 TEST_F(NetOps, CopyEqualsAddingTheLinesOneByOne) {
-  net1& src = RandomNet(11, 30, 400);
-  AddLine(src, 4, 4, 3, 1, 7, false, " c Blue", 0);
-  AddLine(src, 9, 2, 2, 1, 7, true, " c Red", 0);
-  for (int k = 0; k < 60; ++k) {  // removed lines leave dead slots
-    const lines& r = src.L(static_cast<linesp>(1 + 5 * k));
-    if (LinePool::Live(r)) DeleteLine(src, r.i(), r.j(), r.nnum, r.edge(), r.val);
-  }
-  TransposeArcs(src);
-  SortLineRingsByNeighbour(st, false, false, false);
-  ASSERT_EQ(st.CurrentNetwork, &src);
-  for (int offset : {0, 4}) {
-    SCOPED_TRACE(offset);
-    net1& want = Net(src.dimen + offset);
-    ForEachLine(src, [&](linesp x) {
-      const lines& r = src.L(x);
-      int tail, head;
-      LineTailHead(r, tail, head);
-      AddLine(want, tail + offset, head + offset, r.k, r.nnum, r.val, r.edge(), {}, src.LineOpis(x));
-    });
-    net1& got = Net(src.dimen + offset);
-    CopyLinesWithOffset(src, got, offset, true);
-    test::ExpectSameLineRecords(got, want);
+  struct Case {
+    const char* name;
+    bool removeSome, removeMost, sortRings, rotateOneRing;
+  };
+  for (const Case& c : {Case{"as added", false, false, false, false},
+                        Case{"a ring rotated", false, false, false, true},
+                        Case{"rings sorted", false, false, true, false},
+                        Case{"removed lines, rings sorted", true, false, true, false},
+                        Case{"most lines removed, slots given back", false, true, false, false}}) {
+    SCOPED_TRACE(c.name);
+    net1& src = RandomNet(11, 30, 400);
+    AddLine(src, 4, 4, 3, 1, 7, false, " c Blue", 0);
+    AddLine(src, 9, 2, 2, 1, 7, true, " c Red", 0);
+    if (c.removeSome)  // removed lines leave dead slots
+      for (int k = 0; k < 60; ++k) {
+        const lines& r = src.L(static_cast<linesp>(1 + 5 * k));
+        if (LinePool::Live(r)) DeleteLine(src, r.i(), r.j(), r.nnum, r.edge(), r.val);
+      }
+    if (c.removeMost) {  // loops keep the successor they had as second link
+      ForEachLine(src, [&](linesp x) {
+        if (x % 3 != 0) src.L(x).k = 0;
+      });
+      RemoveLinesMarkedBelow(src, 1);
+      ASSERT_EQ(src.pool.dead(), 0u);
+    }
+    src.L(src.l).k = -2;
+    TransposeArcs(src);
+    if (c.sortRings) {
+      st.CurrentNetwork = &src;
+      SortLineRingsByNeighbour(st, false, false, false);
+    }
+    if (c.rotateOneRing) src.vl[4] = Successor(src, src.vl[4], 4);
+    for (int offset : {0, 4}) {
+      SCOPED_TRACE(offset);
+      net1& want = Net(src.dimen + offset);
+      ForEachLine(src, [&](linesp x) {
+        const lines& r = src.L(x);
+        int tail, head;
+        LineTailHead(r, tail, head);
+        AddLine(want, tail + offset, head + offset, r.k, r.nnum, r.val, r.edge(), {},
+                src.LineOpis(x));
+      });
+      net1& got = Net(src.dimen + offset);
+      CopyLinesWithOffset(src, got, offset, true);
+      test::ExpectSameLineRecords(got, want);
+    }
+    // The transposed copy is the copy with TransposeArcs done on it.
+    net1* want = CopyNetworkAddVertices(st, src, 0, true);
+    TransposeArcs(*want);
+    const net1* got = CopyNetworkTransposed(st, src);
+    EXPECT_EQ(st.CurrentNetwork, got);
+    test::ExpectSameLineRecords(*got, *want);
   }
 }
 
@@ -275,6 +307,42 @@ TEST_F(NetOps, SortByNeighbourMatchesListInsertion) {
   }
 }
 
+// Two networks sorted at once, on two threads or one after the other, are
+// each what sorting it alone gives, with the same report; one network given
+// twice is sorted twice.
+TEST_F(NetOps, SortingTwoNetworksEqualsSortingEachAlone) {
+  for (std::size_t threadsFrom : {std::size_t{0}, std::size_t{1000000}}) {
+    SCOPED_TRACE(threadsFrom);
+    net1& a = RandomNet(3, 40, 3000);
+    net1& b = RandomNet(4, 50, 2000);
+    net1& wantA = RandomNet(3, 40, 3000);
+    net1& wantB = RandomNet(4, 50, 2000);
+    SortedRings orderA, orderB, wantOrderA, wantOrderB;
+    st.report.Clear();
+    for (auto [net, order] : {std::pair{&wantA, &wantOrderA}, std::pair{&wantB, &wantOrderB}}) {
+      st.CurrentNetwork = net;
+      SortLineRingsByNeighbour(st, false, false, false, order);
+      ReportLine(st, "after");
+    }
+    const std::vector<std::string> wantReport = st.report.Lines();
+    st.report.Clear();
+    SortLineRingsOfTwoNetworks(st, a, orderA, b, orderB, "after", threadsFrom);
+    EXPECT_EQ(st.report.Lines(), wantReport);
+    test::ExpectSameLineRecords(a, wantA);
+    test::ExpectSameLineRecords(b, wantB);
+    EXPECT_EQ(orderA.start, wantOrderA.start);
+    EXPECT_EQ(orderA.lines, wantOrderA.lines);
+    EXPECT_EQ(orderB.start, wantOrderB.start);
+    EXPECT_EQ(orderB.lines, wantOrderB.lines);
+  }
+  net1& c = RandomNet(5, 10, 100);
+  SortedRings one, two;
+  st.report.Clear();
+  SortLineRingsOfTwoNetworks(st, c, one, c, two, nullptr, 0);
+  EXPECT_EQ(st.report.size(), 2u);
+  EXPECT_EQ(one.lines, two.lines);
+}
+
 TEST_F(NetOps, SortByNeighbourInACopyTitlesAndLogs) {
   net1& g = Net(3);
   Arc(g, 1, 3);
@@ -363,16 +431,26 @@ TEST_F(NetOps, EdgeWinsOverParallelArcsOfItsRelation) {
   EXPECT_EQ(st.report.Lines()[st.report.size() - 2], " 100.00% finished.");
 }
 
+// Rings as the lines were added, and rings in another order (sorted by
+// neighbour), where the order of the walk decides survivors and sums.
 TEST_F(NetOps, MergeMatchesTheScanOfEveryLaterLine) {
-  for (int rule = 1; rule <= 5; ++rule)
-    for (unsigned seed = 1; seed <= 15; ++seed) {
-      net1& g = RandomNet(seed, 5, 60);
-      net1& ref = RandomNet(seed, 5, 60);
-      ReferenceMerge(ref, rule);
-      DeleteLoopsOrMergeLines(st, g, false, rule);
-      ASSERT_EQ(AllLines(g), AllLines(ref)) << rule << " " << seed;
-      for (int v = 1; v <= g.dimen; ++v) ASSERT_EQ(WalkKeys(g, v), WalkKeys(ref, v));
-    }
+  for (bool sortFirst : {false, true})
+    for (int rule = 1; rule <= 5; ++rule)
+      for (unsigned seed = 1; seed <= 15; ++seed) {
+        net1& g = RandomNet(seed, 5, 60);
+        net1& ref = RandomNet(seed, 5, 60);
+        ForEachLine(g, [&](linesp x) { g.L(x).val += 0.1 * x; });  // sums depend on order
+        ForEachLine(ref, [&](linesp x) { ref.L(x).val += 0.1 * x; });
+        if (sortFirst)
+          for (net1* h : {&g, &ref}) {
+            st.CurrentNetwork = h;
+            SortLineRingsByNeighbour(st, false, false, false);
+          }
+        ReferenceMerge(ref, rule);
+        DeleteLoopsOrMergeLines(st, g, false, rule);
+        ASSERT_EQ(AllLines(g), AllLines(ref)) << sortFirst << " " << rule << " " << seed;
+        for (int v = 1; v <= g.dimen; ++v) ASSERT_EQ(WalkKeys(g, v), WalkKeys(ref, v));
+      }
 }
 
 TEST_F(NetOps, RemovesLoops) {

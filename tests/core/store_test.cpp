@@ -168,6 +168,48 @@ TEST(Store, RemoveLinesMarkedBelowKeepsRingOrderAndResetsMarks) {
   EXPECT_EQ(g.Walk(1, ModeAll), (Pairs{{4, 1}}));
 }
 
+// Each ring keeps its survivors in its own order from its first position,
+// the last survivor becoming the newest; rings without a removed line stay
+// as they are (a rotated one too), and every loop's second link is its
+// first.
+TEST(Store, RemoveLinesMarkedBelowKeepsEveryRingsOrder) {
+  Net g(40);
+  std::mt19937 rng(5);
+  for (int e = 0; e < 600; ++e)
+    AddLine(*g.net, 1 + static_cast<int>(rng() % 40), 1 + static_cast<int>(rng() % 40), 1, 1,
+            e, rng() % 4 == 0, {}, 0);
+  for (int v : {3, 7, 8, 20}) g.net->vl[v] = Successor(*g.net, g.net->vl[v], v);
+  for (linesp x = 7; x < g.net->pool.top(); x += 53) g.net->L(x).k = 0;
+  auto fromFirst = [&](int v, bool keptOnly) {
+    std::vector<linesp> ring;
+    if (g.net->vl[v] == NilLine) return ring;
+    for (linesp x = Successor(*g.net, g.net->vl[v], v);; x = Successor(*g.net, x, v)) {
+      if (!keptOnly || g.net->L(x).k >= 1) ring.push_back(x);
+      if (x == g.net->vl[v]) break;
+    }
+    return ring;
+  };
+  std::vector<std::vector<linesp>> want(41);
+  for (int v = 1; v <= 40; ++v) want[v] = fromFirst(v, true);
+  RemoveLinesMarkedBelow(*g.net, 1);
+  ASSERT_EQ(g.net->pool.dead(), 12u);  // too few to give the slots back
+  for (int v = 1; v <= 40; ++v) {
+    EXPECT_EQ(fromFirst(v, false), want[v]) << v;
+    EXPECT_EQ(g.net->vl[v], want[v].empty() ? NilLine : want[v].back()) << v;
+  }
+  std::vector<linesp> live;
+  for (linesp x = 1; x < g.net->pool.top(); ++x)
+    if (LinePool::Live(g.net->L(x))) live.push_back(x);
+  EXPECT_EQ(g.AllLines(), live);
+  for (linesp x : live) {
+    const lines& r = g.net->L(x);
+    EXPECT_EQ(r.k, 1);
+    if (r.loop()) {
+      EXPECT_EQ(r.nextj, r.nexti) << x;
+    }
+  }
+}
+
 TEST(Store, LineDescriptionsAreSharedOnlyWhenAsked) {
   Net g(3);
   const linesp a = AddLine(*g.net, 1, 2, 1, 1, 1, false, "x", 0);

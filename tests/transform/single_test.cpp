@@ -84,6 +84,13 @@ TEST_F(Single, TranspositionOfOneAndTwoModeNetworks) {
   Arc(g, 1, 2, 1);
   Edge(g, 2, 3, 2);
   Arc(g, 3, 3, 3);
+  TransposeNetwork(st, true);
+  const net1& c = *st.CurrentNetwork;
+  EXPECT_EQ(Lines(c), (V{"2->1 1", "2-3 2", "3->3 3"}));
+  EXPECT_EQ(c.vsebina, "2. Transpose of N1 (3)");
+  EXPECT_EQ(LastCommand(), "N 2 TRAN 1 (3)");
+  EXPECT_EQ(Lines(g), (V{"1->2 1", "2-3 2", "3->3 3"}));  // the source is untouched
+  st.CurrentNetwork = &g;
   TransposeNetwork(st, false);
   EXPECT_EQ(Lines(g), (V{"2->1 1", "2-3 2", "3->3 3"}));
   EXPECT_EQ(LastCommand(), "N 1 TRAN 1 (3)");
@@ -101,8 +108,8 @@ TEST_F(Single, TranspositionOfOneAndTwoModeNetworks) {
   EXPECT_EQ(r.vd[1].id, "c3");
   EXPECT_EQ(r.vd[4].id, "r1");
   EXPECT_EQ(Lines(r), (V{"1->4 7", "5->3 8", "2-5 9"}));
-  EXPECT_EQ(r.vsebina, "3. Transpose of N2 [2-Mode] (5)");
-  EXPECT_EQ(LastCommand(), "N 3 TRAN2M 2 (5)");
+  EXPECT_EQ(r.vsebina, "4. Transpose of N3 [2-Mode] (5)");
+  EXPECT_EQ(LastCommand(), "N 4 TRAN2M 3 (5)");
 }
 
 // The pairing of opposite arcs as written: each arc, in the order of the
