@@ -684,5 +684,54 @@ TEST_F(SignedTest, SameSeedSameResult) {
   EXPECT_EQ(runs[0], runs[1]);
 }
 
+// The searches' exact results under a fixed seed: which partitions are
+// made, in which order, and the summary line. Integer values (whose sums are
+// exact in any order), real values (summed in ring order) and isolated
+// vertices (many equal solutions) each take their own way through the search.
+TEST_F(SignedTest, FixedSeedResultsArePinned) {
+  const struct {
+    const char* name;
+    SignedWorker worker;
+    double scale;  // the line values are integers times this
+    double alpha;
+    int linked, isolated;
+    std::uint64_t fingerprint;
+    std::size_t solutions;
+  } cases[] = {
+      {"integers", SignedWorker::Balance, 1, 0.3, 60, 0, 8521574113287082894u, 1},
+      {"reals", SignedWorker::Balance, 0.1, 0.3, 60, 0, 11500825930224616596u, 1},
+      {"isolated vertices", SignedWorker::Balance, 1, 0.5, 16, 3, 11150634597430309991u, 35},
+      {"isolated vertices, reals", SignedWorker::Balance, 0.1, 0.5, 16, 3, 16967667135946720734u, 1},
+      {"relaxed", SignedWorker::Relaxed, 1, 0.3, 60, 0, 9673108573192613231u, 1},
+      {"relaxed reals", SignedWorker::Relaxed, 0.1, 0.3, 60, 0, 7631851991038299943u, 1},
+  };
+  for (const auto& c : cases) {
+    p.seed = 4242;
+    std::mt19937 rng(7);
+    const int n = c.linked + c.isolated;
+    auto lines = RandomSignedLines(rng, c.linked, 4 * c.linked, false, 0);
+    for (SignedLine& l : lines) l.v *= c.scale;
+    Net(n, lines);
+    std::vector<int> start(n);
+    for (int v = 0; v < n; ++v) start[v] = 1 + v % 4;
+    Partition(start);
+    const std::size_t before = st.Partitions.size();
+    SignedArguments a;
+    a.repetitions = 30;
+    a.alpha = c.alpha;
+    a.relaxed = c.worker != SignedWorker::Balance;
+    a.nullBlocks = 2;
+    ASSERT_TRUE(Run(c.worker, a)) << c.name;
+    std::uint64_t h = 1469598103934665603ull;
+    const auto made = Made(before);
+    for (const auto& part : made)
+      for (int x : part) h = (h ^ static_cast<std::uint32_t>(x)) * 1099511628211ull;
+    for (const std::string& l : ReportFrom(workerFrom))
+      for (char ch : l) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+    EXPECT_EQ(h, c.fingerprint) << c.name;
+    EXPECT_EQ(made.size(), c.solutions) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace vexal
