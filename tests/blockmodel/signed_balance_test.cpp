@@ -704,16 +704,20 @@ TEST_F(SignedTest, FixedSeedResultsArePinned) {
       {"isolated vertices, reals", SignedWorker::Balance, 0.1, 0.5, 16, 3, 16967667135946720734u, 1},
       {"relaxed", SignedWorker::Relaxed, 1, 0.3, 60, 0, 9673108573192613231u, 1},
       {"relaxed reals", SignedWorker::Relaxed, 0.1, 0.3, 60, 0, 7631851991038299943u, 1},
+      {"two-mode", SignedWorker::TwoMode, 1, 0.3, 60, 0, 1644567776289364288u, 1},
+      {"two-mode reals", SignedWorker::TwoMode, 0.1, 0.3, 60, 0, 9092792249336357692u, 1},
   };
   for (const auto& c : cases) {
     p.seed = 4242;
     std::mt19937 rng(7);
     const int n = c.linked + c.isolated;
-    auto lines = RandomSignedLines(rng, c.linked, 4 * c.linked, false, 0);
+    const bool two = c.worker == SignedWorker::TwoMode;
+    const int rows = two ? n / 2 : 0;
+    auto lines = RandomSignedLines(rng, c.linked, 4 * c.linked, two, rows);
     for (SignedLine& l : lines) l.v *= c.scale;
-    Net(n, lines);
+    Net(n, lines, rows);
     std::vector<int> start(n);
-    for (int v = 0; v < n; ++v) start[v] = 1 + v % 4;
+    for (int v = 0; v < n; ++v) start[v] = two && v >= rows ? 4 + v % 3 : 1 + v % (two ? 3 : 4);
     Partition(start);
     const std::size_t before = st.Partitions.size();
     SignedArguments a;
