@@ -410,6 +410,7 @@ class BalanceSearch {
   intarray& work_;  // the trials are made in the result partition
   intarray B_, best_, canon_, stamp_, size_, order_, order2_, clusterOrder_;
   std::vector<int> changed_;
+  std::int64_t repetition_ = 0, repetitions_ = 1;  // the one running, of how many
   // Deltas from class sums instead of walking the lines at each trial.
   const bool fast_;
   ClassSums sums_;
@@ -443,6 +444,9 @@ bool BalanceSearch::MovesPass() {
 bool BalanceSearch::ExchangesPass() {
   FillRandomPermutation(st_.random, order_, n_);
   for (int i = 1; i <= n_ && eTry_ >= eCur_; ++i) {
+    // A pass over large networks takes long: the report tells how far the
+    // run has come and keeps the program answering.
+    ReportRepetition(st_, repetition_, repetitions_);
     FillRandomPermutation(st_.random, order2_, n_);
     if (fast_) MarkPairs(order_[i], 1);
     for (int j = 1; j <= n_ && eTry_ >= eCur_; ++j) {
@@ -527,7 +531,10 @@ void BalanceSearch::ReportErrors(const std::string& title, double x, const intar
 
 void BalanceSearch::Run(std::int32_t repetitions, const std::string& given) {
   intarray scratch;
+  repetitions_ = std::max<std::int32_t>(1, repetitions);
   for (std::int32_t i = 1;; ++i) {
+    repetition_ = i;
+    ReportRepetition(st_, i, repetitions_);
     if (i > 1) {
       RandomPartition(st_.random, work_, scratch, n_, k_);
     }

@@ -737,5 +737,47 @@ TEST_F(SignedTest, FixedSeedResultsArePinned) {
   }
 }
 
+// A long run tells in the report which repetition it is in, and telling it
+// changes nothing of the result.
+TEST(SignedProgress, LongRunsReportTheRepetitionInProgress) {
+  struct Ticking : ScriptedPlatform {
+    double Now() override { return now += 3.0 / 86400; }  // three seconds a reading
+  };
+  std::mt19937 rng(3);
+  const auto lines = RandomSignedLines(rng, 40, 160, false, 0);
+  auto run = [&](ScriptedPlatform& platform, std::vector<std::string>& progress) {
+    State s(platform);
+    net1* net = s.NewEmptyNetwork(40, 0);
+    for (const SignedLine& l : lines) AddLine(*net, l.i, l.j, 1, 1, l.v, l.edge, {}, 0);
+    clu1* c = NewPartition(s, 40, true);
+    for (int v = 1; v <= 40; ++v) c->p[v] = 1 + v % 3;
+    const std::size_t before = s.Partitions.size();
+    BeginCommand(s, "signed");
+    BalancePartition(s, 20, 1, 0.5);
+    EndCommand(s);
+    for (const std::string& l : s.report.Lines())
+      if (l.rfind("Repetition ", 0) == 0) progress.push_back(l);
+    std::vector<intarray> made;
+    for (std::size_t q = before; q < s.Partitions.size(); ++q) made.push_back(s.Partitions[q]->p);
+    return made;
+  };
+  Ticking ticking;
+  ScriptedPlatform still;
+  std::vector<std::string> progress, none;
+  const auto a = run(ticking, progress), b = run(still, none);
+  EXPECT_EQ(a, b);
+  EXPECT_TRUE(none.empty());
+  ASSERT_GE(progress.size(), 2u);
+  int last = 0;
+  for (const std::string& l : progress) {
+    int done = 0, total = 0;
+    ASSERT_EQ(std::sscanf(l.c_str(), "Repetition %d of %d", &done, &total), 2) << l;
+    EXPECT_EQ(total, 20) << l;
+    EXPECT_TRUE(done >= last && done >= 1 && done <= 20) << l;
+    last = done;
+  }
+  EXPECT_GT(last, 10);
+}
+
 }  // namespace
 }  // namespace vexal
