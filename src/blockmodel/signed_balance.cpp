@@ -279,7 +279,7 @@ class ClassSums {
  public:
   // Whether sums for n vertices and k classes are worth their room.
   static bool Fits(int n, int k) {
-    return static_cast<std::int64_t>(n + 1) * (k + 1) <= (std::int64_t{1} << 24);
+    return static_cast<std::int64_t>(n + 1) * (k + 1) <= (std::int64_t{1} << 22);
   }
   void Recount(const SignedNeighbours& nb, const intarray& cl, int n, int k) {
     stride_ = static_cast<std::size_t>(k) + 1;
@@ -446,7 +446,7 @@ bool BalanceSearch::ExchangesPass() {
   for (int i = 1; i <= n_ && eTry_ >= eCur_; ++i) {
     // A pass over large networks takes long: the report tells how far the
     // run has come and keeps the program answering.
-    ReportRepetition(st_, repetition_, repetitions_);
+    if (i % 64 == 0) ReportRepetition(st_, repetition_, repetitions_);
     FillRandomPermutation(st_.random, order2_, n_);
     if (fast_) MarkPairs(order_[i], 1);
     for (int j = 1; j <= n_ && eTry_ >= eCur_; ++j) {
