@@ -251,24 +251,25 @@ void BlockSearch::VertexSums(int v) {
 // with the sums of VertexSums.
 void BlockSearch::Place(int v, int cluster, double sign) {
   if (TwoMode()) {
+    // One pass over the cells the vertex changes: sums, penalty, errors.
     if (IsRow(v)) {
       const int r = cluster - 1;
       rsize_[r] += static_cast<int>(sign);
-      PenaltyRow(r);
       for (int c = 0; c < cols_; ++c) {
         pos_[Cell(r, c)] += sign * outPos_[c];
         neg_[Cell(r, c)] += sign * outNeg_[c];
+        penalty_[Cell(r, c)] = PenaltyTerm(r, c);
+        RefreshCell(r, c);
       }
-      RefreshRow(r);
     } else {
       const int c = cluster - kr_ - 1;
       csize_[c] += static_cast<int>(sign);
-      PenaltyColumn(c);
       for (int r = 0; r < rows_; ++r) {
         pos_[Cell(r, c)] += sign * inPos_[r];
         neg_[Cell(r, c)] += sign * inNeg_[r];
+        penalty_[Cell(r, c)] = PenaltyTerm(r, c);
+        RefreshCell(r, c);
       }
-      RefreshColumn(c);
     }
     return;
   }
