@@ -328,28 +328,36 @@ double BlockSearch::TotalError(double bound) {
   candidates_.clear();
   std::size_t allowedCells = 0;
   const std::size_t wanted = static_cast<std::size_t>(s_.nullBlocks);
-  const bool few = wanted <= 32;
+  constexpr std::size_t kFew = 32;
+  const bool few = wanted <= kFew;
   const bool anywhere = TwoMode() || s_.location == 0;
+  struct Held {
+    double e;
+    int c;
+  };
+  Held held[kFew];  // the few smallest so far, in order (left uninitialised)
+  std::size_t count = 0;
   for (int i = 0; i < rows_; ++i)
     for (int j = 0; j < cols_; ++j) {
       if (!(anywhere || (s_.location == 1 ? i == j : i != j))) continue;
       ++allowedCells;
-      const std::size_t c = Cell(i, j);
-      const double e = nullError_[c];
+      const int c = static_cast<int>(Cell(i, j));
+      const double e = nullError_[static_cast<std::size_t>(c)];
       if (!few) {
-        candidates_.emplace_back(e, static_cast<int>(c));
+        candidates_.emplace_back(e, c);
         continue;
       }
       // Cells come in row-major order, so a later cell goes after the
       // equal ones already held.
-      if (candidates_.size() == wanted) {
-        if (!(e < candidates_.back().first)) continue;
-        candidates_.pop_back();
+      if (count == wanted) {
+        if (!(e < held[count - 1].e)) continue;
+        --count;
       }
-      candidates_.emplace_back(e, static_cast<int>(c));
-      for (std::size_t q = candidates_.size() - 1; q > 0 && e < candidates_[q - 1].first; --q)
-        std::swap(candidates_[q], candidates_[q - 1]);
+      std::size_t q = count++;
+      for (; q > 0 && e < held[q - 1].e; --q) held[q] = held[q - 1];
+      held[q] = {e, c};
     }
+  for (std::size_t q = 0; q < count; ++q) candidates_.emplace_back(held[q].e, held[q].c);
   const std::size_t take = std::min(wanted, allowedCells);
   if (!few && take < candidates_.size())
     std::nth_element(candidates_.begin(), candidates_.begin() + static_cast<long>(take),
