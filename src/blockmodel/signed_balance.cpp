@@ -532,8 +532,14 @@ void BalanceSearch::ReportErrors(const std::string& title, double x, const intar
 void BalanceSearch::Run(std::int32_t repetitions, const std::string& given) {
   intarray scratch;
   repetitions_ = std::max<std::int32_t>(1, repetitions);
+  // The report window's Work item counts the repetitions by tens.
+  st_.report.SetWork(IntToStrWidth(0, 20));
   for (std::int32_t i = 1;; ++i) {
     repetition_ = i;
+    if (i % 10 == 0) {
+      st_.report.SetWork(IntToStrWidth(i, 20));
+      st_.platform.ProcessEvents();
+    }
     ReportRepetition(st_, i, repetitions_);
     if (i > 1) {
       RandomPartition(st_.random, work_, scratch, n_, k_);
@@ -556,6 +562,7 @@ void BalanceSearch::Run(std::int32_t repetitions, const std::string& given) {
     }
     if (i >= repetitions) break;
   }
+  st_.report.SetWork(std::string());
   // Records made for an error that a later repetition beat are given back.
   while (extra_.size() > reuse_) {
     clu1* stale = extra_.back();

@@ -737,16 +737,22 @@ TEST_F(SignedTest, FixedSeedResultsArePinned) {
   }
 }
 
-// A long run tells in the report which repetition it is in, and telling it
-// changes nothing of the result.
+// A long run tells in the report which repetition it is in (a line every
+// ten seconds, and the report window's Work item counting by tens), and
+// telling it changes nothing of the result.
 TEST(SignedProgress, LongRunsReportTheRepetitionInProgress) {
   struct Ticking : ScriptedPlatform {
     double Now() override { return now += 3.0 / 86400; }  // three seconds a reading
   };
   std::mt19937 rng(3);
   const auto lines = RandomSignedLines(rng, 40, 160, false, 0);
+  std::vector<std::string> work;
   auto run = [&](ScriptedPlatform& platform, std::vector<std::string>& progress) {
     State s(platform);
+    work.clear();
+    s.report.AddListener([&](ReportModel::Change c) {
+      if (c == ReportModel::Change::Work) work.push_back(s.report.Work());
+    });
     net1* net = s.NewEmptyNetwork(40, 0);
     for (const SignedLine& l : lines) AddLine(*net, l.i, l.j, 1, 1, l.v, l.edge, {}, 0);
     clu1* c = NewPartition(s, 40, true);
@@ -767,6 +773,8 @@ TEST(SignedProgress, LongRunsReportTheRepetitionInProgress) {
   const auto a = run(ticking, progress), b = run(still, none);
   EXPECT_EQ(a, b);
   EXPECT_TRUE(none.empty());
+  EXPECT_EQ(work, (std::vector<std::string>{std::string(19, ' ') + "0", std::string(18, ' ') + "10",
+                                            std::string(18, ' ') + "20", ""}));
   ASSERT_GE(progress.size(), 2u);
   int last = 0;
   for (const std::string& l : progress) {
