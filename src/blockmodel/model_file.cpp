@@ -37,16 +37,13 @@ std::string ModelFileName(const std::string& name) {
 
 bool WriteModelFile(State& st, const std::string& fileName, const std::string& text) {
   TextWriter out;
-  if (!out.Create(fileName, false)) {
-    st.platform.ShowWarning("File not written!");
-    return false;
+  if (out.Create(fileName, false)) {
+    out.WriteOutputText(text);
+    if (out.Close()) return true;
   }
-  out.WriteOutputText(text);
-  if (!out.Close()) {
-    st.platform.ShowWarning("File not written!");
-    return false;
-  }
-  return true;
+  // The file and why it could not be written follow the short warning.
+  st.platform.ShowWarning("File not written!\n" + out.FailureMessage());
+  return false;
 }
 
 namespace {

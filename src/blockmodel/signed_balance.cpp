@@ -244,6 +244,10 @@ struct SignedNeighbours {
   std::vector<std::int64_t> start;
   std::vector<std::int32_t> other;
   std::vector<double> value;
+  // Whether every value is a whole number and all of them together stay
+  // below 2^52: then every sum of them is exact in doubles, whatever its
+  // order, and sums kept per class give the very deltas the ring walk gives.
+  bool whole = true;
 
   explicit SignedNeighbours(const net1& net) {
     const int n = net.dimen;
@@ -259,16 +263,65 @@ struct SignedNeighbours {
       });
     }
     start[n + 1] = static_cast<std::int64_t>(other.size());
+    double total = 0;
+    for (const double y : value) {
+      total += std::fabs(y);
+      if (y != std::floor(y)) whole = false;
+    }
+    if (!(total < 0x1.0p52)) whole = false;
   }
+};
+
+// For every vertex and class, the positive values and the negative values
+// (as magnitudes) of the vertex's lines to that class, kept as the search
+// moves vertices. Whole numbers, so that sums of them are exact.
+class ClassSums {
+ public:
+  // Whether sums for n vertices and k classes are worth their room.
+  static bool Fits(int n, int k) {
+    return static_cast<std::int64_t>(n + 1) * (k + 1) <= (std::int64_t{1} << 22);
+  }
+  void Recount(const SignedNeighbours& nb, const intarray& cl, int n, int k) {
+    stride_ = static_cast<std::size_t>(k) + 1;
+    sums_.assign((static_cast<std::size_t>(n) + 1) * stride_, Pair{});
+    for (int v = 1; v <= n; ++v)
+      for (std::int64_t e = nb.start[v]; e < nb.start[v + 1]; ++e) Add(v, cl[nb.other[e]], nb.value[e], 1);
+  }
+  // v left class `from` for class `to`: its neighbours' sums follow.
+  void Moved(const SignedNeighbours& nb, int v, std::int32_t from, std::int32_t to) {
+    for (std::int64_t e = nb.start[v]; e < nb.start[v + 1]; ++e) {
+      Add(nb.other[e], from, nb.value[e], -1);
+      Add(nb.other[e], to, nb.value[e], 1);
+    }
+  }
+  std::int64_t Positive(int v, std::int32_t c) const { return At(v, c).positive; }
+  std::int64_t Negative(int v, std::int32_t c) const { return At(v, c).negative; }
+
+ private:
+  struct Pair {
+    std::int64_t positive = 0, negative = 0;
+  };
+  const Pair& At(int v, std::int32_t c) const { return sums_[static_cast<std::size_t>(v) * stride_ + c]; }
+  void Add(int v, std::int32_t c, double y, std::int64_t sign) {
+    Pair& p = sums_[static_cast<std::size_t>(v) * stride_ + c];
+    if (y > 0) p.positive += sign * static_cast<std::int64_t>(y);
+    else p.negative -= sign * static_cast<std::int64_t>(y);
+  }
+  std::size_t stride_ = 0;
+  std::vector<Pair> sums_;
 };
 
 class BalanceSearch {
  public:
   BalanceSearch(State& st, const net1& net, clu1& result, int k, int minSize, double alpha)
       : st_(st), net_(net), nb_(net), result_(result), n_(net.dimen), k_(k), minSize_(minSize),
-        alpha_(alpha), work_(result.p) {
+        alpha_(alpha), work_(result.p), fast_(nb_.whole && ClassSums::Fits(n_, k)) {
     stamp_.assign(static_cast<std::size_t>(k) + 1, 0);
     size_.assign(static_cast<std::size_t>(k) + 1, 0);
+    if (fast_) {
+      pairPositive_.assign(static_cast<std::size_t>(n_) + 1, 0);
+      pairNegative_.assign(static_cast<std::size_t>(n_) + 1, 0);
+    }
   }
 
   void Run(std::int32_t repetitions, const std::string& given);
@@ -294,12 +347,27 @@ class BalanceSearch {
     }
   }
   double MoveDelta(int v, std::int32_t from, std::int32_t to) const {
+    if (fast_) {
+      const double dN = static_cast<double>(sums_.Negative(v, to) - sums_.Negative(v, from));
+      const double dP = static_cast<double>(sums_.Positive(v, from) - sums_.Positive(v, to));
+      return alpha_ * dN + (1 - alpha_) * dP;
+    }
     double dN = 0, dP = 0;
     Side(v, 0, from, to, dN, dP);
     return alpha_ * dN + (1 - alpha_) * dP;
   }
   // The lines joining u and w keep their status.
   double ExchangeDelta(int u, int w) const {
+    if (fast_) {
+      // pair*_[w]: the lines joining u (the vertex of the outer loop) and w.
+      const std::int32_t a = B_[u], b = B_[w];
+      const std::int64_t jp = pairPositive_[w], jn = pairNegative_[w];
+      const double dN = static_cast<double>(sums_.Negative(u, b) - jn - sums_.Negative(u, a) +
+                                            sums_.Negative(w, a) - jn - sums_.Negative(w, b));
+      const double dP = static_cast<double>(sums_.Positive(u, a) - sums_.Positive(u, b) + jp +
+                                            sums_.Positive(w, b) - sums_.Positive(w, a) + jp);
+      return alpha_ * dN + (1 - alpha_) * dP;
+    }
     double dN = 0, dP = 0;
     Side(u, w, B_[u], B_[w], dN, dP);
     Side(w, u, B_[w], B_[u], dN, dP);
@@ -312,11 +380,20 @@ class BalanceSearch {
   }
   void Accept() {
     for (int v : changed_) {
+      if (fast_) sums_.Moved(nb_, v, B_[v], work_[v]);
       --size_[B_[v]];
       ++size_[work_[v]];
       B_[v] = work_[v];
     }
     changed_.clear();
+  }
+  // Adds (sign 1) or takes back (-1) the values of u's lines at their other ends.
+  void MarkPairs(int u, std::int64_t sign) {
+    for (std::int64_t e = nb_.start[u]; e < nb_.start[u + 1]; ++e) {
+      const double y = nb_.value[e];
+      if (y > 0) pairPositive_[nb_.other[e]] += sign * static_cast<std::int64_t>(y);
+      else pairNegative_[nb_.other[e]] -= sign * static_cast<std::int64_t>(y);
+    }
   }
   bool MovesPass();
   bool ExchangesPass();
@@ -333,6 +410,11 @@ class BalanceSearch {
   intarray& work_;  // the trials are made in the result partition
   intarray B_, best_, canon_, stamp_, size_, order_, order2_, clusterOrder_;
   std::vector<int> changed_;
+  std::int64_t repetition_ = 0, repetitions_ = 1;  // the one running, of how many
+  // Deltas from class sums instead of walking the lines at each trial.
+  const bool fast_;
+  ClassSums sums_;
+  std::vector<std::int64_t> pairPositive_, pairNegative_;
   double eCur_ = 0, eTry_ = 0, eBest_ = 0;
   // The further solutions; those from `reuse_` on are stale.
   std::vector<clu1*> extra_;
@@ -362,7 +444,11 @@ bool BalanceSearch::MovesPass() {
 bool BalanceSearch::ExchangesPass() {
   FillRandomPermutation(st_.random, order_, n_);
   for (int i = 1; i <= n_ && eTry_ >= eCur_; ++i) {
+    // A pass over large networks takes long: the report tells how far the
+    // run has come and keeps the program answering.
+    if (i % 64 == 0) ReportRepetition(st_, repetition_, repetitions_);
     FillRandomPermutation(st_.random, order2_, n_);
+    if (fast_) MarkPairs(order_[i], 1);
     for (int j = 1; j <= n_ && eTry_ >= eCur_; ++j) {
       Restore();
       const int u = order_[i], w = order2_[j];
@@ -374,6 +460,7 @@ bool BalanceSearch::ExchangesPass() {
       eTry_ = eCur_ + ExchangeDelta(u, w);
       if (eTry_ == eBest_) KeepEqualBest();
     }
+    if (fast_) MarkPairs(order_[i], -1);
   }
   return eTry_ < eCur_;
 }
@@ -384,6 +471,7 @@ void BalanceSearch::Repetition(double e) {
   changed_.clear();
   std::fill(size_.begin(), size_.end(), 0);
   for (int v = 1; v <= n_; ++v) ++size_[B_[v]];
+  if (fast_) sums_.Recount(nb_, B_, n_, k_);
   for (;;) {
     bool improved;
     if (st_.random.Uniform() > 0.5) {
@@ -443,7 +531,16 @@ void BalanceSearch::ReportErrors(const std::string& title, double x, const intar
 
 void BalanceSearch::Run(std::int32_t repetitions, const std::string& given) {
   intarray scratch;
+  repetitions_ = std::max<std::int32_t>(1, repetitions);
+  // The report window's Work item counts the repetitions by tens.
+  st_.report.SetWork(IntToStrWidth(0, 20));
   for (std::int32_t i = 1;; ++i) {
+    repetition_ = i;
+    if (i % 10 == 0) {
+      st_.report.SetWork(IntToStrWidth(i, 20));
+      st_.platform.ProcessEvents();
+    }
+    ReportRepetition(st_, i, repetitions_);
     if (i > 1) {
       RandomPartition(st_.random, work_, scratch, n_, k_);
     }
@@ -465,6 +562,7 @@ void BalanceSearch::Run(std::int32_t repetitions, const std::string& given) {
     }
     if (i >= repetitions) break;
   }
+  st_.report.SetWork(std::string());
   // Records made for an error that a later repetition beat are given back.
   while (extra_.size() > reuse_) {
     clu1* stale = extra_.back();

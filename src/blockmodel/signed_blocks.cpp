@@ -5,6 +5,7 @@
 // evaluation over the blocks instead of a pass over all lines.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -77,8 +78,23 @@ class BlockSearch {
     return std::min((1 - s_.alpha) * pos_[Cell(i, j)], s_.alpha * neg_[Cell(i, j)]);
   }
   double NonNullError(int i, int j) const;
+  // The errors of a cell as a null block and as a positive or negative one,
+  // kept for the cells the last move touched so that choosing the null
+  // blocks reads them instead of working them out for every cell.
+  void RefreshCell(int i, int j) {
+    nullError_[Cell(i, j)] = NullError(i, j);
+    fitError_[Cell(i, j)] = NonNullError(i, j);
+  }
+  void RefreshRow(int i) {
+    for (int j = 0; j < cols_; ++j) RefreshCell(i, j);
+  }
+  void RefreshColumn(int j) {
+    for (int i = 0; i < rows_; ++i) RefreshCell(i, j);
+  }
   double CellError(int i, int j) const;
-  double TotalError();
+  // The blocks' total error; with a bound, a quicker estimate above the
+  // bound is returned instead when the total is surely above it.
+  double TotalError(double bound = std::numeric_limits<double>::infinity());
   bool Pass();
   void Analysis(const std::string& title);
   void Matrix(const char* caption, const std::vector<double>& a);
@@ -100,7 +116,7 @@ class BlockSearch {
   std::vector<double> pos_, neg_;
   std::vector<char> null_;
   std::vector<std::pair<double, int>> candidates_;
-  std::vector<double> nullError_, penalty_;
+  std::vector<double> nullError_, fitError_, penalty_;
   double blocksSpan_ = 1;  // the number of cells of the whole matrix
   std::vector<char> grid_;  // rows_ x cols_ model cells
   // Lines by vertex: those adding to the vertex's row of the blocks (out),
@@ -129,6 +145,8 @@ BlockSearch::BlockSearch(State& st, const net1& net, const clu1& given, const Bl
   neg_ = pos_;
   null_.assign(pos_.size(), 0);
   penalty_.assign(pos_.size(), 0);
+  nullError_.assign(pos_.size(), 0);
+  fitError_.assign(pos_.size(), 0);
   blocksSpan_ = TwoMode() ? static_cast<double>(m_) * (n_ - m_) : static_cast<double>(n_) * n_;
   stamp_.assign(static_cast<std::size_t>(kr_ + kc_) + 1, 0);
   outPos_.assign(static_cast<std::size_t>(cols_), 0);
@@ -203,7 +221,10 @@ void BlockSearch::BlockSums() {
     add(RowOf(tail), ColOf(head));
     if (l.edge()) add(RowOf(head), ColOf(tail));
   });
-  for (int i = 0; i < rows_; ++i) PenaltyRow(i);
+  for (int i = 0; i < rows_; ++i) {
+    PenaltyRow(i);
+    RefreshRow(i);
+  }
 }
 
 // The vertex's lines summed by the cluster of the other end.
@@ -230,21 +251,24 @@ void BlockSearch::VertexSums(int v) {
 // with the sums of VertexSums.
 void BlockSearch::Place(int v, int cluster, double sign) {
   if (TwoMode()) {
+    // One pass over the cells the vertex changes: sums, penalty, errors.
     if (IsRow(v)) {
       const int r = cluster - 1;
       rsize_[r] += static_cast<int>(sign);
-      PenaltyRow(r);
       for (int c = 0; c < cols_; ++c) {
         pos_[Cell(r, c)] += sign * outPos_[c];
         neg_[Cell(r, c)] += sign * outNeg_[c];
+        penalty_[Cell(r, c)] = PenaltyTerm(r, c);
+        RefreshCell(r, c);
       }
     } else {
       const int c = cluster - kr_ - 1;
       csize_[c] += static_cast<int>(sign);
-      PenaltyColumn(c);
       for (int r = 0; r < rows_; ++r) {
         pos_[Cell(r, c)] += sign * inPos_[r];
         neg_[Cell(r, c)] += sign * inNeg_[r];
+        penalty_[Cell(r, c)] = PenaltyTerm(r, c);
+        RefreshCell(r, c);
       }
     }
     return;
@@ -261,6 +285,8 @@ void BlockSearch::Place(int v, int cluster, double sign) {
   }
   pos_[Cell(y, y)] += sign * loopPos_[v];
   neg_[Cell(y, y)] += sign * loopNeg_[v];
+  RefreshRow(y);
+  RefreshColumn(y);
 }
 
 char BlockSearch::ModelCell(int i, int j) const {
@@ -287,7 +313,7 @@ double BlockSearch::CellError(int i, int j) const {
   return NonNullError(i, j);
 }
 
-double BlockSearch::TotalError() {
+double BlockSearch::TotalError(double bound) {
   if (Prespecified() || s_.nullBlocks <= 0) {
     if (!Prespecified()) std::fill(null_.begin(), null_.end(), 0);
     double total = 0;
@@ -298,39 +324,69 @@ double BlockSearch::TotalError() {
   // The cells of the smallest null-block errors, the first in row-major
   // order among equal ones, become the null blocks: a sorted selection of
   // the few wanted, or a partial sort when many are.
-  std::fill(null_.begin(), null_.end(), 0);
-  nullError_.resize(pos_.size());
+  for (const auto& [e, c] : candidates_) null_[static_cast<std::size_t>(c)] = 0;
   candidates_.clear();
   std::size_t allowedCells = 0;
   const std::size_t wanted = static_cast<std::size_t>(s_.nullBlocks);
-  const bool few = wanted <= 32;
+  constexpr std::size_t kFew = 32;
+  const bool few = wanted <= kFew;
+  const bool anywhere = TwoMode() || s_.location == 0;
+  struct Held {
+    double e;
+    int c;
+  };
+  Held held[kFew];  // the few smallest so far, in order (left uninitialised)
+  std::size_t count = 0;
   for (int i = 0; i < rows_; ++i)
     for (int j = 0; j < cols_; ++j) {
-      if (!(TwoMode() || s_.location == 0 || (s_.location == 1 ? i == j : i != j))) continue;
+      if (!(anywhere || (s_.location == 1 ? i == j : i != j))) continue;
       ++allowedCells;
-      const std::size_t c = Cell(i, j);
-      const double e = nullError_[c] = NullError(i, j);
+      const int c = static_cast<int>(Cell(i, j));
+      const double e = nullError_[static_cast<std::size_t>(c)];
       if (!few) {
-        candidates_.emplace_back(e, static_cast<int>(c));
-      } else if (candidates_.size() < wanted) {
-        auto at = std::upper_bound(candidates_.begin(), candidates_.end(), std::make_pair(e, static_cast<int>(c)));
-        candidates_.insert(at, {e, static_cast<int>(c)});
-      } else if (e < candidates_.back().first) {
-        candidates_.pop_back();
-        auto at = std::upper_bound(candidates_.begin(), candidates_.end(), std::make_pair(e, static_cast<int>(c)));
-        candidates_.insert(at, {e, static_cast<int>(c)});
+        candidates_.emplace_back(e, c);
+        continue;
       }
+      // Cells come in row-major order, so a later cell goes after the
+      // equal ones already held.
+      if (count == wanted) {
+        if (!(e < held[count - 1].e)) continue;
+        --count;
+      }
+      std::size_t q = count++;
+      for (; q > 0 && e < held[q - 1].e; --q) held[q] = held[q - 1];
+      held[q] = {e, c};
     }
+  for (std::size_t q = 0; q < count; ++q) candidates_.emplace_back(held[q].e, held[q].c);
   const std::size_t take = std::min(wanted, allowedCells);
   if (!few && take < candidates_.size())
     std::nth_element(candidates_.begin(), candidates_.begin() + static_cast<long>(take),
                      candidates_.end());
-  for (std::size_t q = 0; q < take; ++q) null_[candidates_[q].second] = 1;
+  candidates_.resize(take);
+  for (const auto& [e, c] : candidates_) null_[static_cast<std::size_t>(c)] = 1;
+  const std::size_t cells = pos_.size();
+  if (bound < std::numeric_limits<double>::infinity()) {
+    // The errors are never negative, so a sum in another order is within a
+    // few units of the last place times the number of cells of the total;
+    // four running sums instead of one chain of additions.
+    auto at = [&](std::size_t c) { return null_[c] ? nullError_[c] : fitError_[c]; };
+    double a = 0, b = 0, c2 = 0, d = 0;
+    std::size_t c = 0;
+    for (; c + 4 <= cells; c += 4) {
+      a += at(c);
+      b += at(c + 1);
+      c2 += at(c + 2);
+      d += at(c + 3);
+    }
+    for (; c < cells; ++c) a += at(c);
+    const double estimate = (a + b) + (c2 + d);
+    if (estimate - estimate * static_cast<double>(cells) * 0x1.0p-50 > bound) return estimate;
+  }
   double total = 0;
   for (int i = 0; i < rows_; ++i)
     for (int j = 0; j < cols_; ++j) {
       const std::size_t c = Cell(i, j);
-      total += null_[c] ? nullError_[c] : NonNullError(i, j);
+      total += null_[c] ? nullError_[c] : fitError_[c];
     }
   return total;
 }
@@ -356,7 +412,7 @@ bool BlockSearch::Pass() {
       const int z = base + clusterOrder[t];
       if (z == y) continue;
       Place(v, z, 1);
-      const double e = TotalError();
+      const double e = TotalError(current_);
       if (e < current_) {
         current_ = e;
         target = z;

@@ -73,4 +73,11 @@ void ReportProgress(State& st, double share) {
   st.LastProgressTime = now;
 }
 
+void ReportRepetition(State& st, long long done, long long total) {
+  const double now = st.platform.Now();
+  if ((now - st.LastProgressTime) * 86400.0 <= 10.0) return;
+  st.LastProgressTime = now;
+  ReportLine(st, "Repetition " + std::to_string(done) + " of " + std::to_string(total));
+}
+
 }  // namespace vexal

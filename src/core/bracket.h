@@ -29,5 +29,7 @@ std::string ElapsedText(double fromDays, double toDays);
 // 10 seconds have passed since the last progress line, writes
 // "<p>% finished. Time spent: <h:mm:ss>" with p = share * 100.
 void ReportProgress(State& st, double share);
+// The same for runs counted in repetitions: "Repetition <done> of <total>".
+void ReportRepetition(State& st, long long done, long long total);
 
 }  // namespace vexal

@@ -36,6 +36,12 @@ void ReportModel::SetLines(std::vector<std::string> lines) {
   Notify(Change::Reset);
 }
 
+void ReportModel::SetWork(const std::string& caption) {
+  if (caption == work_) return;
+  work_ = caption;
+  Notify(Change::Work);
+}
+
 void ReportModel::Notify(Change c) {
   for (auto& l : listeners_) l(c);
 }

@@ -11,7 +11,7 @@ namespace vexal {
 
 class ReportModel {
  public:
-  enum class Change { Appended, LastReplaced, Cleared, Reset };
+  enum class Change { Appended, LastReplaced, Cleared, Reset, Work };
   using Listener = std::function<void(Change)>;
 
   const std::vector<std::string>& Lines() const { return lines_; }
@@ -28,12 +28,17 @@ class ReportModel {
   std::string caption = "Report";
   // The report window's menu: "Stop and Exit" during a command, "File" otherwise.
   bool stopAndExitVisible = false;
+  // The caption of the report window's "Work" item, which counts the
+  // repetitions of a long search; empty (the item hidden) while none runs.
+  const std::string& Work() const { return work_; }
+  void SetWork(const std::string& caption);
 
   void AddListener(Listener l) { listeners_.push_back(std::move(l)); }
 
  private:
   void Notify(Change c);
   std::vector<std::string> lines_;
+  std::string work_;
   std::vector<Listener> listeners_;
 };
 

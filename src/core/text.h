@@ -282,6 +282,12 @@ class TextWriter {
   // The warning for a failed Create() or Close(): CannotWriteFileMessage
   // with what failed.
   std::string FailureMessage() const;
+  // What failed, as a phrase ("the disk is full"); empty when unknown.
+  const std::string& Problem() const { return save_.Problem(); }
+  // `text` followed by ": " and what failed, when that is known.
+  std::string WithProblem(const std::string& text) const {
+    return Problem().empty() ? text : text + ": " + Problem();
+  }
 
  private:
   SafeSave save_;

@@ -6,6 +6,7 @@
 #include <queue>
 #include <vector>
 
+#include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/objects.h"
 #include "core/sessionlog.h"
@@ -901,6 +902,24 @@ bool SetSpinNormal(State& st, DrawingState& ds, double x, double y, double z) {
   return true;
 }
 
+namespace {
+
+// The whole steps of a spin by `total` degrees in steps of `size` degrees,
+// counted as the replay of its log line counts them.
+long long SpinSteps(long long total, double size) {
+  return static_cast<long long>(std::trunc(std::abs(static_cast<double>(total)) / size));
+}
+
+// The smallest whole number of degrees, below `total`, whose spin takes at
+// least `done` steps; `total` when there is none.
+long long WholeDegreesAfter(long long done, double size, long long total) {
+  auto t = static_cast<long long>(std::ceil(static_cast<double>(done) * size));
+  while (t < total && SpinSteps(t, size) < done) ++t;
+  return std::min(t, total);
+}
+
+}  // namespace
+
 bool SpinLayout(const LayoutEnv& env, int total, double step) {
   State& st = env.st;
   net1* net = st.CurrentNetwork;
@@ -908,21 +927,39 @@ bool SpinLayout(const LayoutEnv& env, int total, double step) {
   if (!SpinStepUsable(st, step)) return false;
   // A negative step turns as its size: the direction is the sign of the total.
   const double size = std::fabs(step);
-  const long long steps = static_cast<long long>(std::trunc(std::abs(static_cast<double>(total)) / size));
-  if (steps > kMaxSpinSteps) {
-    ShowWarning(st, "Spinning " + std::to_string(total) + " degrees by " + R3(size) +
-                        " degrees takes too many steps: choose a larger step!");
-    return false;
-  }
+  const long long whole = std::llabs(static_cast<long long>(total));
+  long long turned = whole;  // the degrees the spin turns, without sign
+  long long steps = SpinSteps(whole, size);
   const auto& k = env.ds.SpinNormal;
   if (total != 0) {
     const double sign = total > 0 ? 1 : -1;
+    // A long spin shows its progress and asks, every interrupt period,
+    // whether to go on. Stopped, it still ends on a whole number of degrees
+    // and logs that number, so that the log line replays into the same
+    // picture.
+    double asked = st.LastProgressTime = st.platform.Now();
     for (long long s = 0; s < steps; ++s) {
       Rotate3D(*net, k[0], k[1], k[2], size * sign);
       env.Redraw(false);
+      if (turned < whole || s + 1 == steps) continue;
+      ReportProgress(st, static_cast<double>(s + 1) / static_cast<double>(steps));
+      const double now = st.platform.Now();
+      // Asked whatever the interrupt switch (a macro turns it off): a spin of
+      // millions of steps must always be stoppable.
+      if ((now - asked) * 86400.0 <= env.o.InterruptPeriod) continue;
+      if (!env.o.Stopafterfirstinterrupt1 && !st.DrawWindowOff && AskToContinue(st)) {
+        asked = st.platform.Now();
+        continue;
+      }
+      turned = WholeDegreesAfter(s + 1, size, whole);
+      steps = SpinSteps(turned, size);
+      if (turned < whole)
+        ReportLine(st, " Spin stopped after " + std::to_string(static_cast<long long>(sign) * turned) +
+                           " of " + std::to_string(total) + " degrees.");
     }
-    Rotate3D(*net, k[0], k[1], k[2], total - sign * static_cast<double>(steps) * size);
+    Rotate3D(*net, k[0], k[1], k[2], sign * static_cast<double>(turned) - sign * static_cast<double>(steps) * size);
     env.Redraw(false);
+    if (turned < whole) total = (total > 0 ? 1 : -1) * static_cast<int>(turned);
   }
   LogLine(st, NetPrefix(*net) + "ROT3D " + R3(k[0]) + " " + R3(k[1]) + " " + R3(k[2]) + " " +
                   std::to_string(total) + " " + R3(step));

@@ -66,9 +66,10 @@ void RotateLayout(State& st, const DrawingState& ds, double angle);
 void Rotate3D(net1& net, double kx, double ky, double kz, double angle);
 // Turns the layout by `total` degrees about the spin axis in steps of `step`
 // degrees, painting after each step, and logs ROT3D. Refused with a message
-// (nothing turned, nothing logged) when the step is not usable or the turn
-// would take more than kMaxSpinSteps steps.
-inline constexpr long long kMaxSpinSteps = 100000;
+// (nothing turned, nothing logged) when the step is not usable. A long spin
+// reports its progress and asks every interrupt period whether to go on; on
+// No (and headless, where the question is answered No) it stops at the next
+// whole number of degrees and logs the degrees turned.
 bool SpinLayout(const LayoutEnv& env, int total, double step);
 // A step in degrees of the spin: it must not be 0 (nor so small that the log
 // line, which keeps 3 decimals, would carry 0); false after the message.

@@ -338,25 +338,25 @@ bool SendObjectsToR(State& st, const net1* network, const vec* vector, int mode,
   {
     TextWriter source;
     if (!source.Create(sourceFile, false)) {
-      WarnAndAbort(st, "Cannot write to file " + sourceFile, ok);
+      WarnAndAbort(st, source.WithProblem("Cannot write to file " + sourceFile), ok);
       return false;
     }
     source.WriteOutputLine(RSourceLine(folder));
     if (!source.Close()) {
-      WarnAndAbort(st, "Cannot write to file " + sourceFile, ok);
+      WarnAndAbort(st, source.WithProblem("Cannot write to file " + sourceFile), ok);
       return false;
     }
   }
   TextWriter script;
   if (!script.Create(scriptFile, false)) {
-    WarnAndAbort(st, "Cannot write to file " + scriptFile, ok);
+    WarnAndAbort(st, script.WithProblem("Cannot write to file " + scriptFile), ok);
     return false;
   }
   BeginCommand(st, "Program R called with Vexal objects");
   ReportLine(st, " Source R code file " + scriptFile + " generated.");
   WriteRScript(st, script, network, vector, mode);
   if (!script.Close()) {
-    WarnAndAbort(st, "Cannot write to file " + scriptFile, ok);
+    WarnAndAbort(st, script.WithProblem("Cannot write to file " + scriptFile), ok);
     return false;
   }
   const bool started = !rProgram.empty() && st.platform.StartProgram(RStart(rProgram, sourceFile));

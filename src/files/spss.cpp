@@ -198,7 +198,7 @@ bool SendObjectsToSpss(State& st, const net1* network, const clu1* partition, co
   bool ok = true;
   TextWriter out;
   if (!out.Create(syntax, false)) {
-    WarnAndAbort(st, "Cannot write to file " + syntax, ok);
+    WarnAndAbort(st, out.WithProblem("Cannot write to file " + syntax), ok);
     return false;
   }
   BeginCommand(st, "SPSS called with Vexal objects");
@@ -207,7 +207,7 @@ bool SendObjectsToSpss(State& st, const net1* network, const clu1* partition, co
   if (network != nullptr) WriteNetwork(out, *network);
   if (data) WriteDataList(st, out, selection);
   if (!out.Close()) {
-    WarnAndAbort(st, "Cannot write to file " + syntax, ok);
+    WarnAndAbort(st, out.WithProblem("Cannot write to file " + syntax), ok);
     return false;
   }
   const bool started =

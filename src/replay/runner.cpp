@@ -436,11 +436,8 @@ namespace {
 // whether to go on. False when the answer is No.
 bool RepetitionGoesOn(State& st, const MacroHooks* hooks, std::int64_t done, std::int64_t total,
                       double& lastAsked) {
+  ReportRepetition(st, done, total);
   const double now = st.platform.Now();
-  if ((now - st.LastProgressTime) * 86400.0 > 10.0) {
-    st.LastProgressTime = now;
-    ReportLine(st, "Repetition " + std::to_string(done) + " of " + std::to_string(total));
-  }
   if (hooks == nullptr || hooks->settings == nullptr) return true;
   const int period = hooks->settings->draw.InterruptPeriod;
   if ((now - lastAsked) * 86400.0 <= period) return true;

@@ -63,7 +63,8 @@ TEST_F(ModelFile, WriterFormatAndRoundTrips) {
   EXPECT_EQ(ModelFileName("model.txt"), "model.txt");
   p.messages.clear();
   EXPECT_FALSE(WriteModelFile(st, Path("no/such/folder/x.mdl"), text));
-  EXPECT_EQ(p.MessageTexts(), std::vector<std::string>{"File not written!"});
+  EXPECT_EQ(p.MessageTexts(), std::vector<std::string>{"File not written!\nIt is not possible to write to file " +
+                                                       Path("no/such/folder/x.mdl")});
 }
 
 TEST_F(ModelFile, GroupLinesEmptyFilesAndSizes) {

@@ -684,5 +684,108 @@ TEST_F(SignedTest, SameSeedSameResult) {
   EXPECT_EQ(runs[0], runs[1]);
 }
 
+// The searches' exact results under a fixed seed: which partitions are
+// made, in which order, and the summary line. Integer values (whose sums are
+// exact in any order), real values (summed in ring order) and isolated
+// vertices (many equal solutions) each take their own way through the search.
+TEST_F(SignedTest, FixedSeedResultsArePinned) {
+  const struct {
+    const char* name;
+    SignedWorker worker;
+    double scale;  // the line values are integers times this
+    double alpha;
+    int linked, isolated;
+    std::uint64_t fingerprint;
+    std::size_t solutions;
+  } cases[] = {
+      {"integers", SignedWorker::Balance, 1, 0.3, 60, 0, 8521574113287082894u, 1},
+      {"reals", SignedWorker::Balance, 0.1, 0.3, 60, 0, 11500825930224616596u, 1},
+      {"isolated vertices", SignedWorker::Balance, 1, 0.5, 16, 3, 11150634597430309991u, 35},
+      {"isolated vertices, reals", SignedWorker::Balance, 0.1, 0.5, 16, 3, 16967667135946720734u, 1},
+      {"relaxed", SignedWorker::Relaxed, 1, 0.3, 60, 0, 9673108573192613231u, 1},
+      {"relaxed reals", SignedWorker::Relaxed, 0.1, 0.3, 60, 0, 7631851991038299943u, 1},
+      {"two-mode", SignedWorker::TwoMode, 1, 0.3, 60, 0, 1644567776289364288u, 1},
+      {"two-mode reals", SignedWorker::TwoMode, 0.1, 0.3, 60, 0, 9092792249336357692u, 1},
+  };
+  for (const auto& c : cases) {
+    p.seed = 4242;
+    std::mt19937 rng(7);
+    const int n = c.linked + c.isolated;
+    const bool two = c.worker == SignedWorker::TwoMode;
+    const int rows = two ? n / 2 : 0;
+    auto lines = RandomSignedLines(rng, c.linked, 4 * c.linked, two, rows);
+    for (SignedLine& l : lines) l.v *= c.scale;
+    Net(n, lines, rows);
+    std::vector<int> start(n);
+    for (int v = 0; v < n; ++v) start[v] = two && v >= rows ? 4 + v % 3 : 1 + v % (two ? 3 : 4);
+    Partition(start);
+    const std::size_t before = st.Partitions.size();
+    SignedArguments a;
+    a.repetitions = 30;
+    a.alpha = c.alpha;
+    a.relaxed = c.worker != SignedWorker::Balance;
+    a.nullBlocks = 2;
+    ASSERT_TRUE(Run(c.worker, a)) << c.name;
+    std::uint64_t h = 1469598103934665603ull;
+    const auto made = Made(before);
+    for (const auto& part : made)
+      for (int x : part) h = (h ^ static_cast<std::uint32_t>(x)) * 1099511628211ull;
+    for (const std::string& l : ReportFrom(workerFrom))
+      for (char ch : l) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+    EXPECT_EQ(h, c.fingerprint) << c.name;
+    EXPECT_EQ(made.size(), c.solutions) << c.name;
+  }
+}
+
+// A long run tells in the report which repetition it is in (a line every
+// ten seconds, and the report window's Work item counting by tens), and
+// telling it changes nothing of the result.
+TEST(SignedProgress, LongRunsReportTheRepetitionInProgress) {
+  struct Ticking : ScriptedPlatform {
+    double Now() override { return now += 3.0 / 86400; }  // three seconds a reading
+  };
+  std::mt19937 rng(3);
+  const auto lines = RandomSignedLines(rng, 40, 160, false, 0);
+  std::vector<std::string> work;
+  auto run = [&](ScriptedPlatform& platform, std::vector<std::string>& progress) {
+    State s(platform);
+    work.clear();
+    s.report.AddListener([&](ReportModel::Change c) {
+      if (c == ReportModel::Change::Work) work.push_back(s.report.Work());
+    });
+    net1* net = s.NewEmptyNetwork(40, 0);
+    for (const SignedLine& l : lines) AddLine(*net, l.i, l.j, 1, 1, l.v, l.edge, {}, 0);
+    clu1* c = NewPartition(s, 40, true);
+    for (int v = 1; v <= 40; ++v) c->p[v] = 1 + v % 3;
+    const std::size_t before = s.Partitions.size();
+    BeginCommand(s, "signed");
+    BalancePartition(s, 20, 1, 0.5);
+    EndCommand(s);
+    for (const std::string& l : s.report.Lines())
+      if (l.rfind("Repetition ", 0) == 0) progress.push_back(l);
+    std::vector<intarray> made;
+    for (std::size_t q = before; q < s.Partitions.size(); ++q) made.push_back(s.Partitions[q]->p);
+    return made;
+  };
+  Ticking ticking;
+  ScriptedPlatform still;
+  std::vector<std::string> progress, none;
+  const auto a = run(ticking, progress), b = run(still, none);
+  EXPECT_EQ(a, b);
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(work, (std::vector<std::string>{std::string(19, ' ') + "0", std::string(18, ' ') + "10",
+                                            std::string(18, ' ') + "20", ""}));
+  ASSERT_GE(progress.size(), 2u);
+  int last = 0;
+  for (const std::string& l : progress) {
+    int done = 0, total = 0;
+    ASSERT_EQ(std::sscanf(l.c_str(), "Repetition %d of %d", &done, &total), 2) << l;
+    EXPECT_EQ(total, 20) << l;
+    EXPECT_TRUE(done >= last && done >= 1 && done <= 20) << l;
+    last = done;
+  }
+  EXPECT_GT(last, 10);
+}
+
 }  // namespace
 }  // namespace vexal

@@ -531,12 +531,16 @@ TEST_F(DrawOptions, SpinKeysScrollBarsAndTheirRefusals) {
   EXPECT_NEAR(d.y, 0.5 + 0.3 * std::cos(7 * M_PI / 180), 1e-12);
   EXPECT_NEAR(d.z, 0.5 + 0.3 * std::sin(7 * M_PI / 180), 1e-12);
   EXPECT_NE(Log().find("E 1 ROT3D 1.000 0.000 0.000 -7 2.000\r\n"), std::string::npos);
-  // A spin that would take more steps than the window can show is refused.
+  // Many small steps are all made and painted (the clock stands still: no
+  // question whether to go on), the remainder of 0 degrees last.
   session.ds.SpinStep = 0.001;
-  p.AnswerText("3600");
+  const std::size_t asked = p.messages.size();
+  p.AnswerText("3");
+  const int presented = view.presents;
   Run("N3DSpin1");
-  EXPECT_NE(p.messages.back().text.find("too many steps"), std::string::npos);
-  EXPECT_EQ(Log().find(" 3600 "), std::string::npos);
+  EXPECT_EQ(p.messages.size(), asked);
+  EXPECT_GE(view.presents - presented, 3000);
+  EXPECT_NE(Log().find("E 1 ROT3D 1.000 0.000 0.000 3 0.001\r\n"), std::string::npos);
   // Scroll bars: on the whole layout an arrow turns about y (horizontal bar)...
   session.ds.SpinStep = 90;
   d.x = 0.8, d.y = 0.5, d.z = 0.5;

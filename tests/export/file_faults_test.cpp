@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/test_folder.h"
+#include "blockmodel/model_file.h"
 #include "core/intlists.h"
 #include "core/reportfile.h"
 #include "core/safesave.h"
@@ -32,6 +33,8 @@
 #include "files/netread.h"
 #include "files/netwrite.h"
 #include "files/project.h"
+#include "files/rexchange.h"
+#include "files/spss.h"
 #include "files/tabexport.h"
 #include "objects/clusters.h"
 #include "objects/hierarchy.h"
@@ -79,6 +82,11 @@ struct WriterCase {
   // shapes file and scratch body), which a limit on every file stops before
   // the target is reached.
   bool workingFileFirst = false;
+  // The warning's text before the file's name.
+  std::string lead = "It is not possible to write to file ";
+  // Writes into another folder when the user's is read-only (the files for
+  // R and SPSS): a read-only folder is no failure.
+  bool avoidsReadOnly = false;
 };
 
 std::vector<WriterCase> Writers() {
@@ -170,6 +178,30 @@ std::vector<WriterCase> Writers() {
                  st.Net_Dir = netDir;
                  return ok && ReadFile(f).find("TI 1") != std::string::npos;
                }});
+  // The files handed to R and SPSS go into the networks' folder; the first
+  // file written is the target.
+  auto inNetworkFolder = [](auto write) {
+    return [write](State& st, const std::string& f) {
+      const std::string netDir = st.Net_Dir;
+      st.Net_Dir = fs::path(f).parent_path().string();
+      const bool ok = write(st);
+      st.Net_Dir = netDir;
+      return ok;
+    };
+  };
+  w.push_back({"program file for R", "VexalSource.r",
+               inNetworkFolder([](State& st) {
+                 return SendObjectsToR(st, st.CurrentNetwork, nullptr, RSendCurrent, "R");
+               }),
+               false, "Cannot write to file ", true});
+  w.push_back({"syntax file for SPSS", "VexalSPSS.sps",
+               inNetworkFolder([](State& st) {
+                 return SendObjectsToSpss(st, st.CurrentNetwork, nullptr, nullptr, "spss", 0);
+               }),
+               false, "Cannot write to file ", true});
+  w.push_back({"model", "old.mdl", [](State& st, const std::string& f) {
+                 return WriteModelFile(st, f, std::string(400, 'm'));
+               }});
   w.push_back({"project", "old.vxp", [](State& st, const std::string& f) {
                  return WriteProjectFile(st, f);
                }});
@@ -228,8 +260,7 @@ class FileFaults : public test::FolderTest {
     std::string all;
     for (const std::string& t : texts) all += t + "\n";
     ASSERT_EQ(texts.size(), 1u) << all;
-    EXPECT_EQ(texts[0].rfind("It is not possible to write to file " + target.string(), 0), 0u)
-        << texts[0];
+    EXPECT_NE(texts[0].find(c.lead + target.string()), std::string::npos) << texts[0];
     EXPECT_NE(texts[0].find(phrase), std::string::npos) << texts[0];
   }
 };
@@ -237,6 +268,7 @@ class FileFaults : public test::FolderTest {
 TEST_F(FileFaults, ReadOnlyFolderKeepsTheTargetAndSaysWhy) {
   const fs::path folder = dir / "locked";
   for (const WriterCase& c : Writers()) {
+    if (c.avoidsReadOnly) continue;
     fs::create_directory(folder);
     ExpectTargetKept(
         c, folder,

@@ -136,6 +136,12 @@ TEST_F(ReportWindowTest, BusyStateSwitchesMenuAndHashKeyLeavesIt) {
   EXPECT_TRUE(w.isEnabled());
   EXPECT_FALSE(w.FileMenu()->menuAction()->isVisible());
   EXPECT_TRUE(w.StopAndExitAction()->isVisible());
+  // A long search counts its repetitions in the Work item, hidden after it.
+  st.report.SetWork("                  10");
+  EXPECT_TRUE(w.WorkMenu()->menuAction()->isVisible());
+  EXPECT_EQ(w.WorkMenu()->title(), "                  10");
+  st.report.SetWork("");
+  EXPECT_FALSE(w.WorkMenu()->menuAction()->isVisible());
 
   // The command failed without closing its block: "#" leaves the busy state.
   w.ShowPendingLines();

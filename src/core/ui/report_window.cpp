@@ -148,6 +148,9 @@ void ReportWindow::OnModelChanged(ReportModel::Change change) {
       ShowPendingLines();
       break;
     }
+    case ReportModel::Change::Work:
+      SyncWithModel();
+      break;
   }
 }
 
@@ -235,6 +238,9 @@ void ReportWindow::SyncWithModel() {
   stopAction_->setVisible(running);
   const QString caption = QString::fromStdString(st_.report.caption);
   if (windowTitle() != caption) setWindowTitle(caption);
+  const std::string& work = st_.report.Work();
+  workMenu_->menuAction()->setVisible(!work.empty());
+  if (!work.empty()) workMenu_->setTitle(QString::fromStdString(work));
 }
 
 void ReportWindow::ApplyFont() {
