@@ -108,6 +108,27 @@ void Spread(const Adjacency& adj, std::vector<std::int32_t> queue, Step step) {
   }
 }
 
+// The vertices of a partition by increasing class value, each class's in
+// increasing number: a stable sort of the values as unsigned keys, sixteen
+// bits at a time from the low end, skipping a half that all values share.
+std::vector<std::int32_t> VerticesByClass(const clu1& q) {
+  const int n = q.dimen;
+  std::vector<std::int32_t> order(U(n)), other(U(n));
+  std::iota(order.begin(), order.end(), 1);
+  auto key = [&](std::int32_t v) { return static_cast<std::uint32_t>(q.p[U(v)]) ^ 0x80000000u; };
+  std::vector<std::size_t> place(std::size_t{1} << 16);
+  for (const int shift : {0, 16}) {
+    std::fill(place.begin(), place.end(), 0);
+    for (const std::int32_t v : order) ++place[(key(v) >> shift) & 0xffffu];
+    if (n == 0 || place[(key(order[0]) >> shift) & 0xffffu] == U(n)) continue;
+    std::size_t sum = 0;
+    for (std::size_t& p : place) sum += std::exchange(p, sum);
+    for (const std::int32_t v : order) other[place[(key(v) >> shift) & 0xffffu]++] = v;
+    order.swap(other);
+  }
+  return order;
+}
+
 bool PartitionByKey(State& st, bool labels) {
   const net1* net = st.CurrentNetwork;
   if (net == nullptr || !net->HasVertexData()) return false;
@@ -142,10 +163,7 @@ bool RefinePartition(State& st) {
   const int mode = st.LineDirectionMode;
   // Only the class values present are visited, in increasing order: a class
   // 999999998 costs no more than a class 2.
-  std::vector<std::int32_t> order(U(n));
-  std::iota(order.begin(), order.end(), 1);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::int32_t a, std::int32_t b) { return q.p[U(a)] < q.p[U(b)]; });
+  const std::vector<std::int32_t> order = VerticesByClass(q);
   clu1* r = NewPartition(st, n, true);
   std::vector<std::int32_t> index(U(n) + 1, 0), low(U(n) + 1, 0);
   std::vector<char> onStack(U(n) + 1, 0);
@@ -153,13 +171,11 @@ bool RefinePartition(State& st) {
   // Only lines inside a class count, so a search never leaves its class:
   // one search over the vertices class by class numbers as one per class.
   Adjacency adj;
-  BuildAdjacency(net, mode, WalkOrder::Ring, adj);
+  BuildAdjacencyWithinClasses(net, mode, q.p, adj);
   NumberComponents(
       order, [&](std::int32_t v) { return static_cast<std::int64_t>(adj.start[U(v)]); },
       [&](std::int32_t v, std::int64_t& at) -> std::int32_t {
-        if (static_cast<std::size_t>(at) == adj.start[U(v) + 1]) return -1;
-        const std::int32_t w = adj.adj[U(at++)];
-        return q.p[U(w)] == q.p[U(v)] ? w : 0;
+        return static_cast<std::size_t>(at) == adj.start[U(v) + 1] ? -1 : adj.adj[U(at++)];
       },
       r->p, index, low, onStack, visits, counter);
   const std::string kind = mode == ModeOutput ? "Strong " : "Weak ";
