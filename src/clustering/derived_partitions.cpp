@@ -486,6 +486,8 @@ bool PCliquesPartition(State& st, double p) {
   std::vector<std::size_t> adjStart;
   std::vector<linesp> adj;
   std::int32_t visits = 0;
+  Adjacency rings;
+  rings.n = -1;
   for (std::size_t b = 0; b < blockCount; ++b) {
     members.clear();
     for (std::size_t k = blockStart[b]; k < blockStart[b + 1]; ++k) {
@@ -559,14 +561,14 @@ bool PCliquesPartition(State& st, double p) {
       if (value[U(v)] == group) starts.push_back(v);
     std::sort(starts.begin(), starts.end());
     std::int32_t counter = g;
-    const int walk = all ? ModeAll : mode;
+    // The search follows each vertex's ring: a snapshot of the rings, made
+    // once for all groups, spares it the scattered line records.
+    if (rings.n != n) BuildAdjacency(net, all ? ModeAll : mode, WalkOrder::Ring, rings);
     NumberComponents(
-        starts, [&](std::int32_t v) -> std::int64_t { return FirstLineAtVertex(net, net.vl[U(v)], v, walk); },
+        starts, [&](std::int32_t v) { return static_cast<std::int64_t>(rings.start[U(v)]); },
         [&](std::int32_t v, std::int64_t& at) -> std::int32_t {
-          if (at == NilLine) return -1;
-          const linesp x = static_cast<linesp>(at);
-          at = NextLineAtVertex(net, net.vl[U(v)], x, v, walk);
-          const std::int32_t w = OtherEnd(net.L(x), v);
+          if (static_cast<std::size_t>(at) == rings.start[U(v) + 1]) return -1;
+          const std::int32_t w = rings.adj[U(at++)];
           return value[U(w)] >= group ? w : 0;
         },
         value, index, low, onStack, visits, counter);

@@ -281,6 +281,39 @@ TEST_F(DerivedPartitionTest, PCliquesCodes) {
   }
 }
 
+// A network of arcs and edges whose rings were threaded anew by removals,
+// with several groups that split into components: the group numbers follow
+// the order in which the search along each vertex's ring completes them.
+TEST_F(DerivedPartitionTest, PCliquesNumbersComponentsInRingOrder) {
+  struct Case {
+    int mode;
+    double p;
+    std::vector<std::int32_t> want;
+  };
+  const Case cases[] = {
+      {ModeOutput, 0.2, {10, 10, 10, 5, 7, 5, 2, 10, 8, 10, 5, 10, 10, 10, 10, 10, 10, 10, 10, 9, 7, 7,
+        11, 5, 11, 5, 7, 10, 10, 10, 10, 10, 5, 5, 5, 10, 5, 10, 5, 10}},
+      {ModeInput, 0.2, {7, 7, 7, 5, 11, 5, 2, 7, 9, 7, 5, 7, 7, 7, 7, 7, 7, 7, 7, 8, 11, 11, 10, 5, 10,
+        5, 11, 7, 7, 7, 7, 7, 5, 5, 5, 7, 5, 7, 5, 7}},
+      {ModeAll, 0.75, {7, 7, 7, 7, 7, 7, 2, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,
+        7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
+  };
+  for (const Case& c : cases) {
+    const int n = 40;
+    net1& g = Net(n);
+    std::vector<linesp> added;
+    for (int k = 0; k < 75; ++k) {
+      const int a = (k * 7 + k / 40) % n + 1, b = (k * 13 + 5 + k / 17) % n + 1;
+      added.push_back(AddLine(g, a, b, 1, 1, 1.0, k % 5 == 0, {}, 0));
+    }
+    for (std::size_t k = 0; k < added.size(); k += 6) g.L(added[k]).k = 0;
+    RemoveLinesMarkedBelow(g, 1);
+    st.LineDirectionMode = c.mode;
+    ASSERT_TRUE(PCliquesPartition(st, c.p));
+    EXPECT_EQ(Result(), c.want) << "mode " << c.mode;
+  }
+}
+
 TEST_F(DerivedPartitionTest, PCliquesTitleAndLine) {
   net1& g = Net(3);
   Edge(g, 1, 2), Edge(g, 2, 3), Edge(g, 1, 3);
