@@ -312,6 +312,85 @@ void BuildLineMatrixRows(const net1& net, Adjacency& rows) {
   FillSlotOrder<true, 1, true>(net, modes, c, {&rows}, false);
 }
 
+void BuildAdjacencyWithinClasses(const net1& net, int mode, const std::vector<std::int32_t>& classOf,
+                                 Adjacency& out) {
+  const int n = net.dimen;
+  const std::int32_t* cls = classOf.data();
+  const linesp top = net.pool.top();
+  // Stretches of slots, each read on its own into its own list of kept
+  // entries; the lists in stretch order are the entries in slot order.
+  constexpr linesp kStretch = linesp{1} << 16;
+  const int threads = top >= kStretch ? ThreadCount(0) : 1;
+  const int parts = static_cast<int>(std::clamp<linesp>((top + kStretch - 1) / kStretch, 1, 4 * static_cast<linesp>(threads)));
+  const linesp length = (top + static_cast<linesp>(parts) - 1) / static_cast<linesp>(parts);
+  struct Kept {
+    std::int32_t v, w;
+  };
+  std::vector<std::vector<Kept>> kept(static_cast<std::size_t>(parts));
+  std::vector<std::vector<std::int32_t>> newest(static_cast<std::size_t>(parts));  // kept lines that head v's ring
+  std::atomic<bool> ordered{true};
+  ForSources(threads, 0, parts - 1, [&](int, int part) {
+    auto& mine = kept[static_cast<std::size_t>(part)];
+    auto& heads = newest[static_cast<std::size_t>(part)];
+    bool inOrder = true;
+    const linesp from = std::max<linesp>(1, static_cast<linesp>(part) * length);
+    const linesp to = std::min<linesp>(top, static_cast<linesp>(part + 1) * length);
+    auto keep = [&](linesp x, int v, int w) {
+      mine.push_back({v, w});
+      if (net.vl[v] == x) heads.push_back(v);
+    };
+    for (linesp x = from; x < to; ++x) {
+      const lines& r = net.L(x);
+      if (!LinePool::Live(r)) continue;
+      const int i = r.i(), j = r.j();
+      inOrder = inOrder && (r.nexti > x || net.vl[i] == x);
+      if (i == j) {
+        keep(x, i, i);  // a loop stands once in its ring and suits every mode
+        continue;
+      }
+      inOrder = inOrder && (r.nextj > x || net.vl[j] == x);
+      if (cls[i] != cls[j]) continue;
+      if (SuitsMode(r, i, mode)) keep(x, i, j);
+      if (SuitsMode(r, j, mode)) keep(x, j, i);
+    }
+    if (!inOrder) ordered = false;
+  });
+  if (!ordered) {
+    // Rings threaded anew by some command: the whole snapshot in ring order,
+    // then only its entries inside classes.
+    kept.clear();
+    BuildAdjacency(net, mode, WalkOrder::Ring, out);
+    std::size_t put = 0, from = 0;
+    for (int v = 1; v <= n; ++v) {
+      const std::size_t to = out.start[static_cast<std::size_t>(v) + 1];
+      out.start[static_cast<std::size_t>(v)] = put;
+      for (std::size_t k = from; k < to; ++k)
+        if (cls[out.adj[k]] == cls[v]) out.adj[put++] = out.adj[k];
+      from = to;
+    }
+    out.start[static_cast<std::size_t>(n) + 1] = put;
+    out.adj.resize(put);
+    return;
+  }
+  out.n = n;
+  out.val.clear();
+  out.start.assign(static_cast<std::size_t>(n) + 2, 0);
+  for (const auto& mine : kept)
+    for (const Kept& e : mine) ++out.start[static_cast<std::size_t>(e.v) + 1];
+  for (int v = 1; v <= n + 1; ++v) out.start[static_cast<std::size_t>(v)] += out.start[static_cast<std::size_t>(v) - 1];
+  out.adj.resize(out.start[static_cast<std::size_t>(n) + 1]);
+  std::vector<std::size_t> pos(out.start.begin(), out.start.end() - 1);
+  for (const auto& mine : kept)
+    for (const Kept& e : mine) out.adj[pos[static_cast<std::size_t>(e.v)]++] = e.w;
+  // In slot order the newest line of a ring comes last; the ring puts it first.
+  for (const auto& heads : newest)
+    for (const std::int32_t v : heads) {
+      const auto b = static_cast<std::ptrdiff_t>(out.start[static_cast<std::size_t>(v)]);
+      const auto e = static_cast<std::ptrdiff_t>(out.start[static_cast<std::size_t>(v) + 1]);
+      std::rotate(out.adj.begin() + b, out.adj.begin() + e - 1, out.adj.begin() + e);
+    }
+}
+
 void* AllocateSnapshot(std::size_t bytes) {
   constexpr std::size_t kHuge = std::size_t{2} << 20;
   return bytes < 2 * kHuge ? ::operator new(bytes) : AllocateHugePageBlock(bytes, false);

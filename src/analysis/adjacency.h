@@ -110,6 +110,13 @@ void ForEachLineInBlocks(const net1& net, F&& f) {
   });
 }
 
+// As BuildAdjacency in ring order, with only the lines whose two ends have
+// the same value in `classOf` (indexed by vertex). The line records are read
+// once and only the lines inside classes are kept, so a partition into many
+// classes costs little more than that one reading.
+void BuildAdjacencyWithinClasses(const net1& net, int mode, const std::vector<std::int32_t>& classOf,
+                                 Adjacency& out);
+
 // The line behind entry adj[start[v] + k] of a snapshot made in ring order
 // with the same mode: the k-th line of v's ring that suits the mode. A walk
 // of v's ring, for the few entries a result names (a path's lines).

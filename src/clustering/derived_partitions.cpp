@@ -108,6 +108,27 @@ void Spread(const Adjacency& adj, std::vector<std::int32_t> queue, Step step) {
   }
 }
 
+// The vertices of a partition by increasing class value, each class's in
+// increasing number: a stable sort of the values as unsigned keys, sixteen
+// bits at a time from the low end, skipping a half that all values share.
+std::vector<std::int32_t> VerticesByClass(const clu1& q) {
+  const int n = q.dimen;
+  std::vector<std::int32_t> order(U(n)), other(U(n));
+  std::iota(order.begin(), order.end(), 1);
+  auto key = [&](std::int32_t v) { return static_cast<std::uint32_t>(q.p[U(v)]) ^ 0x80000000u; };
+  std::vector<std::size_t> place(std::size_t{1} << 16);
+  for (const int shift : {0, 16}) {
+    std::fill(place.begin(), place.end(), 0);
+    for (const std::int32_t v : order) ++place[(key(v) >> shift) & 0xffffu];
+    if (n == 0 || place[(key(order[0]) >> shift) & 0xffffu] == U(n)) continue;
+    std::size_t sum = 0;
+    for (std::size_t& p : place) sum += std::exchange(p, sum);
+    for (const std::int32_t v : order) other[place[(key(v) >> shift) & 0xffffu]++] = v;
+    order.swap(other);
+  }
+  return order;
+}
+
 bool PartitionByKey(State& st, bool labels) {
   const net1* net = st.CurrentNetwork;
   if (net == nullptr || !net->HasVertexData()) return false;
@@ -142,10 +163,7 @@ bool RefinePartition(State& st) {
   const int mode = st.LineDirectionMode;
   // Only the class values present are visited, in increasing order: a class
   // 999999998 costs no more than a class 2.
-  std::vector<std::int32_t> order(U(n));
-  std::iota(order.begin(), order.end(), 1);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::int32_t a, std::int32_t b) { return q.p[U(a)] < q.p[U(b)]; });
+  const std::vector<std::int32_t> order = VerticesByClass(q);
   clu1* r = NewPartition(st, n, true);
   std::vector<std::int32_t> index(U(n) + 1, 0), low(U(n) + 1, 0);
   std::vector<char> onStack(U(n) + 1, 0);
@@ -153,13 +171,11 @@ bool RefinePartition(State& st) {
   // Only lines inside a class count, so a search never leaves its class:
   // one search over the vertices class by class numbers as one per class.
   Adjacency adj;
-  BuildAdjacency(net, mode, WalkOrder::Ring, adj);
+  BuildAdjacencyWithinClasses(net, mode, q.p, adj);
   NumberComponents(
       order, [&](std::int32_t v) { return static_cast<std::int64_t>(adj.start[U(v)]); },
       [&](std::int32_t v, std::int64_t& at) -> std::int32_t {
-        if (static_cast<std::size_t>(at) == adj.start[U(v) + 1]) return -1;
-        const std::int32_t w = adj.adj[U(at++)];
-        return q.p[U(w)] == q.p[U(v)] ? w : 0;
+        return static_cast<std::size_t>(at) == adj.start[U(v) + 1] ? -1 : adj.adj[U(at++)];
       },
       r->p, index, low, onStack, visits, counter);
   const std::string kind = mode == ModeOutput ? "Strong " : "Weak ";
@@ -470,6 +486,8 @@ bool PCliquesPartition(State& st, double p) {
   std::vector<std::size_t> adjStart;
   std::vector<linesp> adj;
   std::int32_t visits = 0;
+  Adjacency rings;
+  rings.n = -1;
   for (std::size_t b = 0; b < blockCount; ++b) {
     members.clear();
     for (std::size_t k = blockStart[b]; k < blockStart[b + 1]; ++k) {
@@ -543,14 +561,14 @@ bool PCliquesPartition(State& st, double p) {
       if (value[U(v)] == group) starts.push_back(v);
     std::sort(starts.begin(), starts.end());
     std::int32_t counter = g;
-    const int walk = all ? ModeAll : mode;
+    // The search follows each vertex's ring: a snapshot of the rings, made
+    // once for all groups, spares it the scattered line records.
+    if (rings.n != n) BuildAdjacency(net, all ? ModeAll : mode, WalkOrder::Ring, rings);
     NumberComponents(
-        starts, [&](std::int32_t v) -> std::int64_t { return FirstLineAtVertex(net, net.vl[U(v)], v, walk); },
+        starts, [&](std::int32_t v) { return static_cast<std::int64_t>(rings.start[U(v)]); },
         [&](std::int32_t v, std::int64_t& at) -> std::int32_t {
-          if (at == NilLine) return -1;
-          const linesp x = static_cast<linesp>(at);
-          at = NextLineAtVertex(net, net.vl[U(v)], x, v, walk);
-          const std::int32_t w = OtherEnd(net.L(x), v);
+          if (static_cast<std::size_t>(at) == rings.start[U(v) + 1]) return -1;
+          const std::int32_t w = rings.adj[U(at++)];
           return value[U(w)] >= group ? w : 0;
         },
         value, index, low, onStack, visits, counter);

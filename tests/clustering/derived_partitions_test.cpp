@@ -46,6 +46,7 @@ TEST_F(DerivedPartitionTest, RefineSplitsClassesIntoComponents) {
       {"weak: one component", ModeAll, {5, 5, 5, 5}, {1, 1, 1, 1}},
       {"classes stay apart", ModeAll, {2, 2, 1, 2}, {2, 2, 1, 3}},
       {"far class values", ModeAll, {999999998, 0, 0, 999999998}, {2, 1, 1, 3}},
+      {"negative class values first", ModeAll, {3, -70000, -70000, 3}, {2, 1, 1, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -134,6 +135,38 @@ TEST_F(DerivedPartitionTest, RefineNumbersComponentsAsThePlainSearch) {
         ASSERT_TRUE(RefinePartition(st));
         EXPECT_EQ(Result(), RefineByRecursion(g, classes, mode)) << "n " << n << " lines " << lines << " mode " << mode;
       }
+    }
+  }
+}
+
+// A network of more line slots than one stretch of the line reading holds,
+// with few classes, so that many lines are kept from every stretch: with
+// rings in the order the lines were added and after some lines are removed,
+// the numbers are those of the plain search.
+TEST_F(DerivedPartitionTest, RefineOverManyStretchesOfLines) {
+  std::mt19937 rng(23);
+  const int n = 30000, lines = 90000;
+  std::uniform_int_distribution<int> vertex(1, n), kind(0, 3), cls(-1, 1);
+  net1& g = Net(n);
+  std::vector<linesp> added;
+  for (int k = 0; k < lines; ++k) {
+    const int a = vertex(rng), b = vertex(rng);
+    added.push_back(AddLine(g, a, b, 1, 1, 1.0, kind(rng) == 0, {}, 0));
+  }
+  std::vector<std::int32_t> classes(n + 1, 0);
+  for (int v = 1; v <= n; ++v) classes[v] = cls(rng) * 70000;
+  clu1& given = Classes(std::vector<std::int32_t>(classes.begin() + 1, classes.end()));
+  for (const bool removed : {false, true}) {
+    if (removed) {
+      for (std::size_t k = 0; k < added.size(); k += 5) g.L(added[k]).k = 0;
+      RemoveLinesMarkedBelow(g, 1);
+    }
+    for (const int mode : {ModeOutput, ModeInput, ModeAll}) {
+      st.CurrentNetwork = &g;
+      st.CurrentPartition = &given;
+      st.LineDirectionMode = mode;
+      ASSERT_TRUE(RefinePartition(st));
+      EXPECT_EQ(Result(), RefineByRecursion(g, classes, mode)) << "removed " << removed << " mode " << mode;
     }
   }
 }
@@ -245,6 +278,39 @@ TEST_F(DerivedPartitionTest, PCliquesCodes) {
     EXPECT_EQ(st.CurrentHierarchy, before);
     EXPECT_EQ(st.CurrentNetwork, &g);
     ForEachLine(g, [&](linesp x) { EXPECT_EQ(g.L(x).nnum, 9); });
+  }
+}
+
+// A network of arcs and edges whose rings were threaded anew by removals,
+// with several groups that split into components: the group numbers follow
+// the order in which the search along each vertex's ring completes them.
+TEST_F(DerivedPartitionTest, PCliquesNumbersComponentsInRingOrder) {
+  struct Case {
+    int mode;
+    double p;
+    std::vector<std::int32_t> want;
+  };
+  const Case cases[] = {
+      {ModeOutput, 0.2, {10, 10, 10, 5, 7, 5, 2, 10, 8, 10, 5, 10, 10, 10, 10, 10, 10, 10, 10, 9, 7, 7,
+        11, 5, 11, 5, 7, 10, 10, 10, 10, 10, 5, 5, 5, 10, 5, 10, 5, 10}},
+      {ModeInput, 0.2, {7, 7, 7, 5, 11, 5, 2, 7, 9, 7, 5, 7, 7, 7, 7, 7, 7, 7, 7, 8, 11, 11, 10, 5, 10,
+        5, 11, 7, 7, 7, 7, 7, 5, 5, 5, 7, 5, 7, 5, 7}},
+      {ModeAll, 0.75, {7, 7, 7, 7, 7, 7, 2, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,
+        7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
+  };
+  for (const Case& c : cases) {
+    const int n = 40;
+    net1& g = Net(n);
+    std::vector<linesp> added;
+    for (int k = 0; k < 75; ++k) {
+      const int a = (k * 7 + k / 40) % n + 1, b = (k * 13 + 5 + k / 17) % n + 1;
+      added.push_back(AddLine(g, a, b, 1, 1, 1.0, k % 5 == 0, {}, 0));
+    }
+    for (std::size_t k = 0; k < added.size(); k += 6) g.L(added[k]).k = 0;
+    RemoveLinesMarkedBelow(g, 1);
+    st.LineDirectionMode = c.mode;
+    ASSERT_TRUE(PCliquesPartition(st, c.p));
+    EXPECT_EQ(Result(), c.want) << "mode " << c.mode;
   }
 }
 
