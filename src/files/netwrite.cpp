@@ -67,10 +67,12 @@ int DecimalDigits(std::int64_t n) {
 }
 
 // The value of a line as the files give it: no decimals when its magnitude
-// lies within 1e-7 of a whole number, else 7 decimals.
+// lies within 1e-7 of a whole number, else 7 decimals; a value too small for
+// them in its shortest exact form, so that its line is read back.
 inline void LineValue(OutputBuffer& out, double x) {
   const double a = std::fabs(x);
-  if (std::fabs(a - std::nearbyint(a)) < 1e-7) out.Real(0, 0, x);
+  if (const std::string tiny = TinyRealText(x, 7); !tiny.empty()) out.Text(tiny);
+  else if (std::fabs(a - std::nearbyint(a)) < 1e-7) out.Real(0, 0, x);
   else out.Real(0, 7, x);
 }
 

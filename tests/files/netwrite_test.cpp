@@ -456,5 +456,33 @@ TEST_F(NetWrite, ReadWriteReadGivesTheSameNetwork) {
   EXPECT_EQ(a.descriptions, b.descriptions);
 }
 
+// A value closer to 0 than the seven decimals show was written as "0", and
+// the line of value 0 is not read: saving and reading again lost the line.
+TEST_F(NetWrite, SmallLineValuesKeepTheirLinesWhenReadBack) {
+  struct Case {
+    double value;
+    std::string written;
+  };
+  const Case cases[] = {
+      {1e-10, "1e-10"},         {-1e-10, "-1e-10"},   {5.5e-8, "5.5e-08"},
+      {9.99e-8, "9.99e-08"},    {4e-300, "4e-300"},   {1e-7, "0.0000001"},
+      {1.00000004, "1"},        {0.25, "0.2500000"},
+  };
+  net1& g = *st.NewEmptyNetwork(2, 0);
+  for (const Case& c : cases) AddLine(g, 1, 2, 1, 1, c.value, false, {}, 0);
+  const std::string text = Write(g, FileArcsEdges, "small.net");
+  for (const Case& c : cases)
+    EXPECT_NE(text.find("\r\n 1  2 " + c.written + " \r\n"), std::string::npos) << c.written;
+  int kind = 0;
+  std::int32_t m = 0;
+  ASSERT_TRUE(ReadNetworkFile(st, Path("small.net"), kind, m));
+  std::vector<double> values;
+  ForEachLine(*st.CurrentNetwork, [&](linesp x) { values.push_back(st.CurrentNetwork->L(x).val); });
+  ASSERT_EQ(values.size(), std::size(cases));
+  // Read back exactly, but for the nearly whole value the writer rounds.
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (cases[i].written != "1") EXPECT_EQ(values[i], cases[i].value) << cases[i].written;
+}
+
 }  // namespace
 }  // namespace vexal
