@@ -456,6 +456,25 @@ TEST_F(NetWrite, ReadWriteReadGivesTheSameNetwork) {
   EXPECT_EQ(a.descriptions, b.descriptions);
 }
 
+// A description whose first field is a number with a point (a line without
+// coordinates) was written after the coordinates and read back as one of
+// them: the description was lost and the file changed at each save.
+TEST_F(NetWrite, VertexWordsThatReadAsCoordinatesSaveTheSame) {
+  test::WriteFile(dir / "in.net",
+                  "*Vertices 3\n1 \"a\" +.1\n2 \"b\" '.5' '.5' box\n3 \"c\" .5 box\n");
+  int kind = 0;
+  std::int32_t m = 0;
+  ASSERT_TRUE(ReadNetworkFile(st, Path("in.net"), kind, m));
+  const std::string first = Write(*st.CurrentNetwork, FileArcsEdges, "first.net");
+  ASSERT_TRUE(ReadNetworkFile(st, Path("first.net"), kind, m));
+  EXPECT_EQ(Write(*st.CurrentNetwork, FileArcsEdges, "second.net"), first);
+  const net1& g = *st.CurrentNetwork;
+  EXPECT_DOUBLE_EQ(g.vd[1].x, 0.1);
+  EXPECT_DOUBLE_EQ(g.vd[2].y, 0.5);
+  EXPECT_EQ(g.VertexDescription(2), " box");
+  EXPECT_EQ(g.VertexDescription(3), " .5 box");
+}
+
 // A value closer to 0 than the seven decimals show was written as "0", and
 // the line of value 0 is not read: saving and reading again lost the line.
 TEST_F(NetWrite, SmallLineValuesKeepTheirLinesWhenReadBack) {
