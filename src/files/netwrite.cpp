@@ -448,8 +448,15 @@ void Writer::WriteMatrices(bool headers) {
         if (other > m_) row[static_cast<std::size_t>(other - m_)] = r.val;
       });
       for (int c = 1; c <= columns; ++c) {
-        if (type_ == FileBinaryMatrix) out_.Text(row[c] != 0 ? "1 " : "0 ");
-        else out_.RealField(15, 3, row[c]);
+        if (type_ == FileBinaryMatrix) {
+          out_.Text(row[c] != 0 ? "1 " : "0 ");
+        } else if (const std::string tiny = TinyRealText(row[c], 3); !tiny.empty()) {
+          // Written as 0.000 the entry would be no line when read again.
+          out_.Blanks(std::max(1, 15 - static_cast<int>(tiny.size())));
+          out_.Text(tiny);
+        } else {
+          out_.RealField(15, 3, row[c]);
+        }
       }
       out_.LineEnd();
     }

@@ -501,6 +501,21 @@ TEST_F(NetWrite, SmallLineValuesKeepTheirLinesWhenReadBack) {
   // Read back exactly, but for the nearly whole value the writer rounds.
   for (std::size_t i = 0; i < values.size(); ++i)
     if (cases[i].written != "1") EXPECT_EQ(values[i], cases[i].value) << cases[i].written;
+
+  // The valued matrix and DL write three decimals: there too a small value
+  // keeps its line.
+  net1& small = *st.NewEmptyNetwork(3, 0);
+  AddLine(small, 1, 2, 1, 1, 0.0004, false, {}, 0);
+  AddLine(small, 2, 3, 1, 1, -2e-12, false, {}, 0);
+  EXPECT_NE(Write(small, FileValuedMatrix, "small.mat").find("          4e-04"), std::string::npos);
+  for (const int type : {FileValuedMatrix, FileUcinetDl}) {
+    ASSERT_TRUE(WriteNetworkFile(st, small, Path("small"), type));
+    ASSERT_TRUE(ReadNetworkFile(st, WithNetworkExtension(Path("small"), type), kind, m)) << type;
+    std::vector<double> back;
+    ForEachLine(*st.CurrentNetwork, [&](linesp x) { back.push_back(st.CurrentNetwork->L(x).val); });
+    std::sort(back.begin(), back.end());
+    EXPECT_EQ(back, (std::vector<double>{-2e-12, 0.0004})) << type;
+  }
 }
 
 }  // namespace
