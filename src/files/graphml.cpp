@@ -87,8 +87,10 @@ std::string CommentText(std::string_view text) {
 }
 
 // The value as the writers give line values: no decimals when its magnitude
-// lies within 1e-7 of a whole number, else 7 decimals.
+// lies within 1e-7 of a whole number, else 7 decimals; a value too small for
+// them in its shortest exact form.
 std::string ValueText(double x) {
+  if (std::string tiny = TinyRealText(x, 7); !tiny.empty()) return tiny;
   const double a = std::fabs(x);
   return std::fabs(a - std::round(a)) < 1e-7 ? RealToStr(0, 0, x) : RealToStr(0, 7, x);
 }

@@ -341,9 +341,19 @@ LineError ParseVertexLine(std::string_view line, std::int64_t n, VertexLine& out
   // and begins the description. A word that should be a coordinate but is no
   // number ends them too (with a warning), so that no text is lost: the
   // coordinates not read keep their defaults.
+  // A first word that is a number with a decimal point but begins otherwise
+  // (".5", "+0.5") is a coordinate too: as a description it would be written
+  // after the coordinates and read back as one of them.
   std::size_t p = pos;
   while (p < line.size() && line[p] == ' ') ++p;
-  if (p < line.size() && (line[p] == '-' || IsDigit(line[p]))) {
+  const auto decimalNumber = [&] {
+    std::size_t scan = pos;
+    bool word = false;
+    const std::string_view t = Field(line, scan, "-", word);
+    double c = 0;
+    return word && t.find('.') != std::string_view::npos && ParseRealNumber(t, c);
+  };
+  if (p < line.size() && (line[p] == '-' || IsDigit(line[p]) || decimalNumber())) {
     out.hasXY = true;
     for (int k = 0;; ++k) {
       std::size_t scan = pos;

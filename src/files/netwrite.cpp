@@ -67,10 +67,12 @@ int DecimalDigits(std::int64_t n) {
 }
 
 // The value of a line as the files give it: no decimals when its magnitude
-// lies within 1e-7 of a whole number, else 7 decimals.
+// lies within 1e-7 of a whole number, else 7 decimals; a value too small for
+// them in its shortest exact form, so that its line is read back.
 inline void LineValue(OutputBuffer& out, double x) {
   const double a = std::fabs(x);
-  if (std::fabs(a - std::nearbyint(a)) < 1e-7) out.Real(0, 0, x);
+  if (const std::string tiny = TinyRealText(x, 7); !tiny.empty()) out.Text(tiny);
+  else if (std::fabs(a - std::nearbyint(a)) < 1e-7) out.Real(0, 0, x);
   else out.Real(0, 7, x);
 }
 
@@ -446,8 +448,15 @@ void Writer::WriteMatrices(bool headers) {
         if (other > m_) row[static_cast<std::size_t>(other - m_)] = r.val;
       });
       for (int c = 1; c <= columns; ++c) {
-        if (type_ == FileBinaryMatrix) out_.Text(row[c] != 0 ? "1 " : "0 ");
-        else out_.RealField(15, 3, row[c]);
+        if (type_ == FileBinaryMatrix) {
+          out_.Text(row[c] != 0 ? "1 " : "0 ");
+        } else if (const std::string tiny = TinyRealText(row[c], 3); !tiny.empty()) {
+          // Written as 0.000 the entry would be no line when read again.
+          out_.Blanks(std::max(1, 15 - static_cast<int>(tiny.size())));
+          out_.Text(tiny);
+        } else {
+          out_.RealField(15, 3, row[c]);
+        }
       }
       out_.LineEnd();
     }

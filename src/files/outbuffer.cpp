@@ -29,6 +29,13 @@ char* Align(char* begin, char* end, int width) {
 
 }  // namespace
 
+std::string TinyRealText(double x, int decimals) {
+  if (x == 0 || !(std::fabs(x) < std::pow(10.0, -decimals))) return std::string();
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x);
+  return std::string(buf, r.ptr);
+}
+
 char* FormatInt(char* p, std::int64_t x, int width) {
   char* end = std::to_chars(p, p + 24, x).ptr;
   return Align(p, end, width);

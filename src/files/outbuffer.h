@@ -22,6 +22,11 @@ char* FormatReal(char* p, int width, int decimals, double x);
 // Writes IntToStrWidth(x, width) at p and returns the end (at most
 // max(width, 20) bytes).
 char* FormatInt(char* p, std::int64_t x, int width);
+// A value that is not 0 but smaller in magnitude than one unit of the last of
+// `decimals` decimals, in its shortest exact form ("1e-10"); empty for any
+// other value. The writers of line values use it so that a small value is
+// not written as 0: a line of value 0 is not read, so it would be lost.
+std::string TinyRealText(double x, int decimals);
 
 class OutputBuffer {
  public:

@@ -866,7 +866,9 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
           relationAndEnds(e);
           if (e.first) {
             out.Char(' ');
-            out.Real(0, 4, e.val);
+            // A small value keeps its digits: written as 0 its line would not be read.
+            if (const std::string tiny = TinyRealText(e.val, 4); !tiny.empty()) out.Text(tiny);
+            else out.Real(0, 4, e.val);
             if (e.text) textBefore(net->LineLabel(lineOf[e.index]), true);
           }
           out.LineEnd();

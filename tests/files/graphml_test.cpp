@@ -199,6 +199,16 @@ TEST_F(GraphML, NetworkWithoutLinesKeepsItsVertices) {
             std::string::npos);
 }
 
+// A weight smaller than the seven decimals show was written as 0.
+TEST_F(GraphML, SmallWeightsAreNotWrittenAsZero) {
+  net1& g = *st.NewEmptyNetwork(2, 0);
+  AddLine(g, 1, 2, 1, 1, 2e-9, false, {}, 0);
+  const std::string text = Write(g, false, "s.xml");
+  EXPECT_NE(text.find("<edge source=\"v1\" target=\"v2\"> <data key=\"b1\">2e-09</data> </edge>"),
+            std::string::npos)
+      << text;
+}
+
 TEST_F(GraphML, XmllintAcceptsBothVariants) {
   if (!HasProgram("xmllint --version")) GTEST_SKIP() << "xmllint not installed: cannot check the XML";
   net1& g = Mixed();

@@ -144,6 +144,14 @@ TEST(NativeFormat, VertexLines) {
       {"4 \"x\" 0.1 0.2 www.a.org", LineError::CoordinateNotNumber, 4, "x", 0.1, 0.2, 0.5, {},
        " www.a.org"},
       {"4 \"x\" 0.5", LineError::None, 4, "x", 0.5, 0, 0.5, {}, ""},
+      // A first field that is a number with a point begins the coordinates
+      // however it begins ("+" and "'" quote it): as a description it would
+      // be written after them and read back as one. Without a point it stays
+      // a description word.
+      {"4 \"x\" +.1", LineError::None, 4, "x", 0.1, 0, 0.5, {}, ""},
+      {"4 \"x\" '0.5' '.25' box", LineError::None, 4, "x", 0.5, 0.25, 0.5, {}, " box"},
+      {"4 \"x\" +5 box", LineError::None, 4, "x", 0, 0, 0.5, {}, " +5 box"},
+      {"4 \"x\" .5 box", LineError::None, 4, "x", 0, 0, 0.5, {}, " .5 box"},
       {"4\t\"x\"", LineError::VertexNotNumber, 4, none, 0, 0, 0.5, {}, ""},
       {"a \"x\"", LineError::VertexNotNumber, 0, none, 0, 0, 0.5, {}, ""},
       {"6 \"x\"", LineError::VertexOutOfRange, 6, none, 0, 0, 0.5, {}, ""},

@@ -456,5 +456,67 @@ TEST_F(NetWrite, ReadWriteReadGivesTheSameNetwork) {
   EXPECT_EQ(a.descriptions, b.descriptions);
 }
 
+// A description whose first field is a number with a point (a line without
+// coordinates) was written after the coordinates and read back as one of
+// them: the description was lost and the file changed at each save.
+TEST_F(NetWrite, VertexWordsThatReadAsCoordinatesSaveTheSame) {
+  test::WriteFile(dir / "in.net",
+                  "*Vertices 3\n1 \"a\" +.1\n2 \"b\" '.5' '.5' box\n3 \"c\" .5 box\n");
+  int kind = 0;
+  std::int32_t m = 0;
+  ASSERT_TRUE(ReadNetworkFile(st, Path("in.net"), kind, m));
+  const std::string first = Write(*st.CurrentNetwork, FileArcsEdges, "first.net");
+  ASSERT_TRUE(ReadNetworkFile(st, Path("first.net"), kind, m));
+  EXPECT_EQ(Write(*st.CurrentNetwork, FileArcsEdges, "second.net"), first);
+  const net1& g = *st.CurrentNetwork;
+  EXPECT_DOUBLE_EQ(g.vd[1].x, 0.1);
+  EXPECT_DOUBLE_EQ(g.vd[2].y, 0.5);
+  EXPECT_EQ(g.VertexDescription(2), " box");
+  EXPECT_EQ(g.VertexDescription(3), " .5 box");
+}
+
+// A value closer to 0 than the seven decimals show was written as "0", and
+// the line of value 0 is not read: saving and reading again lost the line.
+TEST_F(NetWrite, SmallLineValuesKeepTheirLinesWhenReadBack) {
+  struct Case {
+    double value;
+    std::string written;
+  };
+  const Case cases[] = {
+      {1e-10, "1e-10"},         {-1e-10, "-1e-10"},   {5.5e-8, "5.5e-08"},
+      {9.99e-8, "9.99e-08"},    {4e-300, "4e-300"},   {1e-7, "0.0000001"},
+      {1.00000004, "1"},        {0.25, "0.2500000"},
+  };
+  net1& g = *st.NewEmptyNetwork(2, 0);
+  for (const Case& c : cases) AddLine(g, 1, 2, 1, 1, c.value, false, {}, 0);
+  const std::string text = Write(g, FileArcsEdges, "small.net");
+  for (const Case& c : cases)
+    EXPECT_NE(text.find("\r\n 1  2 " + c.written + " \r\n"), std::string::npos) << c.written;
+  int kind = 0;
+  std::int32_t m = 0;
+  ASSERT_TRUE(ReadNetworkFile(st, Path("small.net"), kind, m));
+  std::vector<double> values;
+  ForEachLine(*st.CurrentNetwork, [&](linesp x) { values.push_back(st.CurrentNetwork->L(x).val); });
+  ASSERT_EQ(values.size(), std::size(cases));
+  // Read back exactly, but for the nearly whole value the writer rounds.
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (cases[i].written != "1") EXPECT_EQ(values[i], cases[i].value) << cases[i].written;
+
+  // The valued matrix and DL write three decimals: there too a small value
+  // keeps its line.
+  net1& small = *st.NewEmptyNetwork(3, 0);
+  AddLine(small, 1, 2, 1, 1, 0.0004, false, {}, 0);
+  AddLine(small, 2, 3, 1, 1, -2e-12, false, {}, 0);
+  EXPECT_NE(Write(small, FileValuedMatrix, "small.mat").find("          4e-04"), std::string::npos);
+  for (const int type : {FileValuedMatrix, FileUcinetDl}) {
+    ASSERT_TRUE(WriteNetworkFile(st, small, Path("small"), type));
+    ASSERT_TRUE(ReadNetworkFile(st, WithNetworkExtension(Path("small"), type), kind, m)) << type;
+    std::vector<double> back;
+    ForEachLine(*st.CurrentNetwork, [&](linesp x) { back.push_back(st.CurrentNetwork->L(x).val); });
+    std::sort(back.begin(), back.end());
+    EXPECT_EQ(back, (std::vector<double>{-2e-12, 0.0004})) << type;
+  }
+}
+
 }  // namespace
 }  // namespace vexal

@@ -159,6 +159,22 @@ TEST_F(TimeEvents, WrittenAndReadAgainKeepsEveryRecord) {
   }
 }
 
+// Values are written with four decimals; one smaller than they show was
+// written as 0, and a line of value 0 is not read.
+TEST_F(TimeEvents, SmallLineValuesKeepTheirLinesWhenReadBack) {
+  ASSERT_TRUE(ReadEvents("*Vertices 2\nTI 1\nAV 1 a\nAV 2 b\nAE 1 2 0.00002\nAA 2 1 -3e-9\n"
+                         "AA 1 2 0.0001\n"))
+      << Messages();
+  ASSERT_TRUE(CheckTimeRecords(st));
+  ASSERT_TRUE(WriteTimeEventsFile(st, Path("small")));
+  const std::string written = test::ReadFile(dir / "small.tim");
+  for (const char* line : {"AE 1 2 2e-05\r\n", "AA 2 1 -3e-09\r\n", "AA 1 2 0.0001\r\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
+  const auto first = LineList(*st.CurrentNetwork);
+  ASSERT_TRUE(ReadTimeEventsFile(st, Path("small.tim")));
+  EXPECT_EQ(LineList(*st.CurrentNetwork), first);
+}
+
 TEST_F(TimeEvents, CheckTimeRecordsNamesTheFirstOffender) {
   EXPECT_FALSE(CheckTimeRecords(st));  // no network: silent
   net1& g = *st.NewEmptyNetwork(2, 0);
