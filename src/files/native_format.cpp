@@ -309,6 +309,17 @@ bool DescriptionIsInherited(std::string_view d) {
   return d.find_first_not_of(' ') == std::string_view::npos;
 }
 
+bool CoordinatesBegin(std::string_view line, std::size_t pos) {
+  std::size_t p = pos;
+  while (p < line.size() && line[p] == ' ') ++p;
+  if (p >= line.size()) return false;
+  if (line[p] == '-' || IsDigit(line[p])) return true;
+  bool word = false;
+  const std::string_view t = Field(line, p, "-", word);
+  double c = 0;
+  return word && t.find('.') != std::string_view::npos && ParseRealNumber(t, c);
+}
+
 LineError ParseVertexLine(std::string_view line, std::int64_t n, VertexLine& out) {
   out.hasLabel = false;
   out.label = {};
@@ -344,16 +355,7 @@ LineError ParseVertexLine(std::string_view line, std::int64_t n, VertexLine& out
   // A first word that is a number with a decimal point but begins otherwise
   // (".5", "+0.5") is a coordinate too: as a description it would be written
   // after the coordinates and read back as one of them.
-  std::size_t p = pos;
-  while (p < line.size() && line[p] == ' ') ++p;
-  const auto decimalNumber = [&] {
-    std::size_t scan = pos;
-    bool word = false;
-    const std::string_view t = Field(line, scan, "-", word);
-    double c = 0;
-    return word && t.find('.') != std::string_view::npos && ParseRealNumber(t, c);
-  };
-  if (p < line.size() && (line[p] == '-' || IsDigit(line[p]) || decimalNumber())) {
+  if (CoordinatesBegin(line, pos)) {
     out.hasXY = true;
     for (int k = 0;; ++k) {
       std::size_t scan = pos;

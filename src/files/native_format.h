@@ -184,6 +184,12 @@ struct VertexLine {
 // A vertex number beyond 32 bits counts as out of range.
 LineError ParseVertexLine(std::string_view line, std::int64_t n, VertexLine& out);
 
+// Whether coordinates follow a vertex's label at `pos`: the first non-blank
+// character is "-" or a digit, or the first word is a number with a decimal
+// point (".5", "+0.5"). Each word then counts as a coordinate only when it is
+// a number; the first that is not ends them and begins the description.
+bool CoordinatesBegin(std::string_view line, std::size_t pos);
+
 // The description a vertex line gives its vertex: its own when it has at
 // least two characters and one that is not a blank; otherwise the previous
 // vertex line's (the empty text for the first vertex line).

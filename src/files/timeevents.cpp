@@ -70,17 +70,6 @@ std::optional<double> OptionalReal(std::string_view line, std::size_t& pos) {
   return v;
 }
 
-// Coordinates follow when the first character after the label is a digit,
-// or a sign or point before a digit.
-bool CoordinatesFollow(std::string_view line, std::size_t pos) {
-  while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
-  if (pos >= line.size()) return false;
-  const char c = line[pos];
-  if (IsDigit(c)) return true;
-  if (c != '-' && c != '+' && c != '.') return false;
-  return pos + 1 < line.size() && (IsDigit(line[pos + 1]) || line[pos + 1] == '.');
-}
-
 // The label of a line event: the rest of the line (its leading blank kept),
 // nothing when it is blank.
 std::string_view RestOfLine(std::string_view line, std::size_t pos) {
@@ -316,12 +305,20 @@ void TimeEventsReader::Event(std::string_view line) {
 void TimeEventsReader::ReadVertexData(std::int32_t v, std::string_view line, std::size_t pos,
                                       double defaultZ) {
   datav& d = net_->vd[static_cast<std::size_t>(v)];
-  if (CoordinatesFollow(line, pos)) {
-    d.x = StrToDoubleOrZero(NextWord(line, pos));
-    d.y = StrToDoubleOrZero(NextWord(line, pos));
-    const std::optional<double> z = OptionalReal(line, pos);
-    d.z = z ? *z : defaultZ;
-    d.koord = 0;
+  // Coordinates as a network file's vertex line takes them: only words that
+  // are numbers, so that text beginning with a digit ("3rd floor") stays in
+  // the description. Tabs may separate them here.
+  std::size_t first = pos;
+  while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) ++first;
+  if (native::CoordinatesBegin(line, first)) {
+    if (const std::optional<double> x = OptionalReal(line, pos)) {
+      d.x = *x;
+      const std::optional<double> y = OptionalReal(line, pos);
+      if (y) d.y = *y;
+      const std::optional<double> z = y ? OptionalReal(line, pos) : std::nullopt;
+      d.z = z ? *z : defaultZ;
+      d.koord = 0;
+    }
   }
   std::string description(pos < line.size() ? line.substr(pos) : std::string_view());
   description += " [" + std::to_string(Opening());

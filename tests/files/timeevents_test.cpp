@@ -77,6 +77,44 @@ TEST_F(TimeEvents, EventsGiveTheirRecords) {
   EXPECT_TRUE(p.messages.empty()) << Messages();
 }
 
+// Text after the label that begins with a digit but is no pair of numbers
+// stays in the description, as on a network file's vertex line; written and
+// read again, the vertex keeps it.
+TEST_F(TimeEvents, VertexTextThatIsNoCoordinatesIsKept) {
+  struct Case {
+    std::string event;
+    double x, y, z;
+    std::string description;
+  };
+  const std::vector<Case> cases = {
+      {"AV 1 \"a\" 3rd floor", 0, 0, 0.5, " 3rd floor [1-*]"},
+      {"AV 1 a 4x4 0.5 grid", 0, 0, 0.5, " 4x4 0.5 grid [1-*]"},
+      {"AV 1 a 0.25 0.75 0.1 box", 0.25, 0.75, 0.1, " box [1-*]"},
+      {"AV 1 a -1 2 7 dwarves", -1, 2, 7, " dwarves [1-*]"},
+      {"AV 1 a 0.5\t+.25", 0.5, 0.25, 0.5, " [1-*]"},
+      // A second word that is no number ends the coordinates there.
+      {"AV 1 a 0.3 high", 0.3, 0, 0.5, " high [1-*]"},
+      // A copy keeps the coordinates of its vertex.
+      {"AV 1 a 0.2 0.4 0.6\nTI 2\nCV 1 2nd copy", 0.2, 0.4, 0.6, " 2nd copy [2-*]"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ReadEvents("*Vertices 1\nTI 1\n" + c.event + "\n")) << c.event << Messages();
+    for (int pass = 0; pass < 2; ++pass) {
+      const net1& g = *st.CurrentNetwork;
+      const int v = g.dimen;
+      EXPECT_DOUBLE_EQ(g.vd[v].x, c.x) << c.event << " pass " << pass;
+      EXPECT_DOUBLE_EQ(g.vd[v].y, c.y) << c.event << " pass " << pass;
+      EXPECT_DOUBLE_EQ(g.vd[v].z, c.z) << c.event << " pass " << pass;
+      EXPECT_EQ(g.VertexDescription(v), c.description) << c.event << " pass " << pass;
+      if (pass == 0) {
+        ASSERT_TRUE(WriteTimeEventsFile(st, Path("kept")));
+        ASSERT_TRUE(ReadTimeEventsFile(st, Path("kept.tim"))) << c.event;
+      }
+    }
+  }
+  EXPECT_TRUE(p.messages.empty()) << Messages();
+}
+
 TEST_F(TimeEvents, CopiedVertexTakesItsOpenLines) {
   ASSERT_TRUE(ReadEvents("*Vertices 2\nTI 1\nAV 1 a 0.1 0.2 0.7\nAV 2 b 0.3 0.4 0.6 box\n"
                          "AE 1 2 1\nAA 2 2 5\nTI 4\nCV 2 0.8 0.9\nAE 1 2 3\n"))
