@@ -316,44 +316,33 @@ void BuildAdjacencyWithinClasses(const net1& net, int mode, const std::vector<st
                                  Adjacency& out) {
   const int n = net.dimen;
   const std::int32_t* cls = classOf.data();
-  const linesp top = net.pool.top();
-  // Stretches of slots, each read on its own into its own list of kept
-  // entries; the lists in stretch order are the entries in slot order.
-  constexpr linesp kStretch = linesp{1} << 16;
-  const int threads = top >= kStretch ? ThreadCount(0) : 1;
-  const int parts = static_cast<int>(std::clamp<linesp>((top + kStretch - 1) / kStretch, 1, 4 * static_cast<linesp>(threads)));
-  const linesp length = (top + static_cast<linesp>(parts) - 1) / static_cast<linesp>(parts);
+  // Each block of slots is read into its own list of kept entries; the lists
+  // in block order are the entries in slot order.
   struct Kept {
     std::int32_t v, w;
   };
-  std::vector<std::vector<Kept>> kept(static_cast<std::size_t>(parts));
-  std::vector<std::vector<std::int32_t>> newest(static_cast<std::size_t>(parts));  // kept lines that head v's ring
+  const auto blocks = static_cast<std::size_t>(std::max(SlotBlockCount(net), 1));
+  std::vector<std::vector<Kept>> kept(blocks);
+  std::vector<std::vector<std::int32_t>> newest(blocks);  // kept lines that head v's ring
   std::atomic<bool> ordered{true};
-  ForSources(threads, 0, parts - 1, [&](int, int part) {
-    auto& mine = kept[static_cast<std::size_t>(part)];
-    auto& heads = newest[static_cast<std::size_t>(part)];
-    bool inOrder = true;
-    const linesp from = std::max<linesp>(1, static_cast<linesp>(part) * length);
-    const linesp to = std::min<linesp>(top, static_cast<linesp>(part + 1) * length);
-    auto keep = [&](linesp x, int v, int w) {
+  ForEachLineInBlocks(net, [&](int b, linesp x) {
+    auto& mine = kept[static_cast<std::size_t>(b)];
+    auto& heads = newest[static_cast<std::size_t>(b)];
+    auto keep = [&](int v, int w) {
       mine.push_back({v, w});
       if (net.vl[v] == x) heads.push_back(v);
     };
-    for (linesp x = from; x < to; ++x) {
-      const lines& r = net.L(x);
-      if (!LinePool::Live(r)) continue;
-      const int i = r.i(), j = r.j();
-      inOrder = inOrder && (r.nexti > x || net.vl[i] == x);
-      if (i == j) {
-        keep(x, i, i);  // a loop stands once in its ring and suits every mode
-        continue;
-      }
-      inOrder = inOrder && (r.nextj > x || net.vl[j] == x);
-      if (cls[i] != cls[j]) continue;
-      if (SuitsMode(r, i, mode)) keep(x, i, j);
-      if (SuitsMode(r, j, mode)) keep(x, j, i);
+    const lines& r = net.L(x);
+    const int i = r.i(), j = r.j();
+    if (!(r.nexti > x || net.vl[i] == x)) ordered.store(false, std::memory_order_relaxed);
+    if (i == j) {
+      keep(i, i);  // a loop stands once in its ring and suits every mode
+      return;
     }
-    if (!inOrder) ordered = false;
+    if (!(r.nextj > x || net.vl[j] == x)) ordered.store(false, std::memory_order_relaxed);
+    if (cls[i] != cls[j]) return;
+    if (SuitsMode(r, i, mode)) keep(i, j);
+    if (SuitsMode(r, j, mode)) keep(j, i);
   });
   if (!ordered) {
     // Rings threaded anew by some command: the whole snapshot in ring order,
