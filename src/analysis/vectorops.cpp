@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "analysis/adjacency.h"
@@ -386,6 +387,10 @@ bool MultiplyNetworkByVector(State& st, int k) {
       t.swap(r);
       std::fill(r.begin(), r.end(), 0.0);
       A.MultiplyAdd(t, r);
+      // Once a product gives its input back (all values gone to 0, to
+      // infinity or to a fixed point) every further one would too: a count
+      // of millions need not be run out.
+      if (std::memcmp(r.data(), t.data(), r.size() * sizeof(double)) == 0) break;
     }
     if (A.skipped > 0)
       ReportLine(st, "Lines not from a row to a column left out of N" + Str(net->oznaka_tabele) +

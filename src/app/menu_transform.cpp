@@ -129,8 +129,7 @@ void CopyEnlarge1Click(CommandContext& ctx) {
   if (!run.NeedNetwork()) return;
   std::int32_t extra = 0;
   if (!run.AskInteger("Number of additional vertices", "", extra)) return;
-  EnlargeNetwork(ctx.st, *ctx.st.CurrentNetwork, extra);
-  run.PublishAdd(ObjectKind::Network);
+  if (EnlargeNetwork(ctx.st, *ctx.st.CurrentNetwork, extra) != nullptr) run.PublishAdd(ObjectKind::Network);
 }
 
 void Addsourcesink1Click(CommandContext& ctx) {

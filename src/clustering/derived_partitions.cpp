@@ -219,7 +219,11 @@ bool ExpandPartitionGreedy(State& st, int depth) {
     return root;
   };
   std::vector<std::int32_t> active;
-  for (int step = 0; step < depth; ++step) {
+  // A step that joins nothing leaves every later step nothing to do either:
+  // a depth of millions ends as soon as the classes stop growing.
+  bool changed = true;
+  for (int step = 0; step < depth && changed; ++step) {
+    changed = false;
     active.clear();
     for (int v = 1; v <= n; ++v)
       if (set[U(v)] != 0) active.push_back(v);
@@ -229,10 +233,14 @@ bool ExpandPartitionGreedy(State& st, int depth) {
         const std::int32_t si = find(set[U(i)]);
         if (set[U(j)] == 0) {
           set[U(j)] = si;
+          changed = true;
           return;
         }
         const std::int32_t sj = find(set[U(j)]);
-        if (sj != si) parent[U(si)] = sj;  // i's class takes j's number
+        if (sj != si) {
+          parent[U(si)] = sj;  // i's class takes j's number
+          changed = true;
+        }
       });
   }
   clu1* r = NewPartition(st, n, true);

@@ -13,6 +13,8 @@
 
 #include "core/arrays.h"
 #include "core/bracket.h"
+#include "core/dialogs.h"
+#include "core/memory.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -230,6 +232,21 @@ net1* CopyNetwork(State& st, const net1& source, int extra) {
 
 net1* EnlargeNetwork(State& st, const net1& source, int extra) {
   if (extra < 0) extra = 0;
+  // The count is typed, or read from a log line: the vertex numbers must
+  // stay within 32 bits and the new records fit before anything is made.
+  const std::int64_t most = std::int64_t{kMaxVertexCount} - source.dimen;
+  if (extra > most) {
+    ShowWarning(st, "Number of additional vertices must lie between 0 and " + std::to_string(most) + "!");
+    return nullptr;
+  }
+  const std::int64_t n = std::int64_t{source.dimen} + extra;
+  const std::string shortage =
+      MemoryShortage(st, "The network does not fit in memory", static_cast<std::uint64_t>(n), "vertices",
+                     static_cast<std::uint64_t>(n) * (sizeof(datav) + 2 * sizeof(std::int32_t)));
+  if (!shortage.empty()) {
+    ShowWarning(st, shortage);
+    return nullptr;
+  }
   const std::int32_t old = source.oznaka_tabele;
   net1* copy = CopyNetwork(st, source, extra);
   const std::string tail = std::to_string(old) + " [" + std::to_string(extra) + "]  (" +

@@ -48,8 +48,11 @@ net1* CopyNetworkAddVertices(State& st, const net1& source, int extra, bool with
 net1* CopyNetworkTransposed(State& st, const net1& source);
 // CopyNetworkAddVertices with lines.
 net1* CopyNetwork(State& st, const net1& source, int extra);
+// The most vertices a network can have: their numbers and n + 1 stay in 32 bits.
+inline constexpr std::int32_t kMaxVertexCount = 2147483646;
 // CopyNetwork, titled "<new>. Copy of N<old> [<extra>]  (<n>)" and logged
-// as NCOPY.
+// as NCOPY. Nullptr, after a warning, when the vertex count would pass
+// kMaxVertexCount or the vertices would not fit in memory.
 net1* EnlargeNetwork(State& st, const net1& source, int extra);
 
 // Removes the network from the list and frees it; with `log` appends

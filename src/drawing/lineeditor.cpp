@@ -305,6 +305,7 @@ bool LineEditor::SubdivideSelected() {
                         std::to_string(r.head) + " ?"))
     return false;
   net1* copy = EnlargeNetwork(st, *net, 1);
+  if (copy == nullptr) return false;
   st.CurrentNetwork = copy;
   const int w = copy->dimen;
   datav& d = copy->vd[w];

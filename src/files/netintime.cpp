@@ -8,6 +8,7 @@
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/memory.h"
 #include "core/selection.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -170,6 +171,20 @@ bool GenerateNetworksInTime(State& st, bool withPartition, bool withVector, bool
   withPartition = partition != nullptr;
   withVector = vector != nullptr;
   if (step < 1 || interval) step = 1;
+  // All time points of a range each make a network: a range of a billion
+  // points (typed after the question, or from a damaged log) is refused
+  // before the networks fill the memory. Each network is counted at the
+  // least it takes, so that no range that fits is refused.
+  if (!interval && !onlyDifferent) {
+    const std::uint64_t count =
+        static_cast<std::uint64_t>((std::max(first, last) - std::int64_t{std::min(first, last)}) / step + 1);
+    const std::string shortage = MemoryShortage(st, "The networks do not fit in memory", count,
+                                                "networks", count * (sizeof(net1) + sizeof(datav)));
+    if (!shortage.empty()) {
+      ShowWarning(st, shortage);
+      return false;
+    }
+  }
   BeginCommand(st, interval ? "Generating networks in time interval"
                             : "Generating networks in time points");
   TimeCutter cut(st, *source, interval, first, last);

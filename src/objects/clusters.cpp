@@ -384,7 +384,9 @@ clu1* PartitionFromCluster(State& st, int n) {
   const skupina* c = st.CurrentCluster;
   if (c == nullptr) return nullptr;
   if (n < 0) n = 0;
-  clu1* p = MakePartition(st, n);
+  // The dimension is typed (or read from a log line): it may not fit.
+  clu1* p = TryNewPartition(st, n, true);
+  if (p == nullptr) return nullptr;
   // Members beyond the dimension (or not positive) are left out.
   ForEachMember(c->k, [&](std::int32_t v) {
     if (v >= 1 && v <= n) p->p[v] = 1;

@@ -430,6 +430,8 @@ clu1* CreateConstantPartition(State& st, int n, std::int32_t constant) {
 clu1* CreateRandomPartition(State& st, int n, int k) {
   if (!Need(st, n >= 1 && k >= 1, "Dimension and number of clusters must be at least 1!"))
     return nullptr;
+  // The classes are dealt from a shuffled list of all k of them.
+  if (!EnoughMemoryForValues(st, k, sizeof(std::int32_t))) return nullptr;
   clu1* c = TryNewPartition(st, n, true);
   if (c == nullptr) return nullptr;
   intarray scratch;
@@ -446,6 +448,8 @@ clu1* CreateRandomTwoModePartition(State& st, int rows, int columns, int rowClus
                     std::int64_t{rowClusters} + columnClusters <
                         std::numeric_limits<std::int32_t>::max(),
             "Numbers of rows, columns and clusters out of range!"))
+    return nullptr;
+  if (!EnoughMemoryForValues(st, std::max(rowClusters, columnClusters), sizeof(std::int32_t)))
     return nullptr;
   clu1* c = TryNewPartition(st, static_cast<int>(n), true);
   if (c == nullptr) return nullptr;

@@ -1,8 +1,11 @@
 #include "replay/interpreter.h"
 
 #include <charconv>
+#include <new>
+#include <stdexcept>
 #include <string>
 
+#include "core/bracket.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "replay/runner.h"
@@ -296,7 +299,18 @@ bool RunCommandLine(MacroRun& run, std::string_view text) {
   }
   line.pos = pos;
   line.dimension = TrailingDimension(text);
-  return row->handler(st, line);
+  // A line may ask for more than the memory holds (a size typed by hand, a
+  // damaged log). The worker's allocation then fails: the line fails like any
+  // refused one, the program goes on with all it held, and a file run stops.
+  try {
+    return row->handler(st, line);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  // A worker stopped inside its report block would leave the windows disabled.
+  if (st.report.stopAndExitVisible) EndCommandNoTime(st);
+  st.platform.ShowMessage("Not enough memory to run " + LineRef(run, text));
+  return false;
 }
 
 }  // namespace vexal

@@ -4,7 +4,9 @@
 // mode, a vertex without further coordinates, equal values to resize).
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
+#include <utility>
 
 #include "analysis/vectorops.h"
 #include "core/intlists.h"
@@ -210,6 +212,18 @@ TEST_F(VectorOpsTest, NetworkTimesVector) {
   Vector({1, 2, 3});
   EXPECT_FALSE(MultiplyNetworkByVector(st, 1));
   EXPECT_EQ(p.MessageTexts().back(), "Network and compatible Vector needed!");
+
+  // Counts of millions: the values soon settle (to infinity, to 0) and the
+  // result is there at once, as if every product had been made.
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  for (const auto& [value, want] : {std::pair{2.0, kInf}, std::pair{0.5, 0.0}}) {
+    net1& two = Net(2);
+    Edge(two, 1, 2, value);
+    Vector({1, 1});
+    ASSERT_TRUE(MultiplyNetworkByVector(st, 2147483647));
+    EXPECT_EQ(Values(*st.CurrentVector), (std::vector<double>{want, want}));
+    EXPECT_NE(LogLines().back().find(" [2147483647] (2)"), std::string::npos) << LogLines().back();
+  }
 }
 
 // The line matrix: an edge stands in both rows, an edge loop twice on the

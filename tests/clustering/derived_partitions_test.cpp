@@ -182,6 +182,9 @@ TEST_F(DerivedPartitionTest, GreedySpreadsAndMergesClasses) {
       {{1, 0, 0}, 2, {1, 1, 1}},
       {{1, 0, 2}, 1, {1, 1, 1}},  // 2 takes 1, then 3's line to 2 merges class 2 into 1
       {{0, 0, 0}, 3, {0, 0, 0}},
+      // Steps after the classes stop growing change nothing: a huge depth
+      // (a log line typed by hand) ends at once.
+      {{1, 0, 2}, 2147483647, {1, 1, 1}},
       {{7, 0, 0}, 0, {7, 0, 0}},
   };
   for (const Case& c : cases) {

@@ -186,6 +186,18 @@ TEST_F(NetOps, EnlargeTitlesAndLogs) {
   net1* copy = EnlargeNetwork(st, src, 3);
   EXPECT_EQ(copy->vsebina, "2. Copy of N1 [3]  (7)");
   EXPECT_NE(Log().find("\r\nN 2 NCOPY 1 [3]  (7)\r\n"), std::string::npos);
+  // The count comes from the user or a log line: vertex numbers past 32 bits
+  // and records beyond the memory are refused before anything is made.
+  p.memory.totalPhys = std::uint64_t{8} << 30;
+  p.memory.availPhys = std::uint64_t{1} << 30;
+  EXPECT_EQ(EnlargeNetwork(st, src, 2147483647), nullptr);
+  EXPECT_EQ(p.MessageTexts().back(), "Number of additional vertices must lie between 0 and 2147483642!");
+  EXPECT_EQ(EnlargeNetwork(st, src, 999999998), nullptr);
+  EXPECT_EQ(p.MessageTexts().back().rfind("The network does not fit in memory: 1000000002 vertices need about ", 0),
+            0u)
+      << p.MessageTexts().back();
+  EXPECT_EQ(st.Networks.size(), 2u);
+  EXPECT_EQ(st.CurrentNetwork, copy);
 }
 
 TEST_F(NetOps, DisposeLogsAndGivesTheNumberBackOnlyWhenNewest) {

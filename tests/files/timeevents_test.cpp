@@ -301,6 +301,18 @@ TEST_F(NetworksInTime, LongRangesStayQuick) {
   EXPECT_FALSE(GenerateNetworksInTimeDialog(st, false, false, false, false));
   EXPECT_EQ(p.MessageTexts().back(), "5000 networks will be generated. Continue?");
   EXPECT_EQ(st.Networks.size(), 8u);
+  // All of a billion time points would fill any memory with networks: refused
+  // before the first is made (from the question as from a log line).
+  p.memory.totalPhys = std::uint64_t{8} << 30;
+  p.memory.availPhys = std::uint64_t{4} << 30;
+  st.CurrentNetwork = source;
+  EXPECT_FALSE(GenerateNetworksInTime(st, false, false, false, 1, 1000000000, 1, false));
+  EXPECT_EQ(p.MessageTexts().back().rfind("The networks do not fit in memory: 1000000000 networks need about ", 0), 0u)
+      << p.MessageTexts().back();
+  EXPECT_EQ(st.Networks.size(), 8u);
+  EXPECT_FALSE(st.report.stopAndExitVisible);
+  ASSERT_TRUE(GenerateNetworksInTime(st, false, false, false, 1, 3, 1, false));
+  EXPECT_EQ(st.Networks.size(), 11u);
 }
 
 TEST_F(NetworksInTime, IntervalWithPartitionAndVectorAndTheLogLine) {

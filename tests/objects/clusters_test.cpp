@@ -156,6 +156,13 @@ TEST_F(ClustersTest, TheClusterWithAPartition) {
   EXPECT_EQ(ValuesOf(p->p, 8), (Ints{0, 0, 1, 0, 0, 0, 1, 0}));
   EXPECT_EQ(p->vsebina, "1. From cluster 1 (8)");
   EXPECT_EQ(Logged().back(), "C 1 MPAR 1 (8)");
+  // The dimension is typed or read from a log line: one that does not fit is
+  // refused with a message instead of ending the program.
+  platform.memory.totalPhys = std::uint64_t{8} << 30;
+  platform.memory.availPhys = std::uint64_t{1} << 30;
+  EXPECT_EQ(PartitionFromCluster(st, 2000000000), nullptr);
+  EXPECT_EQ(Messages().back().rfind("The partition does not fit in memory: 2000000000 values", 0), 0u);
+  EXPECT_EQ(st.Partitions.size(), 1u);
 
   MakeCluster({2, 5});
   MakePart({1, 2, 5, 2, 0});

@@ -232,6 +232,13 @@ TEST_F(PartitionOpsTest, ConstantAndRandomPartitions) {
   const std::size_t count = st.Partitions.size();
   EXPECT_EQ(CreateRandomPartition(st, 10, 0), nullptr);
   EXPECT_EQ(CreateConstantPartition(st, 0, 1), nullptr);
+  // A billion clusters are shuffled before they are dealt out, whatever the
+  // dimension: refused when their list does not fit.
+  platform.memory.totalPhys = std::uint64_t{8} << 30;
+  platform.memory.availPhys = std::uint64_t{1} << 30;
+  EXPECT_EQ(CreateRandomPartition(st, 1, 999999998), nullptr);
+  EXPECT_EQ(platform.MessageTexts().back(), "Not enough memory for 999999998 values!");
+  EXPECT_EQ(CreateRandomTwoModePartition(st, 1, 1, 1, 999999998), nullptr);
   EXPECT_EQ(st.Partitions.size(), count);
 }
 

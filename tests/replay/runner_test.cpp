@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "objects/partition_ops.h"
 #include "objects/partitions.h"
 #include "objects/permutation_ops.h"
+#include "core/bracket.h"
 #include "core/sessionlog.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -259,6 +261,35 @@ TEST_F(Replay, BadInputIsReportedWithItsLine) {
     EXPECT_EQ(Play(*st, c.macro), c.result);
     EXPECT_TRUE(AnyMessageHas(p, c.message)) << ::testing::PrintToString(p.MessageTexts());
     EXPECT_EQ(st->Networks.size(), 1u);  // made before the bad line, kept
+  }
+}
+
+// A line whose worker runs out of memory (here a row that asks for it inside
+// its report block) fails like a refused one: a message naming the line, the
+// run stops there, the report block is closed and everything made before it
+// is kept; the next run works as usual.
+TEST_F(Replay, LineThatRunsOutOfMemoryFailsAndTheProgramGoesOn) {
+  rows.Add('N', "HUGE", "", [](State& st, MacroLine&) -> bool {
+    BeginCommand(st, "Huge");
+    throw std::bad_alloc();
+  });
+  rows.Add('N', "LONG", "", [](State& st, MacroLine&) -> bool {
+    BeginCommand(st, "Long");
+    std::vector<int>().reserve(std::vector<int>().max_size() + 1);  // throws length_error
+    return true;
+  });
+  for (const std::string keyword : {"HUGE", "LONG"}) {
+    SCOPED_TRACE(keyword);
+    ScriptedPlatform p;
+    auto st = Fresh(p, keyword);
+    const std::string read = "N 1 RDN \"" + Path("g.net") + "\" (4)\r\n";
+    EXPECT_FALSE(Play(*st, read + "N 1 " + keyword + "\r\n" + read));
+    EXPECT_TRUE(AnyMessageHas(p, "Not enough memory to run Line 2: N 1 " + keyword))
+        << ::testing::PrintToString(p.MessageTexts());
+    EXPECT_EQ(st->Networks.size(), 1u);
+    EXPECT_FALSE(st->report.stopAndExitVisible);
+    EXPECT_TRUE(Play(*st, read));
+    EXPECT_EQ(st->Networks.size(), 2u);
   }
 }
 
