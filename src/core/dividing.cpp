@@ -12,9 +12,10 @@ bool ParseDividingValues(std::string text, double maximum, double minimum, std::
                          std::vector<double>& thresholds) {
   thresholds.clear();
   if (!text.empty() && text[0] == '#') {
-    const std::int32_t k = std::min(StrToIntOrZero(text.substr(1)), maxClasses);
+    // In 64 bits: "#-2147483648" must give no class, not wrap into billions.
+    const std::int64_t k = std::min(StrToIntOrZero(text.substr(1)), maxClasses);
     std::string generated;
-    for (std::int32_t j = 0; j <= k - 2; ++j)
+    for (std::int64_t j = 0; j <= k - 2; ++j)
       generated += RealToStr(0, 5, minimum + (maximum - minimum) * j / (k - 1)) + " ";
     text = generated;
   }

@@ -17,6 +17,10 @@ TEST(DividingValues, ClassCountsAndLists) {
   EXPECT_TRUE(ParseDividingValues("1 x 3", 6, 0, kMaxDividingClasses, t));
   EXPECT_EQ(t, (std::vector<double>{1}));
   EXPECT_FALSE(ParseDividingValues("#1", 6, 0, kMaxDividingClasses, t));
+  // No class at all, however negative (the smallest count used to wrap
+  // around into billions of thresholds).
+  for (const char* none : {"#0", "#-5", "#-2147483648", "#-99999999999"})
+    EXPECT_FALSE(ParseDividingValues(none, 6, 0, kMaxDividingClasses, t)) << none;
   EXPECT_FALSE(ParseDividingValues("abc", 6, 0, kMaxDividingClasses, t));
   EXPECT_TRUE(t.empty());
 }
