@@ -226,7 +226,7 @@ clu1* PartitionFromVectorByThresholds(State& st, const std::string& text) {
     std::size_t pos = 1;
     const std::string field = NextSignedField(text, pos);
     std::int32_t k = 0;
-    if (!ParseIntToken(field, k) || k > kMaxThresholdClasses) {
+    if (!ParseIntToken(field, k) || k < 1 || k > kMaxThresholdClasses) {
       ShowWarning(st, "Number of clusters expected after #, between 1 and " +
                           Num(kMaxThresholdClasses) + ": " + text);
       return nullptr;

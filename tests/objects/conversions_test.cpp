@@ -72,8 +72,13 @@ TEST_F(ConversionsTest, PartitionsFromValues) {
   const std::size_t count = st.Partitions.size();
   EXPECT_EQ(PartitionFromVectorByThresholds(st, "1 two"), nullptr);
   EXPECT_EQ(PartitionFromVectorByThresholds(st, "#x"), nullptr);
+  // No clusters at all: refused (the smallest count used to wrap around into
+  // billions of thresholds).
+  EXPECT_EQ(PartitionFromVectorByThresholds(st, "#0"), nullptr);
+  EXPECT_EQ(PartitionFromVectorByThresholds(st, "#-2147483648"), nullptr);
+  EXPECT_EQ(Messages().back(), "Number of clusters expected after #, between 1 and 1000000: #-2147483648");
   EXPECT_EQ(st.Partitions.size(), count);
-  EXPECT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(Messages().size(), 4u);
 
   MakeVec({0, 0.5, 1, 1.5, 2, -4});
   c = PartitionFromVectorByStep(st, 1, 0);
