@@ -431,7 +431,7 @@ clu1* CreateRandomPartition(State& st, int n, int k) {
   if (!Need(st, n >= 1 && k >= 1, "Dimension and number of clusters must be at least 1!"))
     return nullptr;
   // The classes are dealt from a shuffled list of all k of them.
-  if (!EnoughMemoryForValues(st, k, sizeof(std::int32_t))) return nullptr;
+  if (!EnoughMemoryForValues(st, std::int64_t{n} + k, sizeof(std::int32_t))) return nullptr;
   clu1* c = TryNewPartition(st, n, true);
   if (c == nullptr) return nullptr;
   intarray scratch;
@@ -449,7 +449,9 @@ clu1* CreateRandomTwoModePartition(State& st, int rows, int columns, int rowClus
                         std::numeric_limits<std::int32_t>::max(),
             "Numbers of rows, columns and clusters out of range!"))
     return nullptr;
-  if (!EnoughMemoryForValues(st, std::max(rowClusters, columnClusters), sizeof(std::int32_t)))
+  // Each mode is dealt apart (its vertices and a shuffled list of its
+  // classes) before the two are put together.
+  if (!EnoughMemoryForValues(st, 2 * n + std::max(rowClusters, columnClusters), sizeof(std::int32_t)))
     return nullptr;
   clu1* c = TryNewPartition(st, static_cast<int>(n), true);
   if (c == nullptr) return nullptr;

@@ -237,8 +237,11 @@ TEST_F(PartitionOpsTest, ConstantAndRandomPartitions) {
   platform.memory.totalPhys = std::uint64_t{8} << 30;
   platform.memory.availPhys = std::uint64_t{1} << 30;
   EXPECT_EQ(CreateRandomPartition(st, 1, 999999998), nullptr);
-  EXPECT_EQ(platform.MessageTexts().back(), "Not enough memory for 999999998 values!");
+  EXPECT_EQ(platform.MessageTexts().back(), "Not enough memory for 999999999 values!");
   EXPECT_EQ(CreateRandomTwoModePartition(st, 1, 1, 1, 999999998), nullptr);
+  // Besides the result each mode needs its own values while it is dealt.
+  EXPECT_EQ(CreateRandomTwoModePartition(st, 200000000, 6, 2, 2), nullptr);
+  EXPECT_EQ(platform.MessageTexts().back(), "Not enough memory for 400000014 values!");
   EXPECT_EQ(st.Partitions.size(), count);
 }
 
