@@ -150,6 +150,18 @@ void ExportFile::Flush() {
   buf_.clear();
 }
 
+void ExportFile::Write(std::string_view bytes) {
+  if (bytes.size() < kFlushAt / 4) {
+    Text(bytes);
+    return;
+  }
+  Flush();
+  if (file_ && !failed_ && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    failed_ = true;
+    save_.NoteWriteError(errno);
+  }
+}
+
 bool ExportFile::Close() {
   if (!file_) return false;
   Flush();
