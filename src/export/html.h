@@ -101,11 +101,14 @@ class ExportFile : public LinePieces<ExportFile> {
 
  private:
   static constexpr std::size_t kFlushAt = std::size_t{1} << 20;
+  void Put(std::string_view bytes);  // to the file, unless a write failed
+
   SafeSave save_;
   std::string fileName_;
   std::FILE* file_ = nullptr;
   std::string buf_;
   bool failed_ = false;
+  std::uint64_t written_ = 0, startedTo_ = 0;  // bytes written; those the disk was told to start on
 };
 
 // ---- Names ----
