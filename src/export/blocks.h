@@ -7,11 +7,14 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -24,18 +27,60 @@
 namespace vexal {
 
 // The text of one block, built line by line with the numbers written in
-// place (as ExportFile writes them).
-class TextBlock : public LinePieces<TextBlock> {
+// place (the same bytes as ExportFile writes), into a buffer of its own that
+// grows seldom and is never cleared byte by byte.
+class TextBlock {
  public:
-  void Line(std::string_view s) {
-    text_.append(s);
-    text_.append("\r\n");
+  TextBlock& operator<<(std::string_view s) {
+    std::memcpy(Room(s.size()), s.data(), s.size());
+    size_ += s.size();
+    return *this;
   }
-  void EndLine() { text_.append("\r\n"); }
-  std::string& Buffer() { return text_; }
+  TextBlock& operator<<(char c) {
+    *Room(1) = c;
+    ++size_;
+    return *this;
+  }
+  TextBlock& Real(double x, int decimals, int width = 0) {
+    char* at = Room(kPutRealRoom);
+    if (char* end = PutReal(at, width, decimals, x)) {
+      size_ = static_cast<std::size_t>(end - data_.get());
+      return *this;
+    }
+    return *this << RealToStr(width, decimals, x);
+  }
+  TextBlock& Int(std::int64_t x, int width = 0) {
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, x);
+    const std::size_t len = static_cast<std::size_t>(r.ptr - digits);
+    const std::size_t pad = width > 0 && static_cast<std::size_t>(width) > len ? static_cast<std::size_t>(width) - len : 0;
+    char* at = Room(pad + len);
+    std::memset(at, ' ', pad);
+    std::memcpy(at + pad, digits, len);
+    size_ += pad + len;
+    return *this;
+  }
+  void Line(std::string_view s) { *this << s << "\r\n"; }
+  void EndLine() { *this << "\r\n"; }
+  std::string_view View() const { return {data_.get(), size_}; }
+  void Clear() { size_ = 0; }
 
  private:
-  std::string text_;
+  // Where n more bytes go.
+  char* Room(std::size_t n) {
+    if (size_ + n > capacity_) Grow(n);
+    return data_.get() + size_;
+  }
+  void Grow(std::size_t n) {
+    const std::size_t capacity = std::max(2 * capacity_, size_ + n + 4096);
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0, capacity_ = 0;
 };
 
 // The threads worth starting for `blocks` blocks: one (the caller's) for a
@@ -76,9 +121,9 @@ void WriteBlocks(ExportFile& f, std::size_t count, int threads, Make&& make) {
   auto oneByOne = [&] {
     TextBlock block;
     for (std::size_t k = 0; k < count; ++k) {
-      block.Buffer().clear();
+      block.Clear();
       make(k, block);
-      f.Write(block.Buffer());
+      f.Write(block.View());
     }
   };
   if (threads <= 1 || count < 2) return oneByOne();
@@ -102,7 +147,7 @@ void WriteBlocks(ExportFile& f, std::size_t count, int threads, Make&& make) {
       Slot& slot = slots[k % ahead];
       lock.unlock();
       try {
-        slot.block.Buffer().clear();
+        slot.block.Clear();
         make(k, slot.block);
       } catch (...) {
         lock.lock();
@@ -131,7 +176,7 @@ void WriteBlocks(ExportFile& f, std::size_t count, int threads, Make&& make) {
         changed.wait(lock, [&] { return stop || slot.done; });
         if (stop) break;
       }
-      f.Write(slot.block.Buffer());
+      f.Write(slot.block.View());
 
       std::lock_guard lock(m);
       slot.done = false;

@@ -29,7 +29,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kDefaultAddress = "http://vexal.invalid/";
-constexpr const char kBlanks[] = "                                                                ";
 
 std::string F(double x, int decimals = 5) { return RealToStr(0, decimals, x); }
 std::string W74(double x) { return RealToStr(7, 4, x); }
@@ -322,36 +321,42 @@ void WriteVrmlLines(const Scene& s, const Scene::LineBlock& b, VrmlCarry carry, 
   bool haveMaterial = carry.last != 0;
   bool always = false;
   Colour last = haveMaterial ? s.LineColour(s.net.L(carry.last), s.net.LineLabel(carry.last), always) : 0;
+  static constexpr std::string_view kLineHead{
+      "  Separator {                                                # Line "};
+  double radius = std::nan("");
+  TextBlock radiusText;
   s.ForEachDrawnLine(b, [&](linesp x, const lines& r, int, int, const LineOrientation& o) {
     const std::string& desc = s.net.LineLabel(x);
     const Colour c = s.LineColour(r, desc, always);
     if (always || !haveMaterial || c != last) WriteVrmlMaterial(f, c);
     haveMaterial = true;
     last = c;
-    f << "  Separator {" << std::string_view(kBlanks, 48) << "# Line ";
+    f << kLineHead;
     f.Int(r.i(), 7) << '.';
-    f.Int(r.j()).EndLine();
-    f.Line("    Transform {");
-    PutTriple(f << "       translation ", o.mid).EndLine();
-    PutRotation(f << "       rotation ", o.rotation) << " }";
-    f.EndLine();
+    f.Int(r.j()) << "\r\n    Transform {\r\n       translation ";
+    PutTriple(f, o.mid) << "\r\n       rotation ";
+    PutRotation(f, o.rotation) << " }\r\n";
     double size = in.LineSize;
     if (!desc.empty()) LineKeywordNumber(desc, " size ", size);
     VrmlTakeOver(carry, desc);
     const double rad = carry.w * size;
     if (!r.edge()) {
       (f << "    Cone { bottomRadius ").Real(3 * rad, 4, 7) << " height ";
-      f.Real(5 * rad, 4, 7) << " }             # Arrow";
-      f.EndLine();
+      f.Real(5 * rad, 4, 7) << " }             # Arrow\r\n";
     }
     if (carry.cube) {
       (f << "    Cube {  width ").Real(2 * rad, 4, 7) << " depth ";
       f.Real(2 * rad, 4, 7) << " height ";
     } else {
-      (f << "    Cylinder {  radius ").Real(rad, 4, 7) << " height ";
+      // Most lines have one radius: its text is made once.
+      if (!(rad == radius)) {
+        radius = rad;
+        radiusText.Clear();
+        (radiusText << "    Cylinder {  radius ").Real(rad, 4, 7) << " height ";
+      }
+      f << radiusText.View();
     }
-    f.Real(o.length, 5) << " }";
-    f.EndLine();
+    f.Real(o.length, 5) << " }\r\n";
     f.Line("  }");
   });
 }
@@ -425,7 +430,7 @@ void WriteVrmlVertices(const Scene& s, int from, int to, int before, TextBlock& 
 void WriteVrml(const Scene& s, ExportFile& f) {
   TextBlock head;
   WriteVrmlHead(s, head);
-  f.Write(head.Buffer());
+  f.Write(head.View());
   const auto lines = s.LineBlocks();
   const auto carries = s.CarryAtBlocks(lines, VrmlCarry{}, [&](VrmlCarry& c, linesp x) {
     c.last = x;
@@ -510,17 +515,16 @@ void WriteX3dHead(const Scene& s, TextBlock& f) {
 class X3dAppearance {
  public:
   void Write(TextBlock& f, Colour c) {
-    if (rgb_.empty() || c != colour_) {
-      rgb_ = RgbText(c);
+    if (line_.empty() || c != colour_) {
+      line_ = "    <Appearance><Material diffuseColor='" + RgbText(c) + "'/></Appearance> \r\n";
       colour_ = c;
     }
-    f << "    <Appearance><Material diffuseColor='" << rgb_ << "'/></Appearance> ";
-    f.EndLine();
+    f << line_;
   }
 
  private:
   Colour colour_ = 0;
-  std::string rgb_;
+  std::string line_;
 };
 
 // The width factor a line takes over from the last " w " of the lines
@@ -535,6 +539,8 @@ void WriteX3dLines(const Scene& s, const Scene::LineBlock& b, double w, TextBloc
   const DrawWindowSettings& o = in.draw;
   const double arrow = ExportNumber(in.defaults.ars);
   X3dAppearance appearance;
+  double radius = std::nan("");
+  TextBlock radiusText;
   s.ForEachDrawnLine(b, [&](linesp x, const lines& r, int tail, int head, const LineOrientation& lo) {
     const std::string& desc = s.net.LineLabel(x);
     std::string label;
@@ -549,8 +555,7 @@ void WriteX3dLines(const Scene& s, const Scene::LineBlock& b, double w, TextBloc
     }
     auto openTransform = [&](const std::array<double, 3>& at) {
       PutTriple(f << "  <Transform translation='", at) << "' rotation='";
-      PutRotation(f, lo.rotation) << "'>";
-      f.EndLine();
+      PutRotation(f, lo.rotation) << "'>\r\n";
     };
     if (!label.empty()) f.Line("  <Anchor description=" + Apos(XmlEncodedText(label)) + ">");
     openTransform(lo.mid);
@@ -559,15 +564,18 @@ void WriteX3dLines(const Scene& s, const Scene::LineBlock& b, double w, TextBloc
     X3dTakeOver(s, w, r, desc);
     const double rad = w * in.LineSize * 0.5;
     const bool arc = !r.edge();
-    f << "  <Shape>              <!-- " << (arc ? "Arc " : "Edge ");
+    f << (arc ? "  <Shape>              <!-- Arc " : "  <Shape>              <!-- Edge ");
     f.Int(tail) << (arc ? '.' : '-');
-    f.Int(head) << " -->";
-    f.EndLine();
+    f.Int(head) << " -->\r\n";
     appearance.Write(f, c);
-    (f << "    <Cylinder radius='").Real(std::fabs(rad), 5) << "' height='";
-    f.Real(lo.length, 5) << "'/>";
-    f.EndLine();
-    f.Line("  </Shape>");
+    // Most lines have one radius: its text is made once.
+    if (!(rad == radius)) {
+      radius = rad;
+      radiusText.Clear();
+      (radiusText << "    <Cylinder radius='").Real(std::fabs(rad), 5) << "' height='";
+    }
+    f << radiusText.View();
+    f.Real(lo.length, 5) << "'/>\r\n  </Shape>\r\n";
     if (arc) {
       if (!o.Arrowsinthemiddle1) {
         f.Line("  </Transform>");
@@ -695,7 +703,7 @@ void WriteX3dVertices(const Scene& s, const X3dLabels& labels, int from, int to,
 void WriteX3d(const Scene& s, ExportFile& f) {
   TextBlock head;
   WriteX3dHead(s, head);
-  f.Write(head.Buffer());
+  f.Write(head.View());
   const auto lines = s.LineBlocks();
   const auto widths = s.CarryAtBlocks(lines, 1.0, [&](double& w, linesp x) {
     X3dTakeOver(s, w, s.net.L(x), s.net.LineLabel(x));

@@ -31,7 +31,7 @@ TEST_F(BlocksTest, BlocksAreWrittenInOrderWhateverTheThreads) {
   for (std::size_t k = 0; k < count; ++k) {
     TextBlock t;
     MakeBlock(k, t);
-    want += t.Buffer();
+    want += t.View();
   }
   for (const int threads : {1, 2, 3, 8}) {
     SCOPED_TRACE(threads);
