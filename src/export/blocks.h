@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/text.h"
@@ -91,39 +91,22 @@ inline int BlockThreads(std::size_t blocks) {
   return static_cast<int>(std::clamp(hw, 1u, 8u));
 }
 
-// Runs work(k) for k = 0 .. count-1 on up to `threads` threads (the
-// calling one among them), in no particular order; returns when all are
-// done. work must only read what is shared and write what is k's own.
-template <class Work>
-void ForEachBlock(std::size_t count, int threads, Work&& work) {
-  std::atomic<std::size_t> next{0};
-  auto loop = [&] {
-    for (std::size_t k = next++; k < count; k = next++) work(k);
-  };
-  std::vector<std::thread> pool;
-  try {
-    for (int t = 1; t < threads && static_cast<std::size_t>(t) < count; ++t) pool.emplace_back(loop);
-  } catch (const std::system_error&) {
-    // No more threads: those started and the caller do the work.
-  }
-  loop();
-  for (auto& t : pool) t.join();
-}
-
 // Writes blocks 0 .. count-1 to the file in order; make(k, block) formats
-// block k into an empty TextBlock. With threads > 1, that many threads make
+// block k into an empty TextBlock, and put(k, block) tells, when block k is
+// next, what of its text to write (a block may begin with what the end of
+// the one before makes needless). With threads > 1, that many threads make
 // blocks at most 2 x threads ahead of the one being written (so the memory
-// held stays a few blocks), and the calling thread writes them. make must
-// only read what is shared. An exception thrown by make is thrown here after
-// every thread has stopped.
-template <class Make>
-void WriteBlocks(ExportFile& f, std::size_t count, int threads, Make&& make) {
+// held stays a few blocks), and the calling thread puts them. make must
+// only read what is shared besides what is block k's own. An exception
+// thrown by make is thrown here after every thread has stopped.
+template <class Make, class Put>
+void WriteBlocks(ExportFile& f, std::size_t count, int threads, Make&& make, Put&& put) {
   auto oneByOne = [&] {
     TextBlock block;
     for (std::size_t k = 0; k < count; ++k) {
       block.Clear();
       make(k, block);
-      f.Write(block.View());
+      f.Write(put(k, std::as_const(block)));
     }
   };
   if (threads <= 1 || count < 2) return oneByOne();
@@ -176,7 +159,7 @@ void WriteBlocks(ExportFile& f, std::size_t count, int threads, Make&& make) {
         changed.wait(lock, [&] { return stop || slot.done; });
         if (stop) break;
       }
-      f.Write(slot.block.View());
+      f.Write(put(k, std::as_const(slot.block)));
 
       std::lock_guard lock(m);
       slot.done = false;
@@ -191,6 +174,11 @@ void WriteBlocks(ExportFile& f, std::size_t count, int threads, Make&& make) {
   }
   for (auto& t : pool) t.join();
   if (failed) std::rethrow_exception(failed);
+}
+
+template <class Make>
+void WriteBlocks(ExportFile& f, std::size_t count, int threads, Make&& make) {
+  WriteBlocks(f, count, threads, make, [](std::size_t, const TextBlock& block) { return block.View(); });
 }
 
 }  // namespace vexal

@@ -198,32 +198,17 @@ struct Scene {
     }
   }
   // What each block takes over from the drawn lines before it: step(carry,
-  // x) is applied to the drawn lines in order. The blocks are read on
-  // several threads (a line's ends are far apart in memory); only the lines
-  // with a description and the last one of each block are stepped, so a
-  // step for a line without description must matter only when no line
-  // follows, and stepping the same line twice must do no more than once.
+  // x) is applied in order to the drawn lines that have a description (the
+  // others take over nothing).
   template <class Carry, class Step>
   std::vector<Carry> CarryAtBlocks(const std::vector<LineBlock>& blocks, Carry carry, Step&& step) const {
-    struct Seen {
-      std::vector<linesp> described;
-      linesp last = 0;
-    };
-    std::vector<Seen> seen(blocks.size());
-    ForEachBlock(blocks.size(), BlockThreads(blocks.size()), [&](std::size_t k) {
-      int tail = 0, head = 0;
-      for (linesp x = blocks[k].from; x < blocks[k].to; ++x) {
-        if (!Drawn(x, blocks[k].arcs, tail, head)) continue;
-        if (!net.LineLabel(x).empty()) seen[k].described.push_back(x);
-        seen[k].last = x;
-      }
-    });
     std::vector<Carry> at;
     at.reserve(blocks.size());
-    for (const Seen& b : seen) {
+    int tail = 0, head = 0;
+    for (const LineBlock& b : blocks) {
       at.push_back(carry);
-      for (const linesp x : b.described) step(carry, x);
-      if (b.last != 0) step(carry, b.last);
+      for (linesp x = b.from; x < b.to; ++x)
+        if (!net.LineLabel(x).empty() && Drawn(x, b.arcs, tail, head)) step(carry, x);
     }
     return at;
   }
@@ -300,13 +285,22 @@ void WriteVrmlHead(const Scene& s, TextBlock& f) {
   f.Line("");
 }
 
-// What a VRML solid takes over from the lines before it: the Material of
-// the last one (written again only when the colour changes), the width
-// factor of the last " w " and the last cube or cylinder word.
+// What a VRML solid takes over from the lines before it: the width factor
+// of the last " w " and the last cube or cylinder word.
 struct VrmlCarry {
-  linesp last = 0;  // the last drawn line; 0 before the first
   double w = 1;
   bool cube = false;
+};
+
+// The Material of a line is written only when the colour changes (or the
+// colour is a relation's). A block of lines writes its first line's
+// Material whatever came before; it is left out when the block is written
+// after lines that ended in the same colour.
+struct VrmlEnds {
+  bool drawn = false;        // the block has a drawn line
+  bool firstAlways = false;  // its first line's Material is written whatever the colour before
+  Colour first = 0, last = 0;
+  std::size_t firstMaterial = 0;  // the bytes of the first line's Material
 };
 
 void VrmlTakeOver(VrmlCarry& c, const std::string& desc) {
@@ -316,11 +310,11 @@ void VrmlTakeOver(VrmlCarry& c, const std::string& desc) {
   else if (desc.find("cube") != std::string::npos) c.cube = true;
 }
 
-void WriteVrmlLines(const Scene& s, const Scene::LineBlock& b, VrmlCarry carry, TextBlock& f) {
+void WriteVrmlLines(const Scene& s, const Scene::LineBlock& b, VrmlCarry carry, TextBlock& f, VrmlEnds& ends) {
   const SceneInputs& in = s.in;
-  bool haveMaterial = carry.last != 0;
+  bool haveMaterial = false;
   bool always = false;
-  Colour last = haveMaterial ? s.LineColour(s.net.L(carry.last), s.net.LineLabel(carry.last), always) : 0;
+  Colour last = 0;
   static constexpr std::string_view kLineHead{
       "  Separator {                                                # Line "};
   double radius = std::nan("");
@@ -329,8 +323,9 @@ void WriteVrmlLines(const Scene& s, const Scene::LineBlock& b, VrmlCarry carry, 
     const std::string& desc = s.net.LineLabel(x);
     const Colour c = s.LineColour(r, desc, always);
     if (always || !haveMaterial || c != last) WriteVrmlMaterial(f, c);
+    if (!haveMaterial) ends = {true, always, c, c, f.View().size()};
     haveMaterial = true;
-    last = c;
+    last = ends.last = c;
     f << kLineHead;
     f.Int(r.i(), 7) << '.';
     f.Int(r.j()) << "\r\n    Transform {\r\n       translation ";
@@ -433,9 +428,9 @@ void WriteVrml(const Scene& s, ExportFile& f) {
   f.Write(head.View());
   const auto lines = s.LineBlocks();
   const auto carries = s.CarryAtBlocks(lines, VrmlCarry{}, [&](VrmlCarry& c, linesp x) {
-    c.last = x;
     VrmlTakeOver(c, s.net.LineLabel(x));
   });
+  std::vector<VrmlEnds> ends(lines.size());
   const auto starts = s.VertexBlocks();
   std::vector<int> before(starts.size() - 1);
   for (std::size_t b = 0, written = 0; b < before.size(); ++b) {
@@ -444,11 +439,23 @@ void WriteVrml(const Scene& s, ExportFile& f) {
       if (!Hidden(s, v)) written = static_cast<std::size_t>(v);
   }
   const std::size_t count = lines.size() + before.size();
-  WriteBlocks(f, count, BlockThreads(count), [&](std::size_t k, TextBlock& t) {
-    if (k < lines.size()) return WriteVrmlLines(s, lines[k], carries[k], t);
+  bool haveMaterial = false;
+  Colour last = 0;
+  auto make = [&](std::size_t k, TextBlock& t) {
+    if (k < lines.size()) return WriteVrmlLines(s, lines[k], carries[k], t, ends[k]);
     const std::size_t b = k - lines.size();
     WriteVrmlVertices(s, starts[b], starts[b + 1], before[b], t);
-  });
+  };
+  auto put = [&](std::size_t k, const TextBlock& t) {
+    std::string_view text = t.View();
+    if (k >= lines.size() || !ends[k].drawn) return text;
+    const VrmlEnds& e = ends[k];
+    if (haveMaterial && !e.firstAlways && e.first == last) text.remove_prefix(e.firstMaterial);
+    haveMaterial = true;
+    last = e.last;
+    return text;
+  };
+  WriteBlocks(f, count, BlockThreads(count), make, put);
 }
 
 // ---- X3D ----
