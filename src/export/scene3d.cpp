@@ -102,16 +102,23 @@ struct Scene {
   const vec* vector;      // sizes (use vector on and fitting)
   const vec* vector2;     // second sizes (only with `vector`)
 
+  // The vertices in scene coordinates, side by side: every line reads
+  // two of them, and the vertex records are far larger.
+  std::vector<std::array<double, 3>> points;
+
   Scene(State& s, const SceneInputs& i)
       : st(s), in(i), net(*s.CurrentNetwork), n(net.dimen),
         partition(i.UsePartition && Fits(s.CurrentPartition, net.dimen) ? s.CurrentPartition : nullptr),
         vector(i.UseVector && Fits(s.CurrentVector, net.dimen) ? s.CurrentVector : nullptr),
-        vector2(vector && Fits(s.SecondVector, net.dimen) ? s.SecondVector : nullptr) {}
-
-  std::array<double, 3> Point(int v) const {
-    const datav& d = net.vd[static_cast<std::size_t>(v)];
-    return ScenePoint(d.x, d.y, d.z);
+        vector2(vector && Fits(s.SecondVector, net.dimen) ? s.SecondVector : nullptr),
+        points(static_cast<std::size_t>(std::max(n, 0)) + 1) {
+    for (int v = 1; v <= n; ++v) {
+      const datav& d = net.vd[static_cast<std::size_t>(v)];
+      points[static_cast<std::size_t>(v)] = ScenePoint(d.x, d.y, d.z);
+    }
   }
+
+  const std::array<double, 3>& Point(int v) const { return points[static_cast<std::size_t>(v)]; }
   const std::string& Desc(int v) const { return net.VertexDescription(v); }
 
   // The vertex text before its label: vector values and partition class.
