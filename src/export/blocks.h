@@ -31,7 +31,8 @@ namespace vexal {
 // grows seldom and is never cleared byte by byte.
 class TextBlock {
  public:
-  TextBlock& operator<<(std::string_view s) {
+  // Inlined, so that a literal's bytes are copied by a few moves.
+  [[gnu::always_inline]] TextBlock& operator<<(std::string_view s) {
     std::memcpy(Room(s.size()), s.data(), s.size());
     size_ += s.size();
     return *this;
@@ -67,11 +68,11 @@ class TextBlock {
 
  private:
   // Where n more bytes go.
-  char* Room(std::size_t n) {
+  [[gnu::always_inline]] char* Room(std::size_t n) {
     if (size_ + n > capacity_) Grow(n);
     return data_.get() + size_;
   }
-  void Grow(std::size_t n) {
+  [[gnu::noinline]] void Grow(std::size_t n) {
     const std::size_t capacity = std::max(2 * capacity_, size_ + n + 4096);
     auto data = std::make_unique_for_overwrite<char[]>(capacity);
     if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
