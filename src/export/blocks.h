@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -97,9 +98,9 @@ inline int BlockThreads(std::size_t blocks) {
 // next, what of its text to write (a block may begin with what the end of
 // the one before makes needless). With threads > 1, that many threads make
 // blocks at most 2 x threads ahead of the one being written (so the memory
-// held stays a few blocks), and the calling thread puts them. make must
-// only read what is shared besides what is block k's own. An exception
-// thrown by make is thrown here after every thread has stopped.
+// held stays a few blocks), and the calling thread puts them. make may
+// change only what belongs to block k; everything else it only reads. An
+// exception thrown by make is thrown here after every thread has stopped.
 template <class Make, class Put>
 void WriteBlocks(ExportFile& f, std::size_t count, int threads, Make&& make, Put&& put) {
   auto oneByOne = [&] {
@@ -118,15 +119,26 @@ void WriteBlocks(ExportFile& f, std::size_t count, int threads, Make&& make, Put
   const std::size_t ahead = 2 * static_cast<std::size_t>(threads);
   std::vector<Slot> slots(ahead);  // block k in slots[k % ahead]
   std::mutex m;
-  std::condition_variable changed;
+  // A thread is woken only when there is something for it: a worker when a
+  // slot is free again, the writer when the block it waits for is done.
+  std::condition_variable room, ready;
   std::size_t next = 0, written = 0;
   bool stop = false;
   std::exception_ptr failed;
+  auto fail = [&](std::exception_ptr e) {  // with m locked
+    if (!failed) failed = e;
+    stop = true;
+    room.notify_all();
+    ready.notify_one();
+  };
   auto work = [&] {
     std::unique_lock lock(m);
     for (;;) {
-      changed.wait(lock, [&] { return stop || next >= count || next < written + ahead; });
-      if (stop || next >= count) return;
+      room.wait(lock, [&] { return stop || next >= count || next < written + ahead; });
+      if (stop || next >= count) {
+        room.notify_all();  // the others waiting for room are done as well
+        return;
+      }
       const std::size_t k = next++;
       Slot& slot = slots[k % ahead];
       lock.unlock();
@@ -135,14 +147,12 @@ void WriteBlocks(ExportFile& f, std::size_t count, int threads, Make&& make, Put
         make(k, slot.block);
       } catch (...) {
         lock.lock();
-        if (!failed) failed = std::current_exception();
-        stop = true;
-        changed.notify_all();
+        fail(std::current_exception());
         return;
       }
       lock.lock();
       slot.done = true;
-      changed.notify_all();
+      if (k == written) ready.notify_one();
     }
   };
   std::vector<std::thread> pool;
@@ -157,21 +167,18 @@ void WriteBlocks(ExportFile& f, std::size_t count, int threads, Make&& make, Put
       Slot& slot = slots[k % ahead];
       {
         std::unique_lock lock(m);
-        changed.wait(lock, [&] { return stop || slot.done; });
+        ready.wait(lock, [&] { return stop || slot.done; });
         if (stop) break;
       }
       f.Write(put(k, std::as_const(slot.block)));
-
       std::lock_guard lock(m);
       slot.done = false;
       ++written;
-      changed.notify_all();
+      room.notify_one();
     }
   } catch (...) {
     std::lock_guard lock(m);
-    if (!failed) failed = std::current_exception();
-    stop = true;
-    changed.notify_all();
+    fail(std::current_exception());
   }
   for (auto& t : pool) t.join();
   if (failed) std::rethrow_exception(failed);

@@ -267,7 +267,6 @@ std::string VrmlString(const std::string& text) {
 // Vertices whose description holds "empty" are not drawn.
 bool Hidden(const Scene& s, int v) { return s.Desc(v).find("empty") != std::string::npos; }
 
-
 void WriteVrmlMaterial(TextBlock& f, Colour c) {
   f.Line("  Material { ambientColor  0.2 0.2 0.2");
   f.Line("             diffuseColor " + RgbText(c));
