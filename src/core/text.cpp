@@ -447,13 +447,16 @@ void AppendReal(std::string& out, int width, int decimals, double x) {
 }
 
 char* PutReal(char* out, int width, int decimals, double x) {
-  char buf[40];
-  char* const end = buf + sizeof buf;
+  // The text (at most 32 bytes) ends at buf + 40; 32 bytes from its start
+  // are copied in one fixed move, which a call for the exact length would
+  // cost more than.
+  char buf[72] = {};
+  char* const end = buf + 40;
   const char* p = FixedDigitsBefore(end, decimals, x);
   if (p == nullptr || width > kPutRealRoom - 32) return nullptr;
   const int len = static_cast<int>(end - p);
   for (; width > len; --width) *out++ = ' ';
-  std::memcpy(out, p, static_cast<std::size_t>(len));
+  std::memcpy(out, p, 32);
   return out + len;
 }
 

@@ -52,13 +52,13 @@ class TextBlock {
     return *this << RealToStr(width, decimals, x);
   }
   TextBlock& Int(std::int64_t x, int width = 0) {
-    char digits[24];
+    char digits[24] = {};
     const auto r = std::to_chars(digits, digits + sizeof digits, x);
     const std::size_t len = static_cast<std::size_t>(r.ptr - digits);
     const std::size_t pad = width > 0 && static_cast<std::size_t>(width) > len ? static_cast<std::size_t>(width) - len : 0;
-    char* at = Room(pad + len);
+    char* at = Room(pad + sizeof digits);
     std::memset(at, ' ', pad);
-    std::memcpy(at + pad, digits, len);
+    std::memcpy(at + pad, digits, sizeof digits);  // one fixed move; what is past len is room
     size_ += pad + len;
     return *this;
   }
