@@ -378,61 +378,86 @@ void AppendInt(std::string& out, std::int64_t x, int width) {
   out.append(buf, r.ptr);
 }
 
-void AppendReal(std::string& out, int width, int decimals, double x) {
+namespace {
+
+// x with `decimals` decimals written backwards by integer arithmetic, ending
+// just before `end` (at most 32 bytes); the start of the text, or nullptr
+// when x takes the way of RealToStr.
+char* FixedDigitsBefore(char* end, int decimals, double x) {
   static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  if (decimals >= 0 && decimals <= 9 && std::isfinite(x)) {
-    // y is x 10^decimals within 2^-53 |y|, below 1.2e-5 for |y| < 1e11: when
-    // its fraction is farther than 1e-4 from one half, y rounds to the same
-    // integer as the exact value does.
-    const double y = std::fabs(x * kScale[decimals]);
-    if (y < 1e11) {
-      const double whole = std::floor(y);
-      const double frac = y - whole;
-      if (std::fabs(frac - 0.5) > 1e-4) {
-        const std::uint64_t units = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
-        char buf[40];
-        char* end = buf + sizeof buf;
-        char* p = end;
-        // The decimals, the point, then the integer part (at least one
-        // digit), two digits per division where there are two.
-        static constexpr char kPairs[] =
-            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-            "8081828384858687888990919293949596979899";
-        std::uint64_t rest = units;
-        int d = 0;
-        for (; d + 2 <= decimals; d += 2) {
-          const std::size_t pair = static_cast<std::size_t>(rest % 100) * 2;
-          rest /= 100;
-          *--p = kPairs[pair + 1];
-          *--p = kPairs[pair];
-        }
-        if (d < decimals) {
-          *--p = static_cast<char>('0' + rest % 10);
-          rest /= 10;
-        }
-        if (decimals > 0) *--p = '.';
-        while (rest >= 100) {
-          const std::size_t pair = static_cast<std::size_t>(rest % 100) * 2;
-          rest /= 100;
-          *--p = kPairs[pair + 1];
-          *--p = kPairs[pair];
-        }
-        if (rest >= 10) {
-          *--p = kPairs[rest * 2 + 1];
-          *--p = kPairs[rest * 2];
-        } else {
-          *--p = static_cast<char>('0' + rest);
-        }
-        if (x < 0 && units != 0) *--p = '-';
-        const int len = static_cast<int>(end - p);
-        if (width > len) out.append(static_cast<std::size_t>(width - len), ' ');
-        out.append(p, end);
-        return;
-      }
-    }
+  if (decimals < 0 || decimals > 9 || !std::isfinite(x)) return nullptr;
+  // y is x 10^decimals within 2^-53 |y|, below 1.2e-5 for |y| < 1e11: when
+  // its fraction is farther than 1e-4 from one half, y rounds to the same
+  // integer as the exact value does.
+  const double y = std::fabs(x * kScale[decimals]);
+  if (!(y < 1e11)) return nullptr;
+  const double whole = std::floor(y);
+  const double frac = y - whole;
+  if (!(std::fabs(frac - 0.5) > 1e-4)) return nullptr;
+  const std::uint64_t units = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+  char* p = end;
+  // The decimals, the point, then the integer part (at least one digit),
+  // two digits per division where there are two.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  std::uint64_t rest = units;
+  int d = 0;
+  for (; d + 2 <= decimals; d += 2) {
+    const std::size_t pair = static_cast<std::size_t>(rest % 100) * 2;
+    rest /= 100;
+    *--p = kPairs[pair + 1];
+    *--p = kPairs[pair];
   }
-  out += FixedToStr(width, decimals, x);
+  if (d < decimals) {
+    *--p = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  if (decimals > 0) *--p = '.';
+  while (rest >= 100) {
+    const std::size_t pair = static_cast<std::size_t>(rest % 100) * 2;
+    rest /= 100;
+    *--p = kPairs[pair + 1];
+    *--p = kPairs[pair];
+  }
+  if (rest >= 10) {
+    *--p = kPairs[rest * 2 + 1];
+    *--p = kPairs[rest * 2];
+  } else {
+    *--p = static_cast<char>('0' + rest);
+  }
+  if (x < 0 && units != 0) *--p = '-';
+  return p;
+}
+
+}  // namespace
+
+void AppendReal(std::string& out, int width, int decimals, double x) {
+  char buf[40];
+  char* const end = buf + sizeof buf;
+  const char* p = FixedDigitsBefore(end, decimals, x);
+  if (p == nullptr) {
+    out += FixedToStr(width, decimals, x);
+    return;
+  }
+  const int len = static_cast<int>(end - p);
+  if (width > len) out.append(static_cast<std::size_t>(width - len), ' ');
+  out.append(p, static_cast<std::size_t>(end - p));
+}
+
+char* PutReal(char* out, int width, int decimals, double x) {
+  // The text (at most 32 bytes) ends at buf + 40; 32 bytes from its start
+  // are copied in one fixed move, which a call for the exact length would
+  // cost more than.
+  char buf[72] = {};
+  char* const end = buf + 40;
+  const char* p = FixedDigitsBefore(end, decimals, x);
+  if (p == nullptr || width > kPutRealRoom - 32) return nullptr;
+  const int len = static_cast<int>(end - p);
+  for (; width > len; --width) *out++ = ' ';
+  std::memcpy(out, p, 32);
+  return out + len;
 }
 
 std::string RealToLocaleStr(double x, std::string_view decimalSeparator) {

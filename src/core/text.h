@@ -73,6 +73,11 @@ std::string ExtendedToStr(int width, int decimals, long double x);
 // rounding tie are formatted by integer arithmetic; every other value takes
 // the way of RealToStr, so the bytes are always the same.
 void AppendReal(std::string& out, int width, int decimals, double x);
+// The same text written at `out`, which has room for kPutRealRoom bytes;
+// returns its end, or nullptr (nothing written) when the value takes the
+// way of RealToStr or the width is larger than the room allows.
+constexpr int kPutRealRoom = 64;
+char* PutReal(char* out, int width, int decimals, double x);
 void AppendInt(std::string& out, std::int64_t x, int width = 0);
 // An integer text when x is within 1e-6 of its integer part, else the value
 // with exactly 7 decimals and the locale's decimal separator (taken from the C

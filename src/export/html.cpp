@@ -1,5 +1,9 @@
 #include "export/html.h"
 
+#ifdef __linux__
+#include <fcntl.h>
+#endif
+
 #include <cerrno>
 #include <cstdint>
 
@@ -134,6 +138,7 @@ bool ExportFile::Create(const std::string& fileName) {
   failed_ = file_ == nullptr;
   buf_.clear();
   buf_.reserve(kFlushAt + 4096);
+  written_ = startedTo_ = 0;
   return file_ != nullptr;
 }
 
@@ -142,12 +147,39 @@ void ExportFile::Flush() {
     buf_.clear();
     return;
   }
-  if (!buf_.empty() && !failed_ &&
-      std::fwrite(buf_.data(), 1, buf_.size(), file_) != buf_.size()) {
+  Put(buf_);
+  buf_.clear();
+}
+
+void ExportFile::Write(std::string_view bytes) {
+  if (bytes.size() < kFlushAt / 4) {
+    Text(bytes);
+    return;
+  }
+  Flush();
+  if (file_) Put(bytes);
+}
+
+void ExportFile::Put(std::string_view bytes) {
+  if (bytes.empty() || failed_) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
     failed_ = true;
     save_.NoteWriteError(errno);
+    return;
   }
-  buf_.clear();
+  written_ += bytes.size();
+#ifdef __linux__
+  // The file is synced to the disk when it is closed; for a large one the
+  // disk starts on what is written while the rest is being made, so that the
+  // sync waits for the last stretch only. A file that cannot (a pipe) is
+  // simply synced at the end.
+  constexpr std::uint64_t kStretch = std::uint64_t{16} << 20;
+  if (written_ - startedTo_ >= kStretch && std::fflush(file_) == 0) {
+    ::sync_file_range(::fileno(file_), static_cast<off_t>(startedTo_), static_cast<off_t>(written_ - startedTo_),
+                      SYNC_FILE_RANGE_WRITE);
+    startedTo_ = written_;
+  }
+#endif
 }
 
 bool ExportFile::Close() {

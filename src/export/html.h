@@ -35,9 +35,37 @@ std::string XmlCommentText(std::string_view text);
 // characters. The result still needs XmlEscape.
 std::string SafeLinkAddress(std::string_view word);
 
+// A line built piece by piece in place at the end of Self's Buffer(), ended
+// by Self's EndLine(): numbers as AppendReal and AppendInt write them,
+// without temporary strings.
+template <class Self>
+class LinePieces {
+ public:
+  Self& operator<<(std::string_view s) {
+    Out().append(s);
+    return Me();
+  }
+  Self& operator<<(char c) {
+    Out().push_back(c);
+    return Me();
+  }
+  Self& Real(double x, int decimals, int width = 0) {
+    AppendReal(Out(), width, decimals, x);
+    return Me();
+  }
+  Self& Int(std::int64_t x, int width = 0) {
+    AppendInt(Out(), x, width);
+    return Me();
+  }
+
+ private:
+  Self& Me() { return static_cast<Self&>(*this); }
+  std::string& Out() { return Me().Buffer(); }
+};
+
 // Buffered text output of one file: large writes, CRLF line ends, the first
 // failure remembered.
-class ExportFile {
+class ExportFile : public LinePieces<ExportFile> {
  public:
   ExportFile() = default;
   ~ExportFile();
@@ -57,25 +85,9 @@ class ExportFile {
     buf_.append("\r\n");
     if (buf_.size() >= kFlushAt) Flush();
   }
-  // A line built piece by piece in place, ended by EndLine(): numbers as
-  // AppendReal and AppendInt write them, without temporary strings.
-  ExportFile& operator<<(std::string_view s) {
-    buf_.append(s);
-    return *this;
-  }
-  ExportFile& operator<<(char c) {
-    buf_.push_back(c);
-    return *this;
-  }
-  ExportFile& Real(double x, int decimals, int width = 0) {
-    AppendReal(buf_, width, decimals, x);
-    return *this;
-  }
-  ExportFile& Int(std::int64_t x, int width = 0) {
-    AppendInt(buf_, x, width);
-    return *this;
-  }
   void EndLine() { Line({}); }
+  // A large piece written straight to the file after what is buffered.
+  void Write(std::string_view bytes);
   std::string& Buffer() { return buf_; }  // for in-place formatting; call Check() after
   void Check() {
     if (buf_.size() >= kFlushAt) Flush();
@@ -89,11 +101,14 @@ class ExportFile {
 
  private:
   static constexpr std::size_t kFlushAt = std::size_t{1} << 20;
+  void Put(std::string_view bytes);  // to the file, unless a write failed
+
   SafeSave save_;
   std::string fileName_;
   std::FILE* file_ = nullptr;
   std::string buf_;
   bool failed_ = false;
+  std::uint64_t written_ = 0, startedTo_ = 0;  // bytes written; those the disk was told to start on
 };
 
 // ---- Names ----

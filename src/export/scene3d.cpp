@@ -1,9 +1,11 @@
 #include "export/scene3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <string_view>
+#include <vector>
 
 #include "core/dialogs.h"
 #include "core/objects.h"
@@ -13,6 +15,7 @@
 #include "core/text.h"
 #include "drawing/colors.h"
 #include "drawing/drawoptions.h"
+#include "export/blocks.h"
 #include "export/export.h"
 #include "export/exportattributes.h"
 #include "export/html.h"
@@ -26,7 +29,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kDefaultAddress = "http://vexal.invalid/";
-constexpr const char kBlanks[] = "                                                                ";
 
 std::string F(double x, int decimals = 5) { return RealToStr(0, decimals, x); }
 std::string W74(double x) { return RealToStr(7, 4, x); }
@@ -34,16 +36,21 @@ std::string Triple(const std::array<double, 3>& p, int decimals = 5) {
   return F(p[0], decimals) + " " + F(p[1], decimals) + " " + F(p[2], decimals);
 }
 // The same numbers appended in place (the writers' hot loops).
-ExportFile& PutTriple(ExportFile& f, const std::array<double, 3>& p) {
+TextBlock& PutTriple(TextBlock& f, const std::array<double, 3>& p) {
   f.Real(p[0], 5) << ' ';
   f.Real(p[1], 5) << ' ';
   return f.Real(p[2], 5);
 }
-ExportFile& PutRotation(ExportFile& f, const std::array<double, 4>& r) {
+TextBlock& PutRotation(TextBlock& f, const std::array<double, 4>& r) {
   PutTriple(f, {r[0], r[1], r[2]}) << ' ';
   return f.Real(r[3], 5);
 }
 std::string RgbText(Colour c) { return ColorToRgbFractions(c); }
+
+double SolidLength(const std::array<double, 3>& t, const std::array<double, 3>& h) {
+  const double dx = h[0] - t[0], dy = h[1] - t[1], dz = h[2] - t[2];
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
 
 // The number after a line keyword written with its blanks (" w ", " size "):
 // the keyword's word and the number are the next two words from where the
@@ -95,16 +102,23 @@ struct Scene {
   const vec* vector;      // sizes (use vector on and fitting)
   const vec* vector2;     // second sizes (only with `vector`)
 
+  // The vertices in scene coordinates, side by side: every line reads
+  // two of them, and the vertex records are far larger.
+  std::vector<std::array<double, 3>> points;
+
   Scene(State& s, const SceneInputs& i)
       : st(s), in(i), net(*s.CurrentNetwork), n(net.dimen),
         partition(i.UsePartition && Fits(s.CurrentPartition, net.dimen) ? s.CurrentPartition : nullptr),
         vector(i.UseVector && Fits(s.CurrentVector, net.dimen) ? s.CurrentVector : nullptr),
-        vector2(vector && Fits(s.SecondVector, net.dimen) ? s.SecondVector : nullptr) {}
-
-  std::array<double, 3> Point(int v) const {
-    const datav& d = net.vd[static_cast<std::size_t>(v)];
-    return ScenePoint(d.x, d.y, d.z);
+        vector2(vector && Fits(s.SecondVector, net.dimen) ? s.SecondVector : nullptr),
+        points(static_cast<std::size_t>(std::max(n, 0)) + 1) {
+    for (int v = 1; v <= n; ++v) {
+      const datav& d = net.vd[static_cast<std::size_t>(v)];
+      points[static_cast<std::size_t>(v)] = ScenePoint(d.x, d.y, d.z);
+    }
   }
+
+  const std::array<double, 3>& Point(int v) const { return points[static_cast<std::size_t>(v)]; }
   const std::string& Desc(int v) const { return net.VertexDescription(v); }
 
   // The vertex text before its label: vector values and partition class.
@@ -141,24 +155,69 @@ struct Scene {
     return def;
   }
 
-  // Walks the drawn lines: arcs first, then edges, oldest first, those of
-  // the drawn relations whose solid has a length.
-  template <class Fn>
-  void ForEachDrawnLine(Fn&& fn) const {
-    for (int pass = 0; pass < 2; ++pass) {
-      const bool arcs = pass == 0;
+  // The drawn lines are the arcs, then the edges, oldest first, those of
+  // the drawn relations whose solid has a length. They are written in
+  // blocks of neighbouring slots of one pass (arcs or edges), the vertices
+  // in blocks of neighbouring numbers: small blocks for a small network, so
+  // that what one solid takes over from the one before crosses blocks there
+  // as well.
+  struct LineBlock {
+    bool arcs;
+    linesp from, to;  // slots from .. to-1
+  };
+  static std::size_t BlockSize(std::size_t count) { return std::clamp<std::size_t>(count / 256, 16, 4096); }
+  std::vector<LineBlock> LineBlocks() const {
+    std::vector<LineBlock> blocks;
+    const linesp top = net.pool.top();
+    const linesp size = static_cast<linesp>(BlockSize(top));
+    for (const bool arcs : {true, false}) {
       if (arcs ? !in.ShowArcs : !in.ShowEdges) continue;
-      ForEachLine(net, [&](linesp x) {
-        const lines& r = net.L(x);
-        if (r.edge() == arcs) return;
-        if (!in.relations.Passes(r.nnum)) return;
-        int tail = r.i(), head = r.j();
-        if (!r.edge()) LineTailHead(r, tail, head);
-        LineOrientation o;
-        if (!OrientLine(Point(tail), Point(head), o)) return;
-        fn(x, r, tail, head, o);
-      });
+      for (linesp from = 1; from < top; from += std::min(size, top - from))
+        blocks.push_back({arcs, from, static_cast<linesp>(from + std::min(size, top - from))});
     }
+    return blocks;
+  }
+  // The first vertex of every block of vertices, and n + 1 after the last.
+  std::vector<int> VertexBlocks() const {
+    std::vector<int> starts;
+    const int size = static_cast<int>(BlockSize(static_cast<std::size_t>(std::max(n, 0))));
+    for (int v = 1; v <= n; v += std::min(size, n + 1 - v)) starts.push_back(v);
+    starts.push_back(n + 1);
+    return starts;
+  }
+
+  // Whether slot x holds a line drawn in the pass; its tail and head then.
+  bool Drawn(linesp x, bool arcs, int& tail, int& head) const {
+    const lines& r = net.L(x);
+    if (!LinePool::Live(r) || r.edge() == arcs || !in.relations.Passes(r.nnum)) return false;
+    tail = r.i(), head = r.j();
+    if (!r.edge()) LineTailHead(r, tail, head);
+    return SolidLength(Point(tail), Point(head)) > 1e-6;
+  }
+  template <class Fn>
+  void ForEachDrawnLine(const LineBlock& b, Fn&& fn) const {
+    int tail = 0, head = 0;
+    for (linesp x = b.from; x < b.to; ++x) {
+      if (!Drawn(x, b.arcs, tail, head)) continue;
+      LineOrientation o;
+      OrientLine(Point(tail), Point(head), o);
+      fn(x, net.L(x), tail, head, o);
+    }
+  }
+  // What each block takes over from the drawn lines before it: step(carry,
+  // x) is applied in order to the drawn lines that have a description (the
+  // others take over nothing).
+  template <class Carry, class Step>
+  std::vector<Carry> CarryAtBlocks(const std::vector<LineBlock>& blocks, Carry carry, Step&& step) const {
+    std::vector<Carry> at;
+    at.reserve(blocks.size());
+    int tail = 0, head = 0;
+    for (const LineBlock& b : blocks) {
+      at.push_back(carry);
+      for (linesp x = b.from; x < b.to; ++x)
+        if (!net.LineLabel(x).empty() && Drawn(x, b.arcs, tail, head)) step(carry, x);
+    }
+    return at;
   }
 
   // The session-log line; X3D adds the label partitions.
@@ -205,7 +264,10 @@ std::string VrmlString(const std::string& text) {
 
 // ---- VRML ----
 
-void WriteVrmlMaterial(ExportFile& f, Colour c) {
+// Vertices whose description holds "empty" are not drawn.
+bool Hidden(const Scene& s, int v) { return s.Desc(v).find("empty") != std::string::npos; }
+
+void WriteVrmlMaterial(TextBlock& f, Colour c) {
   f.Line("  Material { ambientColor  0.2 0.2 0.2");
   f.Line("             diffuseColor " + RgbText(c));
   f.Line("             specularColor 0 0 0");
@@ -213,10 +275,9 @@ void WriteVrmlMaterial(ExportFile& f, Colour c) {
   f.Line("             transparency 0}");
 }
 
-void WriteVrml(const Scene& s, ExportFile& f) {
-  const SceneInputs& in = s.in;
+void WriteVrmlHead(const Scene& s, TextBlock& f) {
   f.Line("#VRML V1.0 ascii");
-  f.Line("DEF BackgroundColor Info {string \"" + RgbText(ColorNameToRgb(in.defaults.Edit6, Rgb(255, 255, 255))) + "\"}");
+  f.Line("DEF BackgroundColor Info {string \"" + RgbText(ColorNameToRgb(s.in.defaults.Edit6, Rgb(255, 255, 255))) + "\"}");
   f.Line("");
   f.Line("  Info { string \"");
   // The network's description sits inside a quoted string: its quotes and
@@ -228,60 +289,90 @@ void WriteVrml(const Scene& s, ExportFile& f) {
   f.Line("");
   f.Line("  PointLight { location 0 0 0 }" + Spaces(7));
   f.Line("");
+}
 
-  bool haveMaterial = false;
-  Colour last = 0;
-  auto material = [&](Colour c, bool always) {
-    if (always || !haveMaterial || c != last) WriteVrmlMaterial(f, c);
-    haveMaterial = true;
-    last = c;
-  };
+// What a VRML solid takes over from the lines before it: the width factor
+// of the last " w " and the last cube or cylinder word.
+struct VrmlCarry {
   double w = 1;
   bool cube = false;
-  s.ForEachDrawnLine([&](linesp x, const lines& r, int, int, const LineOrientation& o) {
+};
+
+// The Material of a line is written only when the colour changes (or the
+// colour is a relation's). A block of lines writes its first line's
+// Material whatever came before; it is left out when the block is written
+// after lines that ended in the same colour.
+struct VrmlEnds {
+  bool drawn = false;        // the block has a drawn line
+  bool firstAlways = false;  // its first line's Material is written whatever the colour before
+  Colour first = 0, last = 0;
+  std::size_t firstMaterial = 0;  // the bytes of the first line's Material
+};
+
+void VrmlTakeOver(VrmlCarry& c, const std::string& desc) {
+  if (desc.empty()) return;
+  LineKeywordNumber(desc, " w ", c.w);
+  if (desc.find("cyl") != std::string::npos) c.cube = false;
+  else if (desc.find("cube") != std::string::npos) c.cube = true;
+}
+
+void WriteVrmlLines(const Scene& s, const Scene::LineBlock& b, VrmlCarry carry, TextBlock& f, VrmlEnds& ends) {
+  const SceneInputs& in = s.in;
+  bool haveMaterial = false;
+  bool always = false;
+  Colour last = 0;
+  static constexpr std::string_view kLineHead{
+      "  Separator {                                                # Line "};
+  double radius = std::nan("");
+  TextBlock radiusText;
+  s.ForEachDrawnLine(b, [&](linesp x, const lines& r, int, int, const LineOrientation& o) {
     const std::string& desc = s.net.LineLabel(x);
-    bool always = false;
     const Colour c = s.LineColour(r, desc, always);
-    material(c, always);
-    f << "  Separator {" << std::string_view(kBlanks, 48) << "# Line ";
+    if (always || !haveMaterial || c != last) WriteVrmlMaterial(f, c);
+    if (!haveMaterial) ends = {true, always, c, c, f.View().size()};
+    haveMaterial = true;
+    last = ends.last = c;
+    f << kLineHead;
     f.Int(r.i(), 7) << '.';
-    f.Int(r.j()).EndLine();
-    f.Line("    Transform {");
-    PutTriple(f << "       translation ", o.mid).EndLine();
-    PutRotation(f << "       rotation ", o.rotation) << " }";
-    f.EndLine();
+    f.Int(r.j()) << "\r\n    Transform {\r\n       translation ";
+    PutTriple(f, o.mid) << "\r\n       rotation ";
+    PutRotation(f, o.rotation) << " }\r\n";
     double size = in.LineSize;
-    if (!desc.empty()) {
-      LineKeywordNumber(desc, " w ", w);
-      LineKeywordNumber(desc, " size ", size);
-      const bool hasCube = desc.find("cube") != std::string::npos;
-      const bool hasCyl = desc.find("cyl") != std::string::npos;
-      if (hasCyl) cube = false;
-      else if (hasCube) cube = true;
-    }
-    const double rad = w * size;
+    if (!desc.empty()) LineKeywordNumber(desc, " size ", size);
+    VrmlTakeOver(carry, desc);
+    const double rad = carry.w * size;
     if (!r.edge()) {
       (f << "    Cone { bottomRadius ").Real(3 * rad, 4, 7) << " height ";
-      f.Real(5 * rad, 4, 7) << " }             # Arrow";
-      f.EndLine();
+      f.Real(5 * rad, 4, 7) << " }             # Arrow\r\n";
     }
-    if (cube) {
+    if (carry.cube) {
       (f << "    Cube {  width ").Real(2 * rad, 4, 7) << " depth ";
       f.Real(2 * rad, 4, 7) << " height ";
     } else {
-      (f << "    Cylinder {  radius ").Real(rad, 4, 7) << " height ";
+      // Most lines have one radius: its text is made once.
+      if (!(rad == radius)) {
+        radius = rad;
+        radiusText.Clear();
+        (radiusText << "    Cylinder {  radius ").Real(rad, 4, 7) << " height ";
+      }
+      f << radiusText.View();
     }
-    f.Real(o.length, 5) << " }";
-    f.EndLine();
+    f.Real(o.length, 5) << " }\r\n";
     f.Line("  }");
   });
+}
 
-  bool first = true;
-  std::int32_t lastClass = 0;
-  const std::string* lastDesc = nullptr;
-  for (int v = 1; v <= s.n; ++v) {
+// Vertices from .. to-1; `before` is the last written vertex before them (0
+// when none): a Material is written for the first vertex and whenever the
+// class (or, without a partition, the description) changes.
+void WriteVrmlVertices(const Scene& s, int from, int to, int before, TextBlock& f) {
+  const SceneInputs& in = s.in;
+  bool first = before == 0;
+  std::int32_t lastClass = s.partition && before != 0 ? s.partition->p[static_cast<std::size_t>(before)] : 0;
+  const std::string* lastDesc = before != 0 ? &s.Desc(before) : nullptr;
+  for (int v = from; v < to; ++v) {
+    if (Hidden(s, v)) continue;
     const std::string& desc = s.Desc(v);
-    if (desc.find("empty") != std::string::npos) continue;
     const std::int32_t cls = s.partition ? s.partition->p[static_cast<std::size_t>(v)] : 0;
     const bool changed = s.partition ? cls != lastClass : (lastDesc == nullptr || desc != *lastDesc);
     if (first || changed) WriteVrmlMaterial(f, s.VertexColour(v));
@@ -337,6 +428,42 @@ void WriteVrml(const Scene& s, ExportFile& f) {
   }
 }
 
+void WriteVrml(const Scene& s, ExportFile& f) {
+  TextBlock head;
+  WriteVrmlHead(s, head);
+  f.Write(head.View());
+  const auto lines = s.LineBlocks();
+  const auto carries = s.CarryAtBlocks(lines, VrmlCarry{}, [&](VrmlCarry& c, linesp x) {
+    VrmlTakeOver(c, s.net.LineLabel(x));
+  });
+  std::vector<VrmlEnds> ends(lines.size());
+  const auto starts = s.VertexBlocks();
+  std::vector<int> before(starts.size() - 1);
+  for (std::size_t b = 0, written = 0; b < before.size(); ++b) {
+    before[b] = static_cast<int>(written);
+    for (int v = starts[b]; v < starts[b + 1]; ++v)
+      if (!Hidden(s, v)) written = static_cast<std::size_t>(v);
+  }
+  const std::size_t count = lines.size() + before.size();
+  bool haveMaterial = false;
+  Colour last = 0;
+  auto make = [&](std::size_t k, TextBlock& t) {
+    if (k < lines.size()) return WriteVrmlLines(s, lines[k], carries[k], t, ends[k]);
+    const std::size_t b = k - lines.size();
+    WriteVrmlVertices(s, starts[b], starts[b + 1], before[b], t);
+  };
+  auto put = [&](std::size_t k, const TextBlock& t) {
+    std::string_view text = t.View();
+    if (k >= lines.size() || !ends[k].drawn) return text;
+    const VrmlEnds& e = ends[k];
+    if (haveMaterial && !e.firstAlways && e.first == last) text.remove_prefix(e.firstMaterial);
+    haveMaterial = true;
+    last = e.last;
+    return text;
+  };
+  WriteBlocks(f, count, BlockThreads(count), make, put);
+}
+
 // ---- X3D ----
 
 std::string Apos(const std::string& value) { return "'" + value + "'"; }
@@ -362,7 +489,7 @@ std::string TodayMmDdYyyy() {
   return buf;
 }
 
-void WriteX3dText(ExportFile& f, Colour c, const std::string& text, const std::string& font, double size) {
+void WriteX3dText(TextBlock& f, Colour c, const std::string& text, const std::string& font, double size) {
   f.Line("  <Shape>");
   f.Line("    <Appearance> <Material diffuseColor=" + Apos(RgbText(c)) + "/> </Appearance>");
   f.Line("    <Text string=" + Apos(X3dMfString(text, true)) + "> <FontStyle family=" +
@@ -370,9 +497,8 @@ void WriteX3dText(ExportFile& f, Colour c, const std::string& text, const std::s
   f.Line("  </Shape>");
 }
 
-void WriteX3d(const Scene& s, ExportFile& f) {
+void WriteX3dHead(const Scene& s, TextBlock& f) {
   const SceneInputs& in = s.in;
-  const DrawWindowSettings& o = in.draw;
   const Colour white = Rgb(255, 255, 255);
   f.Line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   // No document type or schema address: viewers read the scene without them,
@@ -395,21 +521,40 @@ void WriteX3d(const Scene& s, ExportFile& f) {
            RgbText(ColorNameToRgb(in.defaults.bck_col1, white)) + ", " + sky + "'/>");
   }
   f.Line("");
+}
 
-  const double arrow = ExportNumber(in.defaults.ars);
-  double w = 1;
-  // The colour text of the last Appearance, kept: lines mostly share one.
-  Colour lastColour = 0;
-  std::string lastRgb;
-  auto appearance = [&](Colour c) {
-    if (lastRgb.empty() || c != lastColour) {
-      lastRgb = RgbText(c);
-      lastColour = c;
+// The Appearance line of a solid. The colour text of the last one is kept:
+// solids mostly share one.
+class X3dAppearance {
+ public:
+  void Write(TextBlock& f, Colour c) {
+    if (line_.empty() || c != colour_) {
+      line_ = "    <Appearance><Material diffuseColor='" + RgbText(c) + "'/></Appearance> \r\n";
+      colour_ = c;
     }
-    f << "    <Appearance><Material diffuseColor='" << lastRgb << "'/></Appearance> ";
-    f.EndLine();
-  };
-  s.ForEachDrawnLine([&](linesp x, const lines& r, int tail, int head, const LineOrientation& lo) {
+    f << line_;
+  }
+
+ private:
+  Colour colour_ = 0;
+  std::string line_;
+};
+
+// The width factor a line takes over from the last " w " of the lines
+// before it (unless the widths are the lines' values).
+void X3dTakeOver(const Scene& s, double& w, const lines& r, const std::string& desc) {
+  if (s.in.draw.DifferentWidths2) w = r.val;
+  else LineKeywordNumber(desc, " w ", w);
+}
+
+void WriteX3dLines(const Scene& s, const Scene::LineBlock& b, double w, TextBlock& f) {
+  const SceneInputs& in = s.in;
+  const DrawWindowSettings& o = in.draw;
+  const double arrow = ExportNumber(in.defaults.ars);
+  X3dAppearance appearance;
+  double radius = std::nan("");
+  TextBlock radiusText;
+  s.ForEachDrawnLine(b, [&](linesp x, const lines& r, int tail, int head, const LineOrientation& lo) {
     const std::string& desc = s.net.LineLabel(x);
     std::string label;
     if (o.LineMarks == 1) {
@@ -423,26 +568,27 @@ void WriteX3d(const Scene& s, ExportFile& f) {
     }
     auto openTransform = [&](const std::array<double, 3>& at) {
       PutTriple(f << "  <Transform translation='", at) << "' rotation='";
-      PutRotation(f, lo.rotation) << "'>";
-      f.EndLine();
+      PutRotation(f, lo.rotation) << "'>\r\n";
     };
     if (!label.empty()) f.Line("  <Anchor description=" + Apos(XmlEncodedText(label)) + ">");
     openTransform(lo.mid);
     bool always = false;
     const Colour c = s.LineColour(r, desc, always);
-    if (o.DifferentWidths2) w = r.val;
-    else LineKeywordNumber(desc, " w ", w);
+    X3dTakeOver(s, w, r, desc);
     const double rad = w * in.LineSize * 0.5;
     const bool arc = !r.edge();
-    f << "  <Shape>              <!-- " << (arc ? "Arc " : "Edge ");
+    f << (arc ? "  <Shape>              <!-- Arc " : "  <Shape>              <!-- Edge ");
     f.Int(tail) << (arc ? '.' : '-');
-    f.Int(head) << " -->";
-    f.EndLine();
-    appearance(c);
-    (f << "    <Cylinder radius='").Real(std::fabs(rad), 5) << "' height='";
-    f.Real(lo.length, 5) << "'/>";
-    f.EndLine();
-    f.Line("  </Shape>");
+    f.Int(head) << " -->\r\n";
+    appearance.Write(f, c);
+    // Most lines have one radius: its text is made once.
+    if (!(rad == radius)) {
+      radius = rad;
+      radiusText.Clear();
+      (radiusText << "    <Cylinder radius='").Real(std::fabs(rad), 5) << "' height='";
+    }
+    f << radiusText.View();
+    f.Real(lo.length, 5) << "'/>\r\n  </Shape>\r\n";
     if (arc) {
       if (!o.Arrowsinthemiddle1) {
         f.Line("  </Transform>");
@@ -454,7 +600,7 @@ void WriteX3d(const Scene& s, ExportFile& f) {
         openTransform(p);
       }
       f.Line("  <Shape>");
-      appearance(c);
+      appearance.Write(f, c);
       const double ar = std::fabs(arrow * rad);
       (f << "    <Cone bottomRadius='").Real(ar * 3, 5) << "' height='";
       f.Real(ar * 5, 5) << "'/>";
@@ -477,11 +623,32 @@ void WriteX3d(const Scene& s, ExportFile& f) {
     }
     f.Line("");
   });
+}
 
-  const clu1* second = o.SecondPartitionforFont1 && Fits(s.st.SecondPartition, s.n) ? s.st.SecondPartition : nullptr;
-  const clu1* third =
-      o.UseThirdPartitionforFontSize1 && Fits(s.st.ThirdPartition, s.n) ? s.st.ThirdPartition : nullptr;
-  for (int v = 1; v <= s.n; ++v) {
+// What the vertices' labels read besides the vertex itself: the partitions
+// of their colours and sizes, and which vertices are labelled (the selected
+// cluster, as a mask made once: a test per vertex would walk its ring).
+struct X3dLabels {
+  const clu1* second = nullptr;
+  const clu1* third = nullptr;
+  std::vector<char> labelled;  // empty: every vertex
+
+  explicit X3dLabels(const Scene& s) {
+    const DrawWindowSettings& o = s.in.draw;
+    if (o.SecondPartitionforFont1 && Fits(s.st.SecondPartition, s.n)) second = s.st.SecondPartition;
+    if (o.UseThirdPartitionforFontSize1 && Fits(s.st.ThirdPartition, s.n)) third = s.st.ThirdPartition;
+    if ((s.in.MarkMode & 3) != 0 && o.SelectedGroup1) labelled = CurrentClusterMask(s.st, s.n);
+  }
+  bool Labelled(const Scene& s, int v) const {
+    return (s.in.MarkMode & 3) != 0 && (labelled.empty() || labelled[static_cast<std::size_t>(v)] != 0);
+  }
+};
+
+void WriteX3dVertices(const Scene& s, const X3dLabels& labels, int from, int to, TextBlock& f) {
+  const SceneInputs& in = s.in;
+  const DrawWindowSettings& o = in.draw;
+  X3dAppearance appearance;
+  for (int v = from; v < to; ++v) {
     const std::string& desc = s.Desc(v);
     auto has = [&](const char* word) { return desc.find(word) != std::string::npos; };
     if (has("empty")) continue;
@@ -509,11 +676,11 @@ void WriteX3d(const Scene& s, ExportFile& f) {
     if (sphere && s.vector2) {
       f.Line("  <Transform  scale=" + Apos(F(rx, 4) + " " + F(ry, 4) + " " + F(rx, 4)) + ">");
       f.Line(header);
-      appearance(c);
+      appearance.Write(f, c);
       f.Line("    <Sphere radius='1'/>");
     } else {
       f.Line(header);
-      appearance(c);
+      appearance.Write(f, c);
       const double ax = std::fabs(rx), ay = std::fabs(ry);
       if (sphere) {
         f.Line("    <Sphere radius=" + Apos(F(ax, 4)) + "/>");
@@ -529,12 +696,13 @@ void WriteX3d(const Scene& s, ExportFile& f) {
     f.Line("  </Shape>");
     if (sphere && s.vector2) f.Line("  </Transform>");
     f.Line("  </Transform>");
-    if ((in.MarkMode & 3) != 0 && (!o.SelectedGroup1 || InCurrentCluster(s.st, v))) {
+    if (labels.Labelled(s, v)) {
       f.Line("  <Transform translation=" + Apos(F(p[0] + k * rx) + " " + F(p[1]) + " " + F(p[2])) + ">");
-      const Colour fc = second ? ClusterColorValue(second->p[static_cast<std::size_t>(v)], s.st.options.PartitionColors2)
-                               : AttributeColor(" lc ", desc, o.LabelFontColor);
+      const Colour fc = labels.second ? ClusterColorValue(labels.second->p[static_cast<std::size_t>(v)],
+                                                          s.st.options.PartitionColors2)
+                                      : AttributeColor(" lc ", desc, o.LabelFontColor);
       double fos = o.LabelFontSize;
-      if (third) fos = o.LabelFontSize * third->p[static_cast<std::size_t>(v)] * 0.5;
+      if (labels.third) fos = o.LabelFontSize * labels.third->p[static_cast<std::size_t>(v)] * 0.5;
       else fos = VertexKeywordNumber(desc, "fos", fos);
       // The label text is already XML-safe; it is written as an encoded text.
       WriteX3dText(f, fc, text, s.st.options.FontName, fos);
@@ -543,6 +711,24 @@ void WriteX3d(const Scene& s, ExportFile& f) {
     f.Line("  </Anchor>");
     f.Line("");
   }
+}
+
+void WriteX3d(const Scene& s, ExportFile& f) {
+  TextBlock head;
+  WriteX3dHead(s, head);
+  f.Write(head.View());
+  const auto lines = s.LineBlocks();
+  const auto widths = s.CarryAtBlocks(lines, 1.0, [&](double& w, linesp x) {
+    X3dTakeOver(s, w, s.net.L(x), s.net.LineLabel(x));
+  });
+  const auto starts = s.VertexBlocks();
+  const X3dLabels labels(s);
+  const std::size_t count = lines.size() + starts.size() - 1;
+  WriteBlocks(f, count, BlockThreads(count), [&](std::size_t k, TextBlock& t) {
+    if (k < lines.size()) return WriteX3dLines(s, lines[k], widths[k], t);
+    const std::size_t b = k - lines.size();
+    WriteX3dVertices(s, labels, starts[b], starts[b + 1], t);
+  });
   f.Line("</Scene>");
   f.Line("</X3D>");
 }
@@ -598,7 +784,7 @@ std::array<double, 3> ScenePoint(double x, double y, double z) {
 
 bool OrientLine(const std::array<double, 3>& t, const std::array<double, 3>& h, LineOrientation& out) {
   const double dx = h[0] - t[0], dy = h[1] - t[1], dz = h[2] - t[2];
-  const double len = std::sqrt(dx * dx + dy * dy + dz * dz);
+  const double len = SolidLength(t, h);
   if (!(len > 1e-6)) return false;
   out.length = len;
   out.mid = {(t[0] + h[0]) / 2, (t[1] + h[1]) / 2, (t[2] + h[2]) / 2};

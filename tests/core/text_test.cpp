@@ -116,13 +116,23 @@ TEST(NumberFormat, AppendedTextsAreThoseOfRealToStr) {
       const double tie = (static_cast<double>(k) * 7919 + 0.5) / std::pow(10.0, d);
       for (double x : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300), -tie}) values.push_back(x);
     }
+  // PutReal writes the same text in place, or nothing (then the caller
+  // takes RealToStr); a width beyond its room is left to RealToStr.
+  int putInPlace = 0;
   for (int decimals : {-1, 0, 1, 2, 4, 5, 9, 12})
-    for (int width : {0, 7, 10})
+    for (int width : {0, 7, 10, 40})
       for (double x : values) {
         std::string out = "#";
         AppendReal(out, width, decimals, x);
         ASSERT_EQ(out, "#" + RealToStr(width, decimals, x)) << x << " " << decimals << " " << width;
+        char room[kPutRealRoom];
+        if (const char* end = PutReal(room, width, decimals, x)) {
+          ASSERT_EQ(std::string(room, static_cast<std::size_t>(end - room)), RealToStr(width, decimals, x)) << x << " " << decimals << " " << width;
+          ASSERT_NE(width, 40);
+          ++putInPlace;
+        }
       }
+  EXPECT_GT(putInPlace, 20000);
   for (std::int64_t x : {std::int64_t{0}, std::int64_t{-7}, std::int64_t{1234567}, std::int64_t{-9000000000LL}}) {
     std::string out;
     AppendInt(out, x, 9);

@@ -15,6 +15,7 @@
 #include "drawing/session.h"
 #include "export/scene3d.h"
 #include "export_fixture.h"
+#include "objects/partitions.h"
 #include "objects/vectors.h"
 
 namespace vexal::testing_export {
@@ -106,6 +107,40 @@ TEST_F(SceneTest, VrmlLinesAndVerticesFollowTheDrawing) {
   EXPECT_NE(Log().find("E 1 VRML 0 0 0 \"" + (dir / "scene.wrl").string() + "\" 1.000 1.000"),
             std::string::npos)
       << Log();
+}
+
+// Many vertices, written in many blocks: a Material is written for the
+// first vertex and where the class changes from one drawn vertex to the
+// next, also across a hidden ("empty") vertex; without a partition, where
+// the description changes.
+TEST_F(SceneTest, VrmlVertexMaterialsFollowTheClassesOfManyVertices) {
+  const int n = 1000;
+  net1* net = st.NewNetwork(n, 0);
+  clu1* part = NewPartition(st, n, true);
+  for (int v = 1; v <= n; ++v) {
+    net->vd[v].x = v / 1001.0;
+    net->vd[v].y = 0.5;
+    part->p[v] = 1 + (v - 1) / 23;  // runs of 23 vertices
+    if (v % 23 == 0 || v % 17 == 0) net->vd[v].opis = net->NewDescriptionCell(v % 2 ? "empty" : "ic Red");
+  }
+  int classRuns = 0, descRuns = 0;
+  const std::string* lastDesc = nullptr;
+  for (int v = 1, lastClass = 0; v <= n; ++v) {
+    const std::string& desc = net->VertexDescription(v);
+    if (desc == "empty") continue;
+    classRuns += part->p[v] != lastClass;
+    descRuns += lastDesc == nullptr || desc != *lastDesc;
+    lastClass = part->p[v];
+    lastDesc = &desc;
+  }
+  ASSERT_GT(descRuns, classRuns);
+  SceneInputs in = Inputs("classes.wrl");
+  in.UsePartition = true;
+  ASSERT_TRUE(ExportVrml(st, in));
+  EXPECT_EQ(Count(ReadText(dir / "classes.wrl"), "Material {"), classRuns);
+  in = Inputs("descriptions.wrl");
+  ASSERT_TRUE(ExportVrml(st, in));
+  EXPECT_EQ(Count(ReadText(dir / "descriptions.wrl"), "Material {"), descRuns);
 }
 
 TEST_F(SceneTest, FileNamesGetTheirExtension) {
