@@ -3,8 +3,13 @@
 // preferentially by degree; its growth is written as time events.
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -186,9 +191,140 @@ std::uint64_t Key(std::int32_t a, std::int32_t b) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
 }
 
+// The event lines of a run, formatted and written on another thread while
+// the model draws (writing them cost the model a third of its time): the
+// model packs each event into one number and hands over blocks of them in
+// the order it made them. Where no thread can be started the blocks are
+// written at once, with the same file.
+class EventLines {
+ public:
+  explicit EventLines(TextWriter& out) : out_(out) {
+    block_.reserve(kBlock);
+    try {
+      thread_ = std::thread([this] { Drain(); });
+    } catch (const std::system_error&) {
+    }
+  }
+  ~EventLines() { Finish(); }
+  EventLines(const EventLines&) = delete;
+  EventLines& operator=(const EventLines&) = delete;
+
+  void Clock(std::int64_t t) { Put(static_cast<std::uint64_t>(t)); }   // "TI t"
+  void Vertex(std::int32_t v) { Put(kVertex | Pair(v, v)); }            // "AV v vv"
+  void Added(std::int32_t a, std::int32_t b) { Put(kAdded | Pair(a, b)); }      // "AA a b"
+  void Deleted(std::int32_t a, std::int32_t b) { Put(kDeleted | Pair(a, b)); }  // "DA a b"
+
+  // Hands over the last block and returns once every line is with the file.
+  void Finish() {
+    HandOver();
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    ready_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  // Two bits of kind; a clock takes the other 62, a pair of vertex numbers
+  // (below 2^31) 31 each.
+  static constexpr std::uint64_t kKind = std::uint64_t{3} << 62, kVertex = std::uint64_t{1} << 62,
+                                 kAdded = std::uint64_t{2} << 62, kDeleted = kKind;
+  static constexpr std::uint64_t kHalf = (std::uint64_t{1} << 31) - 1;
+  static constexpr std::size_t kBlock = 1 << 13;
+  // Blocks waiting beyond this hold the model back, so that a slow disk
+  // cannot make the waiting lines outgrow the memory.
+  static constexpr std::size_t kMostWaiting = 64;
+
+  static std::uint64_t Pair(std::int32_t a, std::int32_t b) {
+    return static_cast<std::uint64_t>(a) << 31 | static_cast<std::uint64_t>(b);
+  }
+  void Put(std::uint64_t e) {
+    block_.push_back(e);
+    if (block_.size() == kBlock) HandOver();
+  }
+  void HandOver() {
+    if (block_.empty()) return;
+    if (!thread_.joinable()) {
+      Write(block_);
+      block_.clear();
+      return;
+    }
+    std::vector<std::uint64_t> next;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      taken_.wait(lock, [this] { return waiting_.size() < kMostWaiting; });
+      waiting_.push_back(std::move(block_));
+      if (!spare_.empty()) {
+        next = std::move(spare_.back());
+        spare_.pop_back();
+      }
+    }
+    ready_.notify_one();
+    block_ = std::move(next);
+    block_.clear();
+    block_.reserve(kBlock);
+  }
+  void Drain() {
+    for (;;) {
+      std::vector<std::uint64_t> block;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [this] { return !waiting_.empty() || done_; });
+        if (waiting_.empty()) return;
+        block = std::move(waiting_.front());
+        waiting_.pop_front();
+      }
+      taken_.notify_one();
+      Write(block);
+      block.clear();
+      const std::lock_guard<std::mutex> lock(mutex_);
+      spare_.push_back(std::move(block));
+    }
+  }
+  void Write(const std::vector<std::uint64_t>& block) {
+    text_.clear();
+    for (const std::uint64_t e : block) {
+      switch (e & kKind) {
+        case 0:
+          text_.append("TI ");
+          Number(static_cast<std::int64_t>(e));
+          break;
+        case kVertex:
+          text_.append("AV ");
+          Number(static_cast<std::int64_t>(e & kHalf));
+          text_.append(" v");
+          Number(static_cast<std::int64_t>(e & kHalf));
+          break;
+        default:
+          text_.append((e & kKind) == kAdded ? "AA " : "DA ");
+          Number(static_cast<std::int64_t>(e >> 31 & kHalf));
+          text_.push_back(' ');
+          Number(static_cast<std::int64_t>(e & kHalf));
+      }
+      text_.append(kLineEnd);
+    }
+    out_.WriteBytes(text_);  // every event is ASCII
+  }
+  void Number(std::int64_t x) {
+    char digits[24];
+    text_.append(digits, std::to_chars(digits, digits + sizeof digits, x).ptr);
+  }
+
+  TextWriter& out_;
+  std::vector<std::uint64_t> block_;  // the model's, not yet handed over
+  std::string text_;                  // the writing thread's
+  std::mutex mutex_;
+  std::condition_variable ready_, taken_;
+  std::deque<std::vector<std::uint64_t>> waiting_;
+  std::vector<std::vector<std::uint64_t>> spare_;
+  bool done_ = false;
+  std::thread thread_;  // last: started once the rest is made
+};
+
 class ExtendedModel {
  public:
-  ExtendedModel(State& st, const ExtendedModelParams& p, TextWriter& events)
+  ExtendedModel(State& st, const ExtendedModelParams& p, EventLines& events)
       : st_(st), p_(p), r_(st.random), events_(events), order_(p.n) {
     // The vertex steps alone make (n - m0) m lines.
     arcs_.reserve(static_cast<std::size_t>(p.n - p.minitial) * static_cast<std::size_t>(p.m));
@@ -199,39 +335,17 @@ class ExtendedModel {
     std::int64_t clock = 1;
     while (order_.Present() < p_.n && ok_) {
       const double x = r_.Uniform();
-      Event("TI ", ++clock);
+      events_.Clock(++clock);
       if (x < p_.addProbability) AddLinesStep();
       else if (x < p_.addProbability + p_.rewireProbability && order_.MaxDegree() > 0) RewireStep();
       else AddVertexStep();
     }
-    events_.WriteBytes(text_);
     return ok_;
   }
   const std::vector<Arc>& Arcs() const { return arcs_; }
   std::int64_t additions = 0, rewires = 0, vertexSteps = 0;
 
  private:
-  // One event line, "<tag><a>" or "<tag><a><between><b>", gathered with
-  // others before it goes to the file (every event is ASCII).
-  void Event(std::string_view tag, std::int64_t a, std::string_view between = {}, std::int64_t b = -1) {
-    text_.append(tag);
-    Number(a);
-    if (!between.empty()) {
-      text_.append(between);
-      Number(b);
-    }
-    text_.append(kLineEnd);
-    if (text_.size() >= kEventBuffer) {
-      events_.WriteBytes(text_);
-      text_.clear();
-    }
-  }
-  void Number(std::int64_t x) {
-    char digits[24];
-    text_.append(digits, std::to_chars(digits, digits + sizeof digits, x).ptr);
-  }
-  static constexpr std::size_t kEventBuffer = 1 << 16;
-
   bool Admissible(std::int32_t from, std::int32_t to) const {
     return from != to && (!p_.simple || !present_.count(Key(from, to)));
   }
@@ -240,7 +354,7 @@ class ExtendedModel {
     order_.Prefetch(to);
     arcs_.push_back({from, to});
     if (p_.simple) present_.insert(Key(from, to));
-    Event("AA ", from, " ", to);
+    events_.Added(from, to);
     order_.Increase(from);
     order_.Increase(to);
   }
@@ -257,7 +371,7 @@ class ExtendedModel {
     ++vertexSteps;
     order_.AddVertex();
     const std::int32_t v = order_.Present();
-    Event("AV ", v, " v", v);
+    events_.Vertex(v);
     std::int32_t added = 0;
     int fruitless = 0;
     while (added < p_.m) {
@@ -328,12 +442,12 @@ class ExtendedModel {
       }
       order_.Prefetch(b);
       order_.Prefetch(h);
-      Event("DA ", a.from, " ", a.to);
+      events_.Deleted(a.from, a.to);
       if (p_.simple) present_.erase(Key(a.from, a.to));
       if (out) a.from = b;
       else a.to = b;
       if (p_.simple) present_.insert(Key(a.from, a.to));
-      Event("AA ", a.from, " ", a.to);
+      events_.Added(a.from, a.to);
       order_.Increase(b);
       order_.Decrease(h);
       ++done;
@@ -343,11 +457,10 @@ class ExtendedModel {
   State& st_;
   const ExtendedModelParams& p_;
   Random& r_;
-  TextWriter& events_;
+  EventLines& events_;
   DegreeOrder order_;
   std::vector<Arc> arcs_;
   std::unordered_set<std::uint64_t> present_;
-  std::string text_;  // event lines not yet handed to the file
   bool ok_ = true;
 };
 
@@ -378,7 +491,7 @@ bool RandomExtendedModelNetwork(State& st, const ExtendedModelParams& p) {
     return false;
   const std::string file = RandomEventsFileName(st);
   TextWriter events;
-  if (!events.Create(file, false)) return refuse(events.FailureMessage());
+  if (!events.CreateScratch(file, false)) return refuse(events.FailureMessage());
   events.WriteOutputLine("*Vertices " + NumText(p.n));
   events.WriteOutputLine("TI 1");
   for (std::int32_t v = 1; v <= p.minitial; ++v) events.WriteOutputLine("AV " + NumText(v) + " v" + NumText(v));
@@ -386,11 +499,12 @@ bool RandomExtendedModelNetwork(State& st, const ExtendedModelParams& p) {
   BeginCommand(st, "Generating random network with " + NumText(p.n) + " vertices...");
   ReportLine(st, "Development of network in time events format is written in file: " + file);
   st.Randomize();
-  // The vertex records are made while the model draws, and the event file
-  // is closed (and synced) while the lines go into the network.
+  // The vertex records are made and the events written while the model
+  // draws; the event file is finished while the lines go into the network.
   net1* net = st.NewNetwork(p.n, 0);
   TaskAside vertices([net] { SetRandomNetworkVertices(*net); });
-  ExtendedModel model(st, p, events);
+  EventLines lines(events);
+  ExtendedModel model(st, p, lines);
   const bool ok = model.Run();
   ReportLine(st, NumText(model.additions) + " additions of " + NumText(p.m) + " lines.");
   ReportLine(st, NumText(model.rewires) + " rewires of " + NumText(p.m) + " lines.");
@@ -399,7 +513,10 @@ bool RandomExtendedModelNetwork(State& st, const ExtendedModelParams& p) {
   vertices.Wait();
   bool written = false;
   {
-    TaskAside close([&] { written = events.Close(); });
+    TaskAside close([&] {
+      lines.Finish();
+      written = events.Close();
+    });
     LineAdder add(*net);
     for (const Arc& a : model.Arcs()) add.Add(a.from, a.to, 1, 1, 1.0, false, 0);
   }
