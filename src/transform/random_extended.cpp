@@ -5,7 +5,9 @@
 #include <charconv>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -326,8 +328,14 @@ class ExtendedModel {
  public:
   ExtendedModel(State& st, const ExtendedModelParams& p, EventLines& events)
       : st_(st), p_(p), r_(st.random), events_(events), order_(p.n) {
-    // The vertex steps alone make (n - m0) m lines.
-    arcs_.reserve(static_cast<std::size_t>(p.n - p.minitial) * static_cast<std::size_t>(p.m));
+    // The vertex steps alone make (n - m0) m lines; the steps that add lines
+    // come p / (1 - p - q) times as often. A margin above the expected count
+    // spares a copy of the lines (memory not written to costs nothing), but
+    // no more than a few times the least count is asked for.
+    const double least = static_cast<double>(p.n - p.minitial) * p.m;
+    const double rest = 1 - p.addProbability - p.rewireProbability;
+    const double expected = rest > 0 ? least * (1 + p.addProbability / rest) : least;
+    arcs_.reserve(static_cast<std::size_t>(std::min(expected * 1.1 + 1024, least * 4 + 1024)));
   }
 
   bool Run() {
@@ -499,10 +507,19 @@ bool RandomExtendedModelNetwork(State& st, const ExtendedModelParams& p) {
   BeginCommand(st, "Generating random network with " + NumText(p.n) + " vertices...");
   ReportLine(st, "Development of network in time events format is written in file: " + file);
   st.Randomize();
-  // The vertex records are made and the events written while the model
-  // draws; the event file is finished while the lines go into the network.
-  net1* net = st.NewNetwork(p.n, 0);
-  TaskAside vertices([net] { SetRandomNetworkVertices(*net); });
+  // The network with its vertex records is made and the events written
+  // while the model draws; the event file is finished while the lines go
+  // into the network.
+  std::unique_ptr<net1> made;
+  std::exception_ptr failed;
+  TaskAside vertices([&, keep = st.VertexDataKept, descriptions = &st.LineDescriptionList] {
+    try {
+      made = MakeNetwork(p.n, 0, keep, descriptions);
+      SetRandomNetworkVertices(*made);
+    } catch (...) {
+      failed = std::current_exception();
+    }
+  });
   EventLines lines(events);
   ExtendedModel model(st, p, lines);
   const bool ok = model.Run();
@@ -511,6 +528,8 @@ bool RandomExtendedModelNetwork(State& st, const ExtendedModelParams& p) {
   ReportLine(st, NumText(model.vertexSteps) + " addittions of 1 vertex, and " + NumText(p.m) +
                      " lines attached to it.");
   vertices.Wait();
+  if (failed) std::rethrow_exception(failed);  // as if made here
+  net1* net = st.AddNetwork(std::move(made));
   bool written = false;
   {
     TaskAside close([&] {
