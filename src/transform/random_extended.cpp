@@ -435,15 +435,18 @@ class ExtendedModel {
   }
 
   // Most draws of an arc end are redrawn: the hub is often the only
-  // candidate and an end of the arc. The next end is drawn two to five
-  // numbers later (after the threshold and the candidates of this one), so
-  // the arcs those numbers would pick are asked for from memory now; the
-  // generator itself is not moved on.
+  // candidate and an end of the arc. After this end come the threshold and
+  // at least one candidate, so the next end is drawn three or more numbers
+  // later; the arcs that the numbers three to eight ahead would pick are
+  // asked for from memory now, which covers most next ends and many of the
+  // ones after them (further ahead the wasted fetches cost more than they
+  // save). The generator itself is not moved on.
   void PrefetchLaterEnds() const {
     Random ahead = r_;
     const std::uint64_t ends = 2 * arcs_.size();
     ahead.Next();
-    for (int k = 2; k <= 5; ++k) __builtin_prefetch(&arcs_[static_cast<std::size_t>(RandomBelow64(ahead, ends) / 2)]);
+    ahead.Next();
+    for (int k = 3; k <= 8; ++k) __builtin_prefetch(&arcs_[static_cast<std::size_t>(RandomBelow64(ahead, ends) / 2)]);
   }
 
   // An arc end drawn uniformly: its vertex h by degree, the arc uniformly
