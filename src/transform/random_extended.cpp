@@ -39,8 +39,9 @@ constexpr int kFruitlessDraws = 100000;
 
 // The present vertices sorted by degree, descending, with the end of the
 // prefix of every degree: a vertex moves by one swap when its degree changes.
-// A vertex's position and degree sit side by side, so that a change of
-// degree misses the cache once for them.
+// A vertex's degree sits beside it in the order, so that a candidate, found
+// by its position there, changes degree without a look-up of its own: the
+// only records touched elsewhere are the positions the swap writes.
 //
 // The prefix ends are counted in an array up to kDenseDegrees; above it the
 // degrees of the few vertices that get there are kept sorted. Preferential
@@ -48,10 +49,11 @@ constexpr int kFruitlessDraws = 100000;
 // drawn up to it would otherwise land anywhere in an array that long.
 class DegreeOrder {
  public:
-  explicit DegreeOrder(std::int32_t n) : order_(static_cast<std::size_t>(n)), vertex_(static_cast<std::size_t>(n) + 1) {
+  explicit DegreeOrder(std::int32_t n)
+      : order_(static_cast<std::size_t>(n)), position_(static_cast<std::size_t>(n) + 1) {
     for (std::int32_t v = 1; v <= n; ++v) {
-      order_[static_cast<std::size_t>(v - 1)] = v;
-      vertex_[static_cast<std::size_t>(v)] = {v - 1, 0};
+      order_[static_cast<std::size_t>(v - 1)] = {v, 0};
+      position_[static_cast<std::size_t>(v)] = v - 1;
     }
     atLeast_.assign(2, 0);
   }
@@ -67,15 +69,18 @@ class DegreeOrder {
           std::partition_point(high_.begin(), high_.end(), [b](std::int32_t g) { return g >= b; }) - high_.begin());
     return b < static_cast<std::int32_t>(atLeast_.size()) ? atLeast_[static_cast<std::size_t>(b)] : 0;
   }
-  std::int32_t At(std::int32_t position) const { return order_[static_cast<std::size_t>(position)]; }
-  // Asks for the records of v ahead of a change of its degree.
-  void Prefetch(std::int32_t v) const { __builtin_prefetch(&vertex_[static_cast<std::size_t>(v)], 1); }
+  std::int32_t At(std::int32_t position) const { return order_[static_cast<std::size_t>(position)].vertex; }
+  std::int32_t PositionOf(std::int32_t v) const { return position_[static_cast<std::size_t>(v)]; }
+  // Asks for the position of v ahead of a change of its degree.
+  void Prefetch(std::int32_t v) const { __builtin_prefetch(&position_[static_cast<std::size_t>(v)]); }
 
-  void Increase(std::int32_t v) {
-    Slot& s = vertex_[static_cast<std::size_t>(v)];
-    const std::int32_t g = s.degree;
+  // Raises the degree of the vertex at `position`. It moves to the returned
+  // position; the vertex there before moves to `position`.
+  std::int32_t IncreaseAt(std::int32_t position) {
+    const std::int32_t g = order_[static_cast<std::size_t>(position)].degree;
     // The first vertex of degree g sits at the end of the prefix of g + 1.
-    Swap(s.position, PrefixAtLeast(g + 1));
+    const std::int32_t to = PrefixAtLeast(g + 1);
+    Swap(position, to);
     if (g + 1 <= kDenseDegrees) {
       if (g + 2 >= static_cast<std::int32_t>(atLeast_.size())) atLeast_.push_back(0);
       ++atLeast_[static_cast<std::size_t>(g + 1)];
@@ -85,13 +90,15 @@ class DegreeOrder {
       // The first g: the entries before it are above g.
       *std::partition_point(high_.begin(), high_.end(), [g](std::int32_t h) { return h > g; }) = g + 1;
     }
-    ++s.degree;
+    ++order_[static_cast<std::size_t>(to)].degree;
+    return to;
   }
   void Decrease(std::int32_t v) {
-    Slot& s = vertex_[static_cast<std::size_t>(v)];
-    const std::int32_t g = s.degree;
+    const std::int32_t position = PositionOf(v);
+    const std::int32_t g = order_[static_cast<std::size_t>(position)].degree;
     // The last vertex of degree g sits at the end of the prefix of g, less 1.
-    Swap(s.position, PrefixAtLeast(g) - 1);
+    const std::int32_t to = PrefixAtLeast(g) - 1;
+    Swap(position, to);
     if (g <= kDenseDegrees) {
       --atLeast_[static_cast<std::size_t>(g)];
       while (atLeast_.size() > 2 && atLeast_[atLeast_.size() - 2] == 0) atLeast_.pop_back();
@@ -102,24 +109,24 @@ class DegreeOrder {
       if (g - 1 == kDenseDegrees) high_.erase(last);
       else *last = g - 1;
     }
-    --s.degree;
+    --order_[static_cast<std::size_t>(to)].degree;
   }
 
  private:
   static constexpr std::int32_t kDenseDegrees = 1024;
-  struct Slot {
-    std::int32_t position, degree;
+  struct Entry {
+    std::int32_t vertex, degree;
   };
   void Swap(std::int32_t a, std::int32_t b) {
     if (a == b) return;
-    const std::int32_t va = order_[static_cast<std::size_t>(a)], vb = order_[static_cast<std::size_t>(b)];
-    order_[static_cast<std::size_t>(a)] = vb;
-    order_[static_cast<std::size_t>(b)] = va;
-    vertex_[static_cast<std::size_t>(vb)].position = a;
-    vertex_[static_cast<std::size_t>(va)].position = b;
+    const Entry ea = order_[static_cast<std::size_t>(a)], eb = order_[static_cast<std::size_t>(b)];
+    order_[static_cast<std::size_t>(a)] = eb;
+    order_[static_cast<std::size_t>(b)] = ea;
+    position_[static_cast<std::size_t>(eb.vertex)] = a;
+    position_[static_cast<std::size_t>(ea.vertex)] = b;
   }
-  std::vector<std::int32_t> order_;
-  std::vector<Slot> vertex_;
+  std::vector<Entry> order_;
+  std::vector<std::int32_t> position_;  // [v]: where v is in order_
   // [g]: present vertices of degree >= g, for g up to kDenseDegrees; the
   // entry after the largest degree in range is 0.
   std::vector<std::int32_t> atLeast_;
@@ -143,8 +150,11 @@ class Candidates {
     Move(j, a);
     Move(taken_, b);
     ++taken_;
+    position_ = b;
     return order_.At(b);
   }
+  // Where the last candidate handed out is in the order.
+  std::int32_t Position() const { return position_; }
 
  private:
   // Few positions move in most passes: a short list in place, and a hash
@@ -175,7 +185,7 @@ class Candidates {
   }
   Random& r_;
   const DegreeOrder& order_;
-  std::int32_t size_ = 0, taken_ = 0;
+  std::int32_t size_ = 0, taken_ = 0, position_ = 0;
   std::int32_t fewCount_ = 0;
   // Left uninitialised: a draw is made for every line, and most read a few
   // entries of it.
@@ -376,14 +386,14 @@ class ExtendedModel {
   bool Admissible(std::int32_t from, std::int32_t to) const {
     return from != to && (!p_.simple || !present_.count(Key(from, to)));
   }
-  void Add(std::int32_t from, std::int32_t to) {
-    order_.Prefetch(from);
-    order_.Prefetch(to);
+  // An arc between the vertices at two positions of the order.
+  void Add(std::int32_t from, std::int32_t fromAt, std::int32_t to, std::int32_t toAt) {
     arcs_.push_back({from, to});
     if (p_.simple) present_.insert(Key(from, to));
     events_.Added(from, to);
-    order_.Increase(from);
-    order_.Increase(to);
+    const std::int32_t moved = order_.IncreaseAt(fromAt);
+    // The vertex that was where `from` went took its place.
+    order_.IncreaseAt(toAt == moved ? fromAt : toAt);
   }
   void GiveUp() {
     ReportLine(st_, " WARNING! ");
@@ -408,7 +418,7 @@ class ExtendedModel {
           if (++fruitless > kFruitlessDraws) return GiveUp();
           continue;
         }
-        Add(v, t);
+        Add(v, order_.PositionOf(v), t, c.Position());
         ++added;
       }
     }
@@ -418,7 +428,8 @@ class ExtendedModel {
     ++additions;
     int fruitless = 0;
     for (std::int32_t added = 0; added < p_.m;) {
-      const std::int32_t s = order_.At(r_.Below(order_.Present()));
+      const std::int32_t sAt = r_.Below(order_.Present());
+      const std::int32_t s = order_.At(sAt);
       Candidates c(r_, order_);
       std::int32_t t = c.Next();
       while (t != 0 && !Admissible(s, t)) {
@@ -429,7 +440,7 @@ class ExtendedModel {
         if (++fruitless > kFruitlessDraws) return GiveUp();
         continue;
       }
-      Add(s, t);
+      Add(s, sAt, t, c.Position());
       ++added;
     }
   }
@@ -470,7 +481,7 @@ class ExtendedModel {
         if (++fruitless > kFruitlessDraws) return GiveUp();
         continue;
       }
-      order_.Prefetch(b);
+      const std::int32_t bAt = c.Position();
       order_.Prefetch(h);
       events_.Deleted(a.from, a.to);
       if (p_.simple) present_.erase(Key(a.from, a.to));
@@ -478,7 +489,7 @@ class ExtendedModel {
       else a.to = b;
       if (p_.simple) present_.insert(Key(a.from, a.to));
       events_.Added(a.from, a.to);
-      order_.Increase(b);
+      order_.IncreaseAt(bAt);
       order_.Decrease(h);
       ++done;
     }
