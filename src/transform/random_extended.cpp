@@ -21,6 +21,7 @@
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/netops.h"
 #include "core/random.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -505,6 +506,27 @@ class ExtendedModel {
   bool ok_ = true;
 };
 
+// The arcs into a network that never had a line, as a LineAdder puts them
+// there: the records in order, linked into the rings once all are written.
+// The two halves of the records are written at once: most of their time is
+// the first touch of the pool's memory.
+void WriteLines(net1& net, const std::vector<Arc>& arcs) {
+  const linesp first = net.pool.AllocateRange(arcs.size());
+  auto write = [&net, &arcs, first](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      lines& r = net.L(first + static_cast<linesp>(i));
+      FillLineRecord(r, arcs[i].from, arcs[i].to, 1, 1, 1.0, false);
+      r.nexti = r.nextj = r.nextl = NilLine;
+    }
+  };
+  const std::size_t half = arcs.size() / 2;
+  {
+    TaskAside later([&] { write(half, arcs.size()); });
+    write(0, half);
+  }
+  LinkRingsInSlotOrder(net);
+}
+
 }  // namespace
 
 std::string RandomEventsFileName(const State& st) {
@@ -569,8 +591,7 @@ bool RandomExtendedModelNetwork(State& st, const ExtendedModelParams& p) {
       lines.Finish();
       written = events.Close();
     });
-    LineAdder add(*net);
-    for (const Arc& a : model.Arcs()) add.Add(a.from, a.to, 1, 1, 1.0, false, 0);
+    WriteLines(*net, model.Arcs());
   }
   EndCommand(st);
   if (!written) ShowWarning(st, events.FailureMessage());
