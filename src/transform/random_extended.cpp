@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <filesystem>
@@ -313,34 +314,40 @@ class EventLines {
       spare_.push_back(std::move(block));
     }
   }
+  // The lines written straight into a buffer with room for the longest of
+  // them ("AV" and two 31-bit numbers) and for a 20-digit number more, the
+  // most any number is given.
   void Write(const std::vector<std::uint64_t>& block) {
-    text_.clear();
+    text_.resize(block.size() * kLongestLine);
+    char* p = text_.data();
+    auto put = [&p](std::string_view s) {
+      std::memcpy(p, s.data(), s.size());
+      p += s.size();
+    };
+    auto number = [&p](std::uint64_t x) { p = std::to_chars(p, p + 20, x).ptr; };
     for (const std::uint64_t e : block) {
       switch (e & kKind) {
         case 0:
-          text_.append("TI ");
-          Number(static_cast<std::int64_t>(e));
+          put("TI ");
+          number(e);
           break;
         case kVertex:
-          text_.append("AV ");
-          Number(static_cast<std::int64_t>(e & kHalf));
-          text_.append(" v");
-          Number(static_cast<std::int64_t>(e & kHalf));
+          put("AV ");
+          number(e & kHalf);
+          put(" v");
+          number(e & kHalf);
           break;
         default:
-          text_.append((e & kKind) == kAdded ? "AA " : "DA ");
-          Number(static_cast<std::int64_t>(e >> 31 & kHalf));
-          text_.push_back(' ');
-          Number(static_cast<std::int64_t>(e & kHalf));
+          put((e & kKind) == kAdded ? "AA " : "DA ");
+          number(e >> 31 & kHalf);
+          *p++ = ' ';
+          number(e & kHalf);
       }
-      text_.append(kLineEnd);
+      put(kLineEnd);
     }
-    out_.WriteBytes(text_);  // every event is ASCII
+    out_.WriteBytes(std::string_view(text_.data(), static_cast<std::size_t>(p - text_.data())));  // ASCII
   }
-  void Number(std::int64_t x) {
-    char digits[24];
-    text_.append(digits, std::to_chars(digits, digits + sizeof digits, x).ptr);
-  }
+  static constexpr std::size_t kLongestLine = 3 + 19 + 2 + 10 + 10;
 
   TextWriter& out_;
   std::vector<std::uint64_t> block_;  // the model's, not yet handed over
