@@ -58,9 +58,10 @@ void SafeSave::NoteError(int error) {
   if (problem_.empty()) problem_ = ProblemOfErrno(error);
 }
 
-bool SafeSave::Begin(const std::string& target) {
+bool SafeSave::Begin(const std::string& target, bool synced) {
   Abandon();
   problem_.clear();
+  synced_ = synced;
   target_ = target;
   std::error_code ec;
   // A link is followed: the file it points to is replaced, the link stays.
@@ -126,7 +127,7 @@ bool SafeSave::Commit() {
   file_ = nullptr;
   bool ok = std::fflush(f) == 0;
   if (!ok) NoteError(errno);
-  if (ok && !temp_.empty() && ::fsync(::fileno(f)) != 0) {
+  if (ok && synced_ && !temp_.empty() && ::fsync(::fileno(f)) != 0) {
     NoteError(errno);
     ok = false;
   }

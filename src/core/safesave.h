@@ -24,8 +24,10 @@ class SafeSave {
   SafeSave& operator=(const SafeSave&) = delete;
 
   // Opens the temporary file for `target` (abandoning any open save). False
-  // when it cannot be made; Problem() then says why.
-  bool Begin(const std::string& target);
+  // when it cannot be made; Problem() then says why. Without `synced` the
+  // commit does not wait for the disk: for a scratch file the program
+  // rewrites at every run, where waiting would cost more than a lost file.
+  bool Begin(const std::string& target, bool synced = true);
   std::FILE* File() const { return file_; }
   bool IsOpen() const { return file_ != nullptr; }
 
@@ -52,6 +54,7 @@ class SafeSave {
   std::string target_;  // the file that is replaced (links resolved)
   std::string temp_;    // empty when written in place
   std::string problem_;
+  bool synced_ = true;
 };
 
 // Saves the bytes (the parts one after the other) safely in one go; false,

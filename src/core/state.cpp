@@ -9,7 +9,10 @@ State::State(Platform& p) : platform(p) { Randomize(); }
 State::~State() = default;
 
 net1* State::NewNetwork(int n, int dimen2) {
-  auto net = MakeNetwork(n, dimen2, VertexDataKept, &LineDescriptionList);
+  return AddNetwork(MakeNetwork(n, dimen2, VertexDataKept, &LineDescriptionList));
+}
+
+net1* State::AddNetwork(std::unique_ptr<net1> net) {
   net->oznaka_tabele = NetworkCounter++;
   Networks.push_back(std::move(net));
   CurrentNetwork = Networks.back().get();

@@ -159,6 +159,10 @@ class State {
   // Appends a new network of n vertices (first mode dimen2) to the list,
   // numbers it and makes it current. Its vertices are not yet created.
   net1* NewNetwork(int n, int dimen2);
+  // Appends a network made by MakeNetwork (with this state's VertexDataKept
+  // and LineDescriptionList) as NewNetwork does: a generator may make a large
+  // one on another thread meanwhile.
+  net1* AddNetwork(std::unique_ptr<net1> net);
   // NewNetwork with default vertices and no lines.
   net1* NewEmptyNetwork(int n, int dimen2);
 

@@ -930,17 +930,21 @@ bool TextWriter::Create(const std::string& fileName, bool utf8) {
   return Open(fileName, utf8, utf8);
 }
 
+bool TextWriter::CreateScratch(const std::string& fileName, bool utf8) {
+  return Open(fileName, utf8, utf8, false);
+}
+
 bool TextWriter::CreateSystemText(const std::string& fileName) {
   return Open(fileName, true, false);
 }
 
-bool TextWriter::Open(const std::string& fileName, bool utf8, bool mark) {
+bool TextWriter::Open(const std::string& fileName, bool utf8, bool mark, bool synced) {
   Close();
   fileName_ = fileName;
   utf8_ = utf8;
   failed_ = false;
   buf_.clear();
-  if (!save_.Begin(fileName)) return false;
+  if (!save_.Begin(fileName, synced)) return false;
   file_ = save_.File();
   buf_.reserve(kWriteBufferSize);
   if (mark) buf_ += "\xEF\xBB\xBF";

@@ -268,6 +268,10 @@ class TextWriter {
   // Starts the file; false when it cannot be made: the caller then abandons
   // its command with FailureMessage().
   bool Create(const std::string& fileName, bool utf8);
+  // As Create, for a scratch file the program rewrites at every run: it
+  // still replaces the named file only when complete, but Close() does not
+  // wait for the disk to hold it.
+  bool CreateScratch(const std::string& fileName, bool utf8);
   // Creates a file of the system code page: UTF-8 without byte-order mark.
   bool CreateSystemText(const std::string& fileName);
   bool IsOpen() const { return file_ != nullptr; }
@@ -302,7 +306,7 @@ class TextWriter {
   bool utf8_ = false;
   bool failed_ = false;
 
-  bool Open(const std::string& fileName, bool utf8, bool mark);
+  bool Open(const std::string& fileName, bool utf8, bool mark, bool synced = true);
 };
 
 // "It is not possible to write to file <name>".

@@ -45,6 +45,19 @@ std::string_view BeforeRecord(std::string_view text) {
   return at == std::string_view::npos ? text : text.substr(0, at);
 }
 
+// An added vertex's label: a word that ends at a blank or a tab, like the
+// operands before it, or text quoted by its first character (which keeps
+// its inner blanks and tabs).
+std::string_view VertexLabel(std::string_view line, std::size_t& pos) {
+  while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+  const bool word = pos < line.size() && ((line[pos] >= '0' && line[pos] <= '9') ||
+                                          ((line[pos] | 0x20) >= 'a' && (line[pos] | 0x20) <= 'z'));
+  if (!word) return FieldView(line, pos, {});
+  const std::size_t start = pos;
+  while (pos < line.size() && line[pos] != ' ' && line[pos] != '\t') ++pos;
+  return line.substr(start, pos - start);
+}
+
 // A whole number operand (blank- or tab-delimited); false when there is none.
 bool Whole(std::string_view line, std::size_t& pos, std::int64_t& value) {
   const std::string word = NextWord(line, pos);
@@ -335,8 +348,8 @@ void TimeEventsReader::VertexEvent(const std::string& word, std::string_view lin
     // The vertex as written, not through the map.
     const std::int32_t v = static_cast<std::int32_t>(file);
     datav& d = net_->vd[static_cast<std::size_t>(v)];
-    const std::string label = NextField(line, pos);
-    d.id = utf8_ ? label : DecodeEntities(label);
+    const std::string_view label = VertexLabel(line, pos);
+    d.id = utf8_ ? std::string(label) : DecodeEntities(label);
     ReadVertexData(v, line, pos, 0.5);
     return;
   }
@@ -825,7 +838,8 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
     auto textBefore = [&](std::string_view text, bool encode) {
       const std::string_view before = BeforeRecord(text);
       if (before.empty()) return;
-      if (before[0] != ' ') out.Char(' ');
+      // A text read after a tab keeps it as its separator.
+      if (before[0] != ' ' && before[0] != '\t') out.Char(' ');
       if (!encode || utf8 || Plain(before)) out.Text(before);
       else out.Text(EncodeEntities(before));
     };

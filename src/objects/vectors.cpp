@@ -277,7 +277,15 @@ void AppendValue(std::string& out, double x, bool integers) {
       AppendFixed(out, t, 0);
     }
   } else {
+    const std::size_t start = out.size();
     AppendFixed(out, x, 7);
+    // A value too small for the decimals would read back as 0: it keeps its
+    // shortest exact form instead, which the reader takes as well.
+    if (x != 0 && out.find_first_not_of("-0.", start) == std::string::npos) {
+      out.resize(start);
+      char buf[32];
+      out.append(buf, std::to_chars(buf, buf + sizeof buf, x).ptr);
+    }
   }
 }
 

@@ -1,10 +1,20 @@
 // The extended random network model: a directed network grown in steps that
 // add lines, rewire lines or add a vertex with lines, choosing ends
 // preferentially by degree; its growth is written as time events.
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -12,6 +22,7 @@
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/netops.h"
 #include "core/random.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -30,8 +41,9 @@ constexpr int kFruitlessDraws = 100000;
 
 // The present vertices sorted by degree, descending, with the end of the
 // prefix of every degree: a vertex moves by one swap when its degree changes.
-// A vertex's position and degree sit side by side, so that a change of
-// degree misses the cache once for them.
+// A vertex's degree sits beside it in the order, so that a candidate, found
+// by its position there, changes degree without a look-up of its own: the
+// only records touched elsewhere are the positions the swap writes.
 //
 // The prefix ends are counted in an array up to kDenseDegrees; above it the
 // degrees of the few vertices that get there are kept sorted. Preferential
@@ -39,10 +51,11 @@ constexpr int kFruitlessDraws = 100000;
 // drawn up to it would otherwise land anywhere in an array that long.
 class DegreeOrder {
  public:
-  explicit DegreeOrder(std::int32_t n) : order_(static_cast<std::size_t>(n)), vertex_(static_cast<std::size_t>(n) + 1) {
+  explicit DegreeOrder(std::int32_t n)
+      : order_(static_cast<std::size_t>(n)), position_(static_cast<std::size_t>(n) + 1) {
     for (std::int32_t v = 1; v <= n; ++v) {
-      order_[static_cast<std::size_t>(v - 1)] = v;
-      vertex_[static_cast<std::size_t>(v)] = {v - 1, 0};
+      order_[static_cast<std::size_t>(v - 1)] = {v, 0};
+      position_[static_cast<std::size_t>(v)] = v - 1;
     }
     atLeast_.assign(2, 0);
   }
@@ -58,15 +71,18 @@ class DegreeOrder {
           std::partition_point(high_.begin(), high_.end(), [b](std::int32_t g) { return g >= b; }) - high_.begin());
     return b < static_cast<std::int32_t>(atLeast_.size()) ? atLeast_[static_cast<std::size_t>(b)] : 0;
   }
-  std::int32_t At(std::int32_t position) const { return order_[static_cast<std::size_t>(position)]; }
-  // Asks for the records of v ahead of a change of its degree.
-  void Prefetch(std::int32_t v) const { __builtin_prefetch(&vertex_[static_cast<std::size_t>(v)], 1); }
+  std::int32_t At(std::int32_t position) const { return order_[static_cast<std::size_t>(position)].vertex; }
+  std::int32_t PositionOf(std::int32_t v) const { return position_[static_cast<std::size_t>(v)]; }
+  // Asks for the position of v ahead of a change of its degree.
+  void Prefetch(std::int32_t v) const { __builtin_prefetch(&position_[static_cast<std::size_t>(v)]); }
 
-  void Increase(std::int32_t v) {
-    Slot& s = vertex_[static_cast<std::size_t>(v)];
-    const std::int32_t g = s.degree;
+  // Raises the degree of the vertex at `position`. It moves to the returned
+  // position; the vertex there before moves to `position`.
+  std::int32_t IncreaseAt(std::int32_t position) {
+    const std::int32_t g = order_[static_cast<std::size_t>(position)].degree;
     // The first vertex of degree g sits at the end of the prefix of g + 1.
-    Swap(s.position, PrefixAtLeast(g + 1));
+    const std::int32_t to = PrefixAtLeast(g + 1);
+    Swap(position, to);
     if (g + 1 <= kDenseDegrees) {
       if (g + 2 >= static_cast<std::int32_t>(atLeast_.size())) atLeast_.push_back(0);
       ++atLeast_[static_cast<std::size_t>(g + 1)];
@@ -76,13 +92,15 @@ class DegreeOrder {
       // The first g: the entries before it are above g.
       *std::partition_point(high_.begin(), high_.end(), [g](std::int32_t h) { return h > g; }) = g + 1;
     }
-    ++s.degree;
+    ++order_[static_cast<std::size_t>(to)].degree;
+    return to;
   }
   void Decrease(std::int32_t v) {
-    Slot& s = vertex_[static_cast<std::size_t>(v)];
-    const std::int32_t g = s.degree;
+    const std::int32_t position = PositionOf(v);
+    const std::int32_t g = order_[static_cast<std::size_t>(position)].degree;
     // The last vertex of degree g sits at the end of the prefix of g, less 1.
-    Swap(s.position, PrefixAtLeast(g) - 1);
+    const std::int32_t to = PrefixAtLeast(g) - 1;
+    Swap(position, to);
     if (g <= kDenseDegrees) {
       --atLeast_[static_cast<std::size_t>(g)];
       while (atLeast_.size() > 2 && atLeast_[atLeast_.size() - 2] == 0) atLeast_.pop_back();
@@ -93,24 +111,24 @@ class DegreeOrder {
       if (g - 1 == kDenseDegrees) high_.erase(last);
       else *last = g - 1;
     }
-    --s.degree;
+    --order_[static_cast<std::size_t>(to)].degree;
   }
 
  private:
   static constexpr std::int32_t kDenseDegrees = 1024;
-  struct Slot {
-    std::int32_t position, degree;
+  struct Entry {
+    std::int32_t vertex, degree;
   };
   void Swap(std::int32_t a, std::int32_t b) {
     if (a == b) return;
-    const std::int32_t va = order_[static_cast<std::size_t>(a)], vb = order_[static_cast<std::size_t>(b)];
-    order_[static_cast<std::size_t>(a)] = vb;
-    order_[static_cast<std::size_t>(b)] = va;
-    vertex_[static_cast<std::size_t>(vb)].position = a;
-    vertex_[static_cast<std::size_t>(va)].position = b;
+    const Entry ea = order_[static_cast<std::size_t>(a)], eb = order_[static_cast<std::size_t>(b)];
+    order_[static_cast<std::size_t>(a)] = eb;
+    order_[static_cast<std::size_t>(b)] = ea;
+    position_[static_cast<std::size_t>(eb.vertex)] = a;
+    position_[static_cast<std::size_t>(ea.vertex)] = b;
   }
-  std::vector<std::int32_t> order_;
-  std::vector<Slot> vertex_;
+  std::vector<Entry> order_;
+  std::vector<std::int32_t> position_;  // [v]: where v is in order_
   // [g]: present vertices of degree >= g, for g up to kDenseDegrees; the
   // entry after the largest degree in range is 0.
   std::vector<std::int32_t> atLeast_;
@@ -134,8 +152,11 @@ class Candidates {
     Move(j, a);
     Move(taken_, b);
     ++taken_;
+    position_ = b;
     return order_.At(b);
   }
+  // Where the last candidate handed out is in the order.
+  std::int32_t Position() const { return position_; }
 
  private:
   // Few positions move in most passes: a short list in place, and a hash
@@ -166,7 +187,7 @@ class Candidates {
   }
   Random& r_;
   const DegreeOrder& order_;
-  std::int32_t size_ = 0, taken_ = 0;
+  std::int32_t size_ = 0, taken_ = 0, position_ = 0;
   std::int32_t fewCount_ = 0;
   // Left uninitialised: a draw is made for every line, and most read a few
   // entries of it.
@@ -182,16 +203,176 @@ struct Arc {
   std::int32_t from, to;
 };
 
+// Marks the reserved memory of a large array that is read at random for huge
+// pages where the system offers them: it then fills with far fewer page
+// faults, and its reads miss the address cache less.
+template <class T>
+void AdviseHugePages(const std::vector<T>& v) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+  const auto b = reinterpret_cast<std::uintptr_t>(v.data());
+  const std::uintptr_t e = b + v.capacity() * sizeof(T);
+  const std::uintptr_t from = (b + kHuge - 1) & ~(kHuge - 1), to = e & ~(kHuge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)v;
+#endif
+}
+
 std::uint64_t Key(std::int32_t a, std::int32_t b) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
 }
 
+// The event lines of a run, formatted and written on another thread while
+// the model draws (writing them cost the model a third of its time): the
+// model packs each event into one number and hands over blocks of them in
+// the order it made them. Where no thread can be started the blocks are
+// written at once, with the same file.
+class EventLines {
+ public:
+  explicit EventLines(TextWriter& out) : out_(out) {
+    block_.reserve(kBlock);
+    try {
+      thread_ = std::thread([this] { Drain(); });
+    } catch (const std::system_error&) {
+    }
+  }
+  ~EventLines() { Finish(); }
+  EventLines(const EventLines&) = delete;
+  EventLines& operator=(const EventLines&) = delete;
+
+  void Clock(std::int64_t t) { Put(static_cast<std::uint64_t>(t)); }   // "TI t"
+  void Vertex(std::int32_t v) { Put(kVertex | Pair(v, v)); }            // "AV v vv"
+  void Added(std::int32_t a, std::int32_t b) { Put(kAdded | Pair(a, b)); }      // "AA a b"
+  void Deleted(std::int32_t a, std::int32_t b) { Put(kDeleted | Pair(a, b)); }  // "DA a b"
+
+  // Hands over the last block and returns once every line is with the file.
+  void Finish() {
+    HandOver();
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    ready_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  // Two bits of kind; a clock takes the other 62, a pair of vertex numbers
+  // (below 2^31) 31 each.
+  static constexpr std::uint64_t kKind = std::uint64_t{3} << 62, kVertex = std::uint64_t{1} << 62,
+                                 kAdded = std::uint64_t{2} << 62, kDeleted = kKind;
+  static constexpr std::uint64_t kHalf = (std::uint64_t{1} << 31) - 1;
+  static constexpr std::size_t kBlock = 1 << 13;
+  // Blocks waiting beyond this hold the model back, so that a slow disk
+  // cannot make the waiting lines outgrow the memory.
+  static constexpr std::size_t kMostWaiting = 64;
+
+  static std::uint64_t Pair(std::int32_t a, std::int32_t b) {
+    return static_cast<std::uint64_t>(a) << 31 | static_cast<std::uint64_t>(b);
+  }
+  void Put(std::uint64_t e) {
+    block_.push_back(e);
+    if (block_.size() == kBlock) HandOver();
+  }
+  void HandOver() {
+    if (block_.empty()) return;
+    if (!thread_.joinable()) {
+      Write(block_);
+      block_.clear();
+      return;
+    }
+    std::vector<std::uint64_t> next;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      taken_.wait(lock, [this] { return waiting_.size() < kMostWaiting; });
+      waiting_.push_back(std::move(block_));
+      if (!spare_.empty()) {
+        next = std::move(spare_.back());
+        spare_.pop_back();
+      }
+    }
+    ready_.notify_one();
+    block_ = std::move(next);
+    block_.clear();
+    block_.reserve(kBlock);
+  }
+  void Drain() {
+    for (;;) {
+      std::vector<std::uint64_t> block;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [this] { return !waiting_.empty() || done_; });
+        if (waiting_.empty()) return;
+        block = std::move(waiting_.front());
+        waiting_.pop_front();
+      }
+      taken_.notify_one();
+      Write(block);
+      block.clear();
+      const std::lock_guard<std::mutex> lock(mutex_);
+      spare_.push_back(std::move(block));
+    }
+  }
+  // The lines written straight into a buffer with room for the longest of
+  // them ("AV" and two 31-bit numbers) and for a 20-digit number more, the
+  // most any number is given.
+  void Write(const std::vector<std::uint64_t>& block) {
+    text_.resize(block.size() * kLongestLine);
+    char* p = text_.data();
+    auto put = [&p](std::string_view s) {
+      std::memcpy(p, s.data(), s.size());
+      p += s.size();
+    };
+    auto number = [&p](std::uint64_t x) { p = std::to_chars(p, p + 20, x).ptr; };
+    for (const std::uint64_t e : block) {
+      switch (e & kKind) {
+        case 0:
+          put("TI ");
+          number(e);
+          break;
+        case kVertex:
+          put("AV ");
+          number(e & kHalf);
+          put(" v");
+          number(e & kHalf);
+          break;
+        default:
+          put((e & kKind) == kAdded ? "AA " : "DA ");
+          number(e >> 31 & kHalf);
+          *p++ = ' ';
+          number(e & kHalf);
+      }
+      put(kLineEnd);
+    }
+    out_.WriteBytes(std::string_view(text_.data(), static_cast<std::size_t>(p - text_.data())));  // ASCII
+  }
+  static constexpr std::size_t kLongestLine = 3 + 19 + 2 + 10 + 10;
+
+  TextWriter& out_;
+  std::vector<std::uint64_t> block_;  // the model's, not yet handed over
+  std::string text_;                  // the writing thread's
+  std::mutex mutex_;
+  std::condition_variable ready_, taken_;
+  std::deque<std::vector<std::uint64_t>> waiting_;
+  std::vector<std::vector<std::uint64_t>> spare_;
+  bool done_ = false;
+  std::thread thread_;  // last: started once the rest is made
+};
+
 class ExtendedModel {
  public:
-  ExtendedModel(State& st, const ExtendedModelParams& p, TextWriter& events)
+  ExtendedModel(State& st, const ExtendedModelParams& p, EventLines& events)
       : st_(st), p_(p), r_(st.random), events_(events), order_(p.n) {
-    // The vertex steps alone make (n - m0) m lines.
-    arcs_.reserve(static_cast<std::size_t>(p.n - p.minitial) * static_cast<std::size_t>(p.m));
+    // The vertex steps alone make (n - m0) m lines; the steps that add lines
+    // come p / (1 - p - q) times as often. A margin above the expected count
+    // spares a copy of the lines (memory not written to costs nothing), but
+    // no more than a few times the least count is asked for.
+    const double least = static_cast<double>(p.n - p.minitial) * p.m;
+    const double rest = 1 - p.addProbability - p.rewireProbability;
+    const double expected = rest > 0 ? least * (1 + p.addProbability / rest) : least;
+    arcs_.reserve(static_cast<std::size_t>(std::min(expected * 1.1 + 1024, least * 4 + 1024)));
+    AdviseHugePages(arcs_);
   }
 
   bool Run() {
@@ -199,50 +380,28 @@ class ExtendedModel {
     std::int64_t clock = 1;
     while (order_.Present() < p_.n && ok_) {
       const double x = r_.Uniform();
-      Event("TI ", ++clock);
+      events_.Clock(++clock);
       if (x < p_.addProbability) AddLinesStep();
       else if (x < p_.addProbability + p_.rewireProbability && order_.MaxDegree() > 0) RewireStep();
       else AddVertexStep();
     }
-    events_.WriteBytes(text_);
     return ok_;
   }
   const std::vector<Arc>& Arcs() const { return arcs_; }
   std::int64_t additions = 0, rewires = 0, vertexSteps = 0;
 
  private:
-  // One event line, "<tag><a>" or "<tag><a><between><b>", gathered with
-  // others before it goes to the file (every event is ASCII).
-  void Event(std::string_view tag, std::int64_t a, std::string_view between = {}, std::int64_t b = -1) {
-    text_.append(tag);
-    Number(a);
-    if (!between.empty()) {
-      text_.append(between);
-      Number(b);
-    }
-    text_.append(kLineEnd);
-    if (text_.size() >= kEventBuffer) {
-      events_.WriteBytes(text_);
-      text_.clear();
-    }
-  }
-  void Number(std::int64_t x) {
-    char digits[24];
-    text_.append(digits, std::to_chars(digits, digits + sizeof digits, x).ptr);
-  }
-  static constexpr std::size_t kEventBuffer = 1 << 16;
-
   bool Admissible(std::int32_t from, std::int32_t to) const {
     return from != to && (!p_.simple || !present_.count(Key(from, to)));
   }
-  void Add(std::int32_t from, std::int32_t to) {
-    order_.Prefetch(from);
-    order_.Prefetch(to);
+  // An arc between the vertices at two positions of the order.
+  void Add(std::int32_t from, std::int32_t fromAt, std::int32_t to, std::int32_t toAt) {
     arcs_.push_back({from, to});
     if (p_.simple) present_.insert(Key(from, to));
-    Event("AA ", from, " ", to);
-    order_.Increase(from);
-    order_.Increase(to);
+    events_.Added(from, to);
+    const std::int32_t moved = order_.IncreaseAt(fromAt);
+    // The vertex that was where `from` went took its place.
+    order_.IncreaseAt(toAt == moved ? fromAt : toAt);
   }
   void GiveUp() {
     ReportLine(st_, " WARNING! ");
@@ -257,7 +416,7 @@ class ExtendedModel {
     ++vertexSteps;
     order_.AddVertex();
     const std::int32_t v = order_.Present();
-    Event("AV ", v, " v", v);
+    events_.Vertex(v);
     std::int32_t added = 0;
     int fruitless = 0;
     while (added < p_.m) {
@@ -267,7 +426,7 @@ class ExtendedModel {
           if (++fruitless > kFruitlessDraws) return GiveUp();
           continue;
         }
-        Add(v, t);
+        Add(v, order_.PositionOf(v), t, c.Position());
         ++added;
       }
     }
@@ -277,7 +436,8 @@ class ExtendedModel {
     ++additions;
     int fruitless = 0;
     for (std::int32_t added = 0; added < p_.m;) {
-      const std::int32_t s = order_.At(r_.Below(order_.Present()));
+      const std::int32_t sAt = r_.Below(order_.Present());
+      const std::int32_t s = order_.At(sAt);
       Candidates c(r_, order_);
       std::int32_t t = c.Next();
       while (t != 0 && !Admissible(s, t)) {
@@ -288,21 +448,24 @@ class ExtendedModel {
         if (++fruitless > kFruitlessDraws) return GiveUp();
         continue;
       }
-      Add(s, t);
+      Add(s, sAt, t, c.Position());
       ++added;
     }
   }
 
   // Most draws of an arc end are redrawn: the hub is often the only
-  // candidate and an end of the arc. The next end is drawn two to five
-  // numbers later (after the threshold and the candidates of this one), so
-  // the arcs those numbers would pick are asked for from memory now; the
-  // generator itself is not moved on.
+  // candidate and an end of the arc. After this end come the threshold and
+  // at least one candidate, so the next end is drawn three or more numbers
+  // later; the arcs that the numbers three to eight ahead would pick are
+  // asked for from memory now, which covers most next ends and many of the
+  // ones after them (further ahead the wasted fetches cost more than they
+  // save). The generator itself is not moved on.
   void PrefetchLaterEnds() const {
     Random ahead = r_;
     const std::uint64_t ends = 2 * arcs_.size();
     ahead.Next();
-    for (int k = 2; k <= 5; ++k) __builtin_prefetch(&arcs_[static_cast<std::size_t>(RandomBelow64(ahead, ends) / 2)]);
+    ahead.Next();
+    for (int k = 3; k <= 8; ++k) __builtin_prefetch(&arcs_[static_cast<std::size_t>(RandomBelow64(ahead, ends) / 2)]);
   }
 
   // An arc end drawn uniformly: its vertex h by degree, the arc uniformly
@@ -326,15 +489,15 @@ class ExtendedModel {
         if (++fruitless > kFruitlessDraws) return GiveUp();
         continue;
       }
-      order_.Prefetch(b);
+      const std::int32_t bAt = c.Position();
       order_.Prefetch(h);
-      Event("DA ", a.from, " ", a.to);
+      events_.Deleted(a.from, a.to);
       if (p_.simple) present_.erase(Key(a.from, a.to));
       if (out) a.from = b;
       else a.to = b;
       if (p_.simple) present_.insert(Key(a.from, a.to));
-      Event("AA ", a.from, " ", a.to);
-      order_.Increase(b);
+      events_.Added(a.from, a.to);
+      order_.IncreaseAt(bAt);
       order_.Decrease(h);
       ++done;
     }
@@ -343,13 +506,33 @@ class ExtendedModel {
   State& st_;
   const ExtendedModelParams& p_;
   Random& r_;
-  TextWriter& events_;
+  EventLines& events_;
   DegreeOrder order_;
   std::vector<Arc> arcs_;
   std::unordered_set<std::uint64_t> present_;
-  std::string text_;  // event lines not yet handed to the file
   bool ok_ = true;
 };
+
+// The arcs into a network that never had a line, as a LineAdder puts them
+// there: the records in order, linked into the rings once all are written.
+// The two halves of the records are written at once: most of their time is
+// the first touch of the pool's memory.
+void WriteLines(net1& net, const std::vector<Arc>& arcs) {
+  const linesp first = net.pool.AllocateRange(arcs.size());
+  auto write = [&net, &arcs, first](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      lines& r = net.L(first + static_cast<linesp>(i));
+      FillLineRecord(r, arcs[i].from, arcs[i].to, 1, 1, 1.0, false);
+      r.nexti = r.nextj = r.nextl = NilLine;
+    }
+  };
+  const std::size_t half = arcs.size() / 2;
+  {
+    TaskAside later([&] { write(half, arcs.size()); });
+    write(0, half);
+  }
+  LinkRingsInSlotOrder(net);
+}
 
 }  // namespace
 
@@ -378,7 +561,7 @@ bool RandomExtendedModelNetwork(State& st, const ExtendedModelParams& p) {
     return false;
   const std::string file = RandomEventsFileName(st);
   TextWriter events;
-  if (!events.Create(file, false)) return refuse(events.FailureMessage());
+  if (!events.CreateScratch(file, false)) return refuse(events.FailureMessage());
   events.WriteOutputLine("*Vertices " + NumText(p.n));
   events.WriteOutputLine("TI 1");
   for (std::int32_t v = 1; v <= p.minitial; ++v) events.WriteOutputLine("AV " + NumText(v) + " v" + NumText(v));
@@ -386,22 +569,36 @@ bool RandomExtendedModelNetwork(State& st, const ExtendedModelParams& p) {
   BeginCommand(st, "Generating random network with " + NumText(p.n) + " vertices...");
   ReportLine(st, "Development of network in time events format is written in file: " + file);
   st.Randomize();
-  // The vertex records are made while the model draws, and the event file
-  // is closed (and synced) while the lines go into the network.
-  net1* net = st.NewNetwork(p.n, 0);
-  TaskAside vertices([net] { SetRandomNetworkVertices(*net); });
-  ExtendedModel model(st, p, events);
+  // The network with its vertex records is made and the events written
+  // while the model draws; the event file is finished while the lines go
+  // into the network.
+  std::unique_ptr<net1> made;
+  std::exception_ptr failed;
+  TaskAside vertices([&, keep = st.VertexDataKept, descriptions = &st.LineDescriptionList] {
+    try {
+      made = MakeNetwork(p.n, 0, keep, descriptions);
+      SetRandomNetworkVertices(*made);
+    } catch (...) {
+      failed = std::current_exception();
+    }
+  });
+  EventLines lines(events);
+  ExtendedModel model(st, p, lines);
   const bool ok = model.Run();
   ReportLine(st, NumText(model.additions) + " additions of " + NumText(p.m) + " lines.");
   ReportLine(st, NumText(model.rewires) + " rewires of " + NumText(p.m) + " lines.");
   ReportLine(st, NumText(model.vertexSteps) + " addittions of 1 vertex, and " + NumText(p.m) +
                      " lines attached to it.");
   vertices.Wait();
+  if (failed) std::rethrow_exception(failed);  // as if made here
+  net1* net = st.AddNetwork(std::move(made));
   bool written = false;
   {
-    TaskAside close([&] { written = events.Close(); });
-    LineAdder add(*net);
-    for (const Arc& a : model.Arcs()) add.Add(a.from, a.to, 1, 1, 1.0, false, 0);
+    TaskAside close([&] {
+      lines.Finish();
+      written = events.Close();
+    });
+    WriteLines(*net, model.Arcs());
   }
   EndCommand(st);
   if (!written) ShowWarning(st, events.FailureMessage());

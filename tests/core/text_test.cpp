@@ -623,6 +623,30 @@ TEST(TextFiles, WriterFailureAndAppend) {
   EXPECT_FALSE(AppendLineToFile(dir.File("no/x.log"), "x", false));
 }
 
+// Both kinds of save replace the named file only when closed: a save given
+// up (or a scratch one) never leaves it half written.
+TEST(TextFiles, WriterReplacesTheFileOnlyWhenClosed) {
+  TempDir dir;
+  for (const bool scratch : {false, true}) {
+    SCOPED_TRACE(scratch ? "scratch" : "saved");
+    const std::string f = dir.Write("r.tim", "old\r\n");
+    {
+      TextWriter w;
+      ASSERT_TRUE(scratch ? w.CreateScratch(f, false) : w.Create(f, false));
+      w.WriteOutputLine("new");
+      ASSERT_TRUE(w.Flush());
+      EXPECT_EQ(TempDir::Read(f), "old\r\n");
+    }  // given up without Close()
+    EXPECT_EQ(TempDir::Read(f), "old\r\n");
+    TextWriter w;
+    ASSERT_TRUE(scratch ? w.CreateScratch(f, false) : w.Create(f, false));
+    w.WriteOutputLine("new");
+    ASSERT_TRUE(w.Close());
+    EXPECT_EQ(TempDir::Read(f), "new\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(f).parent_path()), fs::directory_iterator()), 1);
+  }
+}
+
 TEST(TextFiles, DendrogramLabel) {
   TempDir dir;
   ScriptedPlatform platform;

@@ -115,6 +115,39 @@ TEST_F(TimeEvents, VertexTextThatIsNoCoordinatesIsKept) {
   EXPECT_TRUE(p.messages.empty()) << Messages();
 }
 
+// An added vertex's label is a word that ends at a blank or a tab, like the
+// operands before it; a quoted label keeps its inner blanks and tabs. Written
+// and read again, the vertex keeps label, coordinates and description.
+TEST_F(TimeEvents, AddedVertexLabelEndsAtATab) {
+  struct Case {
+    std::string event, label;
+    double x, y;
+    std::string description;
+  };
+  const std::vector<Case> cases = {
+      {"AV 1 a\t0.25 0.75 box", "a", 0.25, 0.75, " box [1-*]"},
+      {"AV 1 a\tbox", "a", 0, 0, "\tbox [1-*]"},
+      {"AV 1\tab\t\t0.5 0.5", "ab", 0.5, 0.5, " [1-*]"},
+      {"AV 1 \"a\tb c\"\t0.1 0.2", "a\tb c", 0.1, 0.2, " [1-*]"},
+      {"AV 1 'x y'\tc", "x y", 0, 0, "\tc [1-*]"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ReadEvents("*Vertices 1\nTI 1\n" + c.event + "\n")) << c.event << Messages();
+    for (int pass = 0; pass < 2; ++pass) {
+      const net1& g = *st.CurrentNetwork;
+      EXPECT_EQ(g.vd[1].id, c.label) << c.event << " pass " << pass;
+      EXPECT_DOUBLE_EQ(g.vd[1].x, c.x) << c.event << " pass " << pass;
+      EXPECT_DOUBLE_EQ(g.vd[1].y, c.y) << c.event << " pass " << pass;
+      EXPECT_EQ(g.VertexDescription(1), c.description) << c.event << " pass " << pass;
+      if (pass == 0) {
+        ASSERT_TRUE(WriteTimeEventsFile(st, Path("kept")));
+        ASSERT_TRUE(ReadTimeEventsFile(st, Path("kept.tim"))) << c.event;
+      }
+    }
+  }
+  EXPECT_TRUE(p.messages.empty()) << Messages();
+}
+
 TEST_F(TimeEvents, CopiedVertexTakesItsOpenLines) {
   ASSERT_TRUE(ReadEvents("*Vertices 2\nTI 1\nAV 1 a 0.1 0.2 0.7\nAV 2 b 0.3 0.4 0.6 box\n"
                          "AE 1 2 1\nAA 2 2 5\nTI 4\nCV 2 0.8 0.9\nAE 1 2 3\n"))

@@ -162,6 +162,29 @@ TEST_F(VectorFileTest, WrittenAndReadBackInBothEncodings) {
   }
 }
 
+// A value that the 7 decimals would write as 0 keeps its shortest exact form,
+// alone and in columns, and reads back exactly; every other value is written
+// with its 7 decimals.
+TEST_F(VectorFileTest, ValuesTooSmallForTheDecimalsAreNotWrittenAsZero) {
+  vec* v = MakeVec({0.5, 1e-10, -3e-9, 4e-8, 6e-8, 0, -2.5e-300});
+  ASSERT_TRUE(WriteVectorFile(st, v, File("tiny.vec"), 0, true));
+  EXPECT_EQ(ReadBytes(File("tiny.vec")),
+            "*Vertices 7\r\n0.5000000\r\n1e-10\r\n-3e-09\r\n4e-08\r\n0.0000001\r\n0.0000000\r\n"
+            "-2.5e-300\r\n");
+  vec* w = MakeVec({1, 2, 3, 4, 5, 6, 7});
+  MakeCluster({v->oznaka_tabele, w->oznaka_tabele});
+  ASSERT_TRUE(WriteVectorFile(st, v, File("cols.vec"), 7, true));
+  EXPECT_NE(ReadBytes(File("cols.vec")).find("                         1e-10                     2.0000000\r\n"),
+            std::string::npos);
+  for (const char* name : {"tiny.vec", "cols.vec"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(ReadVectorFile(st, File(name), true));
+    const vec* r = st.CurrentVector;
+    ASSERT_EQ(r->dimen, 7);
+    EXPECT_EQ(ValuesOf(r->p, 7), (Reals{0.5, 1e-10, -3e-9, 4e-8, 1e-7, 0, -2.5e-300}));
+  }
+}
+
 TEST_F(VectorFileTest, WritesTheVectorsOfTheClusterAsColumns) {
   MakeVec({1, 2});
   vec* b = MakeVec({3, 4});
