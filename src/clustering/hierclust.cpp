@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "core/memory.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "core/store.h"
 #include "core/text.h"
 #include "export/eps.h"
 #include "export/pstext.h"
@@ -167,14 +170,19 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   std::vector<ClusterMerge> merges;
   if (n < 2) return merges;
   merges.reserve(static_cast<std::size_t>(n) - 1);
-  // Row i of the upper triangle starts at rowStart[i] (0-based cells).
-  std::vector<std::size_t> rowStart(static_cast<std::size_t>(n) + 1, 0);
-  for (std::int32_t i = 1; i <= n; ++i)
-    rowStart[i] = static_cast<std::size_t>(TriangularIndex(i, i, n) - 1) - static_cast<std::size_t>(i);
-  double* const cells = store.data();
-  auto d = [&](std::int32_t i, std::int32_t j) -> double& {
-    return cells[rowStart[std::min(i, j)] + static_cast<std::size_t>(std::max(i, j))];
-  };
+  // The loop works on a square of rows, one per slot, so that the walks
+  // read along rows instead of down columns strewn across the store. The
+  // values among vertices never merged stand in both of their rows. A merge
+  // writes its values to the other active clusters into its own row only:
+  // the value of a pair with a merged cluster lives in the row of the one of
+  // the two made last (see `value`). The triangle is given back once the
+  // square is made.
+  const std::size_t side = static_cast<std::size_t>(n);
+  const std::unique_ptr<double, void (*)(void*)> square(
+      static_cast<double*>(AllocateHugePageBlock(side * side * sizeof(double), false)), std::free);
+  double* const cells = square.get();
+  // Row i (1-based) with its cells at 1..n.
+  auto row = [&](std::int32_t i) { return cells + static_cast<std::size_t>(i - 1) * side - 1; };
   LanceWilliams c = SettleCoefficients(method, given);
   const bool ward = method == kWardMethod || method == kWardSquaredMethod;
 
@@ -186,6 +194,11 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   std::vector<std::int32_t> again;  // slots whose neighbour was merged away
   std::vector<std::int32_t> pos(static_cast<std::size_t>(n) + 1);
   for (std::int32_t i = 1; i <= n; ++i) pos[i] = i;
+  // d(a, b) of two active clusters: in the row of the one made by the later
+  // merge, or of either when neither was made by one.
+  auto value = [&](std::int32_t a, std::int32_t b) {
+    return pos[b] < pos[a] && pos[b] < 0 ? row(b)[a] : row(a)[b];
+  };
   KeptCandidates kept(n);
   // Once a value that is not a number is in the store, "smaller" is no
   // longer an order and the searches below take no short cut.
@@ -201,24 +214,89 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   // starting "infinity" (or not numbers) still give a neighbour; otherwise
   // strictly smaller wins. `floor` is a value no candidate lies below: the
   // first candidate that reaches it is the answer, and the walk ends there.
+  // The first list entries whose values to k live in their own rows (the
+  // clusters made after k; see `value`), as many as there are.
+  auto newerThan = [&](std::int32_t k) {
+    const std::int32_t limit = std::min(pos[k], 0);
+    return static_cast<std::size_t>(
+        std::partition_point(list.slots.begin(), list.slots.end(),
+                             [&](std::int32_t m) { return pos[m] < limit; }) -
+        list.slots.begin());
+  };
+  // Calls visit(at, m, d(k, m)) for the active clusters m other than k at
+  // list entries from..to-1 in list order until it returns true (and then
+  // returns true itself). The first `split` entries are the clusters made
+  // after k, which give their values from their rows, the others come from
+  // k's own; asking for the cells a few steps ahead keeps the walk from
+  // waiting on each.
+  auto walkRange = [&](std::int32_t k, std::size_t from, std::size_t to, std::size_t split,
+                       auto&& visit) {
+    const std::int32_t* const slots = list.slots.data();
+    const std::size_t newer = std::min(to, split);
+    for (std::size_t at = from; at < newer; ++at) {
+      if (at + kLookahead < newer) __builtin_prefetch(row(slots[at + kLookahead]) + k);
+      const std::int32_t m = slots[at];
+      if (visit(at, m, row(m)[k])) return true;
+    }
+    const double* const own = row(k);
+    for (std::size_t at = std::max(from, split); at < to; ++at) {
+      if (at + kLookahead < to) __builtin_prefetch(own + slots[at + kLookahead]);
+      const std::int32_t m = slots[at];
+      if (m != k && visit(at, m, own[m])) return true;
+    }
+    return false;
+  };
+  // The first list entry at or after the position p.
+  auto entryAt = [&](std::int32_t p) {
+    return static_cast<std::size_t>(
+        std::partition_point(list.slots.begin(), list.slots.end(),
+                             [&](std::int32_t m) { return pos[m] < p; }) -
+        list.slots.begin());
+  };
+  // Where a slot's last search stopped at its floor: the merge during which
+  // it ran, that floor and the position of the cluster found. Every cluster
+  // that stood before that one then lies above the floor, and still does
+  // while the slot itself is not merged: only new clusters get new values,
+  // and they come first in the list. A later search whose floor is no
+  // higher needs to read only the clusters made since and those from the
+  // found position on; only when none of them reaches the floor are the
+  // ones between read too. With many equal values, the slots that lose
+  // their neighbour again and again so read the list about once instead of
+  // once per loss.
+  std::vector<std::int32_t> stopMerge(static_cast<std::size_t>(n) + 1, 0), stopPos(stopMerge);
+  std::vector<double> stopFloor(static_cast<std::size_t>(n) + 1, 0);
+  std::int32_t merge = 0;
+  // The nearest active neighbour of a slot, first in list order among
+  // equals. A candidate is taken when none is yet, so that values beyond the
+  // starting "infinity" (or not numbers) still give a neighbour; otherwise
+  // strictly smaller wins. `floor` is a value no candidate lies below: the
+  // first candidate that reaches it is the answer, and the walk ends there.
   auto nearest = [&](std::int32_t k, double floor) {
     std::int32_t best = 0;
     double bestValue = kInfinity;
-    // The cells lie far apart in the store; asking for them a few steps
-    // ahead keeps the walk from waiting on each.
-    const std::int32_t* const slots = list.slots.data();
-    const std::size_t count = list.slots.size();
-    for (std::size_t at = 0; at < count; ++at) {
-      if (at + kLookahead < count) __builtin_prefetch(&d(k, slots[at + kLookahead]));
-      const std::int32_t m = slots[at];
-      if (m == k) continue;
-      const double v = d(k, m);
-      if (best == 0 || v < bestValue) {
+    std::size_t bestAt = 0;
+    // Smallest value, then first in the list, whatever the order of reading.
+    const auto visit = [&](std::size_t at, std::int32_t m, double v) {
+      if (best == 0 || v < bestValue || (v == bestValue && at < bestAt)) {
         best = m;
         bestValue = v;
-        if (v == floor && !unordered) break;
+        bestAt = at;
+        return v == floor && !unordered;
       }
+      return false;
+    };
+    const std::size_t count = list.slots.size(), split = newerThan(k);
+    bool atFloor;
+    if (unordered || stopMerge[k] == 0 || !(floor <= stopFloor[k])) {
+      atFloor = walkRange(k, 0, count, split, visit);
+    } else {
+      const std::size_t made = entryAt(1 - stopMerge[k]), found = entryAt(stopPos[k]);
+      atFloor = walkRange(k, 0, made, split, visit) || walkRange(k, found, count, split, visit) ||
+                walkRange(k, made, found, split, visit);
     }
+    stopMerge[k] = atFloor ? merge : 0;
+    stopFloor[k] = floor;
+    stopPos[k] = pos[best];
     nn[k] = best;
     nnd[k] = bestValue;
   };
@@ -228,51 +306,66 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   // (floor, its position + 1).
   auto refill = [&](std::int32_t k, double floor) {
     kept.Clear(k);
-    const std::int32_t* const slots = list.slots.data();
-    const std::size_t count = list.slots.size();
-    for (std::size_t at = 0; at < count; ++at) {
-      if (at + kLookahead < count) __builtin_prefetch(&d(k, slots[at + kLookahead]));
-      const std::int32_t m = slots[at];
-      if (m == k) continue;
-      const double v = d(k, m);
+    walkRange(k, 0, list.slots.size(), newerThan(k), [&](std::size_t, std::int32_t m, double v) {
       if (v == floor) {
         kept.Clear(k);
         kept.Offer(k, m, v, pos[m]);
         kept.Bound(k, floor, pos[m] + 1);
-        break;
+        return true;
       }
       kept.Offer(k, m, v, pos[m]);
-    }
+      return false;
+    });
   };
   // At the start every slot scans all others in increasing order. Row by
   // row, each slot meets its candidates in that same order (those below it
-  // from their rows, then its own row), and the store is read once in its
-  // own order.
-  for (std::int32_t i = 1; i <= n; ++i) {
-    label[i] = i;
-    size[i] = 1;
-    const double* row = cells + rowStart[i];
-    std::int32_t best = nn[i];
-    double bestValue = nnd[i];
-    for (std::int32_t j = i + 1; j <= n; ++j) {
-      const double v = row[j];
-      unordered = unordered || v != v;
-      if (best == 0 || v < bestValue) {
-        best = j;
-        bestValue = v;
+  // from their rows, then its own row), and the triangle is read once in its
+  // own order. The matrix is filled on the way: a row's cells from the
+  // triangle's row, and, a band of rows at a time, the mirrored cells, so
+  // that those writes fill whole lines of the matrix's rows below.
+  constexpr std::int32_t kBand = 8;
+  const double* const triangle = store.data();
+  auto triangleRow = [&](std::int32_t i) {
+    return triangle + static_cast<std::size_t>(TriangularIndex(i, i, n) - 1) - static_cast<std::size_t>(i);
+  };
+  for (std::int32_t band = 1; band <= n; band += kBand) {
+    const std::int32_t last = std::min(n, band + kBand - 1);
+    for (std::int32_t i = band; i <= last; ++i) {
+      label[i] = i;
+      size[i] = 1;
+      const double* from = triangleRow(i);
+      double* to = row(i);
+      to[i] = from[i];
+      std::int32_t best = nn[i];
+      double bestValue = nnd[i];
+      for (std::int32_t j = i + 1; j <= n; ++j) {
+        const double v = from[j];
+        to[j] = v;
+        unordered = unordered || v != v;
+        if (best == 0 || v < bestValue) {
+          best = j;
+          bestValue = v;
+        }
+        if (nn[j] == 0 || v < nnd[j]) {
+          nn[j] = i;
+          nnd[j] = v;
+        }
       }
-      if (nn[j] == 0 || v < nnd[j]) {
-        nn[j] = i;
-        nnd[j] = v;
-      }
+      nn[i] = best;
+      nnd[i] = bestValue;
     }
-    nn[i] = best;
-    nnd[i] = bestValue;
+    const double* from[kBand];
+    for (std::int32_t i = band; i <= last; ++i) from[i - band] = triangleRow(i);
+    for (std::int32_t j = band + 1; j <= n; ++j) {
+      double* to = row(j);
+      for (std::int32_t i = band; i <= last && i < j; ++i) to[i] = from[i - band][j];
+    }
   }
+  std::vector<double>().swap(store);
 
   keeping = !unordered;
 
-  for (std::int32_t merge = 1; merge < n; ++merge) {
+  for (merge = 1; merge < n; ++merge) {
     std::int32_t e = 0;
     double h = kInfinity;
     for (const std::int32_t k : list.slots)
@@ -285,10 +378,11 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
       // Only values that are not numbers leave a slot without a live
       // neighbour; the first other active cluster stands in.
       f = list.slots[0] != e ? list.slots[0] : list.slots[1];
-      h = d(e, f);
+      h = value(e, f);
     }
     list.Unlink(e);
     list.Unlink(f);
+    const std::size_t newerThanE = newerThan(e), newerThanF = newerThan(f);
     active[e] = active[f] = 0;
     const double ne = size[e], nf = size[f];
     if (method == kAverageMethod) {
@@ -300,13 +394,19 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     again.clear();
     pos[e] = -merge;
     pos[f] = 0;
+    stopMerge[e] = 0;
     kept.Clear(e);
     const std::int32_t* const slots = list.slots.data();
     const std::size_t count = list.slots.size();
+    // The merged cluster takes E's row; the old values come from the rows
+    // of the clusters made after E or F, the others from E's and F's rows.
+    double* const rowE = row(e);
+    const double* const rowF = row(f);
     for (std::size_t at = 0; at < count; ++at) {
       if (at + kLookahead < count) {
-        __builtin_prefetch(&d(e, slots[at + kLookahead]), 1);
-        __builtin_prefetch(&d(f, slots[at + kLookahead]));
+        const std::int32_t ahead = slots[at + kLookahead];
+        __builtin_prefetch(at + kLookahead < newerThanE ? row(ahead) + e : rowE + ahead);
+        __builtin_prefetch(at + kLookahead < newerThanF ? row(ahead) + f : rowF + ahead);
       }
       const std::int32_t k = slots[at];
       if (ward) {
@@ -315,9 +415,10 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
         c.a2 = (nf + nk) / t;
         c.b = -nk / t;
       }
-      const double dek = d(e, k), dfk = d(f, k);
+      const double dek = at < newerThanE ? row(k)[e] : rowE[k];
+      const double dfk = at < newerThanF ? row(k)[f] : rowF[k];
       const double q = c.a1 * dek + c.a2 * dfk + c.b * h + c.g * std::fabs(dek - dfk);
-      d(e, k) = q;
+      rowE[k] = q;
       unordered = unordered || q != q;
       keeping = keeping && !unordered;
       if (bestK == 0 || q < bestQ) {
@@ -339,7 +440,7 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     // the values to E and F went away, so nothing left lies below the old
     // nearest dissimilarity.
     for (const std::int32_t k : again) {
-      const double q = d(e, k);
+      const double q = rowE[k];
       if (!keeping) {
         nearest(k, nnd[k]);
       } else {
@@ -579,8 +680,11 @@ bool HierarchicalClustering(State& st, int method, const std::string& fileName, 
     return false;
   }
   const std::uint64_t cells = static_cast<std::uint64_t>(n) * (static_cast<std::uint64_t>(n) + 1) / 2;
+  // The merge loop copies the triangle into a square of rows before it
+  // gives the triangle back.
+  const std::uint64_t needed = cells + static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(n);
   const std::string shortage = MemoryShortage(st, "The dissimilarities do not fit in memory",
-                                              cells, "reals", cells * sizeof(double));
+                                              needed, "reals", needed * sizeof(double));
   if (!shortage.empty()) {
     ShowWarning(st, shortage);
     return false;
@@ -610,14 +714,23 @@ bool HierarchicalClustering(State& st, int method, const std::string& fileName, 
   if (method == kWardSquaredMethod)
     for (double& x : store) x *= x;
 
+  // The merges come before the picture is opened: a loop that finds no
+  // memory for its square leaves no file behind.
+  std::vector<ClusterMerge> merges;
+  try {
+    merges = AgglomerateClusters(store, n, method, c);
+  } catch (const std::bad_alloc&) {
+    ShowWarning(st, "The dissimilarities do not fit in memory: " + Num(static_cast<std::int64_t>(needed)) +
+                        " reals.");
+    return false;
+  }
+  std::vector<double>().swap(store);
   const std::string name = PictureName(fileName);
   TextWriter out;
   if (!out.Create(name, false)) {
     ShowWarning(st, out.FailureMessage());
     return false;
   }
-  const std::vector<ClusterMerge> merges = AgglomerateClusters(store, n, method, c);
-  std::vector<double>().swap(store);
   const std::string methodText = ClusteringMethodText(method, c);
   const DendrogramGeometry g = GeometryFor(st.options, n, merges.back().height);
   std::vector<std::int32_t> leaves;
