@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/sources.h"
 #include "core/dialogs.h"
 #include "core/intlists.h"
 #include "core/memory.h"
@@ -200,6 +201,9 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     return pos[b] < pos[a] && pos[b] < 0 ? row(b)[a] : row(a)[b];
   };
   KeptCandidates kept(n);
+  constexpr std::int32_t kSmallSizes = 64;
+  std::int32_t wardStamp[kSmallSizes] = {};
+  LanceWilliams wardCoefficients[kSmallSizes];
   // Once a value that is not a number is in the store, "smaller" is no
   // longer an order and the searches below take no short cut.
   bool unordered = false;
@@ -317,51 +321,54 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
       return false;
     });
   };
-  // At the start every slot scans all others in increasing order. Row by
-  // row, each slot meets its candidates in that same order (those below it
-  // from their rows, then its own row), and the triangle is read once in its
-  // own order. The matrix is filled on the way: a row's cells from the
-  // triangle's row, and, a band of rows at a time, the mirrored cells, so
-  // that those writes fill whole lines of the matrix's rows below.
+  // The square is filled a band of rows at a time: the rows' cells from the
+  // triangle's rows, and their mirrored cells, which so fill whole lines of
+  // the rows below. Bands write disjoint cells, so several are filled at
+  // once. Then every slot scans all others in increasing order, each in its
+  // own row, the rows again at once.
   constexpr std::int32_t kBand = 8;
+  const int threads = ThreadCountFor(0, static_cast<double>(side) * static_cast<double>(side));
   const double* const triangle = store.data();
   auto triangleRow = [&](std::int32_t i) {
     return triangle + static_cast<std::size_t>(TriangularIndex(i, i, n) - 1) - static_cast<std::size_t>(i);
   };
-  for (std::int32_t band = 1; band <= n; band += kBand) {
-    const std::int32_t last = std::min(n, band + kBand - 1);
-    for (std::int32_t i = band; i <= last; ++i) {
-      label[i] = i;
-      size[i] = 1;
-      const double* from = triangleRow(i);
-      double* to = row(i);
-      to[i] = from[i];
-      std::int32_t best = nn[i];
-      double bestValue = nnd[i];
-      for (std::int32_t j = i + 1; j <= n; ++j) {
-        const double v = from[j];
-        to[j] = v;
-        unordered = unordered || v != v;
-        if (best == 0 || v < bestValue) {
-          best = j;
-          bestValue = v;
-        }
-        if (nn[j] == 0 || v < nnd[j]) {
-          nn[j] = i;
-          nnd[j] = v;
-        }
-      }
-      nn[i] = best;
-      nnd[i] = bestValue;
-    }
+  ForSources(threads, 0, (n - 1) / kBand, [&](int, int b) {
+    const std::int32_t band = 1 + b * kBand, last = std::min(n, band + kBand - 1);
     const double* from[kBand];
-    for (std::int32_t i = band; i <= last; ++i) from[i - band] = triangleRow(i);
+    for (std::int32_t i = band; i <= last; ++i) {
+      from[i - band] = triangleRow(i);
+      std::copy(from[i - band] + i, from[i - band] + n + 1, row(i) + i);
+    }
     for (std::int32_t j = band + 1; j <= n; ++j) {
       double* to = row(j);
       for (std::int32_t i = band; i <= last && i < j; ++i) to[i] = from[i - band][j];
     }
-  }
+  });
   std::vector<double>().swap(store);
+  std::vector<char> unorderedRow(static_cast<std::size_t>(n) + 1, 0);
+  ForSources(threads, 1, n, [&](int, std::int32_t i) {
+    const double* from = row(i);
+    std::int32_t best = 0;
+    double bestValue = kInfinity;
+    bool notANumber = false;
+    for (std::int32_t j = 1; j <= n; ++j) {
+      const double v = from[j];
+      if (j == i) continue;
+      notANumber = notANumber || v != v;
+      if (best == 0 || v < bestValue) {
+        best = j;
+        bestValue = v;
+      }
+    }
+    nn[i] = best;
+    nnd[i] = bestValue;
+    unorderedRow[i] = notANumber;
+  });
+  for (std::int32_t i = 1; i <= n; ++i) {
+    label[i] = i;
+    size[i] = 1;
+    unordered = unordered || unorderedRow[i];
+  }
 
   keeping = !unordered;
 
@@ -410,10 +417,21 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
       }
       const std::int32_t k = slots[at];
       if (ward) {
-        const double nk = size[k], t = ne + nf + nk;
-        c.a1 = (ne + nk) / t;
-        c.a2 = (nf + nk) / t;
-        c.b = -nk / t;
+        // Most clusters are small: their coefficients are worked out once
+        // per merge and size, by the same divisions.
+        const std::int32_t sk = size[k];
+        if (sk >= kSmallSizes || wardStamp[sk] != merge) {
+          const double nk = sk, t = ne + nf + nk;
+          c.a1 = (ne + nk) / t;
+          c.a2 = (nf + nk) / t;
+          c.b = -nk / t;
+          if (sk < kSmallSizes) {
+            wardStamp[sk] = merge;
+            wardCoefficients[sk] = c;
+          }
+        } else {
+          c = wardCoefficients[sk];
+        }
       }
       const double dek = at < newerThanE ? row(k)[e] : rowE[k];
       const double dfk = at < newerThanF ? row(k)[f] : rowF[k];
