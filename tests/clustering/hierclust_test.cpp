@@ -141,7 +141,9 @@ TEST(AgglomerateClusters, TiesFollowTheLiteralLoopForEveryMethod) {
                                            {9, Values::kSmallIntegers},  {40, Values::kSmallIntegers},
                                            {150, Values::kZeroOne},      {60, Values::kTieFree},
                                            {12, Values::kOddValues},     {30, Values::kOddValues},
-                                           {120, Values::kTenLevels},    {250, Values::kTenLevels}};
+                                           {120, Values::kTenLevels},    {250, Values::kTenLevels},
+                                           // large enough for the square to be filled on several threads
+                                           {2000, Values::kTieFree}};
   // Equal heights, both not numbers counting as equal.
   auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
   for (const auto& [n, kind] : stores) {
