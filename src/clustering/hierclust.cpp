@@ -59,7 +59,9 @@ struct ActiveList {
 // Values are numbers here (the merge loop stops using this once one is not).
 class KeptCandidates {
  public:
-  static constexpr int kKept = 4;
+  // The nearest of a cluster tend to merge among themselves: with only a
+  // handful kept, a slot is soon left with none and reads the whole list.
+  static constexpr int kKept = 16;
 
   // At first nothing is known of any slot: a bound below every value keeps
   // every offer out until the slot's first search.
