@@ -327,9 +327,10 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   // triangle's rows, and their mirrored cells, which so fill whole lines of
   // the rows below. Bands write disjoint cells, so several are filled at
   // once. Then every slot scans all others in increasing order, each in its
-  // own row, the rows again at once.
+  // own row, the rows again at once. Both steps wait on memory, which a few
+  // threads already keep busy.
   constexpr std::int32_t kBand = 8;
-  const int threads = ThreadCountFor(0, static_cast<double>(side) * static_cast<double>(side));
+  const int threads = std::min(4, ThreadCountFor(0, static_cast<double>(side) * static_cast<double>(side)));
   const double* const triangle = store.data();
   auto triangleRow = [&](std::int32_t i) {
     return triangle + static_cast<std::size_t>(TriangularIndex(i, i, n) - 1) - static_cast<std::size_t>(i);
