@@ -215,11 +215,6 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   // are given up for good. Either way the neighbours found are the same.
   bool keeping = true;
   std::int64_t searches = 0, refills = 0;
-  // The nearest active neighbour of a slot, first in list order among
-  // equals. A candidate is taken when none is yet, so that values beyond the
-  // starting "infinity" (or not numbers) still give a neighbour; otherwise
-  // strictly smaller wins. `floor` is a value no candidate lies below: the
-  // first candidate that reaches it is the answer, and the walk ends there.
   // The first list entries whose values to k live in their own rows (the
   // clusters made after k; see `value`), as many as there are.
   auto newerThan = [&](std::int32_t k) {
