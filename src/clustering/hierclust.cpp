@@ -65,22 +65,26 @@ class KeptCandidates {
 
   // At first nothing is known of any slot: a bound below every value keeps
   // every offer out until the slot's first search.
-  explicit KeptCandidates(int n) : kept_(static_cast<std::size_t>(n) + 1, Unknown()) {}
+  explicit KeptCandidates(int n)
+      : kept_(static_cast<std::size_t>(n) + 1),
+        head_(static_cast<std::size_t>(n) + 1,
+              Head{-HUGE_VAL, std::numeric_limits<std::int32_t>::min(), 0}) {}
 
-  void Clear(std::int32_t k) { kept_[static_cast<std::size_t>(k)] = Kept{}; }
+  void Clear(std::int32_t k) { head_[static_cast<std::size_t>(k)] = Head{}; }
   // Offers slot m at (v, p) to k's list.
   void Offer(std::int32_t k, std::int32_t m, double v, std::int32_t p) {
+    Head& h = head_[static_cast<std::size_t>(k)];
+    if (!Before(v, p, h.boundValue, h.boundPos)) return;
     Kept& r = kept_[static_cast<std::size_t>(k)];
-    if (!Before(v, p, r.boundValue, r.boundPos)) return;
-    int c = r.count;
+    int c = h.count;
     if (c == kKept) {
       if (!Before(v, p, r.value[kKept - 1], r.pos[kKept - 1])) {
-        r.boundValue = v;
-        r.boundPos = p;
+        h.boundValue = v;
+        h.boundPos = p;
         return;
       }
-      r.boundValue = r.value[kKept - 1];
-      r.boundPos = r.pos[kKept - 1];
+      h.boundValue = r.value[kKept - 1];
+      h.boundPos = r.pos[kKept - 1];
       --c;
     }
     int at = c;
@@ -92,28 +96,29 @@ class KeptCandidates {
     r.value[at] = v;
     r.slot[at] = m;
     r.pos[at] = p;
-    r.count = c + 1;
+    h.count = c + 1;
   }
   // Lowers k's bound: nothing not kept lies below (v, p).
   void Bound(std::int32_t k, double v, std::int32_t p) {
-    Kept& r = kept_[static_cast<std::size_t>(k)];
-    if (Before(v, p, r.boundValue, r.boundPos)) {
-      r.boundValue = v;
-      r.boundPos = p;
+    Head& h = head_[static_cast<std::size_t>(k)];
+    if (Before(v, p, h.boundValue, h.boundPos)) {
+      h.boundValue = v;
+      h.boundPos = p;
     }
   }
   // Drops the stale entries of k's list; false when none is left.
   bool Live(std::int32_t k, const std::vector<std::int32_t>& pos) {
+    Head& h = head_[static_cast<std::size_t>(k)];
     Kept& r = kept_[static_cast<std::size_t>(k)];
     int c = 0;
-    for (int i = 0; i < r.count; ++i)
+    for (int i = 0; i < h.count; ++i)
       if (pos[static_cast<std::size_t>(r.slot[i])] == r.pos[i]) {
         r.value[c] = r.value[i];
         r.slot[c] = r.slot[i];
         r.pos[c] = r.pos[i];
         ++c;
       }
-    r.count = c;
+    h.count = c;
     return c > 0;
   }
   std::int32_t FirstSlot(std::int32_t k) const { return kept_[static_cast<std::size_t>(k)].slot[0]; }
@@ -121,20 +126,19 @@ class KeptCandidates {
 
  private:
   struct Kept {
-    double value[kKept] = {};
-    std::int32_t slot[kKept] = {}, pos[kKept] = {};
+    double value[kKept];
+    std::int32_t slot[kKept], pos[kKept];
+  };
+  // The bound and the count apart from the candidates: most offers are
+  // turned away by the bound alone, which so stays in a small array.
+  struct Head {
     double boundValue = HUGE_VAL;
     std::int32_t boundPos = std::numeric_limits<std::int32_t>::max();
     std::int32_t count = 0;
   };
-  static Kept Unknown() {
-    Kept r;
-    r.boundValue = -HUGE_VAL;
-    r.boundPos = std::numeric_limits<std::int32_t>::min();
-    return r;
-  }
   static bool Before(double v, std::int32_t p, double w, std::int32_t q) { return v < w || (v == w && p < q); }
   std::vector<Kept> kept_;
+  std::vector<Head> head_;
 };
 
 }  // namespace
