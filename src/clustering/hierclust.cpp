@@ -141,6 +141,36 @@ class KeptCandidates {
   std::vector<Head> head_;
 };
 
+// The rows of the dissimilarities, one per slot, each in two pieces: the
+// cells j > i in the caller's triangle, where they already stand, the cells
+// j < i in a second triangle of the mirrored values, so that the walks read
+// along rows instead of down columns strewn across the store.
+class RowPieces {
+ public:
+  RowPieces(std::vector<double>& triangle, int n)
+      : lower_(static_cast<double*>(AllocateHugePageBlock(
+                   std::max<std::size_t>(1, static_cast<std::size_t>(n) * static_cast<std::size_t>(n - 1) / 2) *
+                   sizeof(double),
+                   false)),
+               std::free),
+        upper_(static_cast<std::size_t>(n) + 1),
+        below_(static_cast<std::size_t>(n) + 1) {
+    for (std::int32_t i = 1; i <= n; ++i) {
+      upper_[i] = triangle.data() + static_cast<std::size_t>(TriangularIndex(i, i, n) - 1) - static_cast<std::size_t>(i);
+      below_[i] = lower_.get() + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(i - 2) / 2 - 1;
+    }
+  }
+  // Row i's piece that holds cell j (j != i), indexed by j.
+  double* Piece(std::int32_t i, std::int32_t j) const { return j > i ? upper_[i] : below_[i]; }
+  double& operator()(std::int32_t i, std::int32_t j) const { return Piece(i, j)[j]; }
+  double* Upper(std::int32_t i) const { return upper_[i]; }
+  double* Below(std::int32_t i) const { return below_[i]; }
+
+ private:
+  std::unique_ptr<double, void (*)(void*)> lower_;
+  std::vector<double*> upper_, below_;
+};
+
 }  // namespace
 
 LanceWilliams SettleCoefficients(int method, LanceWilliams c) {
@@ -177,19 +207,13 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   std::vector<ClusterMerge> merges;
   if (n < 2) return merges;
   merges.reserve(static_cast<std::size_t>(n) - 1);
-  // The loop works on a square of rows, one per slot, so that the walks
-  // read along rows instead of down columns strewn across the store. The
-  // values among vertices never merged stand in both of their rows. A merge
-  // writes its values to the other active clusters into its own row only:
-  // the value of a pair with a merged cluster lives in the row of the one of
-  // the two made last (see `value`). The triangle is given back once the
-  // square is made.
+  // The loop works on rows, one per slot (see RowPieces). The values among
+  // vertices never merged stand in both of their rows. A merge writes its
+  // values to the other active clusters into its own row only: the value of
+  // a pair with a merged cluster lives in the row of the one of the two made
+  // last (see `value`).
   const std::size_t side = static_cast<std::size_t>(n);
-  const std::unique_ptr<double, void (*)(void*)> square(
-      static_cast<double*>(AllocateHugePageBlock(side * side * sizeof(double), false)), std::free);
-  double* const cells = square.get();
-  // Row i (1-based) with its cells at 1..n.
-  auto row = [&](std::int32_t i) { return cells + static_cast<std::size_t>(i - 1) * side - 1; };
+  const RowPieces d(store, n);
   LanceWilliams c = SettleCoefficients(method, given);
   const bool ward = method == kWardMethod || method == kWardSquaredMethod;
 
@@ -204,7 +228,7 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   // d(a, b) of two active clusters: in the row of the one made by the later
   // merge, or of either when neither was made by one.
   auto value = [&](std::int32_t a, std::int32_t b) {
-    return pos[b] < pos[a] && pos[b] < 0 ? row(b)[a] : row(a)[b];
+    return pos[b] < pos[a] && pos[b] < 0 ? d(b, a) : d(a, b);
   };
   KeptCandidates kept(n);
   constexpr std::int32_t kSmallSizes = 64;
@@ -239,15 +263,19 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     const std::int32_t* const slots = list.slots.data();
     const std::size_t newer = std::min(to, split);
     for (std::size_t at = from; at < newer; ++at) {
-      if (at + kLookahead < newer) __builtin_prefetch(row(slots[at + kLookahead]) + k);
+      if (at + kLookahead < newer) __builtin_prefetch(&d(slots[at + kLookahead], k));
       const std::int32_t m = slots[at];
-      if (visit(at, m, row(m)[k])) return true;
+      if (visit(at, m, d(m, k))) return true;
     }
-    const double* const own = row(k);
+    const double* const above = d.Upper(k);
+    const double* const below = d.Below(k);
     for (std::size_t at = std::max(from, split); at < to; ++at) {
-      if (at + kLookahead < to) __builtin_prefetch(own + slots[at + kLookahead]);
+      if (at + kLookahead < to) {
+        const std::int32_t ahead = slots[at + kLookahead];
+        __builtin_prefetch((ahead > k ? above : below) + ahead);
+      }
       const std::int32_t m = slots[at];
-      if (m != k && visit(at, m, own[m])) return true;
+      if (m != k && visit(at, m, (m > k ? above : below)[m])) return true;
     }
     return false;
   };
@@ -322,40 +350,28 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
       return false;
     });
   };
-  // The square is filled a band of rows at a time: the rows' cells from the
-  // triangle's rows, and their mirrored cells, which so fill whole lines of
-  // the rows below. Bands write disjoint cells, so several are filled at
-  // once. Then every slot scans all others in increasing order, each in its
-  // own row, the rows again at once. Both steps wait on memory, which a few
-  // threads already keep busy.
+  // The mirrored cells are written a band of rows at a time, so that those
+  // writes fill whole lines of the rows below. Bands write disjoint cells,
+  // so several are filled at once. Then every slot scans all others in
+  // increasing order, each in its own row, the rows again at once. Both
+  // steps wait on memory, which a few threads already keep busy.
   constexpr std::int32_t kBand = 8;
   const int threads = std::min(4, ThreadCountFor(0, static_cast<double>(side) * static_cast<double>(side)));
-  const double* const triangle = store.data();
-  auto triangleRow = [&](std::int32_t i) {
-    return triangle + static_cast<std::size_t>(TriangularIndex(i, i, n) - 1) - static_cast<std::size_t>(i);
-  };
   ForSources(threads, 0, (n - 1) / kBand, [&](int, int b) {
     const std::int32_t band = 1 + b * kBand, last = std::min(n, band + kBand - 1);
-    const double* from[kBand];
-    for (std::int32_t i = band; i <= last; ++i) {
-      from[i - band] = triangleRow(i);
-      std::copy(from[i - band] + i, from[i - band] + n + 1, row(i) + i);
-    }
     for (std::int32_t j = band + 1; j <= n; ++j) {
-      double* to = row(j);
-      for (std::int32_t i = band; i <= last && i < j; ++i) to[i] = from[i - band][j];
+      double* to = d.Below(j);
+      for (std::int32_t i = band; i <= last && i < j; ++i) to[i] = d.Upper(i)[j];
     }
   });
-  std::vector<double>().swap(store);
   std::vector<char> unorderedRow(static_cast<std::size_t>(n) + 1, 0);
   ForSources(threads, 1, n, [&](int, std::int32_t i) {
-    const double* from = row(i);
     std::int32_t best = 0;
     double bestValue = kInfinity;
     bool notANumber = false;
     for (std::int32_t j = 1; j <= n; ++j) {
-      const double v = from[j];
       if (j == i) continue;
+      const double v = d(i, j);
       notANumber = notANumber || v != v;
       if (best == 0 || v < bestValue) {
         best = j;
@@ -409,13 +425,15 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     const std::size_t count = list.slots.size();
     // The merged cluster takes E's row; the old values come from the rows
     // of the clusters made after E or F, the others from E's and F's rows.
-    double* const rowE = row(e);
-    const double* const rowF = row(f);
+    double* const aboveE = d.Upper(e);
+    double* const belowE = d.Below(e);
+    const double* const aboveF = d.Upper(f);
+    const double* const belowF = d.Below(f);
     for (std::size_t at = 0; at < count; ++at) {
       if (at + kLookahead < count) {
         const std::int32_t ahead = slots[at + kLookahead];
-        __builtin_prefetch(at + kLookahead < newerThanE ? row(ahead) + e : rowE + ahead);
-        __builtin_prefetch(at + kLookahead < newerThanF ? row(ahead) + f : rowF + ahead);
+        __builtin_prefetch(at + kLookahead < newerThanE ? &d(ahead, e) : (ahead > e ? aboveE : belowE) + ahead);
+        __builtin_prefetch(at + kLookahead < newerThanF ? &d(ahead, f) : (ahead > f ? aboveF : belowF) + ahead);
       }
       const std::int32_t k = slots[at];
       if (ward) {
@@ -435,10 +453,11 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
           c = wardCoefficients[sk];
         }
       }
-      const double dek = at < newerThanE ? row(k)[e] : rowE[k];
-      const double dfk = at < newerThanF ? row(k)[f] : rowF[k];
+      double& cell = (k > e ? aboveE : belowE)[k];
+      const double dek = at < newerThanE ? d(k, e) : cell;
+      const double dfk = at < newerThanF ? d(k, f) : (k > f ? aboveF : belowF)[k];
       const double q = c.a1 * dek + c.a2 * dfk + c.b * h + c.g * std::fabs(dek - dfk);
-      rowE[k] = q;
+      cell = q;
       unordered = unordered || q != q;
       keeping = keeping && !unordered;
       if (bestK == 0 || q < bestQ) {
@@ -460,7 +479,7 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     // the values to E and F went away, so nothing left lies below the old
     // nearest dissimilarity.
     for (const std::int32_t k : again) {
-      const double q = rowE[k];
+      const double q = d(e, k);
       if (!keeping) {
         nearest(k, nnd[k]);
       } else {
@@ -700,9 +719,8 @@ bool HierarchicalClustering(State& st, int method, const std::string& fileName, 
     return false;
   }
   const std::uint64_t cells = static_cast<std::uint64_t>(n) * (static_cast<std::uint64_t>(n) + 1) / 2;
-  // The merge loop copies the triangle into a square of rows before it
-  // gives the triangle back.
-  const std::uint64_t needed = cells + static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(n);
+  // The merge loop keeps the mirrored values beside the triangle.
+  const std::uint64_t needed = static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(n);
   const std::string shortage = MemoryShortage(st, "The dissimilarities do not fit in memory",
                                               needed, "reals", needed * sizeof(double));
   if (!shortage.empty()) {
@@ -735,7 +753,7 @@ bool HierarchicalClustering(State& st, int method, const std::string& fileName, 
     for (double& x : store) x *= x;
 
   // The merges come before the picture is opened: a loop that finds no
-  // memory for its square leaves no file behind.
+  // memory for the mirrored values leaves no file behind.
   std::vector<ClusterMerge> merges;
   try {
     merges = AgglomerateClusters(store, n, method, c);

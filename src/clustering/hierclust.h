@@ -45,8 +45,8 @@ inline std::int64_t TriangularIndex(std::int64_t i, std::int64_t j, std::int64_t
 }
 
 // The merge loop on the store (index TriangularIndex - 1), which it
-// empties once it has copied it into a square of n * n reals (std::bad_alloc
-// when those do not fit). Comparisons are strict, so among equal
+// overwrites; it keeps the mirrored values in n(n-1)/2 reals more
+// (std::bad_alloc when those do not fit). Comparisons are strict, so among equal
 // dissimilarities the first met wins, in the order of the active clusters
 // (the newest merged clusters first, then the untouched vertices in
 // increasing order). For
