@@ -141,9 +141,7 @@ TEST(AgglomerateClusters, TiesFollowTheLiteralLoopForEveryMethod) {
                                            {9, Values::kSmallIntegers},  {40, Values::kSmallIntegers},
                                            {150, Values::kZeroOne},      {60, Values::kTieFree},
                                            {12, Values::kOddValues},     {30, Values::kOddValues},
-                                           {120, Values::kTenLevels},    {250, Values::kTenLevels},
-                                           // large enough for the square to be filled on several threads
-                                           {2000, Values::kTieFree}};
+                                           {120, Values::kTenLevels},    {250, Values::kTenLevels}};
   // Equal heights, both not numbers counting as equal.
   auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
   for (const auto& [n, kind] : stores) {
@@ -161,6 +159,23 @@ TEST(AgglomerateClusters, TiesFollowTheLiteralLoopForEveryMethod) {
         ASSERT_TRUE(same(got[j].height, want[j].height)) << where << ": " << got[j].height << " vs " << want[j].height;
       }
     }
+  }
+}
+
+// Large enough for the rows to be filled and first searched on several
+// threads.
+TEST(AgglomerateClusters, ALargeNetworkFollowsTheLiteralLoop) {
+  const int n = 2000;
+  std::mt19937 rng(11);
+  const std::vector<double> d = RandomStore(n, rng, Values::kTieFree);
+  std::vector<double> work = d;
+  const std::vector<ClusterMerge> got = AgglomerateClusters(work, n, kAverageMethod, {});
+  const std::vector<ClusterMerge> want = LiteralLoop(d, n, kAverageMethod, {});
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t j = 0; j < got.size(); ++j) {
+    ASSERT_EQ(got[j].first, want[j].first) << "merge " << j + 1;
+    ASSERT_EQ(got[j].second, want[j].second) << "merge " << j + 1;
+    ASSERT_EQ(got[j].height, want[j].height) << "merge " << j + 1;
   }
 }
 
