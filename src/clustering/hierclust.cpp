@@ -369,15 +369,18 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     std::int32_t best = 0;
     double bestValue = kInfinity;
     bool notANumber = false;
-    for (std::int32_t j = 1; j <= n; ++j) {
-      if (j == i) continue;
-      const double v = d(i, j);
-      notANumber = notANumber || v != v;
-      if (best == 0 || v < bestValue) {
-        best = j;
-        bestValue = v;
+    const auto scan = [&](const double* piece, std::int32_t from, std::int32_t to) {
+      for (std::int32_t j = from; j <= to; ++j) {
+        const double v = piece[j];
+        notANumber = notANumber || v != v;
+        if (best == 0 || v < bestValue) {
+          best = j;
+          bestValue = v;
+        }
       }
-    }
+    };
+    scan(d.Below(i), 1, i - 1);
+    scan(d.Upper(i), i + 1, n);
     nn[i] = best;
     nnd[i] = bestValue;
     unorderedRow[i] = notANumber;
