@@ -71,32 +71,11 @@ class KeptCandidates {
               Head{-HUGE_VAL, std::numeric_limits<std::int32_t>::min(), 0}) {}
 
   void Clear(std::int32_t k) { head_[static_cast<std::size_t>(k)] = Head{}; }
-  // Offers slot m at (v, p) to k's list.
+  // Offers slot m at (v, p) to k's list. Most offers end at the bound:
+  // that test stays small enough to sit in the loops that offer.
   void Offer(std::int32_t k, std::int32_t m, double v, std::int32_t p) {
     Head& h = head_[static_cast<std::size_t>(k)];
-    if (!Before(v, p, h.boundValue, h.boundPos)) return;
-    Kept& r = kept_[static_cast<std::size_t>(k)];
-    int c = h.count;
-    if (c == kKept) {
-      if (!Before(v, p, r.value[kKept - 1], r.pos[kKept - 1])) {
-        h.boundValue = v;
-        h.boundPos = p;
-        return;
-      }
-      h.boundValue = r.value[kKept - 1];
-      h.boundPos = r.pos[kKept - 1];
-      --c;
-    }
-    int at = c;
-    for (; at > 0 && Before(v, p, r.value[at - 1], r.pos[at - 1]); --at) {
-      r.value[at] = r.value[at - 1];
-      r.slot[at] = r.slot[at - 1];
-      r.pos[at] = r.pos[at - 1];
-    }
-    r.value[at] = v;
-    r.slot[at] = m;
-    r.pos[at] = p;
-    h.count = c + 1;
+    if (Before(v, p, h.boundValue, h.boundPos)) Insert(h, kept_[static_cast<std::size_t>(k)], m, v, p);
   }
   // Lowers k's bound: nothing not kept lies below (v, p).
   void Bound(std::int32_t k, double v, std::int32_t p) {
@@ -136,6 +115,31 @@ class KeptCandidates {
     std::int32_t boundPos = std::numeric_limits<std::int32_t>::max();
     std::int32_t count = 0;
   };
+  // Puts slot m at (v, p), which lies below the bound, in its place among
+  // the kept; when they are full, the last one goes and becomes the bound.
+  static void Insert(Head& h, Kept& r, std::int32_t m, double v, std::int32_t p) {
+    int c = h.count;
+    if (c == kKept) {
+      if (!Before(v, p, r.value[kKept - 1], r.pos[kKept - 1])) {
+        h.boundValue = v;
+        h.boundPos = p;
+        return;
+      }
+      h.boundValue = r.value[kKept - 1];
+      h.boundPos = r.pos[kKept - 1];
+      --c;
+    }
+    int at = c;
+    for (; at > 0 && Before(v, p, r.value[at - 1], r.pos[at - 1]); --at) {
+      r.value[at] = r.value[at - 1];
+      r.slot[at] = r.slot[at - 1];
+      r.pos[at] = r.pos[at - 1];
+    }
+    r.value[at] = v;
+    r.slot[at] = m;
+    r.pos[at] = p;
+    h.count = c + 1;
+  }
   static bool Before(double v, std::int32_t p, double w, std::int32_t q) { return v < w || (v == w && p < q); }
   std::vector<Kept> kept_;
   std::vector<Head> head_;
