@@ -436,8 +436,11 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     double* const belowE = d.Below(e);
     const double* const aboveF = d.Upper(f);
     const double* const belowF = d.Below(f);
+    // The vertices never merged stand in the list in the order of their
+    // slots, so their cells are read along the rows and need no asking.
+    const std::size_t firstVertex = entryAt(1);
     for (std::size_t at = 0; at < count; ++at) {
-      if (at + kLookahead < count) {
+      if (at + kLookahead < firstVertex) {
         const std::int32_t ahead = slots[at + kLookahead];
         __builtin_prefetch(at + kLookahead < newerThanE ? &d(ahead, e) : (ahead > e ? aboveE : belowE) + ahead);
         __builtin_prefetch(at + kLookahead < newerThanF ? &d(ahead, f) : (ahead > f ? aboveF : belowF) + ahead);
