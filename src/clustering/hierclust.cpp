@@ -439,6 +439,7 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     // The vertices never merged stand in the list in the order of their
     // slots, so their cells are read along the rows and need no asking.
     const std::size_t firstVertex = entryAt(1);
+    std::int32_t lastSize = 0;
     for (std::size_t at = 0; at < count; ++at) {
       if (at + kLookahead < firstVertex) {
         const std::int32_t ahead = slots[at + kLookahead];
@@ -446,10 +447,12 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
         __builtin_prefetch(at + kLookahead < newerThanF ? &d(ahead, f) : (ahead > f ? aboveF : belowF) + ahead);
       }
       const std::int32_t k = slots[at];
-      if (ward) {
-        // Most clusters are small: their coefficients are worked out once
-        // per merge and size, by the same divisions.
+      if (ward && size[k] != lastSize) {
+        // The coefficients change with the size only, and most clusters
+        // are small: those of a size are worked out once per merge, by the
+        // same divisions, and kept while the next cluster has that size.
         const std::int32_t sk = size[k];
+        lastSize = sk;
         if (sk >= kSmallSizes || wardStamp[sk] != merge) {
           const double nk = sk, t = ne + nf + nk;
           c.a1 = (ne + nk) / t;
