@@ -51,13 +51,18 @@ double LinkageSeconds(int n, bool ties, const char* method) {
                                   "from scipy.cluster.hierarchy import linkage\n"
                                   "n = " + std::to_string(n) + "\nm = n * (n - 1) // 2\n"
                                   "rng = np.random.default_rng(1)\nd = " + values + "\n"
-                                  "t0 = time.perf_counter()\nlinkage(d, method='" + method + "')\n"
-                                  "print('%.6f' % (time.perf_counter() - t0))\n");
+                                  "best = 1e300\n"
+                                  "for _ in range(3):\n"
+                                  "    t0 = time.perf_counter()\n    linkage(d, method='" + method + "')\n"
+                                  "    best = min(best, time.perf_counter() - t0)\n"
+                                  "print('%.6f' % best)\n");
 }
 
 void Hierarchical(const char* name, int n, bool ties, int method, const char* peer) {
   const std::vector<double> d = Store(n, ties);
-  const double vexal = bench::Best(1, [&] {
+  // Both sides the best of three: the first run on either pays for setting
+  // up the memory it then reuses.
+  const double vexal = bench::Best(3, [&] {
     std::vector<double> work = d;
     AgglomerateClusters(work, n, method, {});
   });

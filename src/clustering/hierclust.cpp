@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "analysis/sources.h"
 #include "core/dialogs.h"
 #include "core/intlists.h"
 #include "core/memory.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "core/store.h"
 #include "core/text.h"
 #include "export/eps.h"
 #include "export/pstext.h"
@@ -55,26 +59,74 @@ struct ActiveList {
 // Values are numbers here (the merge loop stops using this once one is not).
 class KeptCandidates {
  public:
-  static constexpr int kKept = 4;
+  // The nearest of a cluster tend to merge among themselves: with only a
+  // handful kept, a slot is soon left with none and reads the whole list.
+  static constexpr int kKept = 16;
 
   // At first nothing is known of any slot: a bound below every value keeps
   // every offer out until the slot's first search.
-  explicit KeptCandidates(int n) : kept_(static_cast<std::size_t>(n) + 1, Unknown()) {}
+  explicit KeptCandidates(int n)
+      : kept_(static_cast<std::size_t>(n) + 1),
+        head_(static_cast<std::size_t>(n) + 1,
+              Head{-HUGE_VAL, std::numeric_limits<std::int32_t>::min(), 0}) {}
 
-  void Clear(std::int32_t k) { kept_[static_cast<std::size_t>(k)] = Kept{}; }
-  // Offers slot m at (v, p) to k's list.
+  void Clear(std::int32_t k) { head_[static_cast<std::size_t>(k)] = Head{}; }
+  // Offers slot m at (v, p) to k's list. Most offers end at the bound:
+  // that test stays small enough to sit in the loops that offer.
   void Offer(std::int32_t k, std::int32_t m, double v, std::int32_t p) {
+    Head& h = head_[static_cast<std::size_t>(k)];
+    if (Before(v, p, h.boundValue, h.boundPos)) Insert(h, kept_[static_cast<std::size_t>(k)], m, v, p);
+  }
+  // Lowers k's bound: nothing not kept lies below (v, p).
+  void Bound(std::int32_t k, double v, std::int32_t p) {
+    Head& h = head_[static_cast<std::size_t>(k)];
+    if (Before(v, p, h.boundValue, h.boundPos)) {
+      h.boundValue = v;
+      h.boundPos = p;
+    }
+  }
+  // Drops the stale entries of k's list; false when none is left.
+  bool Live(std::int32_t k, const std::vector<std::int32_t>& pos) {
+    Head& h = head_[static_cast<std::size_t>(k)];
     Kept& r = kept_[static_cast<std::size_t>(k)];
-    if (!Before(v, p, r.boundValue, r.boundPos)) return;
-    int c = r.count;
+    int c = 0;
+    for (int i = 0; i < h.count; ++i)
+      if (pos[static_cast<std::size_t>(r.slot[i])] == r.pos[i]) {
+        r.value[c] = r.value[i];
+        r.slot[c] = r.slot[i];
+        r.pos[c] = r.pos[i];
+        ++c;
+      }
+    h.count = c;
+    return c > 0;
+  }
+  std::int32_t FirstSlot(std::int32_t k) const { return kept_[static_cast<std::size_t>(k)].slot[0]; }
+  double FirstValue(std::int32_t k) const { return kept_[static_cast<std::size_t>(k)].value[0]; }
+
+ private:
+  struct Kept {
+    double value[kKept];
+    std::int32_t slot[kKept], pos[kKept];
+  };
+  // The bound and the count apart from the candidates: most offers are
+  // turned away by the bound alone, which so stays in a small array.
+  struct Head {
+    double boundValue = HUGE_VAL;
+    std::int32_t boundPos = std::numeric_limits<std::int32_t>::max();
+    std::int32_t count = 0;
+  };
+  // Puts slot m at (v, p), which lies below the bound, in its place among
+  // the kept; when they are full, the last one goes and becomes the bound.
+  static void Insert(Head& h, Kept& r, std::int32_t m, double v, std::int32_t p) {
+    int c = h.count;
     if (c == kKept) {
       if (!Before(v, p, r.value[kKept - 1], r.pos[kKept - 1])) {
-        r.boundValue = v;
-        r.boundPos = p;
+        h.boundValue = v;
+        h.boundPos = p;
         return;
       }
-      r.boundValue = r.value[kKept - 1];
-      r.boundPos = r.pos[kKept - 1];
+      h.boundValue = r.value[kKept - 1];
+      h.boundPos = r.pos[kKept - 1];
       --c;
     }
     int at = c;
@@ -86,49 +138,41 @@ class KeptCandidates {
     r.value[at] = v;
     r.slot[at] = m;
     r.pos[at] = p;
-    r.count = c + 1;
-  }
-  // Lowers k's bound: nothing not kept lies below (v, p).
-  void Bound(std::int32_t k, double v, std::int32_t p) {
-    Kept& r = kept_[static_cast<std::size_t>(k)];
-    if (Before(v, p, r.boundValue, r.boundPos)) {
-      r.boundValue = v;
-      r.boundPos = p;
-    }
-  }
-  // Drops the stale entries of k's list; false when none is left.
-  bool Live(std::int32_t k, const std::vector<std::int32_t>& pos) {
-    Kept& r = kept_[static_cast<std::size_t>(k)];
-    int c = 0;
-    for (int i = 0; i < r.count; ++i)
-      if (pos[static_cast<std::size_t>(r.slot[i])] == r.pos[i]) {
-        r.value[c] = r.value[i];
-        r.slot[c] = r.slot[i];
-        r.pos[c] = r.pos[i];
-        ++c;
-      }
-    r.count = c;
-    return c > 0;
-  }
-  std::int32_t FirstSlot(std::int32_t k) const { return kept_[static_cast<std::size_t>(k)].slot[0]; }
-  double FirstValue(std::int32_t k) const { return kept_[static_cast<std::size_t>(k)].value[0]; }
-
- private:
-  struct Kept {
-    double value[kKept] = {};
-    std::int32_t slot[kKept] = {}, pos[kKept] = {};
-    double boundValue = HUGE_VAL;
-    std::int32_t boundPos = std::numeric_limits<std::int32_t>::max();
-    std::int32_t count = 0;
-  };
-  static Kept Unknown() {
-    Kept r;
-    r.boundValue = -HUGE_VAL;
-    r.boundPos = std::numeric_limits<std::int32_t>::min();
-    return r;
+    h.count = c + 1;
   }
   static bool Before(double v, std::int32_t p, double w, std::int32_t q) { return v < w || (v == w && p < q); }
   std::vector<Kept> kept_;
+  std::vector<Head> head_;
+};
+
+// The rows of the dissimilarities, one per slot, each in two pieces: the
+// cells j > i in the caller's triangle, where they already stand, the cells
+// j < i in a second triangle of the mirrored values, so that the walks read
+// along rows instead of down columns strewn across the store.
+class RowPieces {
+ public:
+  RowPieces(std::vector<double>& triangle, int n)
+      : lower_(static_cast<double*>(AllocateHugePageBlock(
+                   std::max<std::size_t>(1, static_cast<std::size_t>(n) * static_cast<std::size_t>(n - 1) / 2) *
+                   sizeof(double),
+                   false)),
+               std::free),
+        upper_(static_cast<std::size_t>(n) + 1),
+        below_(static_cast<std::size_t>(n) + 1) {
+    for (std::int32_t i = 1; i <= n; ++i) {
+      upper_[i] = triangle.data() + static_cast<std::size_t>(TriangularIndex(i, i, n) - 1) - static_cast<std::size_t>(i);
+      below_[i] = lower_.get() + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(i - 2) / 2 - 1;
+    }
+  }
+  // Row i's piece that holds cell j (j != i), indexed by j.
+  double* Piece(std::int32_t i, std::int32_t j) const { return j > i ? upper_[i] : below_[i]; }
+  double& operator()(std::int32_t i, std::int32_t j) const { return Piece(i, j)[j]; }
+  double* Upper(std::int32_t i) const { return upper_[i]; }
+  double* Below(std::int32_t i) const { return below_[i]; }
+
+ private:
+  std::unique_ptr<double, void (*)(void*)> lower_;
+  std::vector<double*> upper_, below_;
 };
 
 }  // namespace
@@ -167,14 +211,13 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   std::vector<ClusterMerge> merges;
   if (n < 2) return merges;
   merges.reserve(static_cast<std::size_t>(n) - 1);
-  // Row i of the upper triangle starts at rowStart[i] (0-based cells).
-  std::vector<std::size_t> rowStart(static_cast<std::size_t>(n) + 1, 0);
-  for (std::int32_t i = 1; i <= n; ++i)
-    rowStart[i] = static_cast<std::size_t>(TriangularIndex(i, i, n) - 1) - static_cast<std::size_t>(i);
-  double* const cells = store.data();
-  auto d = [&](std::int32_t i, std::int32_t j) -> double& {
-    return cells[rowStart[std::min(i, j)] + static_cast<std::size_t>(std::max(i, j))];
-  };
+  // The loop works on rows, one per slot (see RowPieces). The values among
+  // vertices never merged stand in both of their rows. A merge writes its
+  // values to the other active clusters into its own row only: the value of
+  // a pair with a merged cluster lives in the row of the one of the two made
+  // last (see `value`).
+  const std::size_t side = static_cast<std::size_t>(n);
+  const RowPieces d(store, n);
   LanceWilliams c = SettleCoefficients(method, given);
   const bool ward = method == kWardMethod || method == kWardSquaredMethod;
 
@@ -186,7 +229,15 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   std::vector<std::int32_t> again;  // slots whose neighbour was merged away
   std::vector<std::int32_t> pos(static_cast<std::size_t>(n) + 1);
   for (std::int32_t i = 1; i <= n; ++i) pos[i] = i;
+  // d(a, b) of two active clusters: in the row of the one made by the later
+  // merge, or of either when neither was made by one.
+  auto value = [&](std::int32_t a, std::int32_t b) {
+    return pos[b] < pos[a] && pos[b] < 0 ? d(b, a) : d(a, b);
+  };
   KeptCandidates kept(n);
+  constexpr std::int32_t kSmallSizes = 64;
+  std::int32_t wardStamp[kSmallSizes] = {};
+  LanceWilliams wardCoefficients[kSmallSizes];
   // Once a value that is not a number is in the store, "smaller" is no
   // longer an order and the searches below take no short cut.
   bool unordered = false;
@@ -196,6 +247,62 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   // are given up for good. Either way the neighbours found are the same.
   bool keeping = true;
   std::int64_t searches = 0, refills = 0;
+  // The first list entries whose values to k live in their own rows (the
+  // clusters made after k; see `value`), as many as there are.
+  auto newerThan = [&](std::int32_t k) {
+    const std::int32_t limit = std::min(pos[k], 0);
+    return static_cast<std::size_t>(
+        std::partition_point(list.slots.begin(), list.slots.end(),
+                             [&](std::int32_t m) { return pos[m] < limit; }) -
+        list.slots.begin());
+  };
+  // Calls visit(at, m, d(k, m)) for the active clusters m other than k at
+  // list entries from..to-1 in list order until it returns true (and then
+  // returns true itself). The first `split` entries are the clusters made
+  // after k, which give their values from their rows, the others come from
+  // k's own; asking for the cells a few steps ahead keeps the walk from
+  // waiting on each.
+  auto walkRange = [&](std::int32_t k, std::size_t from, std::size_t to, std::size_t split,
+                       auto&& visit) {
+    const std::int32_t* const slots = list.slots.data();
+    const std::size_t newer = std::min(to, split);
+    for (std::size_t at = from; at < newer; ++at) {
+      if (at + kLookahead < newer) __builtin_prefetch(&d(slots[at + kLookahead], k));
+      const std::int32_t m = slots[at];
+      if (visit(at, m, d(m, k))) return true;
+    }
+    const double* const above = d.Upper(k);
+    const double* const below = d.Below(k);
+    for (std::size_t at = std::max(from, split); at < to; ++at) {
+      if (at + kLookahead < to) {
+        const std::int32_t ahead = slots[at + kLookahead];
+        __builtin_prefetch((ahead > k ? above : below) + ahead);
+      }
+      const std::int32_t m = slots[at];
+      if (m != k && visit(at, m, (m > k ? above : below)[m])) return true;
+    }
+    return false;
+  };
+  // The first list entry at or after the position p.
+  auto entryAt = [&](std::int32_t p) {
+    return static_cast<std::size_t>(
+        std::partition_point(list.slots.begin(), list.slots.end(),
+                             [&](std::int32_t m) { return pos[m] < p; }) -
+        list.slots.begin());
+  };
+  // Where a slot's last search stopped at its floor: the merge during which
+  // it ran, that floor and the position of the cluster found. Every cluster
+  // that stood before that one then lies above the floor, and still does
+  // while the slot itself is not merged: only new clusters get new values,
+  // and they come first in the list. A later search whose floor is no
+  // higher needs to read only the clusters made since and those from the
+  // found position on; only when none of them reaches the floor are the
+  // ones between read too. With many equal values, the slots that lose
+  // their neighbour again and again so read the list about once instead of
+  // once per loss.
+  std::vector<std::int32_t> stopMerge(static_cast<std::size_t>(n) + 1, 0), stopPos(stopMerge);
+  std::vector<double> stopFloor(static_cast<std::size_t>(n) + 1, 0);
+  std::int32_t merge = 0;
   // The nearest active neighbour of a slot, first in list order among
   // equals. A candidate is taken when none is yet, so that values beyond the
   // starting "infinity" (or not numbers) still give a neighbour; otherwise
@@ -204,21 +311,29 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   auto nearest = [&](std::int32_t k, double floor) {
     std::int32_t best = 0;
     double bestValue = kInfinity;
-    // The cells lie far apart in the store; asking for them a few steps
-    // ahead keeps the walk from waiting on each.
-    const std::int32_t* const slots = list.slots.data();
-    const std::size_t count = list.slots.size();
-    for (std::size_t at = 0; at < count; ++at) {
-      if (at + kLookahead < count) __builtin_prefetch(&d(k, slots[at + kLookahead]));
-      const std::int32_t m = slots[at];
-      if (m == k) continue;
-      const double v = d(k, m);
-      if (best == 0 || v < bestValue) {
+    std::size_t bestAt = 0;
+    // Smallest value, then first in the list, whatever the order of reading.
+    const auto visit = [&](std::size_t at, std::int32_t m, double v) {
+      if (best == 0 || v < bestValue || (v == bestValue && at < bestAt)) {
         best = m;
         bestValue = v;
-        if (v == floor && !unordered) break;
+        bestAt = at;
+        return v == floor && !unordered;
       }
+      return false;
+    };
+    const std::size_t count = list.slots.size(), split = newerThan(k);
+    bool atFloor;
+    if (unordered || stopMerge[k] == 0 || !(floor <= stopFloor[k])) {
+      atFloor = walkRange(k, 0, count, split, visit);
+    } else {
+      const std::size_t made = entryAt(1 - stopMerge[k]), found = entryAt(stopPos[k]);
+      atFloor = walkRange(k, 0, made, split, visit) || walkRange(k, found, count, split, visit) ||
+                walkRange(k, made, found, split, visit);
     }
+    stopMerge[k] = atFloor ? merge : 0;
+    stopFloor[k] = floor;
+    stopPos[k] = pos[best];
     nn[k] = best;
     nnd[k] = bestValue;
   };
@@ -228,51 +343,61 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   // (floor, its position + 1).
   auto refill = [&](std::int32_t k, double floor) {
     kept.Clear(k);
-    const std::int32_t* const slots = list.slots.data();
-    const std::size_t count = list.slots.size();
-    for (std::size_t at = 0; at < count; ++at) {
-      if (at + kLookahead < count) __builtin_prefetch(&d(k, slots[at + kLookahead]));
-      const std::int32_t m = slots[at];
-      if (m == k) continue;
-      const double v = d(k, m);
+    walkRange(k, 0, list.slots.size(), newerThan(k), [&](std::size_t, std::int32_t m, double v) {
       if (v == floor) {
         kept.Clear(k);
         kept.Offer(k, m, v, pos[m]);
         kept.Bound(k, floor, pos[m] + 1);
-        break;
+        return true;
       }
       kept.Offer(k, m, v, pos[m]);
-    }
+      return false;
+    });
   };
-  // At the start every slot scans all others in increasing order. Row by
-  // row, each slot meets its candidates in that same order (those below it
-  // from their rows, then its own row), and the store is read once in its
-  // own order.
+  // The mirrored cells are written a band of rows at a time, so that those
+  // writes fill whole lines of the rows below. Bands write disjoint cells,
+  // so several are filled at once. Then every slot scans all others in
+  // increasing order, each in its own row, the rows again at once. Both
+  // steps wait on memory, which a few threads already keep busy.
+  constexpr std::int32_t kBand = 8;
+  const int threads = std::min(4, ThreadCountFor(0, static_cast<double>(side) * static_cast<double>(side)));
+  ForSources(threads, 0, (n - 1) / kBand, [&](int, int b) {
+    const std::int32_t band = 1 + b * kBand, last = std::min(n, band + kBand - 1);
+    for (std::int32_t j = band + 1; j <= n; ++j) {
+      double* to = d.Below(j);
+      for (std::int32_t i = band; i <= last && i < j; ++i) to[i] = d.Upper(i)[j];
+    }
+  });
+  std::vector<char> unorderedRow(static_cast<std::size_t>(n) + 1, 0);
+  ForSources(threads, 1, n, [&](int, std::int32_t i) {
+    std::int32_t best = 0;
+    double bestValue = kInfinity;
+    bool notANumber = false;
+    const auto scan = [&](const double* piece, std::int32_t from, std::int32_t to) {
+      for (std::int32_t j = from; j <= to; ++j) {
+        const double v = piece[j];
+        notANumber = notANumber || v != v;
+        if (best == 0 || v < bestValue) {
+          best = j;
+          bestValue = v;
+        }
+      }
+    };
+    scan(d.Below(i), 1, i - 1);
+    scan(d.Upper(i), i + 1, n);
+    nn[i] = best;
+    nnd[i] = bestValue;
+    unorderedRow[i] = notANumber;
+  });
   for (std::int32_t i = 1; i <= n; ++i) {
     label[i] = i;
     size[i] = 1;
-    const double* row = cells + rowStart[i];
-    std::int32_t best = nn[i];
-    double bestValue = nnd[i];
-    for (std::int32_t j = i + 1; j <= n; ++j) {
-      const double v = row[j];
-      unordered = unordered || v != v;
-      if (best == 0 || v < bestValue) {
-        best = j;
-        bestValue = v;
-      }
-      if (nn[j] == 0 || v < nnd[j]) {
-        nn[j] = i;
-        nnd[j] = v;
-      }
-    }
-    nn[i] = best;
-    nnd[i] = bestValue;
+    unordered = unordered || unorderedRow[i];
   }
 
   keeping = !unordered;
 
-  for (std::int32_t merge = 1; merge < n; ++merge) {
+  for (merge = 1; merge < n; ++merge) {
     std::int32_t e = 0;
     double h = kInfinity;
     for (const std::int32_t k : list.slots)
@@ -285,10 +410,11 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
       // Only values that are not numbers leave a slot without a live
       // neighbour; the first other active cluster stands in.
       f = list.slots[0] != e ? list.slots[0] : list.slots[1];
-      h = d(e, f);
+      h = value(e, f);
     }
     list.Unlink(e);
     list.Unlink(f);
+    const std::size_t newerThanE = newerThan(e), newerThanF = newerThan(f);
     active[e] = active[f] = 0;
     const double ne = size[e], nf = size[f];
     if (method == kAverageMethod) {
@@ -300,24 +426,51 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     again.clear();
     pos[e] = -merge;
     pos[f] = 0;
+    stopMerge[e] = 0;
     kept.Clear(e);
     const std::int32_t* const slots = list.slots.data();
     const std::size_t count = list.slots.size();
+    // The merged cluster takes E's row; the old values come from the rows
+    // of the clusters made after E or F, the others from E's and F's rows.
+    double* const aboveE = d.Upper(e);
+    double* const belowE = d.Below(e);
+    const double* const aboveF = d.Upper(f);
+    const double* const belowF = d.Below(f);
+    // The vertices never merged stand in the list in the order of their
+    // slots, so their cells are read along the rows and need no asking.
+    const std::size_t firstVertex = entryAt(1);
+    std::int32_t lastSize = 0;
     for (std::size_t at = 0; at < count; ++at) {
-      if (at + kLookahead < count) {
-        __builtin_prefetch(&d(e, slots[at + kLookahead]), 1);
-        __builtin_prefetch(&d(f, slots[at + kLookahead]));
+      if (at + kLookahead < firstVertex) {
+        const std::int32_t ahead = slots[at + kLookahead];
+        __builtin_prefetch(at + kLookahead < newerThanE ? &d(ahead, e) : (ahead > e ? aboveE : belowE) + ahead);
+        __builtin_prefetch(at + kLookahead < newerThanF ? &d(ahead, f) : (ahead > f ? aboveF : belowF) + ahead);
       }
       const std::int32_t k = slots[at];
-      if (ward) {
-        const double nk = size[k], t = ne + nf + nk;
-        c.a1 = (ne + nk) / t;
-        c.a2 = (nf + nk) / t;
-        c.b = -nk / t;
+      if (ward && size[k] != lastSize) {
+        // The coefficients change with the size only, and most clusters
+        // are small: those of a size are worked out once per merge, by the
+        // same divisions, and kept while the next cluster has that size.
+        const std::int32_t sk = size[k];
+        lastSize = sk;
+        if (sk >= kSmallSizes || wardStamp[sk] != merge) {
+          const double nk = sk, t = ne + nf + nk;
+          c.a1 = (ne + nk) / t;
+          c.a2 = (nf + nk) / t;
+          c.b = -nk / t;
+          if (sk < kSmallSizes) {
+            wardStamp[sk] = merge;
+            wardCoefficients[sk] = c;
+          }
+        } else {
+          c = wardCoefficients[sk];
+        }
       }
-      const double dek = d(e, k), dfk = d(f, k);
+      double& cell = (k > e ? aboveE : belowE)[k];
+      const double dek = at < newerThanE ? d(k, e) : cell;
+      const double dfk = at < newerThanF ? d(k, f) : (k > f ? aboveF : belowF)[k];
       const double q = c.a1 * dek + c.a2 * dfk + c.b * h + c.g * std::fabs(dek - dfk);
-      d(e, k) = q;
+      cell = q;
       unordered = unordered || q != q;
       keeping = keeping && !unordered;
       if (bestK == 0 || q < bestQ) {
@@ -579,8 +732,10 @@ bool HierarchicalClustering(State& st, int method, const std::string& fileName, 
     return false;
   }
   const std::uint64_t cells = static_cast<std::uint64_t>(n) * (static_cast<std::uint64_t>(n) + 1) / 2;
+  // The merge loop keeps the mirrored values beside the triangle.
+  const std::uint64_t needed = static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(n);
   const std::string shortage = MemoryShortage(st, "The dissimilarities do not fit in memory",
-                                              cells, "reals", cells * sizeof(double));
+                                              needed, "reals", needed * sizeof(double));
   if (!shortage.empty()) {
     ShowWarning(st, shortage);
     return false;
@@ -610,14 +765,23 @@ bool HierarchicalClustering(State& st, int method, const std::string& fileName, 
   if (method == kWardSquaredMethod)
     for (double& x : store) x *= x;
 
+  // The merges come before the picture is opened: a loop that finds no
+  // memory for the mirrored values leaves no file behind.
+  std::vector<ClusterMerge> merges;
+  try {
+    merges = AgglomerateClusters(store, n, method, c);
+  } catch (const std::bad_alloc&) {
+    ShowWarning(st, "The dissimilarities do not fit in memory: " + Num(static_cast<std::int64_t>(needed)) +
+                        " reals.");
+    return false;
+  }
+  std::vector<double>().swap(store);
   const std::string name = PictureName(fileName);
   TextWriter out;
   if (!out.Create(name, false)) {
     ShowWarning(st, out.FailureMessage());
     return false;
   }
-  const std::vector<ClusterMerge> merges = AgglomerateClusters(store, n, method, c);
-  std::vector<double>().swap(store);
   const std::string methodText = ClusteringMethodText(method, c);
   const DendrogramGeometry g = GeometryFor(st.options, n, merges.back().height);
   std::vector<std::int32_t> leaves;

@@ -45,9 +45,11 @@ inline std::int64_t TriangularIndex(std::int64_t i, std::int64_t j, std::int64_t
 }
 
 // The merge loop on the store (index TriangularIndex - 1), which it
-// overwrites. Comparisons are strict, so among equal dissimilarities the
-// first met wins, in the order of the active clusters (the newest merged
-// clusters first, then the untouched vertices in increasing order). For
+// overwrites; it keeps the mirrored values in n(n-1)/2 reals more
+// (std::bad_alloc when those do not fit). Comparisons are strict, so among equal
+// dissimilarities the first met wins, in the order of the active clusters
+// (the newest merged clusters first, then the untouched vertices in
+// increasing order). For
 // General the coefficients are used as given, for the others only those the
 // method does not set itself. Ward^2 expects the store already squared.
 std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n, int method,

@@ -162,6 +162,23 @@ TEST(AgglomerateClusters, TiesFollowTheLiteralLoopForEveryMethod) {
   }
 }
 
+// Large enough for the rows to be filled and first searched on several
+// threads.
+TEST(AgglomerateClusters, ALargeNetworkFollowsTheLiteralLoop) {
+  const int n = 2000;
+  std::mt19937 rng(11);
+  const std::vector<double> d = RandomStore(n, rng, Values::kTieFree);
+  std::vector<double> work = d;
+  const std::vector<ClusterMerge> got = AgglomerateClusters(work, n, kAverageMethod, {});
+  const std::vector<ClusterMerge> want = LiteralLoop(d, n, kAverageMethod, {});
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t j = 0; j < got.size(); ++j) {
+    ASSERT_EQ(got[j].first, want[j].first) << "merge " << j + 1;
+    ASSERT_EQ(got[j].second, want[j].second) << "merge " << j + 1;
+    ASSERT_EQ(got[j].height, want[j].height) << "merge " << j + 1;
+  }
+}
+
 TEST(AgglomerateClusters, EqualDissimilaritiesChainInVertexOrder) {
   const int n = 6;
   std::vector<double> d(n * (n + 1) / 2, 4.0);
