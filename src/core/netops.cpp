@@ -13,6 +13,7 @@
 
 #include "core/arrays.h"
 #include "core/bracket.h"
+#include "core/parallel.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -43,33 +44,47 @@ std::string DefaultLabel(int v) {
 bool CopyRingsInSlotOrder(const net1& source, net1& target, int offset, bool turnArcs) {
   const std::size_t count = source.pool.count();
   const linesp first = target.pool.AllocateRange(count);
-  bool inOrder = first == 1;
   const auto shift = static_cast<std::uint32_t>(offset);
-  const bool descriptions = source.pool.HasDescriptions();
-  for (linesp x = 1; x <= count; ++x) {
-    lines r = source.L(x);
-    if (inOrder) {
+  // The records are written block by block of slots, the blocks several
+  // threads at a time: a fresh page is zeroed by the system when it is first
+  // written, which for a large network costs more than the copy itself, and
+  // so is shared among the threads too. Each slot depends on its source
+  // record alone, so the copy is the same however the threads ran.
+  const std::size_t blocks = (count >> LinePool::kShift) + 1;
+  std::vector<unsigned char> blockInOrder(blocks, 1);
+  ForSources(ThreadCountFor(0, static_cast<double>(count)), 0, static_cast<int>(blocks) - 1,
+             [&](int, int b) {
+    const linesp from = std::max<linesp>(1, static_cast<linesp>(b) << LinePool::kShift);
+    const linesp to = std::min<linesp>(static_cast<linesp>(count),
+                                       ((static_cast<linesp>(b) + 1) << LinePool::kShift) - 1);
+    bool inOrder = true;
+    for (linesp x = from; x <= to; ++x) {
+      lines r = source.L(x);
       const int i = r.i(), j = r.j();
       if (r.nexti <= x && source.vl[i] != x) inOrder = false;
       if (i != j && r.nextj <= x && source.vl[j] != x) inOrder = false;
+      // A loop's second link is the oldest line of its vertex, as AddLine
+      // leaves it (its ring is walked by the first).
+      if (r.loop()) r.nextj = Successor(source, source.vl[i], i);
+      // As AddLine writes it again: edges and loops point forward, marks
+      // are kept without sign.
+      if (r.edge() || r.loop()) r.set_smer(true);
+      if (turnArcs && !r.edge()) r.set_smer(!r.smer());
+      r.k = static_cast<std::int16_t>(std::abs(static_cast<int>(r.k)));
+      r.ii += shift;
+      r.jj += shift;
+      r.nextl = x == count ? 1 : x + 1;
+      target.L(x) = r;
     }
-    // A loop's second link is the oldest line of its vertex, as AddLine
-    // leaves it (its ring is walked by the first).
-    if (r.loop()) r.nextj = Successor(source, source.vl[r.i()], r.i());
-    // As AddLine writes it again: edges and loops point forward, marks are
-    // kept without sign.
-    if (r.edge() || r.loop()) r.set_smer(true);
-    if (turnArcs && !r.edge()) r.set_smer(!r.smer());
-    r.k = static_cast<std::int16_t>(std::abs(static_cast<int>(r.k)));
-    r.ii += shift;
-    r.jj += shift;
-    r.nextl = x == count ? 1 : x + 1;
-    target.L(x) = r;
-    if (descriptions) {
+    if (!inOrder) blockInOrder[static_cast<std::size_t>(b)] = 0;
+  });
+  if (source.pool.HasDescriptions())
+    for (linesp x = 1; x <= count; ++x) {
       const kazlinelab node = source.LineOpis(x);
       if (node != 0) target.pool.set_opis(x, node);
     }
-  }
+  const bool inOrder = first == 1 && std::all_of(blockInOrder.begin(), blockInOrder.end(),
+                                                 [](unsigned char ok) { return ok != 0; });
   if (!inOrder || count == 0) return false;
   for (std::size_t v = 1; v < source.vl.size(); ++v) target.vl[v + shift] = source.vl[v];
   target.l = static_cast<linesp>(count);

@@ -128,14 +128,20 @@ TEST_F(NetOps, CopyEqualsAddingTheLinesOneByOne) {
   struct Case {
     const char* name;
     bool removeSome, removeMost, sortRings, rotateOneRing;
+    int lines = 400;
   };
+  // Large copies are made block by block of slots: a ring out of order in a
+  // later block must still be found.
+  const int blocks = 2 * static_cast<int>(LinePool::kBlock) + 100;
   for (const Case& c : {Case{"as added", false, false, false, false},
                         Case{"a ring rotated", false, false, false, true},
                         Case{"rings sorted", false, false, true, false},
                         Case{"removed lines, rings sorted", true, false, true, false},
-                        Case{"most lines removed, slots given back", false, true, false, false}}) {
+                        Case{"most lines removed, slots given back", false, true, false, false},
+                        Case{"as added, three blocks", false, false, false, false, blocks},
+                        Case{"a ring rotated, three blocks", false, false, false, true, blocks}}) {
     SCOPED_TRACE(c.name);
-    net1& src = RandomNet(11, 30, 400);
+    net1& src = RandomNet(11, 30, c.lines);
     AddLine(src, 4, 4, 3, 1, 7, false, " c Blue", 0);
     AddLine(src, 9, 2, 2, 1, 7, true, " c Red", 0);
     if (c.removeSome)  // removed lines leave dead slots
