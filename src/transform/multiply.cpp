@@ -1,6 +1,8 @@
 #include "transform/multiply.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "core/dialogs.h"
 #include "core/netops.h"
 #include "core/objects.h"
+#include "core/parallel.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "transform/frame.h"
@@ -91,6 +94,42 @@ class RowAccumulator {
   std::vector<std::int32_t> touched_;
   std::int32_t row_ = 0;
 };
+
+// Consecutive rows of a product, firstRow..lastRow, and their cells: the
+// columns of each row ascending, with their sums.
+struct RowPart {
+  int firstRow = 1, lastRow = 0;
+  std::vector<std::uint32_t> perRow;  // the number of cells of each row
+  std::vector<std::int32_t> column;
+  std::vector<double> sum;
+};
+
+// Writes the cells of the parts, in order, as lines (row -> column) of a
+// network that never had a line, as LineAdder adds them: the records in
+// order, then the rings linked at once. Each part has slots of its own, so
+// the parts are written several threads at a time, which also shares out
+// the making of the fresh pages; a part's cells are freed once written.
+void WriteRowParts(net1& net, std::vector<RowPart>& parts, bool edges) {
+  std::vector<std::size_t> first(parts.size() + 1, 0);
+  for (std::size_t p = 0; p < parts.size(); ++p) first[p + 1] = first[p] + parts[p].column.size();
+  const std::size_t total = first.back();
+  const linesp base = net.pool.AllocateRange(total);
+  ForSources(ThreadCountFor(0, static_cast<double>(total)), 0, static_cast<int>(parts.size()) - 1,
+             [&](int, int p) {
+    RowPart& part = parts[static_cast<std::size_t>(p)];
+    linesp x = base + static_cast<linesp>(first[static_cast<std::size_t>(p)]);
+    std::size_t k = 0;
+    for (int a = part.firstRow; a <= part.lastRow; ++a)
+      for (std::uint32_t c = part.perRow[static_cast<std::size_t>(a - part.firstRow)]; c > 0;
+           --c, ++k, ++x) {
+        lines& r = net.L(x);
+        FillLineRecord(r, a, part.column[k], 1, 1, part.sum[k], edges);
+        r.nexti = r.nextj = r.nextl = NilLine;
+      }
+    part = RowPart{};
+  });
+  LinkRingsInSlotOrder(net);
+}
 
 // The vertices of `source` from..to as vertices 1.. of `target` (from
 // `offset` + 1 on).
@@ -196,15 +235,22 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
   };
 
   // Count the products first: when even their number does not fit, the
-  // distinct cells are counted exactly.
+  // distinct cells are counted exactly. The products of each row also
+  // measure its share of the work.
+  std::vector<std::uint64_t> rowWork(static_cast<std::size_t>(rows) + 1, 0);
   std::uint64_t bound = 0;
-  for (std::size_t k = 0; k < rowEnd; ++k) {
-    askAhead(k, nullptr);
-    if (mid[k] > 0) bound += b.End(mid[k]) - b.Begin(mid[k]);
+  for (int a = 1; a <= rows; ++a) {
+    std::uint64_t work = 0;
+    for (std::size_t k = firstOrder.start[a - 1]; k < firstOrder.start[a]; ++k) {
+      askAhead(k, nullptr);
+      if (mid[k] > 0) work += b.End(mid[k]) - b.Begin(mid[k]);
+    }
+    rowWork[static_cast<std::size_t>(a)] = work;
+    bound += work;
   }
-  RowAccumulator acc(width);
   const MemoryStatus mem = st.platform.QueryMemory();
   if (mem.totalPhys > 0 && bound * kBytesPerLine > mem.availPhys) {
+    RowAccumulator acc(width);
     std::uint64_t cells = 0;
     for (int a = 1; a <= rows; ++a) {
       acc.Begin(a);
@@ -233,22 +279,55 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
     CopyVertices(first, 1, rA, *result, 0);
     CopyVertices(second, rB + 1, nB, *result, rA);
   }
+
+  // The rows in consecutive parts of about equal work, computed several
+  // threads at a time, each part's cells kept apart; the parts are then
+  // written as line records in the order of the rows, so the result is the
+  // same however the threads ran.
+  const int threads = ThreadCountFor(0, static_cast<double>(bound + rowEnd));
+  const int partCount = std::max(1, std::min(rows, 16 * threads));
+  std::vector<RowPart> parts(static_cast<std::size_t>(partCount));
   {
-    LineAdder add(*result);
-    const bool edges = kind == ProductTwoMode;
-    for (int a = 1; a <= rows; ++a) {
-      if ((a & 1023) == 0) ReportProgress(st, static_cast<double>(a) / rows);
-      acc.Begin(a);
-      for (std::size_t k = firstOrder.start[a - 1]; k < firstOrder.start[a]; ++k) {
-        askAhead(k, &acc);
-        const int c = mid[k];
-        if (c == 0) continue;
-        for (std::size_t q = b.Begin(c); q < b.End(c); ++q) acc.Add(b.column[q], val[k] * b.value[q]);
+    const double total = static_cast<double>(bound) + rows;
+    int a = 1;
+    double done = 0;
+    for (int p = 0; p < partCount; ++p) {
+      RowPart& part = parts[static_cast<std::size_t>(p)];
+      part.firstRow = a;
+      const double until = total * (p + 1) / partCount;
+      while (a <= rows && (p == partCount - 1 || done < until)) {
+        done += static_cast<double>(rowWork[static_cast<std::size_t>(a)]) + 1;
+        ++a;
       }
-      for (const std::int32_t column : acc.Columns())
-        add.Add(a, column, 1, 1, acc.Sum(column), edges, 0);
+      part.lastRow = a - 1;
     }
   }
+  std::vector<std::unique_ptr<RowAccumulator>> accumulators(static_cast<std::size_t>(threads));
+  std::atomic<int> rowsDone{0};
+  ForSources(threads, 0, partCount - 1, [&](int t, int p) {
+    std::unique_ptr<RowAccumulator>& acc = accumulators[static_cast<std::size_t>(t)];
+    if (!acc) acc = std::make_unique<RowAccumulator>(width);
+    RowPart& part = parts[static_cast<std::size_t>(p)];
+    for (int a = part.firstRow; a <= part.lastRow; ++a) {
+      acc->Begin(a);
+      for (std::size_t k = firstOrder.start[a - 1]; k < firstOrder.start[a]; ++k) {
+        askAhead(k, acc.get());
+        const int c = mid[k];
+        if (c == 0) continue;
+        for (std::size_t q = b.Begin(c); q < b.End(c); ++q) acc->Add(b.column[q], val[k] * b.value[q]);
+      }
+      const std::vector<std::int32_t>& columns = acc->Columns();
+      part.perRow.push_back(static_cast<std::uint32_t>(columns.size()));
+      for (const std::int32_t column : columns) {
+        part.column.push_back(column);
+        part.sum.push_back(acc->Sum(column));
+      }
+    }
+    rowsDone += part.lastRow - part.firstRow + 1;
+    if (t == 0) ReportProgress(st, static_cast<double>(rowsDone) / rows);
+  });
+  accumulators.clear();
+  WriteRowParts(*result, parts, kind == ProductTwoMode);
   ReportLine(st, " " + RealToStr(7, 2, 100) + "% finished.");
   const std::string d = " (" + NumText(result->dimen) + ")";
   result->vsebina = NumText(result->oznaka_tabele) + ". Multiplying N" +
