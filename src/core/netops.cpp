@@ -1,6 +1,7 @@
 #include "core/netops.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -354,15 +355,18 @@ class RingLinks {
   RingLinks(const RingLinks&) = delete;
   RingLinks& operator=(const RingLinks&) = delete;
 
-  // Threads ends[0..count) into v's ring in that order; the last becomes the
-  // newest, so that its successor is the first.
-  void Thread(net1& net, int v, const End* ends, std::size_t count) {
+  // Threads ends[0..count) (each with its `line` and `other` end) into v's
+  // ring in that order; the last becomes the newest, so that its successor
+  // is the first. Vertices may be threaded several threads at a time: each
+  // writes only its own ends.
+  template <class EndOfLine>
+  void Thread(net1& net, int v, const EndOfLine* ends, std::size_t count) {
     if (count == 0) {
       net.vl[v] = NilLine;
       return;
     }
     for (std::size_t k = 0; k < count; ++k) {
-      const End& e = ends[k];
+      const EndOfLine& e = ends[k];
       const linesp succ = ends[k + 1 < count ? k + 1 : 0].line;
       // v is the smaller end i unless the other end is smaller; a loop keeps
       // both links.
@@ -372,11 +376,17 @@ class RingLinks {
     net.vl[v] = ends[count - 1].line;
   }
 
-  void Store(net1& net) const {
-    ForEachLine(net, [&](linesp x) {
-      lines& r = net.L(x);
-      r.nexti = atI_[x];
-      r.nextj = atJ_[x];
+  void Store(net1& net, int threads = 1) const {
+    const linesp top = net.pool.top();
+    ForSources(threads, 0, static_cast<int>(top >> LinePool::kShift), [&](int, int b) {
+      const linesp from = std::max<linesp>(1, static_cast<linesp>(b) << LinePool::kShift);
+      const linesp to = std::min<linesp>(top, (static_cast<linesp>(b) + 1) << LinePool::kShift);
+      for (linesp x = from; x < to; ++x) {
+        lines& r = net.L(x);
+        if (!LinePool::Live(r)) continue;
+        r.nexti = atI_[x];
+        r.nextj = atJ_[x];
+      }
     });
   }
 
@@ -443,66 +453,81 @@ namespace {
 
 // Re-threads every ring of the network by neighbour, then relation number
 // (of equal pairs the later line first); with `order`, gives the rings as
-// threaded. Calls progress(percent) after every 2,000,000th line. Touches
-// nothing but the network and `order`.
+// threaded. Calls progress(percent) for every 2,000,000th line. Touches
+// nothing but the network and `order`; uses up to `threads` threads.
+//
+// Each vertex's lines are handed to it in any order (the blocks of slots
+// several threads at a time), then sorted by that whole key, the line last:
+// every ring comes out the same however the threads ran.
+// Below this many lines a sort runs on one thread.
+constexpr std::size_t kSortThreadsFrom = 500000;
+
 template <class Progress>
-void ThreadRingsByNeighbour(net1& net, SortedRings* order, Progress&& progress) {
+void ThreadRingsByNeighbour(net1& net, SortedRings* order, int threads, Progress&& progress) {
   const int n = net.dimen;
   if (net.l != NilLine) {
     const std::size_t lineCount = net.LineCount();
     linesp maxLine;
     const std::vector<std::size_t> start = LineEndOffsets(net, maxLine);
     const std::size_t endCount = start[static_cast<std::size_t>(n)];
+    if (lineCount < kSortThreadsFrom) threads = 1;
 
-    // byEnd[u]: the lines at u with their other ends, in reverse order of
-    // the ring of all lines.
-    ScratchArray<End> ring(endCount);
+    struct Entry {
+      std::int32_t other;
+      std::uint32_t nnum;
+      linesp line;
+    };
+    ScratchArray<Entry> ring(endCount);
     {
-      ScratchArray<End> byEnd(endCount);
-      std::vector<std::size_t> fill = start;
-      std::size_t count = 0;
-      ForEachLine(net, [&](linesp x) {
-        ++count;
-        if (count % 2000000 == 0)
-          progress(static_cast<double>(count) / static_cast<double>(lineCount) * 100);
-        const lines& r = net.L(x);
-        byEnd[--fill[r.i()]] = {x, r.j()};
-        if (r.j() != r.i()) byEnd[--fill[r.j()]] = {x, r.i()};
-      });
-      // Handing each line at u to the ring of its other end, for u
-      // ascending, leaves every ring ordered by neighbour; lines to one
-      // neighbour keep the reverse order of the ring of all lines.
-      fill[0] = 0;
-      std::copy(start.begin(), start.end() - 1, fill.begin() + 1);  // next free entry of w
-      for (int u = 1; u <= n; ++u)
-        for (std::size_t k = start[u - 1]; k < start[u]; ++k) {
-          const End& e = byEnd[k];
-          ring[fill[e.other]++] = {e.line, u};
-        }
+      // fill[v - 1]: the next free entry of v.
+      std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+      const linesp top = net.pool.top();
+      auto hand = [&](auto claim) {
+        ForSources(threads, 0, static_cast<int>(top >> LinePool::kShift), [&](int, int b) {
+          const linesp from = std::max<linesp>(1, static_cast<linesp>(b) << LinePool::kShift);
+          const linesp to = std::min<linesp>(top, (static_cast<linesp>(b) + 1) << LinePool::kShift);
+          for (linesp x = from; x < to; ++x) {
+            const lines& r = net.L(x);
+            if (!LinePool::Live(r)) continue;
+            const int i = r.i(), j = r.j();
+            ring[claim(fill[i - 1])] = {j, r.nnum, x};
+            if (j != i) ring[claim(fill[j - 1])] = {i, r.nnum, x};
+          }
+        });
+      };
+      if (threads > 1)
+        hand([](std::size_t& next) {
+          return std::atomic_ref<std::size_t>(next).fetch_add(1, std::memory_order_relaxed);
+        });
+      else
+        hand([](std::size_t& next) { return next++; });
     }
+    for (std::size_t count = 2000000; count <= lineCount; count += 2000000)
+      progress(static_cast<double>(count) / static_cast<double>(lineCount) * 100);
+
     RingLinks links(maxLine);
-    for (int v = 1; v <= n; ++v) {
-      End* b = ring.data() + start[v - 1];
-      End* e = ring.data() + start[v];
-      // Lines to one neighbour: by relation number; equal relations keep
-      // the later line first.
-      for (End* run = b; run < e;) {
-        End* runEnd = run + 1;
-        while (runEnd < e && runEnd->other == run->other) ++runEnd;
-        if (runEnd - run > 1)
-          std::stable_sort(run, runEnd, [&](const End& a, const End& c) {
-            return net.L(a.line).nnum < net.L(c.line).nnum;
-          });
-        run = runEnd;
-      }
-      links.Thread(net, v, b, static_cast<std::size_t>(e - b));
-    }
-    links.Store(net);
     if (order != nullptr) {
       order->start = start;
       order->lines.resize(endCount);
-      for (std::size_t k = 0; k < endCount; ++k) order->lines[k] = ring[k].line;
     }
+    constexpr int kVerticesPerPiece = 4096;
+    ForSources(threads, 0, n / kVerticesPerPiece, [&](int, int piece) {
+      const int first = std::max(1, piece * kVerticesPerPiece);
+      const int last = std::min(n, (piece + 1) * kVerticesPerPiece - 1);
+      for (int v = first; v <= last; ++v) {
+        Entry* b = ring.data() + start[v - 1];
+        Entry* e = ring.data() + start[v];
+        std::sort(b, e, [](const Entry& p, const Entry& q) {
+          if (p.other != q.other) return p.other < q.other;
+          if (p.nnum != q.nnum) return p.nnum < q.nnum;
+          return p.line > q.line;
+        });
+        links.Thread(net, v, b, static_cast<std::size_t>(e - b));
+        if (order != nullptr)
+          for (std::size_t k = start[v - 1]; k < start[v]; ++k) order->lines[k] = ring[k].line;
+      }
+    });
+    links.Store(net, threads);
   } else {
     std::fill(net.vl.begin(), net.vl.end(), NilLine);
     if (order != nullptr) {
@@ -526,7 +551,7 @@ net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitl
                        "% finished. Time spent: " + TimeSpent(st, started));
   };
 
-  ThreadRingsByNeighbour(net, order, progress);
+  ThreadRingsByNeighbour(net, order, ThreadCount(0), progress);
   progress(100);
 
   const int n = net.dimen;
@@ -550,15 +575,19 @@ void SortLineRingsOfTwoNetworks(State& st, net1& first, SortedRings& firstOrder,
     if (after != nullptr) ReportLine(st, after);
   };
   std::vector<double> firstProgress, secondProgress;
+  const bool apart = &first != &second && first.LineCount() >= threadsFrom &&
+                     second.LineCount() >= threadsFrom;
+  // Beside each other, the two sorts share the threads.
+  const int threads = apart ? std::max(1, ThreadCount(0) / 2) : ThreadCount(0);
   auto sortFirst = [&] {
-    ThreadRingsByNeighbour(first, &firstOrder, [&](double p) { firstProgress.push_back(p); });
+    ThreadRingsByNeighbour(first, &firstOrder, threads, [&](double p) { firstProgress.push_back(p); });
     firstProgress.push_back(100);
   };
   auto sortSecond = [&] {
-    ThreadRingsByNeighbour(second, &secondOrder, [&](double p) { secondProgress.push_back(p); });
+    ThreadRingsByNeighbour(second, &secondOrder, threads, [&](double p) { secondProgress.push_back(p); });
     secondProgress.push_back(100);
   };
-  if (&first == &second || first.LineCount() < threadsFrom || second.LineCount() < threadsFrom) {
+  if (!apart) {
     sortFirst();
     report(firstProgress);
     sortSecond();
