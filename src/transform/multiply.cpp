@@ -105,30 +105,19 @@ struct RowPart {
 };
 
 // Writes the cells of the parts, in order, as lines (row -> column) of a
-// network that never had a line, as LineAdder adds them: the records in
-// order, then the rings linked at once. Each part has slots of its own, so
-// the parts are written several threads at a time, which also shares out
-// the making of the fresh pages; a part's cells are freed once written.
+// network that never had a line; a part's cells are freed once written.
 void WriteRowParts(net1& net, std::vector<RowPart>& parts, bool edges) {
-  std::vector<std::size_t> first(parts.size() + 1, 0);
-  for (std::size_t p = 0; p < parts.size(); ++p) first[p + 1] = first[p] + parts[p].column.size();
-  const std::size_t total = first.back();
-  const linesp base = net.pool.AllocateRange(total);
-  ForSources(ThreadCountFor(0, static_cast<double>(total)), 0, static_cast<int>(parts.size()) - 1,
-             [&](int, int p) {
+  std::vector<std::size_t> counts(parts.size());
+  for (std::size_t p = 0; p < parts.size(); ++p) counts[p] = parts[p].column.size();
+  WriteLinesInParts(net, counts, [&](int p, linesp x) {
     RowPart& part = parts[static_cast<std::size_t>(p)];
-    linesp x = base + static_cast<linesp>(first[static_cast<std::size_t>(p)]);
     std::size_t k = 0;
     for (int a = part.firstRow; a <= part.lastRow; ++a)
       for (std::uint32_t c = part.perRow[static_cast<std::size_t>(a - part.firstRow)]; c > 0;
-           --c, ++k, ++x) {
-        lines& r = net.L(x);
-        FillLineRecord(r, a, part.column[k], 1, 1, part.sum[k], edges);
-        r.nexti = r.nextj = r.nextl = NilLine;
-      }
+           --c, ++k, ++x)
+        FillLineRecord(net.L(x), a, part.column[k], 1, 1, part.sum[k], edges);
     part = RowPart{};
   });
-  LinkRingsInSlotOrder(net);
 }
 
 // The vertices of `source` from..to as vertices 1.. of `target` (from
@@ -324,7 +313,9 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
       }
     }
     rowsDone += part.lastRow - part.firstRow + 1;
-    if (t == 0) ReportProgress(st, static_cast<double>(rowsDone) / rows);
+    // As a walk of the rows in order would, from every 1024th row.
+    if (t == 0 && (part.lastRow >> 10) > ((part.firstRow - 1) >> 10))
+      ReportProgress(st, static_cast<double>(rowsDone) / rows);
   });
   accumulators.clear();
   WriteRowParts(*result, parts, kind == ProductTwoMode);
