@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -53,6 +54,13 @@ struct RowLists {
     value.push_back(v);
     ++start.back();
   }
+  // The rows of `other` as the next rows.
+  void Append(const RowLists& other) {
+    const std::size_t base = column.size();
+    for (std::size_t r = 2; r < other.start.size(); ++r) start.push_back(base + other.start[r]);
+    column.insert(column.end(), other.column.begin(), other.column.end());
+    value.insert(value.end(), other.value.begin(), other.value.end());
+  }
   std::size_t Begin(int r) const { return start[static_cast<std::size_t>(r)]; }
   std::size_t End(int r) const { return start[static_cast<std::size_t>(r) + 1]; }
 };
@@ -61,7 +69,12 @@ struct RowLists {
 // sums and the columns touched, which come out in ascending order.
 class RowAccumulator {
  public:
-  explicit RowAccumulator(int width) : cells_(static_cast<std::size_t>(width) + 1) {}
+  // The cells lie on huge pages where the system offers them: they are
+  // read at random, and on small pages nearly every product would also
+  // miss the address translation.
+  explicit RowAccumulator(int width)
+      : cells_(static_cast<Cell*>(
+            AllocateHugePageBlock((static_cast<std::size_t>(width) + 1) * sizeof(Cell), true))) {}
   void Begin(int row) {
     row_ = row;
     touched_.clear();
@@ -90,7 +103,10 @@ class RowAccumulator {
     double sum = 0;
     std::int32_t stamp = 0;
   };
-  std::vector<Cell> cells_;
+  struct Free {
+    void operator()(Cell* p) const { std::free(p); }
+  };
+  std::unique_ptr<Cell[], Free> cells_;
   std::vector<std::int32_t> touched_;
   std::int32_t row_ = 0;
 };
@@ -169,19 +185,32 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
   const SortedRings& bOrder = &second != &first ? secondOrder : firstOrder;
 
   // The lines leaving each middle vertex c in the second network, by
-  // ascending other end, as result columns.
+  // ascending other end, as result columns: consecutive middle vertices
+  // several threads at a time, each piece's lists joined in order.
+  const int threads = ThreadCountFor(0, static_cast<double>(first.LineCount() + second.LineCount()));
+  constexpr int kVerticesPerPiece = 8192;
+  const int pieces = middle / kVerticesPerPiece + 1;
+  std::vector<RowLists> pieceLists(static_cast<std::size_t>(pieces));
+  ForSources(threads, 0, pieces - 1, [&](int, int piece) {
+    RowLists& lists = pieceLists[static_cast<std::size_t>(piece)];
+    const int to = std::min(middle, (piece + 1) * kVerticesPerPiece - 1);
+    for (int c = std::max(1, piece * kVerticesPerPiece); c <= to; ++c) {
+      lists.BeginRow();
+      ForEachSortedLine(second, bOrder, c, [&](linesp x) {
+        const lines& l = second.L(x);
+        int tail, head;
+        LineTailHead(l, tail, head);
+        if (!l.edge() && tail != c) return;
+        const int f = OtherEnd(l, c);
+        if (oneMode) lists.Add(f, l.val);
+        else if (f > rB) lists.Add(kind == ProductTwoModeSquare ? f - rB : rA + f - rB, l.val);
+      });
+    }
+  });
   RowLists b;
-  for (int c = 1; c <= middle; ++c) {
-    b.BeginRow();
-    ForEachSortedLine(second, bOrder, c, [&](linesp x) {
-      const lines& l = second.L(x);
-      int tail, head;
-      LineTailHead(l, tail, head);
-      if (!l.edge() && tail != c) return;
-      const int f = OtherEnd(l, c);
-      if (oneMode) b.Add(f, l.val);
-      else if (f > rB) b.Add(kind == ProductTwoModeSquare ? f - rB : rA + f - rB, l.val);
-    });
+  for (RowLists& lists : pieceLists) {
+    b.Append(lists);
+    lists = RowLists{};
   }
   // The middle index of a line of the first network leaving row a; 0 when
   // the line is no matrix entry (a 2-mode line that does not reach a column).
@@ -200,14 +229,17 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
   const std::size_t rowEnd = firstOrder.start[static_cast<std::size_t>(rows)];
   std::vector<std::int32_t> mid(rowEnd);
   std::vector<double> val(rowEnd);
-  for (int a = 1; a <= rows; ++a) {
-    std::size_t k = firstOrder.start[a - 1];
-    ForEachSortedLine(first, firstOrder, a, [&](linesp x) {
-      const lines& l = first.L(x);
-      mid[k] = middleOf(l, a);
-      val[k++] = l.val;
-    });
-  }
+  ForSources(threads, 0, rows / kVerticesPerPiece, [&](int, int piece) {
+    const int to = std::min(rows, (piece + 1) * kVerticesPerPiece - 1);
+    for (int a = std::max(1, piece * kVerticesPerPiece); a <= to; ++a) {
+      std::size_t k = firstOrder.start[a - 1];
+      ForEachSortedLine(first, firstOrder, a, [&](linesp x) {
+        const lines& l = first.L(x);
+        mid[k] = middleOf(l, a);
+        val[k++] = l.val;
+      });
+    }
+  });
   // What the products of line k will read lies anywhere: it is asked for
   // ahead of time, in stages (the list of its middle vertex, then that
   // list, then the result cells it adds to).
@@ -273,8 +305,8 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
   // threads at a time, each part's cells kept apart; the parts are then
   // written as line records in the order of the rows, so the result is the
   // same however the threads ran.
-  const int threads = ThreadCountFor(0, static_cast<double>(bound + rowEnd));
-  const int partCount = std::max(1, std::min(rows, 16 * threads));
+  const int productThreads = ThreadCountFor(0, static_cast<double>(bound + rowEnd));
+  const int partCount = std::max(1, std::min(rows, 16 * productThreads));
   std::vector<RowPart> parts(static_cast<std::size_t>(partCount));
   {
     const double total = static_cast<double>(bound) + rows;
@@ -291,9 +323,9 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
       part.lastRow = a - 1;
     }
   }
-  std::vector<std::unique_ptr<RowAccumulator>> accumulators(static_cast<std::size_t>(threads));
+  std::vector<std::unique_ptr<RowAccumulator>> accumulators(static_cast<std::size_t>(productThreads));
   std::atomic<int> rowsDone{0};
-  ForSources(threads, 0, partCount - 1, [&](int t, int p) {
+  ForSources(productThreads, 0, partCount - 1, [&](int t, int p) {
     std::unique_ptr<RowAccumulator>& acc = accumulators[static_cast<std::size_t>(t)];
     if (!acc) acc = std::make_unique<RowAccumulator>(width);
     RowPart& part = parts[static_cast<std::size_t>(p)];

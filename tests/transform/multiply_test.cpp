@@ -48,10 +48,13 @@ TEST_F(Products, RandomProductEqualsAddingTheCellsRowByRow) {
   struct Case {
     const char* name;
     bool itself;
+    int n = 70, m = 500;
   };
-  for (const Case& c : {Case{"two networks", false}, Case{"a network times itself", true}}) {
+  // Large networks are read in pieces of consecutive vertices.
+  for (const Case& c : {Case{"two networks", false}, Case{"a network times itself", true},
+                        Case{"two networks of many vertices", false, 20000, 40000}}) {
     SCOPED_TRACE(c.name);
-    const int n = 70;
+    const int n = c.n;
     std::mt19937 rng(c.itself ? 5 : 6);
     auto random = [&](net1& g, int m) {
       for (int e = 0; e < m; ++e) {
@@ -61,11 +64,11 @@ TEST_F(Products, RandomProductEqualsAddingTheCellsRowByRow) {
       }
     };
     net1& a = Net(n);
-    random(a, 500);
+    random(a, c.m);
     net1* bp = &a;
     if (!c.itself) {
       bp = &Net(n);
-      random(*bp, 500);
+      random(*bp, c.m);
     }
     // The matrix entries: an arc from its tail, an edge from both ends.
     auto entries = [&](const net1& g) {
