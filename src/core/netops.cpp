@@ -331,16 +331,47 @@ struct End {
 
 // Offsets of a flat array of line ends (each line once at each end, a loop
 // once): vertex v's entries are [end[v - 1], end[v]); end[n] is their count.
-// `maxLine` gets the largest line link.
-std::vector<std::size_t> LineEndOffsets(const net1& net, linesp& maxLine) {
-  std::vector<std::size_t> end(static_cast<std::size_t>(net.dimen) + 1, 0);
+// `maxLine` gets the largest line link. With several threads, each counts
+// the ends of its own stretch of slots and the counts are added up; only
+// where there are at least as many lines as vertices, so that the threads'
+// counts take less memory than the line records themselves.
+std::vector<std::size_t> LineEndOffsets(const net1& net, linesp& maxLine, int threads = 1) {
+  const std::size_t n = static_cast<std::size_t>(net.dimen);
+  std::vector<std::size_t> end(n + 1, 0);
   maxLine = NilLine;
-  ForEachLine(net, [&](linesp x) {
-    const lines& r = net.L(x);
-    ++end[r.i()];
-    if (r.j() != r.i()) ++end[r.j()];
-    if (x > maxLine) maxLine = x;
-  });
+  const linesp top = net.pool.top();
+  if (threads > 1 && n <= net.LineCount()) {
+    std::vector<std::vector<std::uint32_t>> counts(static_cast<std::size_t>(threads));
+    std::vector<linesp> largest(static_cast<std::size_t>(threads), NilLine);
+    const linesp stretch = (top + static_cast<linesp>(threads) - 1) / static_cast<linesp>(threads);
+    ForSources(threads, 0, threads - 1, [&](int, int t) {
+      std::vector<std::uint32_t>& count = counts[static_cast<std::size_t>(t)];
+      count.assign(n + 1, 0);
+      const linesp from = std::max<linesp>(1, static_cast<linesp>(t) * stretch);
+      const linesp to = std::min<linesp>(top, (static_cast<linesp>(t) + 1) * stretch);
+      for (linesp x = from; x < to; ++x) {
+        const lines& r = net.L(x);
+        if (!LinePool::Live(r)) continue;
+        ++count[r.i()];
+        if (r.j() != r.i()) ++count[r.j()];
+        largest[static_cast<std::size_t>(t)] = x;
+      }
+    });
+    for (const linesp x : largest) maxLine = std::max(maxLine, x);
+    constexpr std::size_t kVerticesPerPiece = 65536;
+    ForSources(threads, 0, static_cast<int>(n / kVerticesPerPiece), [&](int, int piece) {
+      const std::size_t to = std::min(n, (static_cast<std::size_t>(piece) + 1) * kVerticesPerPiece - 1);
+      for (std::size_t v = static_cast<std::size_t>(piece) * kVerticesPerPiece; v <= to; ++v)
+        for (const std::vector<std::uint32_t>& count : counts) end[v] += count[v];
+    });
+  } else {
+    ForEachLine(net, [&](linesp x) {
+      const lines& r = net.L(x);
+      ++end[r.i()];
+      if (r.j() != r.i()) ++end[r.j()];
+      if (x > maxLine) maxLine = x;
+    });
+  }
   for (std::size_t v = 1; v < end.size(); ++v) end[v] += end[v - 1];
   return end;
 }
@@ -467,10 +498,10 @@ void ThreadRingsByNeighbour(net1& net, SortedRings* order, int threads, Progress
   const int n = net.dimen;
   if (net.l != NilLine) {
     const std::size_t lineCount = net.LineCount();
-    linesp maxLine;
-    const std::vector<std::size_t> start = LineEndOffsets(net, maxLine);
-    const std::size_t endCount = start[static_cast<std::size_t>(n)];
     if (lineCount < kSortThreadsFrom) threads = 1;
+    linesp maxLine;
+    const std::vector<std::size_t> start = LineEndOffsets(net, maxLine, threads);
+    const std::size_t endCount = start[static_cast<std::size_t>(n)];
 
     struct Entry {
       std::int32_t other;

@@ -313,6 +313,46 @@ TEST_F(NetOps, SortByNeighbourMatchesListInsertion) {
   }
 }
 
+// A network large enough to be sorted on several threads: every ring runs
+// by neighbour, then relation, the later line first among equals, with each
+// line once at each end; the order given is the rings' and the ring of all
+// lines stays.
+TEST_F(NetOps, LargeSortByNeighbourOrdersEveryRing) {
+  net1& g = RandomNet(9, 1500, 600000);
+  AddLine(g, 7, 7, 1, 1, 1, false, {}, 0);
+  AddLine(g, 7, 7, 1, 1, 1, true, {}, 0);
+  const auto all = AllLines(g);
+  st.CurrentNetwork = &g;
+  SortedRings order;
+  SortLineRingsByNeighbour(st, false, false, false, &order);
+  std::vector<int> ends(g.pool.top(), 0);
+  for (int v = 1; v <= g.dimen; ++v) {
+    std::vector<linesp> ring;
+    if (g.vl[v] != NilLine) {
+      linesp x = Successor(g, g.vl[v], v);
+      for (;;) {
+        ring.push_back(x);
+        ++ends[x];
+        if (x == g.vl[v]) break;
+        x = Successor(g, x, v);
+      }
+    }
+    ASSERT_EQ(ring, std::vector<linesp>(order.lines.begin() + static_cast<std::ptrdiff_t>(order.start[v - 1]),
+                                        order.lines.begin() + static_cast<std::ptrdiff_t>(order.start[v])))
+        << v;
+    for (std::size_t k = 1; k < ring.size(); ++k) {
+      const lines& p = g.L(ring[k - 1]);
+      const lines& q = g.L(ring[k]);
+      const auto key = [v](const lines& r, linesp x) {
+        return std::tuple(OtherEnd(r, v), r.nnum, -static_cast<std::int64_t>(x));
+      };
+      ASSERT_LT(key(p, ring[k - 1]), key(q, ring[k])) << v << " " << k;
+    }
+  }
+  for (linesp x = 1; x < g.pool.top(); ++x) EXPECT_EQ(ends[x], g.L(x).loop() ? 1 : 2) << x;
+  EXPECT_EQ(AllLines(g), all);
+}
+
 // Two networks sorted at once, on two threads or one after the other, are
 // each what sorting it alone gives, with the same report; one network given
 // twice is sorted twice.
