@@ -1,7 +1,6 @@
 #include "core/netops.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -329,26 +328,40 @@ struct End {
   std::int32_t other;
 };
 
+// Slots [from, to) of the t-th of `threads` stretches of the slots below
+// `top`.
+void SlotStretch(linesp top, int threads, int t, linesp& from, linesp& to) {
+  const linesp stretch = (top + static_cast<linesp>(threads) - 1) / static_cast<linesp>(threads);
+  from = std::max<linesp>(1, static_cast<linesp>(t) * stretch);
+  to = std::min<linesp>(top, (static_cast<linesp>(t) + 1) * stretch);
+}
+
 // Offsets of a flat array of line ends (each line once at each end, a loop
 // once): vertex v's entries are [end[v - 1], end[v]); end[n] is their count.
 // `maxLine` gets the largest line link. With several threads, each counts
-// the ends of its own stretch of slots and the counts are added up; only
-// where there are at least as many lines as vertices, so that the threads'
-// counts take less memory than the line records themselves.
-std::vector<std::size_t> LineEndOffsets(const net1& net, linesp& maxLine, int threads = 1) {
+// the ends of its own stretch of slots (SlotStretch) and the counts are
+// added up; only where there are at least as many lines as vertices, so
+// that the threads' counts take less memory than the line records
+// themselves. Then `threadOffsets`, when given, gets for each thread and
+// vertex where the thread's ends of the vertex begin among the vertex's
+// entries (the ends of the earlier stretches before); otherwise it is left
+// empty.
+std::vector<std::size_t> LineEndOffsets(
+    const net1& net, linesp& maxLine, int threads = 1,
+    std::vector<std::vector<std::uint32_t>>* threadOffsets = nullptr) {
   const std::size_t n = static_cast<std::size_t>(net.dimen);
   std::vector<std::size_t> end(n + 1, 0);
   maxLine = NilLine;
   const linesp top = net.pool.top();
+  if (threadOffsets != nullptr) threadOffsets->clear();
   if (threads > 1 && n <= net.LineCount()) {
     std::vector<std::vector<std::uint32_t>> counts(static_cast<std::size_t>(threads));
     std::vector<linesp> largest(static_cast<std::size_t>(threads), NilLine);
-    const linesp stretch = (top + static_cast<linesp>(threads) - 1) / static_cast<linesp>(threads);
     ForSources(threads, 0, threads - 1, [&](int, int t) {
       std::vector<std::uint32_t>& count = counts[static_cast<std::size_t>(t)];
       count.assign(n + 1, 0);
-      const linesp from = std::max<linesp>(1, static_cast<linesp>(t) * stretch);
-      const linesp to = std::min<linesp>(top, (static_cast<linesp>(t) + 1) * stretch);
+      linesp from, to;
+      SlotStretch(top, threads, t, from, to);
       for (linesp x = from; x < to; ++x) {
         const lines& r = net.L(x);
         if (!LinePool::Live(r)) continue;
@@ -358,12 +371,21 @@ std::vector<std::size_t> LineEndOffsets(const net1& net, linesp& maxLine, int th
       }
     });
     for (const linesp x : largest) maxLine = std::max(maxLine, x);
+    const bool offsets = threadOffsets != nullptr;
     constexpr std::size_t kVerticesPerPiece = 65536;
     ForSources(threads, 0, static_cast<int>(n / kVerticesPerPiece), [&](int, int piece) {
       const std::size_t to = std::min(n, (static_cast<std::size_t>(piece) + 1) * kVerticesPerPiece - 1);
-      for (std::size_t v = static_cast<std::size_t>(piece) * kVerticesPerPiece; v <= to; ++v)
-        for (const std::vector<std::uint32_t>& count : counts) end[v] += count[v];
+      for (std::size_t v = static_cast<std::size_t>(piece) * kVerticesPerPiece; v <= to; ++v) {
+        std::uint32_t run = 0;
+        for (std::vector<std::uint32_t>& count : counts) {
+          const std::uint32_t c = count[v];
+          if (offsets) count[v] = run;
+          run += c;
+        }
+        end[v] = run;
+      }
     });
+    if (offsets) *threadOffsets = std::move(counts);
   } else {
     ForEachLine(net, [&](linesp x) {
       const lines& r = net.L(x);
@@ -487,9 +509,9 @@ namespace {
 // threaded. Calls progress(percent) for every 2,000,000th line. Touches
 // nothing but the network and `order`; uses up to `threads` threads.
 //
-// Each vertex's lines are handed to it in any order (the blocks of slots
-// several threads at a time), then sorted by that whole key, the line last:
-// every ring comes out the same however the threads ran.
+// Each vertex's lines are handed to it (stretches of slots several threads
+// at a time), then sorted by that whole key, the line last: every ring
+// comes out the same however the threads ran.
 // Below this many lines a sort runs on one thread.
 constexpr std::size_t kSortThreadsFrom = 500000;
 
@@ -500,7 +522,8 @@ void ThreadRingsByNeighbour(net1& net, SortedRings* order, int threads, Progress
     const std::size_t lineCount = net.LineCount();
     if (lineCount < kSortThreadsFrom) threads = 1;
     linesp maxLine;
-    const std::vector<std::size_t> start = LineEndOffsets(net, maxLine, threads);
+    std::vector<std::vector<std::uint32_t>> threadOffsets;
+    const std::vector<std::size_t> start = LineEndOffsets(net, maxLine, threads, &threadOffsets);
     const std::size_t endCount = start[static_cast<std::size_t>(n)];
 
     struct Entry {
@@ -509,29 +532,31 @@ void ThreadRingsByNeighbour(net1& net, SortedRings* order, int threads, Progress
       linesp line;
     };
     ScratchArray<Entry> ring(endCount);
-    {
-      // fill[v - 1]: the next free entry of v.
-      std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-      const linesp top = net.pool.top();
-      auto hand = [&](auto claim) {
-        ForSources(threads, 0, static_cast<int>(top >> LinePool::kShift), [&](int, int b) {
-          const linesp from = std::max<linesp>(1, static_cast<linesp>(b) << LinePool::kShift);
-          const linesp to = std::min<linesp>(top, (static_cast<linesp>(b) + 1) << LinePool::kShift);
-          for (linesp x = from; x < to; ++x) {
-            const lines& r = net.L(x);
-            if (!LinePool::Live(r)) continue;
-            const int i = r.i(), j = r.j();
-            ring[claim(fill[i - 1])] = {j, r.nnum, x};
-            if (j != i) ring[claim(fill[j - 1])] = {i, r.nnum, x};
-          }
-        });
-      };
-      if (threads > 1)
-        hand([](std::size_t& next) {
-          return std::atomic_ref<std::size_t>(next).fetch_add(1, std::memory_order_relaxed);
-        });
-      else
-        hand([](std::size_t& next) { return next++; });
+    const linesp top = net.pool.top();
+    if (!threadOffsets.empty()) {
+      // Each thread hands out the ends of its own stretch of slots into the
+      // entries that the counts set aside for it.
+      ForSources(threads, 0, threads - 1, [&](int, int t) {
+        std::vector<std::uint32_t>& next = threadOffsets[static_cast<std::size_t>(t)];
+        linesp from, to;
+        SlotStretch(top, threads, t, from, to);
+        for (linesp x = from; x < to; ++x) {
+          const lines& r = net.L(x);
+          if (!LinePool::Live(r)) continue;
+          const int i = r.i(), j = r.j();
+          ring[start[i - 1] + next[i]++] = {j, r.nnum, x};
+          if (j != i) ring[start[j - 1] + next[j]++] = {i, r.nnum, x};
+        }
+      });
+      threadOffsets.clear();
+    } else {
+      std::vector<std::size_t> fill(start.begin(), start.end() - 1);  // v's next: fill[v - 1]
+      ForEachLine(net, [&](linesp x) {
+        const lines& r = net.L(x);
+        const int i = r.i(), j = r.j();
+        ring[fill[i - 1]++] = {j, r.nnum, x};
+        if (j != i) ring[fill[j - 1]++] = {i, r.nnum, x};
+      });
     }
     for (std::size_t count = 2000000; count <= lineCount; count += 2000000)
       progress(static_cast<double>(count) / static_cast<double>(lineCount) * 100);
