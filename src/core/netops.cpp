@@ -20,6 +20,14 @@
 
 namespace vexal {
 
+// Below this many lines, passes over all lines that could share the work
+// among threads run on one.
+constexpr std::size_t kThreadsFromLines = 500000;
+
+namespace {
+bool LinkRingsOnThreads(net1& target);
+}  // namespace
+
 // ---- Copies ----
 
 namespace {
@@ -123,6 +131,7 @@ void CopyLinesIntoEmpty(const net1& source, net1& target, int offset, bool turnA
 void LinkRingsInSlotOrder(net1& target) {
   const linesp top = target.pool.top();
   if (top == 1) return;
+  if (top - 1 >= kThreadsFromLines && LinkRingsOnThreads(target)) return;
   // Per vertex the line met last (the next newer one) and the first met (its
   // newest), side by side: one cache line per end of a line.
   struct Ring {
@@ -398,6 +407,65 @@ std::vector<std::size_t> LineEndOffsets(
   return end;
 }
 
+// LinkRingsInSlotOrder on several threads, where LineEndOffsets shares the
+// counting out (false, with nothing done, where it does not): each thread
+// lists the lines of its stretch of slots at their ends, so that each
+// vertex's list runs in slot order; each line is then linked to the next of
+// the list at each end (the newest to the oldest), vertices several threads
+// at a time, each writing only its own links.
+bool LinkRingsOnThreads(net1& target) {
+  const int threads = ThreadCount(0);
+  const linesp top = target.pool.top();
+  linesp maxLine;
+  std::vector<std::vector<std::uint32_t>> threadOffsets;
+  const std::vector<std::size_t> start = LineEndOffsets(target, maxLine, threads, &threadOffsets);
+  if (threadOffsets.empty()) return false;
+  ScratchArray<linesp> atEnd(start.back());
+  ForSources(threads, 0, threads - 1, [&](int, int t) {
+    std::vector<std::uint32_t>& next = threadOffsets[static_cast<std::size_t>(t)];
+    linesp from, to;
+    SlotStretch(top, threads, t, from, to);
+    for (linesp x = from; x < to; ++x) {
+      lines& r = target.L(x);
+      if (!LinePool::Live(r)) continue;
+      r.nextl = x + 1 == top ? 1 : x + 1;
+      const int i = r.i(), j = r.j();
+      atEnd[start[i - 1] + next[i]++] = x;
+      if (j != i) atEnd[start[j - 1] + next[j]++] = x;
+    }
+  });
+  threadOffsets.clear();
+  const int n = target.dimen;
+  constexpr int kVerticesPerPiece = 4096;
+  ForSources(threads, 0, n / kVerticesPerPiece, [&](int, int piece) {
+    const int last = std::min(n, (piece + 1) * kVerticesPerPiece - 1);
+    for (int v = std::max(1, piece * kVerticesPerPiece); v <= last; ++v) {
+      const std::size_t b = start[v - 1], e = start[v];
+      if (b == e) {
+        target.vl[v] = NilLine;
+        continue;
+      }
+      target.vl[v] = atEnd[e - 1];
+      for (std::size_t k = b; k < e; ++k) {
+        lines& r = target.L(atEnd[k]);
+        const linesp succ = atEnd[k + 1 < e ? k + 1 : b];
+        // A loop's second link is the oldest line of its vertex, as AddLine
+        // leaves it.
+        if (r.loop()) {
+          r.nexti = succ;
+          r.nextj = atEnd[b];
+        } else if (r.i() == v) {
+          r.nexti = succ;
+        } else {
+          r.nextj = succ;
+        }
+      }
+    }
+  });
+  target.l = top - 1;
+  return true;
+}
+
 // New successors of every line at both its ends, collected ring by ring and
 // then stored in one pass over the lines: the rings are threaded without
 // visiting the line records in the random order of the rings.
@@ -512,15 +580,12 @@ namespace {
 // Each vertex's lines are handed to it (stretches of slots several threads
 // at a time), then sorted by that whole key, the line last: every ring
 // comes out the same however the threads ran.
-// Below this many lines a sort runs on one thread.
-constexpr std::size_t kSortThreadsFrom = 500000;
-
 template <class Progress>
 void ThreadRingsByNeighbour(net1& net, SortedRings* order, int threads, Progress&& progress) {
   const int n = net.dimen;
   if (net.l != NilLine) {
     const std::size_t lineCount = net.LineCount();
-    if (lineCount < kSortThreadsFrom) threads = 1;
+    if (lineCount < kThreadsFromLines) threads = 1;
     linesp maxLine;
     std::vector<std::vector<std::uint32_t>> threadOffsets;
     const std::vector<std::size_t> start = LineEndOffsets(net, maxLine, threads, &threadOffsets);

@@ -131,15 +131,17 @@ TEST_F(NetOps, CopyEqualsAddingTheLinesOneByOne) {
     int lines = 400;
   };
   // Large copies are made block by block of slots: a ring out of order in a
-  // later block must still be found.
+  // later block must still be found; the rings of a copy of many lines are
+  // linked on several threads.
   const int blocks = 2 * static_cast<int>(LinePool::kBlock) + 100;
+  const int many = 8 * static_cast<int>(LinePool::kBlock) + 100;
   for (const Case& c : {Case{"as added", false, false, false, false},
                         Case{"a ring rotated", false, false, false, true},
                         Case{"rings sorted", false, false, true, false},
                         Case{"removed lines, rings sorted", true, false, true, false},
                         Case{"most lines removed, slots given back", false, true, false, false},
                         Case{"as added, three blocks", false, false, false, false, blocks},
-                        Case{"a ring rotated, three blocks", false, false, false, true, blocks}}) {
+                        Case{"a ring rotated, many blocks", false, false, false, true, many}}) {
     SCOPED_TRACE(c.name);
     net1& src = RandomNet(11, 30, c.lines);
     AddLine(src, 4, 4, 3, 1, 7, false, " c Blue", 0);
