@@ -111,6 +111,64 @@ class RowAccumulator {
   std::int32_t row_ = 0;
 };
 
+// The sums of one result row of few products, in a small table of open
+// addressing that stays in the nearest cache, where a dense accumulator
+// would miss the cache at nearly every product. The cells come out by
+// ascending column, each sum added up in the order of its products, as the
+// dense accumulator gives them.
+class SmallRowSums {
+ public:
+  // Below this many products a row is summed here.
+  static constexpr std::uint64_t kMaxProducts = 4096;
+
+  void Begin(std::uint64_t products) {
+    std::size_t size = 16;
+    while (size < 2 * products) size <<= 1;
+    if (slots_.size() < size) slots_.resize(size);
+    mask_ = size - 1;
+  }
+  void Add(std::int32_t column, double v) {
+    std::size_t h = static_cast<std::size_t>(
+                        (static_cast<std::uint64_t>(column) * 0x9E3779B97F4A7C15ull) >> 40) &
+                    mask_;
+    for (;;) {
+      Slot& s = slots_[h];
+      if (s.column == column) break;
+      if (s.column == 0) {  // columns count from 1
+        s.column = column;
+        s.sum = 0;  // as the dense accumulator: 0 + v (a sum of -0 is 0)
+        used_.push_back(h);
+        break;
+      }
+      h = (h + 1) & mask_;
+    }
+    slots_[h].sum += v;
+  }
+  // Calls f(column, sum) by ascending column and empties the table.
+  template <class F>
+  void Take(F&& f) {
+    cells_.clear();
+    for (const std::size_t h : used_) {
+      cells_.push_back(slots_[h]);
+      slots_[h].column = 0;
+    }
+    used_.clear();
+    std::sort(cells_.begin(), cells_.end(),
+              [](const Slot& a, const Slot& b) { return a.column < b.column; });
+    for (const Slot& c : cells_) f(c.column, c.sum);
+  }
+
+ private:
+  struct Slot {
+    std::int32_t column = 0;
+    double sum = 0;
+  };
+  std::vector<Slot> slots_;
+  std::vector<std::size_t> used_;
+  std::vector<Slot> cells_;
+  std::size_t mask_ = 0;
+};
+
 // Consecutive rows of a product, firstRow..lastRow, and their cells: the
 // columns of each row ascending, with their sums.
 struct RowPart {
@@ -323,26 +381,47 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
       part.lastRow = a - 1;
     }
   }
-  std::vector<std::unique_ptr<RowAccumulator>> accumulators(static_cast<std::size_t>(productThreads));
+  // Per thread: a small table for the rows of few products, the dense
+  // accumulator (made when first needed) for the others.
+  struct Summing {
+    SmallRowSums small;
+    std::unique_ptr<RowAccumulator> dense;
+  };
+  std::vector<Summing> accumulators(static_cast<std::size_t>(productThreads));
   std::atomic<int> rowsDone{0};
   ForSources(productThreads, 0, partCount - 1, [&](int t, int p) {
-    std::unique_ptr<RowAccumulator>& acc = accumulators[static_cast<std::size_t>(t)];
-    if (!acc) acc = std::make_unique<RowAccumulator>(width);
+    Summing& summing = accumulators[static_cast<std::size_t>(t)];
     RowPart& part = parts[static_cast<std::size_t>(p)];
+    auto keep = [&](std::int32_t column, double sum) {
+      part.column.push_back(column);
+      part.sum.push_back(sum);
+    };
     for (int a = part.firstRow; a <= part.lastRow; ++a) {
-      acc->Begin(a);
-      for (std::size_t k = firstOrder.start[a - 1]; k < firstOrder.start[a]; ++k) {
-        askAhead(k, acc.get());
-        const int c = mid[k];
-        if (c == 0) continue;
-        for (std::size_t q = b.Begin(c); q < b.End(c); ++q) acc->Add(b.column[q], val[k] * b.value[q]);
+      const std::size_t before = part.column.size();
+      const std::uint64_t products = rowWork[static_cast<std::size_t>(a)];
+      if (products < SmallRowSums::kMaxProducts) {
+        SmallRowSums& acc = summing.small;
+        acc.Begin(products);
+        for (std::size_t k = firstOrder.start[a - 1]; k < firstOrder.start[a]; ++k) {
+          askAhead(k, nullptr);
+          const int c = mid[k];
+          if (c == 0) continue;
+          for (std::size_t q = b.Begin(c); q < b.End(c); ++q) acc.Add(b.column[q], val[k] * b.value[q]);
+        }
+        acc.Take(keep);
+      } else {
+        if (!summing.dense) summing.dense = std::make_unique<RowAccumulator>(width);
+        RowAccumulator& acc = *summing.dense;
+        acc.Begin(a);
+        for (std::size_t k = firstOrder.start[a - 1]; k < firstOrder.start[a]; ++k) {
+          askAhead(k, &acc);
+          const int c = mid[k];
+          if (c == 0) continue;
+          for (std::size_t q = b.Begin(c); q < b.End(c); ++q) acc.Add(b.column[q], val[k] * b.value[q]);
+        }
+        for (const std::int32_t column : acc.Columns()) keep(column, acc.Sum(column));
       }
-      const std::vector<std::int32_t>& columns = acc->Columns();
-      part.perRow.push_back(static_cast<std::uint32_t>(columns.size()));
-      for (const std::int32_t column : columns) {
-        part.column.push_back(column);
-        part.sum.push_back(acc->Sum(column));
-      }
+      part.perRow.push_back(static_cast<std::uint32_t>(part.column.size() - before));
     }
     rowsDone += part.lastRow - part.firstRow + 1;
     // As a walk of the rows in order would, from every 1024th row.

@@ -49,10 +49,12 @@ TEST_F(Products, RandomProductEqualsAddingTheCellsRowByRow) {
     const char* name;
     bool itself;
     int n = 70, m = 500;
+    bool hub = false;  // a row of more than 4096 products
   };
   // Large networks are read in pieces of consecutive vertices.
   for (const Case& c : {Case{"two networks", false}, Case{"a network times itself", true},
-                        Case{"two networks of many vertices", false, 20000, 40000}}) {
+                        Case{"two networks of many vertices", false, 20000, 40000},
+                        Case{"a row of many products", false, 300, 200, true}}) {
     SCOPED_TRACE(c.name);
     const int n = c.n;
     std::mt19937 rng(c.itself ? 5 : 6);
@@ -70,6 +72,11 @@ TEST_F(Products, RandomProductEqualsAddingTheCellsRowByRow) {
       bp = &Net(n);
       random(*bp, c.m);
     }
+    if (c.hub)  // row 1 reaches 100 vertices, each of which reaches 60
+      for (int v = 2; v <= 101; ++v) {
+        AddLine(a, 1, v, 1, 1, 2, false, {}, 0);
+        for (int w = 0; w < 60; ++w) AddLine(*bp, v, 1 + (v * 7 + w * 13) % n, 1, 1, w % 5, false, {}, 0);
+      }
     // The matrix entries: an arc from its tail, an edge from both ends.
     auto entries = [&](const net1& g) {
       std::map<std::pair<int, int>, double> m;
