@@ -285,17 +285,24 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
   // position of each ring: middle index (0: no matrix entry) and value, read
   // from the records once.
   const std::size_t rowEnd = firstOrder.start[static_cast<std::size_t>(rows)];
+  // The products of each row are counted on the way: they measure its
+  // share of the work.
   std::vector<std::int32_t> mid(rowEnd);
   std::vector<double> val(rowEnd);
+  std::vector<std::uint64_t> rowWork(static_cast<std::size_t>(rows) + 1, 0);
   ForSources(threads, 0, rows / kVerticesPerPiece, [&](int, int piece) {
     const int to = std::min(rows, (piece + 1) * kVerticesPerPiece - 1);
     for (int a = std::max(1, piece * kVerticesPerPiece); a <= to; ++a) {
       std::size_t k = firstOrder.start[a - 1];
+      std::uint64_t work = 0;
       ForEachSortedLine(first, firstOrder, a, [&](linesp x) {
         const lines& l = first.L(x);
-        mid[k] = middleOf(l, a);
+        const int c = middleOf(l, a);
+        if (c > 0) work += b.End(c) - b.Begin(c);
+        mid[k] = c;
         val[k++] = l.val;
       });
+      rowWork[static_cast<std::size_t>(a)] = work;
     }
   });
   // What the products of line k will read lies anywhere: it is asked for
@@ -313,20 +320,10 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
         acc->AskAhead(b.column[q]);
   };
 
-  // Count the products first: when even their number does not fit, the
-  // distinct cells are counted exactly. The products of each row also
-  // measure its share of the work.
-  std::vector<std::uint64_t> rowWork(static_cast<std::size_t>(rows) + 1, 0);
+  // The products are counted first: when even their number does not fit,
+  // the distinct cells are counted exactly.
   std::uint64_t bound = 0;
-  for (int a = 1; a <= rows; ++a) {
-    std::uint64_t work = 0;
-    for (std::size_t k = firstOrder.start[a - 1]; k < firstOrder.start[a]; ++k) {
-      askAhead(k, nullptr);
-      if (mid[k] > 0) work += b.End(mid[k]) - b.Begin(mid[k]);
-    }
-    rowWork[static_cast<std::size_t>(a)] = work;
-    bound += work;
-  }
+  for (int a = 1; a <= rows; ++a) bound += rowWork[static_cast<std::size_t>(a)];
   const MemoryStatus mem = st.platform.QueryMemory();
   if (mem.totalPhys > 0 && bound * kBytesPerLine > mem.availPhys) {
     RowAccumulator acc(width);
