@@ -15,11 +15,20 @@
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/memory.h"
+#include "core/parallel.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/text.h"
 
 namespace vexal {
+
+// Below this many lines, passes over all lines that could share the work
+// among threads run on one.
+constexpr std::size_t kThreadsFromLines = 500000;
+
+namespace {
+bool LinkRingsOnThreads(net1& target);
+}  // namespace
 
 // ---- Copies ----
 
@@ -45,33 +54,47 @@ std::string DefaultLabel(int v) {
 bool CopyRingsInSlotOrder(const net1& source, net1& target, int offset, bool turnArcs) {
   const std::size_t count = source.pool.count();
   const linesp first = target.pool.AllocateRange(count);
-  bool inOrder = first == 1;
   const auto shift = static_cast<std::uint32_t>(offset);
-  const bool descriptions = source.pool.HasDescriptions();
-  for (linesp x = 1; x <= count; ++x) {
-    lines r = source.L(x);
-    if (inOrder) {
+  // The records are written block by block of slots, the blocks several
+  // threads at a time: a fresh page is zeroed by the system when it is first
+  // written, which for a large network costs more than the copy itself, and
+  // so is shared among the threads too. Each slot depends on its source
+  // record alone, so the copy is the same however the threads ran.
+  const std::size_t blocks = (count >> LinePool::kShift) + 1;
+  std::vector<unsigned char> blockInOrder(blocks, 1);
+  ForSources(ThreadCountFor(0, static_cast<double>(count)), 0, static_cast<int>(blocks) - 1,
+             [&](int, int b) {
+    const linesp from = std::max<linesp>(1, static_cast<linesp>(b) << LinePool::kShift);
+    const linesp to = std::min<linesp>(static_cast<linesp>(count),
+                                       ((static_cast<linesp>(b) + 1) << LinePool::kShift) - 1);
+    bool inOrder = true;
+    for (linesp x = from; x <= to; ++x) {
+      lines r = source.L(x);
       const int i = r.i(), j = r.j();
       if (r.nexti <= x && source.vl[i] != x) inOrder = false;
       if (i != j && r.nextj <= x && source.vl[j] != x) inOrder = false;
+      // A loop's second link is the oldest line of its vertex, as AddLine
+      // leaves it (its ring is walked by the first).
+      if (r.loop()) r.nextj = Successor(source, source.vl[i], i);
+      // As AddLine writes it again: edges and loops point forward, marks
+      // are kept without sign.
+      if (r.edge() || r.loop()) r.set_smer(true);
+      if (turnArcs && !r.edge()) r.set_smer(!r.smer());
+      r.k = static_cast<std::int16_t>(std::abs(static_cast<int>(r.k)));
+      r.ii += shift;
+      r.jj += shift;
+      r.nextl = x == count ? 1 : x + 1;
+      target.L(x) = r;
     }
-    // A loop's second link is the oldest line of its vertex, as AddLine
-    // leaves it (its ring is walked by the first).
-    if (r.loop()) r.nextj = Successor(source, source.vl[r.i()], r.i());
-    // As AddLine writes it again: edges and loops point forward, marks are
-    // kept without sign.
-    if (r.edge() || r.loop()) r.set_smer(true);
-    if (turnArcs && !r.edge()) r.set_smer(!r.smer());
-    r.k = static_cast<std::int16_t>(std::abs(static_cast<int>(r.k)));
-    r.ii += shift;
-    r.jj += shift;
-    r.nextl = x == count ? 1 : x + 1;
-    target.L(x) = r;
-    if (descriptions) {
+    if (!inOrder) blockInOrder[static_cast<std::size_t>(b)] = 0;
+  });
+  if (source.pool.HasDescriptions())
+    for (linesp x = 1; x <= count; ++x) {
       const kazlinelab node = source.LineOpis(x);
       if (node != 0) target.pool.set_opis(x, node);
     }
-  }
+  const bool inOrder = first == 1 && std::all_of(blockInOrder.begin(), blockInOrder.end(),
+                                                 [](unsigned char ok) { return ok != 0; });
   if (!inOrder || count == 0) return false;
   for (std::size_t v = 1; v < source.vl.size(); ++v) target.vl[v + shift] = source.vl[v];
   target.l = static_cast<linesp>(count);
@@ -110,6 +133,7 @@ void CopyLinesIntoEmpty(const net1& source, net1& target, int offset, bool turnA
 void LinkRingsInSlotOrder(net1& target) {
   const linesp top = target.pool.top();
   if (top == 1) return;
+  if (top - 1 >= kThreadsFromLines && LinkRingsOnThreads(target)) return;
   // Per vertex the line met last (the next newer one) and the first met (its
   // newest), side by side: one cache line per end of a line.
   struct Ring {
@@ -330,20 +354,133 @@ struct End {
   std::int32_t other;
 };
 
+// Slots [from, to) of the t-th of `threads` stretches of the slots below
+// `top`.
+void SlotStretch(linesp top, int threads, int t, linesp& from, linesp& to) {
+  const linesp stretch = (top + static_cast<linesp>(threads) - 1) / static_cast<linesp>(threads);
+  from = std::max<linesp>(1, static_cast<linesp>(t) * stretch);
+  to = std::min<linesp>(top, (static_cast<linesp>(t) + 1) * stretch);
+}
+
 // Offsets of a flat array of line ends (each line once at each end, a loop
 // once): vertex v's entries are [end[v - 1], end[v]); end[n] is their count.
-// `maxLine` gets the largest line link.
-std::vector<std::size_t> LineEndOffsets(const net1& net, linesp& maxLine) {
-  std::vector<std::size_t> end(static_cast<std::size_t>(net.dimen) + 1, 0);
+// `maxLine` gets the largest line link. With several threads, each counts
+// the ends of its own stretch of slots (SlotStretch) and the counts are
+// added up; only where there are at least as many lines as vertices, so
+// that the threads' counts take less memory than the line records
+// themselves. Then `threadOffsets`, when given, gets for each thread and
+// vertex where the thread's ends of the vertex begin among the vertex's
+// entries (the ends of the earlier stretches before); otherwise it is left
+// empty.
+std::vector<std::size_t> LineEndOffsets(
+    const net1& net, linesp& maxLine, int threads = 1,
+    std::vector<std::vector<std::uint32_t>>* threadOffsets = nullptr) {
+  const std::size_t n = static_cast<std::size_t>(net.dimen);
+  std::vector<std::size_t> end(n + 1, 0);
   maxLine = NilLine;
-  ForEachLine(net, [&](linesp x) {
-    const lines& r = net.L(x);
-    ++end[r.i()];
-    if (r.j() != r.i()) ++end[r.j()];
-    if (x > maxLine) maxLine = x;
-  });
+  const linesp top = net.pool.top();
+  if (threadOffsets != nullptr) threadOffsets->clear();
+  if (threads > 1 && n <= net.LineCount()) {
+    std::vector<std::vector<std::uint32_t>> counts(static_cast<std::size_t>(threads));
+    std::vector<linesp> largest(static_cast<std::size_t>(threads), NilLine);
+    ForSources(threads, 0, threads - 1, [&](int, int t) {
+      std::vector<std::uint32_t>& count = counts[static_cast<std::size_t>(t)];
+      count.assign(n + 1, 0);
+      linesp from, to;
+      SlotStretch(top, threads, t, from, to);
+      for (linesp x = from; x < to; ++x) {
+        const lines& r = net.L(x);
+        if (!LinePool::Live(r)) continue;
+        ++count[r.i()];
+        if (r.j() != r.i()) ++count[r.j()];
+        largest[static_cast<std::size_t>(t)] = x;
+      }
+    });
+    for (const linesp x : largest) maxLine = std::max(maxLine, x);
+    const bool offsets = threadOffsets != nullptr;
+    constexpr std::size_t kVerticesPerPiece = 65536;
+    ForSources(threads, 0, static_cast<int>(n / kVerticesPerPiece), [&](int, int piece) {
+      const std::size_t to = std::min(n, (static_cast<std::size_t>(piece) + 1) * kVerticesPerPiece - 1);
+      for (std::size_t v = static_cast<std::size_t>(piece) * kVerticesPerPiece; v <= to; ++v) {
+        std::uint32_t run = 0;
+        for (std::vector<std::uint32_t>& count : counts) {
+          const std::uint32_t c = count[v];
+          if (offsets) count[v] = run;
+          run += c;
+        }
+        end[v] = run;
+      }
+    });
+    if (offsets) *threadOffsets = std::move(counts);
+  } else {
+    ForEachLine(net, [&](linesp x) {
+      const lines& r = net.L(x);
+      ++end[r.i()];
+      if (r.j() != r.i()) ++end[r.j()];
+      if (x > maxLine) maxLine = x;
+    });
+  }
   for (std::size_t v = 1; v < end.size(); ++v) end[v] += end[v - 1];
   return end;
+}
+
+// LinkRingsInSlotOrder on several threads, where LineEndOffsets shares the
+// counting out (false, with nothing done, where it does not): each thread
+// lists the lines of its stretch of slots at their ends, so that each
+// vertex's list runs in slot order; each line is then linked to the next of
+// the list at each end (the newest to the oldest), vertices several threads
+// at a time, each writing only its own links.
+bool LinkRingsOnThreads(net1& target) {
+  const int threads = ThreadCount(0);
+  const linesp top = target.pool.top();
+  linesp maxLine;
+  std::vector<std::vector<std::uint32_t>> threadOffsets;
+  const std::vector<std::size_t> start = LineEndOffsets(target, maxLine, threads, &threadOffsets);
+  if (threadOffsets.empty()) return false;
+  ScratchArray<linesp> atEnd(start.back());
+  ForSources(threads, 0, threads - 1, [&](int, int t) {
+    std::vector<std::uint32_t>& next = threadOffsets[static_cast<std::size_t>(t)];
+    linesp from, to;
+    SlotStretch(top, threads, t, from, to);
+    for (linesp x = from; x < to; ++x) {
+      lines& r = target.L(x);
+      if (!LinePool::Live(r)) continue;
+      r.nextl = x + 1 == top ? 1 : x + 1;
+      const int i = r.i(), j = r.j();
+      atEnd[start[i - 1] + next[i]++] = x;
+      if (j != i) atEnd[start[j - 1] + next[j]++] = x;
+    }
+  });
+  threadOffsets.clear();
+  const int n = target.dimen;
+  constexpr int kVerticesPerPiece = 4096;
+  ForSources(threads, 0, n / kVerticesPerPiece, [&](int, int piece) {
+    const int last = std::min(n, (piece + 1) * kVerticesPerPiece - 1);
+    for (int v = std::max(1, piece * kVerticesPerPiece); v <= last; ++v) {
+      const std::size_t b = start[v - 1], e = start[v];
+      if (b == e) {
+        target.vl[v] = NilLine;
+        continue;
+      }
+      target.vl[v] = atEnd[e - 1];
+      for (std::size_t k = b; k < e; ++k) {
+        lines& r = target.L(atEnd[k]);
+        const linesp succ = atEnd[k + 1 < e ? k + 1 : b];
+        // A loop's second link is the oldest line of its vertex, as AddLine
+        // leaves it.
+        if (r.loop()) {
+          r.nexti = succ;
+          r.nextj = atEnd[b];
+        } else if (r.i() == v) {
+          r.nexti = succ;
+        } else {
+          r.nextj = succ;
+        }
+      }
+    }
+  });
+  target.l = top - 1;
+  return true;
 }
 
 // New successors of every line at both its ends, collected ring by ring and
@@ -356,15 +493,18 @@ class RingLinks {
   RingLinks(const RingLinks&) = delete;
   RingLinks& operator=(const RingLinks&) = delete;
 
-  // Threads ends[0..count) into v's ring in that order; the last becomes the
-  // newest, so that its successor is the first.
-  void Thread(net1& net, int v, const End* ends, std::size_t count) {
+  // Threads ends[0..count) (each with its `line` and `other` end) into v's
+  // ring in that order; the last becomes the newest, so that its successor
+  // is the first. Vertices may be threaded several threads at a time: each
+  // writes only its own ends.
+  template <class EndOfLine>
+  void Thread(net1& net, int v, const EndOfLine* ends, std::size_t count) {
     if (count == 0) {
       net.vl[v] = NilLine;
       return;
     }
     for (std::size_t k = 0; k < count; ++k) {
-      const End& e = ends[k];
+      const EndOfLine& e = ends[k];
       const linesp succ = ends[k + 1 < count ? k + 1 : 0].line;
       // v is the smaller end i unless the other end is smaller; a loop keeps
       // both links.
@@ -374,11 +514,17 @@ class RingLinks {
     net.vl[v] = ends[count - 1].line;
   }
 
-  void Store(net1& net) const {
-    ForEachLine(net, [&](linesp x) {
-      lines& r = net.L(x);
-      r.nexti = atI_[x];
-      r.nextj = atJ_[x];
+  void Store(net1& net, int threads = 1) const {
+    const linesp top = net.pool.top();
+    ForSources(threads, 0, static_cast<int>(top >> LinePool::kShift), [&](int, int b) {
+      const linesp from = std::max<linesp>(1, static_cast<linesp>(b) << LinePool::kShift);
+      const linesp to = std::min<linesp>(top, (static_cast<linesp>(b) + 1) << LinePool::kShift);
+      for (linesp x = from; x < to; ++x) {
+        lines& r = net.L(x);
+        if (!LinePool::Live(r)) continue;
+        r.nexti = atI_[x];
+        r.nextj = atJ_[x];
+      }
     });
   }
 
@@ -445,66 +591,81 @@ namespace {
 
 // Re-threads every ring of the network by neighbour, then relation number
 // (of equal pairs the later line first); with `order`, gives the rings as
-// threaded. Calls progress(percent) after every 2,000,000th line. Touches
-// nothing but the network and `order`.
+// threaded. Calls progress(percent) for every 2,000,000th line. Touches
+// nothing but the network and `order`; uses up to `threads` threads.
+//
+// Each vertex's lines are handed to it (stretches of slots several threads
+// at a time), then sorted by that whole key, the line last: every ring
+// comes out the same however the threads ran.
 template <class Progress>
-void ThreadRingsByNeighbour(net1& net, SortedRings* order, Progress&& progress) {
+void ThreadRingsByNeighbour(net1& net, SortedRings* order, int threads, Progress&& progress) {
   const int n = net.dimen;
   if (net.l != NilLine) {
     const std::size_t lineCount = net.LineCount();
+    if (lineCount < kThreadsFromLines) threads = 1;
     linesp maxLine;
-    const std::vector<std::size_t> start = LineEndOffsets(net, maxLine);
+    std::vector<std::vector<std::uint32_t>> threadOffsets;
+    const std::vector<std::size_t> start = LineEndOffsets(net, maxLine, threads, &threadOffsets);
     const std::size_t endCount = start[static_cast<std::size_t>(n)];
 
-    // byEnd[u]: the lines at u with their other ends, in reverse order of
-    // the ring of all lines.
-    ScratchArray<End> ring(endCount);
-    {
-      ScratchArray<End> byEnd(endCount);
-      std::vector<std::size_t> fill = start;
-      std::size_t count = 0;
-      ForEachLine(net, [&](linesp x) {
-        ++count;
-        if (count % 2000000 == 0)
-          progress(static_cast<double>(count) / static_cast<double>(lineCount) * 100);
-        const lines& r = net.L(x);
-        byEnd[--fill[r.i()]] = {x, r.j()};
-        if (r.j() != r.i()) byEnd[--fill[r.j()]] = {x, r.i()};
-      });
-      // Handing each line at u to the ring of its other end, for u
-      // ascending, leaves every ring ordered by neighbour; lines to one
-      // neighbour keep the reverse order of the ring of all lines.
-      fill[0] = 0;
-      std::copy(start.begin(), start.end() - 1, fill.begin() + 1);  // next free entry of w
-      for (int u = 1; u <= n; ++u)
-        for (std::size_t k = start[u - 1]; k < start[u]; ++k) {
-          const End& e = byEnd[k];
-          ring[fill[e.other]++] = {e.line, u};
+    struct Entry {
+      std::int32_t other;
+      std::uint32_t nnum;
+      linesp line;
+    };
+    ScratchArray<Entry> ring(endCount);
+    const linesp top = net.pool.top();
+    if (!threadOffsets.empty()) {
+      // Each thread hands out the ends of its own stretch of slots into the
+      // entries that the counts set aside for it.
+      ForSources(threads, 0, threads - 1, [&](int, int t) {
+        std::vector<std::uint32_t>& next = threadOffsets[static_cast<std::size_t>(t)];
+        linesp from, to;
+        SlotStretch(top, threads, t, from, to);
+        for (linesp x = from; x < to; ++x) {
+          const lines& r = net.L(x);
+          if (!LinePool::Live(r)) continue;
+          const int i = r.i(), j = r.j();
+          ring[start[i - 1] + next[i]++] = {j, r.nnum, x};
+          if (j != i) ring[start[j - 1] + next[j]++] = {i, r.nnum, x};
         }
+      });
+      threadOffsets.clear();
+    } else {
+      std::vector<std::size_t> fill(start.begin(), start.end() - 1);  // v's next: fill[v - 1]
+      ForEachLine(net, [&](linesp x) {
+        const lines& r = net.L(x);
+        const int i = r.i(), j = r.j();
+        ring[fill[i - 1]++] = {j, r.nnum, x};
+        if (j != i) ring[fill[j - 1]++] = {i, r.nnum, x};
+      });
     }
+    for (std::size_t count = 2000000; count <= lineCount; count += 2000000)
+      progress(static_cast<double>(count) / static_cast<double>(lineCount) * 100);
+
     RingLinks links(maxLine);
-    for (int v = 1; v <= n; ++v) {
-      End* b = ring.data() + start[v - 1];
-      End* e = ring.data() + start[v];
-      // Lines to one neighbour: by relation number; equal relations keep
-      // the later line first.
-      for (End* run = b; run < e;) {
-        End* runEnd = run + 1;
-        while (runEnd < e && runEnd->other == run->other) ++runEnd;
-        if (runEnd - run > 1)
-          std::stable_sort(run, runEnd, [&](const End& a, const End& c) {
-            return net.L(a.line).nnum < net.L(c.line).nnum;
-          });
-        run = runEnd;
-      }
-      links.Thread(net, v, b, static_cast<std::size_t>(e - b));
-    }
-    links.Store(net);
     if (order != nullptr) {
       order->start = start;
       order->lines.resize(endCount);
-      for (std::size_t k = 0; k < endCount; ++k) order->lines[k] = ring[k].line;
     }
+    constexpr int kVerticesPerPiece = 4096;
+    ForSources(threads, 0, n / kVerticesPerPiece, [&](int, int piece) {
+      const int first = std::max(1, piece * kVerticesPerPiece);
+      const int last = std::min(n, (piece + 1) * kVerticesPerPiece - 1);
+      for (int v = first; v <= last; ++v) {
+        Entry* b = ring.data() + start[v - 1];
+        Entry* e = ring.data() + start[v];
+        std::sort(b, e, [](const Entry& p, const Entry& q) {
+          if (p.other != q.other) return p.other < q.other;
+          if (p.nnum != q.nnum) return p.nnum < q.nnum;
+          return p.line > q.line;
+        });
+        links.Thread(net, v, b, static_cast<std::size_t>(e - b));
+        if (order != nullptr)
+          for (std::size_t k = start[v - 1]; k < start[v]; ++k) order->lines[k] = ring[k].line;
+      }
+    });
+    links.Store(net, threads);
   } else {
     std::fill(net.vl.begin(), net.vl.end(), NilLine);
     if (order != nullptr) {
@@ -528,7 +689,7 @@ net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitl
                        "% finished. Time spent: " + TimeSpent(st, started));
   };
 
-  ThreadRingsByNeighbour(net, order, progress);
+  ThreadRingsByNeighbour(net, order, ThreadCount(0), progress);
   progress(100);
 
   const int n = net.dimen;
@@ -552,15 +713,19 @@ void SortLineRingsOfTwoNetworks(State& st, net1& first, SortedRings& firstOrder,
     if (after != nullptr) ReportLine(st, after);
   };
   std::vector<double> firstProgress, secondProgress;
+  const bool apart = &first != &second && first.LineCount() >= threadsFrom &&
+                     second.LineCount() >= threadsFrom;
+  // Beside each other, the two sorts share the threads.
+  const int threads = apart ? std::max(1, ThreadCount(0) / 2) : ThreadCount(0);
   auto sortFirst = [&] {
-    ThreadRingsByNeighbour(first, &firstOrder, [&](double p) { firstProgress.push_back(p); });
+    ThreadRingsByNeighbour(first, &firstOrder, threads, [&](double p) { firstProgress.push_back(p); });
     firstProgress.push_back(100);
   };
   auto sortSecond = [&] {
-    ThreadRingsByNeighbour(second, &secondOrder, [&](double p) { secondProgress.push_back(p); });
+    ThreadRingsByNeighbour(second, &secondOrder, threads, [&](double p) { secondProgress.push_back(p); });
     secondProgress.push_back(100);
   };
-  if (&first == &second || first.LineCount() < threadsFrom || second.LineCount() < threadsFrom) {
+  if (!apart) {
     sortFirst();
     report(firstProgress);
     sortSecond();

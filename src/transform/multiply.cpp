@@ -1,6 +1,9 @@
 #include "transform/multiply.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "core/dialogs.h"
 #include "core/netops.h"
 #include "core/objects.h"
+#include "core/parallel.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "transform/frame.h"
@@ -50,6 +54,13 @@ struct RowLists {
     value.push_back(v);
     ++start.back();
   }
+  // The rows of `other` as the next rows.
+  void Append(const RowLists& other) {
+    const std::size_t base = column.size();
+    for (std::size_t r = 2; r < other.start.size(); ++r) start.push_back(base + other.start[r]);
+    column.insert(column.end(), other.column.begin(), other.column.end());
+    value.insert(value.end(), other.value.begin(), other.value.end());
+  }
   std::size_t Begin(int r) const { return start[static_cast<std::size_t>(r)]; }
   std::size_t End(int r) const { return start[static_cast<std::size_t>(r) + 1]; }
 };
@@ -58,7 +69,12 @@ struct RowLists {
 // sums and the columns touched, which come out in ascending order.
 class RowAccumulator {
  public:
-  explicit RowAccumulator(int width) : cells_(static_cast<std::size_t>(width) + 1) {}
+  // The cells lie on huge pages where the system offers them: they are
+  // read at random, and on small pages nearly every product would also
+  // miss the address translation.
+  explicit RowAccumulator(int width)
+      : cells_(static_cast<Cell*>(
+            AllocateHugePageBlock((static_cast<std::size_t>(width) + 1) * sizeof(Cell), true))) {}
   void Begin(int row) {
     row_ = row;
     touched_.clear();
@@ -87,10 +103,96 @@ class RowAccumulator {
     double sum = 0;
     std::int32_t stamp = 0;
   };
-  std::vector<Cell> cells_;
+  struct Free {
+    void operator()(Cell* p) const { std::free(p); }
+  };
+  std::unique_ptr<Cell[], Free> cells_;
   std::vector<std::int32_t> touched_;
   std::int32_t row_ = 0;
 };
+
+// The sums of one result row of few products, in a small table of open
+// addressing that stays in the nearest cache, where a dense accumulator
+// would miss the cache at nearly every product. The cells come out by
+// ascending column, each sum added up in the order of its products, as the
+// dense accumulator gives them.
+class SmallRowSums {
+ public:
+  // Below this many products a row is summed here.
+  static constexpr std::uint64_t kMaxProducts = 4096;
+
+  void Begin(std::uint64_t products) {
+    std::size_t size = 16;
+    while (size < 2 * products) size <<= 1;
+    if (slots_.size() < size) slots_.resize(size);
+    mask_ = size - 1;
+  }
+  void Add(std::int32_t column, double v) {
+    std::size_t h = static_cast<std::size_t>(
+                        (static_cast<std::uint64_t>(column) * 0x9E3779B97F4A7C15ull) >> 40) &
+                    mask_;
+    for (;;) {
+      Slot& s = slots_[h];
+      if (s.column == column) break;
+      if (s.column == 0) {  // columns count from 1
+        s.column = column;
+        s.sum = 0;  // as the dense accumulator: 0 + v (a sum of -0 is 0)
+        used_.push_back(h);
+        break;
+      }
+      h = (h + 1) & mask_;
+    }
+    slots_[h].sum += v;
+  }
+  // Calls f(column, sum) by ascending column and empties the table.
+  template <class F>
+  void Take(F&& f) {
+    cells_.clear();
+    for (const std::size_t h : used_) {
+      cells_.push_back(slots_[h]);
+      slots_[h].column = 0;
+    }
+    used_.clear();
+    std::sort(cells_.begin(), cells_.end(),
+              [](const Slot& a, const Slot& b) { return a.column < b.column; });
+    for (const Slot& c : cells_) f(c.column, c.sum);
+  }
+
+ private:
+  struct Slot {
+    std::int32_t column = 0;
+    double sum = 0;
+  };
+  std::vector<Slot> slots_;
+  std::vector<std::size_t> used_;
+  std::vector<Slot> cells_;
+  std::size_t mask_ = 0;
+};
+
+// Consecutive rows of a product, firstRow..lastRow, and their cells: the
+// columns of each row ascending, with their sums.
+struct RowPart {
+  int firstRow = 1, lastRow = 0;
+  std::vector<std::uint32_t> perRow;  // the number of cells of each row
+  std::vector<std::int32_t> column;
+  std::vector<double> sum;
+};
+
+// Writes the cells of the parts, in order, as lines (row -> column) of a
+// network that never had a line; a part's cells are freed once written.
+void WriteRowParts(net1& net, std::vector<RowPart>& parts, bool edges) {
+  std::vector<std::size_t> counts(parts.size());
+  for (std::size_t p = 0; p < parts.size(); ++p) counts[p] = parts[p].column.size();
+  WriteLinesInParts(net, counts, [&](int p, linesp x) {
+    RowPart& part = parts[static_cast<std::size_t>(p)];
+    std::size_t k = 0;
+    for (int a = part.firstRow; a <= part.lastRow; ++a)
+      for (std::uint32_t c = part.perRow[static_cast<std::size_t>(a - part.firstRow)]; c > 0;
+           --c, ++k, ++x)
+        FillLineRecord(net.L(x), a, part.column[k], 1, 1, part.sum[k], edges);
+    part = RowPart{};
+  });
+}
 
 // The vertices of `source` from..to as vertices 1.. of `target` (from
 // `offset` + 1 on).
@@ -141,19 +243,32 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
   const SortedRings& bOrder = &second != &first ? secondOrder : firstOrder;
 
   // The lines leaving each middle vertex c in the second network, by
-  // ascending other end, as result columns.
+  // ascending other end, as result columns: consecutive middle vertices
+  // several threads at a time, each piece's lists joined in order.
+  const int threads = ThreadCountFor(0, static_cast<double>(first.LineCount() + second.LineCount()));
+  constexpr int kVerticesPerPiece = 8192;
+  const int pieces = middle / kVerticesPerPiece + 1;
+  std::vector<RowLists> pieceLists(static_cast<std::size_t>(pieces));
+  ForSources(threads, 0, pieces - 1, [&](int, int piece) {
+    RowLists& lists = pieceLists[static_cast<std::size_t>(piece)];
+    const int to = std::min(middle, (piece + 1) * kVerticesPerPiece - 1);
+    for (int c = std::max(1, piece * kVerticesPerPiece); c <= to; ++c) {
+      lists.BeginRow();
+      ForEachSortedLine(second, bOrder, c, [&](linesp x) {
+        const lines& l = second.L(x);
+        int tail, head;
+        LineTailHead(l, tail, head);
+        if (!l.edge() && tail != c) return;
+        const int f = OtherEnd(l, c);
+        if (oneMode) lists.Add(f, l.val);
+        else if (f > rB) lists.Add(kind == ProductTwoModeSquare ? f - rB : rA + f - rB, l.val);
+      });
+    }
+  });
   RowLists b;
-  for (int c = 1; c <= middle; ++c) {
-    b.BeginRow();
-    ForEachSortedLine(second, bOrder, c, [&](linesp x) {
-      const lines& l = second.L(x);
-      int tail, head;
-      LineTailHead(l, tail, head);
-      if (!l.edge() && tail != c) return;
-      const int f = OtherEnd(l, c);
-      if (oneMode) b.Add(f, l.val);
-      else if (f > rB) b.Add(kind == ProductTwoModeSquare ? f - rB : rA + f - rB, l.val);
-    });
+  for (RowLists& lists : pieceLists) {
+    b.Append(lists);
+    lists = RowLists{};
   }
   // The middle index of a line of the first network leaving row a; 0 when
   // the line is no matrix entry (a 2-mode line that does not reach a column).
@@ -170,16 +285,26 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
   // position of each ring: middle index (0: no matrix entry) and value, read
   // from the records once.
   const std::size_t rowEnd = firstOrder.start[static_cast<std::size_t>(rows)];
+  // The products of each row are counted on the way: they measure its
+  // share of the work.
   std::vector<std::int32_t> mid(rowEnd);
   std::vector<double> val(rowEnd);
-  for (int a = 1; a <= rows; ++a) {
-    std::size_t k = firstOrder.start[a - 1];
-    ForEachSortedLine(first, firstOrder, a, [&](linesp x) {
-      const lines& l = first.L(x);
-      mid[k] = middleOf(l, a);
-      val[k++] = l.val;
-    });
-  }
+  std::vector<std::uint64_t> rowWork(static_cast<std::size_t>(rows) + 1, 0);
+  ForSources(threads, 0, rows / kVerticesPerPiece, [&](int, int piece) {
+    const int to = std::min(rows, (piece + 1) * kVerticesPerPiece - 1);
+    for (int a = std::max(1, piece * kVerticesPerPiece); a <= to; ++a) {
+      std::size_t k = firstOrder.start[a - 1];
+      std::uint64_t work = 0;
+      ForEachSortedLine(first, firstOrder, a, [&](linesp x) {
+        const lines& l = first.L(x);
+        const int c = middleOf(l, a);
+        if (c > 0) work += b.End(c) - b.Begin(c);
+        mid[k] = c;
+        val[k++] = l.val;
+      });
+      rowWork[static_cast<std::size_t>(a)] = work;
+    }
+  });
   // What the products of line k will read lies anywhere: it is asked for
   // ahead of time, in stages (the list of its middle vertex, then that
   // list, then the result cells it adds to).
@@ -195,16 +320,13 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
         acc->AskAhead(b.column[q]);
   };
 
-  // Count the products first: when even their number does not fit, the
-  // distinct cells are counted exactly.
+  // The products are counted first: when even their number does not fit,
+  // the distinct cells are counted exactly.
   std::uint64_t bound = 0;
-  for (std::size_t k = 0; k < rowEnd; ++k) {
-    askAhead(k, nullptr);
-    if (mid[k] > 0) bound += b.End(mid[k]) - b.Begin(mid[k]);
-  }
-  RowAccumulator acc(width);
+  for (int a = 1; a <= rows; ++a) bound += rowWork[static_cast<std::size_t>(a)];
   const MemoryStatus mem = st.platform.QueryMemory();
   if (mem.totalPhys > 0 && bound * kBytesPerLine > mem.availPhys) {
+    RowAccumulator acc(width);
     std::uint64_t cells = 0;
     for (int a = 1; a <= rows; ++a) {
       acc.Begin(a);
@@ -233,22 +355,78 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
     CopyVertices(first, 1, rA, *result, 0);
     CopyVertices(second, rB + 1, nB, *result, rA);
   }
+
+  // The rows in consecutive parts of about equal work, computed several
+  // threads at a time, each part's cells kept apart; the parts are then
+  // written as line records in the order of the rows, so the result is the
+  // same however the threads ran.
+  const int productThreads = ThreadCountFor(0, static_cast<double>(bound + rowEnd));
+  const int partCount = std::max(1, std::min(rows, 16 * productThreads));
+  std::vector<RowPart> parts(static_cast<std::size_t>(partCount));
   {
-    LineAdder add(*result);
-    const bool edges = kind == ProductTwoMode;
-    for (int a = 1; a <= rows; ++a) {
-      if ((a & 1023) == 0) ReportProgress(st, static_cast<double>(a) / rows);
-      acc.Begin(a);
-      for (std::size_t k = firstOrder.start[a - 1]; k < firstOrder.start[a]; ++k) {
-        askAhead(k, &acc);
-        const int c = mid[k];
-        if (c == 0) continue;
-        for (std::size_t q = b.Begin(c); q < b.End(c); ++q) acc.Add(b.column[q], val[k] * b.value[q]);
+    const double total = static_cast<double>(bound) + rows;
+    int a = 1;
+    double done = 0;
+    for (int p = 0; p < partCount; ++p) {
+      RowPart& part = parts[static_cast<std::size_t>(p)];
+      part.firstRow = a;
+      const double until = total * (p + 1) / partCount;
+      while (a <= rows && (p == partCount - 1 || done < until)) {
+        done += static_cast<double>(rowWork[static_cast<std::size_t>(a)]) + 1;
+        ++a;
       }
-      for (const std::int32_t column : acc.Columns())
-        add.Add(a, column, 1, 1, acc.Sum(column), edges, 0);
+      part.lastRow = a - 1;
     }
   }
+  // Per thread: a small table for the rows of few products, the dense
+  // accumulator (made when first needed) for the others.
+  struct Summing {
+    SmallRowSums small;
+    std::unique_ptr<RowAccumulator> dense;
+  };
+  std::vector<Summing> accumulators(static_cast<std::size_t>(productThreads));
+  std::atomic<int> rowsDone{0};
+  ForSources(productThreads, 0, partCount - 1, [&](int t, int p) {
+    Summing& summing = accumulators[static_cast<std::size_t>(t)];
+    RowPart& part = parts[static_cast<std::size_t>(p)];
+    auto keep = [&](std::int32_t column, double sum) {
+      part.column.push_back(column);
+      part.sum.push_back(sum);
+    };
+    for (int a = part.firstRow; a <= part.lastRow; ++a) {
+      const std::size_t before = part.column.size();
+      const std::uint64_t products = rowWork[static_cast<std::size_t>(a)];
+      if (products < SmallRowSums::kMaxProducts) {
+        SmallRowSums& acc = summing.small;
+        acc.Begin(products);
+        for (std::size_t k = firstOrder.start[a - 1]; k < firstOrder.start[a]; ++k) {
+          askAhead(k, nullptr);
+          const int c = mid[k];
+          if (c == 0) continue;
+          for (std::size_t q = b.Begin(c); q < b.End(c); ++q) acc.Add(b.column[q], val[k] * b.value[q]);
+        }
+        acc.Take(keep);
+      } else {
+        if (!summing.dense) summing.dense = std::make_unique<RowAccumulator>(width);
+        RowAccumulator& acc = *summing.dense;
+        acc.Begin(a);
+        for (std::size_t k = firstOrder.start[a - 1]; k < firstOrder.start[a]; ++k) {
+          askAhead(k, &acc);
+          const int c = mid[k];
+          if (c == 0) continue;
+          for (std::size_t q = b.Begin(c); q < b.End(c); ++q) acc.Add(b.column[q], val[k] * b.value[q]);
+        }
+        for (const std::int32_t column : acc.Columns()) keep(column, acc.Sum(column));
+      }
+      part.perRow.push_back(static_cast<std::uint32_t>(part.column.size() - before));
+    }
+    rowsDone += part.lastRow - part.firstRow + 1;
+    // As a walk of the rows in order would, from every 1024th row.
+    if (t == 0 && (part.lastRow >> 10) > ((part.firstRow - 1) >> 10))
+      ReportProgress(st, static_cast<double>(rowsDone) / rows);
+  });
+  accumulators.clear();
+  WriteRowParts(*result, parts, kind == ProductTwoMode);
   ReportLine(st, " " + RealToStr(7, 2, 100) + "% finished.");
   const std::string d = " (" + NumText(result->dimen) + ")";
   result->vsebina = NumText(result->oznaka_tabele) + ". Multiplying N" +

@@ -1,6 +1,7 @@
 #include "transform/twonet.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "core/arrays.h"
@@ -8,6 +9,7 @@
 #include "core/dialogs.h"
 #include "core/netops.h"
 #include "core/objects.h"
+#include "core/parallel.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "objects/partitions.h"
@@ -81,18 +83,16 @@ int CompareKeys(const LeavingLines::Entry& p, const LeavingLines::Entry& q, bool
   return p.nnum < q.nnum ? -1 : 1;
 }
 
-// The merge of the lines of `a` and `b` leaving every vertex 1..m of `a`
-// (two lists sorted by key, kind by kind, arcs before edges): matched(p, q)
-// for a line of `a` with a partner (several lines of `a` pair with the
-// first partner of their key), unmatched(p) for one without.
+// The merge of the lines of `a` and `b` leaving the vertices from..to of `a`
+// (two lists sorted by key, kind by kind, arcs before edges): matched(i, p,
+// q) for a line p of `a` at i with a partner q (several lines of `a` pair
+// with the first partner of their key), unmatched(i, p) for one without.
 template <class Matched, class Unmatched>
-void MergeLeavingLines(State& st, const net1& a, const SortedRings& aOrder, const net1& b,
-                       const SortedRings& bOrder, bool withRelation, Matched&& matched,
-                       Unmatched&& unmatched) {
+void MergeLeavingLines(const net1& a, const SortedRings& aOrder, const net1& b,
+                       const SortedRings& bOrder, bool withRelation, int from, int to,
+                       Matched&& matched, Unmatched&& unmatched) {
   LeavingLines la, lb;
-  const int m = a.dimen;
-  for (int i = 1; i <= m; ++i) {
-    if ((i & 4095) == 0) ReportProgress(st, static_cast<double>(i) / m);
+  for (int i = from; i <= to; ++i) {
     if (a.vl[i] == NilLine) continue;
     la.Collect(a, aOrder, i);
     lb.Collect(b, bOrder, i);
@@ -111,6 +111,65 @@ void MergeLeavingLines(State& st, const net1& a, const SortedRings& aOrder, cons
         else matched(i, p[pi++].line, q[qi].line);
       }
     }
+  }
+}
+
+// The lines of `a` that the merge of the leaving lines keeps (those with a
+// partner in `b` when `matched`, the others otherwise), written as lines of
+// `result`, a network that never had a line, vertex by vertex in the order
+// of the merge: write(record, i, p, q) fills the record of line p at i (q:
+// its partner, or nil). The vertices are merged in consecutive parts of
+// about equal numbers of lines, several threads at a time, each part's lines
+// kept apart and written in the order of the parts: the same lines in the
+// same order however the threads ran.
+template <class Write>
+void KeepMergedLines(State& st, const net1& a, const SortedRings& aOrder, const net1& b,
+                     const SortedRings& bOrder, bool withRelation, bool matched, net1& result,
+                     Write&& write) {
+  const int m = a.dimen;
+  const int threads = ThreadCountFor(0, static_cast<double>(a.LineCount() + b.LineCount()));
+  const int partCount = std::max(1, std::min(m, 16 * threads));
+  // Part p: vertices firstOf[p] .. firstOf[p + 1] - 1.
+  std::vector<int> firstOf(static_cast<std::size_t>(partCount) + 1, m + 1);
+  firstOf[0] = 1;
+  const std::size_t ends = m > 0 ? aOrder.start[static_cast<std::size_t>(m)] : 0;
+  for (int p = 1; p < partCount; ++p) {
+    const std::size_t until = ends / static_cast<std::size_t>(partCount) * static_cast<std::size_t>(p);
+    const auto at = std::lower_bound(aOrder.start.begin() + 1, aOrder.start.begin() + m + 1, until);
+    const int v = static_cast<int>(at - aOrder.start.begin()) + 1;
+    firstOf[static_cast<std::size_t>(p)] = std::clamp(v, firstOf[static_cast<std::size_t>(p) - 1], m + 1);
+  }
+  struct Kept {
+    std::int32_t i;
+    linesp p, q;
+  };
+  std::vector<std::vector<Kept>> parts(static_cast<std::size_t>(partCount));
+  std::atomic<int> done{0};
+  ForSources(threads, 0, partCount - 1, [&](int t, int part) {
+    std::vector<Kept>& kept = parts[static_cast<std::size_t>(part)];
+    const int from = firstOf[static_cast<std::size_t>(part)];
+    const int to = firstOf[static_cast<std::size_t>(part) + 1] - 1;
+    MergeLeavingLines(
+        a, aOrder, b, bOrder, withRelation, from, to,
+        [&](int i, linesp p, linesp q) {
+          if (matched) kept.push_back({i, p, q});
+        },
+        [&](int i, linesp p) {
+          if (!matched) kept.push_back({i, p, NilLine});
+        });
+    done += to - from + 1;
+    // As a walk of the vertices in order would, from every 4096th vertex.
+    if (t == 0 && (to >> 12) > ((from - 1) >> 12)) ReportProgress(st, static_cast<double>(done) / m);
+  });
+  std::vector<std::size_t> counts(parts.size());
+  for (std::size_t p = 0; p < parts.size(); ++p) counts[p] = parts[p].size();
+  WriteLinesInParts(result, counts, [&](int part, linesp x) {
+    for (const Kept& k : parts[static_cast<std::size_t>(part)]) write(result.L(x++), k.i, k.p, k.q);
+  });
+  if (a.pool.HasDescriptions()) {
+    linesp x = 1;
+    for (const std::vector<Kept>& kept : parts)
+      for (const Kept& k : kept) result.pool.set_opis(x++, a.LineOpis(k.p));
   }
 }
 
@@ -140,18 +199,14 @@ void IntersectNetworks(State& st, net1& first, net1& second, bool relationSensit
   const SortedRings& aOrder = firstSmaller ? firstOrder : secondOrder;
   const SortedRings& bOrder = firstSmaller ? secondOrder : firstOrder;
   net1* result = CopyNetworkAddVertices(st, a, 0, false);
-  {
-    LineAdder add(*result);
-    MergeLeavingLines(
-        st, a, aOrder, b, bOrder, relationSensitive,
-        [&](int i, linesp p, linesp q) {
-          const lines& lp = a.L(p);
-          const double x = firstSmaller ? lp.val : b.L(q).val;
-          const double y = firstSmaller ? b.L(q).val : lp.val;
-          add.Add(i, OtherEnd(lp, i), lp.k, lp.nnum, Combine(rule, x, y), lp.edge(), a.LineOpis(p));
-        },
-        [](int, linesp) {});
-  }
+  KeepMergedLines(st, a, aOrder, b, bOrder, relationSensitive, true, *result,
+                  [&](lines& r, int i, linesp p, linesp q) {
+                    const lines& lp = a.L(p);
+                    const double x = firstSmaller ? lp.val : b.L(q).val;
+                    const double y = firstSmaller ? b.L(q).val : lp.val;
+                    FillLineRecord(r, i, OtherEnd(lp, i), lp.k, lp.nnum, Combine(rule, x, y),
+                                   lp.edge());
+                  });
   const std::string what = relationSensitive ? "Intersection" : "Cross-Intersection";
   TitleAndLog(st, *result,
               what + " of N" + Pair(first, second) + " [" + TwoNetworkRuleName(rule) + "]",
@@ -163,15 +218,11 @@ void DifferenceOfNetworks(State& st, net1& first, net1& second, bool relationSen
   SortedRings firstOrder, secondOrder;
   SortLineRingsOfTwoNetworks(st, first, firstOrder, second, secondOrder);
   net1* result = CopyNetworkAddVertices(st, first, 0, false);
-  {
-    LineAdder add(*result);
-    MergeLeavingLines(
-        st, first, firstOrder, second, secondOrder, relationSensitive, [](int, linesp, linesp) {},
-        [&](int i, linesp p) {
-          const lines& lp = first.L(p);
-          add.Add(i, OtherEnd(lp, i), lp.k, lp.nnum, lp.val, lp.edge(), first.LineOpis(p));
-        });
-  }
+  KeepMergedLines(st, first, firstOrder, second, secondOrder, relationSensitive, false, *result,
+                  [&](lines& r, int i, linesp p, linesp) {
+                    const lines& lp = first.L(p);
+                    FillLineRecord(r, i, OtherEnd(lp, i), lp.k, lp.nnum, lp.val, lp.edge());
+                  });
   TitleAndLog(st, *result,
               std::string(relationSensitive ? "Difference" : "Cross-Difference") + " of N" +
                   Pair(first, second),

@@ -128,14 +128,22 @@ TEST_F(NetOps, CopyEqualsAddingTheLinesOneByOne) {
   struct Case {
     const char* name;
     bool removeSome, removeMost, sortRings, rotateOneRing;
+    int lines = 400;
   };
+  // Large copies are made block by block of slots: a ring out of order in a
+  // later block must still be found; the rings of a copy of many lines are
+  // linked on several threads.
+  const int blocks = 2 * static_cast<int>(LinePool::kBlock) + 100;
+  const int many = 8 * static_cast<int>(LinePool::kBlock) + 100;
   for (const Case& c : {Case{"as added", false, false, false, false},
                         Case{"a ring rotated", false, false, false, true},
                         Case{"rings sorted", false, false, true, false},
                         Case{"removed lines, rings sorted", true, false, true, false},
-                        Case{"most lines removed, slots given back", false, true, false, false}}) {
+                        Case{"most lines removed, slots given back", false, true, false, false},
+                        Case{"as added, three blocks", false, false, false, false, blocks},
+                        Case{"a ring rotated, many blocks", false, false, false, true, many}}) {
     SCOPED_TRACE(c.name);
-    net1& src = RandomNet(11, 30, 400);
+    net1& src = RandomNet(11, 30, c.lines);
     AddLine(src, 4, 4, 3, 1, 7, false, " c Blue", 0);
     AddLine(src, 9, 2, 2, 1, 7, true, " c Red", 0);
     if (c.removeSome)  // removed lines leave dead slots
@@ -317,6 +325,46 @@ TEST_F(NetOps, SortByNeighbourMatchesListInsertion) {
     ASSERT_EQ(st.report.size(), 1u);
     EXPECT_EQ(st.report.Last(), " Sorting lines........ 100.00% finished. Time spent: 0:00:00");
   }
+}
+
+// A network large enough to be sorted on several threads: every ring runs
+// by neighbour, then relation, the later line first among equals, with each
+// line once at each end; the order given is the rings' and the ring of all
+// lines stays.
+TEST_F(NetOps, LargeSortByNeighbourOrdersEveryRing) {
+  net1& g = RandomNet(9, 1500, 600000);
+  AddLine(g, 7, 7, 1, 1, 1, false, {}, 0);
+  AddLine(g, 7, 7, 1, 1, 1, true, {}, 0);
+  const auto all = AllLines(g);
+  st.CurrentNetwork = &g;
+  SortedRings order;
+  SortLineRingsByNeighbour(st, false, false, false, &order);
+  std::vector<int> ends(g.pool.top(), 0);
+  for (int v = 1; v <= g.dimen; ++v) {
+    std::vector<linesp> ring;
+    if (g.vl[v] != NilLine) {
+      linesp x = Successor(g, g.vl[v], v);
+      for (;;) {
+        ring.push_back(x);
+        ++ends[x];
+        if (x == g.vl[v]) break;
+        x = Successor(g, x, v);
+      }
+    }
+    ASSERT_EQ(ring, std::vector<linesp>(order.lines.begin() + static_cast<std::ptrdiff_t>(order.start[v - 1]),
+                                        order.lines.begin() + static_cast<std::ptrdiff_t>(order.start[v])))
+        << v;
+    for (std::size_t k = 1; k < ring.size(); ++k) {
+      const lines& p = g.L(ring[k - 1]);
+      const lines& q = g.L(ring[k]);
+      const auto key = [v](const lines& r, linesp x) {
+        return std::tuple(OtherEnd(r, v), r.nnum, -static_cast<std::int64_t>(x));
+      };
+      ASSERT_LT(key(p, ring[k - 1]), key(q, ring[k])) << v << " " << k;
+    }
+  }
+  for (linesp x = 1; x < g.pool.top(); ++x) EXPECT_EQ(ends[x], g.L(x).loop() ? 1 : 2) << x;
+  EXPECT_EQ(AllLines(g), all);
 }
 
 // Two networks sorted at once, on two threads or one after the other, are

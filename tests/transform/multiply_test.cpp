@@ -1,4 +1,9 @@
 // Products of networks and 1-mode networks from affiliation networks.
+#include <map>
+#include <random>
+#include <utility>
+
+#include "common/line_records.h"
 #include "core/state.h"
 #include "objects/partitions.h"
 #include "transform/multiply.h"
@@ -32,6 +37,70 @@ TEST_F(Products, OneModeProduct) {
   Arc(d, 1, 3, 7);
   ASSERT_TRUE(MultiplyNetworks(st, c, d, ProductOneMode));
   EXPECT_EQ(Lines(*st.CurrentNetwork), (V{"1->4 0", "3->3 -42"}));
+}
+
+// A product of random networks with arcs, edges, loops, relations and
+// multiple lines is record for record (rings included) the network made by
+// adding, row by row and each row's columns ascending, one arc per cell
+// that any pair of entries reaches, valued with the cell's sum. Values are
+// small integers, so that every order of adding up gives the same sums.
+TEST_F(Products, RandomProductEqualsAddingTheCellsRowByRow) {
+  struct Case {
+    const char* name;
+    bool itself;
+    int n = 70, m = 500;
+    bool hub = false;  // a row of more than 4096 products
+  };
+  // Large networks are read in pieces of consecutive vertices.
+  for (const Case& c : {Case{"two networks", false}, Case{"a network times itself", true},
+                        Case{"two networks of many vertices", false, 20000, 40000},
+                        Case{"a row of many products", false, 300, 200, true}}) {
+    SCOPED_TRACE(c.name);
+    const int n = c.n;
+    std::mt19937 rng(c.itself ? 5 : 6);
+    auto random = [&](net1& g, int m) {
+      for (int e = 0; e < m; ++e) {
+        const int a = 1 + static_cast<int>(rng() % n), b = 1 + static_cast<int>(rng() % n);
+        AddLine(g, a, b, 1, 1 + static_cast<int>(rng() % 2), static_cast<double>(rng() % 7) - 3,
+                rng() % 4 == 0, {}, 0);
+      }
+    };
+    net1& a = Net(n);
+    random(a, c.m);
+    net1* bp = &a;
+    if (!c.itself) {
+      bp = &Net(n);
+      random(*bp, c.m);
+    }
+    if (c.hub)  // row 1 reaches 100 vertices, each of which reaches 60
+      for (int v = 2; v <= 101; ++v) {
+        AddLine(a, 1, v, 1, 1, 2, false, {}, 0);
+        for (int w = 0; w < 60; ++w) AddLine(*bp, v, 1 + (v * 7 + w * 13) % n, 1, 1, w % 5, false, {}, 0);
+      }
+    // The matrix entries: an arc from its tail, an edge from both ends.
+    auto entries = [&](const net1& g) {
+      std::map<std::pair<int, int>, double> m;
+      ForEachLine(g, [&](linesp x) {
+        const lines& l = g.L(x);
+        int tail, head;
+        LineTailHead(l, tail, head);
+        m[{tail, head}] += l.val;
+        if (l.edge() && tail != head) m[{head, tail}] += l.val;
+      });
+      return m;
+    };
+    const auto ea = entries(a), eb = entries(*bp);
+    std::map<std::pair<int, int>, double> cells;
+    for (const auto& [ac, va] : ea)
+      for (auto it = eb.lower_bound({ac.second, 0}); it != eb.end() && it->first.first == ac.second;
+           ++it)
+        cells[{ac.first, it->first.second}] += va * it->second;
+    net1& want = Net(n);
+    for (const auto& [ab, sum] : cells) AddLine(want, ab.first, ab.second, 1, 1, sum, false, {}, 0);
+
+    ASSERT_TRUE(MultiplyNetworks(st, a, *bp, ProductOneMode));
+    test::ExpectSameLineRecords(*st.CurrentNetwork, want);
+  }
 }
 
 TEST_F(Products, TwoModeProducts) {

@@ -1,5 +1,9 @@
 // Operations on two networks: intersections and differences by every rule,
 // unions of lines and of vertices, and the extended network.
+#include <algorithm>
+#include <random>
+
+#include "common/line_records.h"
 #include "core/objects.h"
 #include "core/state.h"
 #include "objects/partitions.h"
@@ -91,6 +95,59 @@ TEST_F(TwoNetworks, TheFirstNetworkStaysFirstWhateverTheSizes) {
   DifferenceOfNetworks(st, b, a, true);
   EXPECT_EQ(st.CurrentNetwork->dimen, 3);
   EXPECT_TRUE(Lines(*st.CurrentNetwork).empty());
+}
+
+// On random networks with arcs, edges, loops, relations, parallel lines and
+// labels: every line of the first network is in exactly one of its
+// difference and its intersection (first values) with the second, labels
+// kept; each result runs vertex by vertex (arcs from their tail, edges from
+// their smaller end) and its rings are those of adding its lines one by one.
+TEST_F(TwoNetworks, DifferenceAndIntersectionShareOutTheFirstNetwork) {
+  const int n = 60;
+  std::mt19937 rng(3);
+  auto random = [&](net1& g) {
+    for (int e = 0; e < 500; ++e) {
+      const int a = 1 + static_cast<int>(rng() % n), b = 1 + static_cast<int>(rng() % n);
+      const std::string label = rng() % 5 == 0 ? "L" + std::to_string(rng() % 3) : "";
+      AddLine(g, a, b, 1, 1 + static_cast<int>(rng() % 2), static_cast<double>(e), rng() % 3 == 0,
+              label, 0);
+    }
+  };
+  net1& a = Net(n);
+  random(a);
+  net1& b = Net(n);
+  random(b);
+  // Half the second network's lines again as lines of the first.
+  ForEachLine(a, [&](linesp x) {
+    const lines& l = a.L(x);
+    int tail, head;
+    LineTailHead(l, tail, head);
+    if (x % 2 == 0) AddLine(b, tail, head, 1, l.nnum, -1, l.edge(), {}, 0);
+  });
+  V shared;
+  for (const bool difference : {true, false}) {
+    SCOPED_TRACE(difference);
+    if (difference) DifferenceOfNetworks(st, a, b, true);
+    else IntersectNetworks(st, a, b, true, RuleFirst);
+    const net1& r = *st.CurrentNetwork;
+    int last = 0;
+    net1& again = Net(n);
+    ForEachLine(r, [&](linesp x) {
+      const lines& l = r.L(x);
+      int tail, head;
+      LineTailHead(l, tail, head);
+      const int at = l.edge() ? l.i() : tail;
+      EXPECT_GE(at, last) << LineText(r, x);
+      last = at;
+      AddLine(again, tail, head, l.k, l.nnum, l.val, l.edge(), {}, r.LineOpis(x));
+      shared.push_back(LineText(r, x));
+    });
+    test::ExpectSameLineRecords(r, again);
+  }
+  V all = Lines(a);
+  std::sort(all.begin(), all.end());
+  std::sort(shared.begin(), shared.end());
+  EXPECT_EQ(shared, all);
 }
 
 TEST_F(TwoNetworks, Unions) {
