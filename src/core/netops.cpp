@@ -1,6 +1,7 @@
 #include "core/netops.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/text.h"
+#include "core/threads.h"
 
 namespace vexal {
 
@@ -313,18 +315,29 @@ struct End {
   std::int32_t other;
 };
 
+// Adds one to a count that other threads may be adding to as well.
+inline std::size_t Bump(std::size_t& count, bool shared) {
+  if (!shared) return count++;
+  return std::atomic_ref<std::size_t>(count).fetch_add(1, std::memory_order_relaxed);
+}
+
 // Offsets of a flat array of line ends (each line once at each end, a loop
 // once): vertex v's entries are [end[v - 1], end[v]); end[n] is their count.
-// `maxLine` gets the largest line link.
-std::vector<std::size_t> LineEndOffsets(const net1& net, linesp& maxLine) {
+// `maxLine` gets the largest line link. Counted on `threads` threads.
+std::vector<std::size_t> LineEndOffsets(const net1& net, linesp& maxLine, int threads = 1) {
   std::vector<std::size_t> end(static_cast<std::size_t>(net.dimen) + 1, 0);
-  maxLine = NilLine;
-  ForEachLine(net, [&](linesp x) {
-    const lines& r = net.L(x);
-    ++end[r.i()];
-    if (r.j() != r.i()) ++end[r.j()];
-    if (x > maxLine) maxLine = x;
+  std::vector<linesp> maxOf(static_cast<std::size_t>(std::max(threads, 1)), NilLine);
+  const bool shared = threads > 1;
+  ForBlocks(threads, 1, net.pool.top(), [&](int t, std::size_t b, std::size_t e) {
+    for (auto x = static_cast<linesp>(b); x < e; ++x) {
+      const lines& r = net.L(x);
+      if (!LinePool::Live(r)) continue;
+      Bump(end[r.i()], shared);
+      if (r.j() != r.i()) Bump(end[r.j()], shared);
+      maxOf[t] = x;  // the blocks of one thread come in ascending order
+    }
   });
+  maxLine = *std::max_element(maxOf.begin(), maxOf.end());
   for (std::size_t v = 1; v < end.size(); ++v) end[v] += end[v - 1];
   return end;
 }
@@ -357,11 +370,14 @@ class RingLinks {
     net.vl[v] = ends[count - 1].line;
   }
 
-  void Store(net1& net) const {
-    ForEachLine(net, [&](linesp x) {
-      lines& r = net.L(x);
-      r.nexti = atI_[x];
-      r.nextj = atJ_[x];
+  void Store(net1& net, int threads = 1) const {
+    ForBlocks(threads, 1, net.pool.top(), [&](int, std::size_t b, std::size_t e) {
+      for (auto x = static_cast<linesp>(b); x < e; ++x) {
+        lines& r = net.L(x);
+        if (!LinePool::Live(r)) continue;
+        r.nexti = atI_[x];
+        r.nextj = atJ_[x];
+      }
     });
   }
 
@@ -429,70 +445,78 @@ namespace {
 // Re-threads every ring of the network by neighbour, then relation number
 // (of equal pairs the later line first); with `order`, gives the rings as
 // threaded. Calls progress(percent) after every 2,000,000th line. Touches
-// nothing but the network and `order`.
+// nothing but the network and `order`. Large networks are sorted on several
+// threads: each vertex's lines are gathered in any order and then sorted by
+// a key that leaves no ties, so the rings are the same.
 template <class Progress>
-void ThreadRingsByNeighbour(net1& net, SortedRings* order, Progress&& progress) {
+void ThreadRingsByNeighbour(net1& net, SortedRings* order, Progress&& progress, int threadsAsked = 0) {
   const int n = net.dimen;
   if (net.l != NilLine) {
     const std::size_t lineCount = net.LineCount();
+    const int threads = ThreadCountFor(threadsAsked, static_cast<double>(net.pool.top()));
+    const bool shared = threads > 1;
     linesp maxLine;
-    const std::vector<std::size_t> start = LineEndOffsets(net, maxLine);
+    const std::vector<std::size_t> start = LineEndOffsets(net, maxLine, threads);
     const std::size_t endCount = start[static_cast<std::size_t>(n)];
 
-    // byEnd[u]: the lines at u with their other ends, in reverse order of
-    // the ring of all lines.
+    // ring[start[v - 1] .. start[v]): the lines at v with their other ends.
     ScratchArray<End> ring(endCount);
     {
-      ScratchArray<End> byEnd(endCount);
-      std::vector<std::size_t> fill = start;
-      std::size_t count = 0;
-      ForEachLine(net, [&](linesp x) {
-        ++count;
-        if (count % 2000000 == 0)
-          progress(static_cast<double>(count) / static_cast<double>(lineCount) * 100);
-        const lines& r = net.L(x);
-        byEnd[--fill[r.i()]] = {x, r.j()};
-        if (r.j() != r.i()) byEnd[--fill[r.j()]] = {x, r.i()};
-      });
-      // Handing each line at u to the ring of its other end, for u
-      // ascending, leaves every ring ordered by neighbour; lines to one
-      // neighbour keep the reverse order of the ring of all lines.
-      fill[0] = 0;
-      std::copy(start.begin(), start.end() - 1, fill.begin() + 1);  // next free entry of w
-      for (int u = 1; u <= n; ++u)
-        for (std::size_t k = start[u - 1]; k < start[u]; ++k) {
-          const End& e = byEnd[k];
-          ring[fill[e.other]++] = {e.line, u};
+      std::vector<std::size_t> fill(start.size());  // next free entry of v
+      std::copy(start.begin(), start.end() - 1, fill.begin() + 1);
+      ForBlocks(threads, 1, net.pool.top(), [&](int, std::size_t b, std::size_t e) {
+        for (auto x = static_cast<linesp>(b); x < e; ++x) {
+          const lines& r = net.L(x);
+          if (!LinePool::Live(r)) continue;
+          ring[Bump(fill[r.i()], shared)] = {x, r.j()};
+          if (r.j() != r.i()) ring[Bump(fill[r.j()], shared)] = {x, r.i()};
         }
+      });
     }
+    for (std::size_t count = 2000000; count <= lineCount; count += 2000000)
+      progress(static_cast<double>(count) / static_cast<double>(lineCount) * 100);
     RingLinks links(maxLine);
-    for (int v = 1; v <= n; ++v) {
-      End* b = ring.data() + start[v - 1];
-      End* e = ring.data() + start[v];
-      // Lines to one neighbour: by relation number; equal relations keep
-      // the later line first.
-      for (End* run = b; run < e;) {
-        End* runEnd = run + 1;
-        while (runEnd < e && runEnd->other == run->other) ++runEnd;
-        if (runEnd - run > 1)
-          std::stable_sort(run, runEnd, [&](const End& a, const End& c) {
-            return net.L(a.line).nnum < net.L(c.line).nnum;
-          });
-        run = runEnd;
+    ForBlocks(threads, 1, static_cast<std::size_t>(n) + 1,
+              [&](int, std::size_t from, std::size_t to) {
+      for (auto v = static_cast<int>(from); v < static_cast<int>(to); ++v) {
+        End* b = ring.data() + start[v - 1];
+        End* e = ring.data() + start[v];
+        // By neighbour, the later line first (the order of the ring of all
+        // lines reversed) ...
+        std::sort(b, e, [](const End& a, const End& c) {
+          return a.other != c.other ? a.other < c.other : a.line > c.line;
+        });
+        // ... then lines to one neighbour by relation number; equal
+        // relations keep the later line first.
+        for (End* run = b; run < e;) {
+          End* runEnd = run + 1;
+          while (runEnd < e && runEnd->other == run->other) ++runEnd;
+          if (runEnd - run > 1)
+            std::stable_sort(run, runEnd, [&](const End& a, const End& c) {
+              return net.L(a.line).nnum < net.L(c.line).nnum;
+            });
+          run = runEnd;
+        }
+        links.Thread(net, v, b, static_cast<std::size_t>(e - b));
       }
-      links.Thread(net, v, b, static_cast<std::size_t>(e - b));
-    }
-    links.Store(net);
+    });
+    links.Store(net, threads);
     if (order != nullptr) {
       order->start = start;
       order->lines.resize(endCount);
-      for (std::size_t k = 0; k < endCount; ++k) order->lines[k] = ring[k].line;
+      if (order->withNeighbours) order->neighbours.resize(endCount);
+      ForBlocks(threads, 0, endCount, [&](int, std::size_t b, std::size_t e) {
+        for (std::size_t k = b; k < e; ++k) order->lines[k] = ring[k].line;
+        if (order->withNeighbours)
+          for (std::size_t k = b; k < e; ++k) order->neighbours[k] = ring[k].other;
+      });
     }
   } else {
     std::fill(net.vl.begin(), net.vl.end(), NilLine);
     if (order != nullptr) {
       order->start.assign(static_cast<std::size_t>(n) + 1, 0);
       order->lines.clear();
+      order->neighbours.clear();
     }
   }
 }
@@ -500,7 +524,7 @@ void ThreadRingsByNeighbour(net1& net, SortedRings* order, Progress&& progress) 
 }  // namespace
 
 net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle,
-                               SortedRings* order) {
+                               SortedRings* order, int threads) {
   if (st.CurrentNetwork == nullptr) return nullptr;
   const double started = st.platform.Now();
   const std::int32_t old = st.CurrentNetwork->oznaka_tabele;
@@ -511,7 +535,7 @@ net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitl
                        "% finished. Time spent: " + TimeSpent(st, started));
   };
 
-  ThreadRingsByNeighbour(net, order, progress);
+  ThreadRingsByNeighbour(net, order, progress, threads);
   progress(100);
 
   const int n = net.dimen;

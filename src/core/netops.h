@@ -79,13 +79,19 @@ void SortLineRingsByValue(State& st, std::int64_t total, int mode);
 // lines in N<old> (<n>)" and logs SORTLINE. Returns the network sorted.
 // With `order`, also gives the rings as threaded: the lines of vertex v from
 // the first position of its ring are order->lines[start[v - 1] .. start[v]),
-// so that a caller reads them in sequence instead of walking the rings.
+// so that a caller reads them in sequence instead of walking the rings; with
+// `withNeighbours` set, neighbours[k] is the other end of lines[k] from the
+// vertex whose ring holds it (a loop: the vertex itself).
 struct SortedRings {
   std::vector<std::size_t> start;
   std::vector<linesp> lines;
+  bool withNeighbours = false;
+  std::vector<std::int32_t> neighbours;
 };
+// Large networks are sorted on `threads` threads (0: as many as suit the
+// size), with the same result.
 net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle,
-                               SortedRings* order = nullptr);
+                               SortedRings* order = nullptr, int threads = 0);
 
 // Sorts the rings of two networks as SortLineRingsByNeighbour does (no
 // copy, title or log), the first then the second, each with its order; the
