@@ -1,11 +1,11 @@
 #include "core/netops.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 #include <thread>
@@ -315,31 +315,106 @@ struct End {
   std::int32_t other;
 };
 
-// Adds one to a count that other threads may be adding to as well.
-inline std::size_t Bump(std::size_t& count, bool shared) {
-  if (!shared) return count++;
-  return std::atomic_ref<std::size_t>(count).fetch_add(1, std::memory_order_relaxed);
-}
-
 // Offsets of a flat array of line ends (each line once at each end, a loop
 // once): vertex v's entries are [end[v - 1], end[v]); end[n] is their count.
-// `maxLine` gets the largest line link. Counted on `threads` threads.
-std::vector<std::size_t> LineEndOffsets(const net1& net, linesp& maxLine, int threads = 1) {
+// `maxLine` gets the largest line link.
+std::vector<std::size_t> LineEndOffsets(const net1& net, linesp& maxLine) {
   std::vector<std::size_t> end(static_cast<std::size_t>(net.dimen) + 1, 0);
-  std::vector<linesp> maxOf(static_cast<std::size_t>(std::max(threads, 1)), NilLine);
-  const bool shared = threads > 1;
-  ForBlocks(threads, 1, net.pool.top(), [&](int t, std::size_t b, std::size_t e) {
-    for (auto x = static_cast<linesp>(b); x < e; ++x) {
-      const lines& r = net.L(x);
-      if (!LinePool::Live(r)) continue;
-      Bump(end[r.i()], shared);
-      if (r.j() != r.i()) Bump(end[r.j()], shared);
-      maxOf[t] = x;  // the blocks of one thread come in ascending order
-    }
+  maxLine = NilLine;
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    ++end[r.i()];
+    if (r.j() != r.i()) ++end[r.j()];
+    if (x > maxLine) maxLine = x;
   });
-  maxLine = *std::max_element(maxOf.begin(), maxOf.end());
   for (std::size_t v = 1; v < end.size(); ++v) end[v] += end[v - 1];
   return end;
+}
+
+// Every line at each of its ends, gathered vertex by vertex on `threads`
+// threads without a shared counter or a write to a random place of a large
+// array: the vertices fall in at most 256 buckets of consecutive numbers;
+// each block of slots counts its ends per bucket, then writes them to the
+// bucket's part of one list, each block to a place of its own; each bucket
+// then places its ends by vertex while they are in cache. Gives `start`
+// (vertex v's ends are ring[start[v - 1] .. start[v])); ready(maxLine,
+// count) returns the ring of `count` ends; vertex(v, begin, end) is called
+// for every vertex once its ends are in the ring, on the thread that placed
+// them.
+template <class Ready, class Vertex>
+void GatherLineEnds(const net1& net, int threads, std::vector<std::size_t>& start, Ready&& ready,
+                    Vertex&& vertex) {
+  const auto n = static_cast<std::size_t>(net.dimen);
+  const std::size_t top = net.pool.top();
+  int shift = 0;
+  while ((n >> shift) >= 256) ++shift;
+  const std::size_t buckets = (n >> shift) + 1;
+  const std::size_t slots = top > 1 ? top - 1 : 1;
+  const std::size_t blocks = std::min(static_cast<std::size_t>(std::max(threads, 1)) * 16, slots);
+  const std::size_t blockSize = (slots + blocks - 1) / blocks;
+  auto forLines = [&](int k, auto&& f) {
+    const std::size_t from = 1 + static_cast<std::size_t>(k) * blockSize;
+    const std::size_t to = std::min(top, from + blockSize);
+    for (auto x = static_cast<linesp>(from); x < to; ++x)
+      if (const lines& r = net.L(x); LinePool::Live(r)) f(x, r);
+  };
+  // at[k * buckets + b]: the ends of block k in bucket b, then where the
+  // first of them goes.
+  std::vector<std::size_t> at(blocks * buckets, 0);
+  std::vector<linesp> maxOf(blocks, NilLine);
+  const int lastBlock = static_cast<int>(blocks) - 1;
+  ForSources(threads, 0, lastBlock, [&](int, int k) {
+    std::size_t* count = at.data() + static_cast<std::size_t>(k) * buckets;
+    forLines(k, [&](linesp x, const lines& r) {
+      ++count[static_cast<std::size_t>(r.i()) >> shift];
+      if (r.j() != r.i()) ++count[static_cast<std::size_t>(r.j()) >> shift];
+      maxOf[k] = x;
+    });
+  });
+  std::vector<std::size_t> bucketStart(buckets + 1, 0);
+  std::size_t total = 0;
+  for (std::size_t b = 0; b < buckets; ++b) {
+    bucketStart[b] = total;
+    for (std::size_t k = 0; k < blocks; ++k) {
+      const std::size_t count = at[k * buckets + b];
+      at[k * buckets + b] = total;
+      total += count;
+    }
+  }
+  bucketStart[buckets] = total;
+  End* ring = ready(*std::max_element(maxOf.begin(), maxOf.end()), total);
+  struct Placed {
+    std::int32_t v;
+    End end;
+  };
+  ScratchArray<Placed> placed(total);
+  ForSources(threads, 0, lastBlock, [&](int, int k) {
+    std::size_t* next = at.data() + static_cast<std::size_t>(k) * buckets;
+    forLines(k, [&](linesp x, const lines& r) {
+      placed[next[static_cast<std::size_t>(r.i()) >> shift]++] = {r.i(), {x, r.j()}};
+      if (r.j() != r.i()) placed[next[static_cast<std::size_t>(r.j()) >> shift]++] = {r.j(), {x, r.i()}};
+    });
+  });
+  start.assign(n + 1, 0);
+  std::vector<std::vector<std::size_t>> fills(static_cast<std::size_t>(std::max(threads, 1)));
+  ForSources(threads, 0, static_cast<int>(buckets) - 1, [&](int t, int b) {
+    const std::size_t lo = static_cast<std::size_t>(b) << shift;
+    const std::size_t hi = std::min(n + 1, (static_cast<std::size_t>(b) + 1) << shift);
+    std::vector<std::size_t>& fill = fills[t];
+    fill.assign(hi - lo, 0);
+    for (std::size_t k = bucketStart[b]; k < bucketStart[b + 1]; ++k) ++fill[placed[k].v - lo];
+    std::size_t sum = bucketStart[b];
+    for (std::size_t v = lo; v < hi; ++v) {
+      const std::size_t count = fill[v - lo];
+      fill[v - lo] = sum;
+      sum += count;
+      start[v] = sum;
+    }
+    for (std::size_t k = bucketStart[b]; k < bucketStart[b + 1]; ++k)
+      ring[fill[placed[k].v - lo]++] = placed[k].end;
+    for (std::size_t v = std::max<std::size_t>(lo, 1); v < hi; ++v)
+      vertex(static_cast<int>(v), ring + (v == lo ? bucketStart[b] : start[v - 1]), ring + start[v]);
+  });
 }
 
 // New successors of every line at both its ends, collected ring by ring and
@@ -454,61 +529,48 @@ void ThreadRingsByNeighbour(net1& net, SortedRings* order, Progress&& progress, 
   if (net.l != NilLine) {
     const std::size_t lineCount = net.LineCount();
     const int threads = ThreadCountFor(threadsAsked, static_cast<double>(net.pool.top()));
-    const bool shared = threads > 1;
-    linesp maxLine;
-    const std::vector<std::size_t> start = LineEndOffsets(net, maxLine, threads);
-    const std::size_t endCount = start[static_cast<std::size_t>(n)];
-
     // ring[start[v - 1] .. start[v]): the lines at v with their other ends.
-    ScratchArray<End> ring(endCount);
-    {
-      std::vector<std::size_t> fill(start.size());  // next free entry of v
-      std::copy(start.begin(), start.end() - 1, fill.begin() + 1);
-      ForBlocks(threads, 1, net.pool.top(), [&](int, std::size_t b, std::size_t e) {
-        for (auto x = static_cast<linesp>(b); x < e; ++x) {
-          const lines& r = net.L(x);
-          if (!LinePool::Live(r)) continue;
-          ring[Bump(fill[r.i()], shared)] = {x, r.j()};
-          if (r.j() != r.i()) ring[Bump(fill[r.j()], shared)] = {x, r.i()};
-        }
-      });
-    }
+    std::vector<std::size_t> start;
+    std::unique_ptr<ScratchArray<End>> ring;
+    std::unique_ptr<RingLinks> links;
+    GatherLineEnds(
+        net, threads, start,
+        [&](linesp maxLine, std::size_t count) {
+          ring = std::make_unique<ScratchArray<End>>(count);
+          links = std::make_unique<RingLinks>(maxLine);
+          return ring->data();
+        },
+        [&](int v, End* b, End* e) {
+          // By neighbour, the later line first (the order of the ring of all
+          // lines reversed) ...
+          std::sort(b, e, [](const End& a, const End& c) {
+            return a.other != c.other ? a.other < c.other : a.line > c.line;
+          });
+          // ... then lines to one neighbour by relation number; equal
+          // relations keep the later line first.
+          for (End* run = b; run < e;) {
+            End* runEnd = run + 1;
+            while (runEnd < e && runEnd->other == run->other) ++runEnd;
+            if (runEnd - run > 1)
+              std::stable_sort(run, runEnd, [&](const End& a, const End& c) {
+                return net.L(a.line).nnum < net.L(c.line).nnum;
+              });
+            run = runEnd;
+          }
+          links->Thread(net, v, b, static_cast<std::size_t>(e - b));
+        });
+    const std::size_t endCount = start[static_cast<std::size_t>(n)];
     for (std::size_t count = 2000000; count <= lineCount; count += 2000000)
       progress(static_cast<double>(count) / static_cast<double>(lineCount) * 100);
-    RingLinks links(maxLine);
-    ForBlocks(threads, 1, static_cast<std::size_t>(n) + 1,
-              [&](int, std::size_t from, std::size_t to) {
-      for (auto v = static_cast<int>(from); v < static_cast<int>(to); ++v) {
-        End* b = ring.data() + start[v - 1];
-        End* e = ring.data() + start[v];
-        // By neighbour, the later line first (the order of the ring of all
-        // lines reversed) ...
-        std::sort(b, e, [](const End& a, const End& c) {
-          return a.other != c.other ? a.other < c.other : a.line > c.line;
-        });
-        // ... then lines to one neighbour by relation number; equal
-        // relations keep the later line first.
-        for (End* run = b; run < e;) {
-          End* runEnd = run + 1;
-          while (runEnd < e && runEnd->other == run->other) ++runEnd;
-          if (runEnd - run > 1)
-            std::stable_sort(run, runEnd, [&](const End& a, const End& c) {
-              return net.L(a.line).nnum < net.L(c.line).nnum;
-            });
-          run = runEnd;
-        }
-        links.Thread(net, v, b, static_cast<std::size_t>(e - b));
-      }
-    });
-    links.Store(net, threads);
+    links->Store(net, threads);
     if (order != nullptr) {
       order->start = start;
       order->lines.resize(endCount);
       if (order->withNeighbours) order->neighbours.resize(endCount);
       ForBlocks(threads, 0, endCount, [&](int, std::size_t b, std::size_t e) {
-        for (std::size_t k = b; k < e; ++k) order->lines[k] = ring[k].line;
+        for (std::size_t k = b; k < e; ++k) order->lines[k] = (*ring)[k].line;
         if (order->withNeighbours)
-          for (std::size_t k = b; k < e; ++k) order->neighbours[k] = ring[k].other;
+          for (std::size_t k = b; k < e; ++k) order->neighbours[k] = (*ring)[k].other;
       });
     }
   } else {
