@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/adjacency.h"
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/netops.h"
@@ -20,6 +21,9 @@ namespace vexal {
 namespace {
 
 std::string Num(std::int64_t x) { return std::to_string(x); }
+
+template <class T>
+using Snapshot = std::vector<T, UninitializedAllocator<T>>;
 
 struct End {
   std::int32_t nb;
@@ -186,19 +190,27 @@ void CountTrianglesOnce(net1& net, const SortedRings& rings, int threadsAsked) {
   // Every pair at its end of lower rank, in ring order: upTo its other end,
   // upLines its number of lines. Line indices fit 32 bits, so do the
   // offsets.
+  // upward[k]: whether the run that begins at entry k leads up (the ranks
+  // of the neighbours, scattered, are read once).
   std::vector<std::uint32_t> upStart(size, 0);
+  Snapshot<std::uint8_t> upward(rings.neighbours.size());
   forVertices([&](int, int v) {
     std::uint32_t up = 0;
-    forRuns(v, [&](int w, std::size_t, std::size_t) { up += below(v, w); });
+    forRuns(v, [&](int w, std::size_t k, std::size_t) {
+      upward[k] = below(v, w);
+      up += upward[k];
+    });
     upStart[static_cast<std::size_t>(v) + 1] = up;
   });
   for (std::size_t v = 1; v < size; ++v) upStart[v] += upStart[v - 1];
-  std::vector<std::int32_t> upTo(upStart[size - 1]);
-  std::vector<std::uint32_t> upLines(upTo.size());
+  // Every element is written below; zeroing hundreds of megabytes first on
+  // one thread would cost about as much as the count.
+  Snapshot<std::int32_t> upTo(upStart[size - 1]);
+  Snapshot<std::uint32_t> upLines(upTo.size());
   forVertices([&](int, int v) {
     std::uint32_t at = upStart[v];
     forRuns(v, [&](int w, std::size_t k, std::size_t end) {
-      if (!below(v, w)) return;
+      if (!upward[k]) return;
       upTo[at] = w;
       upLines[at++] = static_cast<std::uint32_t>(end - k);
     });
@@ -207,7 +219,10 @@ void CountTrianglesOnce(net1& net, const SortedRings& rings, int threadsAsked) {
   // are marked in a bit set, small enough to stay in cache; `place` tells
   // where each stands in u's list. The lists of the next neighbours are
   // fetched ahead.
-  std::vector<std::uint64_t> count(upTo.size(), 0);
+  Snapshot<std::uint64_t> count(upTo.size());
+  ForBlocks(threads, 0, count.size(), [&](int, std::size_t b, std::size_t e) {
+    std::fill(count.begin() + static_cast<std::ptrdiff_t>(b), count.begin() + static_cast<std::ptrdiff_t>(e), 0);
+  });
   auto add = [shared](std::uint64_t& c, std::uint64_t k) {
     if (shared) std::atomic_ref<std::uint64_t>(c).fetch_add(k, std::memory_order_relaxed);
     else c += k;
@@ -251,8 +266,12 @@ void CountTrianglesOnce(net1& net, const SortedRings& rings, int threadsAsked) {
   // rank only, so each line is written by one thread.
   forVertices([&](int, int v) {
     std::uint32_t at = upStart[v];
-    forRuns(v, [&](int w, std::size_t k, std::size_t end) {
-      if (!below(v, w)) return;
+    const std::uint32_t last = upStart[v + 1];
+    while (at < last && count[at] == 0) ++at;
+    if (at == last) return;  // in no triangle
+    at = upStart[v];
+    forRuns(v, [&](int, std::size_t k, std::size_t end) {
+      if (!upward[k]) return;
       if (const std::uint64_t c = count[at++]; c != 0)
         for (; k < end; ++k) net.L(rings.lines[k]).val += static_cast<double>(c);
     });
