@@ -188,10 +188,9 @@ void CountTrianglesOnce(net1& net, const SortedRings& rings, int threadsAsked) {
     return degree[a] < degree[b] || (degree[a] == degree[b] && a < b);
   };
   // Every pair at its end of lower rank, in ring order: upTo its other end,
-  // upLines its number of lines. Line indices fit 32 bits, so do the
-  // offsets.
-  // upward[k]: whether the run that begins at entry k leads up (the ranks
-  // of the neighbours, scattered, are read once).
+  // upLines its number of lines (pairs are no more than lines, whose indices
+  // fit 32 bits, so do the offsets). upward[k]: whether the run that begins
+  // at entry k leads up, so that the scattered ranks are read once.
   std::vector<std::uint32_t> upStart(size, 0);
   Snapshot<std::uint8_t> upward(rings.neighbours.size());
   forVertices([&](int, int v) {
@@ -221,7 +220,7 @@ void CountTrianglesOnce(net1& net, const SortedRings& rings, int threadsAsked) {
   // fetched ahead.
   Snapshot<std::uint64_t> count(upTo.size());
   ForBlocks(threads, 0, count.size(), [&](int, std::size_t b, std::size_t e) {
-    std::fill(count.begin() + static_cast<std::ptrdiff_t>(b), count.begin() + static_cast<std::ptrdiff_t>(e), 0);
+    std::fill(count.data() + b, count.data() + e, std::uint64_t{0});
   });
   auto add = [shared](std::uint64_t& c, std::uint64_t k) {
     if (shared) std::atomic_ref<std::uint64_t>(c).fetch_add(k, std::memory_order_relaxed);

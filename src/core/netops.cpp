@@ -396,12 +396,15 @@ void GatherLineEnds(const net1& net, int threads, std::vector<std::size_t>& star
     });
   });
   start.assign(n + 1, 0);
-  std::vector<std::vector<std::size_t>> fills(static_cast<std::size_t>(std::max(threads, 1)));
+  // Allocated here: a failed allocation on a worker thread could not be
+  // caught.
+  std::vector<std::vector<std::size_t>> fills(static_cast<std::size_t>(std::max(threads, 1)),
+                                              std::vector<std::size_t>(std::size_t{1} << shift));
   ForSources(threads, 0, static_cast<int>(buckets) - 1, [&](int t, int b) {
     const std::size_t lo = static_cast<std::size_t>(b) << shift;
     const std::size_t hi = std::min(n + 1, (static_cast<std::size_t>(b) + 1) << shift);
-    std::vector<std::size_t>& fill = fills[t];
-    fill.assign(hi - lo, 0);
+    std::size_t* fill = fills[t].data();
+    std::fill(fill, fill + (hi - lo), std::size_t{0});
     for (std::size_t k = bucketStart[b]; k < bucketStart[b + 1]; ++k) ++fill[placed[k].v - lo];
     std::size_t sum = bucketStart[b];
     for (std::size_t v = lo; v < hi; ++v) {
