@@ -102,10 +102,15 @@ const char* const kFourNames[8] = {"",    "Cyclic",    "Diamond",   "Genealogica
 // The line kinds the counting kind needs: edges only (undirected kinds) or
 // arcs only. Tells the user and returns false when they do not fit.
 bool LineKindsFit(State& st, bool undirected) {
-  bool fit = true;
-  ForEachLine(*st.CurrentNetwork, [&](linesp x) {
-    if (st.CurrentNetwork->L(x).edge() != undirected) fit = false;
-  });
+  const net1& net = *st.CurrentNetwork;
+  std::atomic<bool> misfit{false};
+  ForBlocks(ThreadCountFor(0, static_cast<double>(net.pool.top())), 1, net.pool.top(),
+            [&](int, std::size_t b, std::size_t e) {
+              for (auto x = static_cast<linesp>(b); x < e && !misfit.load(std::memory_order_relaxed); ++x)
+                if (const lines& r = net.L(x); LinePool::Live(r) && r.edge() != undirected)
+                  misfit.store(true, std::memory_order_relaxed);
+            });
+  const bool fit = !misfit;
   if (!fit)
     ShowWarning(st, undirected
                         ? "There are (some) arcs in the network. Transform them to edges first!"
