@@ -75,40 +75,53 @@ int main(int argc, char** argv) {
   st.WorkingDirectory = ".";
   CreateSessionLogFile(st, ".");
   Cases c{st};
+  // VEXAL_BENCH_ONLY=<case> runs one case only (bicomponents,
+  // rings3_undirected, triad_census or greedy_colouring), against both
+  // peers; unset, every case runs.
+  const char* only = std::getenv("VEXAL_BENCH_ONLY");
+  auto run = [&](const char* name) { return only == nullptr || std::string(only) == name; };
 
   igraph_t graph;
   Build(st, n, m, 20261212, &graph);
   igraph_integer_t count = 0;
   igraph_vector_int_list_t components;
   igraph_vector_int_list_init(&components, 0);
-  const double vBic = c.bic();
-  const double iBic = bench::Best(1, [&] {
-    igraph_biconnected_components(&graph, &count, nullptr, nullptr, &components, nullptr);
-  });
-  bench::Ratio("bicomponents", vBic, "igraph", iBic, 3);
+  if (run("bicomponents")) {
+    const double vBic = c.bic();
+    const double iBic = bench::Best(1, [&] {
+      igraph_biconnected_components(&graph, &count, nullptr, nullptr, &components, nullptr);
+    });
+    bench::Ratio("bicomponents", vBic, "igraph", iBic, 3);
+  }
   igraph_vector_int_list_destroy(&components);
 
   igraph_vector_int_t triangles;
   igraph_vector_int_init(&triangles, 0);
-  const double vRings = c.rings();
-  const double iRings = bench::Best(1, [&] { igraph_list_triangles(&graph, &triangles); });
-  bench::Ratio("rings3_undirected", vRings, "igraph", iRings, 3);
+  if (run("rings3_undirected")) {
+    const double vRings = c.rings();
+    const double iRings = bench::Best(1, [&] { igraph_list_triangles(&graph, &triangles); });
+    bench::Ratio("rings3_undirected", vRings, "igraph", iRings, 3);
+  }
   igraph_vector_int_destroy(&triangles);
 
   igraph_vector_t census;
   igraph_vector_init(&census, 0);
-  const double vTriads = c.triads();
-  const double iTriads = bench::Best(1, [&] { igraph_triad_census(&graph, &census); });
-  bench::Ratio("triad_census", vTriads, "igraph", iTriads, 3);
+  if (run("triad_census")) {
+    const double vTriads = c.triads();
+    const double iTriads = bench::Best(1, [&] { igraph_triad_census(&graph, &census); });
+    bench::Ratio("triad_census", vTriads, "igraph", iTriads, 3);
+  }
   igraph_vector_destroy(&census);
 
   igraph_vector_int_t colours;
   igraph_vector_int_init(&colours, 0);
-  const double vColour = c.colour();
-  const double iColour = bench::Best(1, [&] {
-    igraph_vertex_coloring_greedy(&graph, &colours, IGRAPH_COLORING_GREEDY_COLORED_NEIGHBORS);
-  });
-  bench::Ratio("greedy_colouring", vColour, "igraph", iColour, 3);
+  if (run("greedy_colouring")) {
+    const double vColour = c.colour();
+    const double iColour = bench::Best(1, [&] {
+      igraph_vertex_coloring_greedy(&graph, &colours, IGRAPH_COLORING_GREEDY_COLORED_NEIGHBORS);
+    });
+    bench::Ratio("greedy_colouring", vColour, "igraph", iColour, 3);
+  }
   igraph_vector_int_destroy(&colours);
   igraph_destroy(&graph);
 
@@ -121,11 +134,15 @@ int main(int argc, char** argv) {
   st.CurrentPartition = st.CurrentPermutation = nullptr;
   st.CurrentHierarchy = nullptr;
   Build(st, n / 10, m / 10, 20261213, nullptr);
-  bench::Ratio("bicomponents", c.bic(), "networkx", NetworkX(n / 10, m / 10, "list(nx.biconnected_components(G))"), 3);
-  bench::Ratio("rings3_undirected", c.rings(), "networkx", NetworkX(n / 10, m / 10, "nx.triangles(G)"), 3);
-  bench::Ratio("triad_census", c.triads(), "networkx",
-               NetworkX(n / 10, m / 10, "nx.triadic_census(G.to_directed())"), 3);
-  bench::Ratio("greedy_colouring", c.colour(), "networkx",
-               NetworkX(n / 10, m / 10, "nx.greedy_color(G, strategy='largest_first')"), 3);
+  if (run("bicomponents"))
+    bench::Ratio("bicomponents", c.bic(), "networkx", NetworkX(n / 10, m / 10, "list(nx.biconnected_components(G))"), 3);
+  if (run("rings3_undirected"))
+    bench::Ratio("rings3_undirected", c.rings(), "networkx", NetworkX(n / 10, m / 10, "nx.triangles(G)"), 3);
+  if (run("triad_census"))
+    bench::Ratio("triad_census", c.triads(), "networkx",
+                 NetworkX(n / 10, m / 10, "nx.triadic_census(G.to_directed())"), 3);
+  if (run("greedy_colouring"))
+    bench::Ratio("greedy_colouring", c.colour(), "networkx",
+                 NetworkX(n / 10, m / 10, "nx.greedy_color(G, strategy='largest_first')"), 3);
   return 0;
 }

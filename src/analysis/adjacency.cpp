@@ -380,17 +380,6 @@ void BuildAdjacencyWithinClasses(const net1& net, int mode, const std::vector<st
     }
 }
 
-void* AllocateSnapshot(std::size_t bytes) {
-  constexpr std::size_t kHuge = std::size_t{2} << 20;
-  return bytes < 2 * kHuge ? ::operator new(bytes) : AllocateHugePageBlock(bytes, false);
-}
-
-void FreeSnapshot(void* p, std::size_t bytes) {
-  constexpr std::size_t kHuge = std::size_t{2} << 20;
-  if (bytes < 2 * kHuge) ::operator delete(p);
-  else std::free(p);
-}
-
 linesp RingLineAt(const net1& net, int v, int mode, std::size_t k) {
   linesp found = NilLine;
   std::size_t seen = 0;

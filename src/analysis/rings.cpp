@@ -1,10 +1,12 @@
 #include "analysis/rings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "analysis/adjacency.h"
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/netops.h"
@@ -12,12 +14,16 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "core/text.h"
+#include "core/parallel.h"
 
 namespace vexal {
 
 namespace {
 
 std::string Num(std::int64_t x) { return std::to_string(x); }
+
+template <class T>
+using Snapshot = std::vector<T, UninitializedAllocator<T>>;
 
 struct End {
   std::int32_t nb;
@@ -96,10 +102,15 @@ const char* const kFourNames[8] = {"",    "Cyclic",    "Diamond",   "Genealogica
 // The line kinds the counting kind needs: edges only (undirected kinds) or
 // arcs only. Tells the user and returns false when they do not fit.
 bool LineKindsFit(State& st, bool undirected) {
-  bool fit = true;
-  ForEachLine(*st.CurrentNetwork, [&](linesp x) {
-    if (st.CurrentNetwork->L(x).edge() != undirected) fit = false;
-  });
+  const net1& net = *st.CurrentNetwork;
+  std::atomic<bool> misfit{false};
+  ForBlocks(ThreadCountFor(0, static_cast<double>(net.pool.top())), 1, net.pool.top(),
+            [&](int, std::size_t b, std::size_t e) {
+              for (auto x = static_cast<linesp>(b); x < e && !misfit.load(std::memory_order_relaxed); ++x)
+                if (const lines& r = net.L(x); LinePool::Live(r) && r.edge() != undirected)
+                  misfit.store(true, std::memory_order_relaxed);
+            });
+  const bool fit = !misfit;
   if (!fit)
     ShowWarning(st, undirected
                         ? "There are (some) arcs in the network. Transform them to edges first!"
@@ -107,13 +118,19 @@ bool LineKindsFit(State& st, bool undirected) {
   return fit;
 }
 
-// The common steps before counting: bracket, sorting (in a copy), values 0.
-std::int32_t Prepare(State& st, const std::string& title, bool copy) {
+// The common steps before counting: bracket, sorting (in a copy; with
+// `rings`, taking the sorted rings), values 0.
+std::int32_t Prepare(State& st, const std::string& title, bool copy, SortedRings* rings = nullptr,
+                     int threads = 0) {
   BeginCommand(st, title);
   const std::int32_t src = st.CurrentNetwork->oznaka_tabele;
-  SortLineRingsByNeighbour(st, copy, false, false);
+  SortLineRingsByNeighbour(st, copy, false, false, rings, threads);
   net1& net = *st.CurrentNetwork;
-  ForEachLine(net, [&](linesp x) { net.L(x).val = 0; });
+  ForBlocks(ThreadCountFor(threads, static_cast<double>(net.pool.top())), 1, net.pool.top(),
+            [&](int, std::size_t b, std::size_t e) {
+              for (auto x = static_cast<linesp>(b); x < e; ++x)
+                if (lines& r = net.L(x); LinePool::Live(r)) r.val = 0;
+            });
   ReportLine(st, " Now counting....");
   return src;
 }
@@ -136,97 +153,99 @@ std::string Elapsed(State& st) {
 // u - v pairs, for every common neighbour w, min(lines u - w, lines v - w)
 // of them, so every line between u and v gets the same count: the sum over
 // the triangles u, v, w of those minima. That needs neither the ring order
-// nor the line records beyond one scan: only the pairs of neighbours with
-// their numbers of lines. Each triangle is found once, from its vertex of
-// lowest rank (by number of neighbours, then number) over the neighbours of
-// higher rank, and adds its minima to its three pairs.
-void CountTrianglesOnce(net1& net) {
+// nor the line records: only the pairs of neighbours with their numbers of
+// lines, which the sorted rings give as runs of equal neighbours. Each
+// triangle is found once, from its vertex of lowest rank (by number of
+// neighbours, then number) over the neighbours of higher rank, and adds its
+// minima to its three pairs. The vertices are shared among `threadsAsked`
+// threads; the counts are sums, so they come out the same.
+void CountTrianglesOnce(net1& net, const SortedRings& rings, int threadsAsked) {
   const int n = net.dimen;
   const std::size_t size = static_cast<std::size_t>(n) + 2;
-  // Every line (loops left out) at its smaller end, in the order of slots;
-  // line indices fit 32 bits, so do the offsets.
-  std::vector<std::uint32_t> lowStart(size, 0);
-  ForEachLine(net, [&](linesp x) {
-    const lines& r = net.L(x);
-    if (!r.loop()) ++lowStart[static_cast<std::size_t>(r.i()) + 1];
-  });
-  for (std::size_t v = 1; v < size; ++v) lowStart[v] += lowStart[v - 1];
-  struct Entry {
-    std::int32_t high;
-    linesp line;
-  };
-  std::vector<Entry> entry(lowStart[size - 1]);
-  {
-    std::vector<std::uint32_t> fill(lowStart.begin(), lowStart.end() - 1);
-    ForEachLine(net, [&](linesp x) {
-      const lines& r = net.L(x);
-      if (!r.loop()) entry[fill[static_cast<std::size_t>(r.i())]++] = {r.j(), x};
-    });
-  }
-  // The distinct pairs, numbered in the order of their smaller ends, with
-  // their numbers of lines; entryPair: the pair of every entry.
-  std::vector<std::uint32_t> entryPair(entry.size());
-  std::vector<std::uint32_t> pairStart(size, 0), pairLines;
-  std::vector<std::int32_t> pairHigh;
-  std::vector<std::uint32_t> degree(size, 0);
-  {
-    std::vector<std::int32_t> seenBy(size, 0);
-    std::vector<std::uint32_t> pairOf(size, 0);
-    pairHigh.reserve(entry.size());
-    pairLines.reserve(entry.size());
-    for (int v = 1; v <= n; ++v) {
-      pairStart[v] = static_cast<std::uint32_t>(pairHigh.size());
-      for (std::uint32_t e = lowStart[v]; e < lowStart[v + 1]; ++e) {
-        const std::int32_t w = entry[e].high;
-        if (seenBy[w] == v) {
-          ++pairLines[pairOf[w]];
-        } else {
-          seenBy[w] = v;
-          pairOf[w] = static_cast<std::uint32_t>(pairHigh.size());
-          pairHigh.push_back(w);
-          pairLines.push_back(1);
-          ++degree[v];
-          ++degree[w];
-        }
-        entryPair[e] = pairOf[w];
-      }
+  const std::size_t* start = rings.start.data();  // v's entries: [start[v - 1], start[v])
+  const std::int32_t* nb = rings.neighbours.data();
+  const int threads = ThreadCountFor(threadsAsked, static_cast<double>(rings.lines.size()));
+  const bool shared = threads > 1;
+  // f(w, k, end) for every run [k, end) of v's entries to one neighbour w,
+  // loops left out, in ring order.
+  auto forRuns = [&](int v, auto&& f) {
+    const std::size_t last = start[v];
+    for (std::size_t k = start[v - 1]; k < last;) {
+      const std::int32_t w = nb[k];
+      std::size_t end = k + 1;
+      while (end < last && nb[end] == w) ++end;
+      if (w != v) f(w, k, end);
+      k = end;
     }
-    pairStart[n + 1] = static_cast<std::uint32_t>(pairHigh.size());
-  }
+  };
+  auto forVertices = [&](auto&& f) {
+    ForBlocks(threads, 1, static_cast<std::size_t>(n) + 1, [&](int t, std::size_t from, std::size_t to) {
+      for (auto v = static_cast<int>(from); v < static_cast<int>(to); ++v) f(t, v);
+    });
+  };
+  std::vector<std::uint32_t> degree(size, 0);  // distinct neighbours
+  forVertices([&](int, int v) {
+    std::uint32_t d = 0;
+    forRuns(v, [&](int, std::size_t, std::size_t) { ++d; });
+    degree[v] = d;
+  });
   auto below = [&](int a, int b) {  // b ranks above a
     return degree[a] < degree[b] || (degree[a] == degree[b] && a < b);
   };
-  // Every pair at its end of lower rank: upTo its other end, upPair the
-  // pair.
+  // Every pair at its end of lower rank, in ring order: upTo its other end,
+  // upLines its number of lines (pairs are no more than lines, whose indices
+  // fit 32 bits, so do the offsets). upward[k]: whether the run that begins
+  // at entry k leads up, so that the scattered ranks are read once.
   std::vector<std::uint32_t> upStart(size, 0);
-  for (int v = 1; v <= n; ++v)
-    for (std::uint32_t p = pairStart[v]; p < pairStart[v + 1]; ++p)
-      ++upStart[static_cast<std::size_t>(below(v, pairHigh[p]) ? v : pairHigh[p]) + 1];
+  Snapshot<std::uint8_t> upward(rings.neighbours.size());
+  forVertices([&](int, int v) {
+    std::uint32_t up = 0;
+    forRuns(v, [&](int w, std::size_t k, std::size_t) {
+      upward[k] = below(v, w);
+      up += upward[k];
+    });
+    upStart[static_cast<std::size_t>(v) + 1] = up;
+  });
   for (std::size_t v = 1; v < size; ++v) upStart[v] += upStart[v - 1];
-  std::vector<std::int32_t> upTo(pairHigh.size());
-  std::vector<std::uint32_t> upPair(pairHigh.size());
-  {
-    std::vector<std::uint32_t> fill(upStart.begin(), upStart.end() - 1);
-    for (int v = 1; v <= n; ++v)
-      for (std::uint32_t p = pairStart[v]; p < pairStart[v + 1]; ++p) {
-        const int w = pairHigh[p];
-        const bool up = below(v, w);
-        const std::uint32_t at = fill[static_cast<std::size_t>(up ? v : w)]++;
-        upTo[at] = up ? w : v;
-        upPair[at] = p;
-      }
+  // Every element is written below; zeroing hundreds of megabytes first on
+  // one thread would cost about as much as the count.
+  Snapshot<std::int32_t> upTo(upStart[size - 1]);
+  Snapshot<std::uint32_t> upLines(upTo.size());
+  forVertices([&](int, int v) {
+    std::uint32_t at = upStart[v];
+    forRuns(v, [&](int w, std::size_t k, std::size_t end) {
+      if (!upward[k]) return;
+      upTo[at] = w;
+      upLines[at++] = static_cast<std::uint32_t>(end - k);
+    });
+  });
+  // The count of every pair, by its place in the lists. The neighbours of u
+  // are marked in a bit set, small enough to stay in cache; `place` tells
+  // where each stands in u's list. The lists of the next neighbours are
+  // fetched ahead.
+  Snapshot<std::uint64_t> count(upTo.size());
+  ForBlocks(threads, 0, count.size(), [&](int, std::size_t b, std::size_t e) {
+    std::fill(count.data() + b, count.data() + e, std::uint64_t{0});
+  });
+  auto add = [shared](std::uint64_t& c, std::uint64_t k) {
+    if (shared) std::atomic_ref<std::uint64_t>(c).fetch_add(k, std::memory_order_relaxed);
+    else c += k;
+  };
+  struct Scratch {
+    std::vector<std::uint64_t> marked;
+    std::vector<std::uint32_t> place;
+  };
+  std::vector<Scratch> scratch(static_cast<std::size_t>(threads));
+  for (Scratch& s : scratch) {
+    s.marked.assign(size / 64 + 1, 0);
+    s.place.resize(size);
   }
-  pairHigh = {};
-  // The count of every pair. The neighbours of u are marked in a bit set,
-  // small enough to stay in cache; `place` tells where each stands in u's
-  // list. The lists of the next neighbours are fetched ahead.
-  std::vector<std::uint64_t> count(upTo.size(), 0);
-  std::vector<std::uint64_t> marked(size / 64 + 1, 0);
-  std::vector<std::uint32_t> place(size, 0);
   constexpr std::uint32_t kAhead = 4;
-  for (int u = 1; u <= n; ++u) {
+  forVertices([&](int t, int u) {
     const std::uint32_t ub = upStart[u], ue = upStart[u + 1];
-    if (ue - ub < 2) continue;
+    if (ue - ub < 2) return;
+    std::uint64_t* marked = scratch[t].marked.data();
+    std::uint32_t* place = scratch[t].place.data();
     for (std::uint32_t a = ub; a < ue; ++a) {
       const auto w = static_cast<std::uint32_t>(upTo[a]);
       marked[w >> 6] |= std::uint64_t{1} << (w & 63);
@@ -239,17 +258,28 @@ void CountTrianglesOnce(net1& net) {
       for (std::uint32_t b = upStart[v]; b < upStart[v + 1]; ++b) {
         const auto w = static_cast<std::uint32_t>(upTo[b]);
         if ((marked[w >> 6] >> (w & 63) & 1) == 0) continue;
-        const std::uint32_t uv = upPair[a], vw = upPair[b], uw = upPair[place[w]];
-        count[uv] += std::min(pairLines[uw], pairLines[vw]);  // through w
-        count[vw] += std::min(pairLines[uv], pairLines[uw]);  // through u
-        count[uw] += std::min(pairLines[uv], pairLines[vw]);  // through v
+        const std::uint32_t uw = place[w];
+        add(count[a], std::min(upLines[uw], upLines[b]));  // through w
+        add(count[b], std::min(upLines[a], upLines[uw]));  // through u
+        add(count[uw], std::min(upLines[a], upLines[b]));  // through v
       }
     }
     for (std::uint32_t a = ub; a < ue; ++a) marked[static_cast<std::uint32_t>(upTo[a]) >> 6] = 0;
-  }
-  // Every line takes the count of its pair.
-  for (std::size_t e = 0; e < entry.size(); ++e)
-    if (const std::uint64_t c = count[entryPair[e]]; c != 0) net.L(entry[e].line).val += static_cast<double>(c);
+  });
+  // Every line takes the count of its pair, from the pair's end of lower
+  // rank only, so each line is written by one thread.
+  forVertices([&](int, int v) {
+    std::uint32_t at = upStart[v];
+    const std::uint32_t last = upStart[v + 1];
+    while (at < last && count[at] == 0) ++at;
+    if (at == last) return;  // in no triangle
+    at = upStart[v];
+    forRuns(v, [&](int, std::size_t k, std::size_t end) {
+      if (!upward[k]) return;
+      if (const std::uint64_t c = count[at++]; c != 0)
+        for (; k < end; ++k) net.L(rings.lines[k]).val += static_cast<double>(c);
+    });
+  });
 }
 
 // One pass of the 3-ring count: for every line u -> v, the merge of u's
@@ -263,10 +293,6 @@ void ThreeRingPass(State& st, int kind) {
   } else if (kind == kRings3Cyclic) {
     mu = ModeInput;
     mv = ModeOutput;
-  }
-  if (kind == kRings3Undirected) {
-    CountTrianglesOnce(net);
-    return;
   }
   RingNeighbourLists gu, gv;
   TakeRingNeighbourLists(net, mu, gu);
@@ -300,12 +326,17 @@ void ThreeRingPass(State& st, int kind) {
 
 }  // namespace
 
-bool CountThreeRings(State& st, int kind, bool copy) {
+bool CountThreeRings(State& st, int kind, bool copy, int threads) {
   if (st.CurrentNetwork == nullptr || kind < 1 || kind > 5) return false;
   if (!LineKindsFit(st, kind == kRings3Undirected)) return false;
   const std::string name = kThreeNames[kind] + std::string(" 3-rings");
-  const std::int32_t src = Prepare(st, name + " count", copy);
-  if (kind == kRings3All) {
+  SortedRings rings;
+  rings.withNeighbours = true;
+  const bool undirected = kind == kRings3Undirected;
+  const std::int32_t src = Prepare(st, name + " count", copy, undirected ? &rings : nullptr, threads);
+  if (undirected) {
+    CountTrianglesOnce(*st.CurrentNetwork, rings, threads);
+  } else if (kind == kRings3All) {
     ThreeRingPass(st, kRings3Transitive);
     ThreeRingPass(st, kRings3Cyclic);
   } else {

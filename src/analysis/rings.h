@@ -18,8 +18,10 @@ inline constexpr int kRings4Cyclic = 1, kRings4Diamond = 2, kRings4Genealogical 
 // copy, then current). The rings are sorted by neighbour first (they stay
 // so) and every line's value becomes its count. False when the line kinds do
 // not fit the kind (the message is shown; nothing changes) or the kind is
-// unknown; true otherwise (report block and RINGS3 / RINGS4 line).
-bool CountThreeRings(State& st, int kind, bool copy);
+// unknown; true otherwise (report block and RINGS3 / RINGS4 line). Large
+// networks are counted on `threads` threads (0: as many as suit the size),
+// with the same result.
+bool CountThreeRings(State& st, int kind, bool copy, int threads = 0);
 bool CountFourRings(State& st, int kind, bool copy);
 
 }  // namespace vexal

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 #include <thread>
@@ -483,6 +484,95 @@ bool LinkRingsOnThreads(net1& target) {
   return true;
 }
 
+// Every line at each of its ends, gathered vertex by vertex on `threads`
+// threads without a shared counter or a write to a random place of a large
+// array: the vertices fall in at most 256 buckets of consecutive numbers;
+// each block of slots counts its ends per bucket, then writes them to the
+// bucket's part of one list, each block to a place of its own; each bucket
+// then places its ends by vertex while they are in cache. Gives `start`
+// (vertex v's ends are ring[start[v - 1] .. start[v])); ready(maxLine,
+// count) returns the ring of `count` ends; vertex(v, begin, end) is called
+// for every vertex once its ends are in the ring, on the thread that placed
+// them.
+template <class Ready, class Vertex>
+void GatherLineEnds(const net1& net, int threads, std::vector<std::size_t>& start, Ready&& ready,
+                    Vertex&& vertex) {
+  const auto n = static_cast<std::size_t>(net.dimen);
+  const std::size_t top = net.pool.top();
+  int shift = 0;
+  while ((n >> shift) >= 256) ++shift;
+  const std::size_t buckets = (n >> shift) + 1;
+  const std::size_t slots = top > 1 ? top - 1 : 1;
+  const std::size_t blocks = std::min(static_cast<std::size_t>(std::max(threads, 1)) * 16, slots);
+  const std::size_t blockSize = (slots + blocks - 1) / blocks;
+  auto forLines = [&](int k, auto&& f) {
+    const std::size_t from = 1 + static_cast<std::size_t>(k) * blockSize;
+    const std::size_t to = std::min(top, from + blockSize);
+    for (auto x = static_cast<linesp>(from); x < to; ++x)
+      if (const lines& r = net.L(x); LinePool::Live(r)) f(x, r);
+  };
+  // at[k * buckets + b]: the ends of block k in bucket b, then where the
+  // first of them goes.
+  std::vector<std::size_t> at(blocks * buckets, 0);
+  std::vector<linesp> maxOf(blocks, NilLine);
+  const int lastBlock = static_cast<int>(blocks) - 1;
+  ForSources(threads, 0, lastBlock, [&](int, int k) {
+    std::size_t* count = at.data() + static_cast<std::size_t>(k) * buckets;
+    forLines(k, [&](linesp x, const lines& r) {
+      ++count[static_cast<std::size_t>(r.i()) >> shift];
+      if (r.j() != r.i()) ++count[static_cast<std::size_t>(r.j()) >> shift];
+      maxOf[k] = x;
+    });
+  });
+  std::vector<std::size_t> bucketStart(buckets + 1, 0);
+  std::size_t total = 0;
+  for (std::size_t b = 0; b < buckets; ++b) {
+    bucketStart[b] = total;
+    for (std::size_t k = 0; k < blocks; ++k) {
+      const std::size_t count = at[k * buckets + b];
+      at[k * buckets + b] = total;
+      total += count;
+    }
+  }
+  bucketStart[buckets] = total;
+  End* ring = ready(*std::max_element(maxOf.begin(), maxOf.end()), total);
+  struct Placed {
+    std::int32_t v;
+    End end;
+  };
+  ScratchArray<Placed> placed(total);
+  ForSources(threads, 0, lastBlock, [&](int, int k) {
+    std::size_t* next = at.data() + static_cast<std::size_t>(k) * buckets;
+    forLines(k, [&](linesp x, const lines& r) {
+      placed[next[static_cast<std::size_t>(r.i()) >> shift]++] = {r.i(), {x, r.j()}};
+      if (r.j() != r.i()) placed[next[static_cast<std::size_t>(r.j()) >> shift]++] = {r.j(), {x, r.i()}};
+    });
+  });
+  start.assign(n + 1, 0);
+  // Allocated here: a failed allocation on a worker thread could not be
+  // caught.
+  std::vector<std::vector<std::size_t>> fills(static_cast<std::size_t>(std::max(threads, 1)),
+                                              std::vector<std::size_t>(std::size_t{1} << shift));
+  ForSources(threads, 0, static_cast<int>(buckets) - 1, [&](int t, int b) {
+    const std::size_t lo = static_cast<std::size_t>(b) << shift;
+    const std::size_t hi = std::min(n + 1, (static_cast<std::size_t>(b) + 1) << shift);
+    std::size_t* fill = fills[t].data();
+    std::fill(fill, fill + (hi - lo), std::size_t{0});
+    for (std::size_t k = bucketStart[b]; k < bucketStart[b + 1]; ++k) ++fill[placed[k].v - lo];
+    std::size_t sum = bucketStart[b];
+    for (std::size_t v = lo; v < hi; ++v) {
+      const std::size_t count = fill[v - lo];
+      fill[v - lo] = sum;
+      sum += count;
+      start[v] = sum;
+    }
+    for (std::size_t k = bucketStart[b]; k < bucketStart[b + 1]; ++k)
+      ring[fill[placed[k].v - lo]++] = placed[k].end;
+    for (std::size_t v = std::max<std::size_t>(lo, 1); v < hi; ++v)
+      vertex(static_cast<int>(v), ring + (v == lo ? bucketStart[b] : start[v - 1]), ring + start[v]);
+  });
+}
+
 // New successors of every line at both its ends, collected ring by ring and
 // then stored in one pass over the lines: the rings are threaded without
 // visiting the line records in the random order of the rings.
@@ -515,11 +605,8 @@ class RingLinks {
   }
 
   void Store(net1& net, int threads = 1) const {
-    const linesp top = net.pool.top();
-    ForSources(threads, 0, static_cast<int>(top >> LinePool::kShift), [&](int, int b) {
-      const linesp from = std::max<linesp>(1, static_cast<linesp>(b) << LinePool::kShift);
-      const linesp to = std::min<linesp>(top, (static_cast<linesp>(b) + 1) << LinePool::kShift);
-      for (linesp x = from; x < to; ++x) {
+    ForBlocks(threads, 1, net.pool.top(), [&](int, std::size_t b, std::size_t e) {
+      for (auto x = static_cast<linesp>(b); x < e; ++x) {
         lines& r = net.L(x);
         if (!LinePool::Live(r)) continue;
         r.nexti = atI_[x];
@@ -591,86 +678,66 @@ namespace {
 
 // Re-threads every ring of the network by neighbour, then relation number
 // (of equal pairs the later line first); with `order`, gives the rings as
-// threaded. Calls progress(percent) for every 2,000,000th line. Touches
-// nothing but the network and `order`; uses up to `threads` threads.
-//
-// Each vertex's lines are handed to it (stretches of slots several threads
-// at a time), then sorted by that whole key, the line last: every ring
-// comes out the same however the threads ran.
+// threaded. Calls progress(percent) after every 2,000,000th line. Touches
+// nothing but the network and `order`. Large networks are sorted on several
+// threads: each vertex's lines are gathered in any order and then sorted by
+// a key that leaves no ties, so the rings are the same.
 template <class Progress>
-void ThreadRingsByNeighbour(net1& net, SortedRings* order, int threads, Progress&& progress) {
+void ThreadRingsByNeighbour(net1& net, SortedRings* order, Progress&& progress, int threadsAsked = 0) {
   const int n = net.dimen;
   if (net.l != NilLine) {
     const std::size_t lineCount = net.LineCount();
-    if (lineCount < kThreadsFromLines) threads = 1;
-    linesp maxLine;
-    std::vector<std::vector<std::uint32_t>> threadOffsets;
-    const std::vector<std::size_t> start = LineEndOffsets(net, maxLine, threads, &threadOffsets);
+    const int threads = ThreadCountFor(threadsAsked, static_cast<double>(net.pool.top()));
+    // ring[start[v - 1] .. start[v]): the lines at v with their other ends.
+    std::vector<std::size_t> start;
+    std::unique_ptr<ScratchArray<End>> ring;
+    std::unique_ptr<RingLinks> links;
+    GatherLineEnds(
+        net, threads, start,
+        [&](linesp maxLine, std::size_t count) {
+          ring = std::make_unique<ScratchArray<End>>(count);
+          links = std::make_unique<RingLinks>(maxLine);
+          return ring->data();
+        },
+        [&](int v, End* b, End* e) {
+          // By neighbour, the later line first (the order of the ring of all
+          // lines reversed) ...
+          std::sort(b, e, [](const End& a, const End& c) {
+            return a.other != c.other ? a.other < c.other : a.line > c.line;
+          });
+          // ... then lines to one neighbour by relation number; equal
+          // relations keep the later line first.
+          for (End* run = b; run < e;) {
+            End* runEnd = run + 1;
+            while (runEnd < e && runEnd->other == run->other) ++runEnd;
+            if (runEnd - run > 1)
+              std::stable_sort(run, runEnd, [&](const End& a, const End& c) {
+                return net.L(a.line).nnum < net.L(c.line).nnum;
+              });
+            run = runEnd;
+          }
+          links->Thread(net, v, b, static_cast<std::size_t>(e - b));
+        });
     const std::size_t endCount = start[static_cast<std::size_t>(n)];
-
-    struct Entry {
-      std::int32_t other;
-      std::uint32_t nnum;
-      linesp line;
-    };
-    ScratchArray<Entry> ring(endCount);
-    const linesp top = net.pool.top();
-    if (!threadOffsets.empty()) {
-      // Each thread hands out the ends of its own stretch of slots into the
-      // entries that the counts set aside for it.
-      ForSources(threads, 0, threads - 1, [&](int, int t) {
-        std::vector<std::uint32_t>& next = threadOffsets[static_cast<std::size_t>(t)];
-        linesp from, to;
-        SlotStretch(top, threads, t, from, to);
-        for (linesp x = from; x < to; ++x) {
-          const lines& r = net.L(x);
-          if (!LinePool::Live(r)) continue;
-          const int i = r.i(), j = r.j();
-          ring[start[i - 1] + next[i]++] = {j, r.nnum, x};
-          if (j != i) ring[start[j - 1] + next[j]++] = {i, r.nnum, x};
-        }
-      });
-      threadOffsets.clear();
-    } else {
-      std::vector<std::size_t> fill(start.begin(), start.end() - 1);  // v's next: fill[v - 1]
-      ForEachLine(net, [&](linesp x) {
-        const lines& r = net.L(x);
-        const int i = r.i(), j = r.j();
-        ring[fill[i - 1]++] = {j, r.nnum, x};
-        if (j != i) ring[fill[j - 1]++] = {i, r.nnum, x};
-      });
-    }
     for (std::size_t count = 2000000; count <= lineCount; count += 2000000)
       progress(static_cast<double>(count) / static_cast<double>(lineCount) * 100);
-
-    RingLinks links(maxLine);
+    links->Store(net, threads);
     if (order != nullptr) {
       order->start = start;
       order->lines.resize(endCount);
+      if (order->withNeighbours) order->neighbours.resize(endCount);
+      ForBlocks(threads, 0, endCount, [&](int, std::size_t b, std::size_t e) {
+        for (std::size_t k = b; k < e; ++k) order->lines[k] = (*ring)[k].line;
+        if (order->withNeighbours)
+          for (std::size_t k = b; k < e; ++k) order->neighbours[k] = (*ring)[k].other;
+      });
     }
-    constexpr int kVerticesPerPiece = 4096;
-    ForSources(threads, 0, n / kVerticesPerPiece, [&](int, int piece) {
-      const int first = std::max(1, piece * kVerticesPerPiece);
-      const int last = std::min(n, (piece + 1) * kVerticesPerPiece - 1);
-      for (int v = first; v <= last; ++v) {
-        Entry* b = ring.data() + start[v - 1];
-        Entry* e = ring.data() + start[v];
-        std::sort(b, e, [](const Entry& p, const Entry& q) {
-          if (p.other != q.other) return p.other < q.other;
-          if (p.nnum != q.nnum) return p.nnum < q.nnum;
-          return p.line > q.line;
-        });
-        links.Thread(net, v, b, static_cast<std::size_t>(e - b));
-        if (order != nullptr)
-          for (std::size_t k = start[v - 1]; k < start[v]; ++k) order->lines[k] = ring[k].line;
-      }
-    });
-    links.Store(net, threads);
   } else {
     std::fill(net.vl.begin(), net.vl.end(), NilLine);
     if (order != nullptr) {
       order->start.assign(static_cast<std::size_t>(n) + 1, 0);
       order->lines.clear();
+      order->neighbours.clear();
     }
   }
 }
@@ -678,7 +745,7 @@ void ThreadRingsByNeighbour(net1& net, SortedRings* order, int threads, Progress
 }  // namespace
 
 net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle,
-                               SortedRings* order) {
+                               SortedRings* order, int threads) {
   if (st.CurrentNetwork == nullptr) return nullptr;
   const double started = st.platform.Now();
   const std::int32_t old = st.CurrentNetwork->oznaka_tabele;
@@ -689,7 +756,7 @@ net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitl
                        "% finished. Time spent: " + TimeSpent(st, started));
   };
 
-  ThreadRingsByNeighbour(net, order, ThreadCount(0), progress);
+  ThreadRingsByNeighbour(net, order, progress, threads);
   progress(100);
 
   const int n = net.dimen;
@@ -718,11 +785,11 @@ void SortLineRingsOfTwoNetworks(State& st, net1& first, SortedRings& firstOrder,
   // Beside each other, the two sorts share the threads.
   const int threads = apart ? std::max(1, ThreadCount(0) / 2) : ThreadCount(0);
   auto sortFirst = [&] {
-    ThreadRingsByNeighbour(first, &firstOrder, threads, [&](double p) { firstProgress.push_back(p); });
+    ThreadRingsByNeighbour(first, &firstOrder, [&](double p) { firstProgress.push_back(p); }, threads);
     firstProgress.push_back(100);
   };
   auto sortSecond = [&] {
-    ThreadRingsByNeighbour(second, &secondOrder, threads, [&](double p) { secondProgress.push_back(p); });
+    ThreadRingsByNeighbour(second, &secondOrder, [&](double p) { secondProgress.push_back(p); }, threads);
     secondProgress.push_back(100);
   };
   if (!apart) {

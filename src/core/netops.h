@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/snapshot.h"
 #include "core/store.h"
 
 namespace vexal {
@@ -82,13 +83,20 @@ void SortLineRingsByValue(State& st, std::int64_t total, int mode);
 // lines in N<old> (<n>)" and logs SORTLINE. Returns the network sorted.
 // With `order`, also gives the rings as threaded: the lines of vertex v from
 // the first position of its ring are order->lines[start[v - 1] .. start[v]),
-// so that a caller reads them in sequence instead of walking the rings.
+// so that a caller reads them in sequence instead of walking the rings; with
+// `withNeighbours` set, neighbours[k] is the other end of lines[k] from the
+// vertex whose ring holds it (a loop: the vertex itself). The sort fills
+// both arrays on its threads, so their memory is not zeroed first.
 struct SortedRings {
   std::vector<std::size_t> start;
-  std::vector<linesp> lines;
+  std::vector<linesp, UninitializedAllocator<linesp>> lines;
+  bool withNeighbours = false;
+  std::vector<std::int32_t, UninitializedAllocator<std::int32_t>> neighbours;
 };
+// Large networks are sorted on `threads` threads (0: as many as suit the
+// size), with the same result.
 net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle,
-                               SortedRings* order = nullptr);
+                               SortedRings* order = nullptr, int threads = 0);
 
 // Sorts the rings of two networks as SortLineRingsByNeighbour does (no
 // copy, title or log), the first then the second, each with its order; the

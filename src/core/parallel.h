@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -65,6 +66,22 @@ void ForSources(int threads, int first, int last, Work&& work) {
   loop(0);
   for (auto& th : pool) th.join();
   if (failed) std::rethrow_exception(failed);
+}
+
+// Runs work(t, begin, end) for the blocks [begin, end) that make up
+// [first, last), on up to `threads` threads (t as in ForSources). There are
+// some sixteen blocks a thread, so that the threads finish together; they
+// are handed out in ascending order, so each thread gets ascending blocks.
+template <class Work>
+void ForBlocks(int threads, std::size_t first, std::size_t last, Work&& work) {
+  if (last <= first) return;
+  const std::size_t parts = static_cast<std::size_t>(std::max(threads, 1)) * 16;
+  const std::size_t block = (last - first + parts - 1) / parts;
+  const std::size_t blocks = (last - first + block - 1) / block;
+  ForSources(threads, 0, static_cast<int>(blocks - 1), [&](int t, int b) {
+    const std::size_t from = first + static_cast<std::size_t>(b) * block;
+    work(t, from, std::min(last, from + block));
+  });
 }
 
 }  // namespace vexal

@@ -8,6 +8,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "core/snapshot.h"
+
 namespace vexal {
 
 // ---- Line descriptions ----
@@ -38,6 +40,17 @@ void* AllocateHugePageBlock(std::size_t bytes, bool zero) {
 #endif
   if (zero) std::memset(p, 0, bytes);
   return p;
+}
+
+void* AllocateSnapshot(std::size_t bytes) {
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  return bytes < 2 * kHuge ? ::operator new(bytes) : AllocateHugePageBlock(bytes, false);
+}
+
+void FreeSnapshot(void* p, std::size_t bytes) {
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  if (bytes < 2 * kHuge) ::operator delete(p);
+  else std::free(p);
 }
 
 void LinePool::FreeBlock::operator()(void* p) const { std::free(p); }

@@ -153,7 +153,8 @@ TEST_F(Rings, RandomSimpleNetworksAgainstEnumeration) {
 // Parallel lines and loops: the merge of two sorted rings pairs, for every
 // common neighbour w, as many lines as the smaller side has, so a line s
 // from u to v counts the sum over w of min(lines at u, lines at v) of the
-// kind, whatever their relations; loops never count.
+// kind, whatever their relations; loops never count. Counted on one thread
+// or several.
 TEST_F(Rings, RandomMultigraphsCountAsTheMergePairsLines) {
   std::mt19937 rng(9);
   for (int round = 0; round < 30; ++round) {
@@ -172,7 +173,10 @@ TEST_F(Rings, RandomMultigraphsCountAsTheMergePairsLines) {
     net1& g = Net(n);
     // Lines of different relations between one pair count alike.
     for (const Ln& l : lines) AddLine(g, l.a, l.b, 1, 1 + static_cast<int>(rng() % 2), 1, undirected, {}, 0);
-    ASSERT_TRUE(CountThreeRings(st, undirected ? kRings3Undirected : kRings3Cyclic, false));
+    // On several threads, the vertices being shared among them, the counts
+    // are the same.
+    const int threads = round % 3 == 0 ? 1 : 3;
+    ASSERT_TRUE(CountThreeRings(st, undirected ? kRings3Undirected : kRings3Cyclic, false, threads));
     std::vector<double> want;
     for (const Ln& l : lines) {
       int k = 0;

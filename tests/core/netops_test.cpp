@@ -309,16 +309,20 @@ TEST_F(NetOps, SortByValueReportsEvery30000Lines) {
   EXPECT_EQ(st.report.Lines()[1], "100.00% lines sorted. Time spent: 0:00:00");
 }
 
+// Sorted on one thread or several (which gather each vertex's lines in any
+// order), the rings are the same.
 TEST_F(NetOps, SortByNeighbourMatchesListInsertion) {
-  for (unsigned seed = 1; seed <= 20; ++seed) {
-    net1& g = RandomNet(seed, 6, 50);
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    const int threads = seed % 2 == 0 ? 4 : 1;
+    SCOPED_TRACE(threads);
+    net1& g = RandomNet(seed / 2, 6 + static_cast<int>(seed), 50 * static_cast<int>(seed));
     const auto expected = ReferenceRings(g, [&](int v, linesp listLine, linesp x) {
       const int a = OtherEnd(g.L(listLine), v), b = OtherEnd(g.L(x), v);
       return a > b || (a == b && g.L(listLine).nnum >= g.L(x).nnum);
     });
     const auto lines = AllLines(g);
     st.report.Clear();
-    net1* sorted = SortLineRingsByNeighbour(st, false, false, false);
+    net1* sorted = SortLineRingsByNeighbour(st, false, false, false, nullptr, threads);
     ASSERT_EQ(sorted, &g);
     for (int v = 1; v <= g.dimen; ++v) ASSERT_EQ(Walk(g, v), expected[v]) << seed << " " << v;
     EXPECT_EQ(AllLines(g), lines);  // the ring of all lines stays
