@@ -2,8 +2,11 @@
 
 #ifdef __linux__
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -138,7 +141,12 @@ bool ExportFile::Create(const std::string& fileName) {
   failed_ = file_ == nullptr;
   buf_.clear();
   buf_.reserve(kFlushAt + 4096);
-  written_ = startedTo_ = 0;
+  written_ = startedTo_ = allocated_ = 0;
+  preallocate_ = false;
+#ifdef __linux__
+  struct stat st {};
+  preallocate_ = file_ != nullptr && ::fstat(::fileno(file_), &st) == 0 && S_ISREG(st.st_mode);
+#endif
   return file_ != nullptr;
 }
 
@@ -160,8 +168,30 @@ void ExportFile::Write(std::string_view bytes) {
   if (file_) Put(bytes);
 }
 
+void ExportFile::Preallocate(std::size_t more) {
+#ifdef __linux__
+  // A large file is given its room on the disk ahead, in large steps:
+  // writing into room already given skips reserving it page by page, which
+  // makes the one thread that copies the file into the page cache faster.
+  // The room past the end is cut off when the file is closed. Where room
+  // cannot be given ahead, the file is simply written.
+  constexpr std::uint64_t kFrom = std::uint64_t{16} << 20, kStep = std::uint64_t{64} << 20;
+  if (!preallocate_ || written_ < kFrom || written_ + more <= allocated_) return;
+  const std::uint64_t from = (std::max(allocated_, written_) + 4095) / 4096 * 4096;
+  const std::uint64_t to = std::max(written_ + more, from + kStep);
+  if (::fallocate(::fileno(file_), 0, static_cast<off_t>(from), static_cast<off_t>(to - from)) != 0) {
+    preallocate_ = false;
+    return;
+  }
+  allocated_ = to;
+#else
+  (void)more;
+#endif
+}
+
 void ExportFile::Put(std::string_view bytes) {
   if (bytes.empty() || failed_) return;
+  Preallocate(bytes.size());
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
     failed_ = true;
     save_.NoteWriteError(errno);
@@ -185,6 +215,13 @@ void ExportFile::Put(std::string_view bytes) {
 bool ExportFile::Close() {
   if (!file_) return false;
   Flush();
+#ifdef __linux__
+  if (!failed_ && allocated_ > written_ &&
+      (std::fflush(file_) != 0 || ::ftruncate(::fileno(file_), static_cast<off_t>(written_)) != 0)) {
+    failed_ = true;
+    save_.NoteWriteError(errno);
+  }
+#endif
   file_ = nullptr;
   if (failed_) save_.Abandon();
   else if (!save_.Commit()) failed_ = true;

@@ -102,6 +102,7 @@ class ExportFile : public LinePieces<ExportFile> {
  private:
   static constexpr std::size_t kFlushAt = std::size_t{1} << 20;
   void Put(std::string_view bytes);  // to the file, unless a write failed
+  void Preallocate(std::size_t more);  // room on the disk ahead of what is written
 
   SafeSave save_;
   std::string fileName_;
@@ -109,6 +110,8 @@ class ExportFile : public LinePieces<ExportFile> {
   std::string buf_;
   bool failed_ = false;
   std::uint64_t written_ = 0, startedTo_ = 0;  // bytes written; those the disk was told to start on
+  std::uint64_t allocated_ = 0;                // the file's length with the room given ahead
+  bool preallocate_ = false;                   // a regular file on a file system that gives room ahead
 };
 
 // ---- Names ----

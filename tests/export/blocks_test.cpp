@@ -47,17 +47,47 @@ TEST_F(BlocksTest, BlocksAreWrittenInOrderWhateverTheThreads) {
   }
 }
 
-TEST_F(BlocksTest, AFailingBlockStopsTheWritingAndIsReported) {
-  for (const int threads : {1, 4}) {
-    SCOPED_TRACE(threads);
-    ExportFile f;
-    ASSERT_TRUE(f.Create((dir / "failing.txt").string()));
-    auto make = [](std::size_t k, TextBlock& t) {
-      if (k == 37) throw std::runtime_error("block 37");
-      MakeBlock(k, t);
-    };
-    EXPECT_THROW(WriteBlocks(f, 1000, threads, make), std::runtime_error);
+TEST_F(BlocksTest, ALargeFileEndsWhereItsTextEnds) {
+  // Large enough (about 24 MB) to be given room on the disk ahead of what is
+  // written: the file still ends with its last line, not with that room.
+  const std::size_t count = 400;
+  std::string want = "head\r\n";
+  for (std::size_t k = 0; k < count; ++k) {
+    TextBlock t;
+    MakeBlock(k, t);
+    want += t.View();
   }
+  want += "tail\r\n";
+  const fs::path file = dir / "large.txt";
+  ExportFile f;
+  ASSERT_TRUE(f.Create(file.string()));
+  f.Line("head");
+  WriteBlocks(f, count, 4, MakeBlock);
+  f.Line("tail");
+  ASSERT_TRUE(f.Close());
+  EXPECT_EQ(fs::file_size(file), want.size());
+  EXPECT_TRUE(ReadAll(file) == want) << "differs";
+}
+
+TEST_F(BlocksTest, AFailingBlockStopsTheWritingAndIsReported) {
+  // Block 37 fails while the file is still small, block 600 once it is large
+  // enough to be given its room on the disk ahead; no file is left either way.
+  for (const int threads : {1, 4})
+    for (const std::size_t bad : {std::size_t{37}, std::size_t{600}}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, block " + std::to_string(bad));
+      const fs::path file = dir / "failing.txt";
+      {
+        ExportFile f;
+        ASSERT_TRUE(f.Create(file.string()));
+        auto make = [bad](std::size_t k, TextBlock& t) {
+          if (k == bad) throw std::runtime_error("bad block");
+          MakeBlock(k, t);
+        };
+        EXPECT_THROW(WriteBlocks(f, 1000, threads, make), std::runtime_error);
+      }
+      for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_NE(e.path().filename().string().rfind("failing", 0), 0u) << e.path() << " is left";
+    }
 }
 
 }  // namespace
