@@ -12,7 +12,7 @@ namespace vexal {
 namespace {
 
 struct NamedColour {
-  const char* name;
+  std::string_view name;  // its length known, so that a look-up compares lengths first
   Colour value;
 };
 
