@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -380,21 +383,25 @@ void AppendInt(std::string& out, std::int64_t x, int width) {
 
 namespace {
 
-// x with `decimals` decimals written backwards by integer arithmetic, ending
-// just before `end` (at most 32 bytes); the start of the text, or nullptr
-// when x takes the way of RealToStr.
-char* FixedDigitsBefore(char* end, int decimals, double x) {
+// x 10^decimals rounded to an integer, the digits of x with `decimals`
+// decimals; false when x takes the way of RealToStr.
+bool FixedUnits(int decimals, double x, std::uint64_t& units) {
   static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  if (decimals < 0 || decimals > 9 || !std::isfinite(x)) return nullptr;
+  if (decimals < 0 || decimals > 9 || !std::isfinite(x)) return false;
   // y is x 10^decimals within 2^-53 |y|, below 1.2e-5 for |y| < 1e11: when
   // its fraction is farther than 1e-4 from one half, y rounds to the same
   // integer as the exact value does.
   const double y = std::fabs(x * kScale[decimals]);
-  if (!(y < 1e11)) return nullptr;
+  if (!(y < 1e11)) return false;
   const double whole = std::floor(y);
   const double frac = y - whole;
-  if (!(std::fabs(frac - 0.5) > 1e-4)) return nullptr;
-  const std::uint64_t units = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+  if (!(std::fabs(frac - 0.5) > 1e-4)) return false;
+  units = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+  return true;
+}
+
+// The text of FixedUnits written backwards, ending just before `end`; its start.
+char* UnitsBefore(char* end, int decimals, std::uint64_t units, bool minus) {
   char* p = end;
   // The decimals, the point, then the integer part (at least one digit),
   // two digits per division where there are two.
@@ -427,8 +434,29 @@ char* FixedDigitsBefore(char* end, int decimals, double x) {
   } else {
     *--p = static_cast<char>('0' + rest);
   }
-  if (x < 0 && units != 0) *--p = '-';
+  if (minus) *--p = '-';
   return p;
+}
+
+// x with `decimals` decimals written backwards by integer arithmetic, ending
+// just before `end` (at most 32 bytes); the start of the text, or nullptr
+// when x takes the way of RealToStr.
+char* FixedDigitsBefore(char* end, int decimals, double x) {
+  std::uint64_t units = 0;
+  if (!FixedUnits(decimals, x, units)) return nullptr;
+  return UnitsBefore(end, decimals, units, x < 0 && units != 0);
+}
+
+// The decimal digits of u (0 for 0), from its bit width without a division.
+int DecimalDigits(std::uint64_t u) {
+  static constexpr auto kPow10 = [] {
+    std::array<std::uint64_t, 20> p{};
+    std::uint64_t v = 1;
+    for (auto& x : p) x = v, v *= 10;  // the last product wraps, unused
+    return p;
+  }();
+  const int t = (static_cast<int>(std::bit_width(u)) * 1233) >> 12;  // log10(2) ~ 1233 / 4096
+  return t + 1 - (u < kPow10[t] ? 1 : 0);
 }
 
 }  // namespace
@@ -447,16 +475,14 @@ void AppendReal(std::string& out, int width, int decimals, double x) {
 }
 
 char* PutReal(char* out, int width, int decimals, double x) {
-  // The text (at most 32 bytes) ends at buf + 40; 32 bytes from its start
-  // are copied in one fixed move, which a call for the exact length would
-  // cost more than.
-  char buf[72] = {};
-  char* const end = buf + 40;
-  const char* p = FixedDigitsBefore(end, decimals, x);
-  if (p == nullptr || width > kPutRealRoom - 32) return nullptr;
-  const int len = static_cast<int>(end - p);
+  // Its length is known from the digits of the units, so the text is written
+  // straight to its place, without a buffer of its own and a copy.
+  std::uint64_t units = 0;
+  if (!FixedUnits(decimals, x, units) || width > kPutRealRoom - 32) return nullptr;
+  const bool minus = x < 0 && units != 0;
+  const int len = std::max(1, DecimalDigits(units) - decimals) + (decimals > 0 ? decimals + 1 : 0) + (minus ? 1 : 0);
   for (; width > len; --width) *out++ = ' ';
-  std::memcpy(out, p, 32);
+  UnitsBefore(out + len, decimals, units, minus);
   return out + len;
 }
 
