@@ -387,16 +387,17 @@ namespace {
 // decimals; false when x takes the way of RealToStr.
 bool FixedUnits(int decimals, double x, std::uint64_t& units) {
   static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  if (decimals < 0 || decimals > 9 || !std::isfinite(x)) return false;
+  if (decimals < 0 || decimals > 9) return false;
   // y is x 10^decimals within 2^-53 |y|, below 1.2e-5 for |y| < 1e11: when
   // its fraction is farther than 1e-4 from one half, y rounds to the same
-  // integer as the exact value does.
+  // integer as the exact value does. (Not a number and the infinities fail
+  // the comparison.)
   const double y = std::fabs(x * kScale[decimals]);
   if (!(y < 1e11)) return false;
-  const double whole = std::floor(y);
-  const double frac = y - whole;
+  const std::uint64_t whole = static_cast<std::uint64_t>(y);  // the floor, y being positive
+  const double frac = y - static_cast<double>(whole);
   if (!(std::fabs(frac - 0.5) > 1e-4)) return false;
-  units = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+  units = whole + (frac > 0.5 ? 1 : 0);
   return true;
 }
 
