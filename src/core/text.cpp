@@ -383,81 +383,13 @@ void AppendInt(std::string& out, std::int64_t x, int width) {
 
 namespace {
 
-// x 10^decimals rounded to an integer, the digits of x with `decimals`
-// decimals; false when x takes the way of RealToStr.
-bool FixedUnits(int decimals, double x, std::uint64_t& units) {
-  static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  if (decimals < 0 || decimals > 9) return false;
-  // y is x 10^decimals within 2^-53 |y|, below 1.2e-5 for |y| < 1e11: when
-  // its fraction is farther than 1e-4 from one half, y rounds to the same
-  // integer as the exact value does. (Not a number and the infinities fail
-  // the comparison.)
-  const double y = std::fabs(x * kScale[decimals]);
-  if (!(y < 1e11)) return false;
-  const std::uint64_t whole = static_cast<std::uint64_t>(y);  // the floor, y being positive
-  const double frac = y - static_cast<double>(whole);
-  if (!(std::fabs(frac - 0.5) > 1e-4)) return false;
-  units = whole + (frac > 0.5 ? 1 : 0);
-  return true;
-}
-
-// The text of FixedUnits written backwards, ending just before `end`; its start.
-char* UnitsBefore(char* end, int decimals, std::uint64_t units, bool minus) {
-  char* p = end;
-  // The decimals, the point, then the integer part (at least one digit),
-  // two digits per division where there are two.
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  std::uint64_t rest = units;
-  int d = 0;
-  for (; d + 2 <= decimals; d += 2) {
-    const std::size_t pair = static_cast<std::size_t>(rest % 100) * 2;
-    rest /= 100;
-    *--p = kPairs[pair + 1];
-    *--p = kPairs[pair];
-  }
-  if (d < decimals) {
-    *--p = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  }
-  if (decimals > 0) *--p = '.';
-  while (rest >= 100) {
-    const std::size_t pair = static_cast<std::size_t>(rest % 100) * 2;
-    rest /= 100;
-    *--p = kPairs[pair + 1];
-    *--p = kPairs[pair];
-  }
-  if (rest >= 10) {
-    *--p = kPairs[rest * 2 + 1];
-    *--p = kPairs[rest * 2];
-  } else {
-    *--p = static_cast<char>('0' + rest);
-  }
-  if (minus) *--p = '-';
-  return p;
-}
-
 // x with `decimals` decimals written backwards by integer arithmetic, ending
 // just before `end` (at most 32 bytes); the start of the text, or nullptr
 // when x takes the way of RealToStr.
 char* FixedDigitsBefore(char* end, int decimals, double x) {
   std::uint64_t units = 0;
-  if (!FixedUnits(decimals, x, units)) return nullptr;
-  return UnitsBefore(end, decimals, units, x < 0 && units != 0);
-}
-
-// The decimal digits of u (0 for 0), from its bit width without a division.
-int DecimalDigits(std::uint64_t u) {
-  static constexpr auto kPow10 = [] {
-    std::array<std::uint64_t, 20> p{};
-    std::uint64_t v = 1;
-    for (auto& x : p) x = v, v *= 10;  // the last product wraps, unused
-    return p;
-  }();
-  const int t = (static_cast<int>(std::bit_width(u)) * 1233) >> 12;  // log10(2) ~ 1233 / 4096
-  return t + 1 - (u < kPow10[t] ? 1 : 0);
+  if (!fixed_text::FixedUnits(decimals, x, units)) return nullptr;
+  return fixed_text::UnitsBefore(end, decimals, units, x < 0 && units != 0);
 }
 
 }  // namespace
@@ -473,18 +405,6 @@ void AppendReal(std::string& out, int width, int decimals, double x) {
   const int len = static_cast<int>(end - p);
   if (width > len) out.append(static_cast<std::size_t>(width - len), ' ');
   out.append(p, static_cast<std::size_t>(end - p));
-}
-
-char* PutReal(char* out, int width, int decimals, double x) {
-  // Its length is known from the digits of the units, so the text is written
-  // straight to its place, without a buffer of its own and a copy.
-  std::uint64_t units = 0;
-  if (!FixedUnits(decimals, x, units) || width > kPutRealRoom - 32) return nullptr;
-  const bool minus = x < 0 && units != 0;
-  const int len = std::max(1, DecimalDigits(units) - decimals) + (decimals > 0 ? decimals + 1 : 0) + (minus ? 1 : 0);
-  for (; width > len; --width) *out++ = ' ';
-  UnitsBefore(out + len, decimals, units, minus);
-  return out + len;
 }
 
 std::string RealToLocaleStr(double x, std::string_view decimalSeparator) {

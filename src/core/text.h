@@ -11,6 +11,10 @@
 // whole UTF-8 sequence can be a quote character and is never split.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -77,7 +81,92 @@ void AppendReal(std::string& out, int width, int decimals, double x);
 // returns its end, or nullptr (nothing written) when the value takes the
 // way of RealToStr or the width is larger than the room allows.
 constexpr int kPutRealRoom = 64;
-char* PutReal(char* out, int width, int decimals, double x);
+// Inline, so that a writer's constant number of decimals unrolls the digits.
+namespace fixed_text {
+
+// x 10^decimals rounded to an integer, the digits of x with `decimals`
+// decimals; false when x takes the way of RealToStr.
+inline bool FixedUnits(int decimals, double x, std::uint64_t& units) {
+  static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  if (decimals < 0 || decimals > 9) return false;
+  // y is x 10^decimals within 2^-53 |y|, below 1.2e-5 for |y| < 1e11: when
+  // its fraction is farther than 1e-4 from one half, y rounds to the same
+  // integer as the exact value does. (Not a number and the infinities fail
+  // the comparison.)
+  const double y = std::fabs(x * kScale[decimals]);
+  if (!(y < 1e11)) return false;
+  const std::uint64_t whole = static_cast<std::uint64_t>(y);  // the floor, y being positive
+  const double frac = y - static_cast<double>(whole);
+  if (!(std::fabs(frac - 0.5) > 1e-4)) return false;
+  units = whole + (frac > 0.5 ? 1 : 0);
+  return true;
+}
+
+// The text of FixedUnits written backwards, ending just before `end`; its start.
+inline char* UnitsBefore(char* end, int decimals, std::uint64_t units, bool minus) {
+  char* p = end;
+  // The decimals, the point, then the integer part (at least one digit),
+  // two digits per division where there are two.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  std::uint64_t rest = units;
+  int d = 0;
+  for (; d + 2 <= decimals; d += 2) {
+    const std::size_t pair = static_cast<std::size_t>(rest % 100) * 2;
+    rest /= 100;
+    *--p = kPairs[pair + 1];
+    *--p = kPairs[pair];
+  }
+  if (d < decimals) {
+    *--p = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  if (decimals > 0) *--p = '.';
+  while (rest >= 100) {
+    const std::size_t pair = static_cast<std::size_t>(rest % 100) * 2;
+    rest /= 100;
+    *--p = kPairs[pair + 1];
+    *--p = kPairs[pair];
+  }
+  if (rest >= 10) {
+    *--p = kPairs[rest * 2 + 1];
+    *--p = kPairs[rest * 2];
+  } else {
+    *--p = static_cast<char>('0' + rest);
+  }
+  if (minus) *--p = '-';
+  return p;
+}
+
+// The decimal digits of u (0 for 0), from its bit width without a division.
+inline int DecimalDigits(std::uint64_t u) {
+  static constexpr auto kPow10 = [] {
+    std::array<std::uint64_t, 20> p{};
+    std::uint64_t v = 1;
+    for (auto& x : p) x = v, v *= 10;  // the last product wraps, unused
+    return p;
+  }();
+  const int t = (static_cast<int>(std::bit_width(u)) * 1233) >> 12;  // log10(2) ~ 1233 / 4096
+  return t + 1 - (u < kPow10[t] ? 1 : 0);
+}
+
+}  // namespace fixed_text
+
+inline char* PutReal(char* out, int width, int decimals, double x) {
+  // Its length is known from the digits of the units, so the text is written
+  // straight to its place, without a buffer of its own and a copy.
+  std::uint64_t units = 0;
+  if (!fixed_text::FixedUnits(decimals, x, units) || width > kPutRealRoom - 32) return nullptr;
+  const bool minus = x < 0 && units != 0;
+  const int len = std::max(1, fixed_text::DecimalDigits(units) - decimals) + (decimals > 0 ? decimals + 1 : 0) +
+                  (minus ? 1 : 0);
+  for (; width > len; --width) *out++ = ' ';
+  fixed_text::UnitsBefore(out + len, decimals, units, minus);
+  return out + len;
+}
+
 void AppendInt(std::string& out, std::int64_t x, int width = 0);
 // An integer text when x is within 1e-6 of its integer part, else the value
 // with exactly 7 decimals and the locale's decimal separator (taken from the C
