@@ -180,7 +180,11 @@ void ExportFile::Preallocate(std::size_t more) {
   const std::uint64_t from = (std::max(allocated_, written_) + 4095) / 4096 * 4096;
   const std::uint64_t to = std::max(written_ + more, from + kStep);
   if (::fallocate(::fileno(file_), 0, static_cast<off_t>(from), static_cast<off_t>(to - from)) != 0) {
+    // Room it gave in part (a nearly full disk) is handed back, so that it
+    // never keeps a file that fits from being written.
     preallocate_ = false;
+    if (std::fflush(file_) == 0 && ::ftruncate(::fileno(file_), static_cast<off_t>(written_)) == 0)
+      allocated_ = written_;
     return;
   }
   allocated_ = to;

@@ -3,7 +3,12 @@
 // that fails stops the writing without hanging it.
 #include <gtest/gtest.h>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
+
 #include <chrono>
+#include <csignal>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -68,6 +73,37 @@ TEST_F(BlocksTest, ALargeFileEndsWhereItsTextEnds) {
   EXPECT_EQ(fs::file_size(file), want.size());
   EXPECT_TRUE(ReadAll(file) == want) << "differs";
 }
+
+#ifdef __linux__
+TEST_F(BlocksTest, RoomThatCannotBeGivenAheadDoesNotFailAFileThatFits) {
+  // Files may grow to 40 MB only: the room asked for ahead (beyond that) is
+  // refused, and the 24 MB file is still written whole.
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  if (old.rlim_cur != RLIM_INFINITY && old.rlim_cur < (rlim_t{40} << 20)) GTEST_SKIP() << "file sizes are limited here";
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = rlim_t{40} << 20;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::size_t count = 400;
+  std::string want;
+  for (std::size_t k = 0; k < count; ++k) {
+    TextBlock t;
+    MakeBlock(k, t);
+    want += t.View();
+  }
+  const fs::path file = dir / "limited.txt";
+  ExportFile f;
+  const bool created = f.Create(file.string());
+  if (created) WriteBlocks(f, count, 4, MakeBlock);
+  const bool closed = created && f.Close();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  ASSERT_TRUE(closed) << f.FailureMessage();
+  EXPECT_EQ(fs::file_size(file), want.size());
+  EXPECT_TRUE(ReadAll(file) == want) << "differs";
+}
+#endif
 
 TEST_F(BlocksTest, AFailingBlockStopsTheWritingAndIsReported) {
   // Block 37 fails while the file is still small, block 600 once it is large
