@@ -30,14 +30,20 @@ void MakeBlock(std::size_t k, TextBlock& t) {
   t.Real(k / 8.0, 3, 9).EndLine();
 }
 
-TEST_F(BlocksTest, BlocksAreWrittenInOrderWhateverTheThreads) {
-  const std::size_t count = 150;
-  std::string want;
+// Blocks 0 .. count-1 one after the other, as one thread makes them.
+std::string BlocksText(std::size_t count) {
+  std::string text;
   for (std::size_t k = 0; k < count; ++k) {
     TextBlock t;
     MakeBlock(k, t);
-    want += t.View();
+    text += t.View();
   }
+  return text;
+}
+
+TEST_F(BlocksTest, BlocksAreWrittenInOrderWhateverTheThreads) {
+  const std::size_t count = 150;
+  const std::string want = BlocksText(count);
   for (const int threads : {1, 2, 3, 8}) {
     SCOPED_TRACE(threads);
     const fs::path file = dir / ("blocks" + std::to_string(threads) + ".txt");
@@ -56,13 +62,7 @@ TEST_F(BlocksTest, ALargeFileEndsWhereItsTextEnds) {
   // Large enough (about 24 MB) to be given room on the disk ahead of what is
   // written: the file still ends with its last line, not with that room.
   const std::size_t count = 400;
-  std::string want = "head\r\n";
-  for (std::size_t k = 0; k < count; ++k) {
-    TextBlock t;
-    MakeBlock(k, t);
-    want += t.View();
-  }
-  want += "tail\r\n";
+  const std::string want = "head\r\n" + BlocksText(count) + "tail\r\n";
   const fs::path file = dir / "large.txt";
   ExportFile f;
   ASSERT_TRUE(f.Create(file.string()));
@@ -86,12 +86,7 @@ TEST_F(BlocksTest, RoomThatCannotBeGivenAheadDoesNotFailAFileThatFits) {
   small.rlim_cur = rlim_t{40} << 20;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   const std::size_t count = 400;
-  std::string want;
-  for (std::size_t k = 0; k < count; ++k) {
-    TextBlock t;
-    MakeBlock(k, t);
-    want += t.View();
-  }
+  const std::string want = BlocksText(count);
   const fs::path file = dir / "limited.txt";
   ExportFile f;
   const bool created = f.Create(file.string());
