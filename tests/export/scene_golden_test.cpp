@@ -17,6 +17,7 @@
 #include "export/kinemage.h"
 #include "export/scene3d.h"
 #include "export_fixture.h"
+#include "objects/clusters.h"
 #include "objects/partitions.h"
 #include "objects/vectors.h"
 
@@ -127,6 +128,42 @@ TEST_F(SceneGoldenTest, VrmlAndX3dScenes) {
     in.draw.Lines1Tag = in.draw.Edges1Tag = c.relationColours;
     in.draw.VectorValues1 = in.draw.PartitionClasses1 = c.useVector;
     in.MaxLineValue = 4;
+    ASSERT_TRUE(c.x3d ? ExportX3d(st, in) : ExportVrml(st, in));
+    ExpectGolden(dir / c.name, c.name);
+  }
+}
+
+// The vertex options the cases above leave at their defaults: the default
+// shape, sizes from one vector only, label colours and sizes from the second
+// and third partitions, only the current cluster's vertices labelled.
+TEST_F(SceneGoldenTest, VertexOptions) {
+  st.CurrentPartition = part;
+  ASSERT_NE(ClusterFromPartition(st, *part, "[2,5]"), nullptr);
+  st.SecondVector = nullptr;
+  st.SecondPartition = part;
+  st.ThirdPartition = part;
+  const struct {
+    const char* name;
+    bool x3d, useVector, byPartitions, selected;
+    int shape, markMode;
+  } cases[] = {
+      {"boxes.wrl", false, true, false, false, 1, 1},
+      {"spheres.wrl", false, true, false, false, 0, 2},
+      {"diamonds.x3d", true, true, true, true, 2, 1},
+      {"cones.x3d", true, false, false, true, 3, 2},
+      {"boxes.x3d", true, true, true, false, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneInputs in = Named<SceneInputs>(c.name);
+    in.UsePartition = !c.byPartitions;
+    in.UseVector = c.useVector;
+    in.MarkMode = c.markMode;
+    in.defaults.Shape = c.shape;
+    in.draw.SecondPartitionforFont1 = in.draw.UseThirdPartitionforFontSize1 = c.byPartitions;
+    in.draw.SelectedGroup1 = c.selected;
+    in.draw.VectorValues1 = c.useVector;
+    in.draw.PartitionClasses1 = c.byPartitions;
     ASSERT_TRUE(c.x3d ? ExportX3d(st, in) : ExportVrml(st, in));
     ExpectGolden(dir / c.name, c.name);
   }
