@@ -62,6 +62,15 @@ class TextBlock {
     size_ += pad + len;
     return *this;
   }
+  // Appends a copy of the `length` bytes written from `from` on (a text
+  // that repeats within the block is formatted once).
+  TextBlock& Repeat(std::size_t from, std::size_t length) {
+    char* at = Room(length);
+    std::memcpy(at, data_.get() + from, length);
+    size_ += length;
+    return *this;
+  }
+  std::size_t Size() const { return size_; }
   void Line(std::string_view s) { *this << s << "\r\n"; }
   void EndLine() { *this << "\r\n"; }
   std::string_view View() const { return {data_.get(), size_}; }

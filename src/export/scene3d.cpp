@@ -42,7 +42,12 @@ TextBlock& PutTriple(TextBlock& f, const std::array<double, 3>& p) {
   return f.Real(p[2], 5);
 }
 TextBlock& PutRotation(TextBlock& f, const std::array<double, 4>& r) {
-  PutTriple(f, {r[0], r[1], r[2]}) << ' ';
+  f.Real(r[0], 5) << ' ';
+  // A line's axis lies in the horizontal plane: its second component is 0.
+  if (r[1] == 0) f << "0.00000";
+  else f.Real(r[1], 5);
+  f << ' ';
+  f.Real(r[2], 5) << ' ';
   return f.Real(r[3], 5);
 }
 std::string RgbText(Colour c) { return ColorToRgbFractions(c); }
@@ -197,7 +202,16 @@ struct Scene {
   template <class Fn>
   void ForEachDrawnLine(const LineBlock& b, Fn&& fn) const {
     int tail = 0, head = 0;
+    // The end points of a line are anywhere in the points: those of a line
+    // a few slots on are asked for while this one is written, so that the
+    // wait for them overlaps the formatting.
+    constexpr linesp kAhead = 4;
     for (linesp x = b.from; x < b.to; ++x) {
+      if (x + kAhead < b.to) {
+        const lines& ahead = net.L(x + kAhead);
+        __builtin_prefetch(&points[static_cast<std::size_t>(ahead.i())]);
+        __builtin_prefetch(&points[static_cast<std::size_t>(ahead.j())]);
+      }
       if (!Drawn(x, b.arcs, tail, head)) continue;
       LineOrientation o;
       OrientLine(Point(tail), Point(head), o);
@@ -246,7 +260,7 @@ bool Usable(State& st) {
   return false;
 }
 
-bool Finish(State& st, ExportFile& f, const std::string& file) {
+bool Finish(State& st, ExportFile& f) {
   if (f.Close()) return true;
   ShowWarning(st, f.FailureMessage());
   return false;
@@ -324,7 +338,7 @@ void WriteVrmlLines(const Scene& s, const Scene::LineBlock& b, VrmlCarry carry, 
   static constexpr std::string_view kLineHead{
       "  Separator {                                                # Line "};
   double radius = std::nan("");
-  TextBlock radiusText;
+  TextBlock radiusText, coneText, cubeText;
   s.ForEachDrawnLine(b, [&](linesp x, const lines& r, int, int, const LineOrientation& o) {
     const std::string& desc = s.net.LineLabel(x);
     const Colour c = s.LineColour(r, desc, always);
@@ -341,22 +355,21 @@ void WriteVrmlLines(const Scene& s, const Scene::LineBlock& b, VrmlCarry carry, 
     if (!desc.empty()) LineKeywordNumber(desc, " size ", size);
     VrmlTakeOver(carry, desc);
     const double rad = carry.w * size;
-    if (!r.edge()) {
-      (f << "    Cone { bottomRadius ").Real(3 * rad, 4, 7) << " height ";
-      f.Real(5 * rad, 4, 7) << " }             # Arrow\r\n";
+    // Most lines have one radius: the texts that depend on it alone are
+    // made once.
+    if (!(rad == radius)) {
+      radius = rad;
+      coneText.Clear();
+      (coneText << "    Cone { bottomRadius ").Real(3 * rad, 4, 7) << " height ";
+      coneText.Real(5 * rad, 4, 7) << " }             # Arrow\r\n";
+      cubeText.Clear();
+      (cubeText << "    Cube {  width ").Real(2 * rad, 4, 7) << " depth ";
+      cubeText.Real(2 * rad, 4, 7) << " height ";
+      radiusText.Clear();
+      (radiusText << "    Cylinder {  radius ").Real(rad, 4, 7) << " height ";
     }
-    if (carry.cube) {
-      (f << "    Cube {  width ").Real(2 * rad, 4, 7) << " depth ";
-      f.Real(2 * rad, 4, 7) << " height ";
-    } else {
-      // Most lines have one radius: its text is made once.
-      if (!(rad == radius)) {
-        radius = rad;
-        radiusText.Clear();
-        (radiusText << "    Cylinder {  radius ").Real(rad, 4, 7) << " height ";
-      }
-      f << radiusText.View();
-    }
+    if (!r.edge()) f << coneText.View();
+    f << (carry.cube ? cubeText : radiusText).View();
     f.Real(o.length, 5) << " }\r\n";
     f.Line("  }");
   });
@@ -367,6 +380,7 @@ void WriteVrmlLines(const Scene& s, const Scene::LineBlock& b, VrmlCarry carry, 
 // class (or, without a partition, the description) changes.
 void WriteVrmlVertices(const Scene& s, int from, int to, int before, TextBlock& f) {
   const SceneInputs& in = s.in;
+  const std::string defaultAddress = VrmlString(kDefaultAddress);
   bool first = before == 0;
   std::int32_t lastClass = s.partition && before != 0 ? s.partition->p[static_cast<std::size_t>(before)] : 0;
   const std::string* lastDesc = before != 0 ? &s.Desc(before) : nullptr;
@@ -381,7 +395,7 @@ void WriteVrmlVertices(const Scene& s, int from, int to, int before, TextBlock& 
     lastDesc = &desc;
 
     std::string address;
-    if (!VertexKeywordWord(desc, "URL", address) || address.empty()) address = VrmlString(kDefaultAddress);
+    if (!VertexKeywordWord(desc, "URL", address) || address.empty()) address = defaultAddress;
     else if (address.size() < 2 || address.front() != '"' || address.back() != '"') address = VrmlString(address);
     std::string text = s.Prefix(v, "_");
     if (in.MarkMode == 1) {
@@ -392,8 +406,9 @@ void WriteVrmlVertices(const Scene& s, int from, int to, int before, TextBlock& 
     } else {
       text += std::to_string(v);
     }
-    f.Line("  WWWAnchor{name " + address + " description " + VrmlString(text));
-    f.Line("  Separator {" + Spaces(48) + "# Vertex " + IntToStrWidth(v, 7));
+    f << "  WWWAnchor{name " << address << " description " << VrmlString(text) << "\r\n";
+    f << "  Separator {                                                # Vertex ";
+    f.Int(v, 7) << "\r\n";
     const double xf = VertexKeywordNumber(desc, "x_fact", 1), yf = VertexKeywordNumber(desc, "y_fact", 1);
     const double sz = VertexKeywordNumber(desc, "size", in.VertexSize);
     double rx = xf * sz, ry = yf * sz;
@@ -407,12 +422,14 @@ void WriteVrmlVertices(const Scene& s, int from, int to, int before, TextBlock& 
         ry = std::sqrt(a) * sz * yf;
       }
     }
-    const auto p = s.Point(v);
-    if (p[0] != 0 || p[1] != 0 || p[2] != 0) f.Line("    Translation { translation " + Triple(p) + " }");
+    const auto& p = s.Point(v);
+    if (p[0] != 0 || p[1] != 0 || p[2] != 0) PutTriple(f << "    Translation { translation ", p) << " }\r\n";
     const bool box = desc.find("box") != std::string::npos ||
                      (desc.find("ellipse") == std::string::npos && in.defaults.Shape == 1);
     if (box) {
-      f.Line("    Cube { width " + W74(2 * rx) + " depth " + W74(2 * rx) + " height " + W74(2 * ry) + "}");
+      (f << "    Cube { width ").Real(2 * rx, 4, 7) << " depth ";
+      f.Real(2 * rx, 4, 7) << " height ";
+      f.Real(2 * ry, 4, 7) << "}\r\n";
     } else if (s.vector2) {
       auto field = [](double x) {
         const std::string t = W74(x);
@@ -421,10 +438,9 @@ void WriteVrmlVertices(const Scene& s, int from, int to, int before, TextBlock& 
       f.Line("    Transform { scaleFactor" + Spaces(7) + field(rx) + field(ry) + field(rx) + " }");
       f.Line("    Sphere { radius 1 }");
     } else {
-      f.Line("    Sphere { radius " + W74(rx) + "}");
+      (f << "    Sphere { radius ").Real(rx, 4, 7) << "}\r\n";
     }
-    f.Line("  }");
-    f.Line("  }");
+    f << "  }\r\n  }\r\n";
   }
 }
 
@@ -489,13 +505,25 @@ std::string TodayMmDdYyyy() {
   return buf;
 }
 
-void WriteX3dText(TextBlock& f, Colour c, const std::string& text, const std::string& font, double size) {
-  f.Line("  <Shape>");
-  f.Line("    <Appearance> <Material diffuseColor=" + Apos(RgbText(c)) + "/> </Appearance>");
-  f.Line("    <Text string=" + Apos(X3dMfString(text, true)) + "> <FontStyle family=" +
-         Apos(X3dMfString(font, false)) + " size=" + Apos(F(size / 40)) + "/> </Text>");
-  f.Line("  </Shape>");
-}
+// A label's text shape. The font's family and the Appearance of the last
+// colour are made once: many labels share them.
+class X3dTextWriter {
+ public:
+  explicit X3dTextWriter(const std::string& font) : family_(X3dMfString(font, false)) {}
+  void Write(TextBlock& f, Colour c, const std::string& text, double size) {
+    if (appearance_.empty() || c != colour_) {
+      appearance_ = "    <Appearance> <Material diffuseColor='" + RgbText(c) + "'/> </Appearance>\r\n";
+      colour_ = c;
+    }
+    f << "  <Shape>\r\n" << appearance_ << "    <Text string='" << X3dMfString(text, true)
+      << "'> <FontStyle family='" << family_ << "' size='";
+    f.Real(size / 40, 5) << "'/> </Text>\r\n  </Shape>\r\n";
+  }
+
+ private:
+  std::string family_, appearance_;
+  Colour colour_ = 0;
+};
 
 void WriteX3dHead(const Scene& s, TextBlock& f) {
   const SceneInputs& in = s.in;
@@ -553,7 +581,7 @@ void WriteX3dLines(const Scene& s, const Scene::LineBlock& b, double w, TextBloc
   const double arrow = ExportNumber(in.defaults.ars);
   X3dAppearance appearance;
   double radius = std::nan("");
-  TextBlock radiusText;
+  TextBlock radiusText, coneText;
   s.ForEachDrawnLine(b, [&](linesp x, const lines& r, int tail, int head, const LineOrientation& lo) {
     const std::string& desc = s.net.LineLabel(x);
     std::string label;
@@ -566,9 +594,19 @@ void WriteX3dLines(const Scene& s, const Scene::LineBlock& b, double w, TextBloc
     } else if (o.LineMarks == 2) {
       label = RealToStr(0, s.st.options.DecimalPlaces, r.val);
     }
+    // Both transforms of an arc turn the same way: the rotation's text is
+    // made for the first and copied for the second.
+    std::size_t rotationAt = 0, rotationLength = 0;
     auto openTransform = [&](const std::array<double, 3>& at) {
       PutTriple(f << "  <Transform translation='", at) << "' rotation='";
-      PutRotation(f, lo.rotation) << "'>\r\n";
+      if (rotationLength > 0) {
+        f.Repeat(rotationAt, rotationLength);
+      } else {
+        rotationAt = f.Size();
+        PutRotation(f, lo.rotation);
+        rotationLength = f.Size() - rotationAt;
+      }
+      f << "'>\r\n";
     };
     if (!label.empty()) f.Line("  <Anchor description=" + Apos(XmlEncodedText(label)) + ">");
     openTransform(lo.mid);
@@ -586,6 +624,10 @@ void WriteX3dLines(const Scene& s, const Scene::LineBlock& b, double w, TextBloc
       radius = rad;
       radiusText.Clear();
       (radiusText << "    <Cylinder radius='").Real(std::fabs(rad), 5) << "' height='";
+      const double ar = std::fabs(arrow * rad);
+      coneText.Clear();
+      (coneText << "    <Cone bottomRadius='").Real(ar * 3, 5) << "' height='";
+      coneText.Real(ar * 5, 5) << "'/>\r\n";
     }
     f << radiusText.View();
     f.Real(lo.length, 5) << "'/>\r\n  </Shape>\r\n";
@@ -601,10 +643,7 @@ void WriteX3dLines(const Scene& s, const Scene::LineBlock& b, double w, TextBloc
       }
       f.Line("  <Shape>");
       appearance.Write(f, c);
-      const double ar = std::fabs(arrow * rad);
-      (f << "    <Cone bottomRadius='").Real(ar * 3, 5) << "' height='";
-      f.Real(ar * 5, 5) << "'/>";
-      f.EndLine();
+      f << coneText.View();
       f.Line("  </Shape>");
     }
     f.Line("  </Transform>");
@@ -617,7 +656,7 @@ void WriteX3dLines(const Scene& s, const Scene::LineBlock& b, double w, TextBloc
         fos = StrToDoubleOrZero(NextWord(desc, pos));
       }
       if (fos == 0) fos = o.LabelFontSize;
-      WriteX3dText(f, AttributeColor(" lc ", desc, o.LineLabelFontColor), label, s.st.options.FontName, fos);
+      X3dTextWriter(s.st.options.FontName).Write(f, AttributeColor(" lc ", desc, o.LineLabelFontColor), label, fos);
       f.Line("  </Transform>");
       f.Line("  </Anchor>");
     }
@@ -648,6 +687,7 @@ void WriteX3dVertices(const Scene& s, const X3dLabels& labels, int from, int to,
   const SceneInputs& in = s.in;
   const DrawWindowSettings& o = in.draw;
   X3dAppearance appearance;
+  X3dTextWriter labelText(s.st.options.FontName);
   for (int v = from; v < to; ++v) {
     const std::string& desc = s.Desc(v);
     auto has = [&](const char* word) { return desc.find(word) != std::string::npos; };
@@ -656,48 +696,59 @@ void WriteX3dVertices(const Scene& s, const X3dLabels& labels, int from, int to,
     if (in.MarkMode == 2) text = XmlAttributeText(text + std::to_string(v));
     else text = XmlEncodedText(EncodeEntities(text + LabelPart(s.net.vd[static_cast<std::size_t>(v)].id, o)));
     std::string address;
-    const std::string number = std::to_string(v) + ": ";
     if (VertexKeywordWord(desc, "URL", address) && !address.empty()) {
       address = address.size() >= 2 ? address.substr(1, address.size() - 2) : std::string();
-      f.Line("  <Anchor url=" + Apos(X3dMfString(address, false)) + " description=" +
-             Apos(number + text + " " + XmlAttributeText(address)) + ">");
+      f << "  <Anchor url='" << X3dMfString(address, false) << "' description='";
+      f.Int(v) << ": " << text << ' ' << XmlAttributeText(address) << "'>\r\n";
     } else {
-      f.Line("  <Anchor description=" + Apos(number + text) + ">");
+      f << "  <Anchor description='";
+      f.Int(v) << ": " << text << "'>\r\n";
     }
     const auto [rx, ry] = X3dRadii(s, v);
-    const auto p = s.Point(v);
-    f.Line("  <Transform translation=" + Apos(Triple(p)) + ">");
+    const auto& p = s.Point(v);
+    PutTriple(f << "  <Transform translation='", p) << "'>\r\n";
     const Colour c = s.VertexColour(v);
     const int shape = in.defaults.Shape;
     const bool box = has("box"), tri = has("triangle"), dia = has("diamond"), ell = has("ellipse");
     const bool sphere = !(box || tri || dia || (!ell && shape != 0));
     double k = 1;
-    const std::string header = "  <Shape>              <!-- Vertex " + std::to_string(v) + " -->";
+    auto header = [&] {
+      f << "  <Shape>              <!-- Vertex ";
+      f.Int(v) << " -->\r\n";
+      appearance.Write(f, c);
+    };
     if (sphere && s.vector2) {
-      f.Line("  <Transform  scale=" + Apos(F(rx, 4) + " " + F(ry, 4) + " " + F(rx, 4)) + ">");
-      f.Line(header);
-      appearance.Write(f, c);
-      f.Line("    <Sphere radius='1'/>");
+      f << "  <Transform  scale='";
+      f.Real(rx, 4) << ' ';
+      f.Real(ry, 4) << ' ';
+      f.Real(rx, 4) << "'>\r\n";
+      header();
+      f << "    <Sphere radius='1'/>\r\n";
     } else {
-      f.Line(header);
-      appearance.Write(f, c);
+      header();
       const double ax = std::fabs(rx), ay = std::fabs(ry);
       if (sphere) {
-        f.Line("    <Sphere radius=" + Apos(F(ax, 4)) + "/>");
+        (f << "    <Sphere radius='").Real(ax, 4) << "'/>\r\n";
       } else if (box || (!ell && !dia && !tri && shape == 1)) {
-        f.Line("    <Box size=" + Apos(F(2 * ax, 4) + " " + F(2 * ay, 4) + " " + F(2 * ax, 4)) + "/>");
+        (f << "    <Box size='").Real(2 * ax, 4) << ' ';
+        f.Real(2 * ay, 4) << ' ';
+        f.Real(2 * ax, 4) << "'/>\r\n";
       } else if (dia || (!ell && !box && !tri && shape == 2)) {
-        f.Line("    <Cylinder radius=" + Apos(F(ax, 4)) + " height=" + Apos(F(2 * ay, 4)) + "/>");
+        (f << "    <Cylinder radius='").Real(ax, 4) << "' height='";
+        f.Real(2 * ay, 4) << "'/>\r\n";
       } else {
-        f.Line("    <Cone bottomRadius=" + Apos(F(ax, 4)) + " height=" + Apos(F(2 * ay, 4)) + "/>");
+        (f << "    <Cone bottomRadius='").Real(ax, 4) << "' height='";
+        f.Real(2 * ay, 4) << "'/>\r\n";
         k = 0.5;
       }
     }
-    f.Line("  </Shape>");
-    if (sphere && s.vector2) f.Line("  </Transform>");
-    f.Line("  </Transform>");
+    f << "  </Shape>\r\n";
+    if (sphere && s.vector2) f << "  </Transform>\r\n";
+    f << "  </Transform>\r\n";
     if (labels.Labelled(s, v)) {
-      f.Line("  <Transform translation=" + Apos(F(p[0] + k * rx) + " " + F(p[1]) + " " + F(p[2])) + ">");
+      (f << "  <Transform translation='").Real(p[0] + k * rx, 5) << ' ';
+      f.Real(p[1], 5) << ' ';
+      f.Real(p[2], 5) << "'>\r\n";
       const Colour fc = labels.second ? ClusterColorValue(labels.second->p[static_cast<std::size_t>(v)],
                                                           s.st.options.PartitionColors2)
                                       : AttributeColor(" lc ", desc, o.LabelFontColor);
@@ -705,11 +756,10 @@ void WriteX3dVertices(const Scene& s, const X3dLabels& labels, int from, int to,
       if (labels.third) fos = o.LabelFontSize * labels.third->p[static_cast<std::size_t>(v)] * 0.5;
       else fos = VertexKeywordNumber(desc, "fos", fos);
       // The label text is already XML-safe; it is written as an encoded text.
-      WriteX3dText(f, fc, text, s.st.options.FontName, fos);
-      f.Line("  </Transform>");
+      labelText.Write(f, fc, text, fos);
+      f << "  </Transform>\r\n";
     }
-    f.Line("  </Anchor>");
-    f.Line("");
+    f << "  </Anchor>\r\n\r\n";
   }
 }
 
@@ -842,7 +892,7 @@ bool ExportScene(State& st, const SceneInputs& given, const std::string& file, c
     return false;
   }
   write(s, f);
-  if (!Finish(st, f, file)) return false;
+  if (!Finish(st, f)) return false;
   vexal::LogLine(st, s.LogLine(keyword, file, labelPartitions));
   return true;
 }
