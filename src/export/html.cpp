@@ -8,7 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace vexal {
 
@@ -132,9 +136,65 @@ std::string SafeLinkAddress(std::string_view word) {
 
 // ---- ExportFile ----
 
+// Starts the disk on the written stretches of a large file on a thread of
+// its own: asking for the write-out makes the kernel map and submit the
+// pages on the asking thread, work that would otherwise hold up the one
+// thread that copies the file into the page cache.
+class ExportFile::DiskStarter {
+ public:
+  explicit DiskStarter(int fd) : fd_(fd), thread_([this] { Run(); }) {}
+  ~DiskStarter() {
+    {
+      std::lock_guard lock(m_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  DiskStarter(const DiskStarter&) = delete;
+  DiskStarter& operator=(const DiskStarter&) = delete;
+
+  // The bytes before `to` are written: the thread starts the disk on them.
+  void StartUpTo(std::uint64_t to) {
+    {
+      std::lock_guard lock(m_);
+      to_ = to;
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(m_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || to_ > done_; });
+      // What is not started when the file closes is written by its sync.
+      if (stop_) return;
+      const std::uint64_t from = done_, to = to_;
+      lock.unlock();
+#ifdef __linux__
+      ::sync_file_range(fd_, static_cast<off_t>(from), static_cast<off_t>(to - from), SYNC_FILE_RANGE_WRITE);
+#endif
+      lock.lock();
+      done_ = to;
+    }
+  }
+
+  const int fd_;
+  std::mutex m_;
+  std::condition_variable wake_;
+  std::uint64_t to_ = 0, done_ = 0;
+  bool stop_ = false;
+  std::thread thread_;  // last: starts when the rest is ready
+};
+
+ExportFile::ExportFile() = default;
 ExportFile::~ExportFile() = default;  // an unclosed file is abandoned
 
+void ExportFile::StopDiskStarter() { starter_.reset(); }
+
 bool ExportFile::Create(const std::string& fileName) {
+  StopDiskStarter();
   save_.Abandon();
   fileName_ = fileName;
   file_ = save_.Begin(fileName) ? save_.File() : nullptr;
@@ -209,8 +269,19 @@ void ExportFile::Put(std::string_view bytes) {
   // simply synced at the end.
   constexpr std::uint64_t kStretch = std::uint64_t{16} << 20;
   if (written_ - startedTo_ >= kStretch && std::fflush(file_) == 0) {
-    ::sync_file_range(::fileno(file_), static_cast<off_t>(startedTo_), static_cast<off_t>(written_ - startedTo_),
-                      SYNC_FILE_RANGE_WRITE);
+    if (!starter_) {
+      try {
+        starter_ = std::make_unique<DiskStarter>(::fileno(file_));
+      } catch (const std::system_error&) {
+        // No thread to spare: this one starts the disk itself.
+      }
+    }
+    if (starter_) {
+      starter_->StartUpTo(written_);
+    } else {
+      ::sync_file_range(::fileno(file_), static_cast<off_t>(startedTo_), static_cast<off_t>(written_ - startedTo_),
+                        SYNC_FILE_RANGE_WRITE);
+    }
     startedTo_ = written_;
   }
 #endif
@@ -219,6 +290,7 @@ void ExportFile::Put(std::string_view bytes) {
 bool ExportFile::Close() {
   if (!file_) return false;
   Flush();
+  StopDiskStarter();
 #ifdef __linux__
   if (!failed_ && allocated_ > written_ &&
       (std::fflush(file_) != 0 || ::ftruncate(::fileno(file_), static_cast<off_t>(written_)) != 0)) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -67,7 +68,7 @@ class LinePieces {
 // failure remembered.
 class ExportFile : public LinePieces<ExportFile> {
  public:
-  ExportFile() = default;
+  ExportFile();
   ~ExportFile();
   ExportFile(const ExportFile&) = delete;
   ExportFile& operator=(const ExportFile&) = delete;
@@ -104,7 +105,12 @@ class ExportFile : public LinePieces<ExportFile> {
   void Put(std::string_view bytes);  // to the file, unless a write failed
   void Preallocate(std::size_t more);  // room on the disk ahead of what is written
 
+  class DiskStarter;
+  void StopDiskStarter();
+
   SafeSave save_;
+  // Declared after save_: it stops before the file is closed.
+  std::unique_ptr<DiskStarter> starter_;
   std::string fileName_;
   std::FILE* file_ = nullptr;
   std::string buf_;
