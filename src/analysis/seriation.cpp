@@ -1,7 +1,11 @@
 #include "analysis/seriation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/arrays.h"
@@ -46,6 +50,44 @@ void Finish(State& st, clu1& P, const char* what, const char* keyword, std::int3
   LogLine(st, "P " + Str(P.oznaka_tabele) + " " + keyword + " " + Str(net) + " " + Str(p0) + extra +
                   " (" + Str(P.dimen) + ")");
 }
+
+// The passes of a seriation map the order they start from to the next, and
+// nothing else: once an order comes back, the passes repeat with a period
+// and whole periods may be skipped, leaving the order the full count of
+// passes would leave. A repeat is believed only when the order comes back
+// once more after the same number of passes (orders are told apart by a
+// hash of them).
+class Repeats {
+ public:
+  // After pass t, with `left` passes still allowed: how many of them may be
+  // skipped (a multiple of the period), 0 while no repeat is known.
+  std::int64_t Skippable(std::span<const std::int32_t> order, std::int64_t t, std::int64_t left) {
+    if (!candidate_.empty()) {
+      if (t < candidateAt_ + period_) return 0;
+      if (std::equal(order.begin(), order.end(), candidate_.begin(), candidate_.end()))
+        return left - left % period_;
+      candidate_.clear();
+    }
+    std::uint64_t h = 14695981039346656037ull;
+    for (const std::int32_t x : order) h = (h ^ static_cast<std::uint32_t>(x)) * 1099511628211ull;
+    const auto [seen, fresh] = seen_.try_emplace(h, t);
+    if (!fresh) {
+      period_ = t - seen->second;
+      candidate_.assign(order.begin(), order.end());
+      candidateAt_ = t;
+      seen->second = t;
+    } else if (seen_.size() > kMostOrders) {
+      seen_.clear();  // a long run without a repeat: the hashes start again
+    }
+    return 0;
+  }
+
+ private:
+  static constexpr std::size_t kMostOrders = 1 << 16;
+  std::unordered_map<std::uint64_t, std::int64_t> seen_;
+  std::vector<std::int32_t> candidate_;
+  std::int64_t candidateAt_ = 0, period_ = 0;
+};
 
 // order[1..n] := the indices 1..n by descending key (the program's sort, so
 // that equal keys are left as it leaves them).
@@ -119,6 +161,7 @@ bool SeriationTwoMode(State& st, int maxRepetitions) {
   for (int c = 1; c <= q; ++c) colVal[c] = P0.p[r + c] - r;
   std::vector<double> rowScore(static_cast<std::size_t>(r) + 1), colScore(static_cast<std::size_t>(q) + 1);
   int t = 0;
+  Repeats repeats;
   for (bool changed = true; changed && t != maxRepetitions;) {
     ++t;
     Progress(st, static_cast<double>(t) / maxRepetitions);
@@ -134,6 +177,11 @@ bool SeriationTwoMode(State& st, int maxRepetitions) {
     previous = colVal;
     OrderByKeys(colScore, colVal, q);
     changed = changed || previous != colVal;
+    // The rows' order follows from the columns' alone.
+    if (changed) {
+      const std::span<const std::int32_t> columns(colVal.data() + 1, static_cast<std::size_t>(q));
+      t += static_cast<int>(repeats.Skippable(columns, t, maxRepetitions - t));
+    }
   }
   ReportLine(st, "Number of repetitions: " + Str(t));
   const std::int32_t p0 = P0.oznaka_tabele;
@@ -174,6 +222,7 @@ bool SeriationOneMode(State& st, int maxRepetitions) {
   std::vector<double> outScore(static_cast<std::size_t>(n) + 1), inScore(outScore), score(outScore);
   intarray previous;
   int t = 0;
+  Repeats repeats;
   for (bool changed = true; changed && t != maxRepetitions;) {
     ++t;
     Progress(st, static_cast<double>(t) / maxRepetitions);
@@ -189,6 +238,10 @@ bool SeriationOneMode(State& st, int maxRepetitions) {
     previous.assign(P.p.begin(), P.p.begin() + n + 1);
     OrderByKeys(score, P.p, n);
     changed = !std::equal(previous.begin() + 1, previous.end(), P.p.begin() + 1);
+    if (changed) {
+      const std::span<const std::int32_t> order(P.p.data() + 1, static_cast<std::size_t>(n));
+      t += static_cast<int>(repeats.Skippable(order, t, maxRepetitions - t));
+    }
   }
   ReportLine(st, "Number of repetitions: " + Str(t));
   Finish(st, P, "1-Mode Seriation", "SERIAT1M", net.oznaka_tabele, p0,

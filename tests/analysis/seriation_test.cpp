@@ -1,6 +1,7 @@
 // Seriation and clumping: the insertion order of clumping on a path, too few
 // vertices, rows or columns, the count of passes and a stable order, the
-// titles and log lines, and networks that are not consistently 2-mode.
+// titles and log lines, networks that are not consistently 2-mode, and
+// passes that never settle.
 #include "analysis/seriation.h"
 
 #include <algorithm>
@@ -97,6 +98,49 @@ TEST_F(Ordering, SeriationPassesTitlesAndLogLines) {
   EXPECT_EQ(LogLines().back(), "P " + std::to_string(st.CurrentPermutation->oznaka_tabele) +
                                    " SERIAT2M " + std::to_string(t.oznaka_tabele) + " " +
                                    std::to_string(q0.oznaka_tabele) + " [50] (5)");
+}
+
+// Seriations that never settle: the passes come back to an earlier order
+// and repeat it. Any count of passes, however large, gives the order that
+// as many single passes one after the other give, without taking as long.
+TEST_F(Ordering, SeriationThatNeverSettlesGivesTheOrderOfTheFullCount) {
+  struct Case {
+    const char* name;
+    int n, rows;
+    std::vector<std::array<int, 3>> edges;  // ends and value
+    std::vector<std::int32_t> start;
+  };
+  const Case cases[] = {
+      {"1-mode", 6, 0, {{5, 3, 2}, {1, 6, 1}}, {3, 6, 4, 2, 5, 1}},
+      {"2-mode", 6, 3, {{3, 6, 3}, {1, 4, 3}, {2, 5, 3}, {3, 6, 1}}, {1, 3, 2, 5, 4, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    net1& g = Net(c.n, c.rows);
+    for (const auto& e : c.edges) Edge(g, e[0], e[1], e[2]);
+    auto seriate = [&](const std::vector<std::int32_t>& from, int passes) {
+      Permutation(st, from);
+      const std::size_t at = st.report.Lines().size();
+      EXPECT_TRUE(c.rows > 0 ? SeriationTwoMode(st, passes) : SeriationOneMode(st, passes));
+      EXPECT_EQ(Report(at).back(), "Number of repetitions: " + std::to_string(passes));
+      return Order(st);
+    };
+    // The orders after 0, 1, 2, ... single passes; from the 20th on they
+    // repeat with a period above 1.
+    std::vector<std::vector<std::int32_t>> chain{c.start};
+    for (int k = 0; k < 60; ++k) chain.push_back(seriate(chain.back(), 1));
+    int period = 2;
+    while (period < 20 && chain[20] != chain[20 + period]) ++period;
+    ASSERT_LT(period, 20);
+    for (int k = 20; k + period <= 60; ++k) ASSERT_EQ(chain[k], chain[k + period]);
+    ASSERT_NE(chain[20], chain[21]);
+    for (const int passes : {3, 9, 47, 1000001, 2147483646, 2147483647}) {
+      SCOPED_TRACE(passes);
+      const std::size_t k = passes <= 60 ? static_cast<std::size_t>(passes)
+                                         : static_cast<std::size_t>(20 + (passes - 20) % period);
+      EXPECT_EQ(seriate(c.start, passes), chain[k]);
+    }
+  }
 }
 
 TEST_F(Ordering, RefusalsMakeNothing) {
