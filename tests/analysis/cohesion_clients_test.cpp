@@ -14,6 +14,7 @@
 //   depends on the start).
 // - important vertices of the 2-mode network: NumPy's singular vectors of
 //   the rows-by-columns matrix, which the iteration approaches.
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -85,7 +86,8 @@ struct Expected {
 };
 
 std::vector<Expected> RunNetworkX(bool& ended) {
-  const std::string file = ::testing::TempDir() + "vexal_cohesion_script.py";
+  // This test program's own file: the programs run side by side.
+  const std::string file = ::testing::TempDir() + "vexal_cohesion_script_" + std::to_string(::getpid()) + ".py";
   FILE* f = std::fopen(file.c_str(), "w");
   std::fputs(kScript, f);
   std::fclose(f);

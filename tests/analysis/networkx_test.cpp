@@ -14,6 +14,7 @@
 //   network has none); an undirected edge carries flow both ways in both.
 // - distances of all ordered pairs come from SciPy's csgraph, the counts of
 //   geodesics from the lists of all shortest paths.
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -146,7 +147,10 @@ std::vector<T> Numbers(std::istringstream& in) {
 }
 
 std::vector<Expected> RunNetworkX() {
-  const std::string all = RunPythonScript(::testing::TempDir() + "vexal_nx_script.py", kScript);
+  // The script file is this test program's own: the programs run side by
+  // side and would otherwise rewrite it under each other's reader.
+  const std::string all = RunPythonScript(
+      ::testing::TempDir() + "vexal_nx_script_" + std::to_string(::getpid()) + ".py", kScript);
   std::vector<Expected> out;
   std::istringstream lines(all);
   std::string line;

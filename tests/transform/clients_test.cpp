@@ -22,6 +22,7 @@
 //   from class X to class Y (X != Y, no loops in the network) exactly when
 //   the block X, Y has no error as a block of that type; its row- and
 //   column-functional blocks carry each other's names.
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -114,9 +115,11 @@ using Row = std::vector<double>;
 using Rows = std::map<std::string, std::vector<Row>>;
 
 // What `program` printed running the script `text` (written to `file` in
-// the test folder); empty when it could not run or failed.
+// the test folder, under this test program's number: the programs run side
+// by side and would otherwise rewrite one file under each other's reader);
+// empty when it could not run or failed.
 std::string RunScript(const std::string& program, const std::string& file, const std::string& text) {
-  const std::string path = ::testing::TempDir() + file;
+  const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "_" + file;
   if (FILE* f = std::fopen(path.c_str(), "w")) {
     std::fputs(text.c_str(), f);
     std::fclose(f);
