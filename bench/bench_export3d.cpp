@@ -1,6 +1,6 @@
 // The 3D exports and the eigenvector layout:
-// - vrml, x3d: 100,000 vertices and 1,000,000 lines against the native
-//   network writer on the same network;
+// - vrml, x3d, matrix_eps: 100,000 vertices and 1,000,000 lines against
+//   the native network writer on the same network;
 // - kinemage_windows: the same network in 1,000 classes with windows of
 //   3 neighbouring classes, against the native network writer;
 // - eigen_layout: a connected random geometric graph of 10,000 vertices
@@ -24,6 +24,7 @@
 #include "drawing/eigen_layout.h"
 #include "drawing/session.h"
 #include "export/kinemage.h"
+#include "export/matrixeps.h"
 #include "export/scene3d.h"
 #include "files/netwrite.h"
 #include "objects/partitions.h"
@@ -56,6 +57,12 @@ void Exports(State& st, const fs::path& dir) {
   in.FileName = (dir / "bench3d.x3d").string();
   bench::Ratio("x3d", bench::Best(2, [&] { ExportX3d(st, in); }), "native_network_writer", native);
 
+  // The adjacency matrix picture of the same network: a cell per line and
+  // a label per row and column.
+  const std::string matrixFile = (dir / "bench3d_matrix.eps").string();
+  bench::Ratio("matrix_eps", bench::Best(2, [&] { ExportMatrixEps(st, matrixFile, MatrixEpsOptions{}); }),
+               "native_network_writer", native);
+
   clu1* part = NewPartition(st, n, true);
   for (int v = 1; v <= n; ++v) part->p[v] = 1 + static_cast<int>(rng() % 1000);
   DrawWindowSettings o;
@@ -67,7 +74,8 @@ void Exports(State& st, const fs::path& dir) {
   k.Neighbours = 3;
   k.LabelMode = 2;
   bench::Ratio("kinemage_windows", bench::Best(2, [&] { ExportKinemage(s, k); }), "native_network_writer", native);
-  for (const char* f : {"bench3d_native.net", "bench3d.wrl", "bench3d.x3d", "bench3d.kin"}) fs::remove(dir / f);
+  for (const char* f : {"bench3d_native.net", "bench3d.wrl", "bench3d.x3d", "bench3d_matrix.eps", "bench3d.kin"})
+    fs::remove(dir / f);
 }
 
 void Eigen(State& st, const fs::path& dir) {

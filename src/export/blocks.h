@@ -102,6 +102,11 @@ inline int BlockThreads(std::size_t blocks) {
   return static_cast<int>(std::clamp(hw, 1u, 8u));
 }
 
+// Where the blocks go: an export file or a text file (whose other lines may
+// need recoding; the blocks' text is written as it is).
+inline void WriteOut(ExportFile& f, std::string_view text) { f.Write(text); }
+inline void WriteOut(TextWriter& f, std::string_view text) { f.WriteBytes(text); }
+
 // Writes blocks 0 .. count-1 to the file in order; make(k, block) formats
 // block k into an empty TextBlock, and put(k, block) tells, when block k is
 // next, what of its text to write (a block may begin with what the end of
@@ -110,14 +115,14 @@ inline int BlockThreads(std::size_t blocks) {
 // held stays a few blocks), and the calling thread puts them. make may
 // change only what belongs to block k; everything else it only reads. An
 // exception thrown by make is thrown here after every thread has stopped.
-template <class Make, class Put>
-void WriteBlocks(ExportFile& f, std::size_t count, int threads, Make&& make, Put&& put) {
+template <class File, class Make, class Put>
+void WriteBlocks(File& f, std::size_t count, int threads, Make&& make, Put&& put) {
   auto oneByOne = [&] {
     TextBlock block;
     for (std::size_t k = 0; k < count; ++k) {
       block.Clear();
       make(k, block);
-      f.Write(put(k, std::as_const(block)));
+      WriteOut(f, put(k, std::as_const(block)));
     }
   };
   if (threads <= 1 || count < 2) return oneByOne();
@@ -179,7 +184,7 @@ void WriteBlocks(ExportFile& f, std::size_t count, int threads, Make&& make, Put
         ready.wait(lock, [&] { return stop || slot.done; });
         if (stop) break;
       }
-      f.Write(put(k, std::as_const(slot.block)));
+      WriteOut(f, put(k, std::as_const(slot.block)));
       std::lock_guard lock(m);
       slot.done = false;
       ++written;
@@ -193,8 +198,8 @@ void WriteBlocks(ExportFile& f, std::size_t count, int threads, Make&& make, Put
   if (failed) std::rethrow_exception(failed);
 }
 
-template <class Make>
-void WriteBlocks(ExportFile& f, std::size_t count, int threads, Make&& make) {
+template <class File, class Make>
+void WriteBlocks(File& f, std::size_t count, int threads, Make&& make) {
   WriteBlocks(f, count, threads, make, [](std::size_t, const TextBlock& block) { return block.View(); });
 }
 

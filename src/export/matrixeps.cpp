@@ -13,6 +13,7 @@
 #include "core/store.h"
 #include "core/text.h"
 #include "drawing/colors.h"
+#include "export/blocks.h"
 #include "export/eps.h"
 #include "export/pstext.h"
 
@@ -162,6 +163,49 @@ bool WriteMatrixEpsProlog(State& st, TextWriter& out, std::string& name, int lab
   return true;
 }
 
+// The rows whose cells make one block of text, and the rows whose rings are
+// walked side by side.
+constexpr std::int64_t kRowsPerBlock = 256, kRowsAtOnce = 32;
+
+// The lines leaving each of `count` vertices, each vertex's in the order
+// ForEachLineAtVertex gives them, into out[0 .. count). The rings are walked
+// side by side, a line of each in turn, and the next line of each is asked
+// for ahead: a ring's lines lie anywhere among the lines, and walking one
+// ring at a time would wait for every one of them.
+void CollectOutputLines(const net1& net, const std::int32_t* vertices, int count,
+                        std::vector<std::vector<linesp>>& out) {
+  struct Walk {
+    int v, row;
+    linesp start, cur;
+  };
+  std::vector<Walk> walks;
+  walks.reserve(static_cast<std::size_t>(count));
+  for (int row = 0; row < count; ++row) {
+    out[static_cast<std::size_t>(row)].clear();
+    const int v = vertices[row];
+    const linesp start = net.vl[v];
+    if (start == NilLine) continue;
+    __builtin_prefetch(&net.L(start));
+    walks.push_back({v, row, start, start});
+  }
+  while (!walks.empty()) {
+    for (std::size_t a = 0; a < walks.size();) {
+      Walk& w = walks[a];
+      const lines& r = net.L(w.cur);
+      if (SuitsMode(r, w.v, ModeOutput)) out[static_cast<std::size_t>(w.row)].push_back(w.cur);
+      const linesp next = r.i() == w.v ? r.nexti : r.nextj;
+      if (next == w.start) {
+        w = walks.back();
+        walks.pop_back();
+        continue;
+      }
+      w.cur = next;
+      __builtin_prefetch(&net.L(next));
+      ++a;
+    }
+  }
+}
+
 }  // namespace
 
 bool ExportMatrixEps(State& st, const std::string& fileName, const MatrixEpsOptions& o) {
@@ -239,44 +283,77 @@ bool ExportMatrixEps(State& st, const std::string& fileName, const MatrixEpsOpti
     return PsStringBody(s);
   };
 
+  std::string text;  // a label's line, made in place
   Alternation rows;
   for (std::int64_t r = 1; r <= R; ++r) {
     const int v = at[static_cast<std::size_t>(r)];
     colourBefore(r == 1, v, r > 1 ? at[static_cast<std::size_t>(r - 1)] : 0, rows);
     const std::int64_t y = H - r * e + (e - f) / 2;
-    line(Num(o.labelsTopRight ? W + 5 : 5) + " " + IntToStrWidth(y, 3) + " moveto (" + labelText(v, 10) + ") show");
+    text.clear();
+    AppendInt(text, o.labelsTopRight ? W + 5 : 5);
+    text += ' ';
+    AppendInt(text, y, 3);
+    text += " moveto (";
+    text += labelText(v, 10);
+    text += ") show";
+    line(text);
   }
   line("Black setcmykcolor");
   line("newpath");
 
-  for (std::int64_t r = 1; r <= R; ++r) {
-    const int v = at[static_cast<std::size_t>(r)];
-    const std::int64_t y = H - r * e;
-    ForEachLineAtVertex(*net, v, ModeOutput, [&](linesp x) {
-      const lines& l = net->L(x);
-      const std::int64_t p = place[static_cast<std::size_t>(OtherEnd(l, v))] - k;
-      if (p < 1 || p > T) return;  // an end among the rows of a 2-mode network
-      const std::int64_t cx = m + p * e;
-      const std::string xy = Num(cx) + " " + Num(y);
-      const double a = l.val;
-      if (a > 0) {
-        const double gv = std::clamp(1 - a / max, 0.0, 1.0);
-        line(RealToStr(4, 2, gv) + " " + xy + (o.onlyBlackBorders || gv >= 0.5 ? " sqb" : " sqw"));
-      } else if (a < 0 && o.greyScale && o.differentShapes) {
-        const double gv = min == -1 ? 0.5 : std::clamp(1 - a / min, 0.0, 1.0);
-        line(RealToStr(4, 2, gv) + " " + xy + (o.onlyBlackBorders || gv >= 0.5 ? " sqhb" : " sqhw"));
-      } else if (a < 0) {
-        const double t = std::clamp(a / min, 0.0, 1.0);
-        line("0 0.2 " + Dec2(10 * t) + " 0.08 mul add 1 " + xy + " sqh");
-      } else if (o.differentShapes) {
-        const int radius = o.largeShapes ? e / 2 - 2 : e / 3 - 1;
-        line(std::string(o.greyScale ? "0 0 0 0 " : "1 0 1 0 ") + Num(cx + e / 2) + " " + Num(y + e / 2) + " " +
-             Num(radius) + " 0 360 sqnull");
-      } else {
-        line("1 0 1 0 " + xy + " sqnull");
+  // The cells, one line each, row after row: runs of rows are made on
+  // several threads and written in their order (they are plain ASCII).
+  const std::size_t blocks = static_cast<std::size_t>((R + kRowsPerBlock - 1) / kRowsPerBlock);
+  WriteBlocks(out, blocks, BlockThreads(blocks), [&](std::size_t b, TextBlock& cells) {
+    const std::int64_t from = 1 + static_cast<std::int64_t>(b) * kRowsPerBlock;
+    const std::int64_t to = std::min(R + 1, from + kRowsPerBlock);
+    std::vector<std::vector<linesp>> rowLines(kRowsAtOnce);
+    for (std::int64_t r = from; r < to; ++r) {
+      const std::int64_t inBatch = (r - from) % kRowsAtOnce;
+      if (inBatch == 0)
+        CollectOutputLines(*net, at.data() + r, static_cast<int>(std::min(kRowsAtOnce, to - r)), rowLines);
+      const int v = at[static_cast<std::size_t>(r)];
+      const std::int64_t y = H - r * e;
+      for (const linesp x : rowLines[static_cast<std::size_t>(inBatch)]) {
+        const lines& l = net->L(x);
+        const std::int64_t p = place[static_cast<std::size_t>(OtherEnd(l, v))] - k;
+        if (p < 1 || p > T) continue;  // an end among the rows of a 2-mode network
+        const std::int64_t cx = m + p * e;
+        auto xy = [&] {
+          cells.Int(cx) << ' ';
+          cells.Int(y);
+        };
+        const double a = l.val;
+        if (a > 0) {
+          const double gv = std::clamp(1 - a / max, 0.0, 1.0);
+          cells.Real(gv, 2, 4) << ' ';
+          xy();
+          cells << (o.onlyBlackBorders || gv >= 0.5 ? " sqb" : " sqw");
+        } else if (a < 0 && o.greyScale && o.differentShapes) {
+          const double gv = min == -1 ? 0.5 : std::clamp(1 - a / min, 0.0, 1.0);
+          cells.Real(gv, 2, 4) << ' ';
+          xy();
+          cells << (o.onlyBlackBorders || gv >= 0.5 ? " sqhb" : " sqhw");
+        } else if (a < 0) {
+          const double t = std::clamp(a / min, 0.0, 1.0);
+          (cells << "0 0.2 ").Real(10 * t, 2) << " 0.08 mul add 1 ";
+          xy();
+          cells << " sqh";
+        } else if (o.differentShapes) {
+          const int radius = o.largeShapes ? e / 2 - 2 : e / 3 - 1;
+          cells << (o.greyScale ? "0 0 0 0 " : "1 0 1 0 ");
+          cells.Int(cx + e / 2) << ' ';
+          cells.Int(y + e / 2) << ' ';
+          cells.Int(radius) << " 0 360 sqnull";
+        } else {
+          cells << "1 0 1 0 ";
+          xy();
+          cells << " sqnull";
+        }
+        cells.EndLine();
       }
-    });
-  }
+    }
+  });
   line("Black setcmykcolor");
 
   Alternation columns;
@@ -284,8 +361,18 @@ bool ExportMatrixEps(State& st, const std::string& fileName, const MatrixEpsOpti
     const int v = at[static_cast<std::size_t>(p + k)];
     colourBefore(p == 1, v, p > 1 ? at[static_cast<std::size_t>(p + k - 1)] : 0, columns);
     const std::int64_t x = m + f + (e - f) / 2 + p * e;
-    line(Num(x) + (o.labelsTopRight ? " " + Num(H + 5) : IntToStrWidth(5, 3)) + " moveto gsave 90 rotate (" +
-         labelText(v, 11) + ") show grestore");
+    text.clear();
+    AppendInt(text, x);
+    if (o.labelsTopRight) {
+      text += ' ';
+      AppendInt(text, H + 5);
+    } else {
+      AppendInt(text, 5, 3);
+    }
+    text += " moveto gsave 90 rotate (";
+    text += labelText(v, 11);
+    text += ") show grestore";
+    line(text);
   }
   line("Black setcmykcolor");
 

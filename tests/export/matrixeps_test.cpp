@@ -1,13 +1,16 @@
 // The adjacency matrix picture: geometry by size, the cells as Ghostscript
 // renders them (black for the largest value, grey at half, red for negative,
 // green for 0, an edge in both rows, an arc in its tail's row), labels made
-// safe, the permuted picture with partition colours and separators, and the
-// refusals.
+// safe, the permuted picture with partition colours and separators, the
+// cells of many rows in their order, and the refusals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/objects.h"
 #include "core/store.h"
@@ -99,6 +102,40 @@ TEST_F(MatrixEpsTest, GhostscriptShowsTheCells) {
     int x, y;
     centre(c.r, c.p, x, y);
     EXPECT_EQ(kind(x, y), c.kind) << "row " << c.r << " column " << c.p;
+  }
+}
+
+TEST_F(MatrixEpsTest, CellsOfManyRowsComeRowByRowInRingOrder) {
+  // Enough rows for the cells to be made in several runs of rows: they still
+  // come row after row, each row's in the order of its vertex's ring.
+  const int n = 700;
+  net1* net = Numbered(n);
+  for (int v = 1; v <= n; ++v) {
+    AddLine(*net, v, v % n + 1, 1, 1, 1, false, {}, 0);
+    AddLine(*net, v, (v + 6) % n + 1, 1, 1, 1, false, {}, 0);
+  }
+  const std::string text = Write("rows");
+  std::vector<std::pair<long, long>> cells;  // (x, y) of each cell line, in file order
+  for (std::size_t at = 0; (at = text.find(" sqw\n", at)) != std::string::npos; ++at) {
+    const std::size_t begin = text.rfind('\n', at) + 1;
+    long x = 0, y = 0;
+    double grey = 0;
+    ASSERT_EQ(std::sscanf(text.c_str() + begin, "%lf %ld %ld", &grey, &x, &y), 3);
+    cells.emplace_back(x, y);
+  }
+  ASSERT_EQ(cells.size(), 2u * n);
+  const long e = cells[0].second - cells[2].second;  // the height of a row
+  ASSERT_GT(e, 0);
+  for (int v = 1; v <= n; ++v) {
+    SCOPED_TRACE(v);
+    std::vector<int> columns;
+    ForEachLineAtVertex(*net, v, ModeOutput, [&](linesp x) { columns.push_back(OtherEnd(net->L(x), v)); });
+    ASSERT_EQ(columns.size(), 2u);
+    const auto& first = cells[2 * (v - 1)];
+    const auto& second = cells[2 * (v - 1) + 1];
+    EXPECT_EQ(first.second, cells[0].second - (v - 1) * e);
+    EXPECT_EQ(second.second, first.second);
+    EXPECT_EQ(second.first - first.first, (columns[1] - columns[0]) * e);
   }
 }
 
