@@ -106,9 +106,10 @@ TEST_F(MatrixEpsTest, GhostscriptShowsTheCells) {
 }
 
 TEST_F(MatrixEpsTest, CellsOfManyRowsComeRowByRowInRingOrder) {
-  // Enough rows for the cells to be made in several runs of rows: they still
-  // come row after row, each row's in the order of its vertex's ring.
-  const int n = 700;
+  // Enough rows for the cells to be made in many runs of rows, on several
+  // threads: they still come row after row, each row's in the order of its
+  // vertex's ring.
+  const int n = 5000;
   net1* net = Numbered(n);
   for (int v = 1; v <= n; ++v) {
     AddLine(*net, v, v % n + 1, 1, 1, 1, false, {}, 0);
