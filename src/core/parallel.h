@@ -11,12 +11,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace vexal {
 
@@ -83,5 +88,99 @@ void ForBlocks(int threads, std::size_t first, std::size_t last, Work&& work) {
     work(t, from, std::min(last, from + block));
   });
 }
+
+// A few threads kept for the whole of one computation that runs thousands
+// of short parallel steps (a fraction of a millisecond each), where starting
+// threads for every step would cost more than the step itself. Run(work)
+// calls work(t) on every thread of the team (t = 0 on the calling one, up
+// to size() - 1) and returns when all are done. Between steps the threads
+// spin a little and then sleep, so a team left idle costs nothing. The work
+// must not throw and must not touch the State or the platform except on
+// thread 0. When the system starts fewer threads, size() says how many run.
+class ThreadTeam {
+ public:
+  explicit ThreadTeam(int threads) {
+    const int want = std::max(threads, 1);
+    try {
+      for (int t = 1; t < want; ++t) pool_.emplace_back([this, t] { Loop(t); });
+    } catch (const std::system_error&) {
+      // Fewer threads: those started do the work.
+    }
+  }
+  ~ThreadTeam() {
+    stop_ = true;
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_all();
+    for (auto& th : pool_) th.join();
+  }
+  ThreadTeam(const ThreadTeam&) = delete;
+  ThreadTeam& operator=(const ThreadTeam&) = delete;
+
+  int size() const { return static_cast<int>(pool_.size()) + 1; }
+
+  template <class Work>
+  void Run(Work& work) {
+    if (pool_.empty()) {
+      work(0);
+      return;
+    }
+    call_ = [](void* w, int t) { (*static_cast<Work*>(w))(t); };
+    context_ = &work;
+    pending_.store(static_cast<int>(pool_.size()), std::memory_order_relaxed);
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_all();
+    work(0);
+    Spinner spin;
+    for (;;) {
+      const int left = pending_.load(std::memory_order_acquire);
+      if (left == 0) break;
+      if (spin.More()) continue;
+      pending_.wait(left, std::memory_order_acquire);
+    }
+  }
+
+ private:
+  // Waking a sleeping thread can take longer than a whole step (tens of
+  // microseconds, more on a virtual machine), so a waiting thread spins for
+  // up to a millisecond, time enough for the calling thread's work between
+  // two steps, before it sleeps.
+  class Spinner {
+   public:
+    bool More() {
+#if defined(__x86_64__) || defined(__i386__)
+      _mm_pause();
+#else
+      std::this_thread::yield();
+#endif
+      if (++spins_ % 64 != 0) return true;
+      const auto now = std::chrono::steady_clock::now();
+      if (spins_ == 64) start_ = now;
+      return now - start_ < std::chrono::milliseconds(1);
+    }
+
+   private:
+    unsigned spins_ = 0;
+    std::chrono::steady_clock::time_point start_;
+  };
+  void Loop(int t) {
+    unsigned seen = 0;
+    for (;;) {
+      unsigned now = 0;
+      for (Spinner spin; (now = generation_.load(std::memory_order_acquire)) == seen;)
+        if (!spin.More()) generation_.wait(seen, std::memory_order_acquire);
+      seen = now;
+      if (stop_) return;
+      call_(context_, t);
+      if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
+    }
+  }
+
+  std::vector<std::thread> pool_;
+  std::atomic<unsigned> generation_{0};
+  std::atomic<int> pending_{0};
+  std::atomic<bool> stop_{false};
+  void (*call_)(void*, int) = nullptr;
+  void* context_ = nullptr;
+};
 
 }  // namespace vexal

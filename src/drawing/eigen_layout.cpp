@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "core/bracket.h"
+#include "core/parallel.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
 #include "core/text.h"
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace vexal {
 
@@ -54,14 +60,63 @@ void RemoveMean(Vec& a) {
 constexpr int kMaxLanczos = 500;
 constexpr int kMaxRankRaises = 8;
 
+// The kept Lanczos vectors take up to some tens of megabytes that are filled
+// a vector per step; in large pages the system is asked for them some
+// hundred times less often (a request costs about as much as filling the
+// page). Only a hint: nothing changes where it is not taken.
+void AskForLargePages(std::vector<double>& room) {
+#ifdef __linux__
+  constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+  const auto begin = reinterpret_cast<std::uintptr_t>(room.data());
+  const std::uintptr_t end = begin + room.capacity() * sizeof(double);
+  const std::uintptr_t from = (begin + kLarge - 1) & ~(kLarge - 1), to = end & ~(kLarge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)room;
+#endif
+}
+
+// Thousands of short steps (each applies B once or takes the Lanczos vectors
+// kept), so a network of some thousands of vertices gets a team of threads
+// for the whole computation; each thread has rows or vectors of its own and
+// does their arithmetic in the order one thread would, so the results are
+// the same bit for bit however many threads ran.
+int TeamSize(int asked, const LaplacianOperator& op) {
+  if (asked > 0) return asked;
+  return op.n() < 2000 ? 1 : std::min(8, ThreadCount(0));
+}
+
 class Spectral {
  public:
-  Spectral(State& st, const LaplacianOperator& op) : st_(st), op_(op), n_(op.n()), c_(op.c()) {}
+  Spectral(State& st, const LaplacianOperator& op, int threads)
+      : st_(st), op_(op), n_(op.n()), c_(op.c()), team_(TeamSize(threads, op)) {
+    // Rows of about equal work (lines and the vertex itself) per thread.
+    const int parts = team_.size();
+    rowCut_.assign(static_cast<std::size_t>(parts) + 1, 1);
+    rowCut_.back() = n_ + 1;
+    const double total = static_cast<double>(op.Entries(n_ + 1)) + n_;
+    int v = 1;
+    for (int p = 1; p < parts; ++p) {
+      const double goal = total * p / parts;
+      while (v <= n_ && static_cast<double>(op.Entries(v + 1)) + v < goal) ++v;
+      rowCut_[static_cast<std::size_t>(p)] = v;
+    }
+  }
+
+  // y = B x on the team.
+  void ApplyB(const Vec& x, Vec& y) {
+    y.resize(x.size());
+    y[0] = 0;
+    auto rows = [&](int t) {
+      op_.ApplyRows(x, y, rowCut_[static_cast<std::size_t>(t)], rowCut_[static_cast<std::size_t>(t) + 1]);
+    };
+    team_.Run(rows);
+  }
 
   // M p = B p + c p - 2c (sum p) 1: on vectors orthogonal to 1 it acts as
   // 2c I - L, the all-ones direction is pushed far below 0.
-  void ApplyM(const Vec& x, Vec& y) const {
-    op_.ApplyB(x, y);
+  void ApplyM(const Vec& x, Vec& y) {
+    ApplyB(x, y);
     const double s = 2 * c_ * Sum(x);
     for (int i = 1; i <= n_; ++i) y[static_cast<std::size_t>(i)] += c_ * x[static_cast<std::size_t>(i)] - s;
   }
@@ -83,6 +138,7 @@ class Spectral {
     // Room for every vector the steps can make, taken once: growing step by
     // step would copy the vectors made so far again and again.
     basis_.reserve(static_cast<std::size_t>(std::min(n_, kMaxLanczos) + 1) * m);
+    AskForLargePages(basis_);
     Vec v = RandomUnit(), w(m), old(m, 0.0);
     basis_.insert(basis_.end(), v.begin(), v.end());
     ApplyM(v, w);
@@ -151,9 +207,9 @@ class Spectral {
 
   bool Exists(double mu) const { return mu > Floor() / 2; }
 
-  double Rayleigh(const Vec& x) const {
+  double Rayleigh(const Vec& x) {
     Vec y(x.size());
-    op_.ApplyB(x, y);
+    ApplyB(x, y);
     const double d = Dot(x, x);
     return d > 0 ? Dot(x, y) / d : 0;
   }
@@ -163,6 +219,8 @@ class Spectral {
   const LaplacianOperator& op_;
   int n_;
   double c_;
+  ThreadTeam team_;
+  std::vector<int> rowCut_;  // thread t applies rows rowCut_[t] .. rowCut_[t + 1] - 1
   Vec alpha_, beta_;
   std::vector<double> basis_;  // the Lanczos vectors, one after another
 
@@ -170,15 +228,19 @@ class Spectral {
   // first removed much of r (then what is left carries the rounding of the
   // large parts taken away; twice is enough). Each pass takes all the
   // coefficients first and then subtracts, four kept vectors at a time.
-  void Reorthogonalize(Vec& r) const {
+  void Reorthogonalize(Vec& r) {
     const std::size_t m = r.size(), len = m - 1, count = basis_.size() / m;
     double* x = r.data() + 1;
     auto kept = [&](std::size_t q) { return basis_.data() + q * m + 1; };
     std::vector<double> coef(count);
-    double before = DotOf(x, x, len);
-    for (int pass = 0; pass < 2; ++pass) {
-      std::size_t q = 0;
-      for (; q + 4 <= count; q += 4) {
+    const std::size_t groups = count / 4, parts = static_cast<std::size_t>(team_.size());
+    // The coefficients: thread t takes a run of groups of four kept vectors
+    // (the last one also the vectors after the last group).
+    auto coefficients = [&](int t) {
+      const std::size_t first = groups * static_cast<std::size_t>(t) / parts;
+      const std::size_t last = groups * (static_cast<std::size_t>(t) + 1) / parts;
+      for (std::size_t g = first; g < last; ++g) {
+        const std::size_t q = 4 * g;
         const double *b0 = kept(q), *b1 = kept(q + 1), *b2 = kept(q + 2), *b3 = kept(q + 3);
         double s0 = 0, s1 = 0, s2 = 0, s3 = 0, t0 = 0, t1 = 0, t2 = 0, t3 = 0;
         std::size_t i = 0;
@@ -191,16 +253,30 @@ class Spectral {
         if (i < len) s0 += b0[i] * x[i], s1 += b1[i] * x[i], s2 += b2[i] * x[i], s3 += b3[i] * x[i];
         coef[q] = s0 + t0, coef[q + 1] = s1 + t1, coef[q + 2] = s2 + t2, coef[q + 3] = s3 + t3;
       }
-      for (; q < count; ++q) coef[q] = DotOf(kept(q), x, len);
-      for (q = 0; q + 4 <= count; q += 4) {
+      if (static_cast<std::size_t>(t) + 1 == parts)
+        for (std::size_t q = 4 * groups; q < count; ++q) coef[q] = DotOf(kept(q), x, len);
+    };
+    // The subtraction: thread t takes a run of elements (whole cache lines)
+    // and subtracts every kept vector from them in order.
+    auto subtract = [&](int t) {
+      const std::size_t lines = (len + 7) / 8;
+      const std::size_t from = std::min(len, 8 * (lines * static_cast<std::size_t>(t) / parts));
+      const std::size_t to = std::min(len, 8 * (lines * (static_cast<std::size_t>(t) + 1) / parts));
+      std::size_t q = 0;
+      for (; q + 4 <= count; q += 4) {
         const double *b0 = kept(q), *b1 = kept(q + 1), *b2 = kept(q + 2), *b3 = kept(q + 3);
         const double c0 = coef[q], c1 = coef[q + 1], c2 = coef[q + 2], c3 = coef[q + 3];
-        for (std::size_t i = 0; i < len; ++i) x[i] -= (c0 * b0[i] + c1 * b1[i]) + (c2 * b2[i] + c3 * b3[i]);
+        for (std::size_t i = from; i < to; ++i) x[i] -= (c0 * b0[i] + c1 * b1[i]) + (c2 * b2[i] + c3 * b3[i]);
       }
       for (; q < count; ++q) {
         const double* b = kept(q);
-        for (std::size_t i = 0; i < len; ++i) x[i] -= coef[q] * b[i];
+        for (std::size_t i = from; i < to; ++i) x[i] -= coef[q] * b[i];
       }
+    };
+    double before = DotOf(x, x, len);
+    for (int pass = 0; pass < 2; ++pass) {
+      team_.Run(coefficients);
+      team_.Run(subtract);
       const double after = DotOf(x, x, len);
       if (after > 0.5 * before) break;
       before = after;
@@ -264,14 +340,14 @@ class Spectral {
   // Conjugate gradients on (B - lambda I) x = q0 from x = 0, stopped when the
   // Rayleigh quotient of x meets lambda (checked every fifth step); x is
   // returned of length 1. True when it converged.
-  bool Iterate(double lambda, const Vec& q0, Vec& x) const {
+  bool Iterate(double lambda, const Vec& q0, Vec& x) {
     const std::size_t m = q0.size();
     x.assign(m, 0.0);
     Vec r = q0, s = q0, t(m);
     double e = Dot(r, r);
     bool converged = false;
     for (int it = 1; it <= 300; ++it) {
-      op_.ApplyB(s, t);
+      ApplyB(s, t);
       for (std::size_t i = 1; i < m; ++i) t[i] -= lambda * s[i];
       const double f = Dot(s, t);
       if (f == 0) break;
@@ -346,7 +422,11 @@ bool LaplacianOperator::Build(const net1& net, char mode) {
 void LaplacianOperator::ApplyB(const std::vector<double>& x, std::vector<double>& y) const {
   y.resize(x.size());
   y[0] = 0;
-  for (std::size_t v = 1; v <= static_cast<std::size_t>(n_); ++v) {
+  ApplyRows(x, y, 1, n_ + 1);
+}
+
+void LaplacianOperator::ApplyRows(const std::vector<double>& x, std::vector<double>& y, int first, int last) const {
+  for (std::size_t v = static_cast<std::size_t>(first); v < static_cast<std::size_t>(last); ++v) {
     double s = (c_ - deg_[v]) * x[v];
     for (std::size_t k = start_[v]; k < start_[v + 1]; ++k) s += weight_[k] * x[static_cast<std::size_t>(neighbour_[k])];
     y[v] = s;
@@ -387,7 +467,8 @@ namespace {
 
 // The computation between the command's start and end: report lines, and the
 // positions when they were found.
-EigenResult ComputeEigenvectorLayout(State& st, net1* net, int ra, int rj, int ri, int steps, char mode) {
+EigenResult ComputeEigenvectorLayout(State& st, net1* net, int ra, int rj, int ri, int steps, char mode,
+                                     int threads) {
   EigenResult res;
   LaplacianOperator op;
   if (!op.Build(*net, mode)) {
@@ -396,7 +477,7 @@ EigenResult ComputeEigenvectorLayout(State& st, net1* net, int ra, int rj, int r
   }
   const int n = net->dimen;
   const int shownA = ra, shownJ = rj, shownI = ri;
-  Spectral sp(st, op);
+  Spectral sp(st, op, threads);
   std::array<double, 3> mu{};
   for (int raise = 0;; ++raise) {
     mu = sp.Lanczos(ra, rj, ri, steps);
@@ -477,14 +558,14 @@ EigenResult ComputeEigenvectorLayout(State& st, net1* net, int ra, int rj, int r
 
 }  // namespace
 
-EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char mode) {
+EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char mode, int threads) {
   net1* net = st.CurrentNetwork;
   if (!net || !net->HasVertexData() || net->dimen < 1) return {};
   BeginCommand(st, "Computing eigenvalues");
   st.Randomize();
   EigenResult res;
   try {
-    res = ComputeEigenvectorLayout(st, net, ra, rj, ri, steps, mode);
+    res = ComputeEigenvectorLayout(st, net, ra, rj, ri, steps, mode, threads);
   } catch (const std::bad_alloc&) {
     // The Lanczos vectors are kept (up to 500 of n values each): a large
     // network may not fit. The positions are set only at the very end, so

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,9 @@ struct EigenResult {
 // they were found, sets x, y, z of the vertices (ra >= 1: E1, E2, E3; ra = 0:
 // E2, E3 and z = 0.5). `mode` is the line-value mode: 'n' weights 1, 's'
 // the line values, any other 1 / value. Logs "E <net> EIGEN <ra> <rj> <ri>
-// <mode> 0" only when positions were set.
-EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char mode);
+// <mode> 0" only when positions were set. `threads` > 0 fixes the number of
+// threads (the results do not depend on it); 0 chooses by the network's size.
+EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char mode, int threads = 0);
 
 // The operator B = c I - L of a network as rows of weighted neighbours
 // (each line in the rows of both its ends, a loop twice in its own) and
@@ -52,6 +54,10 @@ class LaplacianOperator {
   double c() const { return c_; }
   // y = B x (1-based vectors of n + 1 elements).
   void ApplyB(const std::vector<double>& x, std::vector<double>& y) const;
+  // Rows first .. last - 1 of y = B x (y already of n + 1 elements).
+  void ApplyRows(const std::vector<double>& x, std::vector<double>& y, int first, int last) const;
+  // The number of row entries before row v (v = n + 1: all of them).
+  std::size_t Entries(int v) const { return start_[static_cast<std::size_t>(v)]; }
 
  private:
   int n_ = 0;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace vexal {
@@ -28,6 +30,33 @@ TEST(Parallel, EveryPieceOnceAndFailuresReachTheCaller) {
                               if (s % 10 == 7) throw std::runtime_error("piece failed");
                             }),
                  std::runtime_error);
+  }
+}
+
+// A team runs each step on every one of its threads exactly once and returns
+// only when all are done: steps in quick succession (the threads spinning),
+// steps after a pause long enough for them to sleep, and a team ended while
+// its threads sleep.
+TEST(Parallel, ThreadTeamRunsEveryStepOnEveryThread) {
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    ThreadTeam team(threads);
+    ASSERT_EQ(team.size(), threads);
+    std::vector<long> done(static_cast<std::size_t>(threads), 0);
+    long steps = 0;
+    for (int round = 0; round < 3; ++round) {
+      for (int k = 0; k < 2000; ++k, ++steps) {
+        auto step = [&](int t) {
+          // What the previous step wrote is seen here, and every thread is
+          // at the same step.
+          EXPECT_EQ(done[static_cast<std::size_t>(t)], steps);
+          ++done[static_cast<std::size_t>(t)];
+        };
+        team.Run(step);
+        for (int t = 0; t < threads; ++t) ASSERT_EQ(done[static_cast<std::size_t>(t)], steps + 1);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
 }
 

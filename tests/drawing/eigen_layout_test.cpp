@@ -128,6 +128,27 @@ TEST_F(EigenLayoutTest, AgreesWithNumPy) {
   EXPECT_NE(Log().find("E 4 EIGEN 1 2 3 s 0"), std::string::npos) << Log();
 }
 
+// A team of threads shares the rows of B and the kept Lanczos vectors; each
+// number is still summed in the order of one thread, so the values, vectors
+// and positions are the same bit for bit with any number of threads.
+TEST_F(EigenLayoutTest, ThreadsGiveTheSameLayoutBitForBit) {
+  net1* net = RandomNet(3001, 9000, 5);
+  st.CurrentNetwork = net;
+  std::vector<EigenResult> runs;
+  std::vector<std::vector<double>> xs;
+  for (int threads : {1, 3, 8}) {
+    runs.push_back(EigenvectorLayout(st, 1, 2, 3, 0, 's', threads));
+    ASSERT_TRUE(runs.back().positionsSet) << threads;
+    xs.emplace_back();
+    for (int v = 1; v <= net->dimen; ++v) xs.back().push_back(net->vd[v].x);
+  }
+  for (std::size_t r = 1; r < runs.size(); ++r) {
+    EXPECT_EQ(runs[r].values, runs[0].values) << r;
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(runs[r].vectors[k] == runs[0].vectors[k]) << r << " vector " << k;
+    EXPECT_TRUE(xs[r] == xs[0]) << r;
+  }
+}
+
 TEST_F(EigenLayoutTest, TwoRanksLayOutInThePlane) {
   net1* net = RandomNet(10, 8, 7);
   const EigenResult r = EigenvectorLayout(st, 0, 2, 3, 0, 'n');
