@@ -2,19 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <new>
 
 #include "core/bracket.h"
+#include "core/memory.h"
 #include "core/parallel.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
 #include "core/text.h"
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace vexal {
 
@@ -59,22 +55,6 @@ void RemoveMean(Vec& a) {
 
 constexpr int kMaxLanczos = 500;
 constexpr int kMaxRankRaises = 8;
-
-// The kept Lanczos vectors take up to some tens of megabytes that are filled
-// a vector per step; in large pages the system is asked for them some
-// hundred times less often (a request costs about as much as filling the
-// page). Only a hint: nothing changes where it is not taken.
-void AskForLargePages(std::vector<double>& room) {
-#ifdef __linux__
-  constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
-  const auto begin = reinterpret_cast<std::uintptr_t>(room.data());
-  const std::uintptr_t end = begin + room.capacity() * sizeof(double);
-  const std::uintptr_t from = (begin + kLarge - 1) & ~(kLarge - 1), to = end & ~(kLarge - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-  (void)room;
-#endif
-}
 
 // Thousands of short steps (each applies B once or takes the Lanczos vectors
 // kept), so a network of some thousands of vertices gets a team of threads
@@ -138,7 +118,8 @@ class Spectral {
     // Room for every vector the steps can make, taken once: growing step by
     // step would copy the vectors made so far again and again.
     basis_.reserve(static_cast<std::size_t>(std::min(n_, kMaxLanczos) + 1) * m);
-    AskForLargePages(basis_);
+    // Filled a vector per step: up to some tens of megabytes.
+    AdviseHugePages(basis_);
     Vec v = RandomUnit(), w(m), old(m, 0.0);
     basis_.insert(basis_.end(), v.begin(), v.end());
     ApplyM(v, w);

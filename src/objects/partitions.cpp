@@ -8,9 +8,6 @@
 #include <iterator>
 #include <new>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 #include <sys/stat.h>
 
 #include "core/bracket.h"
@@ -20,7 +17,6 @@
 #include "objects/objectio.h"
 #include "core/reportfile.h"
 #include "core/sessionlog.h"
-#include "core/memory.h"
 #include "core/state.h"
 #include "core/text.h"
 
@@ -485,16 +481,10 @@ PartitionReader::Step ReadValuesFast(State& st, BlockReader& in, PartitionReader
 // times cheaper (fewer page faults).
 void AllocateValues(std::vector<std::int32_t>& p, int n) {
   const std::size_t count = static_cast<std::size_t>(n) + 1;
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
   if (count >= (std::size_t{1} << 20)) {
     p.reserve(count);
-    constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
-    const auto b = reinterpret_cast<std::uintptr_t>(p.data());
-    const std::uintptr_t e = b + p.capacity() * sizeof(std::int32_t);
-    const std::uintptr_t from = (b + kHuge - 1) & ~(kHuge - 1), to = e & ~(kHuge - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    AdviseHugePages(p);
   }
-#endif
   p.assign(count, 0);
 }
 

@@ -1,8 +1,6 @@
 // The extended random network model: a directed network grown in steps that
 // add lines, rewire lines or add a vertex with lines, choosing ends
 // preferentially by degree; its growth is written as time events.
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <charconv>
 #include <condition_variable>
@@ -22,6 +20,7 @@
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/memory.h"
 #include "core/netops.h"
 #include "core/random.h"
 #include "core/sessionlog.h"
@@ -202,22 +201,6 @@ class Candidates {
 struct Arc {
   std::int32_t from, to;
 };
-
-// Marks the reserved memory of a large array that is read at random for huge
-// pages where the system offers them: it then fills with far fewer page
-// faults, and its reads miss the address cache less.
-template <class T>
-void AdviseHugePages(const std::vector<T>& v) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
-  const auto b = reinterpret_cast<std::uintptr_t>(v.data());
-  const std::uintptr_t e = b + v.capacity() * sizeof(T);
-  const std::uintptr_t from = (b + kHuge - 1) & ~(kHuge - 1), to = e & ~(kHuge - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-  (void)v;
-#endif
-}
 
 std::uint64_t Key(std::int32_t a, std::int32_t b) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
