@@ -304,10 +304,14 @@ bool ShowSubLabel(DrawingSession& s) {
 }
 
 // Cancel keeps the number of decimal places as it was.
+// Cancel is the way to show values without decimals: it sets them to 0.
 bool DecimalPlaces(DrawingSession& s) {
   std::int32_t d = s.st.options.DecimalPlaces;
   do {
-    if (!InputInteger(s.st, "Number of decimal places", "Decimal places in draw window", d)) return false;
+    if (!InputInteger(s.st, "Number of decimal places", "Decimal places in draw window", d)) {
+      d = 0;
+      break;
+    }
   } while (d < 0 || d > 15);
   s.st.options.DecimalPlaces = d;
   return true;
@@ -427,12 +431,12 @@ bool SpinAround(DrawingSession& s) {
 
 // The axis is typed as x y z with y growing upwards, as the user looks at the
 // picture; the drawing's y grows downwards, so the second component is
-// stored negated. The question shows the axis the same way, so that
-// answering it unchanged keeps it.
+// stored negated. The question proposes the stored components as they are,
+// so answering it unchanged turns the axis about y; "0 0 0" is the axis
+// straight out of the picture.
 bool SpinNormal(DrawingSession& s) {
   const auto& k = s.ds.SpinNormal;
-  std::string text = RealToStr(0, 2, k[0]) + " " + RealToStr(0, 2, k[1] == 0 ? 0.0 : -k[1]) + " " +
-                     RealToStr(0, 2, k[2]);
+  std::string text = RealToStr(0, 2, k[0]) + " " + RealToStr(0, 2, k[1]) + " " + RealToStr(0, 2, k[2]);
   for (;;) {
     const auto answer = s.st.platform.InputQuery({"Spin", "Normal (x y z)", text});
     if (!answer) return false;
@@ -444,6 +448,10 @@ bool SpinNormal(DrawingSession& s) {
     if (!numbers) {
       ShowWarning(s.st, "Three numbers expected: x y z");
       continue;
+    }
+    if (c[0] == 0 && c[1] == 0 && c[2] == 0) {
+      s.ds.SpinNormal = {0, 0, 1};
+      return false;
     }
     if (SetSpinNormal(s.st, s.ds, c[0], 0.0 - c[1], c[2])) return false;
   }

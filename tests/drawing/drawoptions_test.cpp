@@ -386,11 +386,11 @@ TEST_F(DrawOptions, SizesColoursAndListsAskAsTheyShould) {
   Run("ShowSubLabel1");
   EXPECT_EQ(ws.draw.LabelStart, 3);
   EXPECT_EQ(ws.draw.LabelStop, 4);
-  // Cancelling Decimal Places keeps the number of decimal places.
+  // Cancelling Decimal Places sets the decimal places to 0.
   st.options.DecimalPlaces = 3;
   p.AnswerCancel();
   Run("DecimalPlaces1");
-  EXPECT_EQ(st.options.DecimalPlaces, 3);
+  EXPECT_EQ(st.options.DecimalPlaces, 0);
   // The colour views open the Options dialog's panels on their tables.
   Run("Vertices2"), Run("Font2"), Run("RelationColors1");
   EXPECT_EQ(view.tables, (std::vector<int>{1, 2, 0}));
@@ -501,21 +501,23 @@ TEST_F(DrawOptions, SpinKeysScrollBarsAndTheirRefusals) {
   EXPECT_NEAR(d.z, 0.5, 1e-12);
   DrawWindowKey(session, 'q');  // any other key only paints
   EXPECT_EQ(view.presents, presents + 3);
-  // The axis is typed with y upwards and shown the same way: answering the
-  // question unchanged keeps it.
+  // The axis is typed with y upwards and stored with y downwards; the
+  // question shows the stored axis, so answering it unchanged flips y.
   p.AnswerText("0 1 0");
   Run("Normal1");
   EXPECT_NEAR(session.ds.SpinNormal[1], -1, 1e-12);
-  p.AnswerText("0.00 1.00 0.00");
+  p.AnswerText("0.00 -1.00 0.00");
   Run("Normal1");
-  EXPECT_EQ(p.queries.back().text, "0.00 1.00 0.00");
-  EXPECT_NEAR(session.ds.SpinNormal[1], -1, 1e-12);
-  // The axis 0 0 0 and a step of 0 are refused with a message.
+  EXPECT_EQ(p.queries.back().text, "0.00 -1.00 0.00");
+  EXPECT_NEAR(session.ds.SpinNormal[1], 1, 1e-12);
+  // The axis 0 0 0 is the axis out of the picture.
   const std::size_t messages = p.messages.size();
-  p.AnswerText("0 0 0").AnswerText("2 0 0");
+  p.AnswerText("0 0 0");
   Run("Normal1");
-  EXPECT_EQ(p.messages.size(), messages + 1);
-  EXPECT_EQ(p.messages.back().text, "The spin axis must not be 0 0 0!");
+  EXPECT_EQ(p.messages.size(), messages);
+  EXPECT_EQ(session.ds.SpinNormal, (std::array<double, 3>{0, 0, 1}));
+  p.AnswerText("2 0 0");
+  Run("Normal1");
   EXPECT_NEAR(session.ds.SpinNormal[0], 1, 1e-12);
   p.AnswerText("0").AnswerCancel();
   Run("Stepindegrees21");

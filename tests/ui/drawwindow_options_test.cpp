@@ -116,6 +116,38 @@ TEST_F(DrawWindowOptions, CheckMarksAndCaptionsFollowTheOptions) {
   EXPECT_EQ(Action("Stepindegrees21")->text().toStdString(), "Step in Degrees: 15.000");
 }
 
+// Spin > Normal asks with the stored axis and takes "0 0 0" as the axis out
+// of the picture; cancelling Options > Layout > Decimal Places means none.
+TEST_F(DrawWindowOptions, SpinNormalAndDecimalPlacesFromTheirItems) {
+  DrawingState& ds = window->Session().ds;
+  p.AnswerText("0 1 0");
+  Action("Normal1")->trigger();
+  EXPECT_EQ(ds.SpinNormal, (std::array<double, 3>{0, -1, 0}));
+  p.AnswerText("0.00 -1.00 0.00");  // the proposal, unchanged
+  Action("Normal1")->trigger();
+  EXPECT_EQ(p.queries.back().caption, "Spin");
+  EXPECT_EQ(p.queries.back().prompt, "Normal (x y z)");
+  EXPECT_EQ(p.queries.back().text, "0.00 -1.00 0.00");
+  EXPECT_EQ(ds.SpinNormal, (std::array<double, 3>{0, 1, 0}));
+  p.AnswerText("0 0 0");
+  Action("Normal1")->trigger();
+  EXPECT_EQ(ds.SpinNormal, (std::array<double, 3>{0, 0, 1}));
+  p.AnswerCancel();
+  Action("Normal1")->trigger();
+  EXPECT_EQ(p.queries.back().text, "0.00 0.00 1.00");
+  EXPECT_EQ(ds.SpinNormal, (std::array<double, 3>{0, 0, 1}));
+  EXPECT_TRUE(p.messages.empty());
+
+  st.options.DecimalPlaces = 4;
+  p.AnswerCancel();
+  Action("DecimalPlaces1")->trigger();
+  EXPECT_EQ(p.queries.back().caption, "Number of decimal places");
+  EXPECT_EQ(st.options.DecimalPlaces, 0);
+  p.AnswerText("3");
+  Action("DecimalPlaces1")->trigger();
+  EXPECT_EQ(st.options.DecimalPlaces, 3);
+}
+
 TEST_F(DrawWindowOptions, KeysAndScrollBarsTurnAndPanTheLayout) {
   window->resize(629, 320);
   Draw();
