@@ -53,8 +53,6 @@ Colour DefaultOfTag(int tag) {
   }
 }
 
-bool Dark(Colour c) { return 299 * RedOf(c) + 587 * GreenOf(c) + 114 * BlueOf(c) < 128000; }
-
 }  // namespace
 
 Colour ColourFieldValue(const ExportDialogSettings& x, int tag) {
@@ -82,11 +80,15 @@ FieldLook ColourFieldLook(const ExportDialogSettings& x, int tag) {
       look.background = c;
       look.text = ColourFieldValue(x, kTagLabel);
       break;
-    default:
-      // White text on dark colours (not only on black), so that every
-      // name stays readable on its own colour.
+    case kTagBorder:
+      // The border is black at start, so its name is written in white
+      // unless the border is white.
       look.background = c;
-      look.text = Dark(c) ? kWhite : kBlack;
+      look.text = c == kWhite ? kBlack : kWhite;
+      break;
+    default:
+      look.background = c;
+      look.text = c == kBlack ? kWhite : kBlack;
       break;
   }
   return look;
@@ -264,16 +266,22 @@ ExportDefaultsWindow::ExportDefaultsWindow(State& st, ExportDialogSettings& valu
   fillGrid(egrid, kBorderRows, 4, 2, 0);
   fillGrid(egrid, kBorderRows + 4, 3, 1, 2);
 
+  // Three columns: in two the window would be taller than a screen of
+  // 800 pixels.
   auto* outer = new QHBoxLayout(this);
   auto* left = new QVBoxLayout();
   left->addWidget(vertex);
-  left->addWidget(sizes);
   left->addStretch(1);
+  auto* middle = new QVBoxLayout();
+  middle->addWidget(line);
+  middle->addWidget(sizes);
+  middle->addStretch(1);
   auto* right = new QVBoxLayout();
-  right->addWidget(line);
   right->addWidget(background);
   right->addWidget(border);
+  right->addStretch(1);
   outer->addLayout(left, 1);
+  outer->addLayout(middle, 1);
   outer->addLayout(right, 1);
 
   colours_.onChoose = [this](int tag, const std::string& name) { ColourChosen(tag, name); };

@@ -60,15 +60,31 @@ TEST(ExportValues, ColourListChoiceAndSelection) {
 }
 
 TEST(ExportValues, ColourFieldLooks) {
-  const Colour white = Rgb(255, 255, 255), black = 0, blue = Rgb(0, 0, 255);
+  const Colour white = Rgb(255, 255, 255), black = 0, blue = Rgb(0, 0, 255), yellow = Rgb(255, 255, 0);
+  // A colour field writes black on its colour, white only on black; the
+  // border field, black at start, writes white unless the border is white.
+  struct Case {
+    int tag;
+    std::string ExportDialogSettings::*field;
+    const char* name;
+    FieldLook look;
+  } cases[] = {
+      {kTagEdge, &ExportDialogSettings::linc, "Blue", {blue, black}},
+      {kTagArc, &ExportDialogSettings::arcc, "Black", {black, white}},
+      {kTagBackground1, &ExportDialogSettings::Edit6, "Blue", {blue, black}},
+      {kTagEpsBorder, &ExportDialogSettings::Edit7, "Yellow", {yellow, black}},
+      {kTagBackground2, &ExportDialogSettings::bck_col1, "Black", {black, white}},
+      {kTagBackground3, &ExportDialogSettings::bck_col2, "No", {white, black}},
+      {kTagBorder, &ExportDialogSettings::bc, "Black", {black, white}},
+      {kTagBorder, &ExportDialogSettings::bc, "Yellow", {yellow, white}},
+      {kTagBorder, &ExportDialogSettings::bc, "White", {white, black}},
+  };
+  for (const Case& c : cases) {
+    ExportDialogSettings x;
+    x.*c.field = c.name;
+    EXPECT_EQ(ColourFieldLook(x, c.tag), c.look) << c.tag << " " << c.name;
+  }
   ExportDialogSettings x;
-  EXPECT_EQ(ColourFieldLook(x, kTagEdge), (FieldLook{blue, white}));  // dark: white text
-  EXPECT_EQ(ColourFieldLook(x, kTagArc), (FieldLook{black, white}));  // white text on black
-  EXPECT_EQ(ColourFieldLook(x, kTagBorder), (FieldLook{black, white}));
-  x.bc = "White";
-  EXPECT_EQ(ColourFieldLook(x, kTagBorder), (FieldLook{white, black}));
-  x.Edit7 = "Yellow";
-  EXPECT_EQ(ColourFieldLook(x, kTagEpsBorder).text, black);
   // Unknown names: the field's own default colour.
   x.linc = "NoSuchColour";
   x.arcc = "NoSuchColour";
@@ -204,6 +220,17 @@ TEST_F(ExportWindowTest, ColourListFillsTheClickedField) {
                     colours.List()->visualItemRect(colours.List()->item(0)).center());
   EXPECT_EQ(values.ic, "Yellow");
   EXPECT_TRUE(window.Field("ic")->styleSheet().contains("background-color: #ffff00"));
+}
+
+TEST_F(ExportWindowTest, ColourFieldsWriteBlackUnlessTheirColourIsBlack) {
+  window.ShowWindow();
+  EXPECT_EQ(window.Field("linc")->styleSheet(), "QLineEdit { background-color: #0000ff; color: #000000; }");
+  Click("linc");
+  colours.ListaBarvClick(ColourListIndexOf("Black"));
+  EXPECT_EQ(window.Field("linc")->styleSheet(), "QLineEdit { background-color: #000000; color: #ffffff; }");
+  Click("bc");
+  colours.ListaBarvClick(ColourListIndexOf("Yellow"));
+  EXPECT_TRUE(window.Field("bc")->styleSheet().contains("color: #ffffff"));
 }
 
 TEST_F(ExportWindowTest, SwitchesAndShapesFile) {
