@@ -172,7 +172,9 @@ class Painter {
     }
   }
 
-  void Text(double x, double y, std::string text, Colour colour, double size) {
+  // `leftEnd`, when not negative, is where the text ends when it goes to the
+  // left of its vertex, for a picture too narrow to hold it on the right.
+  void Text(double x, double y, std::string text, Colour colour, double size, double leftEnd = -1) {
     const double w = text.size() * size;
     if (!Visible(x, y, x + w, y + size * 2)) return;
     PictureItem it{PictureKind::Text};
@@ -180,6 +182,11 @@ class Painter {
     it.brush = o_.BackgroundColor;
     it.fontSize = static_cast<float>(RoundHalfEven(size));
     it.first = Push(static_cast<float>(RoundHalfEven(x)), static_cast<float>(RoundHalfEven(y)));
+    it.count = 1;
+    if (leftEnd >= 0) {
+      Push(static_cast<float>(RoundHalfEven(leftEnd)), static_cast<float>(RoundHalfEven(y)));
+      it.count = 2;
+    }
     it.text = static_cast<std::uint32_t>(out_.texts.size());
     out_.texts.push_back(std::move(text));
     out_.items.push_back(it);
@@ -323,7 +330,8 @@ class Painter {
     if (shape == Shape::Diamond) lx = sx + 1.4 * rx + 1;
     if (shape == Shape::Triangle) lx = sx + 1.05 * rx + 1, ly = sy + 1.05 * ry + 1;
     int k = 0;
-    for (auto& part : SplitLines(text)) Text(lx, ly + k++ * h, std::move(part), fc, size);
+    const double leftEnd = sx - (lx - sx);  // the same gap on the vertex's left
+    for (auto& part : SplitLines(text)) Text(lx, ly + k++ * h, std::move(part), fc, size, leftEnd);
   }
 
   bool InCluster(int v) {

@@ -28,7 +28,9 @@ struct PictureItem {
   Colour pen = 0;
   Colour brush = 0;
   // Line: p[first], p[first+1]; Ellipse/Rect/Dot: centre p[first] and radii
-  // p[first+1]; Polygon: `count` points from `first`; Text: top-left p[first].
+  // p[first+1]; Polygon: `count` points from `first`; Text: top-left p[first]
+  // and, for a vertex label (count 2), in p[first+1].x the right end of the
+  // label when the picture has no room for it right of its vertex.
   std::uint32_t first = 0;
   std::uint32_t count = 0;
   std::uint32_t text = 0;  // index into texts (Text)

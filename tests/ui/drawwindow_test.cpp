@@ -100,6 +100,35 @@ TEST_F(DrawWindowTest, DrawMenuPaintsAndLogs) {
   EXPECT_NE(Log().find("E 1 DRAW 1 0 0 0 0\r\n"), std::string::npos);
 }
 
+// A label that the right edge would cut is written left of its vertex; one
+// that fits stays on the right.
+TEST_F(DrawWindowTest, LabelsNearTheRightEdgeStayWhole) {
+  net1* net = st.NewEmptyNetwork(2, 0);
+  net->vd[1].id = "a rather long label";
+  net->vd[1].x = 0.95, net->vd[1].y = 0.3;
+  net->vd[2].id = "a rather long label";
+  net->vd[2].x = 0.2, net->vd[2].y = 0.7;
+  window->Session().DrawNetwork(1, true);
+  const QImage& picture = window->Picture();
+  // The dark pixels of a vertex's rows of text, away from the vertex itself.
+  auto darkColumns = [&](int v) {
+    const QPoint c = PixelOf(v);
+    std::pair<int, int> span{picture.width(), -1};
+    for (int y = c.y(); y < std::min(picture.height(), c.y() + 20); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if (std::abs(x - c.x()) > 12 && qGray(picture.pixel(x, y)) < 60)
+          span = {std::min(span.first, x), std::max(span.second, x)};
+    return span;
+  };
+  const auto [left1, right1] = darkColumns(1);
+  ASSERT_GE(right1, 0);
+  EXPECT_LT(right1, PixelOf(1).x()) << "the label goes left of its vertex";
+  EXPECT_GE(left1, 0);
+  const auto [left2, right2] = darkColumns(2);
+  EXPECT_GT(left2, PixelOf(2).x()) << "a label with room stays right of its vertex";
+  EXPECT_LT(right2, picture.width() - 1);
+}
+
 TEST_F(DrawWindowTest, DragAVertexThenLayOutAndExportBitmap) {
   net1* net = Star(8);
   CircularLayout(st, *net, false);

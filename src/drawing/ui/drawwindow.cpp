@@ -165,7 +165,13 @@ void PaintDisplayList(const DisplayList& list, QImage& image) {
         painter.setBackgroundMode(Qt::OpaqueMode);
         painter.setBackground(ToQColor(it.brush));
         const QString text = QString::fromUtf8(list.texts[it.text]);
-        const QPointF at(pts[it.first].x, pts[it.first].y);
+        QPointF at(pts[it.first].x, pts[it.first].y);
+        if (it.count == 2 && at.x() < image.width()) {
+          // A label that the right edge would cut goes left of its vertex.
+          const qreal width = painter.fontMetrics().horizontalAdvance(text);
+          const qreal leftEnd = pts[it.first + 1].x;
+          if (at.x() + width > image.width() && leftEnd - width >= 0) at.setX(leftEnd - width);
+        }
         painter.drawText(QRectF(at, QSizeF(4000, 400)), Qt::AlignLeft | Qt::AlignTop, text);
         painter.setBackgroundMode(Qt::TransparentMode);
         break;
