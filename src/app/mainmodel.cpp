@@ -46,8 +46,8 @@ std::string MainWindowModel::NotAvailableText(const std::string& path) {
 }
 
 void MainWindowModel::RunMenuItem(std::string_view name) {
+  if (!items.Available(name)) return;
   const MenuItemState* s = items.Find(name);
-  if (s != nullptr && !s->Enabled) return;
   CommandContext ctx{st, items, this, std::string(name)};
   if (const CommandHandler* h = commands.Find(name)) {
     (*h)(ctx);

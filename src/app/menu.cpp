@@ -901,15 +901,17 @@ const std::vector<MenuNode>& MainMenuTree() {
 
 MenuItemMemory::MenuItemMemory() : MenuItemMemory(MainMenuTree()) {}
 
-MenuItemMemory::MenuItemMemory(const std::vector<MenuNode>& tree) { Load(tree, {}); }
+MenuItemMemory::MenuItemMemory(const std::vector<MenuNode>& tree) { Load(tree, {}, {}); }
 
-void MenuItemMemory::Load(const std::vector<MenuNode>& tree, const std::string& prefix) {
+void MenuItemMemory::Load(const std::vector<MenuNode>& tree, const std::string& prefix,
+                          const std::string& parent) {
   for (const MenuNode& n : tree) {
     if (n.separator) continue;
     const std::string path = prefix.empty() ? n.caption : prefix + " > " + n.caption;
     MenuItemState& s = items_[n.name];
     s.caption = n.caption;
     s.path = path;
+    s.parent = parent;
     s.Tag = n.tag;
     s.Hint = n.hint;
     s.Checked = n.checked;
@@ -918,7 +920,7 @@ void MenuItemMemory::Load(const std::vector<MenuNode>& tree, const std::string& 
     s.submenu = n.IsSubmenu();
     s.radioGroup = n.radioGroup;
     s.toggleGroup = n.toggleGroup;
-    Load(n.children, path);
+    Load(n.children, path, n.name);
   }
 }
 
@@ -1003,6 +1005,13 @@ void MenuItemMemory::SetVisible(std::string_view name, bool visible) {
 void MenuItemMemory::SetEnabled(std::string_view name, bool enabled) {
   Item(name).Enabled = enabled;
   ++revision_;
+}
+
+bool MenuItemMemory::Available(std::string_view name) const {
+  // The menu tree is a few levels deep; an unknown name has no menus above.
+  for (const MenuItemState* s = Find(name); s != nullptr; s = s->parent.empty() ? nullptr : Find(s->parent))
+    if (!s->Enabled) return false;
+  return true;
 }
 
 }  // namespace vexal

@@ -63,6 +63,7 @@ void ForEachMenuNode(const std::vector<MenuNode>& nodes, F&& f, const std::strin
 struct MenuItemState {
   std::string caption;
   std::string path;  // "Net > Components > Strong", for messages
+  std::string parent;  // the name of the menu that holds it; empty for a top menu
   std::int32_t Tag = 0;
   std::string Hint;
   bool Checked = false;
@@ -104,13 +105,16 @@ class MenuItemMemory {
   void SetCaption(std::string_view name, std::string caption);
   void SetVisible(std::string_view name, bool visible);
   void SetEnabled(std::string_view name, bool enabled);
+  // Whether the item can run: it and every menu above it are enabled (a
+  // disabled submenu disables everything below it).
+  bool Available(std::string_view name) const;
 
   // Bumped on every change, so that the window knows to resynchronise.
   int revision() const { return revision_; }
   const std::map<std::string, MenuItemState, std::less<>>& Items() const { return items_; }
 
  private:
-  void Load(const std::vector<MenuNode>& tree, const std::string& prefix);
+  void Load(const std::vector<MenuNode>& tree, const std::string& prefix, const std::string& parent);
   void ClearGroup(const std::string& group, bool toggle, std::string_view except);
   std::map<std::string, MenuItemState, std::less<>> items_;
   int revision_ = 0;

@@ -3,9 +3,11 @@
 // with every question cancelled (and again with every proposed answer
 // accepted). Whatever an item does then, it must leave the
 // program usable: nothing escapes the handler, no item says that it is not
-// available yet, no report block stays open and the program is not left busy.
+// available yet, no report block stays open, the program is not left busy
+// and no item below a disabled menu runs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,6 +83,30 @@ struct Windows {
   LineEditor editor;
 };
 
+// The items below a menu that is disabled now: none of them may run, by
+// whatever way it is chosen (a key, a speed button, a test).
+std::string RunsBelowDisabledMenus(MainWindowModel& model) {
+  std::string fault;
+  std::function<void(const std::vector<MenuNode>&, bool)> walk = [&](const std::vector<MenuNode>& nodes,
+                                                                      bool below) {
+    for (const MenuNode& n : nodes) {
+      if (n.separator) continue;
+      if (n.IsSubmenu()) {
+        const MenuItemState* s = model.items.Find(n.name);
+        walk(n.children, below || (s != nullptr && !s->Enabled));
+        continue;
+      }
+      if (!below) continue;
+      bool ran = false;
+      model.commands.Register(n.name, [&ran](CommandContext&) { ran = true; });
+      model.RunMenuItem(n.name);
+      if (ran) fault += (fault.empty() ? "" : ", ") + n.name;
+    }
+  };
+  walk(MainMenuTree(), false);
+  return fault.empty() ? fault : "then these items below a disabled menu ran: " + fault;
+}
+
 // What went wrong when an item ran; empty when nothing did.
 std::string RunOnce(State& st, ScriptedPlatform& platform, const Item& item, bool drawWindow,
                     bool accept) {
@@ -94,6 +120,8 @@ std::string RunOnce(State& st, ScriptedPlatform& platform, const Item& item, boo
     } else {
       w.model.RunMenuItem(item.name);
     }
+    const std::string below = RunsBelowDisabledMenus(w.model);
+    if (!below.empty()) fault += (fault.empty() ? "" : "; ") + below;
   } catch (const std::exception& e) {
     fault = std::string("an error escaped: ") + e.what();
   } catch (...) {
