@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,6 +28,7 @@
 #include <set>
 
 #include "app/menu_macro.h"
+#include "app/program.h"
 #include "files/project.h"
 #include "core/bracket.h"
 #include "core/dialogs.h"
@@ -93,6 +95,12 @@ MainWindow::MainWindow(State& st, std::vector<std::string> args, std::string sta
   if (auto* qt = dynamic_cast<QtPlatform*>(&st_.platform)) qt->RegisterWindow(this, false);
   ApplyAppearance();
   SyncAll();
+  // Commands of the drawing window, the line editor and the object editors
+  // make or retitle current objects too: whenever the program waits for the
+  // user, the selectors, menus and caption show what is current, whichever
+  // window changed it. Each step compares a revision, so waiting costs little.
+  if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
+    connect(d, &QAbstractEventDispatcher::aboutToBlock, this, &MainWindow::SyncAll);
 }
 
 MainWindow::~MainWindow() { model_.host = nullptr; }
@@ -427,6 +435,8 @@ void MainWindow::CloseMainWindow() { close(); }
 
 void MainWindow::RunItem(const std::string& item) {
   model_.RunMenuItemGuarded(item);
+  // Qt flips a check mark when its item is chosen; the command decides it.
+  if (QAction* a = Action(item); a != nullptr && a->isCheckable()) a->setChecked(model_.items.Checked(item));
   SyncAll();
 }
 
@@ -508,7 +518,16 @@ void MainWindow::SyncMenu() {
       if (s->checkable) action->setChecked(s->Checked);
     }
     action->setVisible(s->Visible);
-    action->setEnabled(s->Enabled);
+    if (s->submenu) {
+      // Disabled through its popup, so that enabling the window again after
+      // a command (which enables every popup that was not disabled itself)
+      // never enables the menu behind the user's back.
+      if (QMenu* m = Menu(name)) m->setEnabled(s->Enabled);
+      action->setEnabled(s->Enabled);
+    } else {
+      // An item below a disabled menu keeps its shortcut key from running it.
+      action->setEnabled(items.Available(name));
+    }
   }
   // The three editing buttons follow the edition like their menu items.
   for (const char* b : {"SpeedButton12", "SpeedButton15", "SpeedButton17"})
@@ -623,6 +642,7 @@ void MainWindow::ShowAboutBox() {
   p.setColor(QPalette::Text, ToQColor(model_.colours.font));
   p.setColor(QPalette::WindowText, ToQColor(model_.colours.font));
   aboutBox->setPalette(p);
+  aboutBox->FitMemoFont(logicalDpiY());
   aboutBox->show();
   aboutBox->raise();
 }

@@ -27,6 +27,7 @@ class QToolButton;
 namespace vexal {
 
 class State;
+class AboutBox;
 class QtPlatform;
 
 // A selector's combo box: its list is refilled just before it opens.
@@ -69,7 +70,7 @@ class MainWindow : public QMainWindow, public MainWindowHost {
 
   // The windows that the main window opens (set by the program).
   std::function<bool(OptionsPage)> showOptions;
-  QWidget* aboutBox = nullptr;
+  AboutBox* aboutBox = nullptr;
   // Called when the main window has closed (the program then ends).
   std::function<void()> onClosed;
   // The settings of the other windows: taken from them before the settings

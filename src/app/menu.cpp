@@ -694,7 +694,7 @@ Draw "Draw"
   DrawPartitionVectors1 "Draw-Partition-2Vectors"
   DrawSelectAll1 "Draw-SelectAll" key=Ctrl+A
 Macro1 "Macro"
-  Record1 "Record"
+  Record1 "Record" check
   Addmessage1 "Add message"
   Run1 "Play" key=Ctrl+M
   -

@@ -4,9 +4,12 @@
 
 #include "app/menu_file.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "app/colourtable.h"
 #include "app/exportdefaults.h"
@@ -21,6 +24,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui/report_window.h"
+#include "core/ui/window_place.h"
 #include "drawing/ui/drawwindow.h"
 #include "drawing/ui/lineeditorwindow.h"
 #include "platform/ui/qt_platform.h"
@@ -56,14 +60,35 @@ AboutBox::AboutBox() {
   auto* memo = new QPlainTextEdit(this);
   memo->setObjectName("Memo1");
   memo->setReadOnly(true);
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo->setPlainText(
-      "Analysis and drawing of large networks\n\n"
-      "Networks, partitions, permutations, clusters, hierarchies and vectors\n"
-      "are read from text files, analysed by the commands of the menus,\n"
-      "drawn, and saved again. Every command is written to the session log,\n"
-      "which can be replayed as a macro.");
+      "Analysis and drawing of large networks\n"
+      "Networks, partitions, permutations,\n"
+      "clusters, hierarchies and vectors\n"
+      "are read, analysed, drawn and saved.\n"
+      "Every command is written to the\n"
+      "session log, which can be replayed\n"
+      "as a macro.");
+  // The memo's font grows with its height: a memo of seven short lines
+  // keeps them whole at the width of the box.
+  memo->setFixedHeight(168);
   layout->addWidget(memo);
-  resize(480, 260);
+  layout->addStretch(1);
+  resize(560, 250);
+}
+
+void AboutBox::FitMemoFont(double pixelsPerInch) {
+  auto* memo = findChild<QPlainTextEdit*>("Memo1");
+  if (memo == nullptr) return;
+  if (QLayout* l = layout()) l->activate();
+  const int height = static_cast<int>(std::lround(memo->height() / 7.0 - pixelsPerInch / 96.0 * 2));
+  // The height is that of a whole line of the memo, leading included.
+  QFont f = memo->font();
+  int size = std::max(1, height);
+  for (f.setPixelSize(size); size > 1 && std::ceil(QFontMetricsF(f).lineSpacing()) > height;
+       f.setPixelSize(--size)) {
+  }
+  memo->setFont(f);
 }
 
 Program::Program(State& st, std::vector<std::string> args, std::string startDirectory)
@@ -129,6 +154,7 @@ void ConnectBlockmodelWindows(MainWindow& main, BlockmodelWindow& oneMode, Block
 }  // namespace
 
 bool Program::Create() {
+  keeper_ = std::make_unique<WindowKeeper>();
   // 1. The main window; its creation settles the working directory, which
   // every later window reads its settings from.
   main_ = Add(std::make_unique<MainWindow>(st_, args_, startDirectory_), false);

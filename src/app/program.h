@@ -16,6 +16,7 @@ class MainWindow;
 class ReportWindow;
 class DrawWindow;
 class ExportDefaultsWindow;
+class WindowKeeper;
 
 // A window whose contents arrive with a later version: its name and caption
 // are those of the real window, so that the busy state and the settings
@@ -29,6 +30,9 @@ class PlaceholderWindow : public QWidget {
 class AboutBox : public QWidget {
  public:
   AboutBox();
+  // The memo's lines get the height (memo height / 7 - 2 pixels for every
+  // 96 pixels per inch): its seven lines fill it at any size of the box.
+  void FitMemoFont(double pixelsPerInch);
 };
 
 class Program {
@@ -57,6 +61,7 @@ class Program {
   W* Add(std::unique_ptr<W> w, bool staysEnabledDuringCommands);
 
   State& st_;
+  std::unique_ptr<WindowKeeper> keeper_;  // every window whole on its screen
   std::vector<std::string> args_;
   std::string startDirectory_;
   std::vector<std::unique_ptr<QWidget>> owned_;  // destroyed in reverse order

@@ -323,6 +323,7 @@ void ShowNetworkInCombo(State& st, net1*& var, Selector& combo, bool append) {
   if (var == nullptr) return;
   if (append) {
     combo.Add(var->vsebina);
+    combo.itemIndex = static_cast<int>(combo.items.size()) - 1;
   } else {
     const int index = combo.itemIndex;
     net1* keep = var;

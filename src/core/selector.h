@@ -29,6 +29,18 @@ struct Selector {
     text = t;
     ++revision;
   }
+  // Shows the item of that title as the selected one (none when the list
+  // lacks it).
+  void SelectTitle(const std::string& title) {
+    itemIndex = -1;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (items[i] == title) {
+        itemIndex = static_cast<int>(i);
+        break;
+      }
+    text = title;
+    ++revision;
+  }
   void Select(int index) {
     itemIndex = index;
     text = index >= 0 && index < static_cast<int>(items.size()) ? items[index] : std::string();

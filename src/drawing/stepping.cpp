@@ -68,7 +68,7 @@ void Follow(const std::vector<std::unique_ptr<T>>& list, T*& current, bool& draw
     T* other = Neighbour(list, static_cast<const T*>(current), next);
     if (other && other->dimen == n) {
       current = other;
-      shown.SetText(other->vsebina);
+      shown.SelectTitle(other->vsebina);
     } else {
       drawn = false;
     }
@@ -85,7 +85,7 @@ bool Step(DrawingSession& s, bool next) {
     net1* net = Neighbour(st.Networks, static_cast<const net1*>(st.CurrentNetwork), next);
     if (!net) return false;
     st.CurrentNetwork = net;
-    st.selectors.Relations.SetText(net->vsebina);
+    st.selectors.Relations.SelectTitle(net->vsebina);
     const std::int32_t n = net->dimen;
     Follow(st.Vectors, st.CurrentVector, ds.DrawVector, a.vector, st.selectors.Vector, n, next);
     Follow(st.Partitions, st.CurrentPartition, ds.DrawPartition, a.partition,
@@ -96,7 +96,7 @@ bool Step(DrawingSession& s, bool next) {
   if (ds.DrawPartition && a.partition) {
     if (clu1* p = Neighbour(st.Partitions, static_cast<const clu1*>(st.CurrentPartition), next)) {
       st.CurrentPartition = p;
-      st.selectors.Clustering.SetText(p->vsebina);
+      st.selectors.Clustering.SelectTitle(p->vsebina);
       Repaint(s);
       changed = true;
     }
@@ -104,7 +104,7 @@ bool Step(DrawingSession& s, bool next) {
   if (ds.DrawVector && a.vector) {
     if (vec* v = Neighbour(st.Vectors, static_cast<const vec*>(st.CurrentVector), next)) {
       st.CurrentVector = v;
-      st.selectors.Vector.SetText(v->vsebina);
+      st.selectors.Vector.SelectTitle(v->vsebina);
       Repaint(s);
       changed = true;
     }

@@ -8,6 +8,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
+#include <QFontMetricsF>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <QAbstractScrollArea>
+#include <QScreen>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,13 +29,17 @@
 
 #include "app/optionsdialog.h"
 #include "app/program.h"
+#include "blockmodel/ui/blockmodel_window.h"
 #include "core/bracket.h"
 #include "objects/clusters.h"
 #include "core/dialogs.h"
 #include "objects/partitions.h"
 #include "core/state.h"
 #include "core/ui/report_window.h"
+#include "drawing/layouts.h"
 #include "drawing/ui/drawwindow.h"
+#include "drawing/ui/lineeditorwindow.h"
+#include "objects/ui/object_windows.h"
 #include "platform/ui/qt_platform.h"
 
 namespace vexal {
@@ -68,7 +79,13 @@ class TestQtPlatform : public QtPlatform {
     buttons.pop_front();
     return b;
   }
-  std::optional<std::string> InputQuery(const InputRequest&) override { return std::nullopt; }
+  std::deque<std::string> texts;  // answers of the input queries
+  std::optional<std::string> InputQuery(const InputRequest&) override {
+    if (texts.empty()) return std::nullopt;
+    std::string t = texts.front();
+    texts.pop_front();
+    return t;
+  }
   std::optional<FileAnswer> OpenFile(const FileRequest&) override { return std::nullopt; }
   std::deque<std::string> saveAs;  // answers of the save dialogs
   std::optional<FileAnswer> SaveFile(const FileRequest&) override {
@@ -138,6 +155,7 @@ class ProgramTest : public ::testing::Test {
     platform->is64 = is64;
     platform->protectedFolders = protectedFolders;
     st = std::make_unique<State>(*platform);
+    st->VertexDataKept = vertexDataKept;
     program = std::make_unique<Program>(*st, std::move(args), dir.string());
     if (!program->Create()) return false;
     main = program->Main();
@@ -154,8 +172,16 @@ class ProgramTest : public ::testing::Test {
     return n;
   }
 
+  // The program waits for the user for a moment: the windows catch up.
+  static void Idle() {
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+
   fs::path dir, oldCwd;
   bool is64 = true;
+  bool vertexDataKept = true;
   std::set<std::string> protectedFolders;
   std::unique_ptr<TestQtPlatform> platform;
   std::unique_ptr<State> st;
@@ -598,6 +624,216 @@ TEST_F(ProgramTest, ProgramListCoversThePanelsAndADoubleClickRemoves) {
   list->setFocus();
   QTest::keyClick(list, Qt::Key_Escape);
   EXPECT_FALSE(list->isVisible());
+}
+
+// In the edition without vertex data the menus it disables stay disabled
+// whatever runs before, and nothing below them runs, not even by its key.
+TEST_F(ProgramTest, DisabledMenusStayDisabledAfterCommands) {
+  vertexDataKept = false;
+  ASSERT_TRUE(Start());
+  Show();
+  const std::vector<std::string> menus = {"Draw", "TimeEventsNetwork1", "Dissimilarity1", "Model21",
+                                          "Permutation3", "Petri1", "Decomposition1"};
+  for (const std::string& m : menus) EXPECT_FALSE(main->Action(m)->isEnabled()) << m;
+  bool drawn = false;
+  main->Model().commands.Register("DrawVectorPartition1", [&drawn](CommandContext&) { drawn = true; });
+  // Commands disable every window while they run and enable them again.
+  main->RunItem("Memory1");
+  platform->SetBusy(true);
+  platform->SetBusy(false);
+  Idle();
+  for (const std::string& m : menus) {
+    EXPECT_FALSE(main->Action(m)->isEnabled()) << m;
+    ASSERT_NE(main->Menu(m), nullptr) << m;
+    EXPECT_FALSE(main->Menu(m)->isEnabled()) << m;
+  }
+  EXPECT_FALSE(main->Action("Random3")->isEnabled());  // Blockmodeling* > Random Start
+  EXPECT_FALSE(main->Action("DrawVectorPartition1")->isEnabled());
+  QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);  // Draw > Draw-Partition-Vector
+  main->Action("DrawVectorPartition1")->trigger();
+  main->RunItem("DrawVectorPartition1");
+  EXPECT_FALSE(drawn);
+  // The Read items beside the disabled Edit items still run.
+  EXPECT_FALSE(main->Action("Edit2")->isEnabled());
+  EXPECT_TRUE(main->Action("Read2")->isEnabled());
+}
+
+// What a drawing-window command, the line editor or the cluster editor makes
+// current shows in the main window's selectors as soon as the program waits.
+TEST_F(ProgramTest, SelectorsFollowTheOtherWindowsAtOnce) {
+  ASSERT_TRUE(Start());
+  Show();
+  for (const char* title : {"1. ring (4)", "2. ring (4)"}) {
+    net1* n = st->NewEmptyNetwork(4, 0);
+    for (int v = 1; v <= 4; ++v) AddLine(*n, v, v % 4 + 1, 1, 1, 1.0, true, {}, 0);
+    CircularLayout(*st, *n, false);
+    n->vsebina = title;
+  }
+  RefreshObjectCombos(*st);
+  main->SyncAll();
+  QComboBox* relations = main->Combo("Relations");
+  QComboBox* clustering = main->Combo("Clustering");
+  ASSERT_EQ(relations->currentText(), "2. ring (4)");
+  DrawWindow* draw = program->Draw();
+  draw->show();
+
+  // Info > All Properties: the partition of the measures.
+  draw->findChild<QAction*>("AllProperties1")->trigger();
+  ASSERT_EQ(st->Partitions.size(), 1u);
+  Idle();
+  EXPECT_EQ(clustering->count(), 1);
+  EXPECT_EQ(clustering->currentIndex(), 0);
+  EXPECT_EQ(clustering->currentText().toStdString(), st->CurrentPartition->vsebina);
+
+  // Previous: the first network.
+  draw->findChild<QAction*>("Previous1")->trigger();
+  ASSERT_EQ(st->CurrentNetwork, st->Networks[0].get());
+  Idle();
+  EXPECT_EQ(relations->currentText(), "1. ring (4)");
+  EXPECT_EQ(relations->currentIndex(), 0);
+
+  // The line editor subdivides a line: the copy is listed and shown.
+  auto* editor = dynamic_cast<LineEditorWindow*>(program->Window("Form2"));
+  ASSERT_NE(editor, nullptr);
+  editor->Editor().Show(1, 0);
+  editor->show();
+  QListWidget* lines = editor->List();
+  ASSERT_GT(lines->count(), 0);
+  platform->buttons.push_back(Button::Yes);  // "Subdivide line: ... ?"
+  QTest::mouseClick(lines->viewport(), Qt::MiddleButton, {}, lines->visualItemRect(lines->item(0)).center());
+  ASSERT_EQ(st->Networks.size(), 3u);
+  Idle();
+  EXPECT_EQ(relations->count(), 3);
+  EXPECT_EQ(relations->currentIndex(), 2);
+  EXPECT_EQ(relations->currentText().toStdString(), st->CurrentNetwork->vsebina);
+
+  // The cluster editor adds a vertex: the new count in the selector.
+  skupina* c = NewCluster(*st);
+  c->vsebina = "1. Empty Cluster  (0)";
+  RefreshObjectCombos(*st);
+  main->SyncAll();
+  main->RunItem("Edit6");
+  ClusterWindow* clusterWindow = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* cw = qobject_cast<ClusterWindow*>(w)) clusterWindow = cw;
+  ASSERT_NE(clusterWindow, nullptr);
+  QListView* members = clusterWindow->List();
+  ASSERT_EQ(members->model()->rowCount(), 1);  // "  Add new vertex"
+  platform->texts.push_back("3");
+  const QPoint addLine = members->visualRect(members->model()->index(0, 0)).center();
+  QTest::mouseClick(members->viewport(), Qt::LeftButton, {}, addLine);
+  QTest::mouseDClick(members->viewport(), Qt::LeftButton, {}, addLine);
+  ASSERT_EQ(c->dimen, 1);
+  Idle();
+  EXPECT_EQ(main->Combo("Cluster")->currentText(), "1. Empty Cluster  (1)");
+  EXPECT_EQ(clusterWindow->windowTitle(), "Editing Cluster: 1. Empty Cluster  (1)");
+}
+
+// Macro > Record carries its check mark while it records; Cancel in its
+// dialog leaves it unchecked.
+TEST_F(ProgramTest, MacroRecordShowsItsCheckMarkWhileRecording) {
+  ASSERT_TRUE(Start());
+  Show();
+  QAction* record = main->Action("Record1");
+  record->trigger();  // the save dialog is cancelled
+  EXPECT_FALSE(record->isChecked());
+  platform->saveAs.push_back((dir / "session").string());
+  record->trigger();
+  EXPECT_TRUE(record->isCheckable());
+  EXPECT_TRUE(record->isChecked());
+  EXPECT_EQ(record->text().remove('&').toStdString(), "Recording to file: " + (dir / "session").string());
+  platform->buttons.push_back(Button::No);  // keep recording
+  record->trigger();
+  EXPECT_TRUE(record->isChecked());
+  platform->buttons.push_back(Button::Yes);
+  record->trigger();
+  EXPECT_FALSE(record->isChecked());
+  EXPECT_EQ(record->text().remove('&').toStdString(), "Record");
+}
+
+// Info > About: the memo's lines are its height / 7 less 2 pixels for every
+// 96 pixels per inch high, so that its seven lines show whole.
+TEST_F(ProgramTest, AboutBoxMemoFontFollowsItsHeight) {
+  ASSERT_TRUE(Start());
+  Show();
+  for (const QSize size : {QSize(560, 250), QSize(700, 520)}) {
+    program->Window("Form11")->resize(size);
+    main->RunItem("About1");
+    auto* memo = program->Window("Form11")->findChild<QPlainTextEdit*>("Memo1");
+    ASSERT_NE(memo, nullptr);
+    const int height = static_cast<int>(std::lround(memo->height() / 7.0 - main->logicalDpiY() / 96.0 * 2));
+    QFont larger = memo->font();
+    larger.setPixelSize(memo->font().pixelSize() + 1);
+    EXPECT_LE(std::ceil(QFontMetricsF(memo->font()).lineSpacing()), height) << size.height();
+    EXPECT_GT(std::ceil(QFontMetricsF(larger).lineSpacing()), height) << size.height();
+    EXPECT_EQ(memo->document()->blockCount(), 7);
+    Idle();
+    EXPECT_EQ(memo->verticalScrollBar()->maximum(), 0) << "every line shows";
+    EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0) << "every line shows whole";
+  }
+}
+
+// What of a window's visible controls lies outside it, and whether the
+// window lies off its screen; empty when it opens whole.
+std::string WhatIsCut(QWidget& w) {
+  std::string cut;
+  const QRect area = w.screen()->availableGeometry();
+  if (!area.contains(w.frameGeometry())) cut += "the window runs off the screen; ";
+  for (QWidget* c : w.findChildren<QWidget*>()) {
+    if (!c->isVisibleTo(&w) || c->isWindow()) continue;
+    // What a scroll area holds may be larger than what it shows.
+    bool scrolled = false;
+    for (QWidget* p = c->parentWidget(); p != nullptr && p != &w; p = p->parentWidget())
+      scrolled = scrolled || qobject_cast<QAbstractScrollArea*>(p) != nullptr;
+    if (scrolled) continue;
+    const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+    if (!w.rect().contains(r))
+      cut += (c->objectName().isEmpty() ? std::string(c->metaObject()->className())
+                                        : c->objectName().toStdString()) + "; ";
+  }
+  return cut;
+}
+
+// Every window opens whole on the screen, with fresh settings, with what the
+// previous run saved and with sizes and places that earlier versions saved.
+TEST_F(ProgramTest, EveryWindowOpensWholeOnTheScreen) {
+  const std::string older =
+      "Form1m.Width 820\r\nForm2m.Width 820\r\nForm1m.Height 44\r\nForm2m.Height 44\r\n"
+      "Form4.Left 260\r\nForm4.Top 560\r\nForm4.Height 520\r\nForm4.Width 760\r\n"
+      "Form8.Left 2000\r\nForm8.Top 900\r\nForm9.Top 300\r\n";
+  for (const char* run : {"fresh", "saved", "older"}) {
+    if (std::string(run) == "older") WriteFile(dir / "vexal.ini", older);
+    ASSERT_TRUE(Start());
+    Show();
+    const QSize screen = main->screen()->availableGeometry().size();
+    ASSERT_GE(screen.width(), 1280);
+    ASSERT_GE(screen.height(), 800);
+    for (QWidget* w : program->Windows()) {
+      // Opened as the menus open them where that takes more than showing.
+      if (auto* b = dynamic_cast<BlockmodelWindow*>(w)) b->OpenWindow(true);
+      else if (w == program->Window("Form11")) main->RunItem("About1");
+      else w->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+      Idle();
+      EXPECT_EQ(WhatIsCut(*w), "") << run << ": " << w->objectName().toStdString();
+      if (dynamic_cast<BlockmodelWindow*>(w) != nullptr) {
+        EXPECT_GE(w->height(), 150) << run << ": " << w->objectName().toStdString();
+      }
+      // Under a real X display the screen can be photographed window by window.
+      if (const char* shots = std::getenv("VEXAL_WINDOW_SHOTS")) {
+        QApplication::processEvents();
+        QTest::qWait(300);
+        const std::string file = std::string(shots) + "/" + run + "-" + w->objectName().toStdString() + ".png";
+        EXPECT_EQ(std::system(("import -window root '" + file + "'").c_str()), 0);
+        if (w != main) w->hide();
+      }
+    }
+    platform->buttons = {Button::Ok};
+    main->close();
+    ASSERT_TRUE(fs::exists(dir / "vexal.ini"));
+  }
+  const std::string ini = ReadAll(dir / "vexal.ini");
+  EXPECT_EQ(ini.find("Form1m.Height 44\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -81,9 +81,11 @@ BlockmodelWindow::BlockmodelWindow(State& st, bool twoMode, BlockmodelWindowSett
   setWindowTitle(twoMode ? "2-Mode BlockModeling" : "1-Mode BlockModeling");
   model_.twoModeEngine.ignoreDiagonal = settings.IgnoreDiagonal;
   BuildWindow();
+  layout()->activate();
+  fullSize_ = QSize(minimumSizeHint().width(), sizeHint().height());
   const std::optional<int> w = twoMode ? settings.Form2mWidth : settings.Form1mWidth;
   const std::optional<int> h = twoMode ? settings.Form2mHeight : settings.Form1mHeight;
-  resize(w.value_or(820), h.value_or(120));
+  resize(QSize(w.value_or(820), h.value_or(0)).expandedTo(fullSize_));
   Sync();
 }
 
@@ -286,10 +288,10 @@ void BlockmodelWindow::Run(const std::function<void()>& handler) {
 
 void BlockmodelWindow::OpenWindow(bool random) {
   Run([this, random] { model_.Open(random, false); });
-  // As tall as what the opening shows: with Restricted Options and a preset
-  // that is little more than the row of buttons.
+  // Never smaller than what the opening shows; a grid shown before may
+  // leave it larger.
   layout()->activate();
-  resize(std::max(width(), sizeHint().width()), sizeHint().height());
+  resize(size().expandedTo(sizeHint()).expandedTo(fullSize_));
   show();
   raise();
   activateWindow();
@@ -368,8 +370,9 @@ void BlockmodelWindow::Sync() {
 
 void BlockmodelWindow::CollectSettings() {
   const bool two = model_.twoMode;
-  (two ? settings_.Form2mWidth : settings_.Form1mWidth) = width();
-  (two ? settings_.Form2mHeight : settings_.Form1mHeight) = height();
+  const QSize kept = size().expandedTo(fullSize_);
+  (two ? settings_.Form2mWidth : settings_.Form1mWidth) = kept.width();
+  (two ? settings_.Form2mHeight : settings_.Form1mHeight) = kept.height();
   if (two) settings_.IgnoreDiagonal = model_.IgnoreDiagonal();
 }
 

@@ -4,6 +4,7 @@
 // model's handlers are named after (ComboBox1, Button3, StringGrid1, ...).
 #pragma once
 
+#include <QSize>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -57,6 +58,11 @@ class BlockmodelWindow : public QWidget {
   BlockmodelWindowModel model_;
   BlockmodelWindowSettings& settings_;
   int shownRevision_ = -1;
+  // The size that shows every control the options can show (weights,
+  // priorities, error kind, constraints): the window opens at least this
+  // large and keeps at least this size in the settings file, so that no
+  // option switched on later finds it a strip.
+  QSize fullSize_;
   bool syncing_ = false;
 
   QComboBox* modelBox_ = nullptr;       // ComboBox1

@@ -1,5 +1,7 @@
 #include "core/ui/window_place.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -44,6 +46,40 @@ void ApplyWindowPlace(QWidget& w, const WindowPlace& place, int menuHeight, Plac
     // A place from another screen layout must not hide the window.
     if (QGuiApplication::screenAt(at + QPoint(40, 10)) != nullptr) w.move(at);
   }
+}
+
+void KeepOnScreen(QWidget& w) {
+  QRect frame = w.frameGeometry();
+  const QScreen* screen = QGuiApplication::screenAt(frame.center());
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  // The frame's borders and title bar around the client area.
+  const QRect inner = w.geometry();
+  const int extraW = frame.width() - inner.width(), extraH = frame.height() - inner.height();
+  QSize size = inner.size();
+  size.setWidth(std::min(size.width(), area.width() - extraW));
+  size.setHeight(std::min(size.height(), area.height() - extraH));
+  if (size != inner.size()) {
+    w.resize(size.expandedTo(QSize(1, 1)));
+    frame.setSize(w.size() + QSize(extraW, extraH));
+  }
+  const int left = Within(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
+  const int top = Within(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
+  if (left != frame.left() || top != frame.top()) w.move(left, top);
+}
+
+WindowKeeper::WindowKeeper() {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+}
+
+bool WindowKeeper::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched->isWidgetType()) {
+    auto* w = static_cast<QWidget*>(watched);
+    const Qt::WindowType type = w->windowType();
+    if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog)) KeepOnScreen(*w);
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 WindowPlace WindowPlaceOf(const QWidget& w, int menuHeight) {

@@ -2,8 +2,11 @@
 // every window that keeps its place there.
 #pragma once
 
+#include <QObject>
+
 #include "core/settings.h"
 
+class QEvent;
 class QWidget;
 
 namespace vexal {
@@ -27,5 +30,22 @@ void ApplyWindowPlace(QWidget& w, const WindowPlace& place, int menuHeight, Plac
 // The window's place as the settings file keeps it (client height without
 // the menu bar).
 WindowPlace WindowPlaceOf(const QWidget& w, int menuHeight);
+
+// Moves the window, and shrinks it when it is larger, so that its frame lies
+// on the available area of the screen that holds most of it (the primary
+// screen when none does).
+void KeepOnScreen(QWidget& w);
+
+// Keeps every window of the application whole on its screen each time it is
+// shown: a default place made for a larger screen, or a place and size kept
+// from another screen, never leaves part of a window out of reach.
+class WindowKeeper : public QObject {
+ public:
+  // Watches the application's windows until it is destroyed.
+  WindowKeeper();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 }  // namespace vexal
