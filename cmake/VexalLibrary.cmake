@@ -38,6 +38,13 @@ function(vexal_tests name)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} vexal_core GTest::gtest GTest::gtest_main)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${name}_tests PRIVATE VEXAL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${name}/data")
+  # The test programs' own code (cases, fixtures, checks) takes little of
+  # their running time, which goes into the libraries with the build type's
+  # flags; at -O1 their large test bodies compile in two thirds of the time
+  # that -O3 takes.
+  if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    target_compile_options(${name}_tests PRIVATE -O1)
+  endif()
   if(ARG_QT)
     gtest_discover_tests(${name}_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" DISCOVERY_TIMEOUT 60)
   else()
