@@ -12,6 +12,13 @@ function(vexal_library name)
   if(srcs)
     target_include_directories(vexal_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(vexal_${name} PUBLIC ${ARG_DEPS})
+    # Under the sanitizers the tests spend their time in these libraries: -Og
+    # runs them much faster than -O0, compiles about as fast as -O0 with full
+    # debugging information did, and keeps every check of the sanitizers (the
+    # test programs' own code stays at -O0).
+    if(VEXAL_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+      target_compile_options(vexal_${name} PRIVATE -Og)
+    endif()
   else()
     target_include_directories(vexal_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(vexal_${name} INTERFACE ${ARG_DEPS})
