@@ -1,3 +1,37 @@
+# Headers precompiled with VEXAL_PCH: the standard library headers that most
+# files include, GoogleTest for the test programs and the common Qt Widgets
+# headers for the Qt targets.
+set(VEXAL_PCH_STD <algorithm> <array> <charconv> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
+    <filesystem> <functional> <limits> <map> <memory> <optional> <set> <string> <string_view>
+    <unordered_map> <utility> <vector>)
+set(VEXAL_PCH_TEST <gtest/gtest.h> <fstream> <random> <sstream>)
+set(VEXAL_PCH_QT <QAction> <QApplication> <QCheckBox> <QGroupBox> <QLabel> <QLineEdit>
+    <QListWidget> <QMenu> <QMenuBar> <QPlainTextEdit> <QPushButton> <QVBoxLayout> <QWidget>)
+
+# Gives <target> the precompiled headers of its kind (lib, qt, test, qttest).
+# Targets of one kind are compiled with the same flags, so the first of each
+# kind makes the precompiled header and the others reuse it; the Qt test
+# programs differ in their Qt modules and make their own.
+function(vexal_precompile target kind)
+  if(NOT VEXAL_PCH)
+    return()
+  endif()
+  set(headers ${VEXAL_PCH_STD})
+  if(kind MATCHES "test")
+    list(APPEND headers ${VEXAL_PCH_TEST})
+  endif()
+  if(kind MATCHES "qt")
+    list(APPEND headers ${VEXAL_PCH_QT})
+  endif()
+  get_property(owner GLOBAL PROPERTY VEXAL_PCH_OWNER_${kind})
+  if(owner AND NOT kind STREQUAL "qttest")
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${headers})
+    set_property(GLOBAL PROPERTY VEXAL_PCH_OWNER_${kind} ${target})
+  endif()
+endfunction()
+
 # One library per subsystem folder: every .cpp directly in src/<name>/ is part
 # of the Qt-free library vexal_<name>; every .cpp in src/<name>/ui/ goes into
 # the Qt library vexal_<name>_ui, built only when Qt is on.
@@ -12,6 +46,7 @@ function(vexal_library name)
   if(srcs)
     target_include_directories(vexal_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(vexal_${name} PUBLIC ${ARG_DEPS})
+    vexal_precompile(vexal_${name} lib)
     # Under the sanitizers the tests spend their time in these libraries: -Og
     # runs them much faster than -O0, compiles about as fast as -O0 with full
     # debugging information did, and keeps every check of the sanitizers (the
@@ -29,6 +64,7 @@ function(vexal_library name)
       add_library(vexal_${name}_ui STATIC ${ui_srcs})
       target_include_directories(vexal_${name}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
       target_link_libraries(vexal_${name}_ui PUBLIC vexal_${name} ${ARG_UI_DEPS} Qt6::Widgets)
+      vexal_precompile(vexal_${name}_ui qt)
     endif()
   endif()
 endfunction()
@@ -51,6 +87,11 @@ function(vexal_tests name)
   # that -O3 takes.
   if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
     target_compile_options(${name}_tests PRIVATE -O1)
+  endif()
+  if(ARG_QT)
+    vexal_precompile(${name}_tests qttest)
+  else()
+    vexal_precompile(${name}_tests test)
   endif()
   if(ARG_QT)
     gtest_discover_tests(${name}_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" DISCOVERY_TIMEOUT 60)
