@@ -9,9 +9,10 @@ set(VEXAL_PCH_QT <QAction> <QApplication> <QCheckBox> <QGroupBox> <QLabel> <QLin
     <QListWidget> <QMenu> <QMenuBar> <QPlainTextEdit> <QPushButton> <QVBoxLayout> <QWidget>)
 
 # Gives <target> the precompiled headers of its kind (lib, qt, test, qttest).
-# Targets of one kind are compiled with the same flags, so the first of each
-# kind makes the precompiled header and the others reuse it; the Qt test
-# programs differ in their Qt modules and make their own.
+# The libraries of one kind are compiled with the same flags, so the first of
+# each kind makes the precompiled header and the others reuse it. Each test
+# program makes its own: the compiler refuses a precompiled header made under
+# another VEXAL_TEST_DATA, and the Qt test programs differ in their Qt modules.
 function(vexal_precompile target kind)
   if(NOT VEXAL_PCH)
     return()
@@ -24,7 +25,7 @@ function(vexal_precompile target kind)
     list(APPEND headers ${VEXAL_PCH_QT})
   endif()
   get_property(owner GLOBAL PROPERTY VEXAL_PCH_OWNER_${kind})
-  if(owner AND NOT kind STREQUAL "qttest")
+  if(owner AND NOT kind MATCHES "test")
     target_precompile_headers(${target} REUSE_FROM ${owner})
   else()
     target_precompile_headers(${target} PRIVATE ${headers})
