@@ -4,14 +4,21 @@
 # completeness tests run as well) and its tests, then the Qt-free libraries
 # again under the address and undefined-behaviour sanitizers, then a minute of
 # fuzzing shared by the readers.
+#
+# It has to fit a machine with two cores, where compiling is most of its time:
+# both builds precompile the system headers of each target (VEXAL_PCH, see
+# CMakeLists.txt), the test programs' own code is compiled at -O1 and the
+# sanitizer build keeps line tables only and runs its libraries at -Og (see
+# cmake/VexalLibrary.cmake), and the fuzz targets build side by side.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXAL_VASTRO=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXAL_VASTRO=ON -DVEXAL_PCH=ON >/dev/null
 cmake --build build -j "$jobs"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXAL_WITH_QT=OFF -DVEXAL_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXAL_WITH_QT=OFF -DVEXAL_SANITIZE=ON \
+  -DVEXAL_PCH=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 
 status=0

@@ -1,3 +1,38 @@
+# Headers precompiled with VEXAL_PCH: the standard library headers that most
+# files include, GoogleTest for the test programs and the common Qt Widgets
+# headers for the Qt targets.
+set(VEXAL_PCH_STD <algorithm> <array> <charconv> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
+    <filesystem> <functional> <limits> <map> <memory> <optional> <set> <string> <string_view>
+    <unordered_map> <utility> <vector>)
+set(VEXAL_PCH_TEST <gtest/gtest.h> <fstream> <random> <sstream>)
+set(VEXAL_PCH_QT <QAction> <QApplication> <QCheckBox> <QGroupBox> <QLabel> <QLineEdit>
+    <QListWidget> <QMenu> <QMenuBar> <QPlainTextEdit> <QPushButton> <QVBoxLayout> <QWidget>)
+
+# Gives <target> the precompiled headers of its kind (lib, qt, test, qttest).
+# The libraries of one kind are compiled with the same flags, so the first of
+# each kind makes the precompiled header and the others reuse it. Each test
+# program makes its own: the compiler refuses a precompiled header made under
+# another VEXAL_TEST_DATA, and the Qt test programs differ in their Qt modules.
+function(vexal_precompile target kind)
+  if(NOT VEXAL_PCH)
+    return()
+  endif()
+  set(headers ${VEXAL_PCH_STD})
+  if(kind MATCHES "test")
+    list(APPEND headers ${VEXAL_PCH_TEST})
+  endif()
+  if(kind MATCHES "qt")
+    list(APPEND headers ${VEXAL_PCH_QT})
+  endif()
+  get_property(owner GLOBAL PROPERTY VEXAL_PCH_OWNER_${kind})
+  if(owner AND NOT kind MATCHES "test")
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${headers})
+    set_property(GLOBAL PROPERTY VEXAL_PCH_OWNER_${kind} ${target})
+  endif()
+endfunction()
+
 # One library per subsystem folder: every .cpp directly in src/<name>/ is part
 # of the Qt-free library vexal_<name>; every .cpp in src/<name>/ui/ goes into
 # the Qt library vexal_<name>_ui, built only when Qt is on.
@@ -12,6 +47,14 @@ function(vexal_library name)
   if(srcs)
     target_include_directories(vexal_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(vexal_${name} PUBLIC ${ARG_DEPS})
+    vexal_precompile(vexal_${name} lib)
+    # Under the sanitizers the tests spend their time in these libraries: -Og
+    # runs them much faster than -O0, compiles about as fast as -O0 with full
+    # debugging information did, and keeps every check of the sanitizers (the
+    # test programs' own code stays at -O0).
+    if(VEXAL_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+      target_compile_options(vexal_${name} PRIVATE -Og)
+    endif()
   else()
     target_include_directories(vexal_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(vexal_${name} INTERFACE ${ARG_DEPS})
@@ -22,6 +65,7 @@ function(vexal_library name)
       add_library(vexal_${name}_ui STATIC ${ui_srcs})
       target_include_directories(vexal_${name}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
       target_link_libraries(vexal_${name}_ui PUBLIC vexal_${name} ${ARG_UI_DEPS} Qt6::Widgets)
+      vexal_precompile(vexal_${name}_ui qt)
     endif()
   endif()
 endfunction()
@@ -38,6 +82,18 @@ function(vexal_tests name)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} vexal_core GTest::gtest GTest::gtest_main)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${name}_tests PRIVATE VEXAL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${name}/data")
+  # The test programs' own code (cases, fixtures, checks) takes little of
+  # their running time, which goes into the libraries with the build type's
+  # flags; at -O1 their large test bodies compile in two thirds of the time
+  # that -O3 takes.
+  if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    target_compile_options(${name}_tests PRIVATE -O1)
+  endif()
+  if(ARG_QT)
+    vexal_precompile(${name}_tests qttest)
+  else()
+    vexal_precompile(${name}_tests test)
+  endif()
   if(ARG_QT)
     gtest_discover_tests(${name}_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" DISCOVERY_TIMEOUT 60)
   else()

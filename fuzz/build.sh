@@ -10,7 +10,9 @@ out=${FUZZ_BUILD:-$root/build-fuzz}
 cxx=${FUZZ_CXX:-clang++}
 mkdir -p "$out/obj" "$out/bin"
 
-flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined
+# Line tables are all that the sanitizers' and libFuzzer's stack traces need;
+# full debugging information (-g) made this build half as slow again.
+flags=(-std=c++20 -gline-tables-only -O1 -fno-omit-frame-pointer -fsanitize=address,undefined
        -fno-sanitize-recover=undefined -I"$root/src" -w)
 
 # Library objects: coverage-instrumented, rebuilt when the source or any
@@ -41,8 +43,9 @@ fi
 rm -f "$out/libvexal_fuzz.a"
 ar rcs "$out/libvexal_fuzz.a" "${objs[@]}"
 
-for target in "$root"/fuzz/*_fuzz.cpp; do
-  name=$(basename "$target" .cpp)
-  "$cxx" "${flags[@]}" -fsanitize=fuzzer "$target" "$out/libvexal_fuzz.a" -o "$out/bin/$name"
-  echo "built $out/bin/$name"
-done
+# The targets are compiled side by side too: one after the other they left
+# all cores but one idle for minutes.
+printf '%s\n' "$root"/fuzz/*_fuzz.cpp |
+  xargs -P "$(nproc)" -I{} bash -c 'target=$1; out=$2; shift 2; name=$(basename "$target" .cpp)
+    "$@" -fsanitize=fuzzer "$target" "$out/libvexal_fuzz.a" -o "$out/bin/$name" && echo "built $out/bin/$name"' \
+    _ {} "$out" "$cxx" "${flags[@]}"
