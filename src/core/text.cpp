@@ -415,13 +415,14 @@ std::string RealToLocaleStr(double x, std::string_view decimalSeparator) {
   return text;
 }
 
-std::string RealToLocaleStr(double x) {
+std::string LocaleDecimalSeparator() {
   const std::lconv* lc = std::localeconv();
-  const char* sep = lc != nullptr && lc->decimal_point != nullptr && lc->decimal_point[0] != '\0'
-                        ? lc->decimal_point
-                        : ".";
-  return RealToLocaleStr(x, sep);
+  return lc != nullptr && lc->decimal_point != nullptr && lc->decimal_point[0] != '\0'
+             ? lc->decimal_point
+             : ".";
 }
+
+std::string RealToLocaleStr(double x) { return RealToLocaleStr(x, LocaleDecimalSeparator()); }
 
 std::int32_t StrToIntOrZero(std::string_view text) {
   std::string_view s = Trim(text);

@@ -174,6 +174,8 @@ void AppendInt(std::string& out, std::int64_t x, int width = 0);
 std::string RealToLocaleStr(double x);
 // The same with an explicit decimal separator.
 std::string RealToLocaleStr(double x, std::string_view decimalSeparator);
+// The decimal separator of the C locale; "." when it names none.
+std::string LocaleDecimalSeparator();
 
 // Decimal integer with optional sign and surrounding blanks; 0 when the text
 // is not such a number or does not fit 32 bits.

@@ -5,8 +5,11 @@
 //
 // A record begins at a line of level 0; "0 @<prefix><number>@ INDI" and
 // "0 @<prefix><number>@ FAM" are the records read, numbered by the whole
-// number in their identifier. Links naming an individual or a family that
-// does not exist add nothing and are counted.
+// number in their identifier. A link naming a number above every
+// individual's (for families: above every record's) ends the reading with
+// "Error, value too big!" and the line; one naming a number that no record
+// has below that adds nothing and is counted.
+#include <algorithm>
 #include <limits>
 
 #include "core/bracket.h"
@@ -119,10 +122,14 @@ double NetworkReader::YearOfNextLine(std::string_view& line, bool& have) {
 
 std::int32_t NetworkReader::Individual(const std::vector<std::int32_t>& vertexOf,
                                        std::int64_t number) {
-  const std::int32_t v =
-      number > 0 && number <= gedcomLargest_ ? vertexOf[static_cast<std::size_t>(number)] : 0;
+  if (number < 0 || number > gedcomLargestIndividual_) return -1;
+  const std::int32_t v = number > 0 ? vertexOf[static_cast<std::size_t>(number)] : 0;
   if (v == 0) ++missingPersons_;
   return v;
+}
+
+bool NetworkReader::ValueTooBig(std::string_view line) {
+  return LineFailed({"Error, value too big!"}, line);
 }
 
 bool NetworkReader::IndividualLine(const GedcomLine& g, std::string_view& line, bool& have,
@@ -160,6 +167,9 @@ bool NetworkReader::ReadGedcom() {
     st_.platform.ShowMessage("Error in line: " + Shown(headerLine_));
     return Abandon();
   }
+  gedcomLargestIndividual_ = 0;
+  for (const std::int32_t number : gedcomIndividuals_)
+    gedcomLargestIndividual_ = std::max<std::int64_t>(gedcomLargestIndividual_, number);
   const Options& o = st_.options;
   if (!o.GedcomPgraph) return ReadGedcomOreGraph();
   if (!o.GedcomBipartite) return ReadGedcomPGraph();
@@ -216,6 +226,7 @@ bool NetworkReader::ReadGedcomOreGraph() {
       if (g.tag == "HUSB" || g.tag == "WIFE") {
         const bool isHusband = g.tag == "HUSB";
         const std::int32_t p = person(LinkNumber(line, g));
+        if (p < 0) return ValueTooBig(line);
         if (p != 0) {
           (isHusband ? husband : wife) = p;
           const std::int32_t other = isHusband ? wife : husband;
@@ -228,6 +239,7 @@ bool NetworkReader::ReadGedcomOreGraph() {
         }
       } else if (g.tag == "CHIL") {
         const std::int32_t c = person(LinkNumber(line, g));
+        if (c < 0) return ValueTooBig(line);
         if (c != 0) {
           if (husband != 0) Add(husband, c, 1, 1, false, solid);
           if (wife != 0) Add(wife, c, motherRelation, motherRelation, false, dots);
@@ -281,11 +293,15 @@ bool NetworkReader::ReadGedcomGodparents() {
     }
     if (current != 0 && g.tag == "ASSO") {
       const std::int64_t named = LinkNumber(line, g);
+      // Kept for the message: reading the next line reuses the line's room.
+      const std::string beyond =
+          named < 0 || named > gedcomLargestIndividual_ ? std::string(line) : std::string();
       std::string_view next;
       have = NextLine(next);
       if (have) {
         const GedcomLine t = Parse(next);
         if (t.tag == "TYPE" && Upper(std::string(Rest(next, t))).find("INDI") != std::string::npos) {
+          if (!beyond.empty()) return ValueTooBig(beyond);
           asso.emplace_back(named, current);
           have = NextLine(line);
           continue;
@@ -350,6 +366,15 @@ bool NetworkReader::ReadGedcomPGraph() {
           }
         }
         continue;
+      }
+      // Links are followed in the second pass, after the network is made:
+      // one that names no record is refused before anything is made.
+      const bool individualLink = inFamily && (g.tag == "HUSB" || g.tag == "WIFE" || g.tag == "CHIL");
+      const bool familyLink = inIndividual && (g.tag == "FAMS" || g.tag == "FAMC");
+      if (individualLink || familyLink) {
+        const std::int64_t k = LinkNumber(line, g);
+        if (k < 0 || k > (familyLink ? gedcomLargest_ : gedcomLargestIndividual_))
+          return ValueTooBig(line);
       }
       if (inIndividual && g.tag == "FAMS") {
         if (hasFams) ++multiple;
@@ -564,6 +589,7 @@ bool NetworkReader::ReadGedcomBipartitePGraph() {
       datav& f = net.vd[static_cast<std::size_t>(familyNow)];
       if (g.tag == "HUSB") {
         const std::int32_t h = person(LinkNumber(line, g));
+        if (h < 0) return ValueTooBig(line);
         if (h != 0) {
           f.id = net.vd[static_cast<std::size_t>(h)].id + f.id;
           Add(familyNow, h, 1, 1, false, solid);
@@ -571,6 +597,7 @@ bool NetworkReader::ReadGedcomBipartitePGraph() {
         }
       } else if (g.tag == "WIFE") {
         const std::int32_t w = person(LinkNumber(line, g));
+        if (w < 0) return ValueTooBig(line);
         if (w != 0) {
           f.id += net.vd[static_cast<std::size_t>(w)].id;
           Add(familyNow, w, 2, 2, false, dots);
@@ -578,6 +605,7 @@ bool NetworkReader::ReadGedcomBipartitePGraph() {
         }
       } else if (g.tag == "CHIL") {
         const std::int32_t c = person(LinkNumber(line, g));
+        if (c < 0) return ValueTooBig(line);
         if (c != 0) {
           const bool son = net.vd[static_cast<std::size_t>(c)].opis == man;
           Add(c, familyNow, son ? 1 : 2, son ? 1 : 2, false, son ? solid : dots);

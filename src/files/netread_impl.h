@@ -159,8 +159,14 @@ class NetworkReader {
   bool ReadGedcomGodparents();
   // Record number -> vertex of the individuals (the first record of a number).
   std::vector<std::int32_t> IndividualVertices() const;
-  // The vertex of an individual by record number; 0 (counted) when none.
+  // The vertex of an individual by record number; 0 (counted) when no
+  // record has a number below the largest individual's; -1 when the number
+  // lies above it (or could not be read: LinkNumber's -1).
   std::int32_t Individual(const std::vector<std::int32_t>& vertexOf, std::int64_t number);
+  // A link naming a record number above every record of its kind: the file
+  // names what it does not define. "Error, value too big!" and the line; the
+  // read is abandoned.
+  bool ValueTooBig(std::string_view line);
   // After BIRT, DEAT or MARR: the year of the DATE line that follows (and
   // `line` the line after it), or the missing value with `line` the line
   // that follows, to be read as a line of the record.
@@ -240,6 +246,7 @@ class NetworkReader {
   std::int32_t dlRelations_ = 1;   // UCINET DL: number of matrices
   std::int64_t gedcomFamilies_ = 0;
   std::int64_t gedcomLargest_ = 0;  // largest record number of a GEDCOM file
+  std::int64_t gedcomLargestIndividual_ = 0;  // largest record number of an individual
   // The record numbers of the individuals in file order: a family record may
   // name an individual whose record comes later.
   std::vector<std::int32_t> gedcomIndividuals_;

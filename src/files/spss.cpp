@@ -28,6 +28,15 @@ std::string Cut(std::string_view text) { return std::string(Utf8Left(text, kLabe
 // characters, entity-encoded.
 std::string QuotedLabel(std::string_view label) { return DoubleQuoted(EncodeEntities(Cut(label))); }
 
+// A value of a column with decimals (F30.2, F30.4): an integral value is
+// written with the separator after it, since a fixed format with decimals
+// reads bare digits as hundredths ("2" as .02) and "2." as 2.
+std::string DecimalValue(double x, const std::string& point) {
+  std::string text = RealToLocaleStr(x, point);
+  if (std::isfinite(x) && text.find(point) == std::string::npos) text += point;
+  return text;
+}
+
 struct Selection {
   std::vector<const clu1*> partitions;
   std::vector<const vec*> vectors;
@@ -112,6 +121,7 @@ void WriteNetwork(TextWriter& out, const net1& net) {
     out.WriteOutputLine(".");
   }
   out.WriteOutputLine("BEGIN DATA");
+  const std::string point = LocaleDecimalSeparator();
   std::vector<double> row(static_cast<std::size_t>(columns) + 1);
   for (int i = 1; i <= rows; ++i) {
     if (s > 0) {
@@ -125,7 +135,11 @@ void WriteNetwork(TextWriter& out, const net1& net) {
     });
     for (int k = 1; k <= columns; ++k) {
       const double v = row[static_cast<std::size_t>(k)];
-      out.WriteOutputLine(integral ? RealToStr(0, 0, v) : RealToLocaleStr(v));
+      // The cases of a 2-mode network are read in fixed columns; the matrix
+      // of a 1-mode network is read free-field, where bare digits are whole.
+      out.WriteOutputLine(integral ? RealToStr(0, 0, v)
+                          : s > 0  ? DecimalValue(v, point)
+                                   : RealToLocaleStr(v, point));
     }
   }
   out.WriteOutputLine("END DATA.");
@@ -160,21 +174,13 @@ void WriteDataList(const State& st, TextWriter& out, const Selection& s) {
   out.WriteOutputLine("BEGIN DATA");
   const net1* net = st.CurrentNetwork;
   const bool labels = net != nullptr && net->dimen == s.n && net->HasVertexData();
-  const std::lconv* lc = std::localeconv();
-  const std::string point = lc != nullptr && lc->decimal_point != nullptr && lc->decimal_point[0] != 0
-                                ? lc->decimal_point
-                                : ".";
+  const std::string point = LocaleDecimalSeparator();
   for (int i = 1; i <= s.n; ++i) {
     out.WriteOutputLine(labels ? Cut(net->vd[static_cast<std::size_t>(i)].id)
                                : "Vertex" + std::to_string(i));
     out.WriteOutputLine(std::to_string(i));
     for (const clu1* c : s.partitions) out.WriteOutputLine(std::to_string(c->p[static_cast<std::size_t>(i)]));
-    for (const vec* v : s.vectors) {
-      const double x = v->p[static_cast<std::size_t>(i)];
-      out.WriteOutputLine(std::isfinite(x) && std::fabs(x - std::trunc(x)) < 0.000001
-                              ? RealToStr(0, 0, x) + point
-                              : RealToLocaleStr(x));
-    }
+    for (const vec* v : s.vectors) out.WriteOutputLine(DecimalValue(v->p[static_cast<std::size_t>(i)], point));
   }
   out.WriteOutputLine("END DATA.");
 }

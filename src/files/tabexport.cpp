@@ -1,6 +1,5 @@
 #include "files/tabexport.h"
 
-#include <clocale>
 #include <cmath>
 #include <vector>
 
@@ -20,11 +19,7 @@ namespace {
 // Numbers as RealToLocaleStr gives them, formatted in place.
 class NumberWriter {
  public:
-  explicit NumberWriter(OutputBuffer& out) : out_(out) {
-    const std::lconv* lc = std::localeconv();
-    if (lc != nullptr && lc->decimal_point != nullptr && lc->decimal_point[0] != 0)
-      point_ = lc->decimal_point;
-  }
+  explicit NumberWriter(OutputBuffer& out) : out_(out), point_(LocaleDecimalSeparator()) {}
   void Real(double x) {
     if (x == 0) {  // most cells of a matrix
       out_.Char('0');
@@ -53,7 +48,7 @@ class NumberWriter {
 
  private:
   OutputBuffer& out_;
-  std::string point_ = ".";
+  std::string point_;
 };
 
 // A text field: between double quotes when it holds a blank, a tab or a

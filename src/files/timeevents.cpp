@@ -751,8 +751,10 @@ std::int64_t LastTimePoint(const std::vector<RangeList>& lists, std::int64_t sta
 }
 
 bool RangesMeet(const RangeList& list, std::int64_t first, std::int64_t last) {
+  // A range whose end comes before its start ([2-1]: added and removed at
+  // the same time point) holds no time point and so meets nothing.
   for (const RangeNode& r : list)
-    if (r.low <= last && r.high >= first) return true;
+    if (r.low <= r.high && r.low <= last && r.high >= first) return true;
   return false;
 }
 

@@ -12,6 +12,7 @@
 #include "core/objects.h"
 #include "core/state.h"
 #include "replay/interpreter.h"
+#include "replay/operands.h"
 
 namespace vexal {
 
@@ -26,11 +27,13 @@ bool TwoMode(State& st) {
   return st.CurrentNetwork->dimen2 > 0 || Fail(st, "Selected network is not a 2-Mode network!");
 }
 
-// The bracket of the valued core items around the worker.
+// The bracket of the valued core items around the worker. The word is "max"
+// or "sum" as the worker logs it; a hand-written "MAX" or "Max" means the
+// same, and every other word the sum.
 bool ValuedCore(State& st, int mode, const std::string& kind, const ValuedCoreThresholds& th) {
   st.LineDirectionMode = mode;
   BeginCommand(st, "Valued Core Partition");
-  const bool made = ValuedCorePartition(st, mode, kind == "max", th);
+  const bool made = ValuedCorePartition(st, mode, AsciiUpper(kind) == "MAX", th);
   EndCommand(st);
   return made;
 }
@@ -54,7 +57,7 @@ void RegisterCoresCohesionMacroLines(MacroInterpreters& reg) {
     th.first = line.Real(1);
     th.step = line.Real(2);
     if (!(th.step > 0)) return Fail(st, line.Where() + "\nThe step of a valued core must be above 0.");
-    return ValuedCore(st, line.Int(4) & 0xff, line.Text(3), th);
+    return DirectionOperand(st, line, 4) && ValuedCore(st, st.LineDirectionMode, line.Text(3), th);
   });
   // "C 3 VALCORET 1 2 max [0] (6)": thresholds from vector 2.
   reg.Add('C', "VALCORET", "N1 V t i", [](State& st, MacroLine& line) {
@@ -63,7 +66,7 @@ void RegisterCoresCohesionMacroLines(MacroInterpreters& reg) {
     ValuedCoreThresholds th;
     th.vector = v;
     th.first = th.step = -1;
-    return ValuedCore(st, line.Int(3) & 0xff, line.Text(2), th);
+    return DirectionOperand(st, line, 3) && ValuedCore(st, st.LineDirectionMode, line.Text(2), th);
   });
 
   // "C 3 CORE2M 1 2 3 (7)" and "C 3 CORE2MS 1 1.50 2.00 (7)"

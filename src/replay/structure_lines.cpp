@@ -58,19 +58,27 @@ void RegisterStructureMacroLines(MacroInterpreters& reg) {
     ReportRelations(st);
     return true;
   });
-  // "C 3 ISLANDSLW2 1 [2,4,2] (6)": the digit 1 for simple islands; the
-  // third number says what becomes of the network. "C 3 ISLANDSVW1 1 1 [1,3] (6)".
-  for (const bool simple : {true, false}) {
-    const std::string digit = simple ? "1" : "2";
-    reg.Add('C', "ISLANDSLW" + digit, "N1 i i i", [simple](State& st, MacroLine& line) {
-      const int mode = line.Int(3);
-      if (mode < kIslandsInPlace || mode > kIslandsNoNetwork) return false;
-      return LineWeightIslands(st, line.Int(1), line.Int(2), simple, mode) >= 0;
-    });
-    reg.Add('C', "ISLANDSVW" + digit, "N1 V i i", [simple](State& st, MacroLine& line) {
-      return VertexWeightIslands(st, line.Int(2), line.Int(3), simple) >= 0;
-    });
-  }
+  // "C 3 ISLANDSLW2 1 [2,4,2] (6)" and "C 3 ISLANDSVW1 1 1 [1,3] (6)": every
+  // keyword that begins with ISLANDSLW or ISLANDSVW; the tenth character 1
+  // asks for simple islands, anything else (2 as written, 0, or none) for
+  // general ones. The third number of a line-weight line says what becomes
+  // of the network (its low 8 bits count).
+  const auto simpleIslands = [](const MacroLine& line) {
+    return line.keyword.size() > 9 && line.keyword[9] == '1';
+  };
+  reg.AddPrefix('C', "ISLANDSLW", "N1 i i i", [simpleIslands](State& st, MacroLine& line) {
+    const int mode = line.Int(3) & 0xff;
+    if (mode > kIslandsNoNetwork) {
+      st.platform.ShowMessage(
+          "The network of islands must be 0 (in place), 1 (new network) or 2 (none): " +
+          line.Where());
+      return false;
+    }
+    return LineWeightIslands(st, line.Int(1), line.Int(2), simpleIslands(line), mode) >= 0;
+  });
+  reg.AddPrefix('C', "ISLANDSVW", "N1 V i i", [simpleIslands](State& st, MacroLine& line) {
+    return VertexWeightIslands(st, line.Int(2), line.Int(3), simpleIslands(line)) >= 0;
+  });
   // "N 4 CPM 1 L D (3)": L with the line values, 1 without; S the critical
   // path only, D with the delays and the times.
   reg.Add('N', "CPM", "N1 t t", [](State& st, MacroLine& line) {

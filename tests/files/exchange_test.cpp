@@ -87,6 +87,18 @@ TEST_F(Exchange, SpssTwoModeNetworkIsOneCasePerRow) {
   EXPECT_EQ(data, (std::vector<std::string>{"BEGIN DATA", "v1", "1", "0", "2", "0", "0", "v2", "2",
                                             "0", "0", "0", "0", "v3", "3", "0", "0", "0", "4",
                                             "END DATA."}));
+
+  // One value with decimals: the columns get two, and every value of the
+  // cases carries the decimal separator, so that the fixed format does not
+  // read the digits of 2 as .02.
+  AddLine(g, 2, 6, 1, 1, 1.5, true, {}, 0);
+  ASSERT_TRUE(SendObjectsToSpss(st, &g, nullptr, nullptr, "spss", SpssSendCurrent));
+  const std::vector<std::string> decimals = Body();
+  EXPECT_EQ(decimals[1], " /col1 (F30.2)");
+  EXPECT_EQ(std::vector<std::string>(decimals.begin() + 14, decimals.end()),
+            (std::vector<std::string>{"BEGIN DATA", "v1", "1", "0.", "2.", "0.", "0.", "v2", "2",
+                                      "0.", "0.", "1.5000000", "0.", "v3", "3", "0.", "0.", "0.",
+                                      "4.", "END DATA."}));
 }
 
 TEST_F(Exchange, SpssPartitionsAndVectorsByModes) {
@@ -181,6 +193,18 @@ TEST_F(Exchange, PsppReadsTheSyntax) {
   EXPECT_NE(cases.find("caselab,caseID,col1,col2"), std::string::npos) << cases;
   EXPECT_NE(cases.find("v1,1,2,0"), std::string::npos) << cases;
   EXPECT_NE(cases.find("v2,2,0,5"), std::string::npos) << cases;
+
+  // Values with decimals in some cells: the whole ones read back whole.
+  net1& decimals = *st.NewEmptyNetwork(7, 3);
+  AddLine(decimals, 1, 4, 1, 1, 2, true, {}, 0);
+  AddLine(decimals, 1, 5, 1, 1, 1, true, {}, 0);
+  AddLine(decimals, 2, 6, 1, 1, 1.5, true, {}, 0);
+  AddLine(decimals, 3, 7, 1, 1, 1, true, {}, 0);
+  const std::string values = list(&decimals, nullptr, nullptr);
+  EXPECT_NE(values.find("caselab,caseID,col1,col2,col3,col4"), std::string::npos) << values;
+  EXPECT_NE(values.find("v1,1,2.00,1.00,.00,.00"), std::string::npos) << values;
+  EXPECT_NE(values.find("v2,2,.00,.00,1.50,.00"), std::string::npos) << values;
+  EXPECT_NE(values.find("v3,3,.00,.00,.00,1.00"), std::string::npos) << values;
 }
 
 // ---- Tab-delimited ----

@@ -455,6 +455,50 @@ TEST_F(ForeignRead, GedcomRecordNumberTooBigIsRefused) {
   ExpectNothingMade();
 }
 
+// A link naming a number above every individual's (for families: every
+// record's) names what the file does not define: in each of the networks the
+// reading ends with the message and the line, and nothing of it is left.
+TEST_F(ForeignRead, GedcomLinkBeyondTheRecordsEndsTheReading) {
+  const std::string people = "0 HEAD\n0 @I1@ INDI\n1 NAME A\n1 SEX M\n1 FAMS @F1@\n"
+                             "0 @I2@ INDI\n1 NAME B\n1 SEX F\n1 FAMS @F1@\n";
+  enum Graph { Ore, Godparents, PGraph, Bipartite };
+  const struct {
+    Graph graph;
+    std::string records;
+    std::string line;  // the offending line
+  } cases[] = {
+      {Ore, "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I99@\n", "1 CHIL @I99@"},
+      {Ore, "0 @F1@ FAM\n1 HUSB @I7@\n", "1 HUSB @I7@"},
+      {Ore, "0 @F1@ FAM\n1 WIFE @I99999999999@\n", "1 WIFE @I99999999999@"},
+      {Godparents, "0 @I3@ INDI\n1 ASSO @I9@\n2 TYPE INDI\n0 @F1@ FAM\n", "1 ASSO @I9@"},
+      {PGraph, "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I99@\n", "1 CHIL @I99@"},
+      {PGraph, "0 @I3@ INDI\n1 FAMC @F9@\n0 @F1@ FAM\n", "1 FAMC @F9@"},
+      {Bipartite, "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I99@\n", "1 CHIL @I99@"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    st.options.GedcomPgraph = c.graph == PGraph || c.graph == Bipartite;
+    st.options.GedcomBipartite = c.graph == Bipartite;
+    st.options.OreGodparents = c.graph == Godparents;
+    p.messages.clear();
+    EXPECT_FALSE(ReadText("bad.ged", people + c.records + "0 TRLR\n"));
+    EXPECT_EQ(p.MessageTexts(),
+              (std::vector<std::string>{"Error, value too big!", "Error in line: " + c.line}));
+    ExpectNothingMade();
+    EXPECT_EQ(Log().find("RDN"), std::string::npos);
+  }
+  // A number below the largest that no record has is left out and counted.
+  st.options.GedcomPgraph = false;
+  st.options.OreGodparents = false;
+  p.messages.clear();
+  ASSERT_TRUE(ReadText("gap.ged", people + "0 @I5@ INDI\n1 NAME C\n0 @F1@ FAM\n1 HUSB @I1@\n"
+                                           "1 CHIL @I3@\n1 CHIL @I5@\n0 TRLR\n"))
+      << Messages();
+  EXPECT_EQ(LineList(*st.CurrentNetwork), (std::vector<std::string>{"1>3 1.00 r1"}));
+  EXPECT_TRUE(ReportHas(" 1 family links named an individual or a family that does not exist "
+                        "and were left out."));
+}
+
 TEST_F(ForeignRead, FormatsNeedingVertexDataAreRefusedWithoutThem) {
   st.VertexDataKept = false;
   EXPECT_FALSE(ReadPath(Data("molecule/graph.zgr")));

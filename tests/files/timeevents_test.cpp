@@ -370,6 +370,32 @@ TEST_F(NetworksInTime, IntervalWithPartitionAndVectorAndTheLogLine) {
   EXPECT_NE(Log().find("N 3 TIMEINTXXXXXX 1 [3,1,1] (0)"), std::string::npos);
 }
 
+// An element added and removed at one time point has the empty range [2-1]:
+// it exists at no time point, so no interval and no time point has it.
+TEST_F(NetworksInTime, ElementAddedAndRemovedAtOneTimeIsNowhere) {
+  ASSERT_TRUE(ReadEvents("*Vertices 3\nTI 1\nAV 1 \"a\"\nAV 2 \"b\"\nTI 2\nAE 1 2\nDE 1 2\n"
+                         "AV 3 \"c\"\nDV 3\n"));
+  net1* source = st.CurrentNetwork;
+  ASSERT_EQ(LineList(*source), (std::vector<std::string>{"1-2 1.00 r1 ' [2-1]'"}));
+  ASSERT_EQ(source->VertexDescription(3), " [2-1]");
+  const struct {
+    bool interval;
+    std::int32_t first, last;
+  } cases[] = {{true, 1, 2}, {true, 2, 2}, {true, 1, 5}, {true, 2, 1}, {false, 1, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + "-" + std::to_string(c.last) +
+                 (c.interval ? " interval" : " time points"));
+    const std::size_t before = st.Networks.size();
+    st.CurrentNetwork = source;
+    ASSERT_TRUE(GenerateNetworksInTime(st, false, false, false, 1, c.last, c.first, c.interval));
+    for (std::size_t k = before; k < st.Networks.size(); ++k) {
+      const net1& g = *st.Networks[k];
+      EXPECT_EQ(g.LineCount(), 0u) << g.vsebina;
+      EXPECT_LE(g.dimen, 2) << g.vsebina;
+    }
+  }
+}
+
 TEST_F(NetworksInTime, TwoModeSourceInTheSecondModeOnlyIsOneMode) {
   net1& g = *st.NewEmptyNetwork(4, 2);
   const std::uint32_t early = g.NewDescriptionCell(" [1-1]");

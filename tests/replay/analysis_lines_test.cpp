@@ -7,6 +7,7 @@
 
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "objects/vectors.h"
 #include "common/test_folder.h"
 #include "platform/scripted.h"
 #include "replay/interpreter.h"
@@ -92,6 +93,10 @@ TEST_F(AnalysisLines, DirectionsAndComponentKindsOutsideTheirRangeAreRefused) {
       {"V 1 CLOSE 1 [5] (5)", "Line direction must be 0 (input), 1 (output) or 2 (all)"},
       {"C 1 NEIG 1 [2,1,4] (5)", "Line direction must be 0 (input), 1 (output) or 2 (all)"},
       {"V 1 LINESUM 1 [3] (5)", "Line direction must be 0 (input), 1 (output) or 2 (all)"},
+      {"C 1 VALCORES 1 0.000 1.000 max [3] (5)",
+       "Line direction must be 0 (input), 1 (output) or 2 (all)"},
+      {"C 1 ISLANDSLW2 1 [1,5,3] (5)",
+       "The network of islands must be 0 (in place), 1 (new network) or 2 (none)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -108,6 +113,65 @@ TEST_F(AnalysisLines, DirectionsAndComponentKindsOutsideTheirRangeAreRefused) {
   // Only the low 8 bits count, as the lines have always been read.
   EXPECT_TRUE(Run("C 1 DEGC 1 [256] (5)"));
   EXPECT_EQ(st.LineDirectionMode, 0);
+}
+
+// The word of a valued core line is compared in upper case: "MAX" in any
+// letter case is the maximum, every other word the sum; the worker logs it
+// back as "max" or "sum".
+TEST_F(AnalysisLines, ValuedCoreWordIsReadInAnyLetterCase) {
+  vec* thresholds = NewVector(st, 2);
+  thresholds->p[1] = 1;
+  thresholds->p[2] = 2;
+  thresholds->vsebina = "1. thresholds (2)";
+  const struct {
+    const char* word;
+    const char* logged;
+  } cases[] = {{"max", "max"}, {"MAX", "max"}, {"Max", "max"}, {"sum", "sum"},
+               {"SUM", "sum"}, {"mean", "sum"}};
+  std::vector<std::int32_t> byMax, bySum;
+  int made = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    const std::string step = std::to_string(++made);
+    ASSERT_TRUE(Run("C " + step + " VALCORES 1 0.000 1.000 " + c.word + " [2] (5)"));
+    EXPECT_EQ(LastLog(), "C " + step + " VALCORES 1 0.000 1.000 " + c.logged + " [2] (5)");
+    std::vector<std::int32_t>& same = std::string(c.logged) == "max" ? byMax : bySum;
+    const std::vector<std::int32_t> classes(st.CurrentPartition->p.begin() + 1,
+                                            st.CurrentPartition->p.end());
+    if (same.empty()) same = classes;
+    EXPECT_EQ(classes, same);
+    const std::string vector = std::to_string(++made);
+    ASSERT_TRUE(Run("C " + vector + " VALCORET 1 1 " + c.word + " [2] (5)"));
+    EXPECT_EQ(LastLog(), "C " + vector + " VALCORET 1 1 " + c.logged + " [2] (5)");
+  }
+  // The star's centre has the largest sum and the arc 3->2 the largest value.
+  EXPECT_NE(byMax, bySum);
+}
+
+// The islands rows take every keyword that begins with ISLANDSLW or
+// ISLANDSVW: the tenth character 1 gives simple islands, any other (or none)
+// general ones, which the worker logs with 2.
+TEST_F(AnalysisLines, IslandKeywordsArePrefixes) {
+  vec* weights = NewVector(st, 5);
+  for (int v = 1; v <= 5; ++v) weights->p[static_cast<std::size_t>(v)] = v;
+  weights->vsebina = "1. weights (5)";
+  const struct {
+    const char* line;
+    const char* logged;
+  } cases[] = {
+      {"C 1 ISLANDSLW0 1 [1,5,2] (5)", "C 1 ISLANDSLW2 1 [1,5,2] (5)"},
+      {"C 2 ISLANDSLW 1 [1,5,2] (5)", "C 2 ISLANDSLW2 1 [1,5,2] (5)"},
+      {"C 3 ISLANDSLW1 1 [1,5,2] (5)", "C 3 ISLANDSLW1 1 [1,5,2] (5)"},
+      {"C 4 ISLANDSLW12 1 [1,5,2] (5)", "C 4 ISLANDSLW1 1 [1,5,2] (5)"},
+      {"C 5 ISLANDSVW0 1 1 [1,5] (5)", "C 5 ISLANDSVW2 1 1 [1,5] (5)"},
+      {"C 6 ISLANDSVW1 1 1 [1,5] (5)", "C 6 ISLANDSVW1 1 1 [1,5] (5)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_TRUE(Run(c.line));
+    EXPECT_EQ(LastLog(), c.logged);
+  }
+  EXPECT_TRUE(p.messages.empty());
 }
 
 }  // namespace

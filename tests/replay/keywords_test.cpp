@@ -401,8 +401,9 @@ const KeywordCase kCases[] = {
     {"N 4 TIMEALLXXXXXX 1 [1,2,1] (3)", {}, "N 1 ADDTIMEINT 1 1 2 (6)"},
     {"N 4 TIMEALLPARXXX 1 1 [1,2,1] (3)", {}, "N 1 ADDTIMEINT 1 1 2 (6)"},
     {"N 4 TIMEDIFXXXXXX 1 [1,2,1] (3)", {}, "N 1 ADDTIMEINT 1 1 2 (6)"},
-    {"N 3 TIMEINTXXXXXX 1 [1,2,1] (5)", {}, "N 1 ADDTIMEINT 1 1 2 (6)"},
-    {"N 3 TIMEINTPARVEC 1 1 1 [1,2,1] (5)", {}, "N 1 ADDTIMEINT 1 1 2 (6)"},
+    // Vertices 3 [2-1] and 5 [3-1] exist at no time point.
+    {"N 3 TIMEINTXXXXXX 1 [1,2,1] (4)", {}, "N 1 ADDTIMEINT 1 1 2 (6)"},
+    {"N 3 TIMEINTPARVEC 1 1 1 [1,2,1] (4)", {}, "N 1 ADDTIMEINT 1 1 2 (6)"},
     // Exchange: tab-delimited text and SPSS.
     {"N 1 WTABNET \"{dir}/net.txt\" (6)"},
     {"C 1 WTABCLUVEC \"{dir}/cv.txt\" -1 0 1"},
