@@ -888,5 +888,21 @@ TEST_F(KeywordFixture, BadLinesFailWithAMessageAndChangeNothing) {
   }
 }
 
+
+// A spectral layout whose ranks have no eigenvalue says so in its report,
+// places nothing and logs its line; the run goes on with the next line.
+TEST_F(KeywordFixture, ASpectralLayoutThatPlacesNothingLetsTheRunGoOn) {
+  test::WriteFile(dir / "eigen.mcr", "E 1 EIGEN 33 34 0 n 0\r\nC 4 COMP 1 [2] [1] (6)\r\n");
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  const double x = st.Networks[0]->vd[1].x;
+  const std::size_t shown = p.messages.size();
+  EXPECT_TRUE(RunMacroFile(st, rows, Path("eigen.mcr"), MacroOffsets{}, {}, &hooks));
+  for (std::size_t k = shown; k < p.messages.size(); ++k) ADD_FAILURE() << "message: " << p.messages[k].text;
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"E 1 EIGEN 0 33 34 n 0", "C 4 COMP 1 [2] [1] (6)"}));
+  EXPECT_EQ(st.Networks[0]->vd[1].x, x);
+  const auto& report = st.report.Lines();
+  EXPECT_NE(std::find(report.begin(), report.end(), "Selected eigenvalue does not exist!"), report.end());
+}
+
 }  // namespace
 }  // namespace vexal
