@@ -368,7 +368,7 @@ const KeywordCase kCases[] = {
     {"P 1 WP \"{dir}/out.per\" (6)"},
     // Transformations: extraction, shrinking, reordering, cluster vertices.
     {"N 3 CLUSTVERT 1 1 [2] (6)"},
-    {"N 4 EXT2M 3 1 [1] [2] (4)", {}, "N 3 RDN \"{dir}/tm.net\" (4)\nC 4 CONSTANTC 1 (4)"},
+    {"N 4 EXT2M 3 4 [1] [2] (4)", {}, "N 3 RDN \"{dir}/tm.net\" (4)\nC 4 CONSTANTC 1 (4)"},
     {"N 3 EXTS 1 1 1 (3)"},
     {"N 3 REMVERT 1 [2] 1 (5)"},
     {"N 3 REDB 1  (4)"},
@@ -902,6 +902,72 @@ TEST_F(KeywordFixture, ASpectralLayoutThatPlacesNothingLetsTheRunGoOn) {
   EXPECT_EQ(st.Networks[0]->vd[1].x, x);
   const auto& report = st.report.Lines();
   EXPECT_NE(std::find(report.begin(), report.end(), "Selected eigenvalue does not exist!"), report.end());
+}
+
+// Rows refuse what their menu items refuse, with the item's message, and a
+// row that stops a run says why: the first message names the cause (the
+// abnormal termination follows it); nothing is made or logged.
+TEST_F(KeywordFixture, RowsRefuseWhatTheirMenuItemsRefuseAndSayWhy) {
+  test::WriteFile(dir / "zero.cls", "0\r\n2\r\n");
+  const struct {
+    const char* before;  // run first; nullptr: nothing
+    const char* line;
+    const char* message;  // the beginning of the first message shown
+  } cases[] = {
+      {"N 3 RDN \"{dir}/tm.net\" (4)", "N 4 TRAN 3 (4)", "Selected network is not a 1-Mode network!"},
+      {nullptr, "N 3 TRAN2M 1 (6)", "Selected network is not a 2-Mode network!"},
+      {nullptr, "N 3 2MODE1MODESIMPLE 1 1 (6)", "2-Mode Network needed!"},
+      {nullptr, "N 3 EXT2M 1 3 [1] [2] (6)", "Network and Partition of equal size needed!"},
+      {nullptr, "N 3 REMLINVALVERT 1 1 2 0 (6)", "Network must be directed!"},
+      {"S 2 RDS \"{dir}/zero.cls\" (2)", "N 3 EXTS 1 2 1 (2)", "Vertex number in Cluster too big!"},
+      {nullptr, "N 3 DLOOPS 2 (6)", "No loops!"},
+      {nullptr, "N 3 SIMPLS 2 (6)", "No multiple lines!"},
+      {"C 4 COLORN 2 1 (6)", "C 5 COLORE 2 1 4 (6)", "Coloring is OK!"},
+      {nullptr, "P 3 SERIAT1M 1 1 [0] (6)",
+       "Maximum number of repetitions must be at least 1: P 3 SERIAT1M 1 1 [0] (6)"},
+      {nullptr, "P 3 SERIAT2M 1 1 [5] (6)", "Selected network is not a 2-Mode network!"},
+      {nullptr, "P 3 CLUMPING1M 1 2 (6)", "Network and initial Permutation needed!"},
+      // A repetition count the Options panel refuses is refused here too, not
+      // run as 5 repetitions.
+      {nullptr, "C 4 BALANCE1M 1 2 [-5 0.500 1 1 0 0.01000] (6)",
+       "Number of repetitions must be between 0 and 10000000!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    if (c.before != nullptr) {
+      ASSERT_TRUE(Run(c.before));
+    }
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    const std::size_t counts[] = {st.Networks.size(), st.Partitions.size(), st.Permutations.size(),
+                                  st.Vectors.size()};
+    const std::size_t shown = p.messages.size();
+    EXPECT_FALSE(Run(c.line));
+    ASSERT_GT(p.messages.size(), shown + 1);
+    EXPECT_EQ(p.messages[shown].text.rfind(InFolder(c.message, dir.string()), 0), 0u)
+        << p.messages[shown].text;
+    EXPECT_EQ(p.messages.back().text, "Abnormal termination of running macro file!");
+    EXPECT_TRUE(Commands().empty());
+    const std::size_t after[] = {st.Networks.size(), st.Partitions.size(), st.Permutations.size(),
+                                 st.Vectors.size()};
+    EXPECT_TRUE(std::equal(std::begin(counts), std::end(counts), std::begin(after)));
+  }
+}
+
+// A negative minimum component size counts every component, as 1 does, and
+// is replayed and logged with its sign (read without it, -3 would leave out
+// the strong component {5, 6} of the fixture).
+TEST_F(KeywordFixture, NegativeMinimaKeepTheirSign) {
+  for (const std::string keyword : {"COMP 1 [1]", "COMPPER 1"}) {
+    SCOPED_TRACE(keyword);
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    const std::string tail = " " + keyword + " [-3] (6)";
+    ASSERT_TRUE(Run(("C 4" + tail).c_str()));
+    const std::vector<std::int32_t> got = st.CurrentPartition->p;
+    EXPECT_EQ(Commands(), std::vector<std::string>{"C " + std::to_string(st.CurrentPartition->oznaka_tabele) + tail});
+    ASSERT_TRUE(Run(("C 5 " + keyword + " [1] (6)").c_str()));
+    EXPECT_EQ(got, st.CurrentPartition->p);
+    EXPECT_NE(got[5], 0);
+  }
 }
 
 }  // namespace
