@@ -970,5 +970,21 @@ TEST_F(KeywordFixture, NegativeMinimaKeepTheirSign) {
   }
 }
 
+// The distance distributions replay without a report block of their own:
+// only their command lines reach the log, no "Msg" line.
+TEST_F(KeywordFixture, DistanceDistributionsReplayWithoutABlock) {
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  const std::size_t reported = st.report.Lines().size();
+  ASSERT_TRUE(Run("V 3 DISTRDISTALL 1 (6)"));
+  ASSERT_TRUE(Run("V 4 DISTRDISTCLS 1 1 (6)"));
+  EXPECT_EQ(test::LogCommandLines(st.log.FileName(), true),
+            (std::vector<std::string>{"V 3 DISTRDISTALL 1 (6)", "V 4 DISTRDISTCLS 1 1 (6)"}));
+  const std::vector<std::string> report(st.report.Lines().begin() + static_cast<std::ptrdiff_t>(reported),
+                                        st.report.Lines().end());
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(report.front().rfind(" Number of unreachable pairs: ", 0), 0u) << report.front();
+  EXPECT_EQ(std::count(report.begin(), report.end(), std::string(78, '-')), 0);
+}
+
 }  // namespace
 }  // namespace vexal
