@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "core/text.h"
 #include "drawing/components_layout.h"
 #include "drawing/eigen_layout.h"
 #include "drawing/layer_average.h"
@@ -54,6 +55,15 @@ void Redraw(State& st, const MacroLine& line) {
 }
 
 using Worker = bool (*)(State&, MacroLine&);
+
+// True when the next line of the run is "E <the same number> PARTCIRCULAR ...".
+bool PartOfPartitionCircularLayout(const MacroLine& line) {
+  if (line.run == nullptr || line.run->nextLine.empty()) return false;
+  const std::string_view next = line.run->nextLine;
+  std::size_t pos = 0;
+  return NextToken(next, pos) == "E" && NextToken(next, pos) == line.numberField &&
+         NextToken(next, pos) == "PARTCIRCULAR";
+}
 
 void AddLayoutRow(MacroInterpreters& reg, const char* keyword, std::string_view operands,
                   Worker worker) {
@@ -131,8 +141,13 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
     NormalizeLayoutPerAxis(st, true);
     return true;
   });
-  AddLayoutRow(reg, "NORMLAYOUT2", "#N1", [](State& st, MacroLine&) {
-    NormalizeLayoutUniformly(st);
+  // A partition circular layout logs its closing normalisation before its
+  // own line. Replayed, that layout normalises (and logs) again, so the
+  // NORMLAYOUT2 line just before a PARTCIRCULAR line of the same network is
+  // left to it: run twice, the first would move the class centres before
+  // the circles are drawn, and every replay would add a line.
+  AddLayoutRow(reg, "NORMLAYOUT2", "#N1", [](State& st, MacroLine& l) {
+    if (!PartOfPartitionCircularLayout(l)) NormalizeLayoutUniformly(st);
     return true;
   });
   AddLayoutRow(reg, "RESIZELAYOUT", "#N1 sr sr sr", [](State& st, MacroLine& l) {

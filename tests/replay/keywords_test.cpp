@@ -24,6 +24,7 @@
 #include "common/test_folder.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "drawing/layouts.h"
 #include "objects/clusters.h"
 #include "replay/fake_view.h"
 #include "replay/interpreter.h"
@@ -201,7 +202,8 @@ const KeywordCase kCases[] = {
     {"E 1 MDLMOL 1 0 0 \"{dir}/molecule.mol\" 2.000"},
     {"E 1 NORMLAYOUT1"},
     {"E 1 NORMLAYOUT2"},
-    {"E 1 PARTCIRCULAR 1"},
+    // The layout's closing normalisation logs its line first.
+    {"E 1 PARTCIRCULAR 1", {"E 1 NORMLAYOUT2", "E 1 PARTCIRCULAR 1"}},
     {"E 1 PERMUTCIRCULAR 1"},
     {"E 1 RANDOMCIRCULAR"},
     {"E 1 REFLECTYAXIS"},
@@ -984,6 +986,30 @@ TEST_F(KeywordFixture, DistanceDistributionsReplayWithoutABlock) {
   ASSERT_FALSE(report.empty());
   EXPECT_EQ(report.front().rfind(" Number of unreachable pairs: ", 0), 0u) << report.front();
   EXPECT_EQ(std::count(report.begin(), report.end(), std::string(78, '-')), 0);
+}
+
+// The NORMLAYOUT2 line that a partition circular layout writes before its
+// own line is the layout's: the pair replays to the same places and the
+// same two lines, however often the log is replayed.
+TEST_F(KeywordFixture, APartitionCircularLayoutReplaysToTheSamePlacesAndLines) {
+  net1& net = *st.Networks[0];
+  const std::vector<datav> start = net.vd;
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  ASSERT_TRUE(PartitionCircularLayout(st));
+  const std::vector<std::string> recorded = Commands();
+  ASSERT_EQ(recorded, (std::vector<std::string>{"E 1 NORMLAYOUT2", "E 1 PARTCIRCULAR 1"}));
+  const std::vector<datav> laidOut = net.vd;
+  for (int generation = 0; generation < 2; ++generation) {
+    test::WriteFile(dir / "circles.mcr", recorded[0] + "\r\n" + recorded[1] + "\r\n");
+    net.vd = start;
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    ASSERT_TRUE(RunMacroFile(st, rows, Path("circles.mcr"), MacroOffsets{}, {}, &hooks));
+    EXPECT_EQ(Commands(), recorded);
+    for (int v = 1; v <= 6; ++v) {
+      EXPECT_DOUBLE_EQ(net.vd[v].x, laidOut[v].x) << v;
+      EXPECT_DOUBLE_EQ(net.vd[v].y, laidOut[v].y) << v;
+    }
+  }
 }
 
 }  // namespace
