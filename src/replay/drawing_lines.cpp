@@ -133,7 +133,9 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
     return true;
   });
   // AVERAGELAYERS <partition> <mode> <first> <last> <from> <to>: the whole
-  // averaging of Layers > Averaging (its 100 passes and normalisations).
+  // averaging of Layers > Averaging (its 100 passes and normalisations). The
+  // averaging logs no such line any more, only its normalisations; the row
+  // stays for the logs that hold one.
   AddLayoutRow(reg, "AVERAGELAYERS", "#N1 C1 si si si i i", [](State& st, MacroLine& l) {
     return AverageLayers(st, l.Int(2), l.Int(3), l.Int(4), l.Int(5), l.Int(6));
   });

@@ -24,6 +24,7 @@
 #include "common/test_folder.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "drawing/layer_average.h"
 #include "drawing/layouts.h"
 #include "objects/clusters.h"
 #include "replay/fake_view.h"
@@ -178,7 +179,6 @@ const KeywordCase kCases[] = {
     // Drawing, layouts, pictures and line edits.
     {"E 1 ADDA [2,4] (6)"},
     {"E 1 ADDE [2,4] (6)"},
-    {"E 1 AVERAGELAYERS 1 2 1 3 1 6"},
     {"E 1 BITMAP 1 0 0 0 0 \"{dir}/pic.bmp\""},
     {"E 1 CHRNUMA [1,2,1, 1.0000, 5] (6)", {"E 1 CHRNUMA [1,2,1 1.0000 5] (6)"}},
     {"E 1 CHRNUME [5,6,1, 1.0000, 4] (6)", {"E 1 CHRNUME [5,6,1 1.0000 4] (6)"}},
@@ -1010,6 +1010,17 @@ TEST_F(KeywordFixture, APartitionCircularLayoutReplaysToTheSamePlacesAndLines) {
       EXPECT_DOUBLE_EQ(net.vd[v].y, laidOut[v].y) << v;
     }
   }
+}
+
+// Logs of earlier versions hold one AVERAGELAYERS line for a whole averaging
+// of layer coordinates: it still replays, and logs what the averaging logs
+// now (the normalisation of every pass).
+TEST_F(KeywordFixture, AnOlderAveragingLineStillReplays) {
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  const double x = st.Networks[0]->vd[4].x;
+  ASSERT_TRUE(Run("E 1 AVERAGELAYERS 1 2 1 3 1 6"));
+  EXPECT_EQ(Commands(), std::vector<std::string>(kLayerAveragingPasses, "E 1 NORMLAYOUT1"));
+  EXPECT_NE(st.Networks[0]->vd[4].x, x);
 }
 
 }  // namespace
