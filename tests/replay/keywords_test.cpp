@@ -221,7 +221,7 @@ const KeywordCase kCases[] = {
     {"H 1 DH  (6)"},
     {"H 1 DH1  (6)"},
     {"H 1 HIENAME tree"},
-    {"H 2 HIERCL 1 1 0.63 0.63 -0.25 0.00 1 \"{dir}/tree.eps\" (6)"},
+    {"H 2 HIERCL 1 1 0.63 0.63 -0.25 0.00 1 {dir}/tree.eps (6)"},
     {"H 2 CRCHIER 4 3 7 (6)", {}, "C 4 RELCONSTRAINT 2 [1 2] (6)"},
     {"H 2 SYMACIKL 1 (6)"},
     {"H 2 PETRIH 3 4 [2] (2)", {}, "N 3 RDN \"{dir}/tm.net\" (4)\nC 4 CONSTANTC 1 (2)"},
@@ -1021,6 +1021,27 @@ TEST_F(KeywordFixture, AnOlderAveragingLineStillReplays) {
   ASSERT_TRUE(Run("E 1 AVERAGELAYERS 1 2 1 3 1 6"));
   EXPECT_EQ(Commands(), std::vector<std::string>(kLayerAveragingPasses, "E 1 NORMLAYOUT1"));
   EXPECT_NE(st.Networks[0]->vd[4].x, x);
+}
+
+// The dendrogram's file name is logged as typed, without quotes, and read
+// back whole: with blanks, beginning with "/", and in the quotes of older
+// logs.
+TEST_F(KeywordFixture, DendrogramFileNamesReadBackWhole) {
+  const struct {
+    const char* line;
+    const char* logged;  // nullptr: the line itself
+    const char* file;
+  } cases[] = {
+      {"H 2 HIERCL 1 5 1 {dir}/my tree.eps (6)", nullptr, "my tree.eps"},
+      {"H 3 HIERCL 1 3 2 \"{dir}/old one\" (6)", "H 3 HIERCL 1 3 2 {dir}/old one (6)", "old one.eps"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    ASSERT_TRUE(Run(InFolder(c.line, dir.string()).c_str()));
+    EXPECT_EQ(Commands(), std::vector<std::string>{InFolder(c.logged ? c.logged : c.line, dir.string())});
+    EXPECT_TRUE(std::filesystem::exists(dir / c.file));
+  }
 }
 
 }  // namespace
