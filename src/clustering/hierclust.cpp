@@ -805,9 +805,9 @@ bool HierarchicalClustering(State& st, int method, const std::string& fileName, 
   // that the line replays with the coefficients used here.
   if (method == kGeneralMethod)
     for (const double x : {c.a1, c.a2, c.b, c.g}) line += LoggedReal(x, 2) + " ";
-  // The name in quotes: a path that starts with "/" or holds blanks would
-  // otherwise not read back as one word.
-  line += Num(kind) + " \"" + fileName + "\"" + dim;
+  // The name as typed, without quotes: the replay takes it from there to the
+  // dimension at the end, blanks and slashes included.
+  line += Num(kind) + " " + fileName + dim;
   LogLine(st, line);
   if (!written) ShowWarning(st, out.FailureMessage());
   return true;

@@ -9,6 +9,9 @@
 namespace vexal {
 
 static void OpenBlock(State& st, const std::string& title, bool working) {
+  // The log gets the block's title also while Repeat Last Command keeps the
+  // report quiet: every repetition is a command of the session.
+  LogLine(st, "Msg " + title);
   if (st.RepeatingLastCommand == 0) {
     st.platform.ShowReport();
     ReportLine(st, "");
@@ -17,7 +20,6 @@ static void OpenBlock(State& st, const std::string& title, bool working) {
     ReportLine(st, std::string(kDashLineLength, '-'));
     st.report.caption = "Report";
     if (working) ReportLine(st, " Working...");
-    LogLine(st, "Msg " + title);
     st.report.stopAndExitVisible = true;
     st.platform.SetBusy(true);
   }

@@ -451,6 +451,7 @@ namespace {
 EigenResult ComputeEigenvectorLayout(State& st, net1* net, int ra, int rj, int ri, int steps, char mode,
                                      int threads) {
   EigenResult res;
+  res.ra = ra, res.rj = rj, res.ri = ri;
   LaplacianOperator op;
   if (!op.Build(*net, mode)) {
     ReportLine(st, "Value of line 0 exists - cannot use dissimilarities!");
@@ -460,19 +461,15 @@ EigenResult ComputeEigenvectorLayout(State& st, net1* net, int ra, int rj, int r
   const int shownA = ra, shownJ = rj, shownI = ri;
   Spectral sp(st, op, threads);
   std::array<double, 3> mu{};
+  // Ranks raised beyond n are not taken: the ranks stay those of the
+  // values found (and logged), so that the line replays to the same ranks.
   for (int raise = 0;; ++raise) {
     mu = sp.Lanczos(ra, rj, ri, steps);
-    bool raised = false;
-    if (ra != rj && std::fabs(mu[0] - mu[1]) < 1e-7) {
-      ++rj;
-      ++ri;
-      raised = true;
-    }
-    if (rj != ri && std::fabs(mu[2] - mu[1]) < 1e-7) {
-      ++ri;
-      raised = true;
-    }
-    if (!raised || ri > n || raise >= kMaxRankRaises) break;
+    int nj = rj, ni = ri;
+    if (ra != rj && std::fabs(mu[0] - mu[1]) < 1e-7) ++nj, ++ni;
+    if (nj != ni && std::fabs(mu[2] - mu[1]) < 1e-7) ++ni;
+    if ((nj == rj && ni == ri) || ni > n || raise >= kMaxRankRaises) break;
+    rj = nj, ri = ni;
   }
   res.ra = ra, res.rj = rj, res.ri = ri;
   const double c = op.c();
@@ -545,6 +542,7 @@ EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char
   BeginCommand(st, "Computing eigenvalues");
   st.Randomize();
   EigenResult res;
+  bool computed = true;
   try {
     res = ComputeEigenvectorLayout(st, net, ra, rj, ri, steps, mode, threads);
   } catch (const std::bad_alloc&) {
@@ -552,10 +550,14 @@ EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char
     // network may not fit. The positions are set only at the very end, so
     // nothing has changed.
     res = EigenResult{};
+    computed = false;
     ReportLine(st, "Not enough memory for the eigenvectors of " + std::to_string(net->dimen) + " vertices!");
   }
   EndCommand(st);
-  if (res.positionsSet)
+  // Logged also when the report says that nothing could be placed: the line
+  // replays to the same report. A network too large for the memory is no
+  // such result.
+  if (computed)
     LogLine(st, "E " + std::to_string(net->oznaka_tabele) + " EIGEN " + std::to_string(res.ra) + " " +
                     std::to_string(res.rj) + " " + std::to_string(res.ri) + " " + std::string(1, mode) + " 0");
   return res;

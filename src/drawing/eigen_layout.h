@@ -39,8 +39,11 @@ struct EigenResult {
 // they were found, sets x, y, z of the vertices (ra >= 1: E1, E2, E3; ra = 0:
 // E2, E3 and z = 0.5). `mode` is the line-value mode: 'n' weights 1, 's'
 // the line values, any other 1 / value. Logs "E <net> EIGEN <ra> <rj> <ri>
-// <mode> 0" only when positions were set. `threads` > 0 fixes the number of
-// threads (the results do not depend on it); 0 chooses by the network's size.
+// <mode> 0" (the ranks after the adjustment) whether or not positions were
+// set: a missing eigenvalue or eigenvector is a report, not a failure (a
+// network too large for the memory is told and not logged). `threads` > 0
+// fixes the number of threads (the results do not depend on it); 0 chooses
+// by the network's size.
 EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char mode, int threads = 0);
 
 // The operator B = c I - L of a network as rows of weighted neighbours

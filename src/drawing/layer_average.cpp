@@ -43,7 +43,7 @@ bool AverageLayers(State& st, int mode, std::int32_t first, std::int32_t last, s
     const std::int32_t ca = cls[static_cast<std::size_t>(a)], cb = cls[static_cast<std::size_t>(b)];
     return mode > 0 ? ca < cb : ca > cb;
   });
-  BeginCommand(st, "Drawing using averaging coordinates according to neighbours ...");
+  BeginCommand(st, "Drawing using averaging cooordinates according to neighbours ...");
   SanitizeCoordinates(st, net);
   const bool both = mode == 2 || mode == -2;
   for (int pass = 0; pass < kLayerAveragingPasses; ++pass) {
@@ -61,13 +61,9 @@ bool AverageLayers(State& st, int mode, std::int32_t first, std::int32_t last, s
       d.x = sx / static_cast<double>(k);
       if (both) d.y = sy / static_cast<double>(k);
     }
-    NormalizeLayoutPerAxis(st, false);
+    NormalizeLayoutPerAxis(st, true);
   }
   EndCommand(st);
-  LogLine(st, "E " + std::to_string(net.oznaka_tabele) + " AVERAGELAYERS " +
-                  std::to_string(st.CurrentPartition->oznaka_tabele) + " " + std::to_string(mode) + " " +
-                  std::to_string(first) + " " + std::to_string(last) + " " + std::to_string(from) + " " +
-                  std::to_string(to));
   return true;
 }
 

@@ -14,9 +14,9 @@ class State;
 inline constexpr int kLayerAveragingPasses = 100;
 
 // The averaging itself: mode 1 / -1 forward / backward in x, 2 / -2 in x
-// and y; classes first..last, vertices from..to. Logs "E <net> AVERAGELAYERS
-// <partition> <mode> <first> <last> <from> <to>", one line that replays the
-// whole averaging. False (nothing changed) without a fitting partition.
+// and y; classes first..last, vertices from..to. A report block ("Msg" line)
+// and, for every pass, the line "E <net> NORMLAYOUT1" of its normalisation;
+// no line of its own. False (nothing changed) without a fitting partition.
 bool AverageLayers(State& st, int mode, std::int32_t first, std::int32_t last, std::int32_t from,
                    std::int32_t to);
 

@@ -1092,7 +1092,9 @@ bool PartitionCircularLayout(State& st) {
     net->vd[v].x = CircleX(pos, m) * std::sqrt(m) / 100 + sx[k] / m;
     net->vd[v].y = CircleY(pos, m) * std::sqrt(m) / 100 + sy[k] / m;
   }
-  NormalizeLayoutUniformly(st, false);
+  // The normalisation logs its own line first: a replay normalises again
+  // after the circles, as the layout did.
+  NormalizeLayoutUniformly(st, true);
   LogLine(st, NetPrefix(*net) + "PARTCIRCULAR " + std::to_string(part->oznaka_tabele));
   return true;
 }

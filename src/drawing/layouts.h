@@ -84,9 +84,10 @@ void FisheyePolar(State& st, const DrawingState& ds, double fx, double fy, doubl
 void CircularLayout(State& st, net1& net, bool log);
 void RandomCircularLayout(State& st);
 bool PermutationCircularLayout(State& st);
-// Logs PARTCIRCULAR only: the uniform normalisation it ends with is part of
-// it (a NORMLAYOUT2 line of its own would run the normalisation twice in a
-// replay and move the vertices elsewhere).
+// One small circle per class around the class's mean position, then the
+// uniform normalisation, which logs "E <net> NORMLAYOUT2" before the
+// layout's own "E <net> PARTCIRCULAR <part>" (the replay leaves such a
+// NORMLAYOUT2 line to the layout that follows it).
 bool PartitionCircularLayout(State& st);
 
 }  // namespace vexal

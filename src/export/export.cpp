@@ -149,8 +149,11 @@ ExportInputs DrawingExportInputs(const State& st, const DrawWindowSettings& draw
                                  int pageHeight) {
   ExportInputs in = EpsExportInputs(st, fileName, mode, pageWidth, pageHeight);
   ExportRequest& r = in.req;
-  r.PartitionShown = ds.DrawPartition && st.CurrentPartition;
-  r.VectorShown = ds.DrawVector && st.CurrentVector;
+  // A partition or vector of another dimension than the network is dropped,
+  // as the drawing drops it.
+  const std::int32_t n = st.CurrentNetwork != nullptr ? st.CurrentNetwork->dimen : -1;
+  r.PartitionShown = ds.DrawPartition && st.CurrentPartition && st.CurrentPartition->dimen == n;
+  r.VectorShown = ds.DrawVector && st.CurrentVector && st.CurrentVector->dimen == n;
   r.MarkClusterOnly = draw.SelectedGroup1;
   r.MarkVerticesUsing = draw.MarkMode;
   r.DrawArcs = ds.Arcs1;

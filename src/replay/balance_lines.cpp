@@ -12,8 +12,10 @@ namespace vexal {
 void RegisterBalanceMacroLines(MacroInterpreters& reg) {
   // "C 4 BALANCE 1 2 [100 0.500 0 1 0 0] (6)": repetitions, alpha, null
   // blocks, minimum (row) cluster size, the fifth field (location of the null
-  // blocks, or the minimum column cluster size), penalty.
-  reg.AddPrefix('C', "BALANCE", "N1 C1 i r i i i r", [](State& st, MacroLine& line) {
+  // blocks, or the minimum column cluster size), penalty. Each field keeps
+  // its sign, so that a value the panel refuses ([-5 ...]) is refused here
+  // with the panel's message instead of running as another value.
+  reg.AddPrefix('C', "BALANCE", "N1 C1 si sr si si si sr", [](State& st, MacroLine& line) {
     const std::string which = line.keyword.size() > 7 ? line.keyword.substr(7, 2) : "";
     SignedArguments a;
     a.repetitions = line.Int(2);

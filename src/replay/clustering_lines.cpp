@@ -1,6 +1,8 @@
 // Replay of hierarchical clustering, the dissimilarities, the lines removed
 // or directed by partition, and the partitions derived from a network.
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "clustering/clustering_tree.h"
 #include "clustering/derived_partitions.h"
@@ -24,7 +26,23 @@ namespace vexal {
 
 namespace {
 
-// "H 2 HIERCL 1 1 0.63 0.63 -0.25 0.00 1 \"tree.eps\" (5)": the coefficients
+// The file name of a HIERCL line: written in double quotes (older logs),
+// else everything from `pos` up to the line's closing " (<n>)", so that a
+// name with blanks or one that begins with "/" reads back whole.
+std::string DendrogramFileName(std::string_view text, std::size_t pos) {
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  if (pos < text.size() && text[pos] == '"') return NextFileNameField(text, pos);
+  std::string_view rest = text.substr(std::min(pos, text.size()));
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r')) rest.remove_suffix(1);
+  const std::size_t open = rest.rfind(" (");
+  if (open != std::string_view::npos && rest.back() == ')' &&
+      rest.find_first_not_of("0123456789", open + 2) == rest.size() - 1)
+    rest = rest.substr(0, open);
+  while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+  return std::string(rest);
+}
+
+// "H 2 HIERCL 1 1 0.63 0.63 -0.25 0.00 1 tree.eps (5)": the coefficients
 // only for the method General (1), read with their signs; while a macro file
 // is played each is offered for change.
 bool ReplayHierarchicalClustering(State& st, MacroLine& line) {
@@ -48,7 +66,7 @@ bool ReplayHierarchicalClustering(State& st, MacroLine& line) {
   }
   std::int32_t kind = 0;
   const std::string kindText = NextToken(line.text, pos);
-  const std::string file = NextFileNameField(line.text, pos);
+  const std::string file = DendrogramFileName(line.text, pos);
   if (!ParseInteger(kindText, kind) || file.empty() || file.front() == '(') {
     ShowWarning(st, "Dendrogram kind and file name expected: " + line.Where());
     return false;

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "core/text.h"
 #include "drawing/components_layout.h"
 #include "drawing/eigen_layout.h"
 #include "drawing/layer_average.h"
@@ -54,6 +55,15 @@ void Redraw(State& st, const MacroLine& line) {
 }
 
 using Worker = bool (*)(State&, MacroLine&);
+
+// True when the next line of the run is "E <the same number> PARTCIRCULAR ...".
+bool PartOfPartitionCircularLayout(const MacroLine& line) {
+  if (line.run == nullptr || line.run->nextLine.empty()) return false;
+  const std::string_view next = line.run->nextLine;
+  std::size_t pos = 0;
+  return NextToken(next, pos) == "E" && NextToken(next, pos) == line.numberField &&
+         NextToken(next, pos) == "PARTCIRCULAR";
+}
 
 void AddLayoutRow(MacroInterpreters& reg, const char* keyword, std::string_view operands,
                   Worker worker) {
@@ -111,17 +121,21 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
   AddLayoutRow(reg, "PARTCIRCULAR", "#N1 C1",
                [](State& st, MacroLine&) { return PartitionCircularLayout(st); });
   // EIGEN <ra> <rj> <ri> <mode> <steps>: a missing mode is the drawing
-  // window's line-value mode. Only a run that set positions redraws.
+  // window's line-value mode. A run that finds no eigenvalue or eigenvector
+  // of those ranks says so in its report and logs its line; the macro goes on.
   AddLayoutRow(reg, "EIGEN", "#N1 i i i w? i?", [](State& st, MacroLine& l) {
     LineSession s(st, l);
     const char mode = l.operands.size() > 4 && !l.Text(4).empty() ? l.Text(4)[0] : s.session.o.LineValueMode;
     const int steps = l.operands.size() > 5 ? l.Int(5) : 0;
     int ranks[3] = {l.Int(1), l.Int(2), l.Int(3)};
     std::sort(ranks, ranks + 3);
-    return EigenvectorLayout(st, ranks[0], ranks[1], ranks[2], steps, mode).positionsSet;
+    EigenvectorLayout(st, ranks[0], ranks[1], ranks[2], steps, mode);
+    return true;
   });
   // AVERAGELAYERS <partition> <mode> <first> <last> <from> <to>: the whole
-  // averaging of Layers > Averaging (its 100 passes and normalisations).
+  // averaging of Layers > Averaging (its 100 passes and normalisations). The
+  // averaging logs no such line any more, only its normalisations; the row
+  // stays for the logs that hold one.
   AddLayoutRow(reg, "AVERAGELAYERS", "#N1 C1 si si si i i", [](State& st, MacroLine& l) {
     return AverageLayers(st, l.Int(2), l.Int(3), l.Int(4), l.Int(5), l.Int(6));
   });
@@ -129,8 +143,13 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
     NormalizeLayoutPerAxis(st, true);
     return true;
   });
-  AddLayoutRow(reg, "NORMLAYOUT2", "#N1", [](State& st, MacroLine&) {
-    NormalizeLayoutUniformly(st);
+  // A partition circular layout logs its closing normalisation before its
+  // own line. Replayed, that layout normalises (and logs) again, so the
+  // NORMLAYOUT2 line just before a PARTCIRCULAR line of the same network is
+  // left to it: run twice, the first would move the class centres before
+  // the circles are drawn, and every replay would add a line.
+  AddLayoutRow(reg, "NORMLAYOUT2", "#N1", [](State& st, MacroLine& l) {
+    if (!PartOfPartitionCircularLayout(l)) NormalizeLayoutUniformly(st);
     return true;
   });
   AddLayoutRow(reg, "RESIZELAYOUT", "#N1 sr sr sr", [](State& st, MacroLine& l) {

@@ -127,14 +127,9 @@ void RegisterPathMacroLines(MacroInterpreters& reg) {
     return true;
   });
 
-  // "N 3 GEODES 1 (20)": the menu command's size limit holds here too.
-  reg.Add('N', "GEODES", "N1", [](State& st, MacroLine&) {
-    if (st.CurrentNetwork->dimen > kGeodesicsLimit) {
-      ShowWarning(st, kGeodesicsLimitMessage);
-      return false;
-    }
-    return ComputeGeodesicsMatrices(st);
-  });
+  // "N 3 GEODES 1 (20)": without the menu's size limit; a macro that asks
+  // for the matrices of a large network gets them.
+  reg.Add('N', "GEODES", "N1", [](State& st, MacroLine&) { return ComputeGeodesicsMatrices(st); });
 
   // "N 1 DIAMETER 1 (20)"
   reg.Add('N', "DIAMETER", "N1", [](State& st, MacroLine&) { return NetworkDiameter(st); });
@@ -179,12 +174,12 @@ void RegisterPathMacroLines(MacroInterpreters& reg) {
     return InBlock(st, "Influence", [&] { return InfluencePartition(st); });
   });
 
-  // "V 1 DISTRDISTALL 1 (20)" and "V 2 DISTRDISTCLS 1 3 (20)"
+  // "V 1 DISTRDISTALL 1 (20)" and "V 2 DISTRDISTCLS 1 3 (20)": the worker
+  // alone, without the report block (and "Msg" line) of the menu items; its
+  // report lines go on below the report window's last block.
   auto distribution = [](State& st, bool fromCluster) {
-    const bool made = InBlock(
-        st, fromCluster ? "Distribution of Distances from Vertices in Cluster" : "Distribution of Distances",
-        [&] { return DistanceDistribution(st, fromCluster); });
-    return made || Fail(st, "No vertex reaches another one, so there is no distribution of distances.");
+    return DistanceDistribution(st, fromCluster) ||
+           Fail(st, "No vertex reaches another one, so there is no distribution of distances.");
   };
   reg.Add('V', "DISTRDISTALL", "N1",
           [distribution](State& st, MacroLine&) { return distribution(st, false); });

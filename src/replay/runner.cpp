@@ -529,6 +529,8 @@ bool RunMacroFile(State& st, const MacroInterpreters& rows, const std::string& f
       }
     }
     run.lineText.assign(line, 0, kQuotedLineLength + 1);
+    const bool again = std::any_of(repeats.begin(), repeats.end(), [](int r) { return r > 1; });
+    run.nextLine = again || next >= lines.size() ? std::string_view() : lines[next];
     if (line.size() > kMaxMacroLineLength) {
       st.platform.ShowMessage("The macro line is too long (" + std::to_string(line.size()) +
                               " characters): " + Where(run));

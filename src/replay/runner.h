@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "replay/interpreter.h"
@@ -71,6 +72,9 @@ struct MacroRun {
   int lineNumber = 0;                  // of the line being run
   std::string lineText;                // the line being run (for messages)
   std::string fileName;                // empty for a single line
+  // The line that runs after this one, when it is the file's next line;
+  // empty for a single line, the last line and a line that runs again.
+  std::string_view nextLine;
   const MacroRun* parent = nullptr;    // the run whose line started this one
 
   MacroRun(State& s, const MacroInterpreters& r) : st(s), rows(r) {}

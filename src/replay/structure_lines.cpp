@@ -14,6 +14,8 @@
 #include "analysis/seriation.h"
 #include "analysis/tsp.h"
 #include "core/state.h"
+#include "core/store.h"
+#include "objects/permutation_ops.h"
 #include "replay/interpreter.h"
 
 namespace vexal {
@@ -35,8 +37,8 @@ bool OnAcyclic(State& st, const std::string& title, Worker worker) {
 }  // namespace
 
 void RegisterStructureMacroLines(MacroInterpreters& reg) {
-  // "C 3 COMPPER 1 [1] (120)"
-  reg.Add('C', "COMPPER", "N1 i", [](State& st, MacroLine& line) {
+  // "C 3 COMPPER 1 [1] (120)": the minimum keeps its sign, as in COMP.
+  reg.Add('C', "COMPPER", "N1 si", [](State& st, MacroLine& line) {
     ComputePeriodicComponents(st, line.Int(1));
     return true;
   });
@@ -104,20 +106,45 @@ void RegisterStructureMacroLines(MacroInterpreters& reg) {
   }
   // "P 3 SERIAT2M 2 1 [10000] (7)" / "P 3 CLUMPING1M 1 1 (6)": the network,
   // the starting permutation and (seriation) the largest number of passes.
+  // The objects are checked as the menu items check them, with their
+  // messages; a largest number below 1, which the item asks again, is refused.
   for (const bool twoMode : {false, true}) {
     const std::string title = twoMode ? "2-Mode " : "1-Mode ";
-    reg.Add('P', twoMode ? "SERIAT2M" : "SERIAT1M", "N1 P i", [twoMode, title](State& st, MacroLine& line) {
-      BeginCommand(st, title + "Seriation");
-      const bool made = twoMode ? SeriationTwoMode(st, line.Int(2)) : SeriationOneMode(st, line.Int(2));
+    auto ready = [twoMode](State& st) {
+      const net1* net = st.CurrentNetwork;
+      const clu1* start = st.CurrentPermutation;
+      if (net == nullptr || start == nullptr || start->dimen != net->dimen) {
+        ShowWarning(st, twoMode ? "2-Mode Network and initial Permutation needed!"
+                                : "Network and initial Permutation needed!");
+        return false;
+      }
+      return ProperPermutation(st, *start);
+    };
+    auto ordering = [title](State& st, const std::string& what, auto worker) {
+      BeginCommand(st, title + what);
+      const bool made = worker();
+      if (!made) ShowWarning(st, "Selected network is not a 2-Mode network!");
       EndCommand(st);
       return made;
-    });
-    reg.Add('P', twoMode ? "CLUMPING2M" : "CLUMPING1M", "N1 P", [twoMode, title](State& st, MacroLine&) {
-      BeginCommand(st, title + "Clumping");
-      const bool made = twoMode ? ClumpingTwoMode(st) : ClumpingOneMode(st);
-      EndCommand(st);
-      return made;
-    });
+    };
+    reg.Add('P', twoMode ? "SERIAT2M" : "SERIAT1M", "N1 P si",
+            [twoMode, ready, ordering](State& st, MacroLine& line) {
+              if (!ready(st)) return false;
+              const std::int32_t passes = line.Int(2);
+              if (passes < 1) {
+                ShowWarning(st, "Maximum number of repetitions must be at least 1: " + line.Where());
+                return false;
+              }
+              return ordering(st, "Seriation", [&] {
+                return twoMode ? SeriationTwoMode(st, passes) : SeriationOneMode(st, passes);
+              });
+            });
+    reg.Add('P', twoMode ? "CLUMPING2M" : "CLUMPING1M", "N1 P",
+            [twoMode, ready, ordering](State& st, MacroLine&) {
+              return ready(st) && ordering(st, "Clumping", [&] {
+                       return twoMode ? ClumpingTwoMode(st) : ClumpingOneMode(st);
+                     });
+            });
   }
   // "P 3 TSP 1 1 [1,10000,0,10000,0] (6)": repetitions, diagonal value,
   // additional vertices, their line value, the value put for 0.

@@ -6,6 +6,7 @@
 // names the same network as result and source (the user answered No to
 // "Make new Network?"); the line-value rows carry the choice as a flag.
 #include <string>
+#include <string_view>
 
 #include "core/dialogs.h"
 #include "core/objects.h"
@@ -29,6 +30,19 @@
 namespace vexal {
 
 namespace {
+
+// A line refused as its menu item refuses the command: the item's warning.
+bool Refused(State& st, const std::string& warning) {
+  ShowWarning(st, warning);
+  return false;
+}
+
+// A removal asked for a new network that found nothing to remove: the
+// plain message of its menu item; the line fails, as nothing was made.
+bool NothingToRemove(State& st, const std::string& message) {
+  st.platform.ShowMessage(message);
+  return false;
+}
 
 // A real question that only a played macro asks (preset with the line's
 // value); false when cancelled.
@@ -56,25 +70,32 @@ void RegisterSingleLines(MacroInterpreters& reg) {
   };
   for (const Row& row : kRows) {
     const Worker worker = row.worker;
-    reg.Add('N', row.keyword, "N1", [worker](State& st, MacroLine& l) {
+    const bool oneMode = std::string_view(row.keyword) == "TRAN";
+    reg.Add('N', row.keyword, "N1", [worker, oneMode](State& st, MacroLine& l) {
+      if (oneMode && st.CurrentNetwork->dimen2 > 0)
+        return Refused(st, "Selected network is not a 1-Mode network!");
       worker(st, l.NewObject(0));
       return true;
     });
   }
   reg.Add('N', "TRAN2M", "N1", [](State& st, MacroLine&) {
+    if (st.CurrentNetwork->dimen2 == 0) return Refused(st, "Selected network is not a 2-Mode network!");
     TransposeTwoModeNetwork(st);
     return true;
   });
-  // An in-place run that found nothing still succeeds; a new one fails.
+  // An in-place run that found nothing still succeeds; a new one fails, with
+  // the message of the menu item.
   static const char* const kMerges[] = {"SIMPLS", "SIMPLD", "SIMPLMIN", "SIMPLMAX", "SIMPLSINGLE"};
   for (int rule = 1; rule <= 5; ++rule)
     reg.Add('N', kMerges[rule - 1], "N1", [rule](State& st, MacroLine& l) {
       const bool makeNew = l.NewObject(0);
-      return RemoveLoopsOrMultipleLines(st, makeNew, false, rule, true) || !makeNew;
+      return RemoveLoopsOrMultipleLines(st, makeNew, false, rule, true) || !makeNew ||
+             NothingToRemove(st, "No multiple lines!");
     });
   reg.Add('N', "DLOOPS", "N1", [](State& st, MacroLine& l) {
     const bool makeNew = l.NewObject(0);
-    return RemoveLoopsOrMultipleLines(st, makeNew, true, MergeSum, true) || !makeNew;
+    return RemoveLoopsOrMultipleLines(st, makeNew, true, MergeSum, true) || !makeNew ||
+           NothingToRemove(st, "No loops!");
   });
   reg.AddPrefix('N', "BATOE", "N1", [](State& st, MacroLine& l) {
     const std::string variant = l.keyword.substr(5, 3);
@@ -94,8 +115,8 @@ void RegisterSingleLines(MacroInterpreters& reg) {
     return ConvertBidirectedArcsToArc(st, l.NewObject(0), l.keyword.substr(5, 3) == "MAX");
   });
   reg.Add('N', "REMLINVALVERT", "N1 i i i", [](State& st, MacroLine& l) {
-    KeepKArcsPerVertex(st, l.NewObject(0), l.Int(1), l.Int(2) != 2, l.Int(3) != 0);
-    return true;
+    return KeepKArcsPerVertex(st, l.NewObject(0), l.Int(1), l.Int(2) != 2, l.Int(3) != 0) ||
+           Refused(st, "Network must be directed!");
   });
   // "N 5 ADDSS 4 [-1.000]  (12)": the value keeps its sign.
   reg.Add('N', "ADDSS", "N1 sr", [](State& st, MacroLine& l) {
@@ -258,6 +279,7 @@ void RegisterModeAndRelationLines(MacroInterpreters& reg) {
     return true;
   });
   reg.Add('N', "2MODE1MODESIMPLE", "N1", [](State& st, MacroLine& l) {
+    if (st.CurrentNetwork->dimen2 <= 0) return Refused(st, "2-Mode Network needed!");
     TwoModeToOneModeColsZero(st, StrToIntOrZero(NextField(l.text, l.pos)) == 1);
     return true;
   });
@@ -378,6 +400,9 @@ void RegisterShrinkAndExtractLines(MacroInterpreters& reg) {
     return true;
   });
   reg.Add('N', "EXT2M", "N1 C1 [list] [list]", [](State& st, MacroLine& l) {
+    if (!SameDimensions(st, st.CurrentNetwork->dimen, st.CurrentPartition->dimen,
+                        "Network and Partition of equal size needed!"))
+      return false;
     ExtractTwoModeNetwork(st, l.Text(2), l.Text(3));
     return true;
   });
@@ -385,8 +410,10 @@ void RegisterShrinkAndExtractLines(MacroInterpreters& reg) {
     RemoveSelectedVertices(st, l.Text(1), l.Int(2) == 1);
     return true;
   });
+  // A member that is no vertex of the network (0 or above n) refuses the
+  // extraction, as the menu item does.
   reg.Add('N', "EXTS", "N1 S i", [](State& st, MacroLine& l) {
-    return ExtractSubnetworkByCluster(st, l.Int(2) == 1);
+    return ExtractSubnetworkByCluster(st, l.Int(2) == 1) || Refused(st, "Vertex number in Cluster too big!");
   });
   reg.Add('N', "REOR", "N1 P", [](State& st, MacroLine&) {
     ReorderNetwork(st);

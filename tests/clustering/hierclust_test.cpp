@@ -304,7 +304,7 @@ TEST_F(HierarchicalClusteringTest, TwoVerticesMakeRootLeavesPermutationAndLogLin
   const clu1* p = st.CurrentPermutation;
   EXPECT_EQ(p->vsebina, "1. Hierarchical Clustering Permutation [Ward] of N1 (2)");
   EXPECT_EQ(std::vector<int>(p->p.begin() + 1, p->p.end()), (std::vector<int>{1, 2}));
-  EXPECT_EQ(Commands().back(), "H 1 HIERCL 1 5 1 \"" + Path("tree") + "\" (2)");
+  EXPECT_EQ(Commands().back(), "H 1 HIERCL 1 5 1 " + Path("tree") + " (2)");
   EXPECT_TRUE(std::filesystem::exists(dir / "tree.eps"));
   std::string problem;
   EXPECT_TRUE(CheckHierarchyTree(*h, &problem)) << problem;
@@ -343,8 +343,8 @@ TEST_F(HierarchicalClusteringTest, GeneralDefaultsAndNonmonotonicNotice) {
     const std::string logged = zero ? "0.625 0.625 -0.25 0.00" : "0.30 0.30 0.00 0.00";
     EXPECT_NE(st.CurrentHierarchy->vsebina.find("[" + text + "]"), std::string::npos);
     EXPECT_EQ(Commands().back(), "H " + std::to_string(st.CurrentHierarchy->oznaka_tabele) + " HIERCL " +
-                                     std::to_string(g.oznaka_tabele) + " 1 " + logged + " 1 \"" +
-                                     Path("g") + "\" (3)");
+                                     std::to_string(g.oznaka_tabele) + " 1 " + logged + " 1 " +
+                                     Path("g") + " (3)");
     const bool notice = p.messages.size() > shown && p.messages.back().text == "Nonmonotonic method!";
     EXPECT_EQ(notice, !zero);
   }
@@ -360,7 +360,7 @@ TEST_F(HierarchicalClusteringTest, PictureNameGetsEpsOnlyWithoutThreeLetterExten
     Edge(g, 1, 2, 1);
     ASSERT_TRUE(HierarchicalClustering(st, kAverageMethod, Path(c.given), 1, {}));
     EXPECT_TRUE(std::filesystem::exists(dir / c.written)) << c.given;
-    EXPECT_NE(Commands().back().find(" \"" + Path(c.given) + "\" (2)"), std::string::npos);
+    EXPECT_NE(Commands().back().find(" " + Path(c.given) + " (2)"), std::string::npos);
   }
 }
 

@@ -112,7 +112,6 @@ inline constexpr std::string_view kLoggedKeywords[] = {
     "C WTABCLUVEC",
     "E ADDA",
     "E ADDE",
-    "E AVERAGELAYERS",
     "E BITMAP",
     "E CHRNUMA",
     "E CHRNUME",

@@ -48,10 +48,12 @@ TEST_F(Bracket, BlockLinesLogAndBusyState) {
   EXPECT_EQ(st.report.Last(), " Time spent:  0:00:00");
 }
 
-TEST_F(Bracket, RepeatingWritesNothingButTakesTheTime) {
+// Quiet (Repeat Last Command): nothing reaches the report, only the block's
+// "Msg" line the log.
+TEST_F(Bracket, RepeatingWritesOnlyTheTitleLineButTakesTheTime) {
   st.RepeatingLastCommand = 1;
   p.now = 46000.25;
-  const std::string before = Log();
+  const std::string before = Log() + "Msg Quiet\r\n";
   BeginCommand(st, "Quiet");
   ReportLine(st, "x");
   EndCommand(st);

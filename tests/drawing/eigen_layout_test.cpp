@@ -159,7 +159,10 @@ TEST_F(EigenLayoutTest, TwoRanksLayOutInThePlane) {
   EXPECT_EQ(ReportText().find("  0. Eigenvalue"), std::string::npos);
 }
 
-TEST_F(EigenLayoutTest, NothingIsPlacedOrLoggedWhenItCannotBe) {
+// A rank without an eigenvalue and a zero line with dissimilarities are
+// reports: nothing is placed, and the line is logged (with the ranks as
+// given, since nothing was adjusted) so that a replay goes on after it.
+TEST_F(EigenLayoutTest, NothingIsPlacedWhenItCannotBeAndTheLineIsLogged) {
   const struct {
     int ra, rj, ri;
     char mode;
@@ -176,7 +179,11 @@ TEST_F(EigenLayoutTest, NothingIsPlacedOrLoggedWhenItCannotBe) {
     EXPECT_FALSE(r.positionsSet);
     for (int v = 1; v <= 6; ++v) EXPECT_EQ(net->vd[v].x, 0.25);
     EXPECT_NE(ReportText().find(c.report), std::string::npos) << c.report;
-    EXPECT_EQ(Log().find(" EIGEN "), std::string::npos);
+    EXPECT_EQ(std::vector<int>({r.ra, r.rj, r.ri}), std::vector<int>({c.ra, c.rj, c.ri}));
+    EXPECT_NE(Log().find("E " + std::to_string(net->oznaka_tabele) + " EIGEN " + std::to_string(c.ra) + " " +
+                         std::to_string(c.rj) + " " + std::to_string(c.ri) + " " + c.mode + " 0\r\n"),
+              std::string::npos)
+        << Log();
   }
   // The network with the zero line is laid out without dissimilarities.
   EXPECT_TRUE(EigenvectorLayout(st, 1, 2, 3, 0, 'n').positionsSet);
@@ -225,7 +232,10 @@ TEST_F(EigenLayoutTest, RepeatedEigenvaluesGiveOrthogonalVectorsOrTheirMessage) 
     if (c.value == 0) {
       EXPECT_FALSE(r.positionsSet);
       for (int v = 1; v <= c.n; ++v) EXPECT_EQ(net->vd[v].x, 0.25);
-      EXPECT_EQ(Log().find(" EIGEN ", logged), std::string::npos);
+      EXPECT_NE(Log().find(" EIGEN " + std::to_string(r.ra) + " " + std::to_string(r.rj) + " " +
+                               std::to_string(r.ri) + " n 0",
+                           logged),
+                std::string::npos);
       continue;
     }
     ASSERT_TRUE(r.positionsSet);

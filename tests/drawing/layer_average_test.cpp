@@ -1,6 +1,7 @@
 // Layers > Averaging against a direct reading of the rule (every layer in
-// turn, every vertex of it in number order, each pass normalised), one log
-// line for the whole averaging, and the questions.
+// turn, every vertex of it in number order, each pass normalised), its log
+// (the block's "Msg" line and one NORMLAYOUT1 line per pass, no line of its
+// own), and the questions.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,7 +58,7 @@ class LayerAverageTest : public test::FolderTest {
   }
 };
 
-TEST_F(LayerAverageTest, MatchesTheRuleAndLogsOneLine) {
+TEST_F(LayerAverageTest, MatchesTheRuleAndLogsTheNormalisationOfEveryPass) {
   const struct {
     int mode, first, last, from, to;
   } cases[] = {{1, 1, 5, 1, 30}, {-1, 2, 4, 1, 30}, {2, 1, 5, 1, 30}, {-2, 1, 3, 1, 30}, {2, 3, 3, 7, 7}};
@@ -73,9 +74,16 @@ TEST_F(LayerAverageTest, MatchesTheRuleAndLogsOneLine) {
       EXPECT_NEAR(ours[v].y, net->vd[v].y, 1e-12) << "mode " << c.mode << " vertex " << v;
     }
   }
+  // The last averaging's lines: its block's title, spelled as the program
+  // always has, and the normalisation of each pass.
   const std::string log = Log();
-  EXPECT_EQ(log.find("NORMLAYOUT1"), std::string::npos);
-  EXPECT_NE(log.find("E 5 AVERAGELAYERS 5 2 3 3 7 7"), std::string::npos) << log;
+  const std::string title = "Msg Drawing using averaging cooordinates according to neighbours ...\r\n";
+  const std::size_t at = log.rfind(title);
+  ASSERT_NE(at, std::string::npos) << log;
+  std::string passes;
+  for (int k = 0; k < kLayerAveragingPasses; ++k) passes += "E 5 NORMLAYOUT1\r\n";
+  EXPECT_EQ(log.substr(at + title.size()), passes);
+  EXPECT_EQ(log.find("AVERAGELAYERS"), std::string::npos);
 }
 
 TEST_F(LayerAverageTest, QuestionsAskTheRangeOrTheVertexAndCancelChangesNothing) {
@@ -88,14 +96,17 @@ TEST_F(LayerAverageTest, QuestionsAskTheRangeOrTheVertexAndCancelChangesNothing)
   p.AnswerCancel();
   EXPECT_FALSE(AverageLayerCoordinates(st, 20));
   for (int v = 1; v <= 30; ++v) EXPECT_EQ(net->vd[v].x, before[v].x);
-  EXPECT_EQ(Log().find("AVERAGELAYERS"), std::string::npos);
+  EXPECT_EQ(Log().find("averaging"), std::string::npos);
+  EXPECT_EQ(Log().find("NORMLAYOUT1"), std::string::npos);
   EXPECT_EQ(p.queries[0].caption, "Select clusters from (1-5)");
+  // The selected vertex alone moves (its neighbours' mean; all are normalised).
   p.AnswerText("9");
+  const std::vector<datav> expected = net->vd;
   ASSERT_TRUE(AverageLayerCoordinates(st, 10));
-  EXPECT_NE(Log().find("AVERAGELAYERS 1 1 " + std::to_string(st.CurrentPartition->p[9]) + " " +
-                       std::to_string(st.CurrentPartition->p[9]) + " 9 9"),
-            std::string::npos)
-      << Log();
+  std::vector<datav> ours = net->vd;
+  net->vd = expected;
+  Reference(st, 1, st.CurrentPartition->p[9], st.CurrentPartition->p[9], 9, 9);
+  for (int v = 1; v <= 30; ++v) EXPECT_NEAR(ours[v].x, net->vd[v].x, 1e-12) << v;
 }
 
 }  // namespace

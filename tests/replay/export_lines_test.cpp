@@ -67,5 +67,34 @@ TEST_F(ExportLines, UnwritableTargetIsToldAndNotLogged) {
   EXPECT_EQ(Log(), before);
 }
 
+// A partition of another dimension than the network colours nothing: the
+// picture and the logged line are those of a drawing without a partition,
+// as the drawing itself drops such a partition.
+TEST_F(ExportLines, APartitionOfAnotherSizeIsDropped) {
+  clu1* small = NewPartition(st, 2, true);
+  small->p[1] = 3, small->p[2] = 4;
+  part->p[1] = 3, part->p[2] = 4, part->p[3] = 5;
+  auto body = [](const std::string& file) {
+    std::istringstream in(test::ReadFile(file));
+    std::string out;
+    for (std::string line; std::getline(in, line);)
+      if (line.find("CreationDate") == std::string::npos) out += line + "\n";
+    return out;
+  };
+  for (const std::string kind : {"EPS", "SVG"}) {
+    SCOPED_TRACE(kind);
+    const std::string tail = kind == "SVG" ? " 1 0" : "";
+    const std::string plain = (dir / ("plain." + kind)).string(), dropped = (dir / ("dropped." + kind)).string(),
+                      shown = (dir / ("shown." + kind)).string();
+    ASSERT_TRUE(Run("E 1 " + kind + " 0 0 0 0 0 \"" + plain + "\"" + tail));
+    ASSERT_TRUE(Run("E 1 " + kind + " 2 0 0 0 0 \"" + dropped + "\"" + tail));
+    ASSERT_TRUE(Run("E 1 " + kind + " 1 0 0 0 0 \"" + shown + "\"" + tail));
+    EXPECT_EQ(body(dropped), body(plain));
+    EXPECT_NE(body(shown), body(plain));
+    EXPECT_NE(Log().find("E 1 " + kind + " 0 0 0 0 0 \"" + dropped + "\"" + tail + "\r\n"), std::string::npos)
+        << Log();
+  }
+}
+
 }  // namespace
 }  // namespace vexal

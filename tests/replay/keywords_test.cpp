@@ -24,6 +24,8 @@
 #include "common/test_folder.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "drawing/layer_average.h"
+#include "drawing/layouts.h"
 #include "objects/clusters.h"
 #include "replay/fake_view.h"
 #include "replay/interpreter.h"
@@ -177,7 +179,6 @@ const KeywordCase kCases[] = {
     // Drawing, layouts, pictures and line edits.
     {"E 1 ADDA [2,4] (6)"},
     {"E 1 ADDE [2,4] (6)"},
-    {"E 1 AVERAGELAYERS 1 2 1 3 1 6"},
     {"E 1 BITMAP 1 0 0 0 0 \"{dir}/pic.bmp\""},
     {"E 1 CHRNUMA [1,2,1, 1.0000, 5] (6)", {"E 1 CHRNUMA [1,2,1 1.0000 5] (6)"}},
     {"E 1 CHRNUME [5,6,1, 1.0000, 4] (6)", {"E 1 CHRNUME [5,6,1 1.0000 4] (6)"}},
@@ -201,7 +202,8 @@ const KeywordCase kCases[] = {
     {"E 1 MDLMOL 1 0 0 \"{dir}/molecule.mol\" 2.000"},
     {"E 1 NORMLAYOUT1"},
     {"E 1 NORMLAYOUT2"},
-    {"E 1 PARTCIRCULAR 1"},
+    // The layout's closing normalisation logs its line first.
+    {"E 1 PARTCIRCULAR 1", {"E 1 NORMLAYOUT2", "E 1 PARTCIRCULAR 1"}},
     {"E 1 PERMUTCIRCULAR 1"},
     {"E 1 RANDOMCIRCULAR"},
     {"E 1 REFLECTYAXIS"},
@@ -219,7 +221,7 @@ const KeywordCase kCases[] = {
     {"H 1 DH  (6)"},
     {"H 1 DH1  (6)"},
     {"H 1 HIENAME tree"},
-    {"H 2 HIERCL 1 1 0.63 0.63 -0.25 0.00 1 \"{dir}/tree.eps\" (6)"},
+    {"H 2 HIERCL 1 1 0.63 0.63 -0.25 0.00 1 {dir}/tree.eps (6)"},
     {"H 2 CRCHIER 4 3 7 (6)", {}, "C 4 RELCONSTRAINT 2 [1 2] (6)"},
     {"H 2 SYMACIKL 1 (6)"},
     {"H 2 PETRIH 3 4 [2] (2)", {}, "N 3 RDN \"{dir}/tm.net\" (4)\nC 4 CONSTANTC 1 (2)"},
@@ -368,7 +370,7 @@ const KeywordCase kCases[] = {
     {"P 1 WP \"{dir}/out.per\" (6)"},
     // Transformations: extraction, shrinking, reordering, cluster vertices.
     {"N 3 CLUSTVERT 1 1 [2] (6)"},
-    {"N 4 EXT2M 3 1 [1] [2] (4)", {}, "N 3 RDN \"{dir}/tm.net\" (4)\nC 4 CONSTANTC 1 (4)"},
+    {"N 4 EXT2M 3 4 [1] [2] (4)", {}, "N 3 RDN \"{dir}/tm.net\" (4)\nC 4 CONSTANTC 1 (4)"},
     {"N 3 EXTS 1 1 1 (3)"},
     {"N 3 REMVERT 1 [2] 1 (5)"},
     {"N 3 REDB 1  (4)"},
@@ -886,6 +888,160 @@ TEST_F(KeywordFixture, BadLinesFailWithAMessageAndChangeNothing) {
     const std::size_t after[] = {st.Networks.size(), st.Partitions.size(), st.Vectors.size(),
                                  st.Clusters.size(), st.Hierarchies.size()};
     EXPECT_TRUE(std::equal(std::begin(counts), std::end(counts), std::begin(after)));
+  }
+}
+
+
+// A spectral layout whose ranks have no eigenvalue says so in its report,
+// places nothing and logs its line; the run goes on with the next line.
+TEST_F(KeywordFixture, ASpectralLayoutThatPlacesNothingLetsTheRunGoOn) {
+  test::WriteFile(dir / "eigen.mcr", "E 1 EIGEN 33 34 0 n 0\r\nC 4 COMP 1 [2] [1] (6)\r\n");
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  const double x = st.Networks[0]->vd[1].x;
+  const std::size_t shown = p.messages.size();
+  EXPECT_TRUE(RunMacroFile(st, rows, Path("eigen.mcr"), MacroOffsets{}, {}, &hooks));
+  for (std::size_t k = shown; k < p.messages.size(); ++k) ADD_FAILURE() << "message: " << p.messages[k].text;
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"E 1 EIGEN 0 33 34 n 0", "C 4 COMP 1 [2] [1] (6)"}));
+  EXPECT_EQ(st.Networks[0]->vd[1].x, x);
+  const auto& report = st.report.Lines();
+  EXPECT_NE(std::find(report.begin(), report.end(), "Selected eigenvalue does not exist!"), report.end());
+}
+
+// Rows refuse what their menu items refuse, with the item's message, and a
+// row that stops a run says why: the first message names the cause (the
+// abnormal termination follows it); nothing is made or logged.
+TEST_F(KeywordFixture, RowsRefuseWhatTheirMenuItemsRefuseAndSayWhy) {
+  test::WriteFile(dir / "zero.cls", "0\r\n2\r\n");
+  const struct {
+    const char* before;  // run first; nullptr: nothing
+    const char* line;
+    const char* message;  // the beginning of the first message shown
+  } cases[] = {
+      {"N 3 RDN \"{dir}/tm.net\" (4)", "N 4 TRAN 3 (4)", "Selected network is not a 1-Mode network!"},
+      {nullptr, "N 3 TRAN2M 1 (6)", "Selected network is not a 2-Mode network!"},
+      {nullptr, "N 3 2MODE1MODESIMPLE 1 1 (6)", "2-Mode Network needed!"},
+      {nullptr, "N 3 EXT2M 1 3 [1] [2] (6)", "Network and Partition of equal size needed!"},
+      {nullptr, "N 3 REMLINVALVERT 1 1 2 0 (6)", "Network must be directed!"},
+      {"S 2 RDS \"{dir}/zero.cls\" (2)", "N 3 EXTS 1 2 1 (2)", "Vertex number in Cluster too big!"},
+      {nullptr, "N 3 DLOOPS 2 (6)", "No loops!"},
+      {nullptr, "N 3 SIMPLS 2 (6)", "No multiple lines!"},
+      {"C 4 COLORN 2 1 (6)", "C 5 COLORE 2 1 4 (6)", "Coloring is OK!"},
+      {nullptr, "P 3 SERIAT1M 1 1 [0] (6)",
+       "Maximum number of repetitions must be at least 1: P 3 SERIAT1M 1 1 [0] (6)"},
+      {nullptr, "P 3 SERIAT2M 1 1 [5] (6)", "Selected network is not a 2-Mode network!"},
+      {nullptr, "P 3 CLUMPING1M 1 2 (6)", "Network and initial Permutation needed!"},
+      // A repetition count the Options panel refuses is refused here too, not
+      // run as 5 repetitions.
+      {nullptr, "C 4 BALANCE1M 1 2 [-5 0.500 1 1 0 0.01000] (6)",
+       "Number of repetitions must be between 0 and 10000000!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    if (c.before != nullptr) {
+      ASSERT_TRUE(Run(c.before));
+    }
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    const std::size_t counts[] = {st.Networks.size(), st.Partitions.size(), st.Permutations.size(),
+                                  st.Vectors.size()};
+    const std::size_t shown = p.messages.size();
+    EXPECT_FALSE(Run(c.line));
+    ASSERT_GT(p.messages.size(), shown + 1);
+    EXPECT_EQ(p.messages[shown].text.rfind(InFolder(c.message, dir.string()), 0), 0u)
+        << p.messages[shown].text;
+    EXPECT_EQ(p.messages.back().text, "Abnormal termination of running macro file!");
+    EXPECT_TRUE(Commands().empty());
+    const std::size_t after[] = {st.Networks.size(), st.Partitions.size(), st.Permutations.size(),
+                                 st.Vectors.size()};
+    EXPECT_TRUE(std::equal(std::begin(counts), std::end(counts), std::begin(after)));
+  }
+}
+
+// A negative minimum component size counts every component, as 1 does, and
+// is replayed and logged with its sign (read without it, -3 would leave out
+// the strong component {5, 6} of the fixture).
+TEST_F(KeywordFixture, NegativeMinimaKeepTheirSign) {
+  for (const std::string keyword : {"COMP 1 [1]", "COMPPER 1"}) {
+    SCOPED_TRACE(keyword);
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    const std::string tail = " " + keyword + " [-3] (6)";
+    ASSERT_TRUE(Run(("C 4" + tail).c_str()));
+    const std::vector<std::int32_t> got = st.CurrentPartition->p;
+    EXPECT_EQ(Commands(), std::vector<std::string>{"C " + std::to_string(st.CurrentPartition->oznaka_tabele) + tail});
+    ASSERT_TRUE(Run(("C 5 " + keyword + " [1] (6)").c_str()));
+    EXPECT_EQ(got, st.CurrentPartition->p);
+    EXPECT_NE(got[5], 0);
+  }
+}
+
+// The distance distributions replay without a report block of their own:
+// only their command lines reach the log, no "Msg" line.
+TEST_F(KeywordFixture, DistanceDistributionsReplayWithoutABlock) {
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  const std::size_t reported = st.report.Lines().size();
+  ASSERT_TRUE(Run("V 3 DISTRDISTALL 1 (6)"));
+  ASSERT_TRUE(Run("V 4 DISTRDISTCLS 1 1 (6)"));
+  EXPECT_EQ(test::LogCommandLines(st.log.FileName(), true),
+            (std::vector<std::string>{"V 3 DISTRDISTALL 1 (6)", "V 4 DISTRDISTCLS 1 1 (6)"}));
+  const std::vector<std::string> report(st.report.Lines().begin() + static_cast<std::ptrdiff_t>(reported),
+                                        st.report.Lines().end());
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(report.front().rfind(" Number of unreachable pairs: ", 0), 0u) << report.front();
+  EXPECT_EQ(std::count(report.begin(), report.end(), std::string(78, '-')), 0);
+}
+
+// The NORMLAYOUT2 line that a partition circular layout writes before its
+// own line is the layout's: the pair replays to the same places and the
+// same two lines, however often the log is replayed.
+TEST_F(KeywordFixture, APartitionCircularLayoutReplaysToTheSamePlacesAndLines) {
+  net1& net = *st.Networks[0];
+  const std::vector<datav> start = net.vd;
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  ASSERT_TRUE(PartitionCircularLayout(st));
+  const std::vector<std::string> recorded = Commands();
+  ASSERT_EQ(recorded, (std::vector<std::string>{"E 1 NORMLAYOUT2", "E 1 PARTCIRCULAR 1"}));
+  const std::vector<datav> laidOut = net.vd;
+  for (int generation = 0; generation < 2; ++generation) {
+    test::WriteFile(dir / "circles.mcr", recorded[0] + "\r\n" + recorded[1] + "\r\n");
+    net.vd = start;
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    ASSERT_TRUE(RunMacroFile(st, rows, Path("circles.mcr"), MacroOffsets{}, {}, &hooks));
+    EXPECT_EQ(Commands(), recorded);
+    for (int v = 1; v <= 6; ++v) {
+      EXPECT_DOUBLE_EQ(net.vd[v].x, laidOut[v].x) << v;
+      EXPECT_DOUBLE_EQ(net.vd[v].y, laidOut[v].y) << v;
+    }
+  }
+}
+
+// Logs of earlier versions hold one AVERAGELAYERS line for a whole averaging
+// of layer coordinates: it still replays, and logs what the averaging logs
+// now (the normalisation of every pass).
+TEST_F(KeywordFixture, AnOlderAveragingLineStillReplays) {
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  const double x = st.Networks[0]->vd[4].x;
+  ASSERT_TRUE(Run("E 1 AVERAGELAYERS 1 2 1 3 1 6"));
+  EXPECT_EQ(Commands(), std::vector<std::string>(kLayerAveragingPasses, "E 1 NORMLAYOUT1"));
+  EXPECT_NE(st.Networks[0]->vd[4].x, x);
+}
+
+// The dendrogram's file name is logged as typed, without quotes, and read
+// back whole: with blanks, beginning with "/", and in the quotes of older
+// logs.
+TEST_F(KeywordFixture, DendrogramFileNamesReadBackWhole) {
+  const struct {
+    const char* line;
+    const char* logged;  // nullptr: the line itself
+    const char* file;
+  } cases[] = {
+      {"H 2 HIERCL 1 5 1 {dir}/my tree.eps (6)", nullptr, "my tree.eps"},
+      {"H 3 HIERCL 1 3 2 \"{dir}/old one\" (6)", "H 3 HIERCL 1 3 2 {dir}/old one (6)", "old one.eps"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    ASSERT_TRUE(Run(InFolder(c.line, dir.string()).c_str()));
+    EXPECT_EQ(Commands(), std::vector<std::string>{InFolder(c.logged ? c.logged : c.line, dir.string())});
+    EXPECT_TRUE(std::filesystem::exists(dir / c.file));
   }
 }
 

@@ -140,16 +140,19 @@ TEST_F(PathLines, ASessionReplaysIntoTheSameObjectsAndLog) {
                         " GEODES ", " DIAMETER ", " NEIG ", "V 3 NEIS 1 1 [0,2] (6)", "C 8 NEIS 1 1 [1,2] (6)", " INFLDOM ",
                         " INFLUENCE ", " DISTRDISTALL ", " DISTRDISTCLS "})
     EXPECT_NE(all.find(k), std::string::npos) << k;
-  // The replay opened the same report blocks.
-  EXPECT_EQ(test::LogCommandLines(st.log.FileName(), true), test::LogCommandLines(b.log.FileName(), true));
+  // The replay opened the same report blocks, but for the distance
+  // distributions, which replay without a block of their own.
+  std::vector<std::string> blocks = test::LogCommandLines(st.log.FileName(), true);
+  std::erase_if(blocks, [](const std::string& l) { return l.rfind("Msg Distribution of Distances", 0) == 0; });
+  EXPECT_EQ(test::LogCommandLines(b.log.FileName(), true), blocks);
 }
 
 TEST_F(PathLines, RowsRefuseWhatTheMenuRefuses) {
-  // A second network with a negative value, one of 5001 vertices, one of a
-  // single vertex, a cluster with a member above 6 and an empty one.
+  // A second network with a negative value, a third of two vertices, one of
+  // a single vertex, a cluster with a member above 6 and an empty one.
   net1* neg = st.NewEmptyNetwork(2, 0);
   AddLine(*neg, 1, 2, 1, 1, -1, false, {}, 0);
-  st.NewEmptyNetwork(5001, 0);
+  st.NewEmptyNetwork(2, 0);
   st.NewEmptyNetwork(1, 0);
   WriteFile(dir / "t.cls", "2\r\n9\r\n");
   ASSERT_TRUE(ReadClusterFile(st, Path("t.cls"), true));
@@ -166,7 +169,6 @@ TEST_F(PathLines, RowsRefuseWhatTheMenuRefuses) {
       {"N 6 MAXF1C 2 [1,2] (2)", kNegativeCapacitiesMessage},
       {"N 6 MAFL1N 1 2  (2)", "Value in cluster: 9 larger than dimension of network!"},
       {"N 6 MAFL1N 1 3  (0)", "A cluster of more than one member is needed!"},
-      {"N 7 GEODES 3 (5001)", kGeodesicsLimitMessage},
       {"C 2 NEIG 1 [7,1,1] (6)", "Vertex 7 is not a vertex of 1..6!"},
       {"C 2 NEIS 1 3 [1,1] (6)", "Network and nonempty Cluster needed!"},
       {"V 1 DISTRDISTCLS 1 3 (6)", "Network and nonempty Cluster needed!"},
@@ -184,6 +186,23 @@ TEST_F(PathLines, RowsRefuseWhatTheMenuRefuses) {
     EXPECT_EQ(st.Partitions.size(), partitions) << c.line;
     EXPECT_EQ(st.Vectors.size(), vectors) << c.line;
   }
+}
+
+// The row of the geodesics matrices has no size limit: the menu refuses a
+// network above 5000 vertices, a macro gets its matrices (n * n lengths).
+TEST_F(PathLines, GeodesicsReplayAboveTheMenusLimit) {
+  constexpr int n = kGeodesicsLimit + 1;
+  net1* big = st.NewEmptyNetwork(n, 0);
+  AddLine(*big, 1, 2, 1, 1, 1, false, {}, 0);
+  AddLine(*big, 2, n, 1, 1, 1, false, {}, 0);
+  ASSERT_TRUE(Run("N 3 GEODES 2 (5001)"));
+  EXPECT_TRUE(p.messages.empty());
+  ASSERT_EQ(st.Networks.size(), 4u);
+  EXPECT_EQ(st.Networks[2]->LineCount(), static_cast<std::size_t>(n) * n);
+  const net1& counts = *st.Networks[3];
+  EXPECT_EQ(st.CurrentNetwork, &counts);
+  EXPECT_EQ(counts.LineCount(), 3u);
+  EXPECT_EQ(test::LogCommandLines(st.log.FileName()).back(), "N 4 GEODES 2 (5001)");
 }
 
 TEST_F(PathLines, TheFlowLettersAndTheQuestionsOfPlayMode) {

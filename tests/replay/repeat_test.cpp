@@ -138,6 +138,23 @@ TEST(RepeatLastCommand, ProgressCaptionAndReports) {
   EXPECT_EQ(f.st.RepeatingLastCommand, 1);
 }
 
+// Quiet or not, every repetition logs its "Msg" line before its command
+// line, as the command does from its menu item.
+TEST(RepeatLastCommand, EveryRepetitionLogsItsTitle) {
+  for (const char* reports : {"N", "Y"}) {
+    SCOPED_TRACE(reports);
+    Fixture f;
+    f.LoggedComponents();
+    f.st.RepeatingLastCommand = 1;
+    std::int32_t count = 1;
+    ASSERT_TRUE(f.Repeat(count, {"2", reports}));
+    const std::vector<std::string> lines = test::LogCommandLines(f.st.log.FileName(), true);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Msg Strong Components", "C 1 COMP 1 [1] [1] (4)",
+                                               "Msg Strong Components", "C 2 COMP 2 [1] [1] (5)",
+                                               "Msg Strong Components", "C 3 COMP 3 [1] [1] (3)"}));
+  }
+}
+
 // Nothing to repeat, a count below 1, Cancel: a message (or none for
 // Cancel), nothing run, nothing made, the count kept.
 TEST(RepeatLastCommand, RefusedInputRunsNothing) {

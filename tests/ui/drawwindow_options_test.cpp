@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -281,7 +282,7 @@ TEST_F(DrawWindowOptions, EigenvalueLayoutFromItsItem) {
   EXPECT_EQ(net->vd[1].x, x1);
   p.AnswerText("1 2").Answer(Button::Yes);
   EXPECT_TRUE(window->RunItem("N1231"));
-  EXPECT_EQ(p.queries.back().text, "1 1 1");
+  EXPECT_EQ(p.queries.back().text, "1 2 3");
   EXPECT_EQ(Action("N1231")->text().toStdString(), "1 2");
   for (int v = 1; v <= 4; ++v) {
     EXPECT_GE(net->vd[v].x, 0);
@@ -292,6 +293,33 @@ TEST_F(DrawWindowOptions, EigenvalueLayoutFromItsItem) {
   p.AnswerCancel();
   EXPECT_TRUE(window->RunItem("N1231"));
   EXPECT_EQ(p.queries.back().text, "1 2");
+}
+
+// The first proposal lays out a network whose eigenvalues are all simple (a
+// path). Equal ranks there find no second eigenvector: the report says so,
+// nothing moves, nothing more is asked, and the line is logged all the same.
+TEST_F(DrawWindowOptions, TheFirstEigenvalueProposalLaysOutAPath) {
+  net = st.NewEmptyNetwork(6, 0);
+  for (int v = 1; v < 6; ++v) AddLine(*net, v, v + 1, 1, 1, 1.0, true, {}, 0);
+  CircularLayout(st, *net, false);
+  Draw();
+  const double x1 = net->vd[1].x;
+  p.AnswerText("1 2 3").Answer(Button::Yes);
+  EXPECT_TRUE(window->RunItem("N1231"));
+  EXPECT_EQ(p.queries.back().text, "1 2 3");
+  EXPECT_NE(net->vd[1].x, x1);
+  EXPECT_NE(Log().find("E 2 EIGEN 1 2 3 n 0\r\nE 2 NORMLAYOUT1\r\n"), std::string::npos) << Log();
+  const double placed = net->vd[1].x;
+  const std::size_t asked = p.messages.size();
+  p.AnswerText("1 1 1");
+  EXPECT_TRUE(window->RunItem("N1231"));
+  EXPECT_EQ(p.PendingAnswers(), 0u);
+  EXPECT_EQ(p.messages.size(), asked);
+  EXPECT_EQ(net->vd[1].x, placed);
+  const auto& report = st.report.Lines();
+  EXPECT_NE(std::find(report.begin(), report.end(), "Not enough eigenvectors for specified (multiple?) eigenvalue"),
+            report.end());
+  EXPECT_NE(Log().find("E 2 EIGEN 1 1 1 n 0\r\n"), std::string::npos) << Log();
 }
 
 }  // namespace

@@ -179,6 +179,11 @@ TEST_F(MenuPaths, FlowsDistancesDomainsAndInfluence) {
   EXPECT_EQ(st.selectors.Vector.text, "1. Distribution of Distances in N1 (2)");
   Run("FromVerticesinCluster1");
   EXPECT_EQ(st.selectors.Vector.text, "2. Distribution of Distances in N1 for vertices in S1 (2)");
+  // The items open the report block that the replay of their lines goes without.
+  EXPECT_NE(Log().find("Msg Distribution of Distances\r\nV 1 DISTRDISTALL 1 (4)\r\n"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("Msg Distribution of Distances from Vertices in Cluster\r\nV 2 DISTRDISTCLS 1 1 (4)\r\n"),
+            std::string::npos)
+      << Log();
   Run("LongestShortest1");
   EXPECT_EQ(st.CommandResults[0], 2.0);
   Run("GeodesicsMatrix1");

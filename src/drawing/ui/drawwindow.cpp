@@ -447,13 +447,15 @@ void DrawWindow::BuildMenus() {
     };
   }
   ShowLayoutItemsForView();
-  // Layout > EigenValues > "1 1 1": the spectral layout; the item's caption
-  // keeps the last accepted answer, which the next question proposes.
-  AddItem(MenuAt("Layout/EigenValues"), "N1231", "1 1 1", [this]() {
+  // Layout > EigenValues > "1 2 3": the spectral layout; the item's caption
+  // keeps the last accepted answer, which the next question proposes. The
+  // first proposal asks for three distinct eigenvalues: equal ranks ask for
+  // several eigenvectors of one eigenvalue, which most networks lack.
+  AddItem(MenuAt("Layout/EigenValues"), "N1231", "1 2 3", [this]() {
     net1* net = st_.CurrentNetwork;
     if (!session_.Drawable() || net->LineCount() == 0) return;
     QAction* item = findChild<QAction*>("N1231");
-    const std::string proposal = item != nullptr ? item->text().toStdString() : "1 1 1";
+    const std::string proposal = item != nullptr ? item->text().toStdString() : "1 2 3";
     const auto answer = st_.platform.InputQuery(
         {"Obtain layout using selected eigenvalues", "Input selected 2 or 3 eigenvalues (may be equal)", proposal});
     if (!answer) return;
