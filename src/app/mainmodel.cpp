@@ -5,6 +5,7 @@
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/intlists.h"
+#include "core/memory.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -61,7 +62,10 @@ void MainWindowModel::RunMenuItem(std::string_view name) {
 void MainWindowModel::RunMenuItemGuarded(std::string_view name) {
   std::string error;
   try {
-    RunMenuItem(name);
+    // A command that runs out of memory is undone: the objects are as before.
+    if (RunWithinMemory(st, [&] { RunMenuItem(name); })) return;
+    const MenuItemState* s = items.Find(name);
+    ShowWarning(st, "Not enough memory to run " + (s != nullptr ? s->path : std::string(name)) + "!");
     return;
   } catch (const std::exception& e) {
     error = e.what();

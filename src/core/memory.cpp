@@ -1,17 +1,102 @@
 #include "core/memory.h"
 
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+#include "core/bracket.h"
 #include "core/state.h"
 
 namespace vexal {
 
+std::uint64_t MemoryRoom(const MemoryStatus& mem) {
+  const std::uint64_t physical =
+      mem.totalPhys == 0 ? std::numeric_limits<std::uint64_t>::max() : mem.availPhys;
+  return std::min(physical, mem.availProcess);
+}
+
 std::string MemoryShortage(State& st, std::string_view lead, std::uint64_t count,
                            std::string_view units, std::uint64_t bytes) {
-  const MemoryStatus mem = st.platform.QueryMemory();
-  if (mem.totalPhys == 0 || bytes <= mem.availPhys) return std::string();
+  const std::uint64_t room = MemoryRoom(st.platform.QueryMemory());
+  if (bytes <= room) return std::string();
+  ++st.MemoryRefusals;
   constexpr std::uint64_t kMB = std::uint64_t{1} << 20;
   return std::string(lead) + ": " + std::to_string(count) + " " +
          std::string(units) + " need about " + std::to_string(bytes / kMB + 1) + " MB, " +
-         std::to_string(mem.availPhys / kMB) + " MB are available.";
+         std::to_string(room / kMB) + " MB are available.";
+}
+
+void RequireMemory(State& st, std::uint64_t bytes) {
+  if (bytes >= kLargeAllocation && bytes > MemoryRoom(st.platform.QueryMemory())) throw std::bad_alloc();
+}
+
+// ---- Undoing a command that ran out of memory ----
+
+namespace {
+
+// The lists in one order: networks, partitions, permutations, clusters,
+// hierarchies, vectors.
+template <class Visit>
+void ForEachList(State& st, Visit&& visit) {
+  visit(0, st.Networks, st.CurrentNetwork, st.NetworkCounter);
+  visit(1, st.Partitions, st.CurrentPartition, st.PartitionCounter);
+  visit(2, st.Permutations, st.CurrentPermutation, st.PermutationCounter);
+  visit(3, st.Clusters, st.CurrentCluster, st.ClusterCounter);
+  visit(4, st.Hierarchies, st.CurrentHierarchy, st.HierarchyCounter);
+  visit(5, st.Vectors, st.CurrentVector, st.VectorCounter);
+}
+
+// `remembered` when it is still in the list; else the first of the list
+// (none when it is empty), or none when nothing was remembered.
+template <class T>
+T* StillListed(const std::vector<std::unique_ptr<T>>& list, const void* remembered) {
+  if (remembered == nullptr) return nullptr;
+  for (const auto& o : list)
+    if (o.get() == remembered) return o.get();
+  return list.empty() ? nullptr : list.front().get();
+}
+
+}  // namespace
+
+ObjectsMark::ObjectsMark(const State& st) {
+  ForEachList(const_cast<State&>(st), [&](int k, const auto& list, const auto* current, std::int32_t counter) {
+    sizes_[static_cast<std::size_t>(k)] = list.size();
+    counters_[static_cast<std::size_t>(k)] = counter;
+    current_[static_cast<std::size_t>(k)] = current;
+  });
+  current_[6] = st.SecondPartition;
+  current_[7] = st.ThirdPartition;
+  current_[8] = st.SecondVector;
+}
+
+void ObjectsMark::Restore(State& st) const {
+  ForEachList(st, [&](int k, auto& list, auto*& current, std::int32_t& counter) {
+    const std::size_t size = sizes_[static_cast<std::size_t>(k)];
+    if (list.size() > size) list.erase(list.begin() + static_cast<std::ptrdiff_t>(size), list.end());
+    counter = counters_[static_cast<std::size_t>(k)];
+    current = StillListed(list, current_[static_cast<std::size_t>(k)]);
+  });
+  st.SecondPartition = StillListed(st.Partitions, current_[6]);
+  st.ThirdPartition = StillListed(st.Partitions, current_[7]);
+  st.SecondVector = StillListed(st.Vectors, current_[8]);
+}
+
+bool IsMemoryShortage(const std::exception_ptr& e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::bad_alloc&) {
+    return true;
+  } catch (const std::length_error&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void RecoverFromMemoryShortage(State& st, const ObjectsMark& mark) {
+  mark.Restore(st);
+  // A command stopped inside its report block would leave the windows disabled.
+  if (st.report.stopAndExitVisible) EndCommandNoTime(st);
 }
 
 }  // namespace vexal

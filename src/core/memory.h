@@ -1,10 +1,25 @@
-// The memory check before a large allocation. A count from a damaged file
-// ("*Vertices 2000000000" in a file of 25 bytes) must be refused before
-// anything is allocated: filling gigabytes would exhaust the memory, and the
-// system would end the program with everything it holds.
+// The memory checks of commands. A count from a damaged file ("*Vertices
+// 2000000000" in a file of 25 bytes) must be refused before anything is
+// allocated: filling gigabytes would exhaust the memory, and the system
+// would end the program with everything it holds. The room a command may
+// take is the smaller of the free physical memory and what the process's
+// own limits leave (its address space and data limits, the memory.max of
+// its control group): under such a limit an allocation fails, or the
+// process is killed, long before the machine's memory runs out.
+//
+// An allocation that fails all the same (the estimate was short, or
+// another program took the memory meanwhile) throws std::bad_alloc where it
+// happens; RunWithinMemory, around every menu command and macro line,
+// turns that into the command's message and undoes what the command had
+// added, so that the program goes on with the objects it held before.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,13 +31,69 @@
 namespace vexal {
 
 class State;
+struct MemoryStatus;
 
-// Empty when `bytes` fit in the memory available now (or when the platform
+// The bytes a command may still allocate: the smaller of the free physical
+// memory and the room under the process's own limits; UINT64_MAX when the
+// platform tells neither.
+std::uint64_t MemoryRoom(const MemoryStatus& mem);
+
+// Empty when `bytes` fit in the memory room now (or when the platform
 // cannot tell); otherwise the message "<lead>: <count> <units> need about <x>
 // MB, <y> MB are available.", the lead saying what does not fit ("The network
-// does not fit in memory").
+// does not fit in memory"). A shortage counts in st.MemoryRefusals.
 std::string MemoryShortage(State& st, std::string_view lead, std::uint64_t count,
                            std::string_view units, std::uint64_t bytes);
+
+// Throws std::bad_alloc when `bytes` do not fit in the memory room: for a
+// large allocation whose pages are then written, where a control group's
+// limit would end the process on the first page too many instead of failing
+// the allocation. Allocations below kLargeAllocation are left to the
+// allocator unasked: the query of the platform would cost more than they.
+inline constexpr std::uint64_t kLargeAllocation = std::uint64_t{64} << 20;
+void RequireMemory(State& st, std::uint64_t bytes);
+
+// The objects as a command found them: the length of each object list, the
+// current objects and the numbers the next objects get.
+class ObjectsMark {
+ public:
+  explicit ObjectsMark(const State& st);
+  // Disposes every object added after the mark (a network half made among
+  // them) and puts back the current objects and the counters. Objects that
+  // were there before stay; a current object the command disposed is
+  // replaced by the first of its list.
+  void Restore(State& st) const;
+
+ private:
+  std::array<std::size_t, 6> sizes_{};
+  std::array<std::int32_t, 6> counters_{};
+  std::array<const void*, 9> current_{};  // the six current objects, the second and third ones
+};
+
+// Whether an exception says that the memory ran out: std::bad_alloc, and
+// std::length_error from a size beyond what an array can hold.
+bool IsMemoryShortage(const std::exception_ptr& e);
+
+// Undoes what a command added since the mark, as RunWithinMemory does.
+void RecoverFromMemoryShortage(State& st, const ObjectsMark& mark);
+
+// Runs a command (a menu item, a macro line) and returns true; or, when the
+// memory runs out inside it, undoes what it added (ObjectsMark), closes its
+// report block and returns false, for the caller to say "Not enough memory
+// ..." and go on. Other exceptions pass.
+template <class Command>
+bool RunWithinMemory(State& st, Command&& command) {
+  const ObjectsMark mark(st);
+  try {
+    command();
+    return true;
+  } catch (...) {
+    const std::exception_ptr e = std::current_exception();
+    if (!IsMemoryShortage(e)) throw;
+  }
+  RecoverFromMemoryShortage(st, mark);
+  return false;
+}
 
 // Marks the reserved room of a large array for huge pages where the system
 // offers them: it then fills with far fewer page faults (a fault costs about

@@ -134,7 +134,12 @@ void CopyLinesIntoEmpty(const net1& source, net1& target, int offset, bool turnA
 void LinkRingsInSlotOrder(net1& target) {
   const linesp top = target.pool.top();
   if (top == 1) return;
-  if (top - 1 >= kThreadsFromLines && LinkRingsOnThreads(target)) return;
+  // The threads' scratch is taken before any link is written: where the
+  // memory cannot give it, the links are made here with less.
+  try {
+    if (top - 1 >= kThreadsFromLines && LinkRingsOnThreads(target)) return;
+  } catch (const std::bad_alloc&) {
+  }
   // Per vertex the line met last (the next newer one) and the first met (its
   // newest), side by side: one cache line per end of a line.
   struct Ring {
@@ -217,6 +222,10 @@ net1* CopyNetworkTurningArcs(State& st, const net1& source, int extra, bool with
                              bool turnArcs) {
   if (extra < 0) extra = 0;
   const int n = source.dimen;
+  // A copy takes about the room of its source, asked for before it is made.
+  const std::uint64_t perVertex = sizeof(linesp) + (st.VertexDataKept ? sizeof(datav) : 0);
+  RequireMemory(st, (withLines ? source.pool.BytesReserved() : 0) +
+                        (static_cast<std::uint64_t>(n) + static_cast<std::uint64_t>(extra) + 1) * perVertex);
   // A new network has no lines and default vertex records already.
   net1* copy = st.NewNetwork(n + extra, source.dimen2);
   CopyLinesAndVertices(source, *copy, 0, withLines, turnArcs);
@@ -653,7 +662,12 @@ void SortLineRingsByValue(State& st, std::int64_t total, int mode) {
     if (r.j() != r.i()) ends[--fill[r.j()]] = {r.val, {x, r.i()}};
   });
   RingLinks links(maxLine);
+  // All the room is taken before the first ring is threaded: running out
+  // of memory midway would leave rings half threaded.
+  std::size_t longest = 0;
+  for (int v = 1; v <= n; ++v) longest = std::max(longest, start[v] - start[v - 1]);
   std::vector<End> order;
+  order.reserve(longest);
   for (int v = 1; v <= n; ++v) {
     Entry* b = ends.data() + start[v - 1];
     Entry* e = ends.data() + start[v];
@@ -800,22 +814,11 @@ void SortLineRingsOfTwoNetworks(State& st, net1& first, SortedRings& firstOrder,
     return;
   }
   // The second network on a thread of its own: the two sorts share nothing.
-  std::exception_ptr failed;
-  std::thread other([&] {
-    try {
-      sortSecond();
-    } catch (...) {
-      failed = std::current_exception();
-    }
-  });
-  try {
+  {
+    TaskAside other(sortSecond);
     sortFirst();
-  } catch (...) {
-    other.join();
-    throw;
+    other.Wait();
   }
-  other.join();
-  if (failed) std::rethrow_exception(failed);
   report(firstProgress);
   report(secondProgress);
 }

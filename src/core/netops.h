@@ -29,7 +29,8 @@ enum MergeRule : int {
 // Links the rings of a network whose lines were written into its slots
 // (live, oldest first) without being linked, into exactly what adding them
 // one by one with AddLine in slot order gives. The network must have had no
-// line before those.
+// line before those. Where the memory cannot give the scratch it needs, it
+// throws std::bad_alloc with nothing linked.
 void LinkRingsInSlotOrder(net1& net);
 
 // With `withLines`, adds every line of the source, oldest first, to the

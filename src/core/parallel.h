@@ -15,8 +15,10 @@
 #include <cstddef>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -41,6 +43,21 @@ inline int ThreadCountFor(int asked, double work) {
   return asked > 0 ? asked : work < 4e6 ? 1 : ThreadCount(0);
 }
 
+// Calls start(), which starts a thread or makes room for threads: false
+// when the system starts no more threads (std::system_error, as under a
+// process or address space limit) or has no room for them (std::bad_alloc).
+// The caller then does the work on the threads it has.
+template <class Start>
+bool TryThreads(Start&& start) {
+  try {
+    start();
+    return true;
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return false;
+}
+
 // Runs work(t, s) for every piece s of [first, last] on up to `threads`
 // threads; t (0 .. threads - 1) names the thread, 0 being the calling one.
 // Returns when every piece is done. When the system starts fewer threads,
@@ -62,12 +79,11 @@ void ForSources(int threads, int first, int last, Work&& work) {
     }
   };
   const int count = std::min(std::max(threads, 1), last - first + 1);
+  // Where fewer threads start, those started and this one share the pieces.
   std::vector<std::thread> pool;
-  try {
-    for (int t = 1; t < count; ++t) pool.emplace_back(loop, t);
-  } catch (const std::system_error&) {
-    // Fewer threads: those started, and this one, share the pieces.
-  }
+  if (TryThreads([&] { pool.reserve(static_cast<std::size_t>(count - 1)); }))
+    for (int t = 1; t < count && TryThreads([&] { pool.emplace_back(loop, t); }); ++t) {
+    }
   loop(0);
   for (auto& th : pool) th.join();
   if (failed) std::rethrow_exception(failed);
@@ -89,6 +105,40 @@ void ForBlocks(int threads, std::size_t first, std::size_t last, Work&& work) {
   });
 }
 
+// Runs a task on another thread until Wait() (or the destructor): work that
+// shares nothing with the caller's meanwhile, such as a network's vertex
+// records or closing a file. Where no thread can be started the task runs
+// at once, with the same result. An exception of the task (the memory
+// running out) is thrown again by Wait(); the destructor, which may run
+// while another exception passes, only waits.
+class TaskAside {
+ public:
+  template <class F>
+  explicit TaskAside(F task) {
+    auto guarded = [this, task]() mutable {
+      try {
+        task();
+      } catch (...) {
+        failed_ = std::current_exception();
+      }
+    };
+    if (!TryThreads([&] { thread_ = std::thread(guarded); })) guarded();
+  }
+  ~TaskAside() {
+    if (thread_.joinable()) thread_.join();
+  }
+  TaskAside(const TaskAside&) = delete;
+  TaskAside& operator=(const TaskAside&) = delete;
+  void Wait() {
+    if (thread_.joinable()) thread_.join();
+    if (failed_) std::rethrow_exception(std::exchange(failed_, nullptr));
+  }
+
+ private:
+  std::exception_ptr failed_;
+  std::thread thread_;  // last: started once the rest is made
+};
+
 // A few threads kept for the whole of one computation that runs thousands
 // of short parallel steps (a fraction of a millisecond each), where starting
 // threads for every step would cost more than the step itself. Run(work)
@@ -100,12 +150,11 @@ void ForBlocks(int threads, std::size_t first, std::size_t last, Work&& work) {
 class ThreadTeam {
  public:
   explicit ThreadTeam(int threads) {
+    // Where fewer threads start, those started do the work.
     const int want = std::max(threads, 1);
-    try {
-      for (int t = 1; t < want; ++t) pool_.emplace_back([this, t] { Loop(t); });
-    } catch (const std::system_error&) {
-      // Fewer threads: those started do the work.
-    }
+    if (TryThreads([&] { pool_.reserve(static_cast<std::size_t>(want - 1)); }))
+      for (int t = 1; t < want && TryThreads([&] { pool_.emplace_back([this, t] { Loop(t); }); }); ++t) {
+      }
   }
   ~ThreadTeam() {
     stop_ = true;

@@ -138,6 +138,9 @@ class State {
   // then write nothing.
   int RepeatingLastCommand = 0;
   std::array<double, 16> CommandResults{};
+  // Commands refused for want of memory (counted by MemoryShortage): a
+  // macro line whose command was refused so fails, whatever its row says.
+  int MemoryRefusals = 0;
 
   double LastProgressTime = 0;
   double CommandStartTime = 0;

@@ -55,25 +55,33 @@ void FreeSnapshot(void* p, std::size_t bytes) {
 
 void LinePool::FreeBlock::operator()(void* p) const { std::free(p); }
 
+// A block that the memory cannot give throws std::bad_alloc and leaves the
+// pool as it was: its lines and slots stay valid, and the network is whole.
 void LinePool::AddBlock() {
-  blocks_.emplace_back(static_cast<lines*>(AllocateHugePageBlock(kBlock * sizeof(lines), false)));
+  std::unique_ptr<lines[], FreeBlock> block(
+      static_cast<lines*>(AllocateHugePageBlock(kBlock * sizeof(lines), false)));
+  std::unique_ptr<kazlinelab[], FreeBlock> labels;
   if (!opis_.empty())
-    opis_.emplace_back(static_cast<kazlinelab*>(AllocateHugePageBlock(kBlock * sizeof(kazlinelab), true)));
+    labels.reset(static_cast<kazlinelab*>(AllocateHugePageBlock(kBlock * sizeof(kazlinelab), true)));
+  blocks_.reserve(blocks_.size() + 1);
+  if (labels) opis_.reserve(opis_.size() + 1);
+  blocks_.push_back(std::move(block));
+  if (labels) opis_.push_back(std::move(labels));
 }
 
 linesp LinePool::Allocate() {
   if (top_ == lines::kMask) throw std::length_error("too many lines in one network");
-  const linesp x = top_++;
-  if ((x >> kShift) >= blocks_.size()) AddBlock();
+  if ((top_ >> kShift) >= blocks_.size()) AddBlock();
   ++count_;
-  return x;
+  return top_++;
 }
 
 linesp LinePool::AllocateRange(std::size_t count) {
   if (count > lines::kMask - top_) throw std::length_error("too many lines in one network");
   const linesp first = top_;
-  top_ += static_cast<std::uint32_t>(count);
-  while (((top_ - 1) >> kShift) >= blocks_.size() && top_ > 1) AddBlock();
+  const linesp top = top_ + static_cast<std::uint32_t>(count);
+  while (((top - 1) >> kShift) >= blocks_.size() && top > 1) AddBlock();
+  top_ = top;
   count_ += count;
   return first;
 }
@@ -88,9 +96,14 @@ void LinePool::Free(linesp x) {
 void LinePool::set_opis(linesp x, kazlinelab node) {
   if (opis_.empty()) {
     if (node == 0) return;
+    // The whole column or none: a column shorter than the blocks would be
+    // read past its end.
+    std::vector<std::unique_ptr<kazlinelab[], FreeBlock>> column;
+    column.reserve(blocks_.size());
     for (std::size_t b = 0; b < blocks_.size(); ++b)
-      opis_.emplace_back(
+      column.emplace_back(
           static_cast<kazlinelab*>(AllocateHugePageBlock(kBlock * sizeof(kazlinelab), true)));
+    opis_.swap(column);
   }
   opis_[x >> kShift][x & (kBlock - 1)] = node;
 }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/bracket.h"
+#include "core/dialogs.h"
 #include "core/memory.h"
 #include "core/parallel.h"
 #include "core/sessionlog.h"
@@ -542,7 +543,7 @@ EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char
   BeginCommand(st, "Computing eigenvalues");
   st.Randomize();
   EigenResult res;
-  bool computed = true;
+  std::string shortage;
   try {
     res = ComputeEigenvectorLayout(st, net, ra, rj, ri, steps, mode, threads);
   } catch (const std::bad_alloc&) {
@@ -550,14 +551,15 @@ EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char
     // network may not fit. The positions are set only at the very end, so
     // nothing has changed.
     res = EigenResult{};
-    computed = false;
-    ReportLine(st, "Not enough memory for the eigenvectors of " + std::to_string(net->dimen) + " vertices!");
+    shortage = "Not enough memory for the eigenvectors of " + std::to_string(net->dimen) + " vertices!";
+    ReportLine(st, shortage);
   }
   EndCommand(st);
+  if (!shortage.empty()) ShowWarning(st, shortage);
   // Logged also when the report says that nothing could be placed: the line
   // replays to the same report. A network too large for the memory is no
   // such result.
-  if (computed)
+  if (shortage.empty())
     LogLine(st, "E " + std::to_string(net->oznaka_tabele) + " EIGEN " + std::to_string(res.ra) + " " +
                     std::to_string(res.rj) + " " + std::to_string(res.ri) + " " + std::string(1, mode) + " 0");
   return res;

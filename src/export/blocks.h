@@ -17,11 +17,11 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "core/parallel.h"
 #include "core/text.h"
 #include "export/html.h"
 
@@ -169,12 +169,11 @@ void WriteBlocks(File& f, std::size_t count, int threads, Make&& make, Put&& put
       if (k == written) ready.notify_one();
     }
   };
+  // Where fewer threads start, those started do the work.
   std::vector<std::thread> pool;
-  try {
-    for (int t = 0; t < threads; ++t) pool.emplace_back(work);
-  } catch (const std::system_error&) {
-    // No more threads: those started do the work.
-  }
+  if (TryThreads([&] { pool.reserve(static_cast<std::size_t>(threads)); }))
+    for (int t = 0; t < threads && TryThreads([&] { pool.emplace_back(work); }); ++t) {
+    }
   if (pool.empty()) return oneByOne();
   try {
     for (std::size_t k = 0; k < count; ++k) {

@@ -11,8 +11,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <system_error>
 #include <thread>
+
+#include "core/parallel.h"
 
 namespace vexal {
 
@@ -269,13 +270,8 @@ void ExportFile::Put(std::string_view bytes) {
   // simply synced at the end.
   constexpr std::uint64_t kStretch = std::uint64_t{16} << 20;
   if (written_ - startedTo_ >= kStretch && std::fflush(file_) == 0) {
-    if (!starter_) {
-      try {
-        starter_ = std::make_unique<DiskStarter>(::fileno(file_));
-      } catch (const std::system_error&) {
-        // No thread to spare: this one starts the disk itself.
-      }
-    }
+    // Without a thread to spare, this one starts the disk itself.
+    if (!starter_) TryThreads([&] { starter_ = std::make_unique<DiskStarter>(::fileno(file_)); });
     if (starter_) {
       starter_->StartUpTo(written_);
     } else {

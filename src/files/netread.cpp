@@ -404,20 +404,16 @@ void NetworkReader::CountLine() {
 
 bool NetworkReader::MemoryAllows(std::int64_t count, std::uint64_t bytesPerElement) {
   const std::uint64_t needed = (static_cast<std::uint64_t>(count) + 1) * bytesPerElement;
-  const MemoryStatus mem = st_.platform.QueryMemory();
-  return mem.totalPhys == 0 || needed <= mem.availPhys;
+  return needed <= MemoryRoom(st_.platform.QueryMemory());
 }
 
 bool NetworkReader::Fits(std::int64_t count, std::uint64_t bytesPerElement,
                          const std::string& what) {
-  if (MemoryAllows(count, bytesPerElement)) return true;
-  const std::uint64_t needed = (static_cast<std::uint64_t>(count) + 1) * bytesPerElement;
-  const MemoryStatus mem = st_.platform.QueryMemory();
-  constexpr std::uint64_t kMB = 1u << 20;
-  st_.platform.ShowWarning("The network does not fit in memory: " + std::to_string(count) + " " +
-                           what + " need about " + std::to_string(needed / kMB + 1) + " MB, " +
-                           std::to_string(mem.availPhys / kMB) + " MB are available.");
-  return false;
+  const std::uint64_t n = static_cast<std::uint64_t>(count);
+  const std::string shortage =
+      MemoryShortage(st_, "The network does not fit in memory", n, what, (n + 1) * bytesPerElement);
+  if (!shortage.empty()) st_.platform.ShowWarning(shortage);
+  return shortage.empty();
 }
 
 kazlinelab NetworkReader::SharedLineNode(const std::string& text) {

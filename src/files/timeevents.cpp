@@ -10,6 +10,7 @@
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/memory.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -219,15 +220,10 @@ bool TimeEventsReader::FirstPass(LineSource& src) {
   }
   copies_ = static_cast<std::int32_t>(copies);
   const std::uint64_t total = static_cast<std::uint64_t>(n_) + static_cast<std::uint64_t>(copies_);
-  const std::uint64_t needed = (total + 1) * (sizeof(linesp) + sizeof(datav) + 8);
-  const MemoryStatus mem = st_.platform.QueryMemory();
-  if (mem.totalPhys > 0 && needed > mem.availPhys) {
-    Fail("The network does not fit in memory: " + std::to_string(total) + " vertices need about " +
-         std::to_string(needed / (1u << 20) + 1) + " MB, " + std::to_string(mem.availPhys >> 20) +
-         " MB are available.");
-    return false;
-  }
-  return true;
+  const std::string shortage = MemoryShortage(st_, "The network does not fit in memory", total, "vertices",
+                                              (total + 1) * (sizeof(linesp) + sizeof(datav) + 8));
+  if (!shortage.empty()) Fail(shortage);
+  return shortage.empty();
 }
 
 bool TimeEventsReader::Read(LineSource& src) {

@@ -76,6 +76,10 @@ struct MemoryStatus {
   std::uint64_t totalPhys = 0, availPhys = 0;
   std::uint64_t totalPageFile = 0, availPageFile = 0;
   std::uint64_t totalVirtual = 0, availVirtual = 0;
+  // The bytes the process may still take under its own limits: its address
+  // space and data limits, the memory.max of its control group and of the
+  // groups above (against their memory.current). All ones where none is set.
+  std::uint64_t availProcess = ~std::uint64_t{0};
 };
 
 class Platform {
@@ -139,6 +143,14 @@ class Platform {
 
 // System queries shared by the real implementations (POSIX).
 MemoryStatus QuerySystemMemory();
+// The least room that the memory limits of the process's control groups
+// leave: memory.max less memory.current (version 2) and the memory
+// controller's limit less its usage (version 1), in the group and in every
+// group above it; all ones without a limit. The files are those of
+// /proc/self/cgroup and /proc/self/mountinfo; `folderPrefix` goes before
+// the mount points (empty but in tests).
+std::uint64_t CgroupMemoryRoom(const std::string& cgroupFile, const std::string& mountInfoFile,
+                               const std::string& folderPrefix);
 bool SystemIs64Bit();
 bool SystemFolderWritable(const std::string& folder);
 // Starts the program file with the arguments (argv[0] is added) and the

@@ -1,16 +1,20 @@
 // System queries of the real implementations (POSIX).
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +24,88 @@
 extern char** environ;
 
 namespace vexal {
+
+namespace {
+
+// A number from a file of the control group tree; false when the file is
+// missing or holds "max".
+bool ReadCgroupNumber(const std::string& file, std::uint64_t& value) {
+  std::ifstream in(file);
+  std::string text;
+  if (!(in >> text) || text == "max") return false;
+  try {
+    value = std::stoull(text);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+// The least room that the memory limits of a control group tree leave the
+// process: `limitFile` less `usageFile` in the process's own group and in
+// each group above it up to the mount point. `group` is the process's group
+// as /proc/self/cgroup names it, `root` and `point` the group and folder
+// that the tree's mount shows.
+std::uint64_t CgroupTreeRoom(std::string group, const std::string& root, const std::string& point,
+                             const char* limitFile, const char* usageFile) {
+  std::uint64_t room = ~std::uint64_t{0};
+  if (root != "/") {
+    if (group.compare(0, root.size(), root) != 0 || (group.size() > root.size() && group[root.size()] != '/'))
+      return room;
+    group = group.substr(root.size());
+  }
+  if (group.empty() || group[0] != '/') group = "/" + group;
+  for (;;) {
+    const std::string folder = point + (group == "/" ? std::string() : group);
+    std::uint64_t limit = 0, usage = 0;
+    if (ReadCgroupNumber(folder + "/" + limitFile, limit) &&
+        ReadCgroupNumber(folder + "/" + usageFile, usage))
+      room = std::min(room, limit > usage ? limit - usage : 0);
+    if (group == "/") break;
+    const std::size_t slash = group.rfind('/');
+    group = slash == 0 ? "/" : group.substr(0, slash);
+  }
+  return room;
+}
+
+}  // namespace
+
+std::uint64_t CgroupMemoryRoom(const std::string& cgroupFile, const std::string& mountInfoFile,
+                               const std::string& folderPrefix) {
+  std::string unified, memory;  // the process's groups
+  {
+    std::ifstream in(cgroupFile);
+    std::string line;
+    while (std::getline(in, line)) {
+      const std::size_t a = line.find(':'), b = a == std::string::npos ? a : line.find(':', a + 1);
+      if (b == std::string::npos) continue;
+      const std::string controllers = "," + line.substr(a + 1, b - a - 1) + ",";
+      if (line.compare(0, a, "0") == 0 && b == a + 1) unified = line.substr(b + 1);
+      else if (controllers.find(",memory,") != std::string::npos) memory = line.substr(b + 1);
+    }
+  }
+  std::uint64_t room = ~std::uint64_t{0};
+  if (unified.empty() && memory.empty()) return room;
+  std::ifstream in(mountInfoFile);
+  std::string line;
+  while (std::getline(in, line)) {
+    // "<id> <parent> <dev> <root> <point> <options> ... - <type> <source> <super options>"
+    std::istringstream fields(line);
+    std::string id, parent, dev, root, point, word, type, source, super;
+    fields >> id >> parent >> dev >> root >> point;
+    while (fields >> word && word != "-") {
+    }
+    fields >> type >> source >> super;
+    if (type == "cgroup2" && !unified.empty())
+      room = std::min(room, CgroupTreeRoom(unified, root, folderPrefix + point, "memory.max",
+                                           "memory.current"));
+    else if (type == "cgroup" && !memory.empty() &&
+             ("," + super + ",").find(",memory,") != std::string::npos)
+      room = std::min(room, CgroupTreeRoom(memory, root, folderPrefix + point,
+                                           "memory.limit_in_bytes", "memory.usage_in_bytes"));
+  }
+  return room;
+}
 
 MemoryStatus QuerySystemMemory() {
   MemoryStatus m;
@@ -40,18 +126,29 @@ MemoryStatus QuerySystemMemory() {
   m.totalPageFile = total + swapTotal;
   m.availPageFile = avail + swapFree;
   m.memoryLoad = total == 0 ? 0 : static_cast<std::uint32_t>(100 - (avail * 100) / total);
-  // The address space of a 64-bit process (user half of 48-bit addresses).
+  // The address space of a 64-bit process (user half of 48-bit addresses),
+  // or less under an address space limit.
   m.totalVirtual = std::uint64_t{1} << 47;
-  m.availVirtual = m.totalVirtual;
+  rlimit as{}, data{};
+  if (getrlimit(RLIMIT_AS, &as) == 0 && as.rlim_cur != RLIM_INFINITY)
+    m.totalVirtual = std::min<std::uint64_t>(m.totalVirtual, as.rlim_cur);
+  const bool dataLimited = getrlimit(RLIMIT_DATA, &data) == 0 && data.rlim_cur != RLIM_INFINITY;
+  std::uint64_t size = 0, dataSize = 0;
   std::ifstream status("/proc/self/status");
   while (status >> key) {
-    if (key == "VmSize:") {
-      status >> value;
-      m.availVirtual = m.totalVirtual - value * 1024;
-      break;
-    }
+    if (key == "VmSize:") status >> size;
+    else if (key == "VmData:") status >> dataSize;
     std::getline(status, unit);
   }
+  size *= 1024;
+  dataSize *= 1024;
+  m.availVirtual = m.totalVirtual > size ? m.totalVirtual - size : 0;
+  // Without an address space limit the free addresses are no limit at all.
+  if (m.totalVirtual < (std::uint64_t{1} << 47)) m.availProcess = m.availVirtual;
+  if (dataLimited)
+    m.availProcess = std::min<std::uint64_t>(m.availProcess, data.rlim_cur > dataSize ? data.rlim_cur - dataSize : 0);
+  m.availProcess =
+      std::min(m.availProcess, CgroupMemoryRoom("/proc/self/cgroup", "/proc/self/mountinfo", ""));
   return m;
 }
 

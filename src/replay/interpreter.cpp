@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/bracket.h"
+#include "core/memory.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "replay/runner.h"
@@ -302,13 +303,12 @@ bool RunCommandLine(MacroRun& run, std::string_view text) {
   // A line may ask for more than the memory holds (a size typed by hand, a
   // damaged log). The worker's allocation then fails: the line fails like any
   // refused one, the program goes on with all it held, and a file run stops.
-  try {
-    return row->handler(st, line);
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  // A worker stopped inside its report block would leave the windows disabled.
-  if (st.report.stopAndExitVisible) EndCommandNoTime(st);
+  // A command refused for want of memory fails its line too, as a line
+  // after it would miss what it did not make.
+  bool done = false;
+  const int refusals = st.MemoryRefusals;
+  if (RunWithinMemory(st, [&] { done = row->handler(st, line); }))
+    return done && st.MemoryRefusals == refusals;
   st.platform.ShowMessage("Not enough memory to run " + LineRef(run, text));
   return false;
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/dialogs.h"
+#include "core/memory.h"
 #include "core/netops.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -62,24 +63,19 @@ void LogTransform(State& st, const TransformFrame& f, std::string_view keyword,
 }
 
 bool OutputFits(State& st, std::uint64_t lineCount, std::uint64_t extraBytes) {
-  constexpr std::uint64_t kMB = 1u << 20;
   // One network holds fewer than 2^31 lines (the width of a line link).
   const std::uint64_t maxLines = lines::kMask - 1;
-  const std::uint64_t needed =
-      lineCount > maxLines ? std::numeric_limits<std::uint64_t>::max()
-                           : lineCount * kBytesPerLine + extraBytes;
-  const MemoryStatus mem = st.platform.QueryMemory();
-  if (lineCount <= maxLines && (mem.totalPhys == 0 || needed <= mem.availPhys)) return true;
-  std::string text = "The result does not fit in memory: " + NumText(static_cast<std::int64_t>(
-                                                                  std::min<std::uint64_t>(lineCount, INT64_MAX))) +
-                     " lines";
-  if (lineCount > maxLines)
-    text += ", more than one network can hold (" + NumText(static_cast<std::int64_t>(maxLines)) + ").";
-  else
-    text += " need about " + NumText(static_cast<std::int64_t>(needed / kMB + 1)) + " MB, " +
-            NumText(static_cast<std::int64_t>(mem.availPhys / kMB)) + " MB are available.";
-  ShowWarning(st, text);
-  return false;
+  if (lineCount > maxLines) {
+    ShowWarning(st, "The result does not fit in memory: " +
+                        NumText(static_cast<std::int64_t>(std::min<std::uint64_t>(lineCount, INT64_MAX))) +
+                        " lines, more than one network can hold (" +
+                        NumText(static_cast<std::int64_t>(maxLines)) + ").");
+    return false;
+  }
+  const std::string shortage = MemoryShortage(st, "The result does not fit in memory", lineCount, "lines",
+                                              lineCount * kBytesPerLine + extraBytes);
+  if (!shortage.empty()) ShowWarning(st, shortage);
+  return shortage.empty();
 }
 
 kazlinelab InternLineDescription(net1& net, std::string_view text) {
@@ -105,11 +101,23 @@ void LineAdder::Write(int from, int to, int k, int nnum, double val, bool edge, 
   if (node != 0 || net_.pool.HasDescriptions()) net_.pool.set_opis(x, node);
 }
 
+void LineAdder::Drop() {
+  // Written lines without their rings would be counted but never walked.
+  if (unlinked_) net_.pool.Clear();
+  unlinked_ = false;
+  batch_.clear();
+}
+
 void LineAdder::Flush() {
   if (unlinked_) {
+    try {
+      LinkRingsInSlotOrder(net_);
+      batch_.reserve(kBatch);
+    } catch (...) {
+      Drop();
+      throw;
+    }
     unlinked_ = false;
-    LinkRingsInSlotOrder(net_);
-    batch_.reserve(kBatch);
     return;
   }
   const std::size_t count = batch_.size();
@@ -119,10 +127,15 @@ void LineAdder::Flush() {
     if (c != NilLine) __builtin_prefetch(&net_.L(c), 1);
   };
   for (std::size_t b = 0; b < count && b < kAhead; ++b) prefetch(b);
-  for (std::size_t b = 0; b < count; ++b) {
-    if (b + kAhead < count) prefetch(b + kAhead);
-    const Pending& p = batch_[b];
-    AddLine(net_, p.from, p.to, p.k, p.nnum, p.val, p.edge, {}, p.node);
+  try {
+    for (std::size_t b = 0; b < count; ++b) {
+      if (b + kAhead < count) prefetch(b + kAhead);
+      const Pending& p = batch_[b];
+      AddLine(net_, p.from, p.to, p.k, p.nnum, p.val, p.edge, {}, p.node);
+    }
+  } catch (...) {
+    Drop();
+    throw;
   }
   batch_.clear();
 }

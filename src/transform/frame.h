@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,7 +103,14 @@ class LineAdder {
       : net_(net), unlinked_(net.pool.top() == 1 && net.l == NilLine) {
     if (!unlinked_) batch_.reserve(kBatch);
   }
-  ~LineAdder() { Flush(); }
+  // Flushes, which may run out of memory like Flush, unless an exception
+  // (the memory running out in the adding) is passing: then the lines not
+  // linked yet are dropped, so that the network stays whole for its owner
+  // to keep or dispose.
+  ~LineAdder() noexcept(false) {
+    if (std::uncaught_exceptions() > exceptions_) Drop();
+    else Flush();
+  }
   LineAdder(const LineAdder&) = delete;
   LineAdder& operator=(const LineAdder&) = delete;
 
@@ -115,9 +123,12 @@ class LineAdder {
     batch_.push_back({from, to, k, nnum, val, edge, node});
     if (batch_.size() == kBatch) Flush();
   }
+  // Makes the lines added so far visible to ring walks. Running out of
+  // memory drops those not yet linked, as the destructor does, and throws.
   void Flush();
 
  private:
+  void Drop();
   struct Pending {
     std::int32_t from, to, k, nnum;
     double val;
@@ -131,6 +142,7 @@ class LineAdder {
   net1& net_;
   bool unlinked_;  // lines are written, and linked at the first Flush
   std::vector<Pending> batch_;
+  int exceptions_ = std::uncaught_exceptions();
 };
 
 // Writes the lines of a network that never had one in parts, as LineAdder

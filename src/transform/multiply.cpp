@@ -10,6 +10,7 @@
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/memory.h"
 #include "core/netops.h"
 #include "core/objects.h"
 #include "core/parallel.h"
@@ -324,8 +325,7 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
   // the distinct cells are counted exactly.
   std::uint64_t bound = 0;
   for (int a = 1; a <= rows; ++a) bound += rowWork[static_cast<std::size_t>(a)];
-  const MemoryStatus mem = st.platform.QueryMemory();
-  if (mem.totalPhys > 0 && bound * kBytesPerLine > mem.availPhys) {
+  if (bound * kBytesPerLine > MemoryRoom(st.platform.QueryMemory())) {
     RowAccumulator acc(width);
     std::uint64_t cells = 0;
     for (int a = 1; a <= rows; ++a) {
@@ -480,8 +480,7 @@ std::uint64_t CountPairs(State& st, const RowLists& lists, int width, bool loops
     const std::uint64_t d = lists.End(g) - lists.Begin(g);
     pairs += loops ? d * (d + 1) / 2 : d * (d - (d > 0 ? 1 : 0)) / 2;
   }
-  const MemoryStatus mem = st.platform.QueryMemory();
-  if (!distinct || mem.totalPhys == 0 || pairs * kBytesPerLine <= mem.availPhys) return pairs;
+  if (!distinct || pairs * kBytesPerLine <= MemoryRoom(st.platform.QueryMemory())) return pairs;
   // Each unordered pair {u, w} counted once, at its smaller end.
   std::vector<std::size_t> start(static_cast<std::size_t>(width) + 2, 0);
   std::vector<std::pair<std::int32_t, std::int32_t>> at;  // (middle, position) per end

@@ -11,7 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -215,10 +214,7 @@ class EventLines {
  public:
   explicit EventLines(TextWriter& out) : out_(out) {
     block_.reserve(kBlock);
-    try {
-      thread_ = std::thread([this] { Drain(); });
-    } catch (const std::system_error&) {
-    }
+    TryThreads([this] { thread_ = std::thread([this] { Drain(); }); });
   }
   ~EventLines() { Finish(); }
   EventLines(const EventLines&) = delete;
@@ -556,14 +552,9 @@ bool RandomExtendedModelNetwork(State& st, const ExtendedModelParams& p) {
   // while the model draws; the event file is finished while the lines go
   // into the network.
   std::unique_ptr<net1> made;
-  std::exception_ptr failed;
   TaskAside vertices([&, keep = st.VertexDataKept, descriptions = &st.LineDescriptionList] {
-    try {
-      made = MakeNetwork(p.n, 0, keep, descriptions);
-      SetRandomNetworkVertices(*made);
-    } catch (...) {
-      failed = std::current_exception();
-    }
+    made = MakeNetwork(p.n, 0, keep, descriptions);
+    SetRandomNetworkVertices(*made);
   });
   EventLines lines(events);
   ExtendedModel model(st, p, lines);
@@ -572,8 +563,7 @@ bool RandomExtendedModelNetwork(State& st, const ExtendedModelParams& p) {
   ReportLine(st, NumText(model.rewires) + " rewires of " + NumText(p.m) + " lines.");
   ReportLine(st, NumText(model.vertexSteps) + " addittions of 1 vertex, and " + NumText(p.m) +
                      " lines attached to it.");
-  vertices.Wait();
-  if (failed) std::rethrow_exception(failed);  // as if made here
+  vertices.Wait();  // throws as if the network were made here
   net1* net = st.AddNetwork(std::move(made));
   bool written = false;
   {

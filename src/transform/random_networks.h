@@ -14,8 +14,6 @@
 
 #include <cstdint>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "core/random.h"
@@ -52,31 +50,6 @@ net1* NewRandomNetwork(State& st, std::int32_t n, std::int32_t dimen2);
 // The default records of NewRandomNetwork for a network just made. It reads
 // and writes nothing but `net`, so it may run beside a generator's draws.
 void SetRandomNetworkVertices(net1& net);
-
-// Runs a task on another thread until Wait() (or the destructor): work that
-// shares nothing with the caller's meanwhile, such as a network's vertex
-// records or closing a file. Where no thread can be started the task runs
-// at once, with the same result.
-class TaskAside {
- public:
-  template <class F>
-  explicit TaskAside(F task) {
-    try {
-      thread_ = std::thread(task);
-    } catch (const std::system_error&) {
-      task();
-    }
-  }
-  ~TaskAside() { Wait(); }
-  TaskAside(const TaskAside&) = delete;
-  TaskAside& operator=(const TaskAside&) = delete;
-  void Wait() {
-    if (thread_.joinable()) thread_.join();
-  }
-
- private:
-  std::thread thread_;
-};
 
 // A new current network of n vertices for a generator that draws its lines
 // into it: the default records of NewRandomNetwork are made on another

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "common/memory_limit.h"
 #include "object_session.h"
 #include "replay/interpreter.h"
 #include "replay/runner.h"
@@ -154,6 +155,37 @@ TEST(RandomMenus, RefusedInputMakesNothing) {
     EXPECT_EQ(menu.NewCommandLines().size(), logBefore);
     EXPECT_FALSE(menu.platform.busy);
   }
+}
+
+// A network that the memory the process may use cannot hold, asked for
+// where the machine's free memory would allow it: the allocation fails
+// midway, the half-made network is taken away again, the item says so and
+// the program goes on with the objects it had. Run in a child process whose
+// address space ends 256 MB above what it uses.
+TEST(RandomMenus, NetworkBeyondTheMemoryLimitIsUndoneAndSaid) {
+  VEXAL_SKIP_WITHOUT_ADDRESS_LIMITS();
+  const test::ChildEnd end = test::RunLimited(RLIMIT_AS, std::uint64_t{256} << 20, [] {
+    Session menu("menu");
+    const std::string objectsBefore = Everything(menu.st);
+    const std::size_t logBefore = menu.NewCommandLines().size();
+    MainWindowModel model(menu.st);
+    menu.Answer({"1000", "40000000", "N"});
+    model.RunMenuItemGuarded("NoofLines1");
+    int failed = 0;
+    const MenuItemState* item = model.items.Find("NoofLines1");
+    if (item == nullptr || menu.Shown() != std::vector<std::string>{"Not enough memory to run " + item->path + "!"})
+      failed |= 1;
+    if (Everything(menu.st) != objectsBefore) failed |= 2;
+    if (menu.NewCommandLines().size() != logBefore) failed |= 4;
+    if (menu.platform.busy || menu.st.report.stopAndExitVisible) failed |= 8;
+    // The program goes on: a network that fits is made as usual.
+    menu.Answer({"1000", "2000", "N"});
+    model.RunMenuItemGuarded("NoofLines1");
+    if (menu.st.Networks.size() != 2 || menu.st.CurrentNetwork->LineCount() != 2000) failed |= 16;
+    return failed;
+  });
+  ASSERT_TRUE(end.exited) << "the child ended by " << end.Text();
+  EXPECT_EQ(end.status, 0) << "1 message, 2 objects changed, 4 logged, 8 still busy, 16 no way on";
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 // its question, and the cases that set no positions.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/memory_limit.h"
 #include "common/test_folder.h"
 #include "core/report.h"
 #include "core/state.h"
@@ -292,35 +291,24 @@ TEST_F(EigenLayoutTest, RepeatedEigenvaluesGiveOrthogonalVectorsOrTheirMessage) 
 // nothing is placed or logged and the program goes on. Run in a child
 // process with its address space limited to 512 MB more than it uses.
 TEST_F(EigenLayoutTest, TooLargeForTheMemoryIsToldAndChangesNothing) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "an address-space limit does not go with the address sanitizer";
-#else
+  VEXAL_SKIP_WITHOUT_ADDRESS_LIMITS();
   const int n = 300000;  // 501 x 300,001 x 8 bytes: 1.2 GB
   net1* net = st.NewNetwork(n, 0);
   for (int v = 1; v < n; ++v) AddLine(*net, v, v + 1, 1, 1, 1.0, true, {}, 0);
   for (int v = 1; v <= n; ++v) net->vd[v].x = 0.25;
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    long pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{512} << 20);
-    const rlimit r{limit, limit};
-    if (setrlimit(RLIMIT_AS, &r) != 0) _exit(10);
+  const std::string message = "Not enough memory for the eigenvectors of 300000 vertices!";
+  const test::ChildEnd end = test::RunLimited(RLIMIT_AS, std::uint64_t{512} << 20, [&] {
     const EigenResult res = EigenvectorLayout(st, 1, 2, 3, 0, 'n');
     int failed = 0;
     if (res.positionsSet) failed |= 1;
-    if (ReportText().find("Not enough memory for the eigenvectors of 300000 vertices!") == std::string::npos) failed |= 2;
+    if (ReportText().find(message) == std::string::npos) failed |= 2;
     if (net->vd[7].x != 0.25) failed |= 4;
     if (Log().find(" EIGEN ") != std::string::npos) failed |= 8;
-    _exit(failed);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1 positions set, 2 no message, 4 a position changed, 8 logged";
-#endif
+    if (p.MessageTexts() != std::vector<std::string>{message}) failed |= 16;
+    return failed;
+  });
+  ASSERT_TRUE(end.exited) << "the child ended by " << end.Text();
+  EXPECT_EQ(end.status, 0) << "1 positions set, 2 not reported, 4 a position changed, 8 logged, 16 no message";
 }
 
 TEST_F(EigenLayoutTest, AnswersOfTheQuestion) {

@@ -13,6 +13,7 @@
 #include "objects/partitions.h"
 #include "objects/permutation_ops.h"
 #include "core/bracket.h"
+#include "core/memory.h"
 #include "core/sessionlog.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -264,10 +265,12 @@ TEST_F(Replay, BadInputIsReportedWithItsLine) {
   }
 }
 
-// A line whose worker runs out of memory (here a row that asks for it inside
-// its report block) fails like a refused one: a message naming the line, the
-// run stops there, the report block is closed and everything made before it
-// is kept; the next run works as usual.
+// A line whose worker runs out of memory (here rows that ask for it inside
+// their report block, one after making half a network and a partition)
+// fails like a refused one: a message naming the line, the run stops there,
+// the report block is closed and everything made before it is kept, and
+// nothing of the line's own; the next run works as usual. A command that
+// refuses for want of memory fails its line too, whatever its row says.
 TEST_F(Replay, LineThatRunsOutOfMemoryFailsAndTheProgramGoesOn) {
   rows.Add('N', "HUGE", "", [](State& st, MacroLine&) -> bool {
     BeginCommand(st, "Huge");
@@ -278,18 +281,79 @@ TEST_F(Replay, LineThatRunsOutOfMemoryFailsAndTheProgramGoesOn) {
     std::vector<int>().reserve(std::vector<int>().max_size() + 1);  // throws length_error
     return true;
   });
-  for (const std::string keyword : {"HUGE", "LONG"}) {
-    SCOPED_TRACE(keyword);
+  rows.Add('N', "HALF", "", [](State& st, MacroLine&) -> bool {
+    BeginCommand(st, "Half");
+    net1* net = st.NewNetwork(1000, 0);
+    AddLine(*net, 1, 2, 1, 1, 1.0, false, {}, 0);
+    NewPartition(st, 1000, true);
+    throw std::bad_alloc();
+  });
+  rows.Add('N', "REFUSED", "", [](State& st, MacroLine&) -> bool {
+    const std::string shortage = MemoryShortage(st, "The result does not fit in memory", 5, "lines", 1 << 30);
+    if (!shortage.empty()) st.platform.ShowMessage(shortage);
+    return true;
+  });
+  const struct {
+    const char* keyword;
+    const char* message;
+  } cases[] = {
+      {"HUGE", "Not enough memory to run Line 2: N 1 HUGE"},
+      {"LONG", "Not enough memory to run Line 2: N 1 LONG"},
+      {"HALF", "Not enough memory to run Line 2: N 1 HALF"},
+      {"REFUSED", "The result does not fit in memory: 5 lines need about 1025 MB, 300 MB are available."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keyword);
     ScriptedPlatform p;
-    auto st = Fresh(p, keyword);
+    p.memory.availProcess = std::uint64_t{300} << 20;  // as under a limit of the process
+    auto st = Fresh(p, c.keyword);
     const std::string read = "N 1 RDN \"" + Path("g.net") + "\" (4)\r\n";
-    EXPECT_FALSE(Play(*st, read + "N 1 " + keyword + "\r\n" + read));
-    EXPECT_TRUE(AnyMessageHas(p, "Not enough memory to run Line 2: N 1 " + keyword))
-        << ::testing::PrintToString(p.MessageTexts());
-    EXPECT_EQ(st->Networks.size(), 1u);
+    EXPECT_FALSE(Play(*st, read + "N 1 " + c.keyword + "\r\n" + read));
+    EXPECT_TRUE(AnyMessageHas(p, c.message)) << ::testing::PrintToString(p.MessageTexts());
+    EXPECT_EQ(p.MessageTexts().back(), "Abnormal termination of running macro file!");
+    ASSERT_EQ(st->Networks.size(), 1u);
+    EXPECT_EQ(st->CurrentNetwork, st->Networks[0].get());
+    EXPECT_EQ(st->NetworkCounter, 2);
+    EXPECT_TRUE(st->Partitions.empty());
+    EXPECT_EQ(st->CurrentPartition, nullptr);
     EXPECT_FALSE(st->report.stopAndExitVisible);
     EXPECT_TRUE(Play(*st, read));
     EXPECT_EQ(st->Networks.size(), 2u);
+    EXPECT_EQ(st->CurrentNetwork->oznaka_tabele, 2);
+  }
+}
+
+// Under a limit of the process (an address space limit, a control group's
+// memory.max) that leaves less than the machine's free memory, commands
+// that would not fit are refused before anything is made, with the room
+// that the limit leaves; the macro stops at that line.
+TEST_F(Replay, CommandsThatExceedTheProcessLimitAreRefused) {
+  Write("huge.net", "*Vertices 20000000\r\n*Arcs\r\n1 2\r\n");
+  const struct {
+    std::string line, message;
+  } cases[] = {
+      {"N 2 RNDNFF [40000000] (1000)", "The result does not fit in memory: 40000000 lines need about "},
+      {"N 2 RNDNS  [10,30] (2000000)", "The result does not fit in memory: 60000000 lines need about "},
+      {"N 2 RDN \"" + Path("huge.net") + "\" (20000000)",
+       "The network does not fit in memory: 20000000 vertices need about "},
+      {"N 2 NCOPY 1 [100000000] (100000004)", "The network does not fit in memory: 100000004 vertices need about "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ScriptedPlatform p;
+    p.memory.totalPhys = std::uint64_t{24} << 30;
+    p.memory.availPhys = std::uint64_t{20} << 30;
+    p.memory.availProcess = std::uint64_t{300} << 20;
+    auto st = Fresh(p, "limited");
+    EXPECT_FALSE(Play(*st, "N 1 RDN \"" + Path("g.net") + "\" (4)\r\n" + c.line + "\r\nN 2 NCOPY 1 [1] (5)\r\n"));
+    const std::vector<std::string> shown = p.MessageTexts();
+    ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown[0].rfind(c.message, 0), 0u) << shown[0];
+    EXPECT_NE(shown[0].find(" MB, 300 MB are available."), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[1], "Abnormal termination of running macro file!");
+    ASSERT_EQ(st->Networks.size(), 1u);
+    EXPECT_EQ(st->Networks[0]->LineCount(), 3u);
+    EXPECT_EQ(st->CurrentNetwork, st->Networks[0].get());
   }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/dialogs.h"
+#include "core/memory.h"
 #include "core/safesave.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -386,7 +387,12 @@ void DrawWindow::ShowLayoutItemsForView() {
 bool DrawWindow::RunItem(const std::string& name) {
   auto it = items_.find(name);
   if (it == items_.end()) return false;
-  it->second();
+  // A layout or a picture that runs out of memory is undone and said; the
+  // drawing goes on.
+  if (!RunWithinMemory(st_, it->second)) {
+    const QAction* a = findChild<QAction*>(QString::fromStdString(name));
+    ShowWarning(st_, "Not enough memory to run " + (a ? a->text().remove('&').toStdString() : name) + "!");
+  }
   SyncMenus();
   return true;
 }

@@ -1,0 +1,77 @@
+// Running a piece of a test in a child process whose memory is limited, so
+// that allocations fail as they do under a user's `ulimit -v` or a
+// container's limit, while the test program itself goes on unharmed.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+// The address sanitizer reserves terabytes of address space for its shadow
+// memory: no address space limit can be set under it.
+#if defined(__SANITIZE_ADDRESS__)
+#define VEXAL_ADDRESS_LIMITS_WORK 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEXAL_ADDRESS_LIMITS_WORK 0
+#endif
+#endif
+#ifndef VEXAL_ADDRESS_LIMITS_WORK
+#define VEXAL_ADDRESS_LIMITS_WORK 1
+#endif
+
+#define VEXAL_SKIP_WITHOUT_ADDRESS_LIMITS()                                                  \
+  do {                                                                                      \
+    if (!VEXAL_ADDRESS_LIMITS_WORK)                                                         \
+      GTEST_SKIP() << "an address space limit does not go with the address sanitizer";      \
+  } while (false)
+
+namespace vexal::test {
+
+// The address space the process holds now, in bytes.
+inline std::uint64_t AddressSpaceNow() {
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+// How a child ended: its exit status, or the signal that ended it.
+struct ChildEnd {
+  bool exited = false;
+  int status = -1;  // exit status, or the signal's number
+  std::string Text() const {
+    return exited ? "exit status " + std::to_string(status) : "signal " + std::to_string(status);
+  }
+};
+
+// Runs body() in a child process limited (`resource`: RLIMIT_AS or
+// RLIMIT_DATA) to the address space it holds at the start plus `extra`
+// bytes; the child exits with body's result. Status 125 says that the limit
+// could not be set.
+template <class Body>
+ChildEnd RunLimited(int resource, std::uint64_t extra, Body&& body) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlim_t limit = static_cast<rlim_t>(AddressSpaceNow() + extra);
+    const rlimit r{limit, limit};
+    if (setrlimit(resource, &r) != 0) _exit(125);
+    const int result = body();
+    std::fflush(nullptr);
+    _exit(result);
+  }
+  ChildEnd end;
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return end;
+  end.exited = WIFEXITED(status);
+  end.status = end.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+  return end;
+}
+
+}  // namespace vexal::test
