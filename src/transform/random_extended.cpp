@@ -135,13 +135,15 @@ class DegreeOrder {
 };
 
 // The candidates of one preferential draw: the present vertices of degree at
-// least a random threshold, handed out in a random order without repetition
-// (a lazy Fisher-Yates over their positions).
+// least a random threshold, among the first `within` positions of the order,
+// handed out in a random order without repetition (a lazy Fisher-Yates over
+// their positions). The order must not change while they are handed out.
 class Candidates {
  public:
-  Candidates(Random& r, const DegreeOrder& order) : r_(r), order_(order) {
+  Candidates(Random& r, const DegreeOrder& order) : Candidates(r, order, order.Present()) {}
+  Candidates(Random& r, const DegreeOrder& order, std::int32_t within) : r_(r), order_(order) {
     const std::int32_t b = r.Below(order.MaxDegree() + 1);
-    size_ = order.PrefixAtLeast(b);
+    size_ = std::min(order.PrefixAtLeast(b), within);
   }
   // The next candidate; 0 when all were handed out.
   std::int32_t Next() {
@@ -377,11 +379,15 @@ class ExtendedModel {
   bool Admissible(std::int32_t from, std::int32_t to) const {
     return from != to && (!p_.simple || !present_.count(Key(from, to)));
   }
-  // An arc between the vertices at two positions of the order.
-  void Add(std::int32_t from, std::int32_t fromAt, std::int32_t to, std::int32_t toAt) {
+  // A new arc, its ends' degrees left as they are.
+  void AddArc(std::int32_t from, std::int32_t to) {
     arcs_.push_back({from, to});
     if (p_.simple) present_.insert(Key(from, to));
     events_.Added(from, to);
+  }
+  // An arc between the vertices at two positions of the order.
+  void Add(std::int32_t from, std::int32_t fromAt, std::int32_t to, std::int32_t toAt) {
+    AddArc(from, to);
     const std::int32_t moved = order_.IncreaseAt(fromAt);
     // The vertex that was where `from` went took its place.
     order_.IncreaseAt(toAt == moved ? fromAt : toAt);
@@ -395,24 +401,35 @@ class ExtendedModel {
     ok_ = false;
   }
 
+  // The arcs of the new vertex V go to candidates among the vertices before
+  // it, each tried at most once in a pass; their degrees are raised after
+  // the pass, when the order may change, and V's after the last pass.
   void AddVertexStep() {
     ++vertexSteps;
     order_.AddVertex();
     const std::int32_t v = order_.Present();
-    events_.Vertex(v);
+    // V has degree 0: it is the last present vertex and stays there while
+    // the degrees of the others rise.
+    const std::int32_t vAt = v - 1;
     std::int32_t added = 0;
     int fruitless = 0;
+    events_.Vertex(v);
     while (added < p_.m) {
-      Candidates c(r_, order_);
+      Candidates c(r_, order_, vAt);
+      chosen_.clear();
       for (std::int32_t t = c.Next(); t != 0 && added < p_.m; t = c.Next()) {
         if (!Admissible(v, t)) {
           if (++fruitless > kFruitlessDraws) return GiveUp();
           continue;
         }
-        Add(v, order_.PositionOf(v), t, c.Position());
+        AddArc(v, t);
+        chosen_.push_back(t);
         ++added;
       }
+      // By vertex: each rise moves another vertex too.
+      for (const std::int32_t t : chosen_) order_.IncreaseAt(order_.PositionOf(t));
     }
+    for (std::int32_t at = vAt, k = 0; k < p_.m; ++k) at = order_.IncreaseAt(at);
   }
 
   void AddLinesStep() {
@@ -492,6 +509,7 @@ class ExtendedModel {
   EventLines& events_;
   DegreeOrder order_;
   std::vector<Arc> arcs_;
+  std::vector<std::int32_t> chosen_;  // the vertices given an arc in a pass of a vertex step
   std::unordered_set<std::uint64_t> present_;
   bool ok_ = true;
 };

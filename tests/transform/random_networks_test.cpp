@@ -670,6 +670,72 @@ TEST_F(RandomNetworks, ExtendedModelGivesUpWhenNoPairIsLeft) {
   EXPECT_EQ(st.Networks.size(), 1u);
 }
 
+// The vertex step: the candidates are the vertices before the new one whose
+// degree reaches a threshold drawn up to the largest degree, each tried once
+// in a pass, and their degrees rise only after the pass. The targets of the
+// arcs of one step's vertex are counted over many seeds.
+TEST_F(RandomNetworks, ExtendedModelVertexStepTriesEachCandidateOnce) {
+  st.Net_Dir = dir.string();
+  struct Case {
+    ExtendedModelParams params;
+    std::size_t step;                // the vertex step counted, from 0
+    std::vector<double> share;       // expected share of the targets 1, 2, ...
+    bool distinct;                   // no target twice in the step
+  };
+  const Case cases[] = {
+      // Three vertices of degree 0: two different ones of them, each as
+      // likely.
+      {{4, 3, 2, 0, 0, false}, 0, {1 / 3.0, 1 / 3.0, 1 / 3.0}, true},
+      {{4, 3, 2, 0, 0, true}, 0, {1 / 3.0, 1 / 3.0, 1 / 3.0}, true},
+      // Vertex 3 linked to 1 or 2; vertex 4 then picks among all three with
+      // threshold 0, among the two of degree 1 with threshold 1: the vertex
+      // left out at first gets 1/2 * 1/3 of the arcs, vertex 3 5/12.
+      {{4, 2, 1, 0, 0, false}, 1, {}, true},
+  };
+  const int runs = 120;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("m0 " + std::to_string(c.params.minitial) + ", m " + std::to_string(c.params.m) +
+                 (c.params.simple ? ", simple" : ""));
+    std::map<int, int> targets;  // by role in the last case, by vertex otherwise
+    int arcs = 0;
+    for (int run = 0; run < runs; ++run) {
+      p.seed = 1000 + static_cast<std::uint64_t>(run);
+      ASSERT_TRUE(RandomExtendedModelNetwork(st, c.params));
+      // The "AA" lines of each step, after its "AV" line.
+      std::vector<std::vector<std::pair<int, int>>> steps;
+      for (const std::string& e : FileLines(Path("random.tim"))) {
+        std::istringstream in(e);
+        std::string tag;
+        int a = 0, b = 0;
+        in >> tag >> a >> b;
+        if (tag == "AV" && a > c.params.minitial) steps.emplace_back();
+        if (tag == "AA") steps.back().push_back({a, b});
+      }
+      ASSERT_GT(steps.size(), c.step);
+      std::set<int> seen;
+      for (const auto& [from, to] : steps[c.step]) {
+        EXPECT_EQ(from, c.params.minitial + 1 + static_cast<int>(c.step));
+        EXPECT_LT(to, from);
+        if (c.distinct) EXPECT_TRUE(seen.insert(to).second) << "vertex " << to << " twice, seed " << p.seed;
+        ++arcs;
+        if (c.share.empty()) {
+          // 0: the end of the first step's arc, 1: vertex 3, 2: the other.
+          const int first = steps[0][0].second;
+          ++targets[to == first ? 0 : to == 3 ? 1 : 2];
+        } else {
+          ++targets[to - 1];
+        }
+      }
+    }
+    const std::vector<double> share = c.share.empty() ? std::vector<double>{5 / 12.0, 5 / 12.0, 1 / 6.0} : c.share;
+    for (std::size_t k = 0; k < share.size(); ++k) {
+      const double expected = share[k] * arcs;
+      // Within four standard deviations of a binomial count.
+      EXPECT_NEAR(targets[static_cast<int>(k)], expected, 4 * std::sqrt(expected * (1 - share[k]))) << k;
+    }
+  }
+}
+
 // ---- NetworkX and SciPy ----
 
 const char* kCheckScript = R"PY(
@@ -845,8 +911,8 @@ TEST_F(RandomNetworks, FixedSeedsKeepTheirNetworks) {
          RandomGivenInOutDegreeNetwork(st, *in, *in);
        },
        0xa329ff924e2fe4c0ull},
-      {"extended model", [&] { RandomExtendedModelNetwork(st, {3000, 4, 3, 0.25, 0.15, false}); }, 0xcf419d2dde2d9096ull},
-      {"simple extended model", [&] { RandomExtendedModelNetwork(st, {2000, 5, 4, 0.3, 0.3, true}); }, 0x75ca1315a2e576b3ull},
+      {"extended model", [&] { RandomExtendedModelNetwork(st, {3000, 4, 3, 0.25, 0.15, false}); }, 0xa17e4a388161d631ull},
+      {"simple extended model", [&] { RandomExtendedModelNetwork(st, {2000, 5, 4, 0.3, 0.3, true}); }, 0x9f7d1af3050e3f40ull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
