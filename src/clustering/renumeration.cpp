@@ -71,14 +71,12 @@ bool REnumerationPermutation(State& st, int maximumSteps, bool weighted) {
     std::stable_sort(order.begin(), order.end(),
                      [&](std::int32_t a, std::int32_t b) { return average[U(a)] < average[U(b)]; });
     for (int r = 0; r < n; ++r) trial[U(order[U(r)])] = r + 1;
-    const double next = Criterion(*net, trial);
+    // Every step's positions are taken, the one that fails to lower the
+    // criterion too: the loop ends after it.
+    pos.swap(trial);
+    k = Criterion(*net, pos);
     ++steps;
-    if (steps % 10 == 0) ReportLine(st, IntToStrWidth(steps, 11) + " " + RealToStr(20, 0, next));
-    // A step that does not lower the criterion ends the search; its
-    // positions are not kept.
-    if (next < k) pos.swap(trial);
-    k = std::min(k, next);
-    if (!(next < prev)) break;
+    if (steps % 10 == 0) ReportLine(st, IntToStrWidth(steps, 11) + " " + RealToStr(20, 0, k));
   }
   ReportLine(st, " ");
   ReportLine(st, IntToStrWidth(steps, 11) + " " + RealToStr(20, 0, k));

@@ -241,26 +241,20 @@ RankResult SpearmanCorrelation(State& st, const clu1& first, const clu1& second)
   };
   const std::vector<std::int64_t> ru = doubledRanks(u.row, u.rowValue.size());
   const std::vector<std::int64_t> rv = doubledRanks(u.column, u.columnValue.size());
-  // Pearson's correlation of the ranks, in exact integer sums.
+  // D = sum of (rank1 - rank2)^2, kept exactly as 4 D over the doubled ranks.
   using Wide = __int128;
-  Wide su = 0, sv = 0, suu = 0, svv = 0, suv = 0;
+  Wide d4 = 0;
   for (std::size_t i = 0; i < u.row.size(); ++i) {
-    const std::int64_t x = ru[static_cast<std::size_t>(u.row[i])];
-    const std::int64_t y = rv[static_cast<std::size_t>(u.column[i])];
-    su += x;
-    sv += y;
-    suu += static_cast<Wide>(x) * x;
-    svv += static_cast<Wide>(y) * y;
-    suv += static_cast<Wide>(x) * y;
+    const std::int64_t diff = ru[static_cast<std::size_t>(u.row[i])] - rv[static_cast<std::size_t>(u.column[i])];
+    d4 += static_cast<Wide>(diff) * diff;
   }
-  const Wide m = u.used;
-  const Wide varU = m * suu - su * su, varV = m * svv - sv * sv, cov = m * suv - su * sv;
-  if (u.used >= 2 && varU > 0 && varV > 0) {
-    const long double r = static_cast<long double>(cov) /
-                          (std::sqrt(static_cast<long double>(varU)) *
-                           std::sqrt(static_cast<long double>(varV)));
+  // rho = 1 - 6 D / ((m^2 - 1) m), ties taking their mean rank. A single
+  // vertex leaves nothing to rank against (the denominator is 0).
+  if (u.used >= 2) {
+    const long double m = static_cast<long double>(u.used);
+    const long double rho = 1.0L - 6.0L * (static_cast<long double>(d4) / 4.0L) / ((m * m - 1.0L) * m);
     res.computed = true;
-    res.rho = static_cast<double>(std::clamp(r, -1.0L, 1.0L));
+    res.rho = static_cast<double>(rho);
     ReportLine(st, "Spearman Rank Correlation Coefficient: " + Fixed8(res.rho));
     ReportLine(st, "Number of vertices used: " + std::to_string(res.used));
     st.CommandResults[0] = res.rho;

@@ -55,9 +55,10 @@ bool ComparePartitionsCommand(State& st, const std::string& secondTitle, int kin
 void ComparePartitions(State& st, const clu1& first, const clu1& second, int kind);
 
 // The parts of the report: the table (when small) and the coefficients, and
-// the rank correlation. Spearman's coefficient is the correlation of the
-// ranks, ties taking their mean rank; it cannot be computed when fewer than
-// two vertices are used or either side has a single class among them.
+// the rank correlation. Spearman's coefficient is 1 - 6 D / ((m^2 - 1) m),
+// D the sum of the squared differences of the ranks, ties taking their mean
+// rank (so a constant partition has a coefficient too); it cannot be
+// computed when fewer than two vertices are used.
 CrosstabResult CrossTabulate(State& st, const clu1& first, const clu1& second);
 RankResult SpearmanCorrelation(State& st, const clu1& first, const clu1& second);
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -47,6 +48,16 @@ constexpr int kFruitlessDraws = 100000;
 // degrees of the few vertices that get there are kept sorted. Preferential
 // growth makes hubs of a degree near the number of lines, and a threshold
 // drawn up to it would otherwise land anywhere in an array that long.
+//
+// A raised vertex lands where a walk toward the front past the smaller
+// degrees would put it, a lowered one where a walk toward the back past the
+// larger degrees would; the vertex it displaces takes its old place.
+//
+// The sums of the degrees along the order are kept by degree: all the
+// vertices of one degree stand together, so the running sum of degrees from
+// the front reaches any amount in a block of equal degrees found from the
+// sums of the degrees above it, summed in groups of degrees so that finding
+// it reads a few dozen numbers instead of every position before it.
 class DegreeOrder {
  public:
   explicit DegreeOrder(std::int32_t n)
@@ -70,9 +81,9 @@ class DegreeOrder {
     return b < static_cast<std::int32_t>(atLeast_.size()) ? atLeast_[static_cast<std::size_t>(b)] : 0;
   }
   std::int32_t At(std::int32_t position) const { return order_[static_cast<std::size_t>(position)].vertex; }
+  // 0 at the positions of the vertices not present.
+  std::int32_t DegreeAt(std::int32_t position) const { return order_[static_cast<std::size_t>(position)].degree; }
   std::int32_t PositionOf(std::int32_t v) const { return position_[static_cast<std::size_t>(v)]; }
-  // Asks for the position of v ahead of a change of its degree.
-  void Prefetch(std::int32_t v) const { __builtin_prefetch(&position_[static_cast<std::size_t>(v)]); }
 
   // Raises the degree of the vertex at `position`. It moves to the returned
   // position; the vertex there before moves to `position`.
@@ -84,11 +95,16 @@ class DegreeOrder {
     if (g + 1 <= kDenseDegrees) {
       if (g + 2 >= static_cast<std::int32_t>(atLeast_.size())) atLeast_.push_back(0);
       ++atLeast_[static_cast<std::size_t>(g + 1)];
+      groupSum_[Group(g)] -= g;
+      groupSum_[Group(g + 1)] += g + 1;
     } else if (g == kDenseDegrees) {
       high_.push_back(g + 1);  // the least of them
+      groupSum_[Group(g)] -= g;
+      highSum_ += g + 1;
     } else {
       // The first g: the entries before it are above g.
       *std::partition_point(high_.begin(), high_.end(), [g](std::int32_t h) { return h > g; }) = g + 1;
+      ++highSum_;
     }
     ++order_[static_cast<std::size_t>(to)].degree;
     return to;
@@ -102,18 +118,70 @@ class DegreeOrder {
     if (g <= kDenseDegrees) {
       --atLeast_[static_cast<std::size_t>(g)];
       while (atLeast_.size() > 2 && atLeast_[atLeast_.size() - 2] == 0) atLeast_.pop_back();
+      groupSum_[Group(g)] -= g;
+      groupSum_[Group(g - 1)] += g - 1;
     } else {
       // The last g: the entries after it are below g.
       const auto last =
           std::partition_point(high_.begin(), high_.end(), [g](std::int32_t h) { return h >= g; }) - 1;
-      if (g - 1 == kDenseDegrees) high_.erase(last);
-      else *last = g - 1;
+      if (g - 1 == kDenseDegrees) {
+        high_.erase(last);
+        highSum_ -= g;
+        groupSum_[Group(g - 1)] += g - 1;
+      } else {
+        *last = g - 1;
+        --highSum_;
+      }
     }
     --order_[static_cast<std::size_t>(to)].degree;
   }
 
+  // The position (from 0) at which a walk of the order from the front,
+  // adding up degrees, first reaches `amount` (from 1), and the sum of the
+  // degrees before it. False when the degrees of all present vertices sum
+  // to less.
+  bool Reach(std::int64_t amount, std::int32_t& position, std::int64_t& before) const {
+    before = 0;
+    position = 0;
+    // Mostly the first vertex: a hub often holds most of the lines.
+    if (amount <= order_[0].degree) return true;
+    if (amount <= highSum_) {
+      for (std::size_t k = 0;; ++k) {
+        if (amount <= before + high_[k]) {
+          position = static_cast<std::int32_t>(k);
+          return true;
+        }
+        before += high_[k];
+      }
+    }
+    before = highSum_;
+    for (std::int32_t group = kGroups - 1; group >= 0; --group) {
+      const std::int64_t sum = groupSum_[static_cast<std::size_t>(group)];
+      if (amount > before + sum) {
+        before += sum;
+        continue;
+      }
+      const std::int32_t least = std::max(1, group * kGroupDegrees);
+      for (std::int32_t g = std::min(kDenseDegrees, (group + 1) * kGroupDegrees - 1); g >= least; --g) {
+        const std::int64_t count = PrefixAtLeast(g) - PrefixAtLeast(g + 1);
+        if (amount <= before + count * g) {
+          // Whole vertices of degree g before the one reached.
+          const std::int64_t whole = (amount - before - 1) / g;
+          position = PrefixAtLeast(g + 1) + static_cast<std::int32_t>(whole);
+          before += whole * g;
+          return true;
+        }
+        before += count * g;
+      }
+    }
+    return false;
+  }
+
  private:
   static constexpr std::int32_t kDenseDegrees = 1024;
+  static constexpr std::int32_t kGroupDegrees = 32;
+  static constexpr std::int32_t kGroups = kDenseDegrees / kGroupDegrees + 1;
+  static std::size_t Group(std::int32_t g) { return static_cast<std::size_t>(g / kGroupDegrees); }
   struct Entry {
     std::int32_t vertex, degree;
   };
@@ -131,17 +199,25 @@ class DegreeOrder {
   // entry after the largest degree in range is 0.
   std::vector<std::int32_t> atLeast_;
   std::vector<std::int32_t> high_;  // the degrees above kDenseDegrees, descending
+  std::int64_t highSum_ = 0;         // their sum
+  // [k]: the sum of the degrees from k kGroupDegrees up to the next group,
+  // up to kDenseDegrees, over the present vertices.
+  std::int64_t groupSum_[kGroups] = {};
 };
 
 // The candidates of one preferential draw: the present vertices of degree at
-// least a random threshold, handed out in a random order without repetition
-// (a lazy Fisher-Yates over their positions).
+// least a random threshold, among the first `within` positions of the order,
+// handed out in a random order without repetition (a lazy Fisher-Yates over
+// their positions). The order must not change while they are handed out.
 class Candidates {
  public:
-  Candidates(Random& r, const DegreeOrder& order) : r_(r), order_(order) {
-    const std::int32_t b = r.Below(order.MaxDegree() + 1);
-    size_ = order.PrefixAtLeast(b);
-  }
+  Candidates(Random& r, const DegreeOrder& order) : Candidates(r, order, order.Present()) {}
+  Candidates(Random& r, const DegreeOrder& order, std::int32_t within)
+      : Candidates(r, order, within, Threshold(r, order)) {}
+  // With the threshold drawn already.
+  Candidates(Random& r, const DegreeOrder& order, std::int32_t within, std::int32_t threshold)
+      : r_(r), order_(order), size_(std::min(order.PrefixAtLeast(threshold), within)) {}
+  static std::int32_t Threshold(Random& r, const DegreeOrder& order) { return r.Below(order.MaxDegree() + 1); }
   // The next candidate; 0 when all were handed out.
   std::int32_t Next() {
     if (taken_ >= size_) return 0;
@@ -204,6 +280,162 @@ struct Arc {
 std::uint64_t Key(std::int32_t a, std::int32_t b) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
 }
+
+// The ends of the lines: 2 a is the tail of line a (from 0), 2 a + 1 its
+// head.
+using End = std::uint32_t;
+
+// The ends at one vertex in the order of its ring, oldest first, for the
+// end at a given place and its removal. Preferential growth gives a hub
+// most of the lines, and a rewiring draws among them almost every time: the
+// ends are kept in blocks, each packed at its front, with the counts of the
+// blocks summed in a Fenwick tree, so that the end at a place is found in
+// few steps and removed by a move within its block. The last block, where
+// the new ends go, stays out of the tree until it is full.
+class RingList {
+ public:
+  explicit RingList(const std::vector<End>& ends) {
+    for (const End e : ends) push_back(e);
+  }
+  std::int64_t size() const { return closed_ + static_cast<std::int64_t>(slots_.size() - Last() * kBlock); }
+  void push_back(End end) {
+    if (slots_.size() == count_.size() * kBlock) {  // the last block is full
+      if (!count_.empty()) Close();
+      count_.push_back(0);
+    }
+    slots_.push_back(end);
+    ++count_.back();
+  }
+  // Where the end at `index` (from 0, the oldest) is.
+  struct Place {
+    std::size_t block, offset;
+  };
+  Place Find(std::int64_t index) const {
+    if (index >= closed_) return {Last(), static_cast<std::size_t>(index - closed_)};
+    std::size_t b = 0;
+    auto rest = static_cast<std::uint32_t>(index + 1);
+    for (std::size_t step = tree_.size() - 1; step > 0; step >>= 1)
+      if (b + step < tree_.size() && tree_[b + step] < rest) {
+        b += step;
+        rest -= tree_[b];
+      }
+    return {b, rest - 1};
+  }
+  End At(Place p) const { return slots_[p.block * kBlock + p.offset]; }
+  void Remove(Place p) {
+    End* const first = slots_.data() + p.block * kBlock;
+    std::memmove(first + p.offset, first + p.offset + 1, (count_[p.block] - p.offset - 1) * sizeof(End));
+    --count_[p.block];
+    if (p.block == Last()) {
+      slots_.pop_back();  // the last block ends the slots
+      return;
+    }
+    --closed_;
+    for (std::size_t i = p.block + 1; i < tree_.size(); i += i & (~i + 1)) --tree_[i];
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 128;
+  std::size_t Last() const { return count_.size() - 1; }
+  // The full last block joins the tree; the tree grows to twice the blocks
+  // when they outgrow it.
+  void Close() {
+    const std::size_t blocks = count_.size();
+    if (blocks >= tree_.size()) {
+      std::size_t capacity = 1;
+      while (capacity < 2 * blocks) capacity *= 2;
+      tree_.assign(capacity + 1, 0);
+      for (std::size_t i = 1; i <= capacity; ++i) {
+        if (i < blocks) tree_[i] += count_[i - 1];
+        const std::size_t up = i + (i & (~i + 1));
+        if (up <= capacity) tree_[up] += tree_[i];
+      }
+    }
+    closed_ += kBlock;
+    for (std::size_t i = blocks; i < tree_.size(); i += i & (~i + 1)) tree_[i] += kBlock;
+  }
+  std::vector<End> slots_;            // block b from b kBlock, its live ends first; the last one ends them
+  std::vector<std::uint32_t> count_;  // [b]: the live ends of block b
+  std::vector<std::uint32_t> tree_;   // Fenwick tree of the counts of all blocks but the last, from 1
+  std::int64_t closed_ = 0;           // the live ends of all blocks but the last
+};
+
+// The lines at every vertex in the order of its ring in the network: the
+// order in which they reached the vertex, added there or moved there by a
+// rewiring, so that the ring holds the newest first, then the oldest
+// onwards, as the store keeps it. Most vertices are never asked for the line
+// at a place of their ring: their ends are only chained from the newest
+// back. A vertex asked once gets a list of its own, which it keeps.
+class EndRings {
+ public:
+  explicit EndRings(std::int32_t n) : newest_(static_cast<std::size_t>(n) + 1, 0) {}
+  void Reserve(std::size_t ends) {
+    before_.reserve(ends);
+    AdviseHugePages(before_);
+  }
+  // An end reaches v; a new line's ends come in the order of their numbers.
+  // The ends are queued and put in place in a batch, where the reads of many
+  // vertices' newest ends, at random places, overlap.
+  void Arrive(End end, std::int32_t v) {
+    queued_.push_back({end, v});
+    if (queued_.size() == kQueue) Settle();
+  }
+  // The ends at v.
+  RingList& At(std::int32_t v) {
+    Settle();
+    const auto at = static_cast<std::size_t>(v);
+    std::uint32_t& newest = newest_[at];
+    if (newest != kListed) {
+      std::vector<End> ends;
+      for (std::uint32_t e = newest; e != 0; e = before_[e - 1]) ends.push_back(e - 1);
+      std::reverse(ends.begin(), ends.end());
+      if (listOf_.empty()) listOf_.resize(newest_.size());
+      listOf_[at] = static_cast<std::uint32_t>(lists_.size());
+      lists_.emplace_back(ends);
+      newest = kListed;
+    }
+    return lists_[listOf_[at]];
+  }
+
+ private:
+  // Ends are below 2^32 - 2 (lines below 2^31 - 1), so that this mark is
+  // none of them plus 1.
+  static constexpr std::uint32_t kListed = 0xffffffffu;
+  static constexpr std::size_t kQueue = 4096, kAhead = 32;
+  struct Arrival {
+    End end;
+    std::int32_t v;
+  };
+  void Settle() {
+    const std::size_t count = queued_.size();
+    for (std::size_t k = 0; k < count; ++k) {
+      if (k + kAhead < count) __builtin_prefetch(&newest_[static_cast<std::size_t>(queued_[k + kAhead].v)]);
+      const auto [end, v] = queued_[k];
+      if (end >= before_.size()) before_.push_back(0);
+      std::uint32_t& newest = newest_[static_cast<std::size_t>(v)];
+      if (newest == kListed) {
+        lists_[listOf_[static_cast<std::size_t>(v)]].push_back(end);
+        continue;
+      }
+      before_[end] = newest;
+      newest = end + 1;
+    }
+    queued_.clear();
+  }
+  std::vector<Arrival> queued_;
+  // [v]: the newest end at v, plus 1 (0: none), or kListed for a listed
+  // vertex.
+  std::vector<std::uint32_t> newest_;
+  std::vector<std::uint32_t> before_;  // [end]: the end that reached its vertex before it, plus 1
+  std::vector<std::uint32_t> listOf_;  // [v]: the list of a listed vertex
+  std::vector<RingList> lists_;
+};
+
+// An end moved by a rewiring, after `linesBefore` lines were made.
+struct MovedEnd {
+  End end;
+  std::uint32_t linesBefore;
+};
 
 // The event lines of a run, formatted and written on another thread while
 // the model draws (writing them cost the model a third of its time): the
@@ -342,7 +574,7 @@ class EventLines {
 class ExtendedModel {
  public:
   ExtendedModel(State& st, const ExtendedModelParams& p, EventLines& events)
-      : st_(st), p_(p), r_(st.random), events_(events), order_(p.n) {
+      : st_(st), p_(p), r_(st.random), events_(events), order_(p.n), rings_(p.rewireProbability > 0 ? p.n : 0) {
     // The vertex steps alone make (n - m0) m lines; the steps that add lines
     // come p / (1 - p - q) times as often. A margin above the expected count
     // spares a copy of the lines (memory not written to costs nothing), but
@@ -352,6 +584,7 @@ class ExtendedModel {
     const double expected = rest > 0 ? least * (1 + p.addProbability / rest) : least;
     arcs_.reserve(static_cast<std::size_t>(std::min(expected * 1.1 + 1024, least * 4 + 1024)));
     AdviseHugePages(arcs_);
+    if (Rewiring()) rings_.Reserve(2 * arcs_.capacity());
   }
 
   bool Run() {
@@ -367,17 +600,31 @@ class ExtendedModel {
     return ok_;
   }
   const std::vector<Arc>& Arcs() const { return arcs_; }
+  const std::vector<MovedEnd>& Moved() const { return moved_; }
   std::int64_t additions = 0, rewires = 0, vertexSteps = 0;
 
  private:
+  // Only a run that may rewire follows the order of the rings.
+  bool Rewiring() const { return p_.rewireProbability > 0; }
   bool Admissible(std::int32_t from, std::int32_t to) const {
     return from != to && (!p_.simple || !present_.count(Key(from, to)));
   }
-  // An arc between the vertices at two positions of the order.
-  void Add(std::int32_t from, std::int32_t fromAt, std::int32_t to, std::int32_t toAt) {
+  // A new arc, its ends' degrees left as they are.
+  void AddArc(std::int32_t from, std::int32_t to) {
+    // As many as a network holds; the ends of more would not be numbered.
+    if (arcs_.size() >= lines::kMask - 1) throw std::length_error("too many lines in one network");
+    if (Rewiring()) {
+      const auto end = static_cast<End>(2 * arcs_.size());
+      rings_.Arrive(end, from);
+      rings_.Arrive(end + 1, to);
+    }
     arcs_.push_back({from, to});
     if (p_.simple) present_.insert(Key(from, to));
     events_.Added(from, to);
+  }
+  // An arc between the vertices at two positions of the order.
+  void Add(std::int32_t from, std::int32_t fromAt, std::int32_t to, std::int32_t toAt) {
+    AddArc(from, to);
     const std::int32_t moved = order_.IncreaseAt(fromAt);
     // The vertex that was where `from` went took its place.
     order_.IncreaseAt(toAt == moved ? fromAt : toAt);
@@ -391,24 +638,35 @@ class ExtendedModel {
     ok_ = false;
   }
 
+  // The arcs of the new vertex V go to candidates among the vertices before
+  // it, each tried at most once in a pass; their degrees are raised after
+  // the pass, when the order may change, and V's after the last pass.
   void AddVertexStep() {
     ++vertexSteps;
     order_.AddVertex();
     const std::int32_t v = order_.Present();
-    events_.Vertex(v);
+    // V has degree 0: it is the last present vertex and stays there while
+    // the degrees of the others rise.
+    const std::int32_t vAt = v - 1;
     std::int32_t added = 0;
     int fruitless = 0;
+    events_.Vertex(v);
     while (added < p_.m) {
-      Candidates c(r_, order_);
+      Candidates c(r_, order_, vAt);
+      chosen_.clear();
       for (std::int32_t t = c.Next(); t != 0 && added < p_.m; t = c.Next()) {
         if (!Admissible(v, t)) {
           if (++fruitless > kFruitlessDraws) return GiveUp();
           continue;
         }
-        Add(v, order_.PositionOf(v), t, c.Position());
+        AddArc(v, t);
+        chosen_.push_back(t);
         ++added;
       }
+      // By vertex: each rise moves another vertex too.
+      for (const std::int32_t t : chosen_) order_.IncreaseAt(order_.PositionOf(t));
     }
+    for (std::int32_t at = vAt, k = 0; k < p_.m; ++k) at = order_.IncreaseAt(at);
   }
 
   void AddLinesStep() {
@@ -432,35 +690,58 @@ class ExtendedModel {
     }
   }
 
-  // Most draws of an arc end are redrawn: the hub is often the only
-  // candidate and an end of the arc. After this end come the threshold and
-  // at least one candidate, so the next end is drawn three or more numbers
-  // later; the arcs that the numbers three to eight ahead would pick are
-  // asked for from memory now, which covers most next ends and many of the
-  // ones after them (further ahead the wasted fetches cost more than they
-  // save). The generator itself is not moved on.
-  void PrefetchLaterEnds() const {
-    Random ahead = r_;
-    const std::uint64_t ends = 2 * arcs_.size();
-    ahead.Next();
-    ahead.Next();
-    for (int k = 3; k <= 8; ++k) __builtin_prefetch(&arcs_[static_cast<std::size_t>(RandomBelow64(ahead, ends) / 2)]);
-  }
-
-  // An arc end drawn uniformly: its vertex h by degree, the arc uniformly
-  // among h's. The end h moves to a preferential candidate B.
+  // An end of an existing arc moves to a preferential candidate B. A number
+  // f up to the count of arcs made picks it: the running sum of degrees
+  // along the order first reaches f at its vertex h, and the arc is the
+  // one at the place that the rest of f gives in h's ring. Since the degrees
+  // count every arc twice, h always lies in the first half of the degree
+  // mass.
+  //
+  // Most draws find no B: a hub is often the only candidate and h itself.
+  // The arc, read from memory at a random place, is therefore looked up
+  // only once a candidate other than h comes; the numbers drawn are the
+  // same.
   void RewireStep() {
     ++rewires;
     int fruitless = 0;
+    const auto made = static_cast<std::uint64_t>(additions + vertexSteps) * static_cast<std::uint64_t>(p_.m);
     for (std::int32_t done = 0; done < p_.m;) {
-      const std::uint64_t end = RandomBelow64(r_, 2 * arcs_.size());
-      PrefetchLaterEnds();
-      Arc& a = arcs_[static_cast<std::size_t>(end / 2)];
-      const bool out = end % 2 == 0;  // h is the tail
-      const std::int32_t h = out ? a.from : a.to, u = out ? a.to : a.from;
-      Candidates c(r_, order_);
+      const auto f = static_cast<std::int64_t>(RandomBelow64(r_, made)) + 1;
+      std::int32_t hAt;
+      std::int64_t before;
+      if (!order_.Reach(f, hAt, before)) return;
+      const std::int32_t h = order_.At(hAt);
+      RingList* ring = nullptr;
+      RingList::Place at{};
+      End end = 0;
+      std::int32_t u = 0;
+      bool out = false;  // h is the tail
+      auto admits = [&](std::int32_t b) {
+        if (b == h) return false;
+        if (ring == nullptr) {
+          ring = &rings_.At(h);
+          // Its first line is the newest, the oldest follows.
+          const std::int64_t place = f - before;
+          at = ring->Find(place == 1 ? ring->size() - 1 : place - 2);
+          end = ring->At(at);
+          const Arc& a = arcs_[end / 2];
+          out = end % 2 == 0;
+          u = out ? a.to : a.from;
+        }
+        return b != u && (out ? Admissible(b, u) : Admissible(u, b));
+      };
+      const std::int32_t threshold = Candidates::Threshold(r_, order_);
+      if (hAt == 0 && threshold > order_.DegreeAt(1)) {
+        // h is the only candidate: the one number drawn for the order of
+        // the candidates is passed over with it.
+        r_.Next();
+        fruitless += 2;
+        if (fruitless > kFruitlessDraws) return GiveUp();
+        continue;
+      }
+      Candidates c(r_, order_, order_.Present(), threshold);
       std::int32_t b = c.Next();
-      while (b != 0 && (b == h || b == u || !(out ? Admissible(b, u) : Admissible(u, b)))) {
+      while (b != 0 && !admits(b)) {
         if (++fruitless > kFruitlessDraws) return GiveUp();
         b = c.Next();
       }
@@ -469,13 +750,16 @@ class ExtendedModel {
         continue;
       }
       const std::int32_t bAt = c.Position();
-      order_.Prefetch(h);
+      Arc& a = arcs_[end / 2];
       events_.Deleted(a.from, a.to);
       if (p_.simple) present_.erase(Key(a.from, a.to));
       if (out) a.from = b;
       else a.to = b;
       if (p_.simple) present_.insert(Key(a.from, a.to));
       events_.Added(a.from, a.to);
+      ring->Remove(at);
+      rings_.Arrive(end, b);
+      moved_.push_back({end, static_cast<std::uint32_t>(arcs_.size())});
       order_.IncreaseAt(bAt);
       order_.Decrease(h);
       ++done;
@@ -487,16 +771,65 @@ class ExtendedModel {
   Random& r_;
   EventLines& events_;
   DegreeOrder order_;
+  EndRings rings_;  // only while rewiring may come
   std::vector<Arc> arcs_;
+  std::vector<MovedEnd> moved_;  // in the order of the rewirings
+  std::vector<std::int32_t> chosen_;  // the vertices given an arc in a pass of a vertex step
   std::unordered_set<std::uint64_t> present_;
   bool ok_ = true;
 };
+
+// The rings of the arcs written in slot order when some of their ends were
+// moved: each ring runs in the order in which its lines reached the vertex,
+// the newest first, as adding and moving them one by one would leave it. One
+// backward scan over the arcs and the moves between them keeps, per vertex,
+// the line met last (the next newer one); an end that moved again later is
+// passed over where it was.
+void LinkRingsInArrivalOrder(net1& net, const std::vector<Arc>& arcs, const std::vector<MovedEnd>& moved) {
+  struct Ring {
+    linesp newer = NilLine, newest = NilLine;
+  };
+  std::vector<Ring> ring(net.vl.size());
+  std::vector<bool> later(2 * arcs.size(), false);  // [end]: it reached its vertex again later
+  auto link = [&](linesp x, std::int32_t v) {
+    lines& r = net.L(x);
+    Ring& g = ring[static_cast<std::size_t>(v)];
+    if (g.newest == NilLine) g.newest = x;
+    (r.i() == v ? r.nexti : r.nextj) = g.newer;
+    g.newer = x;
+  };
+  const auto count = static_cast<linesp>(arcs.size());
+  std::size_t next = moved.size();
+  for (linesp a = count; a-- > 0;) {
+    const linesp x = a + 1;
+    // The moves made after this arc, before the next one.
+    for (; next > 0 && moved[next - 1].linesBefore > a; --next) {
+      const End e = moved[next - 1].end;
+      if (later[e]) continue;
+      later[e] = true;
+      const Arc& arc = arcs[e / 2];
+      link(e / 2 + 1, e % 2 == 0 ? arc.from : arc.to);
+    }
+    net.L(x).nextl = x == count ? 1 : x + 1;
+    if (!later[2 * a]) link(x, arcs[a].from);
+    if (!later[2 * a + 1]) link(x, arcs[a].to);
+  }
+  net.l = count;
+  // ring[v].newer is now the oldest line of v: the successor of its newest.
+  for (std::size_t v = 1; v < ring.size(); ++v) {
+    const linesp newest = ring[v].newest;
+    net.vl[v] = newest;
+    if (newest == NilLine) continue;
+    lines& r = net.L(newest);
+    (r.i() == static_cast<std::int32_t>(v) ? r.nexti : r.nextj) = ring[v].newer;
+  }
+}
 
 // The arcs into a network that never had a line, as a LineAdder puts them
 // there: the records in order, linked into the rings once all are written.
 // The two halves of the records are written at once: most of their time is
 // the first touch of the pool's memory.
-void WriteLines(net1& net, const std::vector<Arc>& arcs) {
+void WriteLines(net1& net, const std::vector<Arc>& arcs, const std::vector<MovedEnd>& moved) {
   const linesp first = net.pool.AllocateRange(arcs.size());
   auto write = [&net, &arcs, first](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
@@ -510,7 +843,8 @@ void WriteLines(net1& net, const std::vector<Arc>& arcs) {
     TaskAside later([&] { write(half, arcs.size()); });
     write(0, half);
   }
-  LinkRingsInSlotOrder(net);
+  if (moved.empty()) LinkRingsInSlotOrder(net);
+  else LinkRingsInArrivalOrder(net, arcs, moved);
 }
 
 }  // namespace
@@ -571,7 +905,7 @@ bool RandomExtendedModelNetwork(State& st, const ExtendedModelParams& p) {
       lines.Finish();
       written = events.Close();
     });
-    WriteLines(*net, model.Arcs());
+    WriteLines(*net, model.Arcs(), model.Moved());
   }
   EndCommand(st);
   if (!written) ShowWarning(st, events.FailureMessage());

@@ -190,21 +190,39 @@ std::string Numbers(const net1& first, const net1& second) {
 
 }  // namespace
 
-void IntersectNetworks(State& st, net1& first, net1& second, bool relationSensitive, int rule) {
+namespace {
+
+// The two inputs of an intersection or a difference: `a` the smaller (the
+// first on a tie), whose vertices and lines the result takes, `b` the other.
+struct SmallerFirst {
   SortedRings firstOrder, secondOrder;
-  SortLineRingsOfTwoNetworks(st, first, firstOrder, second, secondOrder);
-  const bool firstSmaller = first.dimen <= second.dimen;
-  const net1& a = firstSmaller ? first : second;
-  const net1& b = firstSmaller ? second : first;
-  const SortedRings& aOrder = firstSmaller ? firstOrder : secondOrder;
-  const SortedRings& bOrder = firstSmaller ? secondOrder : firstOrder;
+  const net1* a;
+  const net1* b;
+  const SortedRings* aOrder;
+  const SortedRings* bOrder;
+
+  SmallerFirst(State& st, net1& first, net1& second) {
+    SortLineRingsOfTwoNetworks(st, first, firstOrder, second, secondOrder);
+    const bool firstSmaller = first.dimen <= second.dimen;
+    a = firstSmaller ? &first : &second;
+    b = firstSmaller ? &second : &first;
+    aOrder = firstSmaller ? &firstOrder : &secondOrder;
+    bOrder = firstSmaller ? &secondOrder : &firstOrder;
+  }
+};
+
+}  // namespace
+
+void IntersectNetworks(State& st, net1& first, net1& second, bool relationSensitive, int rule) {
+  const SmallerFirst in(st, first, second);
+  const net1& a = *in.a;
+  const net1& b = *in.b;
   net1* result = CopyNetworkAddVertices(st, a, 0, false);
-  KeepMergedLines(st, a, aOrder, b, bOrder, relationSensitive, true, *result,
+  KeepMergedLines(st, a, *in.aOrder, b, *in.bOrder, relationSensitive, true, *result,
                   [&](lines& r, int i, linesp p, linesp q) {
+                    // x is the smaller network's value, whichever came first.
                     const lines& lp = a.L(p);
-                    const double x = firstSmaller ? lp.val : b.L(q).val;
-                    const double y = firstSmaller ? b.L(q).val : lp.val;
-                    FillLineRecord(r, i, OtherEnd(lp, i), lp.k, lp.nnum, Combine(rule, x, y),
+                    FillLineRecord(r, i, OtherEnd(lp, i), lp.k, lp.nnum, Combine(rule, lp.val, b.L(q).val),
                                    lp.edge());
                   });
   const std::string what = relationSensitive ? "Intersection" : "Cross-Intersection";
@@ -215,12 +233,12 @@ void IntersectNetworks(State& st, net1& first, net1& second, bool relationSensit
 }
 
 void DifferenceOfNetworks(State& st, net1& first, net1& second, bool relationSensitive) {
-  SortedRings firstOrder, secondOrder;
-  SortLineRingsOfTwoNetworks(st, first, firstOrder, second, secondOrder);
-  net1* result = CopyNetworkAddVertices(st, first, 0, false);
-  KeepMergedLines(st, first, firstOrder, second, secondOrder, relationSensitive, false, *result,
+  const SmallerFirst in(st, first, second);
+  const net1& a = *in.a;
+  net1* result = CopyNetworkAddVertices(st, a, 0, false);
+  KeepMergedLines(st, a, *in.aOrder, *in.b, *in.bOrder, relationSensitive, false, *result,
                   [&](lines& r, int i, linesp p, linesp) {
-                    const lines& lp = first.L(p);
+                    const lines& lp = a.L(p);
                     FillLineRecord(r, i, OtherEnd(lp, i), lp.k, lp.nnum, lp.val, lp.edge());
                   });
   TitleAndLog(st, *result,
@@ -293,18 +311,15 @@ bool ExtendNetworkByShrunk(State& st, net1& first, net1& shrunk) {
     for (int v = 1; v <= r; ++v) members[fill[group[v]]++] = v;
   }
 
-  net1* result = DisjointUnion(st, first, shrunk);
-  // The shrunk lines of the result are magenta; the shrunk network itself
-  // keeps its values.
-  const kazlinelab magenta = InternLineDescription(*result, " c Magenta ");
-  const kazlinelab red = InternLineDescription(*result, " c Red ");
-  ForEachLine(*result, [&](linesp x) {
-    lines& l = result->L(x);
-    if (l.i() > r) {
-      l.val = 3;
-      result->pool.set_opis(x, magenta);
-    }
+  // The shrunk network itself is recoloured, and stays so: its lines come
+  // into the result magenta.
+  const kazlinelab magenta = InternLineDescription(shrunk, " c Magenta ");
+  ForEachLine(shrunk, [&](linesp x) {
+    shrunk.L(x).val = 3;
+    shrunk.pool.set_opis(x, magenta);
   });
+  net1* result = DisjointUnion(st, first, shrunk);
+  const kazlinelab red = InternLineDescription(*result, " c Red ");
   {
     LineAdder add(*result);
     for (int g = 1; g <= s; ++g)

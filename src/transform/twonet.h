@@ -12,8 +12,9 @@ namespace vexal {
 class State;
 struct net1;
 
-// Rules for the value of a line present in both networks: x is the first
-// network's value, y the second's.
+// Rules for the value of a line present in both networks: x is the value of
+// the line of the smaller network (the first on a tie), y the other's; so
+// with a first network larger than the second, Sub gives second minus first.
 enum TwoNetworkRule : int {
   RuleAdd = 1,   // x + y
   RuleSub = 2,   // x - y
@@ -43,9 +44,10 @@ enum TwoNetworkOperation : int {
 // intersection the same relation), on the vertices of the smaller network,
 // valued by the rule. Sorts the vertex rings of both inputs by neighbour.
 void IntersectNetworks(State& st, net1& first, net1& second, bool relationSensitive, int rule);
-// DIFFERENCE (relationSensitive) and CROSSDIFFERENCE: the first network's
-// lines that the second has not, in a network shaped like the first. Sorts
-// the vertex rings of both inputs by neighbour.
+// DIFFERENCE (relationSensitive) and CROSSDIFFERENCE: the lines of the
+// smaller network (the first on a tie) that the other has not, in a network
+// shaped like the smaller one. Sorts the vertex rings of both inputs by
+// neighbour.
 void DifferenceOfNetworks(State& st, net1& first, net1& second, bool relationSensitive);
 // FUSE: the larger network (the first on a tie) with the other's lines added
 // on the same vertex numbers.
@@ -54,13 +56,15 @@ void UniteNetworksByLines(State& st, net1& first, net1& second);
 // networks' lines; a 1-mode network.
 void UniteNetworksByVertices(State& st, net1& first, net1& shrunk);
 // ADDEXP: `first` with its network `shrunk` by the current partition
-// appended: the shrunk lines (value 3, magenta) and, at each shrunk vertex,
+// appended: the shrunk lines and, at each shrunk vertex,
 // a red copy (value 2) of every line of its members that leaves the group;
 // a new current partition gives the shrunk vertices the classes s+1..2s.
 // The groups are the shrunk vertices as shrinking numbers them (classes in
 // the order of their first vertex, then each vertex of class 0 alone). False
 // after a warning when the partition does not give the shrunk network's
-// number of vertices; nothing is made then.
+// number of vertices; nothing is made or changed then. Otherwise every line
+// of `shrunk` itself gets value 3 and the description " c Magenta " first,
+// and keeps them after the command.
 bool ExtendNetworkByShrunk(State& st, net1& first, net1& shrunk);
 
 // The dispatcher of the Nets menu: the second network is the one titled

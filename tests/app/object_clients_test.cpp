@@ -95,8 +95,8 @@ TEST(ObjectClients, PartitionComparisonAgreesWithRAndScikitLearn) {
     const std::string out = Output(
         "Rscript -e \"d <- read.csv('" + data.string() + "', header = FALSE);"
         "t <- table(d[[1]], d[[2]]); k <- suppressWarnings(chisq.test(t, correct = FALSE))[['statistic']];"
-        "cat(sprintf('%.17g', c(sqrt(k / nrow(d) / (min(dim(t)) - 1)),"
-        " cor(d[[1]], d[[2]], method = 'spearman'))), sep = ' ')\" 2>/dev/null");
+        "m <- nrow(d); s <- 1 - 6 * sum((rank(d[[1]]) - rank(d[[2]]))^2) / ((m^2 - 1) * m);"
+        "cat(sprintf('%.17g', c(sqrt(k / m / (min(dim(t)) - 1)), s)), sep = ' ')\" 2>/dev/null");
     std::istringstream in(out);
     double v = 0, s = 0;
     ASSERT_TRUE(in >> v >> s) << out;

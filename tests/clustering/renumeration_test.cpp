@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clustering_fixture.h"
+#include "core/text.h"
 #include "objects/partitions.h"
 
 namespace vexal {
@@ -54,23 +55,42 @@ TEST_F(REnumerationTest, NoStepsOrNoLinesKeepTheOrder) {
   }
 }
 
-// A step that raises the criterion is not kept: the result is never worse
-// than the start.
-TEST_F(REnumerationTest, ResultNeverWorseThanTheStart) {
-  net1& g = Net(6);
-  Edge(g, 1, 6), Edge(g, 2, 5), Edge(g, 3, 4), Edge(g, 1, 2), Edge(g, 5, 6), Edge(g, 3, 6);
-  for (const bool weighted : {false, true}) {
-    Positions({1, 2, 3, 4, 5, 6});
-    ASSERT_TRUE(REnumerationPermutation(st, 50, weighted));
-    const std::vector<std::int32_t> r = Result();
-    double before = 0, after = 0;
-    ForEachLine(g, [&](linesp x) {
-      const lines& l = g.L(x);
-      before += (l.i() - l.j()) * (l.i() - l.j());
-      after += double(r[l.i() - 1] - r[l.j() - 1]) * (r[l.i() - 1] - r[l.j() - 1]);
-    });
-    EXPECT_LE(after, before);
-    st.CurrentNetwork = &g;
+// The positions of the step that fails to lower the criterion are the
+// result, with its criterion, even when it is worse than the start.
+TEST_F(REnumerationTest, TheFailingStepIsTheResult) {
+  using Edges = std::vector<std::pair<int, int>>;
+  const Edges five = {{1, 2}, {1, 3}, {1, 4}, {2, 5}, {3, 5}};
+  const Edges six = {{1, 6}, {2, 5}, {3, 4}, {1, 2}, {5, 6}, {3, 6}};
+  struct Case {
+    const Edges* edges;
+    std::vector<std::int32_t> start;
+    bool weighted;
+    std::vector<std::int32_t> result;
+    int steps;
+    int criterion;
+  };
+  const Case cases[] = {
+      // 31 at the start, 34 after the one step.
+      {&five, {3, 1, 2, 4, 5}, false, {1, 3, 4, 5, 2}, 1, 34},
+      {&five, {3, 1, 2, 4, 5}, true, {1, 3, 5, 4, 2}, 1, 39},
+      // 46, 39, 38, 15, 12 and a step that stays at 12.
+      {&six, {1, 2, 3, 4, 5, 6}, false, {2, 1, 5, 6, 3, 4}, 5, 12},
+      {&six, {1, 2, 3, 4, 5, 6}, true, {2, 1, 5, 6, 3, 4}, 6, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.start) + (c.weighted ? " weighted" : ""));
+    net1& g = Net(static_cast<int>(c.start.size()));
+    for (const auto& [a, b] : *c.edges) Edge(g, a, b);
+    const clu1& start = Positions(c.start);
+    const std::size_t from = st.report.Lines().size();
+    ASSERT_TRUE(REnumerationPermutation(st, 50, c.weighted));
+    EXPECT_EQ(Result(), c.result);
+    EXPECT_EQ(ReportTail(from).back(),
+              IntToStrWidth(c.steps, 11) + " " + IntToStrWidth(c.criterion, 20));
+    EXPECT_EQ(Commands().back(), "P " + std::to_string(st.CurrentPermutation->oznaka_tabele) +
+                                     (c.weighted ? " RENUMW " : " RENUM ") + std::to_string(g.oznaka_tabele) + " " +
+                                     std::to_string(start.oznaka_tabele) + " [50] (" +
+                                     std::to_string(c.start.size()) + ")");
   }
 }
 

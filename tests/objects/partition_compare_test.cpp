@@ -128,39 +128,68 @@ TEST_F(CompareTest, CommandChecksItsOperands) {
   EXPECT_TRUE(CommandLogLines().empty());
 }
 
-TEST_F(CompareTest, SpearmanUsesMeanRanksOfTies) {
-  clu1* a = Make({1, 2, 3, 4, 5});
-  clu1* b = Make({5, 4, 3, 2, 1});
-  EXPECT_DOUBLE_EQ(SpearmanCorrelation(st, *a, *b).rho, -1);
-  EXPECT_EQ(st.report.Lines()[st.report.size() - 2], "Spearman Rank Correlation Coefficient: -1.00000000");
-  EXPECT_EQ(st.report.Lines().back(), "Number of vertices used: 5");
-  // Without ties the correlation of ranks is 1 - 6 D / (m^3 - m).
+// rho = 1 - 6 D / ((m^2 - 1) m) over mean ranks of ties, D the sum of the
+// squared rank differences: not the correlation of the ranks, which differs
+// as soon as there are ties.
+TEST_F(CompareTest, SpearmanIsOneLessSixDOverMCubedLessM) {
+  struct Case {
+    V first, second;
+    const char* coefficient;
+    int used;
+  };
+  const Case cases[] = {
+      {{1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}, "-1.00000000", 5},
+      // Ranks 1.5 1.5 3 4 5 6 against 6 5 4 3 2 1: D = 68.5.
+      {{1, 1, 2, 3, 4, 5}, {6, 5, 4, 3, 2, 1}, "-0.95714286", 6},
+      // A constant side ranks every vertex 3.5: D = 17.5.
+      {{7, 7, 7, 7, 7, 7}, {1, 2, 3, 4, 5, 6}, "0.50000000", 6},
+      {{1, 2, 3, 4, 5, 6}, {7, 7, 7, 7, 7, 7}, "0.50000000", 6},
+      {{2, 2, 2}, {9, 9, 9}, "1.00000000", 3},
+      // Missing values are left out on both sides before ranking.
+      {{1, 1, M, 2, 3, 4, 5}, {6, 5, 1, 4, 3, 2, 1}, "-0.95714286", 6},
+      {{4, 8}, {M, 3}, nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.first) + " / " + ::testing::PrintToString(c.second));
+    clu1* a = Make(c.first);
+    clu1* b = Make(c.second);
+    st.CurrentPartition = a;
+    st.report.Clear();
+    const std::size_t logged = CommandLogLines().size();
+    ASSERT_TRUE(ComparePartitionsCommand(st, b->vsebina, 2));
+    const std::string numbers = std::to_string(a->oznaka_tabele) + " " + std::to_string(b->oznaka_tabele);
+    ASSERT_EQ(CommandLogLines().size(), logged + 1);
+    EXPECT_EQ(CommandLogLines().back(), "C " + std::to_string(a->oznaka_tabele) + " INFO2CLU2 " + numbers + " (" +
+                                            std::to_string(c.first.size()) + ")");
+    const std::vector<std::string> after = ReportAfter("Spearman Rank Correlation");
+    if (c.coefficient == nullptr) {
+      EXPECT_NE(std::find(after.begin(), after.end(), "Spearman Rank Correlation Coefficient cannot be computed!"),
+                after.end());
+      EXPECT_EQ(st.CommandResults[0], -999999999.0);
+      continue;
+    }
+    EXPECT_NE(std::find(after.begin(), after.end(),
+                        std::string("Spearman Rank Correlation Coefficient: ") + c.coefficient),
+              after.end())
+        << ::testing::PrintToString(after);
+    EXPECT_NE(std::find(after.begin(), after.end(), "Number of vertices used: " + std::to_string(c.used)),
+              after.end());
+    EXPECT_NEAR(st.CommandResults[0], std::stod(c.coefficient), 5e-9);
+  }
+
+  // Without ties the formula is the rank correlation: against ranks taken
+  // here on a shuffled sequence.
   std::mt19937 rng(5);
   V x(300), y(300);
   for (int i = 0; i < 300; ++i) x[static_cast<std::size_t>(i)] = y[static_cast<std::size_t>(i)] = i * 7 - 100;
   std::shuffle(y.begin(), y.end(), rng);
-  clu1* px = Make(x);
-  clu1* py = Make(y);
-  const RankResult r = SpearmanCorrelation(st, *px, *py);
+  const RankResult r = SpearmanCorrelation(st, *Make(x), *Make(y));
   double d = 0;
-  {
-    std::vector<int> rx(300), ry(300), ox(300), oy(300);
-    for (int i = 0; i < 300; ++i) ox[static_cast<std::size_t>(i)] = oy[static_cast<std::size_t>(i)] = i;
-    std::sort(ox.begin(), ox.end(), [&](int p, int q) { return x[static_cast<std::size_t>(p)] < x[static_cast<std::size_t>(q)]; });
-    std::sort(oy.begin(), oy.end(), [&](int p, int q) { return y[static_cast<std::size_t>(p)] < y[static_cast<std::size_t>(q)]; });
-    for (int i = 0; i < 300; ++i) {
-      rx[static_cast<std::size_t>(ox[static_cast<std::size_t>(i)])] = i + 1;
-      ry[static_cast<std::size_t>(oy[static_cast<std::size_t>(i)])] = i + 1;
-    }
-    for (int i = 0; i < 300; ++i) {
-      const double diff = rx[static_cast<std::size_t>(i)] - ry[static_cast<std::size_t>(i)];
-      d += diff * diff;
-    }
+  for (int i = 0; i < 300; ++i) {
+    const double diff = (x[static_cast<std::size_t>(i)] - y[static_cast<std::size_t>(i)]) / 7.0;
+    d += diff * diff;
   }
   EXPECT_NEAR(r.rho, 1 - 6 * d / (300.0 * 300.0 * 300.0 - 300.0), 1e-12);
-  // A single class among the vertices used has no spread.
-  clu1* k = Make({3, 3, 3, 3, 3});
-  EXPECT_FALSE(SpearmanCorrelation(st, *a, *k).computed);
 }
 
 // The sparse table (far more class pairs than vertices) against a direct
@@ -241,8 +270,9 @@ class ClientTest : public CompareTest {
           "x <- rd('" + fileA + "'); y <- rd('" + fileB + "');"
           "u <- x < 999999998 & y < 999999998; x <- x[u]; y <- y[u];"
           "t <- table(x, y); k <- suppressWarnings(chisq.test(t, correct = FALSE))[['statistic']];"
-          "v <- sqrt(k / length(x) / (min(dim(t)) - 1));"
-          "cat(sprintf('%.17g', c(k, v, cor(x, y, method = 'spearman'))), sep = '\\n')";
+          "v <- sqrt(k / length(x) / (min(dim(t)) - 1)); m <- length(x);"
+          "s <- 1 - 6 * sum((rank(x) - rank(y))^2) / ((m^2 - 1) * m);"
+          "cat(sprintf('%.17g', c(k, v, s)), sep = '\\n')";
       bool ok = true;
       const std::string out = RunCommand("Rscript -e \"" + script + "\" 2>/dev/null", ok);
       ASSERT_TRUE(ok) << out;

@@ -753,7 +753,7 @@ TEST_F(KeywordFixture, ResultYieldingRowsFillTheResultsInTheOrderRepeatNamesThem
       {"ISLANDSVW2", {kAny}},
       {"INFOMULNET", {1}},
       {"INFO2CLU1", {0.57735027, 0.12895094, 0.33333333, 0.17376534, -0.25}},
-      {"INFO2CLU2", {-0.50251891}},
+      {"INFO2CLU2", {-0.28571429}},
       {"INFOCLU1", {0, 3}},
       {"INFOHIE", {6, 6}},
       {"COMP", {1, 6, 1}},

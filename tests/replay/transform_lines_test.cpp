@@ -3,6 +3,7 @@
 // program into byte-identical files and the same command lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <map>
@@ -14,6 +15,7 @@
 #include "core/objects.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "core/text.h"
 #include "files/netread.h"
 #include "files/netwrite.h"
 #include "platform/scripted.h"
@@ -391,6 +393,55 @@ TEST_F(TransformReplay, ReductionsAndLayers) {
       degree(ModeInput, 1, true, false, false),
   };
   ExpectReplays(steps);
+}
+
+// Macro rows of two networks of different sizes, of the R-enumeration and
+// of the rank correlation, on small files, with the results as defined:
+// the smaller network gives x and the difference; the step that fails to
+// lower the criterion is the result; Spearman's 1 - 6 D / ((m^2 - 1) m).
+TEST_F(TransformReplay, RowsGiveTheResultsOfTheirRules) {
+  const fs::path d = folder.path();
+  test::WriteFile(d / "a.net", "*Vertices 5\r\n*Arcs\r\n1 2 1\r\n4 5 1\r\n");
+  test::WriteFile(d / "b.net", "*Vertices 3\r\n*Arcs\r\n1 2 10\r\n2 3 4\r\n");
+  test::WriteFile(d / "r5.net", "*Vertices 5\r\n*Edges\r\n1 2\r\n1 3\r\n1 4\r\n2 5\r\n3 5\r\n");
+  test::WriteFile(d / "r5.per", "*Vertices 5\r\n3\r\n1\r\n2\r\n4\r\n5\r\n");
+  test::WriteFile(d / "a.clu", "*Vertices 6\r\n1\r\n1\r\n2\r\n3\r\n4\r\n5\r\n");
+  test::WriteFile(d / "b.clu", "*Vertices 6\r\n6\r\n5\r\n4\r\n3\r\n2\r\n1\r\n");
+  const std::string q = "\"" + d.string() + "/";
+  test::WriteFile(d / "rules.mcr",
+                  "N 1 RDN " + q + "a.net\" (5)\r\nN 2 RDN " + q + "b.net\" (3)\r\n"
+                  "N 3 INTERSECT 1 2 2 (3)\r\nN 4 INTERSECT 1 2 7 (3)\r\nN 5 DIFFERENCE 1 2 (3)\r\n"
+                  "N 6 RDN " + q + "r5.net\" (5)\r\nP 1 RDP " + q + "r5.per\" (5)\r\n"
+                  "P 2 RENUM 6 1 [50] (5)\r\n"
+                  "C 1 RDC " + q + "a.clu\" (6)\r\nC 2 RDC " + q + "b.clu\" (6)\r\n"
+                  "C 1 INFO2CLU2 1 2 (6)\r\n");
+  ScriptedPlatform p;
+  auto st = Fresh(p, "a");
+  ASSERT_TRUE(RunMacroFile(*st, rows, (d / "rules.mcr").string(), OffsetsFromCounters(*st)))
+      << ::testing::PrintToString(p.MessageTexts());
+  ASSERT_EQ(st->Networks.size(), 6u);
+  auto lines = [](const net1& g) {
+    std::vector<std::string> out;
+    ForEachLine(g, [&](linesp x) {
+      int tail, head;
+      LineTailHead(g.L(x), tail, head);
+      out.push_back(std::to_string(tail) + "->" + std::to_string(head) + " " + RealToStr(0, 1, g.L(x).val));
+    });
+    return out;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(lines(*st->Networks[2]), (V{"1->2 9.0"}));
+  EXPECT_EQ(lines(*st->Networks[3]), (V{"1->2 10.0"}));
+  EXPECT_EQ(st->Networks[4]->dimen, 3);
+  EXPECT_EQ(lines(*st->Networks[4]), (V{"2->3 4.0"}));
+  const clu1& renumbered = *st->Permutations[1];
+  EXPECT_EQ(std::vector<std::int32_t>(renumbered.p.begin() + 1, renumbered.p.end()),
+            (std::vector<std::int32_t>{1, 3, 4, 5, 2}));
+  EXPECT_NEAR(st->CommandResults[0], -0.95714286, 5e-9);
+  const std::vector<std::string>& report = st->report.Lines();
+  EXPECT_NE(std::find(report.begin(), report.end(), "          1                   34"), report.end());
+  EXPECT_NE(std::find(report.begin(), report.end(), "Spearman Rank Correlation Coefficient: -0.95714286"),
+            report.end());
 }
 
 }  // namespace

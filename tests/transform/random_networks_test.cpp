@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <set>
 #include <sstream>
@@ -670,6 +671,389 @@ TEST_F(RandomNetworks, ExtendedModelGivesUpWhenNoPairIsLeft) {
   EXPECT_EQ(st.Networks.size(), 1u);
 }
 
+// The vertex step: the candidates are the vertices before the new one whose
+// degree reaches a threshold drawn up to the largest degree, each tried once
+// in a pass, and their degrees rise only after the pass. The targets of the
+// arcs of one step's vertex are counted over many seeds.
+TEST_F(RandomNetworks, ExtendedModelVertexStepTriesEachCandidateOnce) {
+  st.Net_Dir = dir.string();
+  struct Case {
+    ExtendedModelParams params;
+    std::size_t step;                // the vertex step counted, from 0
+    std::vector<double> share;       // expected share of the targets 1, 2, ...
+    bool distinct;                   // no target twice in the step
+  };
+  const Case cases[] = {
+      // Three vertices of degree 0: two different ones of them, each as
+      // likely.
+      {{4, 3, 2, 0, 0, false}, 0, {1 / 3.0, 1 / 3.0, 1 / 3.0}, true},
+      {{4, 3, 2, 0, 0, true}, 0, {1 / 3.0, 1 / 3.0, 1 / 3.0}, true},
+      // Vertex 3 linked to 1 or 2; vertex 4 then picks among all three with
+      // threshold 0, among the two of degree 1 with threshold 1: the vertex
+      // left out at first gets 1/2 * 1/3 of the arcs, vertex 3 5/12.
+      {{4, 2, 1, 0, 0, false}, 1, {}, true},
+  };
+  const int runs = 120;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("m0 " + std::to_string(c.params.minitial) + ", m " + std::to_string(c.params.m) +
+                 (c.params.simple ? ", simple" : ""));
+    std::map<int, int> targets;  // by role in the last case, by vertex otherwise
+    int arcs = 0;
+    for (int run = 0; run < runs; ++run) {
+      p.seed = 1000 + static_cast<std::uint64_t>(run);
+      ASSERT_TRUE(RandomExtendedModelNetwork(st, c.params));
+      // The "AA" lines of each step, after its "AV" line.
+      std::vector<std::vector<std::pair<int, int>>> steps;
+      for (const std::string& e : FileLines(Path("random.tim"))) {
+        std::istringstream in(e);
+        std::string tag;
+        int a = 0, b = 0;
+        in >> tag >> a >> b;
+        if (tag == "AV" && a > c.params.minitial) steps.emplace_back();
+        if (tag == "AA") steps.back().push_back({a, b});
+      }
+      ASSERT_GT(steps.size(), c.step);
+      std::set<int> seen;
+      for (const auto& [from, to] : steps[c.step]) {
+        EXPECT_EQ(from, c.params.minitial + 1 + static_cast<int>(c.step));
+        EXPECT_LT(to, from);
+        if (c.distinct) EXPECT_TRUE(seen.insert(to).second) << "vertex " << to << " twice, seed " << p.seed;
+        ++arcs;
+        if (c.share.empty()) {
+          // 0: the end of the first step's arc, 1: vertex 3, 2: the other.
+          const int first = steps[0][0].second;
+          ++targets[to == first ? 0 : to == 3 ? 1 : 2];
+        } else {
+          ++targets[to - 1];
+        }
+      }
+    }
+    const std::vector<double> share = c.share.empty() ? std::vector<double>{5 / 12.0, 5 / 12.0, 1 / 6.0} : c.share;
+    for (std::size_t k = 0; k < share.size(); ++k) {
+      const double expected = share[k] * arcs;
+      // Within four standard deviations of a binomial count.
+      EXPECT_NEAR(targets[static_cast<int>(k)], expected, 4 * std::sqrt(expected * (1 - share[k]))) << k;
+    }
+  }
+}
+
+// The extended model written out plainly from its rules, with the same
+// generator and the same draws in the same order: the degree order is an
+// array repaired by walks over it, the candidates a full array permuted as
+// they are handed out, the arc to rewire found by a walk over the order
+// adding up degrees and a walk along the vertex's ring in a network of the
+// store, where the rewired line is moved between the rings by hand.
+class PlainExtendedModel {
+ public:
+  PlainExtendedModel(const ExtendedModelParams& p, std::uint64_t seed)
+      : p_(p), net_(MakeNetwork(p.n, 0, false, nullptr)), deg_(static_cast<std::size_t>(p.n) + 1, 0) {
+    r_.Seed(seed);
+    for (int v = 1; v <= p.n; ++v) order_.push_back(v);
+  }
+
+  void Run() {
+    events.push_back("*Vertices " + std::to_string(p_.n));
+    events.push_back("TI 1");
+    for (int v = 1; v <= p_.minitial; ++v) events.push_back("AV " + std::to_string(v) + " v" + std::to_string(v));
+    present_ = p_.minitial;
+    for (int clock = 2; present_ < p_.n && ok; ++clock) {
+      const double x = r_.Uniform();
+      events.push_back("TI " + std::to_string(clock));
+      if (x < p_.addProbability) AddLinesStep();
+      else if (x < p_.addProbability + p_.rewireProbability && deg_[order_[0]] > 0) RewireStep();
+      else AddVertexStep();
+    }
+  }
+
+  std::vector<std::string> events;
+  bool ok = true;
+  int largestDegree = 0;     // over the whole run
+  int rewiredBeyondFirst = 0;  // rewirings whose h was not the first of the order
+  const net1& Network() const { return *net_; }
+
+ private:
+  static constexpr int kFruitless = 100000;
+
+  // The vertex at `at` gains a degree and swaps places with the first
+  // vertex of its old degree; its new position.
+  int Raise(int at) {
+    const int g = deg_[order_[at]];
+    int to = 0;
+    while (deg_[order_[to]] > g) ++to;
+    std::swap(order_[at], order_[to]);
+    largestDegree = std::max(largestDegree, ++deg_[order_[to]]);
+    return to;
+  }
+  // v loses a degree and swaps places with the last vertex of its old degree.
+  void Lower(int v) {
+    const int at = PositionOf(v), g = deg_[v];
+    int to = present_ - 1;
+    while (deg_[order_[to]] < g) --to;
+    std::swap(order_[at], order_[to]);
+    --deg_[v];
+  }
+  int PositionOf(int v) const {
+    return static_cast<int>(std::find(order_.begin(), order_.end(), v) - order_.begin());
+  }
+
+  // The vertices at the first positions (below `within`) whose degree
+  // reaches a threshold drawn up to the largest degree, in a random order.
+  struct Candidates {
+    Candidates(PlainExtendedModel& m, int within) : m(m) {
+      const int b = m.r_.Below(m.deg_[m.order_[0]] + 1);
+      while (static_cast<int>(positions.size()) < within && m.deg_[m.order_[positions.size()]] >= b)
+        positions.push_back(static_cast<int>(positions.size()));
+    }
+    int Next() {
+      if (taken == positions.size()) return 0;
+      const std::size_t j = taken + RandomBelow64(m.r_, positions.size() - taken);
+      std::swap(positions[taken], positions[j]);
+      position = positions[taken++];
+      return m.order_[position];
+    }
+    PlainExtendedModel& m;
+    std::vector<int> positions;
+    std::size_t taken = 0;
+    int position = 0;
+  };
+
+  bool Admissible(int from, int to) const {
+    return from != to && (!p_.simple || arcs_.count({from, to}) == 0);
+  }
+  void AddArc(int from, int to) {
+    AddLine(*net_, from, to, 1, 1, 1.0, false, {}, 0);
+    arcs_.insert({from, to});
+    events.push_back("AA " + std::to_string(from) + " " + std::to_string(to));
+  }
+  bool Fruitless(int& fruitless) {
+    if (++fruitless <= kFruitless) return false;
+    ok = false;
+    return true;
+  }
+
+  void AddVertexStep() {
+    ++vertexSteps_;
+    const int v = ++present_;
+    events.push_back("AV " + std::to_string(v) + " v" + std::to_string(v));
+    int added = 0, fruitless = 0;
+    while (added < p_.m) {
+      Candidates c(*this, v - 1);
+      std::vector<int> chosen;
+      for (int t = c.Next(); t != 0 && added < p_.m; t = c.Next()) {
+        if (!Admissible(v, t)) {
+          if (Fruitless(fruitless)) return;
+          continue;
+        }
+        AddArc(v, t);
+        chosen.push_back(t);
+        ++added;
+      }
+      for (const int t : chosen) Raise(PositionOf(t));
+    }
+    for (int at = v - 1, k = 0; k < p_.m; ++k) at = Raise(at);
+  }
+
+  void AddLinesStep() {
+    ++additions_;
+    int fruitless = 0;
+    for (int added = 0; added < p_.m;) {
+      const int sAt = r_.Below(present_);
+      const int s = order_[sAt];
+      Candidates c(*this, present_);
+      int t = c.Next();
+      while (t != 0 && !Admissible(s, t)) {
+        if (Fruitless(fruitless)) return;
+        t = c.Next();
+      }
+      if (t == 0) {
+        if (Fruitless(fruitless)) return;
+        continue;
+      }
+      AddArc(s, t);
+      const int sNow = Raise(sAt);
+      Raise(c.position == sNow ? sAt : c.position);
+      ++added;
+    }
+  }
+
+  void RewireStep() {
+    int fruitless = 0;
+    const std::uint64_t made = static_cast<std::uint64_t>(additions_ + vertexSteps_) * p_.m;
+    for (int done = 0; done < p_.m;) {
+      const auto f = static_cast<std::int64_t>(RandomBelow64(r_, made)) + 1;
+      std::int64_t sum = 0;
+      int at = 0;
+      while (at < present_ && sum + deg_[order_[at]] < f) sum += deg_[order_[at++]];
+      if (at == present_) return;
+      const int h = order_[at];
+      if (at > 0) ++rewiredBeyondFirst;
+      // The (f - sum)-th line of h's ring from its first line, found only
+      // once a candidate other than h asks for it (the draws do not depend
+      // on it before).
+      linesp x = NilLine;
+      int u = 0, tail = 0, head = 0;
+      auto line = [&] {
+        if (x != NilLine) return;
+        const linesp start = net_->vl[h];
+        x = FirstLineAtVertex(*net_, start, h, ModeAll);
+        for (std::int64_t k = 1; k < f - sum; ++k) x = NextLineAtVertex(*net_, start, x, h, ModeAll);
+        LineTailHead(net_->L(x), tail, head);
+        u = OtherEnd(net_->L(x), h);
+      };
+      Candidates c(*this, present_);
+      int b = c.Next();
+      while (b != 0 && (b == h || (line(), b == u) || !(tail == h ? Admissible(b, u) : Admissible(u, b)))) {
+        if (Fruitless(fruitless)) return;
+        b = c.Next();
+      }
+      if (b == 0) {
+        if (Fruitless(fruitless)) return;
+        continue;
+      }
+      events.push_back("DA " + std::to_string(tail) + " " + std::to_string(head));
+      arcs_.erase(arcs_.find({tail, head}));
+      MoveLineEnd(x, h, b);
+      const int from = tail == h ? b : tail, to = head == h ? b : head;
+      arcs_.insert({from, to});
+      events.push_back("AA " + std::to_string(from) + " " + std::to_string(to));
+      Raise(c.position);
+      Lower(h);
+      ++done;
+    }
+  }
+
+  void SetSuccessor(linesp y, int v, linesp next) {
+    lines& r = net_->L(y);
+    (r.i() == v ? r.nexti : r.nextj) = next;
+  }
+  // Line x's end at h goes to b: the line leaves h's ring, joins b's ring
+  // as its newest line (as AddLine puts a line) and keeps its place in the
+  // ring of its other end; its ends are stored again, smaller first.
+  void MoveLineEnd(linesp x, int h, int b) {
+    net1& g = *net_;
+    lines& r = g.L(x);
+    int tail, head;
+    LineTailHead(r, tail, head);
+    const int u = OtherEnd(r, h);
+    const linesp afterAtH = Successor(g, x, h), afterAtU = Successor(g, x, u);
+    linesp before = x;
+    while (Successor(g, before, h) != x) before = Successor(g, before, h);
+    if (before == x) {
+      g.vl[h] = NilLine;
+    } else {
+      SetSuccessor(before, h, afterAtH);
+      if (g.vl[h] == x) g.vl[h] = before;
+    }
+    FillLineRecord(r, tail == h ? b : tail, head == h ? b : head, r.k, r.nnum, r.val, false);
+    SetSuccessor(x, u, afterAtU);
+    const linesp newest = g.vl[b];
+    SetSuccessor(x, b, newest == NilLine ? x : Successor(g, newest, b));
+    if (newest != NilLine) SetSuccessor(newest, b, x);
+    g.vl[b] = x;
+  }
+
+  const ExtendedModelParams p_;
+  Random r_;
+  std::unique_ptr<net1> net_;
+  std::vector<int> deg_;
+  std::vector<int> order_;  // from position 0
+  int present_ = 0;
+  std::int64_t additions_ = 0, vertexSteps_ = 0;
+  std::multiset<std::pair<int, int>> arcs_;
+};
+
+// Every event, every line and the order of every ring as the rules give
+// them, the rewirings above all: the arc at the place that f gives in the
+// ring of the vertex where the running sum of degrees reaches f, moved to
+// the first admissible candidate.
+TEST_F(RandomNetworks, ExtendedModelFollowsItsRulesDrawForDraw) {
+  st.Net_Dir = dir.string();
+  struct Case {
+    ExtendedModelParams params;
+    bool hubs;  // a vertex passes degree 1024 and rewired ends come from further vertices
+  };
+  const Case cases[] = {
+      {{60, 3, 2, 0.2, 0.3, false}, false},
+      {{60, 4, 3, 0.25, 0.35, true}, false},
+      {{40, 2, 1, 0.1, 0.6, false}, false},  // mostly rewirings
+      {{30, 5, 4, 0.3, 0.4, true}, false},   // dense: many candidates refused
+      {{7, 4, 4, 0.5, 0.45, true}, false},   // no pair left: the run gives up
+      {{900, 3, 2, 0.6, 0.2, false}, true},
+  };
+  for (const Case& c : cases) {
+    for (const std::uint64_t seed : {11u, 12u}) {
+      SCOPED_TRACE("n " + std::to_string(c.params.n) + ", m0 " + std::to_string(c.params.minitial) + ", m " +
+                   std::to_string(c.params.m) + (c.params.simple ? ", simple" : "") + ", seed " +
+                   std::to_string(seed));
+      p.seed = seed;
+      ASSERT_TRUE(RandomExtendedModelNetwork(st, c.params));
+      PlainExtendedModel plain(c.params, seed);
+      plain.Run();
+      const net1& made = *st.CurrentNetwork;
+      const net1& expected = plain.Network();
+      EXPECT_EQ(FileLines(Path("random.tim")), plain.events);
+      EXPECT_EQ(made.vsebina.find("ERROR: ") != std::string::npos, !plain.ok);
+      ASSERT_EQ(made.LineCount(), expected.LineCount());
+      for (linesp x = 1; x <= made.LineCount(); ++x) EXPECT_EQ(LineText(made, x), LineText(expected, x)) << x;
+      for (int v = 1; v <= made.dimen; ++v) {
+        std::vector<linesp> ring, expectedRing;
+        ForEachLineAtVertex(made, v, ModeAll, [&](linesp x) { ring.push_back(x); });
+        ForEachLineAtVertex(expected, v, ModeAll, [&](linesp x) { expectedRing.push_back(x); });
+        EXPECT_EQ(ring, expectedRing) << "ring of " << v;
+      }
+      if (c.hubs) {
+        EXPECT_GT(plain.largestDegree, 1024);
+        EXPECT_GT(plain.rewiredBeyondFirst, 0);
+      }
+    }
+  }
+}
+
+// A rewired arc keeps its direction relative to the end that stays, and
+// rewiring is never chosen while no arc exists: a first step whose draw
+// asks for it adds a vertex.
+TEST_F(RandomNetworks, ExtendedModelRewiresKeepDirectionAndNeedAnArc) {
+  st.Net_Dir = dir.string();
+  const ExtendedModelParams cases[] = {{50, 3, 2, 0, 0.9, false}, {50, 4, 2, 0.3, 0.65, true}};
+  for (const ExtendedModelParams& params : cases) {
+    SCOPED_TRACE(std::to_string(params.addProbability) + (params.simple ? ", simple" : ""));
+    int askedFirst = 0, tailsStayed = 0, headsStayed = 0;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+      p.seed = seed;
+      ASSERT_TRUE(RandomExtendedModelNetwork(st, params));
+      const auto events = FileLines(Path("random.tim"));
+      // The first step adds vertex m0 + 1 unless its draw adds lines.
+      Random first;
+      first.Seed(seed);
+      const double x = first.Uniform();
+      if (x >= params.addProbability) {
+        askedFirst += x < params.addProbability + params.rewireProbability;
+        const auto step = std::find(events.begin(), events.end(), "TI 2");
+        ASSERT_NE(step, events.end());
+        const std::string v = std::to_string(params.minitial + 1);
+        EXPECT_EQ(*(step + 1), "AV " + v + " v" + v) << "seed " << seed;
+      }
+      for (std::size_t k = 0; k < events.size(); ++k) {
+        if (events[k].rfind("DA ", 0) != 0) continue;
+        ASSERT_LT(k + 1, events.size());
+        std::istringstream was(events[k].substr(3)), now(events[k + 1].substr(3));
+        int tail = 0, head = 0, newTail = 0, newHead = 0;
+        was >> tail >> head;
+        now >> newTail >> newHead;
+        ASSERT_EQ(events[k + 1].substr(0, 3), "AA ") << events[k];
+        // One end stays in its role; the other moves to a third vertex.
+        EXPECT_NE(tail == newTail, head == newHead) << events[k] << " / " << events[k + 1];
+        EXPECT_NE(newTail, newHead);
+        tailsStayed += tail == newTail;
+        headsStayed += head == newHead;
+      }
+    }
+    EXPECT_GE(askedFirst, 5);
+    EXPECT_GT(tailsStayed, 0);
+    EXPECT_GT(headsStayed, 0);
+  }
+}
+
 // ---- NetworkX and SciPy ----
 
 const char* kCheckScript = R"PY(
@@ -845,8 +1229,8 @@ TEST_F(RandomNetworks, FixedSeedsKeepTheirNetworks) {
          RandomGivenInOutDegreeNetwork(st, *in, *in);
        },
        0xa329ff924e2fe4c0ull},
-      {"extended model", [&] { RandomExtendedModelNetwork(st, {3000, 4, 3, 0.25, 0.15, false}); }, 0xcf419d2dde2d9096ull},
-      {"simple extended model", [&] { RandomExtendedModelNetwork(st, {2000, 5, 4, 0.3, 0.3, true}); }, 0x75ca1315a2e576b3ull},
+      {"extended model", [&] { RandomExtendedModelNetwork(st, {3000, 4, 3, 0.25, 0.15, false}); }, 0x992b452cefcfc156ull},
+      {"simple extended model", [&] { RandomExtendedModelNetwork(st, {2000, 5, 4, 0.3, 0.3, true}); }, 0x452353b53680ec00ull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

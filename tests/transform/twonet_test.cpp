@@ -73,28 +73,49 @@ TEST_F(TwoNetworks, ParallelLinesPairWithTheFirstPartner) {
   EXPECT_EQ(Lines(*st.CurrentNetwork), (V{"1->2 12"}));
 }
 
-// With a larger first network the result lies on the second's vertices,
-// but x is still the first network's value, and the difference is still
-// the first network's lines.
-TEST_F(TwoNetworks, TheFirstNetworkStaysFirstWhateverTheSizes) {
+// x is the value of the line of the smaller network, whichever network is
+// first, and the difference holds the smaller network's lines, on its
+// vertices.
+TEST_F(TwoNetworks, TheSmallerNetworkGivesXAndTheShape) {
   net1& a = Net(5);
   Arc(a, 1, 2, 1);
-  Arc(a, 4, 5, 2);
+  Arc(a, 4, 5, 1);
   Edge(a, 2, 3, 6);
   net1& b = Net(3);
+  b.vd[2].id = "b2";
+  b.dimen2 = 1;
   Arc(b, 1, 2, 10);
-  IntersectNetworks(st, a, b, true, RuleSub);
-  EXPECT_EQ(st.CurrentNetwork->dimen, 3);
-  EXPECT_EQ(Lines(*st.CurrentNetwork), (V{"1->2 -9"}));
-  EXPECT_EQ(st.CurrentNetwork->vsebina, "3. Intersection of N1 and N2 [Sub] (3)");
-  IntersectNetworks(st, a, b, true, RuleFirst);
-  EXPECT_EQ(Lines(*st.CurrentNetwork), (V{"1->2 1"}));
-  DifferenceOfNetworks(st, a, b, true);
-  EXPECT_EQ(st.CurrentNetwork->dimen, 5);
-  EXPECT_EQ(Lines(*st.CurrentNetwork), (V{"2-3 6", "4->5 2"}));
-  DifferenceOfNetworks(st, b, a, true);
-  EXPECT_EQ(st.CurrentNetwork->dimen, 3);
-  EXPECT_TRUE(Lines(*st.CurrentNetwork).empty());
+  Arc(b, 2, 3, 4);
+  struct Case {
+    bool firstLarger;
+    int operation, rule;
+    V lines;
+    const char* title;
+  };
+  const Case cases[] = {
+      {true, OpIntersect, RuleSub, {"1->2 9"}, "Intersection of N1 and N2 [Sub]"},
+      {false, OpIntersect, RuleSub, {"1->2 9"}, "Intersection of N2 and N1 [Sub]"},
+      {true, OpIntersect, RuleFirst, {"1->2 10"}, "Intersection of N1 and N2 [1st]"},
+      {true, OpIntersect, RuleSecond, {"1->2 1"}, "Intersection of N1 and N2 [2nd]"},
+      {true, OpIntersect, RuleDiv, {"1->2 10"}, "Intersection of N1 and N2 [Div]"},
+      {true, OpCrossIntersect, RuleSub, {"1->2 9"}, "Cross-Intersection of N1 and N2 [Sub]"},
+      {true, OpDifference, 0, {"2->3 4"}, "Difference of N1 and N2"},
+      {false, OpDifference, 0, {"2->3 4"}, "Difference of N2 and N1"},
+      {true, OpCrossDifference, 0, {"2->3 4"}, "Cross-Difference of N1 and N2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    st.CurrentNetwork = c.firstLarger ? &a : &b;
+    ASSERT_TRUE(RunTwoNetworkOperation(st, c.operation, (c.firstLarger ? b : a).vsebina, c.rule));
+    const net1& r = *st.CurrentNetwork;
+    EXPECT_EQ(r.dimen, 3);
+    EXPECT_EQ(r.dimen2, 1);
+    EXPECT_EQ(r.vd[2].id, "b2");
+    EXPECT_EQ(Lines(r), c.lines);
+    EXPECT_EQ(r.vsebina, std::to_string(r.oznaka_tabele) + ". " + c.title + " (3)");
+  }
+  // Log lines name the networks as given.
+  EXPECT_EQ(LastCommand(), "N 11 CROSSDIFFERENCE 1 2 (3)");
 }
 
 // On random networks with arcs, edges, loops, relations, parallel lines and
@@ -192,18 +213,24 @@ TEST_F(TwoNetworks, ExtendedNetwork) {
   EXPECT_EQ(r.dimen, 8);
   EXPECT_EQ(Lines(r), (V{"2->4 1", "1->2 1", "3-5 1", "6->7 3 [ c Magenta ]", "6->4 2 [ c Red ]",
                          "5-7 2 [ c Red ]", "2->7 2 [ c Red ]", "3-8 2 [ c Red ]"}));
-  EXPECT_EQ(Lines(s), (V{"1->2 9"}));  // the shrunk network keeps its values
+  EXPECT_EQ(Lines(s), (V{"1->2 3 [ c Magenta ]"}));  // the shrunk network stays recoloured
   EXPECT_EQ(r.vsebina, "3. Adding/expanding N1 and N2 according to C1 (8)");
   EXPECT_EQ(LastCommand(), "N 3 ADDEXP 1 2 1 (8)");
   EXPECT_EQ(st.CurrentPartition->p, (std::vector<std::int32_t>{0, 1, 1, 2, 2, 0, 4, 5, 6}));
 
-  // A partition that does not give the shrunk network's vertices.
-  c->p = {0, 1, 1, 1, 2, 2};
+  // Refused: nothing made, and neither network changed.
+  net1& t = Net(3);
+  Arc(t, 1, 2, 9);
+  const std::size_t networks = st.Networks.size();
+  c->p = {0, 1, 1, 1, 2, 2};  // does not give the shrunk network's vertices
   st.CurrentPartition = c;
-  EXPECT_FALSE(ExtendNetworkByShrunk(st, a, s));
+  EXPECT_FALSE(ExtendNetworkByShrunk(st, a, t));
   EXPECT_EQ(Messages().back(), "Partition/Hierarchy does not match!");
-  EXPECT_FALSE(ExtendNetworkByShrunk(st, s, a));
+  EXPECT_FALSE(ExtendNetworkByShrunk(st, t, a));
   EXPECT_EQ(Messages().back(), "First network must be original, second shrunk!");
+  EXPECT_EQ(st.Networks.size(), networks);
+  EXPECT_EQ(Lines(t), (V{"1->2 9"}));
+  EXPECT_EQ(Lines(a), (V{"2->4 1", "1->2 1", "3-5 1"}));
 }
 
 TEST_F(TwoNetworks, DispatcherNeedsTwoNetworks) {
