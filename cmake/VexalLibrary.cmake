@@ -33,11 +33,27 @@ function(vexal_precompile target kind)
   endif()
 endfunction()
 
+# Compiles <target> in unity batches when VEXAL_UNITY is on. Batches of eight
+# keep two cores busy on the smaller targets and keep a batch's recompile
+# short. The sources named after the target define at file level a name that
+# another source of the target defines too (a helper of the same name in an
+# anonymous namespace, a test fixture), so a batch holding both would not
+# compile: they are compiled on their own.
+function(vexal_unity target)
+  if(NOT VEXAL_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(src IN LISTS ARGN)
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
 # One library per subsystem folder: every .cpp directly in src/<name>/ is part
 # of the Qt-free library vexal_<name>; every .cpp in src/<name>/ui/ goes into
 # the Qt library vexal_<name>_ui, built only when Qt is on.
 function(vexal_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;UI_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;UI_DEPS;APART" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs)
     add_library(vexal_${name} STATIC ${srcs})
@@ -48,6 +64,7 @@ function(vexal_library name)
     target_include_directories(vexal_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(vexal_${name} PUBLIC ${ARG_DEPS})
     vexal_precompile(vexal_${name} lib)
+    vexal_unity(vexal_${name} ${ARG_APART})
     # Under the sanitizers the tests spend their time in these libraries: -Og
     # runs them much faster than -O0, compiles about as fast as -O0 with full
     # debugging information did, and keeps every check of the sanitizers (the
@@ -66,13 +83,14 @@ function(vexal_library name)
       target_include_directories(vexal_${name}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
       target_link_libraries(vexal_${name}_ui PUBLIC vexal_${name} ${ARG_UI_DEPS} Qt6::Widgets)
       vexal_precompile(vexal_${name}_ui qt)
+      vexal_unity(vexal_${name}_ui)
     endif()
   endif()
 endfunction()
 
 # Tests of one folder: tests/<name>/*_test.cpp become one executable.
 function(vexal_tests name)
-  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "DEPS;APART" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
   if(NOT srcs)
     return()
@@ -89,6 +107,7 @@ function(vexal_tests name)
   if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
     target_compile_options(${name}_tests PRIVATE -O1)
   endif()
+  vexal_unity(${name}_tests ${ARG_APART})
   if(ARG_QT)
     vexal_precompile(${name}_tests qttest)
   else()

@@ -1179,7 +1179,7 @@ std::string QuotedLogLine(std::string_view word, const std::string& fileName) {
   return std::string(word) + " \"" + fileName + "\"";
 }
 
-std::string FolderOf(const std::string& fileName) {
+std::string ExportFolderOf(const std::string& fileName) {
   return fs::path(fileName).parent_path().string();
 }
 
@@ -1340,7 +1340,7 @@ bool SaveIniFileDialog(State& st, const WindowSettings& ws) {
   if (!answer || answer->files.empty() || answer->files.front().empty()) return false;
   const std::string chosen = answer->files.front();
   SaveSettingsFile(st, WithIniExtension(chosen), ws);
-  st.Export_Dir = FolderOf(chosen);
+  st.Export_Dir = ExportFolderOf(chosen);
   return true;
 }
 
@@ -1353,7 +1353,7 @@ bool LoadIniFileDialog(State& st, WindowSettings& ws) {
   if (!answer || answer->files.empty() || answer->files.front().empty()) return false;
   const std::string chosen = answer->files.front();
   const bool loaded = LoadSettingsFile(st, WithIniExtension(chosen), ws);
-  if (loaded) st.Export_Dir = FolderOf(chosen);
+  if (loaded) st.Export_Dir = ExportFolderOf(chosen);
   return loaded;
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "common/test_folder.h"
 #include "core/state.h"
 #include "platform/scripted.h"
 
@@ -15,6 +16,7 @@ namespace vexal {
 namespace {
 
 namespace fs = std::filesystem;
+using test::WriteFile;
 
 // Folders are write protected by name (the tests run as any user, and root
 // writes everywhere); the chooser's start folders are recorded.
@@ -38,11 +40,6 @@ std::string ReadAll(const fs::path& p) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
 }
 
 class StartupTest : public ::testing::Test {
