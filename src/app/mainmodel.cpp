@@ -49,6 +49,7 @@ void MainWindowModel::RunMenuItem(std::string_view name) {
   const MenuItemState* s = items.Find(name);
   if (s != nullptr && !s->Enabled) return;
   CommandContext ctx{st, items, this, std::string(name)};
+  const NumberingScope numbers(st);
   if (const CommandHandler* h = commands.Find(name)) {
     (*h)(ctx);
   } else if (s != nullptr && s->checkable) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -133,6 +134,12 @@ struct Session {
   State st{platform};
   std::size_t logStart = 0;
 };
+
+// The next-number counters of the six kinds.
+inline std::array<std::int32_t, 6> Counters(const State& st) {
+  return {st.NetworkCounter, st.PartitionCounter, st.PermutationCounter,
+          st.ClusterCounter, st.HierarchyCounter, st.VectorCounter};
+}
 
 // The content of the objects of a kind, for comparing two sessions.
 inline std::string Contents(const State& st, ObjectKind kind) {

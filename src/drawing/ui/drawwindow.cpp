@@ -380,7 +380,10 @@ void DrawWindow::ShowLayoutItemsForView() {
 bool DrawWindow::RunItem(const std::string& name) {
   auto it = items_.find(name);
   if (it == items_.end()) return false;
-  it->second();
+  {
+    const NumberingScope numbers(st_);
+    it->second();
+  }
   SyncMenus();
   return true;
 }
