@@ -149,6 +149,13 @@ class State {
   // then write nothing.
   int RepeatingLastCommand = 0;
   std::array<double, 16> CommandResults{};
+  // Repeat Last Command logs its result vectors after the repetitions. While
+  // nothing else was logged since (the log file and its size as they were
+  // then), the next Repeat Last Command goes on with the command it repeated.
+  struct RepeatedCommand {
+    std::string line, logFile;
+    std::uintmax_t logSize = 0;
+  } LastRepeated;
 
   double LastProgressTime = 0;
   double CommandStartTime = 0;
