@@ -13,6 +13,7 @@
 
 #include "app/command.h"
 #include "app/mainmodel.h"
+#include "common/object_numbers.h"
 #include "common/test_folder.h"
 #include "core/dialogs.h"
 #include "core/intlists.h"
@@ -135,11 +136,7 @@ struct Session {
   std::size_t logStart = 0;
 };
 
-// The next-number counters of the six kinds.
-inline std::array<std::int32_t, 6> Counters(const State& st) {
-  return {st.NetworkCounter, st.PartitionCounter, st.PermutationCounter,
-          st.ClusterCounter, st.HierarchyCounter, st.VectorCounter};
-}
+using test::Counters;
 
 // The content of the objects of a kind, for comparing two sessions.
 inline std::string Contents(const State& st, ObjectKind kind) {
