@@ -50,6 +50,7 @@ void MainWindowModel::RunMenuItem(std::string_view name) {
   if (!items.Available(name)) return;
   const MenuItemState* s = items.Find(name);
   CommandContext ctx{st, items, this, std::string(name)};
+  const NumberingScope numbers(st);
   if (const CommandHandler* h = commands.Find(name)) {
     (*h)(ctx);
   } else if (s != nullptr && s->checkable) {

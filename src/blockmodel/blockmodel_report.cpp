@@ -5,6 +5,7 @@
 #include "core/bracket.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "objects/objectedit.h"
 #include "objects/partitions.h"
 
 namespace vexal {
@@ -253,6 +254,9 @@ std::vector<clu1*> MakeResultPartitions(
     sel.Select(static_cast<int>(sel.items.size()) - 1);
     made.push_back(c);
     seen.push_back(std::move(p));
+    // Blockmodeling runs are not replayed, but the partitions they leave are,
+    // by their values: their numbers are then used up in a replay too.
+    LogPartitionByValues(st, *c);
   }
   if (!made.empty()) {
     st.CurrentPartition = made.front();

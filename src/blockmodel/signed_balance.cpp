@@ -16,6 +16,7 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "core/text.h"
+#include "objects/objectedit.h"
 #include "objects/partitions.h"
 
 namespace vexal {
@@ -203,6 +204,7 @@ bool CheckSignedArguments(State& st, SignedWorker w, const SignedArguments& a) {
 }
 
 void RunSignedWorker(State& st, SignedWorker w, const SignedArguments& a) {
+  const std::size_t before = st.Partitions.size();
   switch (w) {
     case SignedWorker::Balance: BalancePartition(st, a.repetitions, a.minSize, a.alpha); break;
     case SignedWorker::Relaxed:
@@ -220,6 +222,19 @@ void RunSignedWorker(State& st, SignedWorker w, const SignedArguments& a) {
       BalanceTwoModePrespecified(st, a.repetitions, a.minSize, a.minColSize, a.alpha, a.penalty);
       break;
   }
+  if (st.Partitions.size() <= before) return;
+  clu1* first = st.Partitions[before].get();
+  if (!a.equalSolutionsKept) {
+    while (st.Partitions.size() > before + 1) {
+      clu1* extra = st.Partitions.back().get();
+      DisposePartition(st, extra, true, true, false);
+    }
+    st.CurrentPartition = first;
+    return;
+  }
+  const bool logged = w != SignedWorker::Prespecified && w != SignedWorker::TwoModePrespecified;
+  for (std::size_t i = logged ? before + 1 : before; i < st.Partitions.size(); ++i)
+    LogPartitionByValues(st, *st.Partitions[i]);
 }
 
 // ---- The first criterion ----
@@ -608,7 +623,7 @@ void BalancePartition(State& st, std::int32_t repetitions, std::int32_t minClust
   st.Randomize();
   BalanceSearch search(st, net, *result, k, minClusterSize, alpha);
   search.Run(repetitions, givenNumber);
-  LogLine(st, "C " + Str(st.CurrentPartition->oznaka_tabele) + " BALANCE " +
+  LogLine(st, "C " + Str(result->oznaka_tabele) + " BALANCE " +
                   Str(net.oznaka_tabele) + " " + givenNumber + " [" + Str(repetitions) + " " +
                   RealToStr(0, 3, alpha) + " 0 " + Str(minClusterSize) + " 0 0] (" + Str(n) +
                   ")");

@@ -32,6 +32,11 @@ struct SignedArguments {
   bool relaxed = false;
   bool positiveDiagonal = false;
   bool prespecified = false;
+  // A run from the menu keeps every solution of the smallest error and logs
+  // the partitions after the first by their values; a replayed line keeps
+  // only the first, and the lines that follow it make the others as the
+  // session had them, so that the numbers of later objects do not drift.
+  bool equalSolutionsKept = true;
 };
 
 // The worker a run takes, by the network's mode and the check boxes.
@@ -57,9 +62,9 @@ std::string SignedCommandTitle(SignedWorker w, const SignedArguments& a);
 bool CheckSignedArguments(State& st, SignedWorker w, const SignedArguments& a);
 
 // The workers. Each works on the current network and partition, writes its
-// report lines and (all but the prespecified ones) one session-log line, and
-// leaves the last partition made current. A repetition count below 1 runs
-// one repetition.
+// report lines and (all but the prespecified ones) one session-log line that
+// names the first partition made, and leaves the last partition made current.
+// A repetition count below 1 runs one repetition.
 void BalancePartition(State& st, std::int32_t repetitions, std::int32_t minClusterSize,
                       double alpha);
 void BalanceRelaxed(State& st, std::int32_t repetitions, std::int32_t nullBlocks,
@@ -74,7 +79,11 @@ void BalanceTwoModePrespecified(State& st, std::int32_t repetitions,
                                 std::int32_t minRowClusterSize, std::int32_t minColClusterSize,
                                 double alpha, double penalty);
 
-// Runs the chosen worker with the arguments (no checks, no bracket).
+// Runs the chosen worker with the arguments (no checks, no bracket). The
+// keyword line names the first partition made; with `equalSolutionsKept`
+// the partitions after it (all of them for the prespecified workers, which
+// log no keyword line) are logged by their values, otherwise they are
+// dropped again and their numbers given back.
 void RunSignedWorker(State& st, SignedWorker w, const SignedArguments& a);
 
 // The error of the first criterion for a partition (classes[1..n]):

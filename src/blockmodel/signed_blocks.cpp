@@ -730,9 +730,10 @@ void RunAndLog(State& st, const BlockSettings& s, const std::string& keyword,
   const clu1& given = *st.CurrentPartition;
   Parameters(st, s, given);
   const std::string tail = LogTail(st, given, s, fifth);
+  const std::size_t before = st.Partitions.size();
   RunBlockSearch(st, s);
-  if (!keyword.empty())
-    LogLine(st, "C " + Str(st.CurrentPartition->oznaka_tabele) + " " + keyword + tail);
+  if (!keyword.empty() && st.Partitions.size() > before)
+    LogLine(st, "C " + Str(st.Partitions[before]->oznaka_tabele) + " " + keyword + tail);
 }
 
 }  // namespace

@@ -271,9 +271,7 @@ bool InputDividingValuesText(State& st, double& maximum, double& minimum, bool f
   return !answer.empty();
 }
 
-// The name part of "<n>. <name> (<dimension>)": after the first blank, before
-// the blank that precedes the last "(".
-static std::string TitleNamePart(const std::string& title) {
+std::string TitleNamePart(const std::string& title) {
   const std::size_t first = title.find(' ');
   if (first == std::string::npos) return title;
   std::size_t end = title.rfind('(');

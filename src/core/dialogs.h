@@ -40,6 +40,9 @@ bool InputVertexNumberOrLabel(State& st, const std::string& caption, std::string
 bool InputVertex(State& st, std::int32_t& vertex, const std::string& caption);
 bool InputDividingValuesText(State& st, double& maximum, double& minimum, bool fromVector,
                              std::string& answer);
+// The name part of an object title "<n>. <name> (<dimension>)": after the
+// first blank, before the blank that precedes the last "(".
+std::string TitleNamePart(const std::string& title);
 // The name part of an object title, then asked to be changed; on Cancel the
 // old name part.
 std::string InputObjectName(State& st, const std::string& title);

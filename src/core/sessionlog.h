@@ -4,12 +4,21 @@
 // page (text.h).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vexal {
 
 class State;
+
+// The kinds of objects in the order of the log's header lines: networks,
+// partitions, permutations, clusters, hierarchies, vectors ("N", "C", "P",
+// "S", "H", "V" as the first word of a command line).
+inline constexpr int kObjectKindCount = 6;
+inline constexpr std::string_view kObjectKindLetters = "NCPSHV";
 
 class SessionLog {
  public:
@@ -17,8 +26,17 @@ class SessionLog {
   const std::string& FileName() const { return fileName_; }
   void Assign(std::string fileName) { fileName_ = std::move(fileName); }
 
-  // Appends one line; false when the file cannot be written.
-  bool Append(std::string_view line) const;
+  // Appends lines (each given without its line end); false when the file
+  // cannot be written.
+  bool Append(std::string_view line) const { return Append(&line, 1); }
+  bool Append(const std::string_view* lines, std::size_t count) const;
+
+  // Per kind (kObjectKindLetters), the largest object number that a command
+  // line given to LogLine named in its number field since NumberingScope
+  // last cleared it; 0 when none. A number named in the log is used up,
+  // since the replay of the line makes its object.
+  std::array<std::int32_t, kObjectKindCount> namedNumbers{};
+  void NoteNamedNumber(std::string_view line);
 
  private:
   std::string fileName_;
@@ -35,6 +53,8 @@ bool WriteSessionLogHeader(State& st, std::string* problem = nullptr);
 
 // Appends a line to the session log; on failure the user is told.
 void LogLine(State& st, std::string_view line);
+// Appends several lines as LogLine does, opening the file once.
+void LogLines(State& st, const std::vector<std::string>& lines);
 
 // Sees every line given to LogLine in this process, before it is written
 // (also when no log file is assigned). The test programs collect the

@@ -1,5 +1,6 @@
 #include "core/state.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace vexal {
@@ -24,6 +25,42 @@ net1* State::NewEmptyNetwork(int n, int dimen2) {
   ClearVertexPointers(*net);
   CreateDefaultVertices(*net, "");
   return net;
+}
+
+namespace {
+
+template <class T>
+std::int32_t NewestNumber(const std::vector<std::unique_ptr<T>>& list) {
+  // Lists are in creation order and numbers grow with it.
+  return list.empty() ? 0 : list.back()->oznaka_tabele;
+}
+
+}  // namespace
+
+NumberingScope::NumberingScope(State& st)
+    : st_(st),
+      counters_{st.NetworkCounter, st.PartitionCounter, st.PermutationCounter,
+                st.ClusterCounter, st.HierarchyCounter, st.VectorCounter},
+      outerNamed_(st.log.namedNumbers) {
+  st.log.namedNumbers = {};
+}
+
+NumberingScope::~NumberingScope() {
+  State& st = st_;
+  std::int32_t* counters[kObjectKindCount] = {&st.NetworkCounter,  &st.PartitionCounter,
+                                              &st.PermutationCounter, &st.ClusterCounter,
+                                              &st.HierarchyCounter, &st.VectorCounter};
+  const std::int32_t newest[kObjectKindCount] = {
+      NewestNumber(st.Networks), NewestNumber(st.Partitions), NewestNumber(st.Permutations),
+      NewestNumber(st.Clusters), NewestNumber(st.Hierarchies), NewestNumber(st.Vectors)};
+  std::array<std::int32_t, kObjectKindCount>& named = st.log.namedNumbers;
+  for (int k = 0; k < kObjectKindCount; ++k) {
+    const std::int64_t used = std::max<std::int64_t>(
+        counters_[k], std::max<std::int64_t>(newest[k], named[k]) + 1);
+    // The counter only comes down: a number that a disposal gave back stays so.
+    if (*counters[k] > used) *counters[k] = static_cast<std::int32_t>(used);
+    named[k] = std::max(named[k], outerNamed_[k]);
+  }
 }
 
 template <class T>

@@ -104,6 +104,17 @@ class State {
 
   // Object lists in creation order, their current objects and the numbers
   // the next objects get.
+  //
+  // The numbering rule. A session log is replayed by numbers: the k-th object
+  // of a kind made after the log was begun stands for the k-th object of that
+  // kind that the replay makes. So a number is used up only by an object that
+  // its command leaves in memory or names in the session log. A command that
+  // ends with a message and makes nothing leaves the numbering of every kind
+  // as it was, and the numbers of scratch objects are given back, whether the
+  // command ran from a menu, a window or a replayed line. NumberingScope
+  // (below) holds the rule around every command; an object that a command
+  // keeps must therefore be named in the log, or the numbers of the objects
+  // made after it drift in the replay.
   std::vector<std::unique_ptr<net1>> Networks;
   net1* CurrentNetwork = nullptr;
   std::int32_t NetworkCounter = 1;
@@ -141,6 +152,13 @@ class State {
   // Commands refused for want of memory (counted by MemoryShortage): a
   // macro line whose command was refused so fails, whatever its row says.
   int MemoryRefusals = 0;
+  // Repeat Last Command logs its result vectors after the repetitions. While
+  // nothing else was logged since (the log file and its size as they were
+  // then), the next Repeat Last Command goes on with the command it repeated.
+  struct RepeatedCommand {
+    std::string line, logFile;
+    std::uintmax_t logSize = 0;
+  } LastRepeated;
 
   double LastProgressTime = 0;
   double CommandStartTime = 0;
@@ -160,7 +178,8 @@ class State {
   void Randomize() { random.Seed(platform.ClockSeed()); }
 
   // Appends a new network of n vertices (first mode dimen2) to the list,
-  // numbers it and makes it current. Its vertices are not yet created.
+  // numbers it (under the numbering rule above) and makes it current. Its
+  // vertices are not yet created.
   net1* NewNetwork(int n, int dimen2);
   // Appends a network made by MakeNetwork (with this state's VertexDataKept
   // and LineDescriptionList) as NewNetwork does: a generator may make a large
@@ -189,6 +208,26 @@ class State {
 
   // The full name of a file in the working directory.
   std::string InWorkingDirectory(const std::string& name) const;
+};
+
+// Holds the numbering rule (see State) around one command. When the command
+// ends, the counter of each kind comes down to one past the newest object of
+// the kind left in memory or named in the session log, but never below its
+// value when the command began: numbers that the command took for scratch
+// objects, or for an object it dropped when it ended with a message, are
+// given back. Scopes nest: each line of a replayed file runs in a scope of
+// its own within the menu item's.
+class NumberingScope {
+ public:
+  explicit NumberingScope(State& st);
+  ~NumberingScope();
+  NumberingScope(const NumberingScope&) = delete;
+  NumberingScope& operator=(const NumberingScope&) = delete;
+
+ private:
+  State& st_;
+  std::array<std::int32_t, kObjectKindCount> counters_;
+  std::array<std::int32_t, kObjectKindCount> outerNamed_;  // the enclosing scope's
 };
 
 }  // namespace vexal

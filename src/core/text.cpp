@@ -369,6 +369,18 @@ std::string Int64ToStr(std::int64_t x) { return std::to_string(x); }
 std::string Int64ToStrWidth(std::int64_t x, int width) { return PadTo(std::to_string(x), width); }
 
 std::string RealToStr(int width, int decimals, double x) { return FixedToStr(width, decimals, x); }
+
+std::string LoggedReal(double x, int decimals, int width) {
+  std::string text = RealToStr(width, decimals, x);
+  if (!std::isfinite(x) || StrToDoubleOrZero(text) == x) return text;
+  // Fixed notation: the token readers of the replay split "1e-20" at "-".
+  char buffer[400];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed);
+  if (r.ec != std::errc()) return text;
+  const std::string_view exact(buffer, static_cast<std::size_t>(r.ptr - buffer));
+  const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
+  return std::string(w > exact.size() ? w - exact.size() : 0, ' ') + std::string(exact);
+}
 std::string ExtendedToStr(int width, int decimals, long double x) {
   return FixedToStr(width, decimals, x);
 }

@@ -71,6 +71,11 @@ std::string Int64ToStrWidth(std::int64_t x, int width);
 // right-aligned with blanks to `width` (0: no padding). A result that rounds
 // to zero carries no minus sign. Infinities and NaN give "+Inf", "-Inf", "Nan".
 std::string RealToStr(int width, int decimals, double x);
+// A real as log lines carry it: with `decimals` decimals (right-aligned in
+// `width`, 0: no padding) when that text reads back as the same value, and
+// otherwise with as many digits as it takes to read back exactly, so that a
+// replay computes with the value the user gave (a factor of 1/3 stays 1/3).
+std::string LoggedReal(double x, int decimals, int width = 0);
 std::string ExtendedToStr(int width, int decimals, long double x);
 // The same texts appended to `out` without a temporary string: for writers
 // of large files. Values of up to 9 decimals that are not within a hair of a

@@ -18,6 +18,7 @@
 #include "drawing/colors.h"
 #include "core/settings.h"
 #include "drawing/session.h"
+#include "objects/objectedit.h"
 #include "objects/partitions.h"
 
 namespace vexal {
@@ -359,6 +360,8 @@ void LayoutInfoCommand(DrawingSession& s, const LayoutInfoSwitches& on) {
   State& st = s.st;
   clu1* part = ReportLayoutInfo(st, on);
   if (part == nullptr) return;
+  // No line of its own makes the partition again: its values are logged.
+  LogPartitionByValues(st, *part);
   Selector& selector = st.selectors.Clustering;
   selector.Add(part->vsebina);
   selector.Select(static_cast<int>(selector.items.size()) - 1);

@@ -20,8 +20,8 @@ namespace vexal {
 
 class State;
 
-// Appends an empty cluster (number from ClusterCounter, title 12 blanks) and
-// makes it current.
+// Appends an empty cluster (number from ClusterCounter, under the numbering
+// rule of core/state.h; title 12 blanks) and makes it current.
 skupina* NewCluster(State& st);
 // Frees and unlinks the cluster; logs "S <s> DS  (<d>)" or "S <s> DS1  (<d>)"
 // when `log` is set; the counter is lowered when the number is given back (or

@@ -32,7 +32,8 @@ enum NodeType : std::uint8_t { Plain = 0, Close = 1, Cut = 2, Border = 3 };
 // ---- Objects ----
 
 // Appends a hierarchy whose root is named "Root" (number 1, level 0, plain,
-// count 0) and makes it current; `dimen` 0, title 12 blanks.
+// count 0) and makes it current; `dimen` 0, title 12 blanks. It is numbered
+// from HierarchyCounter under the numbering rule (core/state.h).
 hier* NewHierarchy(State& st);
 // Appends a last child: the name entity-decoded, count 0, no children, no
 // members. Returns it.

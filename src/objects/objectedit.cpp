@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/dialogs.h"
 #include "objects/hierarchy.h"
 #include "core/intlists.h"
 #include "objects/objectio.h"
@@ -125,6 +126,26 @@ bool SetVectorValue(State& st, vec& v, int r, double x) {
   v.p[r] = x;
   LogLine(st, "V " + Num(v.oznaka_tabele) + " PUT " + Num(r) + " " + RealToStr(30, 6, x));
   return true;
+}
+
+// ---- Objects that no command line makes again ----
+
+void LogPartitionByValues(State& st, const clu1& partition) {
+  const std::string c = "C " + Num(partition.oznaka_tabele);
+  std::vector<std::string> lines{c + " CONSTANTC 0 (" + Num(partition.dimen) + ")"};
+  for (int v = 1; v <= partition.dimen; ++v)
+    if (partition.p[v] != 0) lines.push_back(c + " PUT " + Num(v) + " " + Num(partition.p[v]));
+  lines.push_back(c + " CLUNAME " + EncodeEntities(TitleNamePart(partition.vsebina)));
+  LogLines(st, lines);
+}
+
+void LogVectorByValues(State& st, const vec& v) {
+  const std::string c = "V " + Num(v.oznaka_tabele);
+  std::vector<std::string> lines{c + " CONSTANTVEC " + RealToStr(0, 4, 0.0) + " (" + Num(v.dimen) + ")"};
+  for (int r = 1; r <= v.dimen; ++r)
+    if (v.p[r] != 0) lines.push_back(c + " PUT " + Num(r) + " " + LoggedReal(v.p[r], 6));
+  lines.push_back(c + " VECNAME " + EncodeEntities(TitleNamePart(v.vsebina)));
+  LogLines(st, lines);
 }
 
 // ---- Clusters ----

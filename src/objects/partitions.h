@@ -30,7 +30,8 @@ class TextWriter;
 // Appends a new object of n values (all 0) to the partition list (or the
 // permutation list), gives it the next number of its counter, the title of 12
 // blanks, and makes it current. Throws std::bad_alloc when n values do not fit
-// in memory (callers that take n from input use TryNewPartition).
+// in memory (callers that take n from input use TryNewPartition). The number
+// stays used only under the numbering rule (core/state.h).
 clu1* NewPartition(State& st, int n, bool partition);
 // NewPartition that warns ("The partition does not fit in memory: ...") and
 // returns nullptr instead of throwing (or when EnoughMemoryForValues says no).

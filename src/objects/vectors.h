@@ -19,8 +19,8 @@ namespace vexal {
 
 class State;
 
-// Appends a vector of n values (all 0) to the list, numbers it, titles it
-// with 12 blanks and makes it current.
+// Appends a vector of n values (all 0) to the list, numbers it (under the
+// numbering rule, core/state.h), titles it with 12 blanks and makes it current.
 vec* NewVector(State& st, int n);
 
 // Sets elements 1..n to 0 / to the missing value 999999998 (the array grows

@@ -18,6 +18,8 @@ void RegisterBalanceMacroLines(MacroInterpreters& reg) {
   reg.AddPrefix('C', "BALANCE", "N1 C1 si sr si si si sr", [](State& st, MacroLine& line) {
     const std::string which = line.keyword.size() > 7 ? line.keyword.substr(7, 2) : "";
     SignedArguments a;
+    // The session's other solutions of equal error follow as lines of their own.
+    a.equalSolutionsKept = false;
     a.repetitions = line.Int(2);
     // The panel holds its reals in single precision: the line's values run
     // as the panel would have run them.

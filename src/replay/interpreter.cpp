@@ -195,6 +195,7 @@ WindowSettings* MacroLine::Settings() const {
 
 bool RunCommandLine(MacroRun& run, std::string_view text) {
   State& st = run.st;
+  const NumberingScope numbers(st);
   MacroLine line;
   line.text = text;
   line.lineNumber = run.lineNumber;

@@ -1,10 +1,12 @@
 #include "replay/repeat.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "core/dialogs.h"
 #include "core/state.h"
+#include "objects/objectedit.h"
 #include "objects/vectors.h"
 #include "replay/runner.h"
 
@@ -108,7 +110,12 @@ std::string LastCommandLine(const std::string& logFileName) {
 bool RepeatLastCommand(State& st, const MacroInterpreters& rows, const RepeatFixes& fixes,
                        std::int32_t& count, const std::function<void(const std::string&)>& caption,
                        MacroHooks* hooks) {
-  const std::string line = LastCommandLine(st.log.FileName());
+  std::string line = LastCommandLine(st.log.FileName());
+  const State::RepeatedCommand& last = st.LastRepeated;
+  std::error_code ec;
+  if (!last.line.empty() && last.logFile == st.log.FileName() &&
+      std::filesystem::file_size(last.logFile, ec) == last.logSize && !ec)
+    line = last.line;
   if (line.empty()) {
     ShowWarning(st, "The session log holds no command to repeat.");
     return false;
@@ -146,11 +153,21 @@ bool RepeatLastCommand(State& st, const MacroInterpreters& rows, const RepeatFix
   show(done);
   st.RepeatingLastCommand = quiet;
 
+  st.LastRepeated = {};
+  const std::string repeated = LastCommandLine(st.log.FileName());
   for (std::size_t r = 0; r < results.size(); ++r) {
     const int d = static_cast<int>(results[r].size());
     vec* v = NewVector(st, d);
     for (int k = 0; k < d; ++k) v->p[k + 1] = results[r][k];
     v->vsebina = std::to_string(v->oznaka_tabele) + ". " + names[r] + " (" + std::to_string(d) + ")";
+    // No line of its own makes the vector again: its values are logged.
+    LogVectorByValues(st, *v);
+  }
+  if (!results.empty()) {
+    st.LastRepeated.line = repeated;
+    st.LastRepeated.logFile = st.log.FileName();
+    st.LastRepeated.logSize = std::filesystem::file_size(st.LastRepeated.logFile, ec);
+    if (ec) st.LastRepeated = {};
   }
   RefreshObjectCombos(st);
   if (done < n) {

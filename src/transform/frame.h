@@ -30,6 +30,7 @@
 #include "core/netops.h"
 #include "core/parallel.h"
 #include "core/store.h"
+#include "core/text.h"  // LoggedReal, which the transformations log with
 
 namespace vexal {
 
@@ -37,12 +38,6 @@ class State;
 
 // Decimal text of an integer.
 std::string NumText(std::int64_t x);
-
-// A real as log lines carry it: with `decimals` decimals (right-aligned in
-// `width`, 0: no padding) when that text reads back as the same value, and
-// otherwise with as many digits as it takes to read back exactly, so that a
-// replay computes with the value the user gave (a factor of 1/3 stays 1/3).
-std::string LoggedReal(double x, int decimals, int width = 0);
 
 // ---- The in-place-or-copy frame ----
 

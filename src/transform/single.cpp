@@ -55,7 +55,7 @@ bool RemoveLoopsOrMultipleLines(State& st, bool makeNew, bool loops, int rule, b
     else SetTransformTitle(f, std::string("Simplification (") + kRuleNames[r] + ") of N");
   }
   if ((changed || !makeNew) && log) LogTransform(st, f, loops ? "DLOOPS" : kKeywords[r]);
-  if (!changed && makeNew) DisposeNetwork(st, f.net, false, false);
+  if (!changed && makeNew) DisposeNetwork(st, f.net, false, true);
   return changed;
 }
 
@@ -244,10 +244,7 @@ bool AddSourceAndSink(State& st, double value) {
     if ((has[v] & 1) == 0) ++sources;
     if ((has[v] & 2) == 0) ++sinks;
   }
-  if (sources == 0 || sinks == 0) {
-    ++st.NetworkCounter;  // the copy's number, as if it had been made and disposed
-    return false;
-  }
+  if (sources == 0 || sinks == 0) return false;
   const std::int32_t source = s.oznaka_tabele;
   net1* t = CopyNetworkAddVertices(st, s, 2, true);
   {

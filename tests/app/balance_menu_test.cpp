@@ -81,21 +81,29 @@ TEST(BalanceMenu, RunMakesThePartitionsAndItsLineReplaysToTheSame) {
     EXPECT_TRUE(titled);
     std::vector<std::string> lines = menu.NewCommandLines();
     lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(logStart));
-    if (c.keyword == nullptr) {
-      EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
-      continue;
+    // The keyword line names the first partition made; the prespecified
+    // workers have none. Every other partition follows by its values, so
+    // that a replay makes as many as the run did.
+    const std::size_t made = menu.st.Partitions.size() - partitions;
+    std::size_t byValues = 0;
+    for (const std::string& l : lines) byValues += l.find(" CONSTANTC 0 (8)") != std::string::npos;
+    if (c.keyword != nullptr) {
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines[0].substr(0, lines[0].find(' ', 2) + 1 + std::string(c.keyword).size()),
+                "C " + std::to_string(menu.st.Partitions[partitions]->oznaka_tabele) + " " +
+                    c.keyword);
+      EXPECT_EQ(byValues + 1, made);
+    } else {
+      EXPECT_EQ(byValues, made);
     }
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].substr(0, lines[0].find(' ', 2) + 1 + std::string(c.keyword).size()),
-              "C " + std::to_string(menu.st.CurrentPartition->oznaka_tabele) + " " + c.keyword);
 
-    // The same line on the same objects under the same seed: the same
-    // partitions and the same line.
+    // The same lines on the same objects under the same seed: the same
+    // partitions and the same lines.
     Session replay("replay");
     Signed(replay, c.twoMode);
     const std::size_t replayStart = replay.NewCommandLines().size();
     MacroRun run(replay.st, rows);
-    EXPECT_TRUE(RunCommandLine(run, lines[0])) << lines[0];
+    for (const std::string& line : lines) EXPECT_TRUE(RunCommandLine(run, line)) << line;
     EXPECT_TRUE(replay.Shown().empty()) << ::testing::PrintToString(replay.Shown());
     std::vector<std::string> relogged = replay.NewCommandLines();
     relogged.erase(relogged.begin(), relogged.begin() + static_cast<std::ptrdiff_t>(replayStart));

@@ -213,6 +213,7 @@ TEST(ClusteringMenus, RefusedInputMakesNothing) {
     if (c.prepare) c.prepare(s);
     const std::string before = Everything(s.st);
     const std::size_t logged = s.NewCommandLines().size();
+    const auto counters = Counters(s.st);
     MainWindowModel model(s.st);
     for (const std::string& option : c.options) model.items.Click(option);
     s.Answer(c.answers);
@@ -223,6 +224,7 @@ TEST(ClusteringMenus, RefusedInputMakesNothing) {
     else EXPECT_EQ(shown, std::vector<std::string>{c.message});
     EXPECT_EQ(Everything(s.st), before);
     EXPECT_EQ(s.NewCommandLines().size(), logged);
+    EXPECT_EQ(Counters(s.st), counters) << "a refusal uses up no object number";
   }
 }
 

@@ -286,6 +286,7 @@ TEST(ObjectMenus, RefusedInputMakesNothingAndKeepsTheSelectors) {
     std::string before[6];
     for (ObjectKind k : kKinds) before[static_cast<int>(k)] = Contents(s.st, k);
     const Selectors selectors = s.st.selectors;
+    const auto counters = Counters(s.st);
     const std::int32_t tag = 0;
     MainWindowModel model(s.st);
     s.Answer(c.answers);
@@ -300,6 +301,7 @@ TEST(ObjectMenus, RefusedInputMakesNothingAndKeepsTheSelectors) {
     EXPECT_EQ(s.st.selectors.Vector.items, selectors.Vector.items);
     EXPECT_EQ(s.st.selectors.Permutation.items, selectors.Permutation.items);
     EXPECT_EQ(model.items.Tag("CreateNullPartition1"), tag);
+    EXPECT_EQ(Counters(s.st), counters) << "a refusal uses up no object number";
   }
 }
 

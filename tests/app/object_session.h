@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "app/command.h"
 #include "app/mainmodel.h"
+#include "common/object_numbers.h"
 #include "common/test_folder.h"
 #include "core/dialogs.h"
 #include "core/intlists.h"
@@ -133,6 +135,8 @@ struct Session {
   State st{platform};
   std::size_t logStart = 0;
 };
+
+using test::Counters;
 
 // The content of the objects of a kind, for comparing two sessions.
 inline std::string Contents(const State& st, ObjectKind kind) {

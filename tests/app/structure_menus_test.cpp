@@ -343,6 +343,7 @@ TEST(StructureMenus, RefusedInputMakesNothing) {
     if (c.prepare) c.prepare(s);
     s.logStart = s.LogLines().size();
     const std::string before = Everything(s.st);
+    const auto counters = Counters(s.st);
     MainWindowModel model(s.st);
     s.Answer(c.answers);
     model.RunMenuItem(c.item);
@@ -352,6 +353,7 @@ TEST(StructureMenus, RefusedInputMakesNothing) {
     else EXPECT_EQ(shown, std::vector<std::string>{c.message});
     EXPECT_EQ(Everything(s.st), before);
     EXPECT_TRUE(s.NewCommandLines().empty()) << ::testing::PrintToString(s.NewCommandLines());
+    EXPECT_EQ(Counters(s.st), counters) << "a refusal uses up no object number";
   }
 }
 

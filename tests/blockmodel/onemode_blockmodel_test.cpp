@@ -48,8 +48,13 @@ TEST_F(OneModeEngine, GoldenReportOfAnExactFitFromTheGivenPartition) {
   EXPECT_TRUE(Has(w, "Blockmodeling using network: 1. matrix (4)"));
   EXPECT_TRUE(Has(w, "Final error = 0.000"));
   EXPECT_TRUE(Has(w, "   Repetition:     1,        Error=     0.000"));
-  // Only the title is logged: a RUN is not replayed.
-  EXPECT_EQ(test::LogCommandLines(st.log.FileName(), true), std::vector<std::string>{"Msg Blockmodeling"});
+  // A RUN is not replayed, but the partition it leaves is, by its values:
+  // its number is then used up in a replay as well.
+  EXPECT_EQ(test::LogCommandLines(st.log.FileName(), true),
+            (std::vector<std::string>{
+                "Msg Blockmodeling", "C 2 CONSTANTC 0 (4)", "C 2 PUT 1 1", "C 2 PUT 2 1",
+                "C 2 PUT 3 2", "C 2 PUT 4 2",
+                "C 2 CLUNAME Optimized BlockModel [Structural Equivalence] of N1 using C1 [1]"}));
 }
 
 TEST_F(OneModeEngine, ShortAndRestrictedReportsLeaveOutTheirParts) {

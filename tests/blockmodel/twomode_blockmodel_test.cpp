@@ -53,8 +53,11 @@ TEST_F(TwoModeEngine, ExactFitFromTheGivenPartition) {
             "2. Optimized 2-Mode BlockModel [Structural Equivalence] of N1 using C1 [1] (9)");
   EXPECT_EQ(st.CurrentPartition->p, (std::vector<std::int32_t>{0, 1, 1, 2, 2, 3, 3, 3, 4, 4}));
   EXPECT_TRUE(Has(Window(), "2-mode Blockmodeling using network: 1. matrix (9)"));
-  EXPECT_EQ(test::LogCommandLines(st.log.FileName(), true),
-            std::vector<std::string>{"Msg 2-Mode Blockmodeling"});
+  std::vector<std::string> logged{"Msg 2-Mode Blockmodeling", "C 2 CONSTANTC 0 (9)"};
+  for (int v = 1; v <= 9; ++v)
+    logged.push_back("C 2 PUT " + std::to_string(v) + " " + std::to_string(st.CurrentPartition->p[v]));
+  logged.push_back("C 2 CLUNAME Optimized 2-Mode BlockModel [Structural Equivalence] of N1 using C1 [1]");
+  EXPECT_EQ(test::LogCommandLines(st.log.FileName(), true), logged);
 }
 
 TEST_F(TwoModeEngine, TheDiagonalOfACopiedOneModeNetworkCanBeIgnored) {

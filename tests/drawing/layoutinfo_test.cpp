@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/test_folder.h"
 #include "core/objects.h"
 #include "core/random.h"
 #include "core/state.h"
@@ -241,6 +242,8 @@ TEST_F(LayoutInfoTest, AllPropertiesReportsMarksAndTitlesThePartition) {
 }
 
 TEST_F(LayoutInfoTest, CommandSelectsThePartitionAndWarnsWhenTooLargeToDraw) {
+  test::TempFolder folder;
+  ASSERT_TRUE(CreateSessionLogFile(st, folder.path().string()));
   DrawWindowSettings options;
   DrawingSession session{st, options};
   Layout(12, 10, 0, 3);
@@ -249,6 +252,14 @@ TEST_F(LayoutInfoTest, CommandSelectsThePartitionAndWarnsWhenTooLargeToDraw) {
   // The report and the partition are made before the warning.
   ASSERT_NE(st.CurrentPartition, nullptr);
   EXPECT_EQ(st.selectors.Clustering.text, st.CurrentPartition->vsebina);
+  // No line makes the partition again: the log holds its values, so that a
+  // replay uses up its number too.
+  std::vector<std::string> logged{"C 1 CONSTANTC 0 (12)"};
+  for (int v = 1; v <= 12; ++v)
+    if (st.CurrentPartition->p[v] != 0) logged.push_back("C 1 PUT " + std::to_string(v) + " 1");
+  logged.push_back("C 1 CLUNAME Layout info of N1");
+  EXPECT_EQ(logged.size(), 4u);
+  EXPECT_EQ(test::LogCommandLines(st.log.FileName()), logged);
   const auto shown = platform.MessageTexts();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0],

@@ -521,7 +521,7 @@ const KeywordCase kCases[] = {
     {"C 4 DIFFUS 1 1 1 (6)"},
     {"C 4 BALANCE 1 2 [10 0.500 0 1 0 0] (6)"},
     {"C 4 BALANCE1M 1 2 [10 0.500 1 1 0 0.01000] (6)"},
-    {"C 10 BALANCE1P 1 2 [10 0.300 0 1 0 0.01000] (6)"},
+    {"C 4 BALANCE1P 1 2 [10 0.300 0 1 0 0.01000] (6)"},
     {"C 5 BALANCE2M 3 4 [5 0.500 1 1 1 0.01000] (4)", {}, "N 3 RDN \"{dir}/tm.net\" (4)\nC 4 RDC \"{dir}/tm.clu\" (4)"},
     {"N 3 VECNET1 1 1 (6)"},
     {"N 3 VECNET0 2 1 (6)"},

@@ -3,6 +3,7 @@
 // logged run and of every repetition become vectors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -88,8 +89,39 @@ TEST(RepeatLastCommand, ComponentsOfTheFollowingNetworksBecomeVectors) {
   EXPECT_EQ(f.Values(*f.st.Vectors[1]), (std::vector<double>{2, 3, 1, 6}));
   EXPECT_EQ(f.Values(*f.st.Vectors[2]), (std::vector<double>{0.5, 0.6, 1.0 / 3, 1}));
   EXPECT_EQ(f.st.CurrentVector, f.st.Vectors[2].get());
-  // Each repetition logged its own line; the last one is the next to repeat.
-  EXPECT_EQ(LastCommandLine(f.st.log.FileName()).substr(0, 13), "C 4 COMP 4 [1");
+  // Each repetition logged its own line; the last one is the next to repeat,
+  // although the naming of the vectors follows it in the log.
+  EXPECT_EQ(LastCommandLine(f.st.log.FileName()), "V 3 VECNAME Size of the largest component (proportion)");
+  ASSERT_TRUE(f.Repeat(count, {"1", "N"}));
+  EXPECT_EQ(f.platform.queries.back().caption.substr(0, 13), "C 4 COMP 4 [1");
+}
+
+// The result vectors are named in the log by their values, so that the
+// session replays with every later number in its place.
+TEST(RepeatLastCommand, ResultVectorsReplayFromTheLog) {
+  Fixture f;
+  f.LoggedComponents();
+  std::int32_t count = 1;
+  ASSERT_TRUE(f.Repeat(count, {"2", "N"}));
+  {
+    MacroRun run(f.st, f.rows);
+    ASSERT_TRUE(RunCommandLine(run, "V 4 CONSTANTVEC 2.5000 (4)"));
+  }
+  const std::vector<std::string> lines = test::LogCommandLines(f.st.log.FileName());
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.begin() + 8),
+            (std::vector<std::string>{"V 1 CONSTANTVEC 0.0000 (3)", "V 1 PUT 1 3.000000",
+                                      "V 1 PUT 2 2.000000", "V 1 PUT 3 3.000000",
+                                      "V 1 VECNAME Number of components"}));
+  // A share of 1/3 is logged with the digits that read back.
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "V 3 PUT 3 0.3333333333333333"), lines.end());
+
+  Fixture replay;
+  MacroRun run(replay.st, replay.rows);
+  for (const std::string& line : lines) EXPECT_TRUE(RunCommandLine(run, line)) << line;
+  EXPECT_EQ(replay.Titles(), f.Titles());
+  for (std::size_t v = 0; v < f.st.Vectors.size(); ++v)
+    EXPECT_EQ(replay.Values(*replay.st.Vectors[v]), f.Values(*f.st.Vectors[v])) << v;
+  EXPECT_EQ(test::LogCommandLines(replay.st.log.FileName()), lines);
 }
 
 TEST(RepeatLastCommand, FixedNetworkStaysAndAFailedRepetitionEndsTheSeries) {

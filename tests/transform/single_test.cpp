@@ -57,7 +57,7 @@ TEST_F(Single, NothingToRemoveDisposesTheCopyButLogsInPlace) {
   const std::int32_t counter = st.NetworkCounter;
   EXPECT_FALSE(RemoveLoopsOrMultipleLines(st, true, true, MergeSum, true));
   EXPECT_EQ(st.Networks.size(), 1u);
-  EXPECT_EQ(st.NetworkCounter, counter + 1);  // the copy's number stays used
+  EXPECT_EQ(st.NetworkCounter, counter);  // the copy gave its number back
   EXPECT_EQ(st.CurrentNetwork, &g);
   EXPECT_EQ(LastCommand(), "");
   EXPECT_FALSE(RemoveLoopsOrMultipleLines(st, false, true, MergeSum, true));
@@ -219,24 +219,24 @@ TEST_F(Single, SourceAndSink) {
   Arc(cycle, 3, 1);
   EXPECT_FALSE(AddSourceAndSink(st, 1));
   EXPECT_EQ(st.Networks.size(), 1u);
-  EXPECT_EQ(st.NetworkCounter, 3);  // the refused copy's number is used
+  EXPECT_EQ(st.NetworkCounter, 2);  // a refusal uses up no number
 
   net1& g = Net(2);
   Arc(g, 1, 2);
   ASSERT_TRUE(AddSourceAndSink(st, 1));
   const net1& r = *st.CurrentNetwork;
   EXPECT_EQ(Lines(r), (V{"1->2 1", "3->1 1", "2->4 1"}));
-  EXPECT_EQ(r.vsebina, "4. Source/sink added to N3 [1.000]  (4)");
-  EXPECT_EQ(LastCommand(), "N 4 ADDSS 3 [1.000]  (4)");
+  EXPECT_EQ(r.vsebina, "3. Source/sink added to N2 [1.000]  (4)");
+  EXPECT_EQ(LastCommand(), "N 3 ADDSS 2 [1.000]  (4)");
   EXPECT_EQ(r.vd[3].id, "v3");
   // A value that three decimals do not hold is logged so that it reads back.
   st.CurrentNetwork = &g;
   ASSERT_TRUE(AddSourceAndSink(st, -0.125));
-  EXPECT_EQ(LastCommand(), "N 5 ADDSS 3 [-0.125]  (4)");
+  EXPECT_EQ(LastCommand(), "N 4 ADDSS 2 [-0.125]  (4)");
   st.CurrentNetwork = &g;
   ASSERT_TRUE(AddSourceAndSink(st, 1.0 / 3));
-  EXPECT_EQ(st.CurrentNetwork->vsebina, "6. Source/sink added to N3 [0.333]  (4)");
-  EXPECT_EQ(LastCommand(), "N 6 ADDSS 3 [0.3333333333333333]  (4)");
+  EXPECT_EQ(st.CurrentNetwork->vsebina, "5. Source/sink added to N2 [0.333]  (4)");
+  EXPECT_EQ(LastCommand(), "N 5 ADDSS 2 [0.3333333333333333]  (4)");
 }
 
 }  // namespace

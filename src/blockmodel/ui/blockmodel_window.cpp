@@ -267,6 +267,7 @@ QWidget* BlockmodelWindow::Component(const std::string& name) const {
 void BlockmodelWindow::Run(const std::function<void()>& handler) {
   std::string error;
   try {
+    const NumberingScope numbers(st_);
     handler();
   } catch (const std::exception& e) {
     error = e.what();

@@ -389,7 +389,11 @@ bool DrawWindow::RunItem(const std::string& name) {
   if (it == items_.end()) return false;
   // A layout or a picture that runs out of memory is undone and said; the
   // drawing goes on.
-  if (!RunWithinMemory(st_, it->second)) {
+  const auto run = [&] {
+    const NumberingScope numbers(st_);
+    it->second();
+  };
+  if (!RunWithinMemory(st_, run)) {
     const QAction* a = findChild<QAction*>(QString::fromStdString(name));
     ShowWarning(st_, "Not enough memory to run " + (a ? a->text().remove('&').toStdString() : name) + "!");
   }
