@@ -35,25 +35,37 @@ std::string FolderOf(const std::string& file) {
   return std::filesystem::path(file).parent_path().string();
 }
 
-// The editor windows, made when first needed (a QApplication must exist).
-struct ObjectWindowSet {
+// The editor windows: the program's own, or, when the File menu runs without
+// the program's windows (a main window model alone), made when first needed
+// (a QApplication must exist).
+struct ObjectWindowSet : ObjectEditors {
   State* st = nullptr;
-  std::unique_ptr<PartitionWindow> partition;
-  std::unique_ptr<PermutationWindow> permutation;
-  std::unique_ptr<VectorWindow> vector;
-  std::unique_ptr<ClusterWindow> cluster;
-  std::unique_ptr<HierarchyWindow> hierarchy;
+  std::vector<std::unique_ptr<QWidget>> made;  // destroyed in reverse order
   bool viewersInstalled = false;
 
+  ObjectWindowSet() = default;
+  ObjectWindowSet(State& s, const ObjectEditors& e) : ObjectEditors(e), st(&s) {}
+  ~ObjectWindowSet() {
+    while (!made.empty()) made.pop_back();
+  }
+
+  template <class W, class... Args>
+  W* Make(Args&&... args) {
+    auto w = std::make_unique<W>(std::forward<Args>(args)...);
+    W* raw = w.get();
+    made.push_back(std::move(w));
+    return raw;
+  }
+
   bool Ready(State& s) {
-    if (QApplication::instance() == nullptr) return false;
     if (partition == nullptr) {
+      if (QApplication::instance() == nullptr) return false;
       st = &s;
-      partition = std::make_unique<PartitionWindow>(s);
-      permutation = std::make_unique<PermutationWindow>(s);
-      vector = std::make_unique<VectorWindow>(s);
-      cluster = std::make_unique<ClusterWindow>(s);
-      hierarchy = std::make_unique<HierarchyWindow>(s, *cluster);
+      partition = Make<PartitionWindow>(s);
+      permutation = Make<PermutationWindow>(s);
+      cluster = Make<ClusterWindow>(s);
+      hierarchy = Make<HierarchyWindow>(s, *cluster);
+      vector = Make<VectorWindow>(s);
     }
     return st == &s;
   }
@@ -279,6 +291,25 @@ void Register(CommandRegistry& r, const char* item, const Windows& w,
   });
 }
 
+// File > <kind> > Edit opens the kind's editor window on the current object.
+void RegisterEditItems(CommandRegistry& r, const Windows& w) {
+  Register(r, "Edit2", w, [](CommandContext& c, ObjectWindowSet& s) {
+    if (c.st.CurrentPartition != nullptr && s.Ready(c.st)) s.partition->EditPartition();
+  });
+  Register(r, "Edit3", w, [](CommandContext& c, ObjectWindowSet& s) {
+    if (c.st.CurrentVector != nullptr && s.Ready(c.st)) s.vector->EditVector();
+  });
+  Register(r, "Edit5", w, [](CommandContext& c, ObjectWindowSet& s) {
+    if (c.st.CurrentPermutation != nullptr && s.Ready(c.st)) s.permutation->EditPermutation();
+  });
+  Register(r, "Edit6", w, [](CommandContext& c, ObjectWindowSet& s) {
+    if (c.st.CurrentCluster != nullptr && s.Ready(c.st)) s.cluster->EditCluster();
+  });
+  Register(r, "Edit4", w, [](CommandContext& c, ObjectWindowSet& s) {
+    if (c.st.CurrentHierarchy != nullptr && s.Ready(c.st)) s.hierarchy->ViewHierarchy();
+  });
+}
+
 }  // namespace
 
 bool SaveNetworkDialog(State& st, const ExportDialogSettings* exportDefaults) {
@@ -354,16 +385,10 @@ bool SaveHierarchyDialog(State& st) {
   return ok;
 }
 
-void InstallObjectViewers(MainWindowModel& model) {
-  // The handlers hold the window set; running one of them with the model
-  // installs it. "Edit2" without a current partition does nothing else.
-  if (const CommandHandler* h = model.commands.Find("Edit2")) {
-    CommandContext ctx{model.st, model.items, &model, "Edit2"};
-    clu1* keep = model.st.CurrentPartition;
-    model.st.CurrentPartition = nullptr;
-    (*h)(ctx);
-    model.st.CurrentPartition = keep;
-  }
+void UseObjectEditors(MainWindowModel& model, const ObjectEditors& editors) {
+  const Windows w = std::make_shared<ObjectWindowSet>(model.st, editors);
+  RegisterEditItems(model.commands, w);
+  Install(model, w);
 }
 
 namespace {
@@ -438,47 +463,34 @@ void RegisterFileCommands(CommandRegistry& r) {
   plain("ChangeName1", [](CommandContext& c) { ChangeLabel(c, {ObjectKind::Network, "N", "NETNAME"}); });
   plain("Dispose1", [](CommandContext& c) { Dispose(c, ObjectKind::Network); });
 
+  RegisterEditItems(r, w);
+
   // Partition.
   plain("Read2", [](CommandContext& c) { OpenPartitionDialog(c.st); });
-  Register(r, "Edit2", w, [](CommandContext& c, ObjectWindowSet& s) {
-    if (c.st.CurrentPartition != nullptr && s.Ready(c.st)) s.partition->EditPartition();
-  });
   plain("Save3", [](CommandContext& c) { SavePartitionDialog(c.st, true); });
   plain("ChangeName2", [](CommandContext& c) { ChangeLabel(c, {ObjectKind::Partition, "C", "CLUNAME"}); });
   plain("Dispose2", [](CommandContext& c) { Dispose(c, ObjectKind::Partition); });
 
   // Vector.
   plain("Read6", [](CommandContext& c) { OpenVectorDialog(c.st); });
-  Register(r, "Edit3", w, [](CommandContext& c, ObjectWindowSet& s) {
-    if (c.st.CurrentVector != nullptr && s.Ready(c.st)) s.vector->EditVector();
-  });
   plain("Save6", [](CommandContext& c) { SaveVectorDialog(c.st); });
   plain("ChangeName6", [](CommandContext& c) { ChangeLabel(c, {ObjectKind::Vector, "V", "VECNAME"}); });
   plain("Dispose6", [](CommandContext& c) { Dispose(c, ObjectKind::Vector); });
 
   // Permutation.
   plain("Read3", [](CommandContext& c) { OpenPermutationDialog(c.st); });
-  Register(r, "Edit5", w, [](CommandContext& c, ObjectWindowSet& s) {
-    if (c.st.CurrentPermutation != nullptr && s.Ready(c.st)) s.permutation->EditPermutation();
-  });
   plain("Save1", [](CommandContext& c) { SavePartitionDialog(c.st, false); });
   plain("ChangeName3", [](CommandContext& c) { ChangeLabel(c, {ObjectKind::Permutation, "P", "PERNAME"}); });
   plain("Dispose3", [](CommandContext& c) { Dispose(c, ObjectKind::Permutation); });
 
   // Cluster.
   plain("Read4", [](CommandContext& c) { OpenClusterDialog(c.st); });
-  Register(r, "Edit6", w, [](CommandContext& c, ObjectWindowSet& s) {
-    if (c.st.CurrentCluster != nullptr && s.Ready(c.st)) s.cluster->EditCluster();
-  });
   plain("Save4", [](CommandContext& c) { SaveClusterDialog(c.st); });
   plain("ChangeName4", [](CommandContext& c) { ChangeLabel(c, {ObjectKind::Cluster, "S", "CLSNAME"}); });
   plain("Dispose4", [](CommandContext& c) { Dispose(c, ObjectKind::Cluster); });
 
   // Hierarchy.
   plain("Read5", [](CommandContext& c) { OpenHierarchyDialog(c.st); });
-  Register(r, "Edit4", w, [](CommandContext& c, ObjectWindowSet& s) {
-    if (c.st.CurrentHierarchy != nullptr && s.Ready(c.st)) s.hierarchy->ViewHierarchy();
-  });
   plain("Save5", [](CommandContext& c) { SaveHierarchyDialog(c.st); });
   plain("ChangeName5", [](CommandContext& c) { ChangeLabel(c, {ObjectKind::Hierarchy, "H", "HIENAME"}); });
   plain("Dispose5", [](CommandContext& c) { Dispose(c, ObjectKind::Hierarchy); });

@@ -13,15 +13,31 @@ struct ExportDialogSettings;
 class State;
 class CommandRegistry;
 class MainWindowModel;
+class PartitionWindow;
+class PermutationWindow;
+class ClusterWindow;
+class HierarchyWindow;
+class VectorWindow;
 
-// Registers the File menu's handlers. The editor windows are made on first
-// use; the first handler run with a main window also installs them as its
-// double-click viewers.
+// The program's editor windows of the five kinds of objects besides
+// networks.
+struct ObjectEditors {
+  PartitionWindow* partition = nullptr;
+  PermutationWindow* permutation = nullptr;
+  ClusterWindow* cluster = nullptr;
+  HierarchyWindow* hierarchy = nullptr;
+  VectorWindow* vector = nullptr;
+};
+
+// Registers the File menu's handlers. Without the program's editor windows
+// the editors are made on first use; the first handler run with a main
+// window also installs them as its double-click viewers.
 void RegisterFileCommands(CommandRegistry& registry);
 
-// Installs the object windows as the main window's viewers at once (so a
-// double-click on a selector lists the object before any File command ran).
-void InstallObjectViewers(MainWindowModel& model);
+// The File menu's Edit items and the double-click viewers of the selectors
+// use the program's editor windows from now on (so a double-click on a
+// selector lists the object before any File command ran).
+void UseObjectEditors(MainWindowModel& model, const ObjectEditors& editors);
 
 // The save dialogs of the six kinds (also the toolbar's save buttons).
 // `exportDefaults` gives GraphML its keys' defaults (start values when null).

@@ -27,23 +27,11 @@
 #include "core/ui/window_place.h"
 #include "drawing/ui/drawwindow.h"
 #include "drawing/ui/lineeditorwindow.h"
+#include "objects/ui/object_windows.h"
 #include "platform/ui/qt_platform.h"
 #include "replay/runner.h"
 
 namespace vexal {
-
-PlaceholderWindow::PlaceholderWindow(const char* objectName, const char* caption) {
-  setObjectName(objectName);
-  setWindowTitle(caption);
-  auto* layout = new QVBoxLayout(this);
-  auto* label = new QLabel(QString("%1\n\nThis window comes with a later version of Vexal.")
-                               .arg(QString(caption).trimmed()),
-                           this);
-  label->setAlignment(Qt::AlignCenter);
-  label->setWordWrap(true);
-  layout->addWidget(label);
-  resize(420, 200);
-}
 
 AboutBox::AboutBox() {
   setObjectName("Form11");
@@ -163,11 +151,13 @@ bool Program::Create() {
   const std::string ini = st_.InWorkingDirectory(kSettingsFileName);
 
   LineEditorWindow* lineEditor = Add(std::make_unique<LineEditorWindow>(st_), false);
-  Add(std::make_unique<PlaceholderWindow>("Form3", "Zara Varuvavi - Clusterings"), false);
+  ObjectEditors editors;
+  editors.partition = Add(std::make_unique<PartitionWindow>(st_), false);
   report_ = Add(std::make_unique<ReportWindow>(st_), true);  // reads its own keys
-  Add(std::make_unique<PlaceholderWindow>("Form5", "Permutations"), false);
-  Add(std::make_unique<PlaceholderWindow>("Form6", "Form6"), false);
-  Add(std::make_unique<PlaceholderWindow>("Form7", "Hierarchy"), false);
+  editors.permutation = Add(std::make_unique<PermutationWindow>(st_), false);
+  editors.cluster = Add(std::make_unique<ClusterWindow>(st_), false);
+  // The tree window lists the vertices of its nodes in the cluster window.
+  editors.hierarchy = Add(std::make_unique<HierarchyWindow>(st_, *editors.cluster), false);
   ReadDrawWindowSettings(st_, ini, ws.draw);
   drawWindow_ = Add(std::make_unique<DrawWindow>(st_, ws.draw), false);
   // Pictures exported from the drawing window take the export defaults
@@ -179,8 +169,6 @@ bool Program::Create() {
   RegisterLineEditorCommands(main_->Model().commands, lineEditor->Editor());
   ConnectLineEditor(*drawWindow_, lineEditor->Editor(), main_->Model());
   InstallNetworkViewer(main_->Model(), *lineEditor);
-  // The editor windows answer the selectors' double-clicks from the start.
-  InstallObjectViewers(main_->Model());
   OptionsDialog* options = Add(std::make_unique<OptionsDialog>(st_), false);
   options->ReadSettingsAtCreation(ws.options);
   // The colour list is made first so that the export defaults can open it;
@@ -192,7 +180,9 @@ bool Program::Create() {
   drawWindow_->onExportOptions = [this] { exportDefaults_->ShowWindow(); };
   drawWindow_->onColourTable = [options](int table) { options->ShowColorPanels(static_cast<ColorTable>(table)); };
   main_->aboutBox = Add(std::make_unique<AboutBox>(), true);
-  Add(std::make_unique<PlaceholderWindow>("Form12", "Vectors"), false);
+  editors.vector = Add(std::make_unique<VectorWindow>(st_), false);
+  // The editor windows answer the selectors' double-clicks from the start.
+  UseObjectEditors(main_->Model(), editors);
   ReadOneModeBlockmodelSettings(st_, ini, ws.blockmodel);
   BlockmodelWindow* oneMode = Add(std::make_unique<BlockmodelWindow>(st_, false, ws.blockmodel), false);
   ReadTwoModeBlockmodelSettings(st_, ini, ws.blockmodel);

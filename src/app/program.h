@@ -1,7 +1,6 @@
 // The program's windows, created in their fixed order: the main window first
 // (its creation settles the working directory and the start values), then the
-// fourteen others. Windows that later parts of the program fill in are small
-// placeholders for now, with their names and captions.
+// fourteen others.
 #pragma once
 
 #include <QWidget>
@@ -17,14 +16,6 @@ class ReportWindow;
 class DrawWindow;
 class ExportDefaultsWindow;
 class WindowKeeper;
-
-// A window whose contents arrive with a later version: its name and caption
-// are those of the real window, so that the busy state and the settings
-// treat it as that window already.
-class PlaceholderWindow : public QWidget {
- public:
-  PlaceholderWindow(const char* objectName, const char* caption);
-};
 
 // The About box ("Form11"): the program's name and what it is for.
 class AboutBox : public QWidget {

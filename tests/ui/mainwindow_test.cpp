@@ -12,6 +12,10 @@
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QTimer>
 #include <QAbstractScrollArea>
 #include <QScreen>
@@ -794,6 +798,18 @@ std::string WhatIsCut(QWidget& w) {
   return cut;
 }
 
+// Under a real X display (VEXAL_WINDOW_SHOTS names a folder) the screen is
+// photographed into <folder>/<name>.png; false without one.
+bool Photograph(const std::string& name) {
+  const char* shots = std::getenv("VEXAL_WINDOW_SHOTS");
+  if (shots == nullptr) return false;
+  QApplication::processEvents();
+  QTest::qWait(300);
+  const std::string file = std::string(shots) + "/" + name + ".png";
+  EXPECT_EQ(std::system(("import -window root '" + file + "'").c_str()), 0);
+  return true;
+}
+
 // Every window opens whole on the screen, with fresh settings, with what the
 // previous run saved and with sizes and places that earlier versions saved.
 TEST_F(ProgramTest, EveryWindowOpensWholeOnTheScreen) {
@@ -819,14 +835,7 @@ TEST_F(ProgramTest, EveryWindowOpensWholeOnTheScreen) {
       if (dynamic_cast<BlockmodelWindow*>(w) != nullptr) {
         EXPECT_GE(w->height(), 150) << run << ": " << w->objectName().toStdString();
       }
-      // Under a real X display the screen can be photographed window by window.
-      if (const char* shots = std::getenv("VEXAL_WINDOW_SHOTS")) {
-        QApplication::processEvents();
-        QTest::qWait(300);
-        const std::string file = std::string(shots) + "/" + run + "-" + w->objectName().toStdString() + ".png";
-        EXPECT_EQ(std::system(("import -window root '" + file + "'").c_str()), 0);
-        if (w != main) w->hide();
-      }
+      if (Photograph(std::string(run) + "-" + w->objectName().toStdString()) && w != main) w->hide();
     }
     platform->buttons = {Button::Ok};
     main->close();
@@ -834,6 +843,144 @@ TEST_F(ProgramTest, EveryWindowOpensWholeOnTheScreen) {
   }
   const std::string ini = ReadAll(dir / "vexal.ini");
   EXPECT_EQ(ini.find("Form1m.Height 44\r\n"), std::string::npos);
+}
+
+// The editor windows show their objects as File > <kind> > Edit and a
+// double-click on a selector open them: whole on the screen, with every
+// column, line and tree item in full view (a few objects of 6 vertices need
+// no scrolling), in the editing and in the listing mode.
+TEST_F(ProgramTest, EveryEditorOpensWholeWithItsObject) {
+  WriteFile(dir / "g.net",
+            "*Vertices 6\r\n1 \"Ljubljana\"\r\n2 \"Faculty of Social Sciences, University\"\r\n"
+            "3 \"Maribor\"\r\n4 \"Koper\"\r\n5 \"Celje\"\r\n6 \"Kranj\"\r\n*Arcs\r\n1 2 1\r\n2 3 1\r\n");
+  WriteFile(dir / "p.clu", "*Vertices 6\r\n1\r\n1\r\n2\r\n12\r\n3\r\n0\r\n");
+  WriteFile(dir / "q.per", "*Vertices 6\r\n2\r\n1\r\n3\r\n6\r\n5\r\n4\r\n");
+  WriteFile(dir / "v.vec", "*Vertices 6\r\n1\r\n-2.5\r\n3\r\n123.4\r\n5\r\n6.5\r\n");
+  WriteFile(dir / "c.cls", "1\r\n3\r\n5\r\n");
+  WriteFile(dir / "h.hie",
+            " +\"R [3]\" 0 0.000 6 \"\"\r\n   +\"B [2]\" 0 0.000 3 \"\"\r\n     +\"v1\" 0 0.000 1 \"\"\r\n"
+            "       *         1\r\n     +\"v2\" 0 0.000 2 \"\"\r\n       *         2         3\r\n"
+            "   +\"D [2.5]\" 0 0.000 3 \"\"\r\n     +\"v4\" 0 0.000 3 \"\"\r\n"
+            "       *         4         5         6\r\n");
+  std::string macro = "NETBEGIN 1\r\nCLUBEGIN 1\r\nPERBEGIN 1\r\nCLSBEGIN 1\r\nHIEBEGIN 1\r\nVECBEGIN 1\r\n\r\n";
+  for (const auto& [line, file] : std::vector<std::pair<const char*, const char*>>{
+           {"N 1 RDN", "g.net"}, {"C 1 RDC", "p.clu"}, {"P 1 RDP", "q.per"},
+           {"V 1 RDV", "v.vec"}, {"S 1 RDS", "c.cls"}, {"H 1 RDH", "h.hie"}})
+    macro += std::string(line) + " \"" + (dir / file).string() + "\" (6)\r\n";
+  WriteFile(dir / "vexal.log", macro);
+  ASSERT_TRUE(Start());
+  Show();
+  ASSERT_EQ(st->Networks.size(), 1u);
+  ASSERT_EQ(st->Partitions.size() + st->Permutations.size() + st->Vectors.size() +
+                st->Clusters.size() + st->Hierarchies.size(), 5u);
+
+  struct Case {
+    const char* window;
+    const char* item;      // the File menu's Edit item, or
+    const char* selector;  // the selector double-clicked for the listing
+    std::string caption;
+    int lines;  // grid rows, list lines, tree items or listing lines shown
+  };
+  const std::string p = st->Partitions[0]->vsebina, q = st->Permutations[0]->vsebina,
+                    v = st->Vectors[0]->vsebina, c = st->Clusters[0]->vsebina,
+                    h = st->Hierarchies[0]->vsebina;
+  const std::vector<Case> cases = {
+      {"Form3", "Edit2", "", "Editing Partition: " + p, 6},
+      {"Form3", "", "Clustering", "Viewing Partition   ---    " + p, 6},
+      {"Form5", "Edit5", "", "Editing Permutation: " + q, 6},
+      {"Form5", "", "Permutation", "Viewing Permutation ---    " + q, 6},
+      {"Form6", "Edit6", "", "Editing Cluster: " + c, 4},
+      {"Form6", "", "Cluster", "Viewing Cluster   ---    " + c, 3},
+      {"Form7", "Edit4", "", "Viewing Hierarchy: " + h, 6},
+      {"Form7", "", "Hierarchy", "Viewing Hierarchy: " + h, 6},
+      {"Form12", "Edit3", "", "Editing Vector: " + v, 6},
+      {"Form12", "", "Vector", "Viewing Vector   ---    " + v, 6},
+  };
+  for (const Case& k : cases) {
+    const std::string name = std::string(k.window) + (*k.item ? "-edit" : "-list");
+    QWidget* w = program->Window(k.window);
+    ASSERT_NE(w, nullptr) << name;
+    if (*k.item) {
+      main->Action(k.item)->trigger();
+    } else {
+      QComboBox* selector = main->Combo(k.selector);
+      ASSERT_NE(selector, nullptr) << name;
+      QTest::mouseDClick(selector->lineEdit(), Qt::LeftButton);
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w)) << name;
+    Idle();
+    EXPECT_EQ(w->windowTitle().toStdString(), k.caption) << name;
+    EXPECT_EQ(WhatIsCut(*w), "") << name;
+    // The caption names the object: the title bar shows it whole.
+    EXPECT_GT(w->width(), QFontMetrics(w->font()).horizontalAdvance(w->windowTitle())) << name;
+    auto* stack = w->findChild<QStackedWidget*>();
+    ASSERT_NE(stack, nullptr) << name;
+    auto* view = qobject_cast<QAbstractScrollArea*>(stack->currentWidget());
+    ASSERT_NE(view, nullptr) << name;
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << name << ": every line shows whole";
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 0) << name << ": every line shows";
+    int lines = 0;
+    if (auto* text = qobject_cast<QPlainTextEdit*>(view)) lines = text->document()->blockCount();
+    else if (auto* items = qobject_cast<QAbstractItemView*>(view)) lines = items->model()->rowCount();
+    if (auto* tree = qobject_cast<QTreeWidget*>(view)) {
+      lines = 0;
+      for (QTreeWidgetItemIterator it(tree); *it; ++it) ++lines;
+    }
+    EXPECT_EQ(lines, k.lines) << name;
+    // Each cell's text fits its column: nothing is elided.
+    if (auto* grid = qobject_cast<QTableView*>(view)) {
+      const QFontMetrics fm(grid->font());
+      for (int col = 0; col < grid->model()->columnCount(); ++col)
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+          EXPECT_LE(fm.horizontalAdvance(grid->model()->index(row, col).data().toString()) + 6,
+                    grid->columnWidth(col))
+              << name << " row " << row << " column " << col;
+    }
+    Photograph("editor-" + name);
+    w->hide();
+  }
+}
+
+// An editor that the user moved near the screen's corner stays whole when
+// a larger object makes it grow.
+TEST_F(ProgramTest, AnEditorNearTheScreensCornerStaysWholeWhenItGrows) {
+  ASSERT_TRUE(Start());
+  Show();
+  clu1* small = NewPartition(*st, 3, true);
+  SetObjectTitle(*small, "small");
+  PublishPartition(*st, *small);
+  main->SyncAll();
+  main->RunItem("Edit2");
+  QWidget* w = program->Window("Form3");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  const QRect area = w->screen()->availableGeometry();
+  w->move(area.right() - w->frameGeometry().width(), area.bottom() - w->frameGeometry().height());
+  Idle();
+  clu1* large = NewPartition(*st, 400, true);
+  for (int v = 1; v <= 400; ++v) large->p[v] = v * 1000;
+  SetObjectTitle(*large, "large");
+  PublishPartition(*st, *large);
+  main->SyncAll();
+  main->RunItem("Edit2");
+  Idle();
+  EXPECT_EQ(w->windowTitle().toStdString(), "Editing Partition: " + large->vsebina);
+  EXPECT_GT(w->height(), 300);
+  EXPECT_EQ(WhatIsCut(*w), "");
+  Photograph("editor-Form3-grown");
+}
+
+// During a command every window but the report window, the About box and
+// the EPS/SVG colour table waits: the editors too.
+TEST_F(ProgramTest, EveryWindowButTheReportAboutAndColoursWaitsDuringACommand) {
+  ASSERT_TRUE(Start());
+  Show();
+  const std::set<std::string> stayEnabled = {"Form4", "Form11", "Form13"};
+  BeginCommand(*st, "A long command");
+  for (QWidget* w : program->Windows())
+    EXPECT_EQ(w->isEnabled(), stayEnabled.count(w->objectName().toStdString()) == 1)
+        << w->objectName().toStdString();
+  EndCommand(*st);
+  for (QWidget* w : program->Windows()) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 }
 
 }  // namespace

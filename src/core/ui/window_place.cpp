@@ -77,7 +77,27 @@ bool WindowKeeper::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show && watched->isWidgetType()) {
     auto* w = static_cast<QWidget*>(watched);
     const Qt::WindowType type = w->windowType();
-    if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog)) KeepOnScreen(*w);
+    if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog)) {
+      KeepOnScreen(*w);
+      if (QWindow* handle = w->windowHandle()) {
+        // Shown again before it reached the screen: one look at its frame.
+        const auto same = [handle](const auto& f) { return f.first == handle; };
+        if (std::none_of(framing_.begin(), framing_.end(), same)) framing_.emplace_back(handle, w);
+      }
+    }
+  } else if (event->type() == QEvent::Expose && !framing_.empty()) {
+    for (auto it = framing_.begin(); it != framing_.end();) {
+      if (it->first.isNull() || it->second.isNull()) {
+        it = framing_.erase(it);
+      } else if (it->first == watched) {
+        QWidget* w = it->second;
+        framing_.erase(it);
+        if (w->isVisible()) KeepOnScreen(*w);
+        break;
+      } else {
+        ++it;
+      }
+    }
   }
   return QObject::eventFilter(watched, event);
 }

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <utility>
+#include <vector>
 
 #include "core/settings.h"
 
 class QEvent;
-class QWidget;
 
 namespace vexal {
 
@@ -46,6 +50,11 @@ class WindowKeeper : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Windows shown but not yet on the screen: the window manager's frame
+  // around them is known only then, and it may push them over the edge.
+  std::vector<std::pair<QPointer<QWindow>, QPointer<QWidget>>> framing_;
 };
 
 }  // namespace vexal

@@ -31,6 +31,7 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "core/text.h"
+#include "core/ui/window_place.h"
 #include "objects/vectors.h"
 
 namespace vexal {
@@ -64,22 +65,44 @@ QFont MonospacedFont(const State& st) {
 }
 
 constexpr int kDefaultColumnWidth = 80;
+// The rows whose texts set a list's or a column's width: enough for a
+// window's first screenful and more, few enough for objects of millions.
+constexpr int kMeasuredRows = 200;
 
-// Column widths after the grid's font: wide enough for the texts they hold.
-void SizeGrid(QTableView* grid, int valueChars, bool labels) {
+// Column widths after the grid's font: wide enough for the texts they hold,
+// the labels as wide as the longest of the first rows.
+void SizeGrid(QTableView* grid, int valueChars) {
   const QFontMetrics fm(grid->font());
   const int digit = fm.horizontalAdvance(QLatin1Char('0'));
   grid->verticalHeader()->setDefaultSectionSize(fm.height() + 6);
   grid->setColumnWidth(0, digit * (VertexNumberWidth + 1) + 14);
   const int header = fm.horizontalAdvance(QStringLiteral("Val")) + 18;
   grid->setColumnWidth(1, std::max(digit * valueChars + 14, header));
-  if (labels) grid->setColumnWidth(2, std::max(3 * kDefaultColumnWidth, 24 * digit));
+  const QAbstractItemModel* model = grid->model();
+  if (model->columnCount() < 3) return;
+  int labels = std::max(3 * kDefaultColumnWidth, 24 * digit);
+  for (int r = 0; r < std::min(model->rowCount(), kMeasuredRows); ++r)
+    labels = std::max(labels, fm.horizontalAdvance(model->index(r, 2).data().toString()) + 14);
+  grid->setColumnWidth(2, labels);
+}
+
+// The width, or more where the window's caption needs it: the caption names
+// the object shown, and a title bar cut short hides which one it is. Title
+// bars mostly write larger and in bold, and the frame's buttons take some
+// room beside.
+int WidthForCaption(const QWidget* w, int width) {
+  QFont title = w->font();
+  title.setBold(true);
+  if (title.pointSizeF() > 0) title.setPointSizeF(title.pointSizeF() * 1.2);
+  else title.setPixelSize(title.pixelSize() * 6 / 5);
+  return std::max(width, QFontMetrics(title).horizontalAdvance(w->windowTitle()) + 90);
 }
 
 // A window size that shows the whole width of the grid and up to 25 rows.
 void FitWindowToGrid(QMainWindow* w, QTableView* grid, int rows) {
   int width = grid->frameWidth() * 2 + grid->verticalScrollBar()->sizeHint().width() + 4;
   for (int c = 0; c < grid->model()->columnCount(); ++c) width += grid->columnWidth(c);
+  width = WidthForCaption(w, width);
   const int shown = std::clamp(rows, 1, 25);
   int height = grid->horizontalHeader()->sizeHint().height() +
                shown * grid->verticalHeader()->defaultSectionSize() + grid->frameWidth() * 2 + 4;
@@ -90,12 +113,14 @@ void FitWindowToGrid(QMainWindow* w, QTableView* grid, int rows) {
     height = std::min(height, avail.height() - 80);
   }
   w->resize(std::max(width, 260), std::max(height, 160));
+  KeepOnScreen(*w);
 }
 
 // A list window's size: the text width and 4 to 25 rows.
 void FitWindowToList(QMainWindow* w, const QFontMetrics& fm, int textWidth, int rows) {
-  w->resize(std::max(textWidth + 80, 320), std::clamp(rows, 4, 25) * (fm.height() + 2) +
-                                               w->menuBar()->sizeHint().height() + 20);
+  const int height = std::clamp(rows, 4, 25) * (fm.height() + 2) + w->menuBar()->sizeHint().height() + 20;
+  w->resize(WidthForCaption(w, std::max(textWidth + 80, 320)), height);
+  KeepOnScreen(*w);
 }
 
 }  // namespace
@@ -366,6 +391,9 @@ QListView* ObjectWindow::AddListPage(QAbstractItemModel* model, std::function<vo
 void ObjectWindow::Present() {
   show();
   raise();
+  // Shown again at a new size, a window near the screen's edge would run
+  // off it.
+  KeepOnScreen(*this);
 }
 
 void ObjectWindow::ShowListing(const std::string& caption, const std::vector<std::string>& lines) {
@@ -386,10 +414,11 @@ void ObjectWindow::ShowListing(const std::string& caption, const std::vector<std
   // Wide enough for the longest of the first lines.
   const QFontMetrics fm(memo_->font());
   int width = 200;
-  for (std::size_t i = 0; i < lines.size() && i < 200; ++i)
+  for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(kMeasuredRows); ++i)
     width = std::max(width, fm.horizontalAdvance(Q(lines[i])));
-  resize(std::min(width + 60, 1000), std::clamp(static_cast<int>(lines.size()) + 3, 8, 30) *
-                                         fm.height() + menuBar()->sizeHint().height() + 20);
+  const int height =
+      std::clamp(static_cast<int>(lines.size()) + 3, 8, 30) * fm.height() + menuBar()->sizeHint().height() + 20;
+  resize(WidthForCaption(this, std::min(width + 60, 1000)), height);
   Present();
 }
 
@@ -459,7 +488,7 @@ void ValueGridWindow::FillGrid(bool withLabels) {
   net1* labels = withLabels ? LabelNetworkFor(st_, count) : nullptr;
   ApplyFonts(grid_);
   ResetModel(true, labels);
-  SizeGrid(grid_, model_->ValueWidth(), labels != nullptr);
+  SizeGrid(grid_, model_->ValueWidth());
   ShowEditor(caption, grid_);
   FitWindowToGrid(this, grid_, count);
 }
@@ -616,7 +645,7 @@ void ClusterWindow::EditCluster() {
   ShowEditor("Editing Cluster: " + c->vsebina, list_);
   const QFontMetrics fm(list_->font());
   int width = fm.horizontalAdvance(QString(21, QLatin1Char('0')));
-  for (int r = 0; r < std::min(model_->rowCount(), 200); ++r)
+  for (int r = 0; r < std::min(model_->rowCount(), kMeasuredRows); ++r)
     width = std::max(width, fm.horizontalAdvance(model_->data(model_->index(r), Qt::DisplayRole).toString()));
   FitWindowToList(this, fm, width, model_->rowCount());
 }
@@ -761,9 +790,10 @@ bool HierarchyWindow::ViewHierarchy() {
   redisplayAction_->setVisible(false);
   tree_->resizeColumnToContents(0);
   const QFontMetrics fm(tree_->font());
-  const int width = std::clamp(tree_->columnWidth(0) + 60, 320, 900);
+  const int width = WidthForCaption(this, std::clamp(tree_->columnWidth(0) + 60, 320, 900));
   const int rows = static_cast<int>(std::min<std::int64_t>(count, 30));
   resize(width, std::max(rows, 6) * (fm.height() + 4) + menuBar()->sizeHint().height() + 20);
+  KeepOnScreen(*this);
   if (st_.options.AutoReport)
     AppendLinesToReport(st_, S(windowTitle()), TreeLines(), std::string(), false);
   return true;
