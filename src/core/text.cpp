@@ -629,7 +629,8 @@ std::string EncodeEntityStarts(std::string_view text) {
 }
 
 std::string QuotedField(std::string_view text) {
-  static constexpr char kQuotes[] = {'"', '\'', '|', '#', '`', '~', '^'};
+  static constexpr char kQuotes[] = {'"', '\'', '|', '#', '`', '~', '^', '$', '!', '@',
+                                     '=', '_', ':', '/', '\\', '<', '>', '{', '}'};
   for (char q : kQuotes) {
     if (text.find(q) == std::string_view::npos) {
       std::string s(1, q);
@@ -638,11 +639,13 @@ std::string QuotedField(std::string_view text) {
       return s;
     }
   }
-  // Every quote character occurs: the field ends at the first double quote.
+  // Every quote character occurs: the field read back ends at the first
+  // double quote, so only what comes before it is written, and the file
+  // written from what was read is the same.
   std::string s;
   s.reserve(text.size() + 2);
   s += '"';
-  s += text;
+  s += text.substr(0, text.find('"'));
   s += '"';
   return s;
 }

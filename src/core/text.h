@@ -247,7 +247,8 @@ std::string DecodeEntities(std::string_view text);
 std::string EncodeEntityStarts(std::string_view text);
 // The text as a field that NextField reads back whole: between double quotes,
 // or between another quote character that the text does not hold (single
-// quote, |, #, `, ~, ^); when it holds all of them, between double quotes.
+// quote, |, #, `, ~, ^, $, !, @, =, _, :, /, \, <, >, {, }); when it holds
+// all of them, its part before the first double quote between double quotes.
 std::string QuotedField(std::string_view text);
 // The name part of a title "<n>. <name> (<dimension>)", entity-encoded.
 std::string EncodedNameFromTitle(std::string_view title);

@@ -322,6 +322,28 @@ TEST(TextHelpers, Entities) {
   for (const Case& c : cases) EXPECT_EQ(DecodeEntities(c.in), c.out) << c.in;
 }
 
+// A quoted field reads back whole while a quote character is left that the
+// text does not hold; a text that holds them all is cut where the reader
+// would cut it, so the field written from what was read is the same.
+TEST(TextHelpers, QuotedFieldsReadBackAsWritten) {
+  const std::string every = "a\"b'|#`~^$!@=_:/\\<>{}c";
+  struct Case {
+    std::string text, read;
+  };
+  const Case cases[] = {{"plain", "plain"},
+                        {"say \"hi\"", "say \"hi\""},
+                        {"\"'|#`~^ seven", "\"'|#`~^ seven"},
+                        {"", ""},
+                        {every, "a"}};
+  for (const Case& c : cases) {
+    const std::string field = QuotedField(c.text);
+    std::size_t pos = 0;
+    const std::string read = NextField(" " + field + " next", pos);
+    EXPECT_EQ(read, c.read) << field;
+    EXPECT_EQ(QuotedField(read), field) << field;
+  }
+}
+
 TEST(TextHelpers, EntityRoundTripAndSafety) {
   std::mt19937 rng(11);
   const char32_t alphabet[] = {'a', ' ', '\'', '&', ';', '1', 0xE9, 0x20AC, 0x4E2D, 0x1F600, 0x7F};
