@@ -318,12 +318,13 @@ void TimeEventsReader::Event(std::string_view line) {
 void TimeEventsReader::ReadVertexData(std::int32_t v, std::string_view line, std::size_t pos,
                                       double defaultZ) {
   datav& d = net_->vd[static_cast<std::size_t>(v)];
-  // Coordinates as a network file's vertex line takes them: only words that
-  // are numbers, so that text beginning with a digit ("3rd floor") stays in
-  // the description. Tabs may separate them here.
+  // Coordinates only when the text after the label begins with a digit, and
+  // only words that are numbers: text beginning with a digit ("3rd floor")
+  // or with a sign ("-0.5 0.5 desc") stays in the description. Tabs may
+  // separate them here.
   std::size_t first = pos;
   while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) ++first;
-  if (native::CoordinatesBegin(line, first)) {
+  if (first < line.size() && line[first] >= '0' && line[first] <= '9') {
     if (const std::optional<double> x = OptionalReal(line, pos)) {
       d.x = *x;
       const std::optional<double> y = OptionalReal(line, pos);

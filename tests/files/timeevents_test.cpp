@@ -63,23 +63,23 @@ TEST_F(TimeEvents, EventsGiveTheirRecords) {
         "1>2 4.00 r1 ' p [3-3]'", "2>1 4.00 r1 ' p [3-3]'"}},
       // A value 0 under the threshold 0 is no line; events outside 1..3 are skipped.
       {"TI 1\nAE 1 2 0\nAE 1 9\nAV 0 x\nHE 1 2\n", {"", "", ""}, {}},
-      // Coordinates after a sign.
-      {"TI 1\nAV 1 \"a b\" -0.25 0.5 ellipse\n", {" ellipse [1-*]", "", ""}, {}},
+      {"TI 1\nAV 1 \"a b\" 0.25 -0.5 ellipse\n", {" ellipse [1-*]", "", ""}, {}},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(ReadEvents("*Vertices 3\n*Events\n" + c.events)) << c.events << Messages();
     EXPECT_EQ(Descriptions(), c.vertices) << c.events;
     EXPECT_EQ(LineList(*st.CurrentNetwork), c.lines) << c.events;
   }
-  EXPECT_DOUBLE_EQ(st.CurrentNetwork->vd[1].x, -0.25);
-  EXPECT_DOUBLE_EQ(st.CurrentNetwork->vd[1].y, 0.5);
+  EXPECT_DOUBLE_EQ(st.CurrentNetwork->vd[1].x, 0.25);
+  EXPECT_DOUBLE_EQ(st.CurrentNetwork->vd[1].y, -0.5);
   EXPECT_EQ(st.CurrentNetwork->vd[1].id, "a b");
   EXPECT_TRUE(p.messages.empty()) << Messages();
 }
 
-// Text after the label that begins with a digit but is no pair of numbers
-// stays in the description, as on a network file's vertex line; written and
-// read again, the vertex keeps it.
+// Coordinates are read only when the text after the label begins with a
+// digit, and only words that are numbers: other text stays in the
+// description (numbers after a sign too); written and read again, the vertex
+// keeps it.
 TEST_F(TimeEvents, VertexTextThatIsNoCoordinatesIsKept) {
   struct Case {
     std::string event;
@@ -90,7 +90,9 @@ TEST_F(TimeEvents, VertexTextThatIsNoCoordinatesIsKept) {
       {"AV 1 \"a\" 3rd floor", 0, 0, 0.5, " 3rd floor [1-*]"},
       {"AV 1 a 4x4 0.5 grid", 0, 0, 0.5, " 4x4 0.5 grid [1-*]"},
       {"AV 1 a 0.25 0.75 0.1 box", 0.25, 0.75, 0.1, " box [1-*]"},
-      {"AV 1 a -1 2 7 dwarves", -1, 2, 7, " dwarves [1-*]"},
+      {"AV 1 a 1 -2 7 dwarves", 1, -2, 7, " dwarves [1-*]"},
+      {"AV 1 \"a\" -0.5 0.5 desc", 0, 0, 0.5, " -0.5 0.5 desc [1-*]"},
+      {"AV 1 a .5 0.5", 0, 0, 0.5, " .5 0.5 [1-*]"},
       {"AV 1 a 0.5\t+.25", 0.5, 0.25, 0.5, " [1-*]"},
       // A second word that is no number ends the coordinates there.
       {"AV 1 a 0.3 high", 0.3, 0, 0.5, " high [1-*]"},
@@ -202,7 +204,7 @@ TEST_F(TimeEvents, ReportLogAndRefusals) {
 
 TEST_F(TimeEvents, WrittenAndReadAgainKeepsEveryRecord) {
   const std::string events =
-      "*Vertices 4\nTI 1\nAV 1 \"a\" -0.2500 0.5000 0.5000 box\nAV 2 b\nAV 3 c\n"
+      "*Vertices 4\nTI 1\nAV 1 \"a\" 0.2500 -0.5000 0.5000 box\nAV 2 b\nAV 3 c\n"
       "AE 1 2 1.5 friends\nAA:2 3 1 2\nTI 2\nAV 4 \"d'\"\nHE 1 2\nTI 4\nSE 1 2\nHV 3\n"
       "TE 5\nHA:2 3 1\nTI 6\nSV 3\n";
   ASSERT_TRUE(ReadEvents(events)) << Messages();
@@ -212,7 +214,7 @@ TEST_F(TimeEvents, WrittenAndReadAgainKeepsEveryRecord) {
   const std::string written = test::ReadFile(dir / "back.tim");
   EXPECT_EQ(written,
             "*Vertices 4\r\n*Events\r\nTI 1\r\n"
-            "AV 1 \"a\"    -0.2500    0.5000    0.5000 box\r\n"
+            "AV 1 \"a\"     0.2500   -0.5000    0.5000 box\r\n"
             "AV 2 \"b\"     0.0000    0.0000    0.5000\r\n"
             "AV 3 \"c\"     0.0000    0.0000    0.5000\r\n"
             "AE 1 2 1.5000 friends\r\nAA:2 3 1 2.0000\r\nTE 1\r\nHE 1 2\r\n"
