@@ -170,13 +170,14 @@ void Writer::Survey() {
 }
 
 // "*Arcs" and the like; a relation other than 1, or one with a name, gets
-// the suffix " :<k> " and its name.
+// the suffix " :<k> " and its name. A relation without a name gets the empty
+// name "": the reader gives the relation of such a header an empty name, and
+// the header written for that would otherwise differ from this one.
 std::string Writer::SectionHeader(native::Section s, int relation) const {
   const std::string label = RelationLabel(relation, net_.mulnet);
   if (label.empty()) {
-    std::string line(native::SectionKeyword(s));
-    if (relation != 1) line += " :" + std::to_string(relation) + " ";
-    return line;
+    if (relation == 1) return std::string(native::SectionKeyword(s));
+    return native::SectionHeaderLine(s, relation, true, "");
   }
   const std::string name = EncodedString(std::string_view(label).substr(1, label.size() - 2));
   return native::SectionHeaderLine(s, relation, true, name);

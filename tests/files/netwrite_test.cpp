@@ -153,11 +153,11 @@ TEST_F(NetWrite, ListsMatricesAndDl) {
                               row({0, 0, 1}), row({1, 0, 0})};
   text = Write(g, FileValuedMatrix, "m.mat");
   EXPECT_EQ(text.substr(text.find("*Matrix")),
-            Crlf({"*Matrix", rows[0], rows[1], rows[2], "*Matrix :2 ", rows[3], rows[3], rows[3],
+            Crlf({"*Matrix", rows[0], rows[1], rows[2], "*Matrix :2 \"\"", rows[3], rows[3], rows[3],
                   "*Matrix :3 \"Father\"", rows[4], rows[3], rows[5]}));
   text = Write(g, FileBinaryMatrix, "b.mat");
   EXPECT_EQ(text.substr(text.find("*Matrix")),
-            Crlf({"*Matrix", "0 1 0 ", "0 1 1 ", "0 1 0 ", "*Matrix :2 ", "0 0 0 ", "0 0 0 ",
+            Crlf({"*Matrix", "0 1 0 ", "0 1 1 ", "0 1 0 ", "*Matrix :2 \"\"", "0 0 0 ", "0 0 0 ",
                   "0 0 0 ", "*Matrix :3 \"Father\"", "0 0 1 ", "0 0 0 ", "1 0 0 "}));
   const std::string labels[] = {"\"a\"", "\"&#381;ena&#39;s\"", "\"c\""};
   EXPECT_EQ(Write(g, FileUcinetDl, "dl"),
@@ -454,6 +454,27 @@ TEST_F(NetWrite, ReadWriteReadGivesTheSameNetwork) {
   EXPECT_EQ(a.labels, b.labels);
   EXPECT_EQ(a.coordinates, b.coordinates);
   EXPECT_EQ(a.descriptions, b.descriptions);
+}
+
+// What was read from a written file, written again, gives the same file, in
+// every native type and both encodings; a relation without a name (2, a line
+// of it added here; an empty matrix) keeps its header.
+TEST_F(NetWrite, WrittenAgainFromWhatWasReadIsTheSameFile) {
+  net1& g = Fixture();
+  AddLine(g, 3, 2, 1, 2, 4, false, {}, 0);
+  for (const int type : {FileArcsEdges, FileLists, FileListsMin, FileValuedMatrix,
+                         FileBinaryMatrix}) {
+    for (const bool unicode : {false, true}) {
+      SCOPED_TRACE(std::to_string(type) + (unicode ? " utf8" : " 8-bit"));
+      st.options.SaveUnicode = unicode;
+      const std::string first = Write(g, type, "first");
+      EXPECT_NE(first.find(" :2 \"\""), std::string::npos);
+      int kind = 0;
+      std::int32_t m = 0;
+      ASSERT_TRUE(ReadNetworkFile(st, WithNetworkExtension(Path("first"), type), kind, m));
+      EXPECT_EQ(Write(*st.CurrentNetwork, type, "second"), first);
+    }
+  }
 }
 
 // A description whose first field is a number with a point (a line without
