@@ -45,6 +45,12 @@ std::string_view BeforeRecord(std::string_view text) {
   return at == std::string_view::npos ? text : text.substr(0, at);
 }
 
+// The time record of a description or label: what follows the text before
+// it, so that a "[" of the text itself is not read as the record.
+std::string_view TimeRecord(std::string_view text) {
+  return text.substr(BeforeRecord(text).size());
+}
+
 // An added vertex's label: a word that ends at a blank or a tab, like the
 // operands before it, or text quoted by its first character (which keeps
 // its inner blanks and tabs).
@@ -299,7 +305,11 @@ void TimeEventsReader::Event(std::string_view line) {
   }
   if (word == "TI" || word == "TE") {
     std::int64_t t = 0;
-    if (!Whole(line, pos, t)) return;
+    // Time points are written into the records and read from them as whole
+    // numbers of the range lists, where a sign or a number beyond their
+    // range (its last value meaning "*") would not be read back as written:
+    // such a time is a malformed line.
+    if (!Whole(line, pos, t) || t < 0 || t > kRangeOpenEnd - 2) return;
     m_ = t;
     o_ = word == "TE" ? 1 : 0;
     return;
@@ -611,6 +621,7 @@ struct TimedEvent {
   std::uint16_t nnum;
   bool line;
   bool first;  // opening: the first range of the record
+  bool closed;  // opening of a range that closes before it opens
   bool edge;
   bool text;  // a line label with text before its record
 };
@@ -715,7 +726,7 @@ bool CheckTimeRecords(State& st) {
 std::vector<RangeList> ParseVertexTimeLists(const net1& net) {
   std::vector<RangeList> lists(static_cast<std::size_t>(net.dimen) + 1);
   if (!net.HasVertexData()) return lists;
-  for (int v = 1; v <= net.dimen; ++v) ParseRangeList(net.VertexDescription(v), lists[v]);
+  for (int v = 1; v <= net.dimen; ++v) ParseRangeList(TimeRecord(net.VertexDescription(v)), lists[v]);
   return lists;
 }
 
@@ -724,7 +735,7 @@ std::vector<RangeList> ParseLineTimeLists(const net1& net) {
   lists.reserve(net.LineCount());
   ForEachLine(net, [&](linesp x) {
     lists.emplace_back();
-    if (net.LineOpis(x) != 0) ParseRangeList(net.LineLabel(x), lists.back());
+    if (net.LineOpis(x) != 0) ParseRangeList(TimeRecord(net.LineLabel(x)), lists.back());
   });
   return lists;
 }
@@ -776,16 +787,40 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
   std::vector<TimedEvent> opening, closing;
   opening.reserve(static_cast<std::size_t>(net->dimen) + net->LineCount());
   closing.reserve(opening.capacity());
-  RangeList list;
+  RangeList list, kept;
   auto collect = [&](std::string_view record, TimedEvent e) {
     list.clear();
-    ParseRangeList(record, list);
-    for (std::size_t k = 0; k < list.size(); ++k) {
-      e.t = list[k].low;
+    ParseRangeList(TimeRecord(record), list);
+    // The ranges as events read in time order give them back: in time
+    // order, overlapping ones joined, empty ones (closed before they opened:
+    // added and removed at one time point, or a file whose time went back)
+    // left out. Written as they stand, a reading would act on events in
+    // another order and make other records, and the file written from them
+    // would differ.
+    std::stable_sort(list.begin(), list.end(),
+                     [](const RangeNode& a, const RangeNode& b) { return a.low < b.low; });
+    kept.clear();
+    for (const RangeNode& r : list) {
+      if (r.high < r.low) continue;
+      if (!kept.empty() && r.low <= kept.back().high)
+        kept.back().high = std::max(kept.back().high, r.high);
+      else
+        kept.push_back(r);
+    }
+    // An element whose ranges are all empty is added and removed at once,
+    // which reads back as the same empty range.
+    if (kept.empty() && !list.empty()) {
+      e.t = list.front().low;
+      e.first = e.closed = true;
+      opening.push_back(e);
+      return;
+    }
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      e.t = kept[k].low;
       e.first = k == 0;
       opening.push_back(e);
-      if (list[k].high != kRangeOpenEnd) {
-        e.t = list[k].high;
+      if (kept[k].high != kRangeOpenEnd) {
+        e.t = kept[k].high;
         e.first = false;
         closing.push_back(e);
       }
@@ -844,6 +879,16 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
       if (!encode || utf8 || Plain(before)) out.Text(before);
       else out.Text(EncodeEntities(before));
     };
+    auto hide = [&](const TimedEvent& e) {
+      if (!e.line) {
+        out.Text("HV ");
+        out.Int(e.index, 0);
+      } else {
+        out.Text(e.edge ? "HE" : "HA");
+        relationAndEnds(e);
+      }
+      out.LineEnd();
+    };
     std::size_t o = 0, c = 0;
     while (o < opening.size() || c < closing.size()) {
       std::int64_t t = std::numeric_limits<std::int64_t>::max();
@@ -871,6 +916,7 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
               textBefore(net->VertexDescription(static_cast<int>(e.index)), false);
             }
             out.LineEnd();
+            if (e.closed) hide(e);
             continue;
           }
           if (e.first) out.Text(e.edge ? "AE" : "AA");
@@ -884,23 +930,14 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
             if (e.text) textBefore(net->LineLabel(lineOf[e.index]), true);
           }
           out.LineEnd();
+          if (e.closed) hide(e);
         }
       }
       if (c < closing.size() && closing[c].t == t) {
         out.Text("TE ");
         out.Int(t, 0);
         out.LineEnd();
-        for (; c < closing.size() && closing[c].t == t; ++c) {
-          const TimedEvent& e = closing[c];
-          if (!e.line) {
-            out.Text("HV ");
-            out.Int(e.index, 0);
-          } else {
-            out.Text(e.edge ? "HE" : "HA");
-            relationAndEnds(e);
-          }
-          out.LineEnd();
-        }
+        for (; c < closing.size() && closing[c].t == t; ++c) hide(closing[c]);
       }
     }
   }

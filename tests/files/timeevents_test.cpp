@@ -232,6 +232,45 @@ TEST_F(TimeEvents, WrittenAndReadAgainKeepsEveryRecord) {
   }
 }
 
+// Records that events in time order do not give as they stand: ranges out of
+// time order or overlapping (the file's time went back), empty ones (added and
+// removed at one time point), a "[" in the text before the record. Written,
+// they read back as the ranges they cover, and written again from what was
+// read, the file is the same. Times that a record cannot hold are skipped.
+TEST_F(TimeEvents, WrittenAgainFromWhatWasReadIsTheSameFile) {
+  struct Case {
+    std::string events;
+    std::vector<std::string> vertices;  // descriptions read back from the first file written
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"TI 3\nAV 1 a\nAV 2 b\nAA 2 1 4\nHA 2 1\nTI 5\nHV 2\nAA 1 2\n",
+       {" [3-*]", " [3-4]"},
+       {"2>1 4.00 r1 ' [3-2]'", "1>2 1.00 r1 ' [5-*]'"}},
+      {"TI 5\nAV 1 a\nTI 7\nHV 1\nTI 1\nSV 1\nTI 3\nHV 1\nTI 2\nAV 2 b\nTE 8\nHV 2\nTI 4\nSV 2\n",
+       {" [1-2,5-6]", " [2-*]"},
+       {}},
+      {"TI 4\nAV 1 a\nHV 1\nAV 2 b foo[2\nAE 1 2 1 x[y\n",
+       {" [4-3]", " foo[2 [4-*]"},
+       {"1-2 1.00 r1 ' x[y [4-*]'"}},
+      {"TI 2\nAV 1 a\nTI -3\nAV 2 b\nTI 6\nTI 5000000000\nTI 2147483646\nHV 1\n"
+       "TE 2147483645\nHV 2\n",
+       {" [2-5]", " [2-2147483645]"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ReadEvents("*Vertices 2\n*Events\n" + c.events)) << c.events << Messages();
+    ASSERT_TRUE(CheckTimeRecords(st));
+    ASSERT_TRUE(WriteTimeEventsFile(st, Path("first")));
+    ASSERT_TRUE(ReadTimeEventsFile(st, Path("first.tim")));
+    EXPECT_EQ(Descriptions(), c.vertices) << c.events;
+    EXPECT_EQ(LineList(*st.CurrentNetwork), c.lines) << c.events;
+    ASSERT_TRUE(WriteTimeEventsFile(st, Path("second")));
+    EXPECT_EQ(test::ReadFile(dir / "second.tim"), test::ReadFile(dir / "first.tim")) << c.events;
+  }
+  EXPECT_TRUE(p.messages.empty()) << Messages();
+}
+
 // Values are written with four decimals; one smaller than they show was
 // written as 0, and a line of value 0 is not read.
 TEST_F(TimeEvents, SmallLineValuesKeepTheirLinesWhenReadBack) {
