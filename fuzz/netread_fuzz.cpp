@@ -35,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A matrix has n * n entries: only small networks are written as one.
   const bool matrix = type == vexal::FileValuedMatrix || type == vexal::FileBinaryMatrix;
   if (matrix && st.CurrentNetwork->dimen > 300) return 0;
+  // The read threshold drops lines of the input: what was written of those
+  // kept is read back whole (a binary matrix writes every value as 1).
+  st.options.LineReadThreshold = 0;
   fuzzcheck::CheckStableNativeFile(st, *st.CurrentNetwork, type);
   return 0;
 }
