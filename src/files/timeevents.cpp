@@ -161,8 +161,11 @@ class TimeEventsReader {
     if (LineMark(x) == '-') Text(x) += "," + std::to_string(Opening());
   }
   // The live line of the kind and relation joining the current vertices of
-  // a and b (for an arc: from a to b); nil when none.
-  linesp Live(std::int32_t a, std::int32_t b, bool edge, std::int32_t relation);
+  // a and b (for an arc: from a to b); nil when none. Of several such lines
+  // (lines in parallel), one that is shown (`shown` 1) or hidden (`shown` 0)
+  // comes first when there is one, so that hiding or showing a line is not
+  // spent on a parallel line that already is so; `shown` -1 takes the first.
+  linesp Live(std::int32_t a, std::int32_t b, bool edge, std::int32_t relation, int shown = -1);
 
   std::int64_t Opening() const { return m_ + o_; }
   std::int64_t Closing() const { return m_ + o_ - 1; }
@@ -443,11 +446,12 @@ std::string& TimeEventsReader::Text(linesp x) {
   return texts_[text_[x]];
 }
 
-linesp TimeEventsReader::Live(std::int32_t a, std::int32_t b, bool edge, std::int32_t relation) {
+linesp TimeEventsReader::Live(std::int32_t a, std::int32_t b, bool edge, std::int32_t relation,
+                              int shown) {
   Flush();
   const linesp start = net_->vl[static_cast<std::size_t>(a)];
   if (start == NilLine) return NilLine;
-  linesp x = start;
+  linesp x = start, first = NilLine;
   do {
     const lines& r = net_->L(x);
     if (r.edge() == edge && r.nnum == relation && !Ended(x)) {
@@ -455,11 +459,14 @@ linesp TimeEventsReader::Live(std::int32_t a, std::int32_t b, bool edge, std::in
       LineTailHead(r, tail, head);
       const bool joins = edge ? ((tail == a && head == b) || (tail == b && head == a))
                               : (tail == a && head == b);
-      if (joins) return x;
+      if (joins) {
+        if (shown < 0 || (LineMark(x) != '-') == (shown == 1)) return x;
+        if (first == NilLine) first = x;
+      }
     }
     x = Successor(*net_, x, a);
   } while (x != start);
-  return NilLine;
+  return first;
 }
 
 void TimeEventsReader::LineEvent(const std::string& word, std::int32_t relation,
@@ -494,7 +501,7 @@ void TimeEventsReader::LineEvent(const std::string& word, std::int32_t relation,
       EndLine(y);
       return;
     }
-    const linesp x = Live(i, j, b == 'E', relation);
+    const linesp x = Live(i, j, b == 'E', relation, a == 'H' ? 1 : a == 'S' ? 0 : -1);
     if (x == NilLine) return;
     if (a == 'H') CloseLine(x);
     else if (a == 'D') EndLine(x);
@@ -622,6 +629,7 @@ struct TimedEvent {
   bool line;
   bool first;  // opening: the first range of the record
   bool closed;  // opening of a range that closes before it opens
+  std::int32_t since;  // a line's first opening (how a reading orders the lines)
   bool edge;
   bool text;  // a line label with text before its record
 };
@@ -810,11 +818,12 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
     // An element whose ranges are all empty is added and removed at once,
     // which reads back as the same empty range.
     if (kept.empty() && !list.empty()) {
-      e.t = list.front().low;
+      e.t = e.since = list.front().low;
       e.first = e.closed = true;
       opening.push_back(e);
       return;
     }
+    if (!kept.empty()) e.since = kept.front().low;
     for (std::size_t k = 0; k < kept.size(); ++k) {
       e.t = kept[k].low;
       e.first = k == 0;
@@ -849,6 +858,16 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
     collect(label, e);
     lineOf.push_back(x);
   });
+  // A reading adds the lines in the order of their first openings, and its
+  // ring order is that of the events written again: within a time point,
+  // lines in that order (ring order among lines first opened at one time),
+  // so that the file written from what was read is the same.
+  const auto bySince = [](const TimedEvent& a, const TimedEvent& b) { return a.since < b.since; };
+  for (std::vector<TimedEvent>* events : {&opening, &closing}) {
+    const auto lines = std::find_if(events->begin(), events->end(),
+                                    [](const TimedEvent& e) { return e.line; });
+    if (!std::is_sorted(lines, events->end(), bySince)) std::stable_sort(lines, events->end(), bySince);
+  }
   SortByTime(opening);
   SortByTime(closing);
 

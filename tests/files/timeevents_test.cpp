@@ -234,9 +234,10 @@ TEST_F(TimeEvents, WrittenAndReadAgainKeepsEveryRecord) {
 
 // Records that events in time order do not give as they stand: ranges out of
 // time order or overlapping (the file's time went back), empty ones (added and
-// removed at one time point), a "[" in the text before the record. Written,
-// they read back as the ranges they cover, and written again from what was
-// read, the file is the same. Times that a record cannot hold are skipped.
+// removed at one time point), a "[" in the text before the record, lines in
+// parallel of which one is hidden. Written, they read back as the ranges they
+// cover, and written again from what was read, the file is the same. Times
+// that a record cannot hold are skipped.
 TEST_F(TimeEvents, WrittenAgainFromWhatWasReadIsTheSameFile) {
   struct Case {
     std::string events;
@@ -257,6 +258,14 @@ TEST_F(TimeEvents, WrittenAgainFromWhatWasReadIsTheSameFile) {
        "TE 2147483645\nHV 2\n",
        {" [2-5]", " [2-2147483645]"},
        {}},
+      // Hiding an arc passes over a parallel one that is hidden already.
+      {"TI 1\nAV 1 a\nAV 2 b\nAA 1 2 1\nAA 1 2 2 p\nAA 2 1 3\nTE 1\nHA 1 2\nTE 3\nHA 1 2\n",
+       {" [1-*]", " [1-*]"},
+       {"1>2 1.00 r1 ' [1-1]'", "1>2 2.00 r1 ' p [1-3]'", "2>1 3.00 r1 ' [1-*]'"}},
+      // The arc added first opens later than the edge.
+      {"TI 1\nAV 1 a\nAV 2 b\nTI 3\nAA 1 2 5\nTI 1\nAE 1 2 1\nTE 2\nHE 1 2\nTI 3\nSE 1 2\n",
+       {" [1-*]", " [1-*]"},
+       {"1-2 1.00 r1 ' [1-2,3-*]'", "1>2 5.00 r1 ' [3-*]'"}},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(ReadEvents("*Vertices 2\n*Events\n" + c.events)) << c.events << Messages();
