@@ -245,10 +245,12 @@ TEST_F(NetWrite, VertexLineRules) {
 // before when read: an undescribed vertex after a described one is written
 // with the default shape, so that "box" does not spread to it on reading.
 TEST_F(NetWrite, UndescribedVerticesStayUndescribedWhenReadBack) {
-  net1& g = *st.NewEmptyNetwork(6, 0);
+  net1& g = *st.NewEmptyNetwork(7, 0);
   g.vd[1].opis = g.NewDescriptionCell(" box ic Red");
   g.vd[3].opis = g.NewDescriptionCell(" ");  // blanks only: no description either
   g.vd[5].opis = g.NewDescriptionCell("triangle");
+  // The description the undescribed vertex 6 reads back with.
+  g.vd[7].opis = g.NewDescriptionCell(" ellipse");
   for (const bool complete : {false, true}) {
     st.options.CheckBox17 = complete;  // "Save complete vertex description?"
     const std::string name = Path(complete ? "c.net" : "d.net");
@@ -258,7 +260,7 @@ TEST_F(NetWrite, UndescribedVerticesStayUndescribedWhenReadBack) {
     ASSERT_TRUE(ReadNetworkFile(st, name, kind, m));
     const net1& r = *st.CurrentNetwork;
     EXPECT_EQ(r.VertexDescription(1), " box ic Red");
-    for (int v : {2, 3, 4, 6}) EXPECT_EQ(r.VertexDescription(v), " ellipse") << v << complete;
+    for (int v : {2, 3, 4, 6, 7}) EXPECT_EQ(r.VertexDescription(v), " ellipse") << v << complete;
     EXPECT_EQ(r.VertexDescription(5), " triangle");
     // Saving what was read back gives the same file again.
     const std::string again = Path(complete ? "c2.net" : "d2.net");
