@@ -871,6 +871,7 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
   SortByTime(opening);
   SortByTime(closing);
 
+  int negativeX = 0;  // the first vertex whose x the file cannot hold
   {
     OutputBuffer out(file);
     out.Line(native::VerticesHeaderLine(net->dimen, 0));
@@ -929,7 +930,13 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
               out.Text(label.find('"') == std::string::npos ? "\"" + label + "\""
                                                             : native::QuoteField(label));
               out.Char(' ');
-              out.RealField(10, 4, d.x);
+              // The reader takes coordinates only when a digit follows the
+              // label: a negative x would come back as description text,
+              // and the file written from that would differ. It is written
+              // as 0, and the user is told.
+              const bool readable = d.x >= 0 && !std::signbit(d.x);
+              if (!readable && d.x < 0 && negativeX == 0) negativeX = static_cast<int>(e.index);
+              out.RealField(10, 4, readable ? d.x : 0.0);
               out.RealField(10, 4, d.y);
               out.RealField(10, 4, d.z);
               textBefore(net->VertexDescription(static_cast<int>(e.index)), false);
@@ -965,6 +972,10 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
     EndCommandNoTime(st);
     return false;
   }
+  if (negativeX != 0)
+    st.platform.ShowWarning("Vertex " + std::to_string(negativeX) +
+                            " has a negative x coordinate, which a time events file cannot hold: "
+                            "written as 0.");
   LogLine(st, "N " + std::to_string(net->oznaka_tabele) + " WTIM \"" + name + "\" (" +
                   std::to_string(net->dimen) + ")");
   EndCommand(st);

@@ -232,6 +232,32 @@ TEST_F(TimeEvents, WrittenAndReadAgainKeepsEveryRecord) {
   }
 }
 
+// A negative x cannot be written so that it reads back as a coordinate (a
+// sign after the label starts the description): it is written as 0 with a
+// warning, rather than come back as description text that grows with every
+// writing. The network itself keeps its x.
+TEST_F(TimeEvents, NegativeXIsWrittenAsZeroWithAWarning) {
+  ASSERT_TRUE(ReadEvents("*Vertices 2\nTI 1\nAV 1 a 0.5 0.5 box\nAV 2 b 0.1 0.2 0.3\n"));
+  st.CurrentNetwork->vd[2].x = -0.25;
+  ASSERT_TRUE(WriteTimeEventsFile(st, Path("negative")));
+  ASSERT_EQ(p.MessageTexts().size(), 1u);
+  EXPECT_EQ(p.MessageTexts()[0],
+            "Vertex 2 has a negative x coordinate, which a time events file cannot hold: "
+            "written as 0.");
+  EXPECT_DOUBLE_EQ(st.CurrentNetwork->vd[2].x, -0.25);
+  const std::string first = test::ReadFile(dir / "negative.tim");
+  EXPECT_NE(first.find("AV 2 \"b\"     0.0000    0.2000    0.3000\r\n"), std::string::npos) << first;
+  ASSERT_TRUE(ReadTimeEventsFile(st, Path("negative.tim")));
+  const net1& again = *st.CurrentNetwork;
+  EXPECT_DOUBLE_EQ(again.vd[2].x, 0);
+  EXPECT_DOUBLE_EQ(again.vd[2].y, 0.2);
+  EXPECT_EQ(again.VertexDescription(2), " [1-*]");
+  EXPECT_EQ(again.VertexDescription(1), " box [1-*]");
+  ASSERT_TRUE(WriteTimeEventsFile(st, Path("again")));
+  EXPECT_EQ(test::ReadFile(dir / "again.tim"), first);
+  EXPECT_EQ(p.messages.size(), 1u) << Messages();
+}
+
 // Records that events in time order do not give as they stand: ranges out of
 // time order or overlapping (the file's time went back), empty ones (added and
 // removed at one time point), a "[" in the text before the record, lines in
