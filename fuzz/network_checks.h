@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -117,6 +119,30 @@ inline const vexal::net1& WriteAndReadBack(vexal::State& st, int type, std::stri
   Check(again && kindRead == kind && st.Networks.size() == networks + 1);
   CheckNetwork(*st.CurrentNetwork);
   return *st.CurrentNetwork;
+}
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Writes the network as a native file of the type, reads that and writes
+// what was read again: the same network file, byte for byte.
+inline void CheckStableNativeFile(vexal::State& st, const vexal::net1& net, int type) {
+  const std::string base = "/tmp/vexal-fuzz-" + std::to_string(::getpid()) + "-stable";
+  const std::string ext(vexal::NetworkFileExtension(type));
+  const std::string first = base + "1" + ext, second = base + "2" + ext;
+  Check(vexal::WriteNetworkFile(st, net, first, type));
+  int kind = 0;
+  std::int32_t firstMode = 0;
+  const bool again = vexal::ReadNetworkFile(st, first, kind, firstMode);
+  Check(again && kind == vexal::kNativeNetwork);
+  CheckNetwork(*st.CurrentNetwork);
+  Check(vexal::WriteNetworkFile(st, *st.CurrentNetwork, second, type));
+  const bool same = ReadBytes(first) == ReadBytes(second);
+  std::remove(first.c_str());
+  std::remove(second.c_str());
+  Check(same);
 }
 
 }  // namespace fuzzcheck

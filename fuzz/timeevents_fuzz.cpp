@@ -1,6 +1,7 @@
 // Fuzzing of the time events reader: each input is a time events file. A
 // network read is checked, written as events when its time records allow
-// it, and read again: the same vertices, sound line rings.
+// it, and read again: the same vertices, sound line rings, and the same file
+// when written once more.
 #include <unistd.h>
 
 #include <cstdint>
@@ -25,11 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzcheck::CheckAfterRead(st, s.platform, ok);
   if (!ok || !vexal::CheckTimeRecords(st)) return 0;
   const int n = st.CurrentNetwork->dimen;
-  const std::string file = "/tmp/vexal-fuzz-" + std::to_string(::getpid()) + "-events.tim";
+  const std::string base = "/tmp/vexal-fuzz-" + std::to_string(::getpid()) + "-events";
+  const std::string file = base + "1.tim", second = base + "2.tim";
   fuzzcheck::Check(vexal::WriteTimeEventsFile(st, file));
   const bool again = vexal::ReadTimeEventsFile(st, file);
-  std::remove(file.c_str());
   fuzzcheck::Check(again && st.CurrentNetwork->dimen == n);
   fuzzcheck::CheckNetwork(*st.CurrentNetwork);
+  // Written once more, what was read gives the same file.
+  fuzzcheck::Check(vexal::CheckTimeRecords(st) && vexal::WriteTimeEventsFile(st, second));
+  const bool same = fuzzcheck::ReadBytes(file) == fuzzcheck::ReadBytes(second);
+  std::remove(file.c_str());
+  std::remove(second.c_str());
+  fuzzcheck::Check(same);
   return 0;
 }

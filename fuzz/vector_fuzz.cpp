@@ -1,8 +1,5 @@
 // Vector files: read, write back what was read, read that again: the same
-// dimension, and the same file when written once more. (A value that rounds
-// to a whole number at seven decimals, 0.999999998, is written "1.0000000"
-// the first time and "1" once every value is whole; from then on the file
-// stays as it is.)
+// dimension, and the same file when written once more.
 #include "fuzz_common.h"
 #include "objects/vectors.h"
 
@@ -26,13 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vexal::vec* again = b.st.CurrentVector;
   fuzz::Check(again->dimen == read->dimen);
   fuzz::Check(vexal::WriteVectorFile(b.st, again, second, 0, true));
-
-  const std::string third = fuzz::PathOf("third.vec");
-  fuzz::Session c;
-  c.OptionsFrom(data[size - 1]);
-  fuzz::Check(vexal::ReadVectorFile(c.st, second, true));
-  fuzz::Check(c.st.CurrentVector->p == again->p);
-  fuzz::Check(vexal::WriteVectorFile(c.st, c.st.CurrentVector, third, 0, true));
-  fuzz::Check(fuzz::ReadBytes(second) == fuzz::ReadBytes(third));
+  fuzz::Check(fuzz::ReadBytes(first) == fuzz::ReadBytes(second));
   return 0;
 }

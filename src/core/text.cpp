@@ -535,18 +535,50 @@ bool IsBlockEnd(std::string_view line) {
   }
 }
 
+namespace {
+
+// The length of the entity at text[i] ("&#...") when it is one that this
+// encoding itself writes: "&#39;", or the code of a character of 128 or more
+// without leading zeros. Decoded and encoded again it gives the same text, so
+// it may pass unchanged. 0 for anything else, which would not come back as
+// written ("&#38;" decodes to an "&" that may start a new entity with the text
+// after it, "&#65;" to an "A" written as such, "&#38;#12" runs on).
+std::size_t KeptEntityLength(std::string_view text, std::size_t i) {
+  std::size_t p = i + 2;
+  if (p >= text.size() || text[p] < '1' || text[p] > '9') return 0;
+  std::uint32_t code = 0;
+  for (; p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p) {
+    code = code * 10 + static_cast<std::uint32_t>(text[p] - '0');
+    if (code > 0x10FFFF) return 0;
+  }
+  if (p >= text.size() || text[p] != ';') return 0;
+  const bool kept = code == 39 || (code >= 0x80 && !(code >= 0xD800 && code <= 0xDFFF));
+  return kept ? p + 1 - i : 0;
+}
+
+}  // namespace
+
 std::string EncodeEntities(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 8);
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
     if (static_cast<unsigned char>(c) < 0x80) {
-      if (c == '\'')
+      if (c == '\'') {
         out += "&#39;";
-      else if (c == '&' && !(i + 1 < text.size() && text[i + 1] == '#'))
-        out += "&#38;";
-      else
+      } else if (c == '&') {
+        const std::size_t kept =
+            i + 1 < text.size() && text[i + 1] == '#' ? KeptEntityLength(text, i) : 0;
+        if (kept == 0) {
+          out += "&#38;";
+        } else {
+          out.append(text.substr(i, kept));
+          i += kept;
+          continue;
+        }
+      } else {
         out += c;
+      }
       ++i;
       continue;
     }
@@ -599,8 +631,19 @@ std::string DecodeEntities(std::string_view text) {
   return out;
 }
 
+std::string EncodeEntityStarts(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size() && text[i + 1] == '#') out += "&#38;";
+    else out += text[i];
+  }
+  return out;
+}
+
 std::string QuotedField(std::string_view text) {
-  static constexpr char kQuotes[] = {'"', '\'', '|', '#', '`', '~', '^'};
+  static constexpr char kQuotes[] = {'"', '\'', '|', '#', '`', '~', '^', '$', '!', '@',
+                                     '=', '_', ':', '/', '\\', '<', '>', '{', '}'};
   for (char q : kQuotes) {
     if (text.find(q) == std::string_view::npos) {
       std::string s(1, q);
@@ -609,11 +652,13 @@ std::string QuotedField(std::string_view text) {
       return s;
     }
   }
-  // Every quote character occurs: the field ends at the first double quote.
+  // Every quote character occurs: the field read back ends at the first
+  // double quote, so only what comes before it is written, and the file
+  // written from what was read is the same.
   std::string s;
   s.reserve(text.size() + 2);
   s += '"';
-  s += text;
+  s += text.substr(0, text.find('"'));
   s += '"';
   return s;
 }

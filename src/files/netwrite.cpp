@@ -170,13 +170,14 @@ void Writer::Survey() {
 }
 
 // "*Arcs" and the like; a relation other than 1, or one with a name, gets
-// the suffix " :<k> " and its name.
+// the suffix " :<k> " and its name. A relation without a name gets the empty
+// name "": the reader gives the relation of such a header an empty name, and
+// the header written for that would otherwise differ from this one.
 std::string Writer::SectionHeader(native::Section s, int relation) const {
   const std::string label = RelationLabel(relation, net_.mulnet);
   if (label.empty()) {
-    std::string line(native::SectionKeyword(s));
-    if (relation != 1) line += " :" + std::to_string(relation) + " ";
-    return line;
+    if (relation == 1) return std::string(native::SectionKeyword(s));
+    return native::SectionHeaderLine(s, relation, true, "");
   }
   const std::string name = EncodedString(std::string_view(label).substr(1, label.size() - 2));
   return native::SectionHeaderLine(s, relation, true, name);
@@ -249,13 +250,16 @@ void Writer::WriteVertices() {
     } else {
       // The description follows the coordinates after a blank; one that
       // lacks it would run into the last coordinate.
+      // It is written when it differs from the description vertex v - 1 has
+      // as the file gives it (the one a reader carries over), not as stored:
+      // an undescribed vertex before it reads back with the description
+      // carried to it, and the file written from what was read would
+      // otherwise differ.
       const bool blank = text[0] == ' ';
       const bool carriedOver =
           blank ? carried == text
                 : carried.size() == text.size() + 1 && carried.compare(1, std::string::npos, text) == 0;
-      const std::uint32_t before = v > 1 ? net_.vd[v - 1].opis : 0;
-      const bool write = v == 1 || st_.options.CheckBox17 || before == 0 ||
-                         (before != d.opis && net_.descCells[before] != text) || !carriedOver;
+      const bool write = v == 1 || st_.options.CheckBox17 || !carriedOver;
       if (write) {
         if (!blank) out_.Char(' ');
         out_.Text(text);

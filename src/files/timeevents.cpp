@@ -46,6 +46,12 @@ std::string_view BeforeRecord(std::string_view text) {
   return at == std::string_view::npos ? text : text.substr(0, at);
 }
 
+// The time record of a description or label: what follows the text before
+// it, so that a "[" of the text itself is not read as the record.
+std::string_view TimeRecord(std::string_view text) {
+  return text.substr(BeforeRecord(text).size());
+}
+
 // An added vertex's label: a word that ends at a blank or a tab, like the
 // operands before it, or text quoted by its first character (which keeps
 // its inner blanks and tabs).
@@ -156,8 +162,11 @@ class TimeEventsReader {
     if (LineMark(x) == '-') Text(x) += "," + std::to_string(Opening());
   }
   // The live line of the kind and relation joining the current vertices of
-  // a and b (for an arc: from a to b); nil when none.
-  linesp Live(std::int32_t a, std::int32_t b, bool edge, std::int32_t relation);
+  // a and b (for an arc: from a to b); nil when none. Of several such lines
+  // (lines in parallel), one that is shown (`shown` 1) or hidden (`shown` 0)
+  // comes first when there is one, so that hiding or showing a line is not
+  // spent on a parallel line that already is so; `shown` -1 takes the first.
+  linesp Live(std::int32_t a, std::int32_t b, bool edge, std::int32_t relation, int shown = -1);
 
   std::int64_t Opening() const { return m_ + o_; }
   std::int64_t Closing() const { return m_ + o_ - 1; }
@@ -295,7 +304,11 @@ void TimeEventsReader::Event(std::string_view line) {
   }
   if (word == "TI" || word == "TE") {
     std::int64_t t = 0;
-    if (!Whole(line, pos, t)) return;
+    // Time points are written into the records and read from them as whole
+    // numbers of the range lists, where a sign or a number beyond their
+    // range (its last value meaning "*") would not be read back as written:
+    // such a time is a malformed line.
+    if (!Whole(line, pos, t) || t < 0 || t > kRangeOpenEnd - 2) return;
     m_ = t;
     o_ = word == "TE" ? 1 : 0;
     return;
@@ -314,12 +327,13 @@ void TimeEventsReader::Event(std::string_view line) {
 void TimeEventsReader::ReadVertexData(std::int32_t v, std::string_view line, std::size_t pos,
                                       double defaultZ) {
   datav& d = net_->vd[static_cast<std::size_t>(v)];
-  // Coordinates as a network file's vertex line takes them: only words that
-  // are numbers, so that text beginning with a digit ("3rd floor") stays in
-  // the description. Tabs may separate them here.
+  // Coordinates only when the text after the label begins with a digit, and
+  // only words that are numbers: text beginning with a digit ("3rd floor")
+  // or with a sign ("-0.5 0.5 desc") stays in the description. Tabs may
+  // separate them here.
   std::size_t first = pos;
   while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) ++first;
-  if (native::CoordinatesBegin(line, first)) {
+  if (first < line.size() && line[first] >= '0' && line[first] <= '9') {
     if (const std::optional<double> x = OptionalReal(line, pos)) {
       d.x = *x;
       const std::optional<double> y = OptionalReal(line, pos);
@@ -428,11 +442,12 @@ std::string& TimeEventsReader::Text(linesp x) {
   return texts_[text_[x]];
 }
 
-linesp TimeEventsReader::Live(std::int32_t a, std::int32_t b, bool edge, std::int32_t relation) {
+linesp TimeEventsReader::Live(std::int32_t a, std::int32_t b, bool edge, std::int32_t relation,
+                              int shown) {
   Flush();
   const linesp start = net_->vl[static_cast<std::size_t>(a)];
   if (start == NilLine) return NilLine;
-  linesp x = start;
+  linesp x = start, first = NilLine;
   do {
     const lines& r = net_->L(x);
     if (r.edge() == edge && r.nnum == relation && !Ended(x)) {
@@ -440,11 +455,14 @@ linesp TimeEventsReader::Live(std::int32_t a, std::int32_t b, bool edge, std::in
       LineTailHead(r, tail, head);
       const bool joins = edge ? ((tail == a && head == b) || (tail == b && head == a))
                               : (tail == a && head == b);
-      if (joins) return x;
+      if (joins) {
+        if (shown < 0 || (LineMark(x) != '-') == (shown == 1)) return x;
+        if (first == NilLine) first = x;
+      }
     }
     x = Successor(*net_, x, a);
   } while (x != start);
-  return NilLine;
+  return first;
 }
 
 void TimeEventsReader::LineEvent(const std::string& word, std::int32_t relation,
@@ -479,7 +497,7 @@ void TimeEventsReader::LineEvent(const std::string& word, std::int32_t relation,
       EndLine(y);
       return;
     }
-    const linesp x = Live(i, j, b == 'E', relation);
+    const linesp x = Live(i, j, b == 'E', relation, a == 'H' ? 1 : a == 'S' ? 0 : -1);
     if (x == NilLine) return;
     if (a == 'H') CloseLine(x);
     else if (a == 'D') EndLine(x);
@@ -606,6 +624,8 @@ struct TimedEvent {
   std::uint16_t nnum;
   bool line;
   bool first;  // opening: the first range of the record
+  bool closed;  // opening of a range that closes before it opens
+  std::int32_t since;  // a line's first opening (how a reading orders the lines)
   bool edge;
   bool text;  // a line label with text before its record
 };
@@ -710,7 +730,7 @@ bool CheckTimeRecords(State& st) {
 std::vector<RangeList> ParseVertexTimeLists(const net1& net) {
   std::vector<RangeList> lists(static_cast<std::size_t>(net.dimen) + 1);
   if (!net.HasVertexData()) return lists;
-  for (int v = 1; v <= net.dimen; ++v) ParseRangeList(net.VertexDescription(v), lists[v]);
+  for (int v = 1; v <= net.dimen; ++v) ParseRangeList(TimeRecord(net.VertexDescription(v)), lists[v]);
   return lists;
 }
 
@@ -719,7 +739,7 @@ std::vector<RangeList> ParseLineTimeLists(const net1& net) {
   lists.reserve(net.LineCount());
   ForEachLine(net, [&](linesp x) {
     lists.emplace_back();
-    if (net.LineOpis(x) != 0) ParseRangeList(net.LineLabel(x), lists.back());
+    if (net.LineOpis(x) != 0) ParseRangeList(TimeRecord(net.LineLabel(x)), lists.back());
   });
   return lists;
 }
@@ -773,16 +793,41 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
   std::vector<TimedEvent> opening, closing;
   opening.reserve(static_cast<std::size_t>(net->dimen) + net->LineCount());
   closing.reserve(opening.capacity());
-  RangeList list;
+  RangeList list, kept;
   auto collect = [&](std::string_view record, TimedEvent e) {
     list.clear();
-    ParseRangeList(record, list);
-    for (std::size_t k = 0; k < list.size(); ++k) {
-      e.t = list[k].low;
+    ParseRangeList(TimeRecord(record), list);
+    // The ranges as events read in time order give them back: in time
+    // order, overlapping ones joined, empty ones (closed before they opened:
+    // added and removed at one time point, or a file whose time went back)
+    // left out. Written as they stand, a reading would act on events in
+    // another order and make other records, and the file written from them
+    // would differ.
+    std::stable_sort(list.begin(), list.end(),
+                     [](const RangeNode& a, const RangeNode& b) { return a.low < b.low; });
+    kept.clear();
+    for (const RangeNode& r : list) {
+      if (r.high < r.low) continue;
+      if (!kept.empty() && r.low <= kept.back().high)
+        kept.back().high = std::max(kept.back().high, r.high);
+      else
+        kept.push_back(r);
+    }
+    // An element whose ranges are all empty is added and removed at once,
+    // which reads back as the same empty range.
+    if (kept.empty() && !list.empty()) {
+      e.t = e.since = list.front().low;
+      e.first = e.closed = true;
+      opening.push_back(e);
+      return;
+    }
+    if (!kept.empty()) e.since = kept.front().low;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      e.t = kept[k].low;
       e.first = k == 0;
       opening.push_back(e);
-      if (list[k].high != kRangeOpenEnd) {
-        e.t = list[k].high;
+      if (kept[k].high != kRangeOpenEnd) {
+        e.t = kept[k].high;
         e.first = false;
         closing.push_back(e);
       }
@@ -811,9 +856,20 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
     collect(label, e);
     lineOf.push_back(x);
   });
+  // A reading adds the lines in the order of their first openings, and its
+  // ring order is that of the events written again: within a time point,
+  // lines in that order (ring order among lines first opened at one time),
+  // so that the file written from what was read is the same.
+  const auto bySince = [](const TimedEvent& a, const TimedEvent& b) { return a.since < b.since; };
+  for (std::vector<TimedEvent>* events : {&opening, &closing}) {
+    const auto lines = std::find_if(events->begin(), events->end(),
+                                    [](const TimedEvent& e) { return e.line; });
+    if (!std::is_sorted(lines, events->end(), bySince)) std::stable_sort(lines, events->end(), bySince);
+  }
   SortByTime(opening);
   SortByTime(closing);
 
+  int negativeX = 0;  // the first vertex whose x the file cannot hold
   {
     OutputBuffer out(file);
     out.Line(native::VerticesHeaderLine(net->dimen, 0));
@@ -841,6 +897,16 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
       if (!encode || utf8 || Plain(before)) out.Text(before);
       else out.Text(EncodeEntities(before));
     };
+    auto hide = [&](const TimedEvent& e) {
+      if (!e.line) {
+        out.Text("HV ");
+        out.Int(e.index, 0);
+      } else {
+        out.Text(e.edge ? "HE" : "HA");
+        relationAndEnds(e);
+      }
+      out.LineEnd();
+    };
     std::size_t o = 0, c = 0;
     while (o < opening.size() || c < closing.size()) {
       std::int64_t t = std::numeric_limits<std::int64_t>::max();
@@ -862,12 +928,19 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
               out.Text(label.find('"') == std::string::npos ? "\"" + label + "\""
                                                             : native::QuoteField(label));
               out.Char(' ');
-              out.RealField(10, 4, d.x);
+              // The reader takes coordinates only when a digit follows the
+              // label: a negative x would come back as description text,
+              // and the file written from that would differ. It is written
+              // as 0, and the user is told.
+              const bool readable = d.x >= 0 && !std::signbit(d.x);
+              if (!readable && d.x < 0 && negativeX == 0) negativeX = static_cast<int>(e.index);
+              out.RealField(10, 4, readable ? d.x : 0.0);
               out.RealField(10, 4, d.y);
               out.RealField(10, 4, d.z);
               textBefore(net->VertexDescription(static_cast<int>(e.index)), false);
             }
             out.LineEnd();
+            if (e.closed) hide(e);
             continue;
           }
           if (e.first) out.Text(e.edge ? "AE" : "AA");
@@ -881,23 +954,14 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
             if (e.text) textBefore(net->LineLabel(lineOf[e.index]), true);
           }
           out.LineEnd();
+          if (e.closed) hide(e);
         }
       }
       if (c < closing.size() && closing[c].t == t) {
         out.Text("TE ");
         out.Int(t, 0);
         out.LineEnd();
-        for (; c < closing.size() && closing[c].t == t; ++c) {
-          const TimedEvent& e = closing[c];
-          if (!e.line) {
-            out.Text("HV ");
-            out.Int(e.index, 0);
-          } else {
-            out.Text(e.edge ? "HE" : "HA");
-            relationAndEnds(e);
-          }
-          out.LineEnd();
-        }
+        for (; c < closing.size() && closing[c].t == t; ++c) hide(closing[c]);
       }
     }
   }
@@ -906,6 +970,10 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
     EndCommandNoTime(st);
     return false;
   }
+  if (negativeX != 0)
+    st.platform.ShowWarning("Vertex " + std::to_string(negativeX) +
+                            " has a negative x coordinate, which a time events file cannot hold: "
+                            "written as 0.");
   LogLine(st, "N " + std::to_string(net->oznaka_tabele) + " WTIM \"" + name + "\" (" +
                   std::to_string(net->dimen) + ")");
   EndCommand(st);

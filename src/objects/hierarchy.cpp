@@ -360,7 +360,10 @@ void WriteHierarchyNodes(TextWriter& out, const vozel* node, int depth) {
       [&](const vozel* n, int d) {
         // A double quote inside the name would end the quoted field: it is
         // written as an entity, which the reader decodes.
-        std::string name = utf8 ? n->ime : EncodeEntities(n->ime);
+        // The reader decodes entities in both encodings: in UTF-8 an "&#"
+        // of the name itself is written as an entity, or it would be read as
+        // the start of one.
+        std::string name = utf8 ? EncodeEntityStarts(n->ime) : EncodeEntities(n->ime);
         for (std::size_t at = name.find('"'); at != std::string::npos; at = name.find('"', at))
           name.replace(at, 1, "&#34;");
         // So would a line break end the line: written as entities too.

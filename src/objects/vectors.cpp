@@ -266,9 +266,22 @@ bool ReadVectorFile(State& st, const std::string& fileName, bool ownFile, TextRe
 
 namespace {
 
+// A value that the file shows as a whole number: one within 1e-6 of its
+// integer part, or one that shows as a whole number with 7 decimals
+// (0.99999996 as 1.0000000). Read back, the latter is whole: were it written
+// with decimals, the file written from what was read would differ.
+bool WrittenWhole(double x) {
+  if (NearItsIntegerPart(x)) return true;
+  if (!std::isfinite(x)) return false;
+  std::string text;
+  AppendFixed(text, x, 7);
+  return text.ends_with(".0000000");
+}
+
 void AppendValue(std::string& out, double x, bool integers) {
   if (integers) {
-    const double t = std::trunc(x);
+    // The integer part, or the whole number shown with 7 decimals.
+    const double t = NearItsIntegerPart(x) ? std::trunc(x) : std::round(x);
     if (std::fabs(t) < 9e18) {
       char buf[24];
       const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(t));
@@ -338,7 +351,7 @@ bool WriteVectorFile(State& st, vec* v, const std::string& fileName, int d, bool
   if (d <= 0) {
     const int n = v->dimen;
     bool integers = true;
-    for (int i = 1; i <= n && integers; ++i) integers = NearItsIntegerPart(v->p[i]);
+    for (int i = 1; i <= n && integers; ++i) integers = WrittenWhole(v->p[i]);
     out->WriteOutputLine("*Vertices " + std::to_string(n));
     for (int i = 1; i <= n; ++i) {
       AppendValue(buf, v->p[i], integers);
@@ -348,7 +361,7 @@ bool WriteVectorFile(State& st, vec* v, const std::string& fileName, int d, bool
   } else {
     bool integers = true;
     for (const vec* w : columns)
-      for (int i = 1; i <= d && integers; ++i) integers = NearItsIntegerPart(w->p[i]);
+      for (int i = 1; i <= d && integers; ++i) integers = WrittenWhole(w->p[i]);
     const int width = integers ? VertexNumberWidth : 30;
     std::string head = "*Vertices " + std::to_string(d);
     if (head.size() < 20) head.append(20 - head.size(), ' ');

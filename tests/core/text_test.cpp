@@ -295,6 +295,13 @@ TEST(TextHelpers, Entities) {
   EXPECT_EQ(EncodeEntities("Tom's & Jerry"), "Tom&#39;s &#38; Jerry");
   EXPECT_EQ(DecodeEntities("Tom&#39;s &#38; Jerry"), "Tom's & Jerry");
   EXPECT_EQ(EncodeEntities("caf&#233;"), "caf&#233;");  // an entity passes unchanged
+  // ... when it is one that the encoding writes; any other "&#" would not
+  // come back as it was, and gets its "&" encoded.
+  EXPECT_EQ(EncodeEntities("&#39;&#128512;"), "&#39;&#128512;");
+  EXPECT_EQ(EncodeEntities("&#38;#38;"), "&#38;#38;#38;");
+  EXPECT_EQ(EncodeEntities("&#65;&#0233;&#0;&#55357;&#1114112;&#9&#"),
+            "&#38;#65;&#38;#0233;&#38;#0;&#38;#55357;&#38;#1114112;&#38;#9&#38;#");
+  EXPECT_EQ(EncodeEntityStarts("a&#38; & b&#"), "a&#38;#38; & b&#38;#");
   EXPECT_EQ(DecodeEntities("caf&#233;"), "café");
   EXPECT_EQ(EncodeEntities("café €"), "caf&#233; &#8364;");
   EXPECT_EQ(EncodeEntities("😀"), "&#128512;");
@@ -315,6 +322,28 @@ TEST(TextHelpers, Entities) {
   for (const Case& c : cases) EXPECT_EQ(DecodeEntities(c.in), c.out) << c.in;
 }
 
+// A quoted field reads back whole while a quote character is left that the
+// text does not hold; a text that holds them all is cut where the reader
+// would cut it, so the field written from what was read is the same.
+TEST(TextHelpers, QuotedFieldsReadBackAsWritten) {
+  const std::string every = "a\"b'|#`~^$!@=_:/\\<>{}c";
+  struct Case {
+    std::string text, read;
+  };
+  const Case cases[] = {{"plain", "plain"},
+                        {"say \"hi\"", "say \"hi\""},
+                        {"\"'|#`~^ seven", "\"'|#`~^ seven"},
+                        {"", ""},
+                        {every, "a"}};
+  for (const Case& c : cases) {
+    const std::string field = QuotedField(c.text);
+    std::size_t pos = 0;
+    const std::string read = NextField(" " + field + " next", pos);
+    EXPECT_EQ(read, c.read) << field;
+    EXPECT_EQ(QuotedField(read), field) << field;
+  }
+}
+
 TEST(TextHelpers, EntityRoundTripAndSafety) {
   std::mt19937 rng(11);
   const char32_t alphabet[] = {'a', ' ', '\'', '&', ';', '1', 0xE9, 0x20AC, 0x4E2D, 0x1F600, 0x7F};
@@ -324,6 +353,17 @@ TEST(TextHelpers, EntityRoundTripAndSafety) {
     const std::string encoded = EncodeEntities(text);
     ASSERT_TRUE(IsAscii(encoded));
     ASSERT_EQ(DecodeEntities(encoded), text);
+  }
+  // With "#" and digits, texts that look like entities: decoded, the encoded
+  // text gives back the text except for the entities kept, and encoded
+  // again it is the same; with only "&#" guarded, the text itself.
+  const char32_t lookalikes[] = {'&', '#', ';', '0', '1', '2', '3', '9', 'a', 0xE9};
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    for (int k = rng() % 20; k > 0; --k) AppendUtf8(text, lookalikes[rng() % std::size(lookalikes)]);
+    const std::string encoded = EncodeEntities(text);
+    ASSERT_EQ(EncodeEntities(DecodeEntities(encoded)), encoded) << text;
+    ASSERT_EQ(DecodeEntities(EncodeEntityStarts(text)), text) << text;
   }
   for (int round = 0; round < 200; ++round) {
     const std::string bytes = RandomBytes(rng, rng() % 100, "&#;0123456789");

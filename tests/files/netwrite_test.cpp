@@ -153,11 +153,11 @@ TEST_F(NetWrite, ListsMatricesAndDl) {
                               row({0, 0, 1}), row({1, 0, 0})};
   text = Write(g, FileValuedMatrix, "m.mat");
   EXPECT_EQ(text.substr(text.find("*Matrix")),
-            Crlf({"*Matrix", rows[0], rows[1], rows[2], "*Matrix :2 ", rows[3], rows[3], rows[3],
+            Crlf({"*Matrix", rows[0], rows[1], rows[2], "*Matrix :2 \"\"", rows[3], rows[3], rows[3],
                   "*Matrix :3 \"Father\"", rows[4], rows[3], rows[5]}));
   text = Write(g, FileBinaryMatrix, "b.mat");
   EXPECT_EQ(text.substr(text.find("*Matrix")),
-            Crlf({"*Matrix", "0 1 0 ", "0 1 1 ", "0 1 0 ", "*Matrix :2 ", "0 0 0 ", "0 0 0 ",
+            Crlf({"*Matrix", "0 1 0 ", "0 1 1 ", "0 1 0 ", "*Matrix :2 \"\"", "0 0 0 ", "0 0 0 ",
                   "0 0 0 ", "*Matrix :3 \"Father\"", "0 0 1 ", "0 0 0 ", "1 0 0 "}));
   const std::string labels[] = {"\"a\"", "\"&#381;ena&#39;s\"", "\"c\""};
   EXPECT_EQ(Write(g, FileUcinetDl, "dl"),
@@ -245,10 +245,12 @@ TEST_F(NetWrite, VertexLineRules) {
 // before when read: an undescribed vertex after a described one is written
 // with the default shape, so that "box" does not spread to it on reading.
 TEST_F(NetWrite, UndescribedVerticesStayUndescribedWhenReadBack) {
-  net1& g = *st.NewEmptyNetwork(6, 0);
+  net1& g = *st.NewEmptyNetwork(7, 0);
   g.vd[1].opis = g.NewDescriptionCell(" box ic Red");
   g.vd[3].opis = g.NewDescriptionCell(" ");  // blanks only: no description either
   g.vd[5].opis = g.NewDescriptionCell("triangle");
+  // The description the undescribed vertex 6 reads back with.
+  g.vd[7].opis = g.NewDescriptionCell(" ellipse");
   for (const bool complete : {false, true}) {
     st.options.CheckBox17 = complete;  // "Save complete vertex description?"
     const std::string name = Path(complete ? "c.net" : "d.net");
@@ -258,7 +260,7 @@ TEST_F(NetWrite, UndescribedVerticesStayUndescribedWhenReadBack) {
     ASSERT_TRUE(ReadNetworkFile(st, name, kind, m));
     const net1& r = *st.CurrentNetwork;
     EXPECT_EQ(r.VertexDescription(1), " box ic Red");
-    for (int v : {2, 3, 4, 6}) EXPECT_EQ(r.VertexDescription(v), " ellipse") << v << complete;
+    for (int v : {2, 3, 4, 6, 7}) EXPECT_EQ(r.VertexDescription(v), " ellipse") << v << complete;
     EXPECT_EQ(r.VertexDescription(5), " triangle");
     // Saving what was read back gives the same file again.
     const std::string again = Path(complete ? "c2.net" : "d2.net");
@@ -454,6 +456,27 @@ TEST_F(NetWrite, ReadWriteReadGivesTheSameNetwork) {
   EXPECT_EQ(a.labels, b.labels);
   EXPECT_EQ(a.coordinates, b.coordinates);
   EXPECT_EQ(a.descriptions, b.descriptions);
+}
+
+// What was read from a written file, written again, gives the same file, in
+// every native type and both encodings; a relation without a name (2, a line
+// of it added here; an empty matrix) keeps its header.
+TEST_F(NetWrite, WrittenAgainFromWhatWasReadIsTheSameFile) {
+  net1& g = Fixture();
+  AddLine(g, 3, 2, 1, 2, 4, false, {}, 0);
+  for (const int type : {FileArcsEdges, FileLists, FileListsMin, FileValuedMatrix,
+                         FileBinaryMatrix}) {
+    for (const bool unicode : {false, true}) {
+      SCOPED_TRACE(std::to_string(type) + (unicode ? " utf8" : " 8-bit"));
+      st.options.SaveUnicode = unicode;
+      const std::string first = Write(g, type, "first");
+      EXPECT_NE(first.find(" :2 \"\""), std::string::npos);
+      int kind = 0;
+      std::int32_t m = 0;
+      ASSERT_TRUE(ReadNetworkFile(st, WithNetworkExtension(Path("first"), type), kind, m));
+      EXPECT_EQ(Write(*st.CurrentNetwork, type, "second"), first);
+    }
+  }
 }
 
 // A description whose first field is a number with a point (a line without

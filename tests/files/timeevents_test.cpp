@@ -63,23 +63,23 @@ TEST_F(TimeEvents, EventsGiveTheirRecords) {
         "1>2 4.00 r1 ' p [3-3]'", "2>1 4.00 r1 ' p [3-3]'"}},
       // A value 0 under the threshold 0 is no line; events outside 1..3 are skipped.
       {"TI 1\nAE 1 2 0\nAE 1 9\nAV 0 x\nHE 1 2\n", {"", "", ""}, {}},
-      // Coordinates after a sign.
-      {"TI 1\nAV 1 \"a b\" -0.25 0.5 ellipse\n", {" ellipse [1-*]", "", ""}, {}},
+      {"TI 1\nAV 1 \"a b\" 0.25 -0.5 ellipse\n", {" ellipse [1-*]", "", ""}, {}},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(ReadEvents("*Vertices 3\n*Events\n" + c.events)) << c.events << Messages();
     EXPECT_EQ(Descriptions(), c.vertices) << c.events;
     EXPECT_EQ(LineList(*st.CurrentNetwork), c.lines) << c.events;
   }
-  EXPECT_DOUBLE_EQ(st.CurrentNetwork->vd[1].x, -0.25);
-  EXPECT_DOUBLE_EQ(st.CurrentNetwork->vd[1].y, 0.5);
+  EXPECT_DOUBLE_EQ(st.CurrentNetwork->vd[1].x, 0.25);
+  EXPECT_DOUBLE_EQ(st.CurrentNetwork->vd[1].y, -0.5);
   EXPECT_EQ(st.CurrentNetwork->vd[1].id, "a b");
   EXPECT_TRUE(p.messages.empty()) << Messages();
 }
 
-// Text after the label that begins with a digit but is no pair of numbers
-// stays in the description, as on a network file's vertex line; written and
-// read again, the vertex keeps it.
+// Coordinates are read only when the text after the label begins with a
+// digit, and only words that are numbers: other text stays in the
+// description (numbers after a sign too); written and read again, the vertex
+// keeps it.
 TEST_F(TimeEvents, VertexTextThatIsNoCoordinatesIsKept) {
   struct Case {
     std::string event;
@@ -90,7 +90,9 @@ TEST_F(TimeEvents, VertexTextThatIsNoCoordinatesIsKept) {
       {"AV 1 \"a\" 3rd floor", 0, 0, 0.5, " 3rd floor [1-*]"},
       {"AV 1 a 4x4 0.5 grid", 0, 0, 0.5, " 4x4 0.5 grid [1-*]"},
       {"AV 1 a 0.25 0.75 0.1 box", 0.25, 0.75, 0.1, " box [1-*]"},
-      {"AV 1 a -1 2 7 dwarves", -1, 2, 7, " dwarves [1-*]"},
+      {"AV 1 a 1 -2 7 dwarves", 1, -2, 7, " dwarves [1-*]"},
+      {"AV 1 \"a\" -0.5 0.5 desc", 0, 0, 0.5, " -0.5 0.5 desc [1-*]"},
+      {"AV 1 a .5 0.5", 0, 0, 0.5, " .5 0.5 [1-*]"},
       {"AV 1 a 0.5\t+.25", 0.5, 0.25, 0.5, " [1-*]"},
       // A second word that is no number ends the coordinates there.
       {"AV 1 a 0.3 high", 0.3, 0, 0.5, " high [1-*]"},
@@ -202,7 +204,7 @@ TEST_F(TimeEvents, ReportLogAndRefusals) {
 
 TEST_F(TimeEvents, WrittenAndReadAgainKeepsEveryRecord) {
   const std::string events =
-      "*Vertices 4\nTI 1\nAV 1 \"a\" -0.2500 0.5000 0.5000 box\nAV 2 b\nAV 3 c\n"
+      "*Vertices 4\nTI 1\nAV 1 \"a\" 0.2500 -0.5000 0.5000 box\nAV 2 b\nAV 3 c\n"
       "AE 1 2 1.5 friends\nAA:2 3 1 2\nTI 2\nAV 4 \"d'\"\nHE 1 2\nTI 4\nSE 1 2\nHV 3\n"
       "TE 5\nHA:2 3 1\nTI 6\nSV 3\n";
   ASSERT_TRUE(ReadEvents(events)) << Messages();
@@ -212,7 +214,7 @@ TEST_F(TimeEvents, WrittenAndReadAgainKeepsEveryRecord) {
   const std::string written = test::ReadFile(dir / "back.tim");
   EXPECT_EQ(written,
             "*Vertices 4\r\n*Events\r\nTI 1\r\n"
-            "AV 1 \"a\"    -0.2500    0.5000    0.5000 box\r\n"
+            "AV 1 \"a\"     0.2500   -0.5000    0.5000 box\r\n"
             "AV 2 \"b\"     0.0000    0.0000    0.5000\r\n"
             "AV 3 \"c\"     0.0000    0.0000    0.5000\r\n"
             "AE 1 2 1.5000 friends\r\nAA:2 3 1 2.0000\r\nTE 1\r\nHE 1 2\r\n"
@@ -228,6 +230,80 @@ TEST_F(TimeEvents, WrittenAndReadAgainKeepsEveryRecord) {
     EXPECT_EQ(again.vd[v].id, first.vd[v].id) << v;
     EXPECT_DOUBLE_EQ(again.vd[v].x, first.vd[v].x) << v;
   }
+}
+
+// A negative x cannot be written so that it reads back as a coordinate (a
+// sign after the label starts the description): it is written as 0 with a
+// warning, rather than come back as description text that grows with every
+// writing. The network itself keeps its x.
+TEST_F(TimeEvents, NegativeXIsWrittenAsZeroWithAWarning) {
+  ASSERT_TRUE(ReadEvents("*Vertices 2\nTI 1\nAV 1 a 0.5 0.5 box\nAV 2 b 0.1 0.2 0.3\n"));
+  st.CurrentNetwork->vd[2].x = -0.25;
+  ASSERT_TRUE(WriteTimeEventsFile(st, Path("negative")));
+  ASSERT_EQ(p.MessageTexts().size(), 1u);
+  EXPECT_EQ(p.MessageTexts()[0],
+            "Vertex 2 has a negative x coordinate, which a time events file cannot hold: "
+            "written as 0.");
+  EXPECT_DOUBLE_EQ(st.CurrentNetwork->vd[2].x, -0.25);
+  const std::string first = test::ReadFile(dir / "negative.tim");
+  EXPECT_NE(first.find("AV 2 \"b\"     0.0000    0.2000    0.3000\r\n"), std::string::npos) << first;
+  ASSERT_TRUE(ReadTimeEventsFile(st, Path("negative.tim")));
+  const net1& again = *st.CurrentNetwork;
+  EXPECT_DOUBLE_EQ(again.vd[2].x, 0);
+  EXPECT_DOUBLE_EQ(again.vd[2].y, 0.2);
+  EXPECT_EQ(again.VertexDescription(2), " [1-*]");
+  EXPECT_EQ(again.VertexDescription(1), " box [1-*]");
+  ASSERT_TRUE(WriteTimeEventsFile(st, Path("again")));
+  EXPECT_EQ(test::ReadFile(dir / "again.tim"), first);
+  EXPECT_EQ(p.messages.size(), 1u) << Messages();
+}
+
+// Records that events in time order do not give as they stand: ranges out of
+// time order or overlapping (the file's time went back), empty ones (added and
+// removed at one time point), a "[" in the text before the record, lines in
+// parallel of which one is hidden. Written, they read back as the ranges they
+// cover, and written again from what was read, the file is the same. Times
+// that a record cannot hold are skipped.
+TEST_F(TimeEvents, WrittenAgainFromWhatWasReadIsTheSameFile) {
+  struct Case {
+    std::string events;
+    std::vector<std::string> vertices;  // descriptions read back from the first file written
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"TI 3\nAV 1 a\nAV 2 b\nAA 2 1 4\nHA 2 1\nTI 5\nHV 2\nAA 1 2\n",
+       {" [3-*]", " [3-4]"},
+       {"2>1 4.00 r1 ' [3-2]'", "1>2 1.00 r1 ' [5-*]'"}},
+      {"TI 5\nAV 1 a\nTI 7\nHV 1\nTI 1\nSV 1\nTI 3\nHV 1\nTI 2\nAV 2 b\nTE 8\nHV 2\nTI 4\nSV 2\n",
+       {" [1-2,5-6]", " [2-*]"},
+       {}},
+      {"TI 4\nAV 1 a\nHV 1\nAV 2 b foo[2\nAE 1 2 1 x[y\n",
+       {" [4-3]", " foo[2 [4-*]"},
+       {"1-2 1.00 r1 ' x[y [4-*]'"}},
+      {"TI 2\nAV 1 a\nTI -3\nAV 2 b\nTI 6\nTI 5000000000\nTI 2147483646\nHV 1\n"
+       "TE 2147483645\nHV 2\n",
+       {" [2-5]", " [2-2147483645]"},
+       {}},
+      // Hiding an arc passes over a parallel one that is hidden already.
+      {"TI 1\nAV 1 a\nAV 2 b\nAA 1 2 1\nAA 1 2 2 p\nAA 2 1 3\nTE 1\nHA 1 2\nTE 3\nHA 1 2\n",
+       {" [1-*]", " [1-*]"},
+       {"1>2 1.00 r1 ' [1-1]'", "1>2 2.00 r1 ' p [1-3]'", "2>1 3.00 r1 ' [1-*]'"}},
+      // The arc added first opens later than the edge.
+      {"TI 1\nAV 1 a\nAV 2 b\nTI 3\nAA 1 2 5\nTI 1\nAE 1 2 1\nTE 2\nHE 1 2\nTI 3\nSE 1 2\n",
+       {" [1-*]", " [1-*]"},
+       {"1-2 1.00 r1 ' [1-2,3-*]'", "1>2 5.00 r1 ' [3-*]'"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ReadEvents("*Vertices 2\n*Events\n" + c.events)) << c.events << Messages();
+    ASSERT_TRUE(CheckTimeRecords(st));
+    ASSERT_TRUE(WriteTimeEventsFile(st, Path("first")));
+    ASSERT_TRUE(ReadTimeEventsFile(st, Path("first.tim")));
+    EXPECT_EQ(Descriptions(), c.vertices) << c.events;
+    EXPECT_EQ(LineList(*st.CurrentNetwork), c.lines) << c.events;
+    ASSERT_TRUE(WriteTimeEventsFile(st, Path("second")));
+    EXPECT_EQ(test::ReadFile(dir / "second.tim"), test::ReadFile(dir / "first.tim")) << c.events;
+  }
+  EXPECT_TRUE(p.messages.empty()) << Messages();
 }
 
 // Values are written with four decimals; one smaller than they show was

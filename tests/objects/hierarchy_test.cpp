@@ -83,6 +83,52 @@ TEST_F(HierarchyTest, WrittenAndReadBackInBothEncodings) {
   }
 }
 
+// Names whose text looks like an entity, or holds one, come back as they
+// were (an entity that the encoding itself writes comes back as its
+// character), and the file written from what was read is the file read.
+TEST_F(HierarchyTest, NamesThatLookLikeEntitiesReadBackAsWritten) {
+  struct Case {
+    std::string name, eightBit;  // the name, and as read from an 8-bit file
+  };
+  const std::vector<Case> cases = {
+      {"a&#38;b", "a&#38;b"},
+      {"a&#38;#38\xC3\x8B\xC3\xBF", "a&#38;#38\xC3\x8B\xC3\xBF"},
+      {"&#", "&#"},
+      {"x&#12", "x&#12"},
+      {"&#65;&#039;&#0;", "&#65;&#039;&#0;"},
+      {"&#55357;&#56832;", "&#55357;&#56832;"},
+      {"&&#", "&&#"},
+      {"caf&#233; &#39;", "caf\xC3\xA9 '"},
+  };
+  for (const Case& c : cases) {
+    for (const bool unicode : {false, true}) {
+      SCOPED_TRACE(c.name + (unicode ? " utf8" : " 8-bit"));
+      st.options.SaveUnicode = unicode;
+      hier* h = NewHierarchy(st);
+      AddHierarchyChild(h->k, "", "", 0, Plain, 1, 2)->ime = c.name;
+      h->vsebina = "1. names (0)";
+      ASSERT_TRUE(WriteHierarchyFile(st, h, File("first.hie"), true));
+      ASSERT_TRUE(ReadHierarchyFile(st, File("first.hie"), true));
+      EXPECT_EQ(st.CurrentHierarchy->k->naprej->ime, unicode ? c.name : c.eightBit);
+      ASSERT_TRUE(WriteHierarchyFile(st, st.CurrentHierarchy, File("second.hie"), true));
+      EXPECT_EQ(ReadBytes(File("second.hie")), ReadBytes(File("first.hie")));
+    }
+  }
+  // The file the fuzzer found: a name holding "&#38;#38" and bytes that are
+  // no UTF-8 read from 8-bit text.
+  const std::string found =
+      " +\"R [3R [3]\" 0 0.000 6 \"\"     000    1oot\" 0 0.000 0 \"\"\r\n"
+      "   +\"a&#38;b\" 1 1.50000 0 \"\"\r\n   \n"
+      "   +\"a&#38;#38\xCB\x9D\xFF\xFF\" 1 1.500 0 +\"Root\"     6\r";
+  st.options.SaveUnicode = false;
+  ASSERT_TRUE(ReadHierarchyFile(st, Write("found.hie", found), true));
+  ASSERT_TRUE(WriteHierarchyFile(st, st.CurrentHierarchy, File("first.hie"), true));
+  ASSERT_TRUE(ReadHierarchyFile(st, File("first.hie"), true));
+  ASSERT_TRUE(WriteHierarchyFile(st, st.CurrentHierarchy, File("second.hie"), true));
+  EXPECT_EQ(ReadBytes(File("second.hie")), ReadBytes(File("first.hie")));
+  EXPECT_EQ(st.CurrentHierarchy->k->naprej->desno->ime, "a&#38\xC3\x8B\xC2\x9D\xC3\xBF\xC3\xBF");
+}
+
 TEST_F(HierarchyTest, OpenFileModeReadsAndWritesOneSection) {
   hier* h = Sample();
   TextWriter out;
