@@ -180,7 +180,10 @@ TEST(RepeatLastCommand, EveryRepetitionLogsItsTitle) {
     f.st.RepeatingLastCommand = 1;
     std::int32_t count = 1;
     ASSERT_TRUE(f.Repeat(count, {"2", reports}));
-    const std::vector<std::string> lines = test::LogCommandLines(f.st.log.FileName(), true);
+    // The result vectors' lines (their values) follow the repetitions.
+    std::vector<std::string> lines = test::LogCommandLines(f.st.log.FileName(), true);
+    ASSERT_GE(lines.size(), 6u);
+    lines.resize(6);
     EXPECT_EQ(lines, (std::vector<std::string>{"Msg Strong Components", "C 1 COMP 1 [1] [1] (4)",
                                                "Msg Strong Components", "C 2 COMP 2 [1] [1] (5)",
                                                "Msg Strong Components", "C 3 COMP 3 [1] [1] (3)"}));
