@@ -553,6 +553,9 @@ EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char
     res = EigenResult{};
     shortage = "Not enough memory for the eigenvectors of " + std::to_string(net->dimen) + " vertices!";
     ReportLine(st, shortage);
+    // A macro line that ran into the shortage fails, though the layout
+    // itself goes on when it merely finds no eigenvalue to place by.
+    ++st.MemoryRefusals;
   }
   EndCommand(st);
   if (!shortage.empty()) ShowWarning(st, shortage);
