@@ -1,7 +1,8 @@
 // Fuzzing of the time events reader: each input is a time events file. A
 // network read is checked, written as events when its time records allow
 // it, and read again: the same vertices, sound line rings, and the same file
-// when written once more.
+// when written once more (after one more round when the first writing
+// warned that the file cannot hold the records).
 #include <unistd.h>
 
 #include <cstdint>
@@ -28,12 +29,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int n = st.CurrentNetwork->dimen;
   const std::string base = "/tmp/vexal-fuzz-" + std::to_string(::getpid()) + "-events";
   const std::string file = base + "1.tim", second = base + "2.tim";
+  // Parallel lines hidden and shown in an order that the file cannot hold
+  // are named in a warning and read back with other records: then the file
+  // written from what was read must be the one that holds, without warning.
+  const int shown = s.platform.shown;
   fuzzcheck::Check(vexal::WriteTimeEventsFile(st, file));
-  const bool again = vexal::ReadTimeEventsFile(st, file);
-  fuzzcheck::Check(again && st.CurrentNetwork->dimen == n);
-  fuzzcheck::CheckNetwork(*st.CurrentNetwork);
-  // Written once more, what was read gives the same file.
-  fuzzcheck::Check(vexal::CheckTimeRecords(st) && vexal::WriteTimeEventsFile(st, second));
+  for (int round = s.platform.shown == shown ? 1 : 0; round < 2; ++round) {
+    const bool again = vexal::ReadTimeEventsFile(st, file);
+    fuzzcheck::Check(again && st.CurrentNetwork->dimen == n);
+    fuzzcheck::CheckNetwork(*st.CurrentNetwork);
+    // Written once more, what was read gives the same file.
+    const int before = s.platform.shown;
+    fuzzcheck::Check(vexal::CheckTimeRecords(st) && vexal::WriteTimeEventsFile(st, second));
+    fuzzcheck::Check(s.platform.shown == before);
+    if (round == 0) std::rename(second.c_str(), file.c_str());
+  }
   const bool same = fuzzcheck::ReadBytes(file) == fuzzcheck::ReadBytes(second);
   std::remove(file.c_str());
   std::remove(second.c_str());

@@ -6,6 +6,8 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/bracket.h"
@@ -163,9 +165,14 @@ class TimeEventsReader {
   }
   // The live line of the kind and relation joining the current vertices of
   // a and b (for an arc: from a to b); nil when none. Of several such lines
-  // (lines in parallel), one that is shown (`shown` 1) or hidden (`shown` 0)
-  // comes first when there is one, so that hiding or showing a line is not
-  // spent on a parallel line that already is so; `shown` -1 takes the first.
+  // (lines in parallel) the oldest is taken, the oldest that is shown
+  // (`shown` 1) or hidden (`shown` 0) when there is one, so that hiding or
+  // showing a line is not spent on a parallel line that already is so;
+  // `shown` -1 takes the oldest. Both vertex rings hold the lines in the
+  // order they were added, so an event names the same line whichever way it
+  // gives the ends of an edge, and the arcs i to j whether seen from i or j;
+  // the writer, which adds lines in the order of their first openings,
+  // relies on this.
   linesp Live(std::int32_t a, std::int32_t b, bool edge, std::int32_t relation, int shown = -1);
 
   std::int64_t Opening() const { return m_ + o_; }
@@ -445,10 +452,12 @@ std::string& TimeEventsReader::Text(linesp x) {
 linesp TimeEventsReader::Live(std::int32_t a, std::int32_t b, bool edge, std::int32_t relation,
                               int shown) {
   Flush();
-  const linesp start = net_->vl[static_cast<std::size_t>(a)];
-  if (start == NilLine) return NilLine;
-  linesp x = start, first = NilLine;
+  // The ring of a starts at its newest line, whose successor is the oldest.
+  const linesp newest = net_->vl[static_cast<std::size_t>(a)];
+  if (newest == NilLine) return NilLine;
+  linesp x = newest, first = NilLine;
   do {
+    x = Successor(*net_, x, a);
     const lines& r = net_->L(x);
     if (r.edge() == edge && r.nnum == relation && !Ended(x)) {
       int tail, head;
@@ -460,8 +469,7 @@ linesp TimeEventsReader::Live(std::int32_t a, std::int32_t b, bool edge, std::in
         if (first == NilLine) first = x;
       }
     }
-    x = Successor(*net_, x, a);
-  } while (x != start);
+  } while (x != newest);
   return first;
 }
 
@@ -661,6 +669,90 @@ bool Plain(std::string_view s) {
   return true;
 }
 
+// Follows the line events as a reading of the written file takes them, for
+// lines in parallel (of one kind and relation, joining the same vertices, an
+// arc from the same tail to the same head): a hiding event acts on the
+// oldest of them that is shown, a showing event on the oldest that is
+// hidden, the age of a line being the order of its adding event. Those
+// events are the same text for each line of a group, so when the records of
+// a group hide or show another line than the reading would take, the file
+// cannot hold them; the first such group is kept to be named.
+class ParallelLines {
+ public:
+  // Each line in ring order (its index), then the groups: a line alone in
+  // its group needs no following.
+  void Note(const TimedEvent& e) {
+    const bool swap = e.edge && e.tail > e.head;
+    keys_.push_back({swap ? e.head : e.tail, swap ? e.tail : e.head, e.nnum, e.edge, e.index});
+  }
+  void Group() {
+    const auto tie = [](const Key& k) { return std::tie(k.edge, k.nnum, k.a, k.b); };
+    std::sort(keys_.begin(), keys_.end(), [&](const Key& x, const Key& y) { return tie(x) < tie(y); });
+    group_.assign(keys_.size(), kAlone);
+    age_.assign(keys_.size(), 0);
+    for (std::size_t k = 0, end = 0; k < keys_.size(); k = end) {
+      for (end = k + 1; end < keys_.size() && tie(keys_[end]) == tie(keys_[k]); ++end) {}
+      if (end - k == 1) continue;
+      const auto g = static_cast<std::uint32_t>(groups_.size());
+      groups_.push_back({keys_[k].a, keys_[k].b, {}, {}});
+      for (std::size_t q = k; q < end; ++q) group_[keys_[q].index] = g;
+    }
+    std::vector<Key>().swap(keys_);
+  }
+  // A line's adding event (then hidden at once when `closed`), showing and
+  // hiding events, in the order written.
+  void Add(const TimedEvent& e) {
+    const std::uint32_t g = group_[e.index];
+    if (g == kAlone) return;
+    age_[e.index] = next_++;
+    groups_[g].shown.insert(age_[e.index]);
+    if (e.closed) Move(e, groups_[g].shown, groups_[g].hidden);
+  }
+  void Show(const TimedEvent& e) {
+    if (const std::uint32_t g = group_[e.index]; g != kAlone) Move(e, groups_[g].hidden, groups_[g].shown);
+  }
+  void Hide(const TimedEvent& e) {
+    if (const std::uint32_t g = group_[e.index]; g != kAlone) Move(e, groups_[g].shown, groups_[g].hidden);
+  }
+  // The ends of the first group the file cannot hold; false when none.
+  bool Failed(std::int32_t& a, std::int32_t& b) const {
+    if (failed_ == kAlone) return false;
+    a = groups_[failed_].a;
+    b = groups_[failed_].b;
+    return true;
+  }
+
+ private:
+  static constexpr std::uint32_t kAlone = 0xffffffffu;
+  struct Key {
+    std::int32_t a, b;  // an edge's smaller end first
+    std::uint16_t nnum;
+    bool edge;
+    std::uint32_t index;
+  };
+  struct Lines {
+    std::int32_t a, b;
+    std::set<std::uint32_t> shown, hidden;  // ages
+  };
+  // The reading acts on the oldest line of `from`: it must be the line of
+  // the event. Once a group fails, what a reading makes differs anyway.
+  void Move(const TimedEvent& e, std::set<std::uint32_t>& from, std::set<std::uint32_t>& to) {
+    if (failed_ != kAlone) return;
+    const std::uint32_t age = age_[e.index];
+    if (from.empty() || *from.begin() != age) {
+      failed_ = group_[e.index];
+      return;
+    }
+    from.erase(from.begin());
+    to.insert(age);
+  }
+  std::vector<Key> keys_;
+  std::vector<std::uint32_t> group_, age_;
+  std::vector<Lines> groups_;
+  std::uint32_t next_ = 0;
+  std::uint32_t failed_ = kAlone;
+};
+
 }  // namespace
 
 std::string TimeEventsFileName(const std::string& name) {
@@ -841,6 +933,7 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
     }
   std::vector<linesp> lineOf;
   lineOf.reserve(net->LineCount());
+  ParallelLines parallel;
   ForEachLine(*net, [&](linesp x) {
     const std::string_view label =
         net->LineOpis(x) != 0 ? std::string_view(net->LineLabel(x)) : std::string_view();
@@ -853,9 +946,11 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
     e.line = true;
     e.edge = r.edge();
     e.text = !BeforeRecord(label).empty();
+    parallel.Note(e);
     collect(label, e);
     lineOf.push_back(x);
   });
+  parallel.Group();
   // A reading adds the lines in the order of their first openings, and its
   // ring order is that of the events written again: within a time point,
   // lines in that order (ring order among lines first opened at one time),
@@ -943,8 +1038,13 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
             if (e.closed) hide(e);
             continue;
           }
-          if (e.first) out.Text(e.edge ? "AE" : "AA");
-          else out.Text(e.edge ? "SE" : "SA");
+          if (e.first) {
+            out.Text(e.edge ? "AE" : "AA");
+            parallel.Add(e);
+          } else {
+            out.Text(e.edge ? "SE" : "SA");
+            parallel.Show(e);
+          }
           relationAndEnds(e);
           if (e.first) {
             out.Char(' ');
@@ -961,7 +1061,10 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
         out.Text("TE ");
         out.Int(t, 0);
         out.LineEnd();
-        for (; c < closing.size() && closing[c].t == t; ++c) hide(closing[c]);
+        for (; c < closing.size() && closing[c].t == t; ++c) {
+          hide(closing[c]);
+          if (closing[c].line) parallel.Hide(closing[c]);
+        }
       }
     }
   }
@@ -974,6 +1077,11 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
     st.platform.ShowWarning("Vertex " + std::to_string(negativeX) +
                             " has a negative x coordinate, which a time events file cannot hold: "
                             "written as 0.");
+  if (std::int32_t a = 0, b = 0; parallel.Failed(a, b))
+    st.platform.ShowWarning("Parallel lines connecting vertices " + std::to_string(a) + " and " +
+                            std::to_string(b) +
+                            " are hidden and shown in an order that a time events file cannot "
+                            "hold: they read back with other time records.");
   LogLine(st, "N " + std::to_string(net->oznaka_tabele) + " WTIM \"" + name + "\" (" +
                   std::to_string(net->dimen) + ")");
   EndCommand(st);

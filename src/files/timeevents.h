@@ -25,7 +25,9 @@
 // 1..n is skipped and counted; vertex events before the vertex was added by
 // AV, hiding an element that is hidden and showing one that is shown do
 // nothing; a vertex never added by AV gets no time record; coordinates may
-// begin with a sign.
+// begin with a sign; of lines in parallel a line event takes the oldest
+// (hiding the oldest shown one, showing the oldest hidden one), whichever
+// way it names the ends.
 #pragma once
 
 #include <cstdint>
@@ -72,6 +74,9 @@ bool CheckTimeRecords(State& st);
 // per time point its "TI" and "TE" phases) and logs
 // "N <number> WTIM "<file>" (<vertices>)". The caller checks the time
 // records first. False (with the warning) when the file cannot be written.
+// Records the events cannot give back (a negative x, parallel lines hidden
+// in another order than a reading takes them) are written as near as the
+// file allows, with a warning.
 bool WriteTimeEventsFile(State& st, const std::string& fileName);
 
 // ---- Time records (also of the networks in time, netintime.h) ----

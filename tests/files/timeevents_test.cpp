@@ -76,6 +76,41 @@ TEST_F(TimeEvents, EventsGiveTheirRecords) {
   EXPECT_TRUE(p.messages.empty()) << Messages();
 }
 
+// Of lines in parallel, an event acts on the oldest (hiding on the oldest
+// shown one, showing on the oldest hidden one), whichever way it names the
+// ends of an edge or from which end of an arc it is found, and whatever line
+// a vertex had last.
+TEST_F(TimeEvents, EventsOnParallelLinesActOnTheOldest) {
+  struct Case {
+    std::string events;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"AA 1 2 1\nAA 1 2 2\nTE 1\nHA 1 2\n",
+       {"1>2 1.00 r1 ' [1-1]'", "1>2 2.00 r1 ' [1-*]'"}},
+      {"AA 1 2 1\nAA 1 2 2\nAA 2 1 3\nTE 1\nHA 1 2\n",
+       {"1>2 1.00 r1 ' [1-1]'", "1>2 2.00 r1 ' [1-*]'", "2>1 3.00 r1 ' [1-*]'"}},
+      // Two pairs: hiding 1 to 2 and 2 to 1 hides the arcs of the first pair.
+      {"AP 1 2\nAP 1 2 4\nTE 1\nHA 1 2\nHA 2 1\n",
+       {"1>2 1.00 r1 ' [1-1]'", "2>1 1.00 r1 ' [1-1]'", "1>2 4.00 r1 ' [1-*]'",
+        "2>1 4.00 r1 ' [1-*]'"}},
+      {"AE 1 2 1\nAE 2 1 2\nTE 1\nHE 2 1\n",
+       {"1-2 1.00 r1 ' [1-1]'", "1-2 2.00 r1 ' [1-*]'"}},
+      {"AE 2 1 1\nAE 1 2 2\nAA 3 1 5\nTE 1\nHE 1 2\n",
+       {"1-2 1.00 r1 ' [1-1]'", "1-2 2.00 r1 ' [1-*]'", "3>1 5.00 r1 ' [1-*]'"}},
+      // Shown again: the oldest hidden one.
+      {"AA 1 2 1\nAA 1 2 2\nAA 1 2 3\nTE 1\nHA 1 2\nHA 1 2\nTI 3\nSA 1 2\n",
+       {"1>2 1.00 r1 ' [1-1,3-*]'", "1>2 2.00 r1 ' [1-1]'", "1>2 3.00 r1 ' [1-*]'"}},
+      {"AA 1 2 1\nAA 1 2 2\nTI 2\nDA 1 2\nCA 1 2 5\n",
+       {"1>2 1.00 r1 ' [1-1]'", "1>2 2.00 r1 ' [1-1]'", "1>2 5.00 r1 ' [2-*]'"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ReadEvents("*Vertices 3\n*Events\nTI 1\n" + c.events)) << c.events << Messages();
+    EXPECT_EQ(LineList(*st.CurrentNetwork), c.lines) << c.events;
+  }
+  EXPECT_TRUE(p.messages.empty()) << Messages();
+}
+
 // Coordinates are read only when the text after the label begins with a
 // digit, and only words that are numbers: other text stays in the
 // description (numbers after a sign too); written and read again, the vertex
@@ -288,6 +323,16 @@ TEST_F(TimeEvents, WrittenAgainFromWhatWasReadIsTheSameFile) {
       {"TI 1\nAV 1 a\nAV 2 b\nAA 1 2 1\nAA 1 2 2 p\nAA 2 1 3\nTE 1\nHA 1 2\nTE 3\nHA 1 2\n",
        {" [1-*]", " [1-*]"},
        {"1>2 1.00 r1 ' [1-1]'", "1>2 2.00 r1 ' p [1-3]'", "2>1 3.00 r1 ' [1-*]'"}},
+      // Two pairs of arcs, the arcs of the first pair hidden, named each way.
+      {"TI 1\nAV 1 a\nAV 2 b\nAP 1 2\nAP 1 2 4\nTE 1\nHA 1 2\nHA 2 1\n",
+       {" [1-*]", " [1-*]"},
+       {"1>2 1.00 r1 ' [1-1]'", "2>1 1.00 r1 ' [1-1]'", "1>2 4.00 r1 ' [1-*]'",
+        "2>1 4.00 r1 ' [1-*]'"}},
+      // Parallel arcs handing over: the older one hides as the newer one opens.
+      {"TI 1\nAV 1 a\nAV 2 b\nAA 1 2 1\nTI 2\nAA 1 2 2\nTE 3\nHA 1 2\nTI 4\nAA 1 2 3\n"
+       "TE 4\nHA 1 2\n",
+       {" [1-*]", " [1-*]"},
+       {"1>2 1.00 r1 ' [1-3]'", "1>2 2.00 r1 ' [2-4]'", "1>2 3.00 r1 ' [4-*]'"}},
       // The arc added first opens later than the edge.
       {"TI 1\nAV 1 a\nAV 2 b\nTI 3\nAA 1 2 5\nTI 1\nAE 1 2 1\nTE 2\nHE 1 2\nTI 3\nSE 1 2\n",
        {" [1-*]", " [1-*]"},
@@ -304,6 +349,50 @@ TEST_F(TimeEvents, WrittenAgainFromWhatWasReadIsTheSameFile) {
     EXPECT_EQ(test::ReadFile(dir / "second.tim"), test::ReadFile(dir / "first.tim")) << c.events;
   }
   EXPECT_TRUE(p.messages.empty()) << Messages();
+}
+
+// A reading hides the oldest shown line of lines in parallel, so records in
+// which a newer one hides first (here from files whose time goes back)
+// cannot be written as they are: the writer names them, and what the file
+// written reads back as is written again without a warning, and the file
+// then stays the same.
+TEST_F(TimeEvents, ParallelLinesAFileCannotHoldAreNamed) {
+  struct Case {
+    std::string events;
+    std::string warning;
+    std::vector<std::string> lines;  // read back from the first file written
+  };
+  const std::string cannot =
+      " are hidden and shown in an order that a time events file cannot hold: they read back "
+      "with other time records.";
+  const std::vector<Case> cases = {
+      {"TI 1\nAA 1 2 1\nTI 2\nAA 1 2 2\nTE 5\nHA 1 2\nTE 3\nHA 1 2\n",
+       "Parallel lines connecting vertices 1 and 2" + cannot,
+       {"1>2 1.00 r1 ' [1-3]'", "1>2 2.00 r1 ' [2-5]'"}},
+      {"TI 1\nAA:2 2 1 1\nAE 2 1 3\nTI 2\nAA:2 2 1 2\nAE 1 2 4\nTE 5\nHA:2 2 1\nHE 2 1\n"
+       "TE 3\nHA:2 2 1\nHE 1 2\n",
+       "Parallel lines connecting vertices 2 and 1" + cannot,
+       {"2>1 1.00 r2 ' [1-3]'", "1-2 3.00 r1 ' [1-3]'", "2>1 2.00 r2 ' [2-5]'",
+        "1-2 4.00 r1 ' [2-5]'"}},
+      // Added and removed at once while an older line is shown.
+      {"TI 3\nAA 1 2 1\nHA 1 2\nTI 1\nAA 1 2 2\n",
+       "Parallel lines connecting vertices 1 and 2" + cannot,
+       {"1>2 2.00 r1 ' [1-2]'", "1>2 1.00 r1 ' [3-*]'"}},
+  };
+  for (const Case& c : cases) {
+    p.messages.clear();
+    ASSERT_TRUE(ReadEvents("*Vertices 2\n*Events\nTI 1\nAV 1 a\nAV 2 b\n" + c.events))
+        << c.events << Messages();
+    ASSERT_TRUE(WriteTimeEventsFile(st, Path("first")));
+    ASSERT_EQ(p.MessageTexts(), std::vector<std::string>{c.warning}) << c.events;
+    ASSERT_TRUE(ReadTimeEventsFile(st, Path("first.tim")));
+    EXPECT_EQ(LineList(*st.CurrentNetwork), c.lines) << c.events;
+    ASSERT_TRUE(WriteTimeEventsFile(st, Path("second")));
+    ASSERT_TRUE(ReadTimeEventsFile(st, Path("second.tim")));
+    ASSERT_TRUE(WriteTimeEventsFile(st, Path("third")));
+    EXPECT_EQ(test::ReadFile(dir / "third.tim"), test::ReadFile(dir / "second.tim")) << c.events;
+    EXPECT_EQ(p.messages.size(), 1u) << c.events << Messages();
+  }
 }
 
 // Values are written with four decimals; one smaller than they show was
