@@ -9,7 +9,7 @@
 #include "analysis/netinfo.h"
 #include "analysis/numberings.h"
 #include "analysis/objectinfo.h"
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/menu_analysis.h"
 #include "core/state.h"
 

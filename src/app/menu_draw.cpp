@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "core/objects.h"
 #include "objects/partition_ops.h"
 #include "core/settings.h"

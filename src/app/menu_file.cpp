@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/mainmodel.h"
 #include "app/menu_time.h"
 #include "core/bracket.h"

@@ -1,6 +1,6 @@
 #include "app/menu_lineeditor.h"
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/mainmodel.h"
 #include "core/state.h"
 #include "drawing/lineeditor.h"

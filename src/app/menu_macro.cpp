@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/mainmodel.h"
 #include "core/dialogs.h"
 #include "core/reportfile.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/mainmodel.h"
 #include "app/menu_macro.h"
 #include "app/menu_file.h"

@@ -3,7 +3,7 @@
 // Repeat Last Command.
 #pragma once
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 
 namespace vexal {
 

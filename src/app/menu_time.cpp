@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "core/state.h"
 #include "files/netintime.h"
 #include "files/timeevents.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/mainmodel.h"
 #include "core/dialogs.h"
 #include "core/state.h"

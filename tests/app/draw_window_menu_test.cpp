@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/menu.h"
+#include "app/menu_tree.h"
 #include "app/menu_macro.h"
 #include "core/sessionlog.h"
 #include "common/test_folder.h"

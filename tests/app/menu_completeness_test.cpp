@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/mainmodel.h"
-#include "app/menu.h"
+#include "app/menu_tree.h"
 #include "app/menu_draw.h"
 #include "app/menu_lineeditor.h"
 #include "core/sessionlog.h"

@@ -17,7 +17,7 @@
 #include "app/mainmodel.h"
 #include "app/menu_draw.h"
 #include "app/menu_lineeditor.h"
-#include "app/menu.h"
+#include "app/menu_tree.h"
 #include "common/test_folder.h"
 #include "menu_items.h"
 #include "core/settings.h"

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/menu_draw.h"
 #include "objects/partitions.h"
 #include "core/sessionlog.h"

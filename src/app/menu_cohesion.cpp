@@ -1,4 +1,4 @@
-#include "app/menu_cohesion_b.h"
+#include "app/menu_cohesion.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/menu.h"
+#include "app/menu_tree.h"
 
 #include <stdexcept>
 

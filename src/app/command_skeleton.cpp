@@ -1,4 +1,4 @@
-#include "app/command.h"
+#include "app/command_skeleton.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "replay/picture_operands.h"
+#include "replay/draw_operands.h"
 
 #include "core/objects.h"
 #include "core/state.h"
