@@ -14,7 +14,8 @@ void RegisterExportMacroLines(MacroInterpreters& reg);    // export_lines.cpp
 void RegisterTransformMacroLines(MacroInterpreters& reg); // transform_lines.cpp
 void RegisterPathMacroLines(MacroInterpreters& reg);      // path_lines.cpp
 void RegisterObjectOperationMacroLines(MacroInterpreters& reg);  // objects_lines.cpp
-void RegisterFilesMacroLines(MacroInterpreters& reg);     // files_lines.cpp
+void RegisterTimeMacroLines(MacroInterpreters& reg);      // time_lines.cpp
+void RegisterExchangeMacroLines(MacroInterpreters& reg);  // exchange_lines.cpp
 void RegisterFileMacroLines(MacroInterpreters& reg);      // file_lines.cpp
 void RegisterSceneMacroLines(MacroInterpreters& reg);     // export3d_lines.cpp
 void RegisterStructureMacroLines(MacroInterpreters& reg); // structure_lines.cpp
@@ -34,7 +35,8 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterTransformMacroLines(reg);
   RegisterPathMacroLines(reg);
   RegisterObjectOperationMacroLines(reg);
-  RegisterFilesMacroLines(reg);
+  RegisterTimeMacroLines(reg);
+  RegisterExchangeMacroLines(reg);
   RegisterFileMacroLines(reg);
   RegisterSceneMacroLines(reg);
   RegisterStructureMacroLines(reg);
