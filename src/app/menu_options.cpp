@@ -15,15 +15,16 @@
 #include "app/menu_blockmodel.h"
 #include "app/menu_cohesion.h"
 #include "app/menu_clustering.h"
+#include "app/menu_compositions.h"
 #include "app/menu_file.h"
 #include "app/menu_tools.h"
 #include "app/menu_macro.h"
 #include "app/menu_transform.h"
 #include "app/menu_paths.h"
 #include "app/menu_random.h"
-#include "app/menu_remaining.h"
 #include "app/menu_objects.h"
 #include "app/menu_structure.h"
+#include "app/menu_vastro.h"
 #include "core/dialogs.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -176,7 +177,8 @@ void RegisterMenuCommands(CommandRegistry& r) {
   RegisterRolesCommands(r);
   RegisterRandomCommands(r);
   RegisterClusteringCommands(r);
-  RegisterRemainingCommands(r);
+  RegisterCompositionCommands(r);
+  RegisterVastroCommands(r);
   // Options menu.
   r.Register("ReadOptions1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::ReadSave); });
   r.Register("Blockmodel1",

@@ -16,7 +16,7 @@
 #include "app/mainwindow.h"
 #include "app/menu_draw.h"
 #include "app/menu_lineeditor.h"
-#include "app/menu_remaining.h"
+#include "app/menu_macro.h"
 #include "app/menu_transform.h"
 #include "app/optionsdialog.h"
 #include "blockmodel/ui/blockmodel_window.h"
