@@ -11,6 +11,7 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "objects/subnet.h"
+#include "drawing/components_layout.h"
 #include "drawing/session.h"
 
 namespace vexal {

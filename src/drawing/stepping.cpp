@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "core/text.h"
+#include "drawing/components_layout.h"
 #include "drawing/layouts.h"
 #include "drawing/session.h"
 #include "platform/platform.h"
