@@ -4,7 +4,7 @@
 #include "app/mainmodel.h"
 #include "core/state.h"
 #include "drawing/lineeditor.h"
-#include "drawing/ui/drawwindow.h"
+#include "app/drawwindow.h"
 
 namespace vexal {
 

@@ -20,7 +20,7 @@
 #include "common/test_folder.h"
 #include "core/settings.h"
 #include "core/state.h"
-#include "drawing/ui/drawwindow.h"
+#include "app/drawwindow.h"
 #include "platform/scripted.h"
 
 namespace vexal {

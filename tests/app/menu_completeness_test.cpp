@@ -21,7 +21,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "drawing/lineeditor.h"
-#include "drawing/ui/drawwindow.h"
+#include "app/drawwindow.h"
 #include "menu_items.h"
 #include "object_session.h"
 #include "platform/scripted.h"

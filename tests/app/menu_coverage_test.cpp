@@ -23,7 +23,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "drawing/lineeditor.h"
-#include "drawing/ui/drawwindow.h"
+#include "app/drawwindow.h"
 #include "platform/scripted.h"
 
 namespace vexal {

@@ -1,4 +1,4 @@
-#include "drawing/ui/drawwindow.h"
+#include "app/drawwindow.h"
 
 #include <QAction>
 #include <QBuffer>
