@@ -9,10 +9,10 @@ namespace vexal {
 
 void RegisterAnalysisMacroLines(MacroInterpreters& reg);  // analysis_lines.cpp
 void RegisterDrawingMacroLines(MacroInterpreters& reg);   // draw_lines.cpp
-void RegisterLineEditMacroLines(MacroInterpreters& reg);  // lineedit_lines.cpp
+void RegisterLineEditMacroLines(MacroInterpreters& reg);  // lineeditor_lines.cpp
 void RegisterExportMacroLines(MacroInterpreters& reg);    // export_lines.cpp
 void RegisterTransformMacroLines(MacroInterpreters& reg); // transform_lines.cpp
-void RegisterPathMacroLines(MacroInterpreters& reg);      // path_lines.cpp
+void RegisterPathMacroLines(MacroInterpreters& reg);      // paths_lines.cpp
 void RegisterObjectOperationMacroLines(MacroInterpreters& reg);  // objects_lines.cpp
 void RegisterTimeMacroLines(MacroInterpreters& reg);      // time_lines.cpp
 void RegisterExchangeMacroLines(MacroInterpreters& reg);  // exchange_lines.cpp
@@ -22,7 +22,7 @@ void RegisterStructureMacroLines(MacroInterpreters& reg); // structure_lines.cpp
 void RegisterCoresCohesionMacroLines(MacroInterpreters& reg);  // cohesion_lines.cpp
 void RegisterBalanceMacroLines(MacroInterpreters& reg);   // balance_lines.cpp
 void RegisterRolesMacroLines(MacroInterpreters& reg); // roles_lines.cpp
-void RegisterReductionMacroLines(MacroInterpreters& reg); // reduction_lines.cpp
+void RegisterReductionMacroLines(MacroInterpreters& reg); // reductions_lines.cpp
 void RegisterRandomMacroLines(MacroInterpreters& reg);    // random_lines.cpp
 void RegisterClusteringMacroLines(MacroInterpreters& reg); // clustering_lines.cpp
 
