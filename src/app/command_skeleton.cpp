@@ -1,3 +1,4 @@
+// The menu command skeleton.
 #include "app/command_skeleton.h"
 
 #include <filesystem>

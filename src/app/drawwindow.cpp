@@ -1,3 +1,4 @@
+// The drawing window ("Form8", caption "Draw").
 #include "app/drawwindow.h"
 
 #include <QAction>

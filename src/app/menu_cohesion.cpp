@@ -1,3 +1,4 @@
+// Cores and cohesion.
 #include "app/menu_cohesion.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The main window's Draw menu.
 #include "app/menu_draw.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The File menu.
 #include "app/menu_file.h"
 #include "core/settings.h"
 #include "files/graphml.h"

@@ -1,3 +1,4 @@
+// File > Network > Edit (and the toolbar's "Edit Network").
 #include "app/menu_lineeditor.h"
 
 #include "app/command_skeleton.h"

@@ -1,3 +1,4 @@
+// The Macro menu (Record, Add message, Play), File > Repeat Session and the start-up macro.
 #include "app/menu_macro.h"
 
 #include <cstdio>

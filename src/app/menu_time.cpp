@@ -1,3 +1,4 @@
+// Time events networks and networks in time from the menus.
 #include "app/menu_time.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The Tools menu.
 #include "app/menu_tools.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The main window's menu without its widgets.
 #include "app/menu_tree.h"
 
 #include <stdexcept>

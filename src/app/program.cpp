@@ -1,3 +1,4 @@
+// The program's windows, created in their fixed order.
 #include "app/program.h"
 
 #include "app/menu_blockmodel.h"

@@ -1,3 +1,4 @@
+// The settings file "vexal.ini".
 #include "core/settings.h"
 #include "core/settings_lines.h"
 

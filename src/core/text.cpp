@@ -1,3 +1,4 @@
+// Small text services under every file reader and writer, log line and report line.
 #include "core/text.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// Layouts of networks that fall apart into weak components.
 #include "drawing/components_layout.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Layouts of the current network.
 #include "drawing/layouts.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Layout > Energy > Kamada-Kawai > Selected group only.
 #include "drawing/selected_group.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Previous and Next of the drawing window.
 #include "drawing/stepping.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// What the drawing and picture lines (DRAW, BITMAP, EPS, SVG) share.
 #include "replay/draw_operands.h"
 
 #include "core/objects.h"
