@@ -27,7 +27,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "drawing/ui/drawwindow.h"
+#include "app/drawwindow.h"
 #endif
 
 using namespace vexal;

@@ -1,3 +1,4 @@
+// Per-command snapshots of a network's rings as flat neighbour arrays.
 #include "analysis/adjacency.h"
 
 #include <algorithm>

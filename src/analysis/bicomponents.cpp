@@ -1,3 +1,4 @@
+// Biconnected components (blocks) of a network, lines taken without direction.
 #include "analysis/bicomponents.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Betweenness and closeness centrality of the current network's vertices.
 #include "analysis/centrality.h"
 
 #include <algorithm>

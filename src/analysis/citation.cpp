@@ -1,3 +1,4 @@
+// Citation weights of an acyclic network.
 #include "analysis/citation.h"
 
 #include <algorithm>

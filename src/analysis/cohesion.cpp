@@ -1,3 +1,4 @@
+// How closely the neighbours of a vertex are tied.
 #include "analysis/cohesion.h"
 
 #include <algorithm>

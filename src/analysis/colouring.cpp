@@ -1,3 +1,4 @@
+// Colourings and partitions made from the classes around each vertex.
 #include "analysis/colouring.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Strong and weak components of the current network.
 #include "analysis/components.h"
 
 #include <algorithm>

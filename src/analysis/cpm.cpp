@@ -1,3 +1,4 @@
+// The critical path method.
 #include "analysis/cpm.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Degree partitions with the degree centralization, and core partitions.
 #include "analysis/degrees.h"
 
 #include "analysis/adjacency.h"

@@ -1,3 +1,4 @@
+// Distances counted in lines.
 #include "analysis/distances.h"
 
 #include <algorithm>

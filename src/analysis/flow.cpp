@@ -1,3 +1,4 @@
+// Maximum flows.
 #include "analysis/flow.h"
 
 #include <algorithm>

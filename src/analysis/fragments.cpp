@@ -1,3 +1,4 @@
+// Fragment search.
 #include "analysis/fragments.h"
 
 #include <algorithm>

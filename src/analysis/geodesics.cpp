@@ -1,3 +1,4 @@
+// Dense matrices of a network: geodesics and their counts.
 #include "analysis/geodesics.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Important vertices by power iteration.
 #include "analysis/hubs.h"
 
 #include <algorithm>

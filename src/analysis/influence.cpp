@@ -1,3 +1,4 @@
+// How far the vertices reach.
 #include "analysis/influence.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Islands.
 #include "analysis/islands.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The frequency distribution and recoding of line values, and the table of relations.
 #include "analysis/linevalues.h"
 
 #include <algorithm>

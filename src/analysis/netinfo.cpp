@@ -1,3 +1,4 @@
+// The read-only reports on the current network.
 #include "analysis/netinfo.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Numberings and depths of the current network's vertices.
 #include "analysis/numberings.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The read-only reports on partitions, hierarchies and vectors, and Info > Memory.
 #include "analysis/objectinfo.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Paths between two vertices.
 #include "analysis/paths.h"
 
 #include <cmath>

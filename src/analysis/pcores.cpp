@@ -1,3 +1,4 @@
+// Cores.
 #include "analysis/pcores.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Periodic classes of the strong components of the current network.
 #include "analysis/periodic.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Counts of the 3-rings and 4-rings through every line, written as line values.
 #include "analysis/rings.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Seriation and clumping.
 #include "analysis/seriation.h"
 
 #include <algorithm>

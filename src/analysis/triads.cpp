@@ -1,3 +1,4 @@
+// The triadic census of a network and the brokerage roles of its vertices.
 #include "analysis/triads.h"
 
 #include <algorithm>

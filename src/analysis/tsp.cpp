@@ -1,3 +1,4 @@
+// The travelling salesman tour.
 #include "analysis/tsp.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Vectors computed over the lines of the current network, and networks changed by vectors.
 #include "analysis/vectorops.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The colour list of the picture export ("Form13", caption "Colors EPS/SVG ").
 #include "app/colourtable.h"
 
 #include <QIcon>

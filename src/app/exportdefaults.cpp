@@ -1,3 +1,4 @@
+// The export defaults window ("Form10", caption "EPS, SVG, X3D, and VRML Defaults").
 #include "app/exportdefaults.h"
 
 

@@ -1,3 +1,4 @@
+// The main window without its widgets.
 #include "app/mainmodel.h"
 
 #include <exception>

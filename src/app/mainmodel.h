@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command.h"
-#include "app/menu.h"
+#include "app/command_skeleton.h"
+#include "app/menu_tree.h"
 #include "core/settings.h"
 
 namespace vexal {

@@ -1,3 +1,4 @@
+// The main window ("Form1").
 #include "app/mainwindow.h"
 
 #include <QAbstractEventDispatcher>

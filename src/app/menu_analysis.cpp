@@ -9,8 +9,9 @@
 #include "analysis/netinfo.h"
 #include "analysis/numberings.h"
 #include "analysis/objectinfo.h"
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/menu_analysis.h"
+#include "core/bracket.h"
 #include "core/state.h"
 
 namespace vexal {
@@ -125,9 +126,24 @@ void Hierarchy4Click(CommandContext& ctx) {
   ReportPartitionInfo(ctx.st, nullptr, 0, 0, -1);
 }
 
+// ---- Info > Network > Vertex Label -> Vertex Number ----
+
+void VertexLabelVertexNumber1Click(CommandContext& ctx) {
+  CommandRun run(ctx);
+  if (!run.NeedVertexData()) return;
+  State& st = ctx.st;
+  std::int32_t v = run.Tag();
+  if (!run.AskVertex(v, "Select vertex number or label")) return;
+  run.RememberTag(v);
+  BeginReport(st, "Vertex number and its label");
+  ReportLine(st, std::to_string(v) + ". " + st.CurrentNetwork->vd[v].id);
+  EndCommandNoTime(st);
+}
+
 }  // namespace
 
 void RegisterAnalysisCommands(CommandRegistry& r) {
+  r.Register("VertexLabelVertexNumber1", VertexLabelVertexNumber1Click);
   r.Register("Strong1", [](CommandContext& c) { Components(c, kStrongComponents); });
   r.Register("Weak1", [](CommandContext& c) { Components(c, kWeakComponents); });
   r.Register("Inout1", [](CommandContext& c) { Degrees(c, 0); });

@@ -1,3 +1,4 @@
+// Operations > Blockmodeling*.
 #include "app/menu_blockmodel.h"
 
 #include "app/mainmodel.h"

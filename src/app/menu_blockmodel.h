@@ -5,7 +5,7 @@
 // whose button "RUN" runs the command registered as kBalanceCommand.
 #pragma once
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 
 namespace vexal {
 

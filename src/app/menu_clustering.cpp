@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "clustering/clustering_tree.h"
 #include "clustering/derived_partitions.h"
 #include "clustering/dissimilarity.h"

@@ -1,8 +1,9 @@
+// The main window's Draw menu.
 #include "app/menu_draw.h"
 
 #include <cmath>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "core/objects.h"
 #include "objects/partition_ops.h"
 #include "core/settings.h"

@@ -1,3 +1,4 @@
+// The File menu.
 #include "app/menu_file.h"
 #include "core/settings.h"
 #include "files/graphml.h"
@@ -7,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/mainmodel.h"
 #include "app/menu_time.h"
 #include "core/bracket.h"

@@ -1,10 +1,11 @@
+// File > Network > Edit (and the toolbar's "Edit Network").
 #include "app/menu_lineeditor.h"
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/mainmodel.h"
 #include "core/state.h"
 #include "drawing/lineeditor.h"
-#include "drawing/ui/drawwindow.h"
+#include "app/drawwindow.h"
 
 namespace vexal {
 

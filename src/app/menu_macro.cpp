@@ -1,12 +1,14 @@
+// The Macro menu (Record, Add message, Play), File > Repeat Session and the start-up macro.
 #include "app/menu_macro.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/mainmodel.h"
 #include "core/dialogs.h"
 #include "core/reportfile.h"
@@ -17,6 +19,7 @@
 #include "core/text.h"
 #include "platform/ui/qt_platform.h"
 #include "replay/interpreter.h"
+#include "replay/repeat.h"
 #include "replay/runner.h"
 
 namespace vexal {
@@ -156,6 +159,22 @@ void Repeat1Click(CommandContext& ctx) {
   ChooseAndPlayMacroFile(ctx, r);
 }
 
+// ---- Repeat Last Command (the Options dialog's button) ----
+
+void RepeatCommandClick(CommandContext& ctx) {
+  const char* countItem = "RepeatLastCommandComplete1";
+  std::int32_t count = ctx.items.Tag(countItem);
+  MacroHooks hooks;
+  std::function<void(const std::string&)> caption;
+  if (ctx.main != nullptr) {
+    hooks.drawing = ctx.main->drawing;
+    caption = ctx.main->repeatCaption;
+  }
+  RepeatLastCommand(ctx.st, ProgramMacroRows(), ctx.st.options.CheckListBox1, count, caption,
+                    &hooks);
+  ctx.items.SetTag(countItem, count);
+}
+
 }  // namespace
 
 void RegisterMacroCommands(CommandRegistry& registry) {
@@ -163,6 +182,7 @@ void RegisterMacroCommands(CommandRegistry& registry) {
   registry.Register("Addmessage1", Addmessage1Click);
   registry.Register("Run1", Run1Click);
   registry.Register("Repeat1", Repeat1Click);
+  registry.Register(kRepeatCommand, RepeatCommandClick);
 }
 
 }  // namespace vexal

@@ -24,7 +24,10 @@ const MacroInterpreters& ProgramMacroRows();
 bool PlayMacroFile(State& st, WindowSettings* settings, const std::string& fileName,
                    MainWindowModel* main = nullptr, bool startup = false);
 
-// Registers Record1, Addmessage1, Run1 and Repeat1.
+// Registers Record1, Addmessage1, Run1, Repeat1 and the Repeat Last Command.
 void RegisterMacroCommands(CommandRegistry& registry);
+
+// The command that the Options dialog's button "Repeat Last Command" runs.
+inline constexpr const char* kRepeatCommand = "RepeatLastCommand";
 
 }  // namespace vexal

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/menu_transform.h"
 #include "core/objects.h"
 #include "core/selection.h"

@@ -1,12 +1,12 @@
 // The object menus of the main window: Partition and Partitions
-// (menu_partition.cpp), Vector and Vectors (menu_vector.cpp), Permutation and
-// Permutations (menu_permutation.cpp), Cluster and Hierarchy
-// (menu_cluster.cpp).
+// (menu_objects_partition.cpp), Vector and Vectors (menu_objects_vector.cpp), Permutation and
+// Permutations (menu_objects_permutation.cpp), Cluster and Hierarchy
+// (menu_objects_cluster.cpp).
 #pragma once
 
 #include <cstdint>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 
 namespace vexal {
 

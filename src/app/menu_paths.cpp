@@ -13,7 +13,7 @@
 #include "analysis/geodesics.h"
 #include "analysis/influence.h"
 #include "analysis/paths.h"
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "core/state.h"
 
 namespace vexal {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "core/dialogs.h"
 #include "core/selector.h"
 #include "core/state.h"

@@ -2,11 +2,11 @@
 // (McCabe), Structural (flow graph)), Operations > Identify, the genealogical
 // and generational layers of Net > Partitions > Depth and Operations > Refine
 // Partition > Layers, Operations > Extract from Network > to GEDCOM. Each follows the skeleton of
-// command.h.
+// command_skeleton.h.
 #include <optional>
 #include <string>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/menu_transform.h"
 #include "core/dialogs.h"
 #include "core/objects.h"

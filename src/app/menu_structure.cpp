@@ -16,7 +16,7 @@
 #include "analysis/periodic.h"
 #include "analysis/seriation.h"
 #include "analysis/tsp.h"
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "objects/permutation_ops.h"

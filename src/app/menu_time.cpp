@@ -1,9 +1,10 @@
+// Time events networks and networks in time from the menus.
 #include "app/menu_time.h"
 
 #include <filesystem>
 #include <optional>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "core/state.h"
 #include "files/netintime.h"
 #include "files/timeevents.h"

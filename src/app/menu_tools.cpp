@@ -1,3 +1,4 @@
+// The Tools menu.
 #include "app/menu_tools.h"
 
 #include <cstdlib>
@@ -5,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/mainmodel.h"
 #include "core/dialogs.h"
 #include "core/state.h"

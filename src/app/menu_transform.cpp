@@ -1,5 +1,5 @@
 // Handlers of Net > Transform and Net > Partitions > Default Labels
-// Partition. Each follows the skeleton of command.h: guard, questions,
+// Partition. Each follows the skeleton of command_skeleton.h: guard, questions,
 // "Make new Network?" by the item's rule, worker, publish.
 #include "app/menu_transform.h"
 
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/mainmodel.h"
 #include "core/reportfile.h"
 #include "drawing/ui/lineeditorwindow.h"

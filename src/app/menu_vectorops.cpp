@@ -4,7 +4,7 @@
 // Values and Remove Lines > Inside Clusters with value, Operations > Genetic
 // Structure and Vector > Make 2-Mode Network.
 #include "analysis/vectorops.h"
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/menu_structure.h"
 #include "core/state.h"
 

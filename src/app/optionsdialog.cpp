@@ -1,3 +1,4 @@
+// The Options dialog ("Form9").
 #include "app/optionsdialog.h"
 
 

@@ -1,3 +1,4 @@
+// The program's windows, created in their fixed order.
 #include "app/program.h"
 
 #include "app/menu_blockmodel.h"
@@ -16,7 +17,7 @@
 #include "app/mainwindow.h"
 #include "app/menu_draw.h"
 #include "app/menu_lineeditor.h"
-#include "app/menu_remaining.h"
+#include "app/menu_macro.h"
 #include "app/menu_transform.h"
 #include "app/optionsdialog.h"
 #include "blockmodel/ui/blockmodel_window.h"
@@ -25,7 +26,7 @@
 #include "core/state.h"
 #include "core/ui/report_window.h"
 #include "core/ui/window_place.h"
-#include "drawing/ui/drawwindow.h"
+#include "app/drawwindow.h"
 #include "drawing/ui/lineeditorwindow.h"
 #include "objects/ui/object_windows.h"
 #include "platform/ui/qt_platform.h"

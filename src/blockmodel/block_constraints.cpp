@@ -1,3 +1,4 @@
+// Constraints of a blockmodel.
 #include "blockmodel/block_constraints.h"
 
 #include "core/text.h"

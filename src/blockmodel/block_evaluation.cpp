@@ -1,3 +1,4 @@
+// The criterion of a partition of a 0/1 matrix.
 #include "blockmodel/block_evaluation.h"
 
 #include <algorithm>

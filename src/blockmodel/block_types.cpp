@@ -1,3 +1,4 @@
+// Generalized blockmodeling: the block types and their errors.
 #include "blockmodel/block_types.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// What the blockmodeling runs share.
 #include "blockmodel/blockmodel_report.h"
 
 #include <map>

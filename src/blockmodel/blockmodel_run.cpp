@@ -1,3 +1,4 @@
+// The course of a blockmodeling RUN that both engines share.
 #include "blockmodel/blockmodel_run.h"
 
 #include "core/bracket.h"

@@ -1,3 +1,4 @@
+// The two blockmodeling windows without their widgets.
 #include "blockmodel/blockmodel_window_model.h"
 
 #include <algorithm>

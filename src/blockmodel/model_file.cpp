@@ -1,3 +1,4 @@
+// Blockmodel model files (".mdl", 8-bit text).
 #include "blockmodel/model_file.h"
 
 #include <charconv>

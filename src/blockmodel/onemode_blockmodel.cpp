@@ -1,3 +1,4 @@
+// 1-mode generalized blockmodeling.
 #include "blockmodel/onemode_blockmodel.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// 2-mode generalized blockmodeling.
 #include "blockmodel/twomode_blockmodel.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Partitions and hierarchies read from a clustering tree kept as a tree partition.
 #include "clustering/clustering_tree.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Partitions made from a network's structure or vertex data.
 #include "clustering/derived_partitions.h"
 
 #include <algorithm>

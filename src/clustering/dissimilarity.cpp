@@ -1,3 +1,4 @@
+// Dissimilarities between vertices, stored as line values for the hierarchical clustering.
 #include "clustering/dissimilarity.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The current hierarchy drawn as a network (HIERNET, HIERNETUL).
 #include "clustering/hierarchy_network.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Agglomerative hierarchical clustering by the Lance-Williams methods, with its dendrogram.
 #include "clustering/hierclust.h"
 
 #include <algorithm>

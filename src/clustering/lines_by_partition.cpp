@@ -1,3 +1,4 @@
+// Lines deleted or directed by the classes of their end vertices in the current partition.
 #include "clustering/lines_by_partition.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// Operations > Petri > Complete (PETRIH).
 #include "clustering/petri.h"
 
 #include <string>

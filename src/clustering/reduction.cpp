@@ -1,3 +1,4 @@
+// Net > Transform > Reduction > Hierarchy (RED).
 #include "clustering/reduction.h"
 
 #include <algorithm>

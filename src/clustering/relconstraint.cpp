@@ -1,3 +1,4 @@
+// Agglomerative clustering in which only clusters joined by a line may merge (RELCONSTRAINT).
 #include "clustering/relconstraint.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// R-enumeration (RENUM, RENUMW).
 #include "clustering/renumeration.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Net > Hierarchical Decomposition > Symmetric-Acyclic (SYMACIKL).
 #include "clustering/symmetric_acyclic.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Helpers on the 1-based per-vertex arrays of the partition, permutation and vector commands.
 #include "core/arrays.h"
 
 #include <algorithm>

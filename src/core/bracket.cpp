@@ -1,3 +1,4 @@
+// The command bracket.
 #include "core/bracket.h"
 
 #include <cmath>

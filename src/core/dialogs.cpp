@@ -1,3 +1,4 @@
+// Messages, parameter questions and the selector routines that commands use.
 #include "core/dialogs.h"
 
 #include <charconv>

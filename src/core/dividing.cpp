@@ -1,3 +1,4 @@
+// Dividing values.
 #include "core/dividing.h"
 
 #include <algorithm>

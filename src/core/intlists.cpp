@@ -1,3 +1,4 @@
+// Small linked lists of vertex numbers.
 #include "core/intlists.h"
 
 namespace vexal {

@@ -1,3 +1,4 @@
+// The memory checks of commands.
 #include "core/memory.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Operations on whole networks.
 #include "core/netops.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Text of the user's files and lines as a message quotes it.
 #include "core/quoting.h"
 
 #include "core/text.h"

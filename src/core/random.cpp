@@ -1,3 +1,4 @@
+// The program's pseudo-random generator (xoshiro256**) and its seeding.
 #include "core/random.h"
 
 namespace vexal {

@@ -1,3 +1,4 @@
+// The text of the report window, kept apart from any widget.
 #include "core/report.h"
 
 namespace vexal {

@@ -1,3 +1,4 @@
+// The report file "rep1.rep", the temporary file "x.tmp" and the report window's settings keys.
 #include "core/reportfile.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Saving a file so that a failed save never destroys the file it replaces.
 #include "core/safesave.h"
 
 #include <fcntl.h>

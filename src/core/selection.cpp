@@ -1,3 +1,4 @@
+// Selection lists.
 #include "core/selection.h"
 
 #include "core/state.h"

@@ -1,3 +1,4 @@
+// The session log.
 #include "core/sessionlog.h"
 
 #include <algorithm>

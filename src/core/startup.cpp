@@ -1,3 +1,4 @@
+// The program's start without its windows.
 #include "core/startup.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// The program state.
 #include "core/state.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The network store.
 #include "core/store.h"
 
 #include <sys/mman.h>

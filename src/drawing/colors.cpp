@@ -1,3 +1,4 @@
+// Colour values and names of the drawing.
 #include "drawing/colors.h"
 
 #include <algorithm>

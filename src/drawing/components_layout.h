@@ -1,7 +1,8 @@
 // Layouts of networks that fall apart into weak components: the tiling that
 // keeps every component's shape and puts the components side by side in a
 // grid (larger components first, in larger cells), and the Kamada-Kawai
-// layout of every component by itself followed by the tiling.
+// layout of every component by itself followed by the tiling; and the
+// dispatcher of the energy layouts, whose last type is the one by components.
 #pragma once
 
 #include <cstdint>
@@ -38,5 +39,10 @@ void KamadaKawaiComponentsLayout(const LayoutEnv& env, const ComponentProgress& 
 // "E <net> KAMADACOMP". False when the preconditions failed.
 bool KamadaKawaiComponentsEnergyLayout(const LayoutEnv& env,
                                        const ComponentProgress& progress = {});
+
+// The layout types of the dispatcher (1 free ... 8 by components), with the
+// log line of the types that have one. `vertex` is the fixed vertex of type 3.
+// False when the preconditions failed (nothing changed, nothing logged).
+bool EnergyLayout(const LayoutEnv& env, int type, int vertex = 0);
 
 }  // namespace vexal

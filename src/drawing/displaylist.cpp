@@ -1,3 +1,4 @@
+// What a painting draws, as a list of shapes in picture coordinates, in painting order.
 #include "drawing/displaylist.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The option commands of the drawing window without Qt.
 #include "drawing/drawoptions.h"
 
 #include <cctype>

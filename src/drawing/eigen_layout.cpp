@@ -1,3 +1,4 @@
+// The spectral layout (Layout > EigenValues).
 #include "drawing/eigen_layout.h"
 
 #include <algorithm>

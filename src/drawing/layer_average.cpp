@@ -1,3 +1,4 @@
+// Layers > Averaging.
 #include "drawing/layer_average.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Layered pictures.
 #include "drawing/layers.h"
 
 #include <algorithm>

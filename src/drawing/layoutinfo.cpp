@@ -1,3 +1,4 @@
+// Measurements of the current layout (the drawing window's Info menu).
 #include "drawing/layoutinfo.h"
 
 #include <algorithm>

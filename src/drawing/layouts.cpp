@@ -1,3 +1,4 @@
+// Layouts of the current network.
 #include "drawing/layouts.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "core/text.h"
-#include "drawing/components_layout.h"
 #include "drawing/drawstate.h"
 
 namespace vexal {
@@ -670,46 +670,6 @@ void FruchtermanReingoldLayout(const LayoutEnv& env, bool is3D) {
   NormalizeLayoutPerAxis(st, false);
   SanitizeCoordinates(st, net);
   env.Redraw(true);
-}
-
-bool EnergyLayout(const LayoutEnv& env, int type, int vertex) {
-  State& st = env.st;
-  net1* net = st.CurrentNetwork;
-  if (!st.VertexDataKept || !net || !net->HasVertexData()) return false;
-  const int n = net->dimen;
-  if (n <= 0 || n > st.options.MaxDrawVertices || net->vd.size() < 2) return false;
-  if (VertexCount(*net) < n || net->LineCount() == 0) return false;
-  const std::string prefix = NetPrefix(*net);
-  switch (type) {
-    case 1:
-      if (KamadaKawaiLayout(env, " ")) LogLine(st, prefix + "KAMADA");
-      return true;
-    case 2:
-      KamadaKawaiLayout(env, "1 0.15 0.85 " + std::to_string(n) + " 0.85 0.15");
-      return true;
-    case 3:
-      if (vertex < 1 || vertex > n) return false;
-      KamadaKawaiLayout(env, std::to_string(vertex) + " 0.5 0.5");
-      return true;
-    case 4:
-      KamadaKawaiLayout(env, "G");
-      return true;
-    case 5:
-      KamadaKawaiLayout(env, "F");
-      return true;
-    case 6:
-      FruchtermanReingoldLayout(env, true);
-      LogLine(st, prefix + "FRUCHT3D");
-      return true;
-    case 7:
-      FruchtermanReingoldLayout(env, false);
-      LogLine(st, prefix + "FRUCHT");
-      return true;
-    case 8:
-      return KamadaKawaiComponentsEnergyLayout(env);
-    default:
-      return false;
-  }
 }
 
 double LayoutStress(const net1& net, const double* x, const double* y) {

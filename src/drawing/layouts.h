@@ -44,11 +44,6 @@ bool KamadaKawaiLayout(const LayoutEnv& env, const std::string& modeText);
 // Fruchterman-Reingold in 2D or 3D.
 void FruchtermanReingoldLayout(const LayoutEnv& env, bool is3D);
 
-// The layout types of the dispatcher (1 free ... 8 by components), with the
-// log line of the types that have one. `vertex` is the fixed vertex of type 3.
-// False when the preconditions failed (nothing changed, nothing logged).
-bool EnergyLayout(const LayoutEnv& env, int type, int vertex = 0);
-
 // Sum over vertex pairs of (layout distance / graph distance - 1)^2, the
 // layout scaled first by the least-squares factor; pairs in different
 // components are left out. x, y are 1-based arrays of n+1. For the bench and

@@ -1,3 +1,4 @@
+// The line editor of one vertex without Qt.
 #include "drawing/lineeditor.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Mouse editing of the drawing without Qt.
 #include "drawing/mouse.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Layout > Energy > Kamada-Kawai > Selected group only.
 #include "drawing/selected_group.h"
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "objects/subnet.h"
+#include "drawing/components_layout.h"
 #include "drawing/session.h"
 
 namespace vexal {

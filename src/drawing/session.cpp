@@ -1,3 +1,4 @@
+// The drawing window without Qt.
 #include "drawing/session.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Previous and Next of the drawing window.
 #include "drawing/stepping.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "core/text.h"
+#include "drawing/components_layout.h"
 #include "drawing/layouts.h"
 #include "drawing/session.h"
 #include "platform/platform.h"

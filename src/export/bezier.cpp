@@ -1,3 +1,4 @@
+// Cubic Bezier geometry of the curved lines of EPS and SVG pictures.
 #include "export/bezier.h"
 
 #include <cmath>

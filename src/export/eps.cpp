@@ -1,3 +1,4 @@
+// The EPS / PostScript picture of the drawing.
 #include "export/eps.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The export of the drawn network as a picture file.
 #include "export/export.h"
 
 #include <fstream>

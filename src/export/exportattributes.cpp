@@ -1,3 +1,4 @@
+// The inputs of the EPS, PS and SVG export and the attributes of every vertex and line.
 #include "export/exportattributes.h"
 
 #include <algorithm>

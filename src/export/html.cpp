@@ -1,3 +1,4 @@
+// The HTML page written beside every SVG picture.
 #include "export/html.h"
 
 #ifdef __linux__

@@ -1,3 +1,4 @@
+// The drawn network as a kinemage (".kin"), the text format of 3D kinemage viewers.
 #include "export/kinemage.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The adjacency matrix of the current network as an EPS picture.
 #include "export/matrixeps.h"
 
 #include <algorithm>

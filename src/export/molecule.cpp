@@ -1,3 +1,4 @@
+// The drawn network as an MDL molecule file (".mol", V2000).
 #include "export/molecule.h"
 
 #include <cstdio>

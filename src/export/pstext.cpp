@@ -1,3 +1,4 @@
+// Texts that go into PostScript pictures.
 #include "export/pstext.h"
 
 #include <charconv>

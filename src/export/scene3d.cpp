@@ -1,3 +1,4 @@
+// Three-dimensional scenes of the drawn network.
 #include "export/scene3d.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// "Current and all Subsequent".
 #include "export/series.h"
 
 #include <cstdio>

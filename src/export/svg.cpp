@@ -1,3 +1,4 @@
+// The SVG picture of the drawn network, in its eight kinds, with the HTML page beside it.
 #include "export/svg.h"
 
 #include <algorithm>

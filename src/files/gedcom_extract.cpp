@@ -1,3 +1,4 @@
+// Operations > Extract from Network > to GEDCOM.
 #include "files/gedcom_extract.h"
 
 #include <algorithm>

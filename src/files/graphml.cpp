@@ -1,3 +1,4 @@
+// The GraphML writer (file types 8 and 9 of the network writer).
 #include "files/graphml.h"
 
 #include "core/settings.h"

@@ -1,3 +1,4 @@
+// The native network file format (".net", ".mat") in one place.
 #include "files/native_format.h"
 
 #include <charconv>

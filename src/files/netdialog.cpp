@@ -1,3 +1,4 @@
+// The two front ends between the main window and the network files.
 #include "files/netdialog.h"
 
 #include <filesystem>

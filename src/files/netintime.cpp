@@ -1,3 +1,4 @@
+// Networks in time.
 #include "files/netintime.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Reading a network file.
 #include "files/netread.h"
 
 #include "core/quoting.h"

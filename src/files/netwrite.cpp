@@ -1,3 +1,4 @@
+// The network file writer.
 #include "files/netwrite.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A large output buffer in front of a TextWriter for the writers of big files.
 #include "files/outbuffer.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The project file (".vxp").
 #include "files/project.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// Exchange with R.
 #include "files/rexchange.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// Exchange with SPSS.
 #include "files/spss.h"
 
 #include <cmath>

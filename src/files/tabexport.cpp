@@ -1,3 +1,4 @@
+// Tab-delimited text for spreadsheets and other programs.
 #include "files/tabexport.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Time events files (".tim").
 #include "files/timeevents.h"
 
 #include <algorithm>

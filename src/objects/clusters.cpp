@@ -1,3 +1,4 @@
+// Clusters.
 #include "objects/clusters.h"
 
 #include <algorithm>

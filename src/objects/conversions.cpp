@@ -1,3 +1,4 @@
+// Conversions among vectors, partitions and permutations.
 #include "objects/conversions.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The dendrogram of a binary hierarchy as an Encapsulated PostScript picture.
 #include "objects/dendrogram.h"
 
 #include "core/program_info.h"

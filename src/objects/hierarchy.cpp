@@ -1,3 +1,4 @@
+// Hierarchies.
 #include "objects/hierarchy.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The edits of the object editor windows, without their widgets.
 #include "objects/objectedit.h"
 
 #include <cmath>

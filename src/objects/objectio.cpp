@@ -1,3 +1,4 @@
+// Shared pieces of the object files (".vec", ".cls", ".hie") and of their commands.
 #include "objects/objectio.h"
 
 #include <algorithm>

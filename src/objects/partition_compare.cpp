@@ -1,3 +1,4 @@
+// Comparison of two partitions of the same vertices in the report window.
 #include "objects/partition_compare.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Operations that make a new partition out of partitions, a list of classes or a few numbers.
 #include "objects/partition_ops.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Counting helpers of the commands that pair two partitions (intersection, crosstabulation).
 #include "objects/partition_tables.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Partitions (a class number per vertex) and permutations (the vertex at each position).
 #include "objects/partitions.h"
 
 #include <algorithm>

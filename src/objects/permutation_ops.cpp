@@ -1,3 +1,4 @@
+// Operations that create, derive and compose permutations and the partitions made from them.
 #include "objects/permutation_ops.h"
 
 #include <algorithm>

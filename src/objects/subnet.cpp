@@ -1,3 +1,4 @@
+// Helpers of the commands that work on a part of a network.
 #include "objects/subnet.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Commands that compute vectors from vectors.
 #include "objects/vector_ops.h"
 
 #include <algorithm>

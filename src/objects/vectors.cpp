@@ -1,3 +1,4 @@
+// Vectors.
 #include "objects/vectors.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The platform of tests.
 #include "platform/scripted.h"
 
 #include <algorithm>

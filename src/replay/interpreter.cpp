@@ -1,3 +1,4 @@
+// The command lines of session logs and macro files, and the registry of their rows.
 #include "replay/interpreter.h"
 
 #include <charconv>

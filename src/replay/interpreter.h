@@ -27,7 +27,7 @@
 //   }  // namespace vexal
 //
 // and ONE call line `RegisterMyTopicMacroLines(reg);` in RegisterMacroLines()
-// in src/replay/lines.cpp (declare it there too). If your workers live in a
+// in src/replay/registry.cpp (declare it there too). If your workers live in a
 // library other than vexal_files/vexal_core, add it to the DEPS of
 // src/replay/CMakeLists.txt.
 //
@@ -182,7 +182,7 @@ bool IsObjectOperand(const MacroRow& row, int k);
 // The text with ASCII letters in upper case (keywords and truth words).
 std::string AsciiUpper(std::string_view text);
 
-// Fills the registry with every command line that exists (src/replay/lines.cpp).
+// Fills the registry with every command line that exists (src/replay/registry.cpp).
 void RegisterMacroLines(MacroInterpreters& reg);
 
 // The program a line that starts one (R, SPSS) may start: always the one of

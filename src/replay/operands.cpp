@@ -1,3 +1,4 @@
+// Operand helpers shared by the rows of several kinds.
 #include "replay/operands.h"
 
 #include "core/quoting.h"

@@ -1,3 +1,4 @@
+// Repeat Last Command.
 #include "replay/repeat.h"
 
 #include <filesystem>

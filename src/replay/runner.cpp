@@ -1,3 +1,4 @@
+// The macro runner.
 #include "replay/runner.h"
 
 #include <algorithm>

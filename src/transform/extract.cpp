@@ -1,3 +1,4 @@
+// Networks that keep, drop or renumber vertices.
 #include "transform/extract.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Shared helpers of the network transformations.
 #include "transform/frame.h"
 
 #include <limits>

@@ -15,7 +15,7 @@
 //     LogTransform(st, f, "REMSOMETHING");             // "N <n'> REMSOMETHING <s> (<d>)"
 //   }
 //
-// The menu handler asks "Make new Network?" (app/command.h, MakeNewNetwork);
+// The menu handler asks "Make new Network?" (app/command_skeleton.h, MakeNewNetwork);
 // the replay passes the copy rule of the line (MacroLine::NewObject). A
 // worker that can refuse checks everything before BeginTransform, so that a
 // refusal leaves nothing made and nothing changed.

@@ -1,3 +1,4 @@
+// Layer partitions of genealogies.
 #include "transform/genealogy.h"
 
 #include <algorithm>

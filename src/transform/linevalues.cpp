@@ -1,3 +1,4 @@
+// Line values and line removal (Net > Transform > Line Values, > Remove, > Add).
 #include "transform/linevalues.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Conversions between 1-mode and 2-mode networks and the default vertex labels "v<number>".
 #include "transform/modes.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Networks as sparse matrices.
 #include "transform/multiply.h"
 
 #include <algorithm>

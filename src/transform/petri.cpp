@@ -1,3 +1,4 @@
+// Random execution of a Petri net.
 #include "transform/petri.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// Random networks.
 #include "transform/random_networks.h"
 
 #include <algorithm>

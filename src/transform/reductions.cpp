@@ -1,3 +1,4 @@
+// Reductions of the current network.
 #include "transform/reductions.h"
 
 #include <algorithm>

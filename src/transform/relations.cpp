@@ -1,3 +1,4 @@
+// Multiple relations.
 #include "transform/relations.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Shrinking.
 #include "transform/shrink.h"
 
 #include <algorithm>

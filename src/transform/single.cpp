@@ -1,3 +1,4 @@
+// Transforms of the lines of one network (Net > Transform).
 #include "transform/single.h"
 
 #include <algorithm>

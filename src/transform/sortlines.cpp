@@ -1,3 +1,4 @@
+// Commands that look at the lines of the current network as a whole.
 #include "transform/sortlines.h"
 
 #include <cmath>

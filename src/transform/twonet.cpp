@@ -1,3 +1,4 @@
+// Operations on two networks (the Nets menu).
 #include "transform/twonet.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The text view of a network (a double click on a network selector), made as lines of text.
 #include "transform/view.h"
 
 #include <algorithm>

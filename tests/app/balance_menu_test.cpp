@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/mainmodel.h"
 #include "app/menu_blockmodel.h"
 #include "object_session.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/mainmodel.h"
 #include "core/intlists.h"
 #include "object_session.h"

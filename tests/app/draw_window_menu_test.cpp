@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "app/menu.h"
+#include "app/menu_tree.h"
 #include "app/menu_macro.h"
 #include "core/sessionlog.h"
 #include "common/test_folder.h"
 #include "core/settings.h"
 #include "core/state.h"
-#include "drawing/ui/drawwindow.h"
+#include "app/drawwindow.h"
 #include "platform/scripted.h"
 
 namespace vexal {

@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "app/mainmodel.h"
-#include "app/menu.h"
+#include "app/menu_tree.h"
 #include "app/menu_draw.h"
 #include "app/menu_lineeditor.h"
 #include "core/sessionlog.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "drawing/lineeditor.h"
-#include "drawing/ui/drawwindow.h"
+#include "app/drawwindow.h"
 #include "menu_items.h"
 #include "object_session.h"
 #include "platform/scripted.h"

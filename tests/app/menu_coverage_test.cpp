@@ -17,13 +17,13 @@
 #include "app/mainmodel.h"
 #include "app/menu_draw.h"
 #include "app/menu_lineeditor.h"
-#include "app/menu.h"
+#include "app/menu_tree.h"
 #include "common/test_folder.h"
 #include "menu_items.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "drawing/lineeditor.h"
-#include "drawing/ui/drawwindow.h"
+#include "app/drawwindow.h"
 #include "platform/scripted.h"
 
 namespace vexal {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/menu.h"
+#include "app/menu_tree.h"
 #include "common/test_folder.h"
 
 namespace vexal::menutest {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/mainmodel.h"
 #include "object_session.h"
 #include "core/state.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/mainmodel.h"
 #include "common/object_numbers.h"
 #include "common/test_folder.h"

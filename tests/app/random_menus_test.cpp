@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "common/memory_limit.h"
 #include "object_session.h"
 #include "replay/interpreter.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/mainmodel.h"
 #include "core/text.h"
 #include "object_session.h"

@@ -20,6 +20,7 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "drawing/colors.h"
+#include "drawing/components_layout.h"
 #include "drawing/layouts.h"
 #include "drawing/session.h"
 #include "objects/clusters.h"

@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "drawing/components_layout.h"
 #include "drawing/layouts.h"
 #include "drawing/session.h"
 #include "platform/scripted.h"

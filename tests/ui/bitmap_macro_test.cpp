@@ -18,7 +18,7 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "drawing/session.h"
-#include "drawing/ui/drawwindow.h"
+#include "app/drawwindow.h"
 #include "platform/ui/qt_platform.h"
 
 namespace vexal {

@@ -1,6 +1,6 @@
 // The command skeleton, the menu memory and the main window's model, driven
 // headless over a ScriptedPlatform.
-#include "app/command.h"
+#include "app/command_skeleton.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "app/mainmodel.h"
-#include "app/menu.h"
+#include "app/menu_tree.h"
 #include "core/bracket.h"
 #include "objects/clusters.h"
 #include "core/dialogs.h"

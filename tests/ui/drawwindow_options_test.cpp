@@ -20,7 +20,7 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "drawing/drawoptions.h"
-#include "drawing/ui/drawwindow.h"
+#include "app/drawwindow.h"
 #include "objects/partitions.h"
 #include "platform/scripted.h"
 

@@ -1,6 +1,6 @@
 // The drawing window offscreen: painting, dragging a vertex with the mouse,
 // a layout from its menu, the bitmap export and the Draw menu's log lines.
-#include "drawing/ui/drawwindow.h"
+#include "app/drawwindow.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/menu_draw.h"
 #include "objects/partitions.h"
 #include "core/sessionlog.h"

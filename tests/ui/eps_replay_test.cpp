@@ -18,7 +18,7 @@
 #include "app/program.h"
 #include "common/test_folder.h"
 #include "core/state.h"
-#include "drawing/ui/drawwindow.h"
+#include "app/drawwindow.h"
 #include "platform/ui/qt_platform.h"
 
 namespace vexal {

@@ -15,7 +15,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"
-#include "drawing/ui/drawwindow.h"
+#include "app/drawwindow.h"
 #include "platform/scripted.h"
 
 namespace vexal {

@@ -41,7 +41,7 @@
 #include "core/state.h"
 #include "core/ui/report_window.h"
 #include "drawing/layouts.h"
-#include "drawing/ui/drawwindow.h"
+#include "app/drawwindow.h"
 #include "drawing/ui/lineeditorwindow.h"
 #include "objects/ui/object_windows.h"
 #include "platform/ui/qt_platform.h"

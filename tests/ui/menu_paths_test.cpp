@@ -5,7 +5,7 @@
 #include "analysis/flow.h"
 #include "analysis/geodesics.h"
 #include "app/mainmodel.h"
-#include "app/menu.h"
+#include "app/menu_tree.h"
 #include "common/test_folder.h"
 #include "core/dialogs.h"
 #include "core/intlists.h"

@@ -1,3 +1,4 @@
+// The two blockmodeling windows.
 #include "blockmodel/ui/blockmodel_window.h"
 
 #include <QAbstractItemView>

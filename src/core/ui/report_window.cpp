@@ -1,3 +1,4 @@
+// The report window.
 #include "core/ui/report_window.h"
 
 #include "core/ui/window_place.h"

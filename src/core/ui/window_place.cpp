@@ -1,3 +1,4 @@
+// Window places from the settings file on the screens of this run.
 #include "core/ui/window_place.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// The line editor window ("Form2").
 #include "drawing/ui/lineeditorwindow.h"
 
 #include <QAction>

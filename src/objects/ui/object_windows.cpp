@@ -1,3 +1,4 @@
+// The object windows.
 #include "objects/ui/object_windows.h"
 
 #include <QAction>

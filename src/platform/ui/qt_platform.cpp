@@ -1,3 +1,4 @@
+// The platform of the windowed program.
 #include "platform/ui/qt_platform.h"
 
 #include <QAbstractButton>

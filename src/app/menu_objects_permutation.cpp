@@ -2,7 +2,7 @@
 // from the current permutation) and of the Permutations menu.
 #include <string>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/menu_objects.h"
 #include "core/state.h"
 #include "objects/conversions.h"

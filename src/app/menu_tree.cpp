@@ -1,4 +1,5 @@
-#include "app/menu.h"
+// The main window's menu without its widgets.
+#include "app/menu_tree.h"
 
 #include <stdexcept>
 

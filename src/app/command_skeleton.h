@@ -53,7 +53,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/menu.h"
+#include "app/menu_tree.h"
 
 namespace vexal {
 
@@ -89,7 +89,7 @@ using CommandHandler = std::function<void(CommandContext&)>;
 
 // Handlers by menu item name. Each menu part of the program registers its
 // handlers in one function, called from RegisterMenuCommands (mainmodel.h,
-// menucommands.cpp).
+// menu_options.cpp).
 class CommandRegistry {
  public:
   void Register(std::string item, CommandHandler handler);

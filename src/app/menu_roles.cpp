@@ -8,7 +8,7 @@
 
 #include <utility>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "core/bracket.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -112,7 +112,7 @@ void BrokerageRoles1Click(CommandContext& ctx) {
 
 }  // namespace
 
-void RegisterCohesionACommands(CommandRegistry& r) {
+void RegisterRolesCommands(CommandRegistry& r) {
   r.Register("Bicomponents2", Bicomponents2Click);
   const std::pair<const char*, int> three[] = {{"Undirected2", kRings3Undirected},
                                                {"Cyclic1", kRings3Cyclic},

@@ -2,7 +2,7 @@
 // Structural Holes; Net > Partitions > Core (2-mode) and Valued Core.
 #pragma once
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 
 namespace vexal {
 

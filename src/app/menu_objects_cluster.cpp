@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/menu_objects.h"
 #include "core/state.h"
 #include "objects/clusters.h"

@@ -8,20 +8,21 @@
 namespace vexal {
 
 void RegisterAnalysisMacroLines(MacroInterpreters& reg);  // analysis_lines.cpp
-void RegisterDrawingMacroLines(MacroInterpreters& reg);   // drawing_lines.cpp
-void RegisterLineEditMacroLines(MacroInterpreters& reg);  // lineedit_lines.cpp
+void RegisterDrawingMacroLines(MacroInterpreters& reg);   // draw_lines.cpp
+void RegisterLineEditMacroLines(MacroInterpreters& reg);  // lineeditor_lines.cpp
 void RegisterExportMacroLines(MacroInterpreters& reg);    // export_lines.cpp
 void RegisterTransformMacroLines(MacroInterpreters& reg); // transform_lines.cpp
-void RegisterPathMacroLines(MacroInterpreters& reg);      // path_lines.cpp
-void RegisterObjectOperationMacroLines(MacroInterpreters& reg);  // object_ops_lines.cpp
-void RegisterFilesMacroLines(MacroInterpreters& reg);     // files_lines.cpp
+void RegisterPathMacroLines(MacroInterpreters& reg);      // paths_lines.cpp
+void RegisterObjectOperationMacroLines(MacroInterpreters& reg);  // objects_lines.cpp
+void RegisterTimeMacroLines(MacroInterpreters& reg);      // time_lines.cpp
+void RegisterExchangeMacroLines(MacroInterpreters& reg);  // exchange_lines.cpp
 void RegisterFileMacroLines(MacroInterpreters& reg);      // file_lines.cpp
-void RegisterSceneMacroLines(MacroInterpreters& reg);     // scene_lines.cpp
+void RegisterSceneMacroLines(MacroInterpreters& reg);     // export3d_lines.cpp
 void RegisterStructureMacroLines(MacroInterpreters& reg); // structure_lines.cpp
-void RegisterCoresCohesionMacroLines(MacroInterpreters& reg);  // cohesion_b_lines.cpp
+void RegisterCoresCohesionMacroLines(MacroInterpreters& reg);  // cohesion_lines.cpp
 void RegisterBalanceMacroLines(MacroInterpreters& reg);   // balance_lines.cpp
-void RegisterCohesionAMacroLines(MacroInterpreters& reg); // cohesion_a_lines.cpp
-void RegisterReductionMacroLines(MacroInterpreters& reg); // reduction_lines.cpp
+void RegisterRolesMacroLines(MacroInterpreters& reg); // roles_lines.cpp
+void RegisterReductionMacroLines(MacroInterpreters& reg); // reductions_lines.cpp
 void RegisterRandomMacroLines(MacroInterpreters& reg);    // random_lines.cpp
 void RegisterClusteringMacroLines(MacroInterpreters& reg); // clustering_lines.cpp
 
@@ -34,13 +35,14 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterTransformMacroLines(reg);
   RegisterPathMacroLines(reg);
   RegisterObjectOperationMacroLines(reg);
-  RegisterFilesMacroLines(reg);
+  RegisterTimeMacroLines(reg);
+  RegisterExchangeMacroLines(reg);
   RegisterFileMacroLines(reg);
   RegisterSceneMacroLines(reg);
   RegisterStructureMacroLines(reg);
   RegisterCoresCohesionMacroLines(reg);
   RegisterBalanceMacroLines(reg);
-  RegisterCohesionAMacroLines(reg);
+  RegisterRolesMacroLines(reg);
   RegisterReductionMacroLines(reg);
   RegisterRandomMacroLines(reg);
   RegisterClusteringMacroLines(reg);

@@ -24,7 +24,7 @@
 #include "core/dialogs.h"
 #include "platform/platform.h"
 #include "replay/interpreter.h"
-#include "replay/picture_operands.h"
+#include "replay/draw_operands.h"
 #include "replay/runner.h"
 
 namespace vexal {

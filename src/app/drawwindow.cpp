@@ -1,4 +1,5 @@
-#include "drawing/ui/drawwindow.h"
+// The drawing window ("Form8", caption "Draw").
+#include "app/drawwindow.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -1,4 +1,5 @@
-#include "app/menu_cohesion_b.h"
+// Cores and cohesion.
+#include "app/menu_cohesion.h"
 
 #include <algorithm>
 #include <string>

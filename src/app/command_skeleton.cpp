@@ -1,4 +1,5 @@
-#include "app/command.h"
+// The menu command skeleton.
+#include "app/command_skeleton.h"
 
 #include <filesystem>
 

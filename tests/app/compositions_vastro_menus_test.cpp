@@ -11,7 +11,7 @@
 
 #include "app/mainmodel.h"
 #include "app/menu_lineeditor.h"
-#include "app/menu_remaining.h"
+#include "app/menu_macro.h"
 #include "common/test_folder.h"
 #include "core/objects.h"
 #include "drawing/drawoptions.h"

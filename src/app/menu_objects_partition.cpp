@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/menu_objects.h"
 #include "core/state.h"
 #include "core/text.h"

@@ -11,7 +11,7 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "drawing/stepping.h"
-#include "drawing/ui/drawwindow.h"
+#include "app/drawwindow.h"
 
 namespace vexal {
 

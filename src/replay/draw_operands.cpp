@@ -1,4 +1,5 @@
-#include "replay/picture_operands.h"
+// What the drawing and picture lines (DRAW, BITMAP, EPS, SVG) share.
+#include "replay/draw_operands.h"
 
 #include "core/objects.h"
 #include "core/state.h"

@@ -30,7 +30,7 @@ bool Refuse(State& st, const std::string& text) {
 
 }  // namespace
 
-void RegisterCohesionAMacroLines(MacroInterpreters& reg) {
+void RegisterRolesMacroLines(MacroInterpreters& reg) {
   // "N 2 BIC 1 [3] (6)": a new network 2 from network 1; "N 1 BIC 1 [3]" in place.
   reg.Add('N', "BIC", "N1 i", [](State& st, MacroLine& line) {
     return ComputeBiconnectedComponents(st, st.CurrentHierarchy, true, true, line.Int(1),

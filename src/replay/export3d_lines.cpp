@@ -17,7 +17,7 @@
 #include "export/molecule.h"
 #include "export/scene3d.h"
 #include "replay/interpreter.h"
-#include "replay/picture_operands.h"
+#include "replay/draw_operands.h"
 
 namespace vexal {
 

@@ -4,33 +4,34 @@
 // click does more than flip a check mark.
 //
 // Later menu parts: write the handlers in a file of your own as functions
-// `void <Item>Click(CommandContext&)` that follow the skeleton of command.h,
+// `void <Item>Click(CommandContext&)` that follow the skeleton of command_skeleton.h,
 // register them in a `Register<Menu>Commands(CommandRegistry&)` of that file,
 // and call it from RegisterMenuCommands below.
 #include <string>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/mainmodel.h"
 #include "app/menu_analysis.h"
 #include "app/menu_blockmodel.h"
-#include "app/menu_cohesion_b.h"
+#include "app/menu_cohesion.h"
 #include "app/menu_clustering.h"
+#include "app/menu_compositions.h"
 #include "app/menu_file.h"
 #include "app/menu_tools.h"
 #include "app/menu_macro.h"
 #include "app/menu_transform.h"
 #include "app/menu_paths.h"
 #include "app/menu_random.h"
-#include "app/menu_remaining.h"
 #include "app/menu_objects.h"
 #include "app/menu_structure.h"
+#include "app/menu_vastro.h"
 #include "core/dialogs.h"
 #include "core/settings.h"
 #include "core/state.h"
 
 namespace vexal {
 
-void RegisterCohesionACommands(CommandRegistry& registry);  // menu_cohesion_a.cpp
+void RegisterRolesCommands(CommandRegistry& registry);  // menu_roles.cpp
 
 namespace {
 
@@ -173,10 +174,11 @@ void RegisterMenuCommands(CommandRegistry& r) {
   RegisterToolsCommands(r);
   RegisterStructureCommands(r);
   RegisterCoresCohesionCommands(r);
-  RegisterCohesionACommands(r);
+  RegisterRolesCommands(r);
   RegisterRandomCommands(r);
   RegisterClusteringCommands(r);
-  RegisterRemainingCommands(r);
+  RegisterCompositionCommands(r);
+  RegisterVastroCommands(r);
   // Options menu.
   r.Register("ReadOptions1", [](CommandContext& c) { ShowOptionsPanel(c, OptionsPage::ReadSave); });
   r.Register("Blockmodel1",

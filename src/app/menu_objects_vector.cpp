@@ -3,7 +3,7 @@
 // current vector with the second vector of the selector Drugivekt).
 #include <string>
 
-#include "app/command.h"
+#include "app/command_skeleton.h"
 #include "app/menu_objects.h"
 #include "core/state.h"
 #include "core/text.h"

@@ -15,7 +15,7 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "drawing/drawoptions.h"
-#include "drawing/ui/drawwindow.h"
+#include "app/drawwindow.h"
 #include "export/kinemage.h"
 #include "export/molecule.h"
 #include "export/scene3d.h"

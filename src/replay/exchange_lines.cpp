@@ -1,0 +1,54 @@
+// The lines of the exchange files (SPSS, tab-delimited): each calls the
+// worker of its menu item, which logs itself again with this run's numbers.
+#include <string>
+
+#include "core/settings.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "files/spss.h"
+#include "files/tabexport.h"
+#include "replay/interpreter.h"
+
+namespace vexal {
+
+namespace {
+
+void RegisterExchangeLines(MacroInterpreters& reg) {
+  reg.Add('N', "WTABNET", "#N1 file", [](State& st, MacroLine& l) {
+    ExportNetworkTabDelimited(st, *st.CurrentNetwork, l.Text(1));
+    return true;
+  });
+  // "<C|V> <object> WTABCLUVEC "<file>" <selection> <kinds> <header style>".
+  for (const char kind : {'C', 'V'}) {
+    reg.Add(kind, "WTABCLUVEC", kind == 'C' ? "#C1 file w w w" : "#V file w w w",
+            [](State& st, MacroLine& l) {
+              ExportPartitionsVectorsTabDelimited(st, l.Text(1), StrToIntOrZero(l.Text(2)),
+                                                  StrToIntOrZero(l.Text(3)),
+                                                  StrToIntOrZero(l.Text(4)));
+              return true;
+            });
+  }
+  // The SPSS program of the settings is started, whatever program the line
+  // names.
+  auto program = [](const MacroLine& l, const std::string& written) {
+    std::string configured;
+    if (const WindowSettings* ws = l.Settings()) configured = ws->main.LocateSPSS;
+    return ConfiguredProgram(l, configured, written.substr(0, 200));
+  };
+  reg.Add('N', "WRITESPSSNET", "N1 rest", [program](State& st, MacroLine& l) {
+    SendObjectsToSpss(st, st.CurrentNetwork, nullptr, nullptr, program(l, l.Text(1)),
+                      SpssSendCurrent);
+    return true;
+  });
+  reg.Add('V', "WRITESPSSVECPAR", "rest", [program](State& st, MacroLine& l) {
+    SendObjectsToSpss(st, nullptr, st.CurrentPartition, st.CurrentVector, program(l, l.Text(0)),
+                      SpssSendAll);
+    return true;
+  });
+}
+
+}  // namespace
+
+void RegisterExchangeMacroLines(MacroInterpreters& reg) { RegisterExchangeLines(reg); }
+
+}  // namespace vexal
