@@ -9,7 +9,9 @@
 # both builds precompile the system headers of each target (VEXAL_PCH, see
 # CMakeLists.txt), the test programs' own code is compiled at -O1 and the
 # sanitizer build keeps line tables only and runs its libraries at -Og (see
-# cmake/VexalLibrary.cmake), and the fuzz targets build side by side.
+# cmake/VexalLibrary.cmake), and the fuzz targets build side by side. The
+# sanitizer build runs the tests of a suite in one program start
+# (VEXAL_TEST_GROUPS, see cmake/VexalTestGroups.cmake).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test

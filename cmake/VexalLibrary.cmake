@@ -108,14 +108,54 @@ function(vexal_tests name)
     target_compile_options(${name}_tests PRIVATE -O1)
   endif()
   vexal_unity(${name}_tests ${ARG_APART})
+  # A position-independent program under the sanitizers starts with millions
+  # of relocations (their tables of globals): linked at a fixed address, a
+  # test program starts in half the time.
+  if(VEXAL_SANITIZE)
+    target_link_options(${name}_tests PRIVATE -no-pie)
+  endif()
   if(ARG_QT)
     vexal_precompile(${name}_tests qttest)
   else()
     vexal_precompile(${name}_tests test)
   endif()
   if(ARG_QT)
-    gtest_discover_tests(${name}_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" DISCOVERY_TIMEOUT 60)
+    vexal_register_tests(${name}_tests "QT_QPA_PLATFORM=offscreen")
   else()
-    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
+    vexal_register_tests(${name}_tests "")
   endif()
+endfunction()
+
+# Registers the tests of <target> with CTest once it is linked: one CTest test
+# per test (GoogleTest's discovery), or with VEXAL_TEST_GROUPS one per suite
+# or part of a large suite (cmake/VexalTestGroups.cmake says why).
+function(vexal_register_tests target environment)
+  if(NOT VEXAL_TEST_GROUPS)
+    if(environment)
+      gtest_discover_tests(${target} PROPERTIES ENVIRONMENT "${environment}" DISCOVERY_TIMEOUT 60)
+    else()
+      gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+    endif()
+    return()
+  endif()
+  set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_groups.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_groups_include.cmake")
+  add_custom_command(TARGET ${target} POST_BUILD
+    BYPRODUCTS "${tests_file}"
+    COMMAND "${CMAKE_COMMAND}"
+            -D "TEST_EXECUTABLE=$<TARGET_FILE:${target}>"
+            -D "CTEST_FILE=${tests_file}"
+            -D "GROUP_SIZE=${VEXAL_TEST_GROUP_SIZE}"
+            -D "TEST_ENVIRONMENT=${environment}"
+            -D "WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
+            -D "DISCOVERY_TIMEOUT=60"
+            -P "${PROJECT_SOURCE_DIR}/cmake/VexalTestGroups.cmake"
+    VERBATIM)
+  file(WRITE "${include_file}"
+    "if(EXISTS \"${tests_file}\")\n"
+    "  include(\"${tests_file}\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
