@@ -20,7 +20,7 @@ void RegisterPathMacroLines(MacroInterpreters& reg);      // paths_lines.cpp
 void RegisterObjectOperationMacroLines(MacroInterpreters& reg);  // objects_lines.cpp
 void RegisterTimeMacroLines(MacroInterpreters& reg);      // time_lines.cpp
 void RegisterExchangeMacroLines(MacroInterpreters& reg);  // exchange_lines.cpp
-void RegisterFileMacroLines(MacroInterpreters& reg);      // file_lines.cpp
+void RegisterProjectMacroLines(MacroInterpreters& reg);   // project_lines.cpp
 void RegisterSceneMacroLines(MacroInterpreters& reg);     // export3d_lines.cpp
 void RegisterIslandsMacroLines(MacroInterpreters& reg);   // islands_lines.cpp
 void RegisterCitationMacroLines(MacroInterpreters& reg);  // citation_lines.cpp
@@ -49,7 +49,7 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterObjectOperationMacroLines(reg);
   RegisterTimeMacroLines(reg);
   RegisterExchangeMacroLines(reg);
-  RegisterFileMacroLines(reg);
+  RegisterProjectMacroLines(reg);
   RegisterSceneMacroLines(reg);
   RegisterIslandsMacroLines(reg);
   RegisterCitationMacroLines(reg);
