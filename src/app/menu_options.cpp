@@ -19,6 +19,7 @@
 #include "app/menu_components.h"
 #include "app/menu_compositions.h"
 #include "app/menu_degrees.h"
+#include "app/menu_extract.h"
 #include "app/menu_file.h"
 #include "app/menu_fragments.h"
 #include "app/menu_info.h"
@@ -29,8 +30,10 @@
 #include "app/menu_paths.h"
 #include "app/menu_random.h"
 #include "app/menu_seriation.h"
+#include "app/menu_shrink.h"
 #include "app/menu_tools.h"
 #include "app/menu_transform.h"
+#include "app/menu_twonet.h"
 #include "app/menu_vastro.h"
 #include "app/menu_vectorops.h"
 #include "core/dialogs.h"
@@ -181,6 +184,9 @@ void RegisterMenuCommands(CommandRegistry& r) {
   RegisterPathCommands(r);
   RegisterFileCommands(r);
   RegisterTransformCommands(r);
+  RegisterTwoNetCommands(r);
+  RegisterShrinkCommands(r);
+  RegisterExtractCommands(r);
   RegisterObjectMenuCommands(r);
   RegisterBlockmodelCommands(r);
   RegisterToolsCommands(r);

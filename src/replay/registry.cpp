@@ -16,6 +16,9 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg);   // draw_lines.cpp
 void RegisterLineEditMacroLines(MacroInterpreters& reg);  // lineeditor_lines.cpp
 void RegisterExportMacroLines(MacroInterpreters& reg);    // export_lines.cpp
 void RegisterTransformMacroLines(MacroInterpreters& reg); // transform_lines.cpp
+void RegisterShrinkMacroLines(MacroInterpreters& reg);    // shrink_lines.cpp
+void RegisterExtractMacroLines(MacroInterpreters& reg);   // extract_lines.cpp
+void RegisterTwoNetMacroLines(MacroInterpreters& reg);    // twonet_lines.cpp
 void RegisterPathMacroLines(MacroInterpreters& reg);      // paths_lines.cpp
 void RegisterObjectOperationMacroLines(MacroInterpreters& reg);  // objects_lines.cpp
 void RegisterTimeMacroLines(MacroInterpreters& reg);      // time_lines.cpp
@@ -44,7 +47,10 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterDrawingMacroLines(reg);
   RegisterLineEditMacroLines(reg);
   RegisterExportMacroLines(reg);
+  RegisterShrinkMacroLines(reg);
+  RegisterExtractMacroLines(reg);
   RegisterTransformMacroLines(reg);
+  RegisterTwoNetMacroLines(reg);
   RegisterPathMacroLines(reg);
   RegisterObjectOperationMacroLines(reg);
   RegisterTimeMacroLines(reg);
