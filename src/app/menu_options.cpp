@@ -11,6 +11,7 @@
 
 #include "app/command_skeleton.h"
 #include "app/mainmodel.h"
+#include "app/menu_balance.h"
 #include "app/menu_blockmodel.h"
 #include "app/menu_centrality.h"
 #include "app/menu_citation.h"
@@ -189,6 +190,7 @@ void RegisterMenuCommands(CommandRegistry& r) {
   RegisterExtractCommands(r);
   RegisterObjectMenuCommands(r);
   RegisterBlockmodelCommands(r);
+  RegisterBalanceCommands(r);
   RegisterToolsCommands(r);
   RegisterIslandsCommands(r);
   RegisterCitationCommands(r);
