@@ -22,7 +22,6 @@
 #include "files/netread.h"
 #include "files/graphml.h"
 #include "files/netwrite.h"
-#include "files/rexchange.h"
 #include "replay/interpreter.h"
 #include "replay/operands.h"
 #include "replay/runner.h"
@@ -169,13 +168,6 @@ void RegisterNetworkLines(MacroInterpreters& reg) {
     std::int32_t k = l.Int(1);
     if (!PlayInteger(st, "Number of additional vertices", "", k)) return false;
     return EnlargeNetwork(st, *st.CurrentNetwork, k) != nullptr;
-  });
-  reg.Add('N', "WRITER", "rest", [](State& st, MacroLine& l) {
-    std::string program;
-    if (const WindowSettings* ws = l.Settings()) program = ws->main.LocateRGui;
-    program = ConfiguredProgram(l, program, l.Text(0));
-    SendObjectsToR(st, st.CurrentNetwork, st.CurrentVector, RSendAll, program);
-    return true;
   });
 }
 
