@@ -21,6 +21,7 @@ void RegisterExtractMacroLines(MacroInterpreters& reg);   // extract_lines.cpp
 void RegisterTwoNetMacroLines(MacroInterpreters& reg);    // twonet_lines.cpp
 void RegisterPathMacroLines(MacroInterpreters& reg);      // paths_lines.cpp
 void RegisterObjectOperationMacroLines(MacroInterpreters& reg);  // objects_lines.cpp
+void RegisterCompositionsMacroLines(MacroInterpreters& reg);  // compositions_lines.cpp
 void RegisterTimeMacroLines(MacroInterpreters& reg);      // time_lines.cpp
 void RegisterExchangeMacroLines(MacroInterpreters& reg);  // exchange_lines.cpp
 void RegisterProjectMacroLines(MacroInterpreters& reg);   // project_lines.cpp
@@ -53,6 +54,7 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterTwoNetMacroLines(reg);
   RegisterPathMacroLines(reg);
   RegisterObjectOperationMacroLines(reg);
+  RegisterCompositionsMacroLines(reg);
   RegisterTimeMacroLines(reg);
   RegisterExchangeMacroLines(reg);
   RegisterProjectMacroLines(reg);
