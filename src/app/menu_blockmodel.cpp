@@ -1,9 +1,8 @@
-// Operations > Blockmodeling*.
+// Handlers of Operations > Blockmodeling*: Random Start and Optimize Partition.
 #include "app/menu_blockmodel.h"
 
 #include "app/mainmodel.h"
 #include "blockmodel/blockmodel_run.h"
-#include "blockmodel/signed_balance.h"
 #include "core/state.h"
 #include "core/store.h"
 
@@ -47,23 +46,9 @@ void Partition5Click(CommandContext& ctx) {
   OpenBlockmodeling(ctx, false);
 }
 
-// The button "RUN" of the Options panel "Partitioning Signed Graphs": the
-// worker follows from the network's mode and the panel's check boxes.
-void BalanceCommandClick(CommandContext& ctx) {
-  CommandRun run(ctx);
-  const SignedArguments a = SignedArgumentsFromOptions(ctx.st);
-  const SignedWorker w = ChooseSignedWorker(ctx.st, a);
-  if (!CheckSignedArguments(ctx.st, w, a)) return;
-  run.BeginCommand(SignedCommandTitle(w, a));
-  RunSignedWorker(ctx.st, w, a);
-  run.PublishRefill(ObjectKind::Partition);
-  run.EndCommand();
-}
-
 }  // namespace
 
 void RegisterBlockmodelCommands(CommandRegistry& r) {
-  r.Register(kBalanceCommand, BalanceCommandClick);
   r.Register("Random3", Random3Click);
   r.Register("Partition5", Partition5Click);
 }

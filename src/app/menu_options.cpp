@@ -11,20 +11,32 @@
 
 #include "app/command_skeleton.h"
 #include "app/mainmodel.h"
-#include "app/menu_analysis.h"
+#include "app/menu_balance.h"
 #include "app/menu_blockmodel.h"
-#include "app/menu_cohesion.h"
+#include "app/menu_centrality.h"
+#include "app/menu_citation.h"
 #include "app/menu_clustering.h"
+#include "app/menu_cohesion.h"
+#include "app/menu_components.h"
 #include "app/menu_compositions.h"
+#include "app/menu_degrees.h"
+#include "app/menu_extract.h"
 #include "app/menu_file.h"
-#include "app/menu_tools.h"
+#include "app/menu_fragments.h"
+#include "app/menu_info.h"
+#include "app/menu_islands.h"
 #include "app/menu_macro.h"
-#include "app/menu_transform.h"
+#include "app/menu_numberings.h"
+#include "app/menu_objects.h"
 #include "app/menu_paths.h"
 #include "app/menu_random.h"
-#include "app/menu_objects.h"
-#include "app/menu_structure.h"
+#include "app/menu_seriation.h"
+#include "app/menu_shrink.h"
+#include "app/menu_tools.h"
+#include "app/menu_transform.h"
+#include "app/menu_twonet.h"
 #include "app/menu_vastro.h"
+#include "app/menu_vectorops.h"
 #include "core/dialogs.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -165,14 +177,26 @@ void Load1Click(CommandContext& ctx) {
 
 void RegisterMenuCommands(CommandRegistry& r) {
   RegisterMacroCommands(r);
-  RegisterAnalysisCommands(r);
+  RegisterComponentsCommands(r);
+  RegisterDegreesCommands(r);
+  RegisterNumberingsCommands(r);
+  RegisterCentralityCommands(r);
+  RegisterInfoCommands(r);
   RegisterPathCommands(r);
   RegisterFileCommands(r);
   RegisterTransformCommands(r);
+  RegisterTwoNetCommands(r);
+  RegisterShrinkCommands(r);
+  RegisterExtractCommands(r);
   RegisterObjectMenuCommands(r);
   RegisterBlockmodelCommands(r);
+  RegisterBalanceCommands(r);
   RegisterToolsCommands(r);
-  RegisterStructureCommands(r);
+  RegisterIslandsCommands(r);
+  RegisterCitationCommands(r);
+  RegisterSeriationCommands(r);
+  RegisterFragmentsCommands(r);
+  RegisterVectorOpsCommands(r);
   RegisterCoresCohesionCommands(r);
   RegisterRolesCommands(r);
   RegisterRandomCommands(r);

@@ -1,7 +1,6 @@
-// The Tools menu: objects handed to R and SPSS, tab-delimited exports, the
-// paths of the R, SPSS and web browser programs, and up to 25 programs of
-// the user's own choice (slots EP1 to EP25, started with their parameters in
-// the network folder).
+// The Tools menu: the paths of the R, SPSS and web browser programs, up to 25
+// programs of the user's own choice (slots EP1 to EP25, started with their
+// parameters in the network folder), and the items of menu_exchange.h.
 #pragma once
 
 namespace vexal {

@@ -1,5 +1,6 @@
-// Handlers of Net > Transform and Net > Partitions > Default Labels
-// Partition. Each follows the skeleton of command_skeleton.h: guard, questions,
+// Handlers of Net > Transform, Net > Partitions > Default Labels Partition
+// and Operations > Expand Partition > Make Multiple Relations Network. Each
+// follows the skeleton of command_skeleton.h: guard, questions,
 // "Make new Network?" by the item's rule, worker, publish.
 #include "app/menu_transform.h"
 
@@ -473,7 +474,15 @@ void RegisterTransformCommands(CommandRegistry& r) {
   r.Register("Sum3", [](CommandContext& c) { LineValues(c, V::NormSum); });
   r.Register("Max5", [](CommandContext& c) { LineValues(c, V::NormMax); });
 
-  RegisterNetsCommands(r);
+
+  // Operations > Expand Partition > Make Multiple Relations Network: asked
+  // whenever the network has a vertex, whatever its size.
+  r.Register("MakeMultipleRelationsNetwork1", [](CommandContext& c) {
+    CommandRun run(c);
+    if (!run.NeedEqualSize(ObjectKind::Partition, "Network and Partition of equal size needed!")) return;
+    const bool makeNew = c.st.CurrentNetwork->dimen < 1 || run.MakeNewNetwork(NewNetworkRule::Always);
+    if (PartitionToMultipleRelations(c.st, makeNew)) run.PublishInPlace(makeNew);
+  });
 }
 
 }  // namespace vexal

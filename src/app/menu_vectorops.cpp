@@ -5,7 +5,7 @@
 // Structure and Vector > Make 2-Mode Network.
 #include "analysis/vectorops.h"
 #include "app/command_skeleton.h"
-#include "app/menu_structure.h"
+#include "app/menu_vectorops.h"
 #include "core/state.h"
 
 namespace vexal {

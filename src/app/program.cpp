@@ -1,7 +1,7 @@
 // The program's windows, created in their fixed order.
 #include "app/program.h"
 
-#include "app/menu_blockmodel.h"
+#include "app/menu_balance.h"
 
 #include "app/menu_file.h"
 

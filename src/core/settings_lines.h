@@ -16,6 +16,7 @@
 namespace vexal {
 
 struct Options;
+struct Selectors;
 
 namespace settings_lines {
 
@@ -25,6 +26,13 @@ inline std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
+}
+
+// A line with control characters (other than tab) is binary damage.
+inline bool HasControlCharacters(std::string_view s) {
+  for (unsigned char c : s)
+    if (c < 0x20 && c != '\t') return true;
+  return false;
 }
 
 // Strict integer: optional "-", digits, nothing else.
@@ -120,7 +128,18 @@ inline bool ApplyPlaceKey(const SettingsLine& l, std::string_view prefix, Window
   return true;
 }
 
+// The main window's values that live in State.
+struct MainTarget {
+  Options& options;
+  std::string *Net_Dir, *Export_Dir, *Macro_Dir, *Model_Dir;
+  Selectors& selectors;
+  MainWindowSettings& mw;
+};
+
 // The readers of the windows whose keys have files of their own.
+void ReadMainLines(const SettingsLines& file, MainTarget t, Problems& problems);
+void ReadOptionsLines(const SettingsLines& file, Options& o, WindowPlace& place,
+                      Problems& problems);
 void ReadDrawLines(const SettingsLines& file, Options& o, DrawWindowSettings& d,
                    Problems& problems);
 void ReadExportLines(const SettingsLines& file, ExportDialogSettings& x, Problems& problems);

@@ -1,10 +1,11 @@
-// The lines of the exchange files (SPSS, tab-delimited): each calls the
+// The lines of the exchange files (R, SPSS, tab-delimited): each calls the
 // worker of its menu item, which logs itself again with this run's numbers.
 #include <string>
 
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/text.h"
+#include "files/rexchange.h"
 #include "files/spss.h"
 #include "files/tabexport.h"
 #include "replay/interpreter.h"
@@ -28,6 +29,13 @@ void RegisterExchangeLines(MacroInterpreters& reg) {
               return true;
             });
   }
+  reg.Add('N', "WRITER", "rest", [](State& st, MacroLine& l) {
+    std::string program;
+    if (const WindowSettings* ws = l.Settings()) program = ws->main.LocateRGui;
+    program = ConfiguredProgram(l, program, l.Text(0));
+    SendObjectsToR(st, st.CurrentNetwork, st.CurrentVector, RSendAll, program);
+    return true;
+  });
   // The SPSS program of the settings is started, whatever program the line
   // names.
   auto program = [](const MacroLine& l, const std::string& written) {

@@ -22,7 +22,6 @@
 #include "files/netread.h"
 #include "files/graphml.h"
 #include "files/netwrite.h"
-#include "files/rexchange.h"
 #include "replay/interpreter.h"
 #include "replay/operands.h"
 #include "replay/runner.h"
@@ -169,13 +168,6 @@ void RegisterNetworkLines(MacroInterpreters& reg) {
     std::int32_t k = l.Int(1);
     if (!PlayInteger(st, "Number of additional vertices", "", k)) return false;
     return EnlargeNetwork(st, *st.CurrentNetwork, k) != nullptr;
-  });
-  reg.Add('N', "WRITER", "rest", [](State& st, MacroLine& l) {
-    std::string program;
-    if (const WindowSettings* ws = l.Settings()) program = ws->main.LocateRGui;
-    program = ConfiguredProgram(l, program, l.Text(0));
-    SendObjectsToR(st, st.CurrentNetwork, st.CurrentVector, RSendAll, program);
-    return true;
   });
 }
 
@@ -357,6 +349,47 @@ void RegisterHierarchyLines(MacroInterpreters& reg) {
     });
 }
 
+// The names of a node edit "[<first>,<second>]": the first runs from after
+// the "[" to a ",", the second from there to the line's last "]", so names
+// with blanks, minus signs and brackets ("100003 [2.00]") stay whole. The
+// comma is the first after the "[" (CHNAME) or the last before the "]"
+// (CHTYPE, whose second field is a number). False when the line has no
+// "[", "," or "]".
+bool BracketedNames(const MacroLine& l, std::string& first, std::string& second, bool lastComma) {
+  std::size_t pos = l.pos;
+  while (pos < l.text.size() && l.text[pos] == ' ') ++pos;
+  if (pos >= l.text.size() || l.text[pos] != '[') return false;
+  const std::size_t close = l.text.rfind(']');
+  if (close == std::string_view::npos || close <= pos) return false;
+  const std::size_t comma =
+      lastComma ? l.text.rfind(',', close) : l.text.find(',', pos + 1);
+  if (comma == std::string_view::npos || comma <= pos || comma > close) return false;
+  first = std::string(l.text.substr(pos + 1, comma - pos - 1));
+  second = std::string(l.text.substr(comma + 1, close - comma - 1));
+  return true;
+}
+
+bool Incomplete(State& st, const MacroLine& l, const char* what) {
+  st.platform.ShowMessage(std::string("Incomplete macro line (") + what + " missing): " +
+                          l.Where());
+  return false;
+}
+
+void RegisterHierarchyEditLines(MacroInterpreters& reg) {
+  // "H <h> CHTYPE [<name>,<type>] (<n>)"
+  reg.Add('H', "CHTYPE", "#H", [](State& st, MacroLine& l) {
+    std::string name, type;
+    if (!BracketedNames(l, name, type, true)) return Incomplete(st, l, "[<name>,<type>]");
+    return SetHierarchyNodeType(st, l.operands[0].hierarchy, name, StrToIntOrZero(type));
+  });
+  // "H <h> CHNAME [<old name>,<new name>] (<n>)"
+  reg.Add('H', "CHNAME", "#H", [](State& st, MacroLine& l) {
+    std::string from, to;
+    if (!BracketedNames(l, from, to, false)) return Incomplete(st, l, "[<old name>,<new name>]");
+    return RenameHierarchyNode(st, l.operands[0].hierarchy, from, to);
+  });
+}
+
 void RegisterVectorLines(MacroInterpreters& reg) {
   reg.Add('V', "RDV", "file", [](State& st, MacroLine& l) {
     if (l.FileAsked(0)) return OpenVectorDialog(st);
@@ -406,6 +439,7 @@ void RegisterObjectMacroLines(MacroInterpreters& reg) {
   RegisterPermutationLines(reg);
   RegisterClusterLines(reg);
   RegisterHierarchyLines(reg);
+  RegisterHierarchyEditLines(reg);
   RegisterVectorLines(reg);
 }
 

@@ -1,7 +1,7 @@
 // The lines of the commands that make partitions, permutations, vectors and
 // clusters out of other objects: the operations on partitions, the
 // comparison of two partitions, the conversions among vectors, partitions
-// and permutations, the compositions, the vector transforms and arithmetic,
+// and permutations, the vector transforms and arithmetic,
 // the dendrogram picture of a hierarchy, and the subnetwork of the vertices in
 // chosen classes of a partition.
 //
@@ -216,34 +216,9 @@ void RegisterPartitionOperationLines(MacroInterpreters& reg) {
   });
 }
 
-// ---- Permutations with partitions, and compositions ----
+// ---- Permutations with partitions ----
 
-void RegisterCompositionLines(MacroInterpreters& reg) {
-  reg.Add('C', "REORPART", "C1 P", [](State& st, MacroLine& l) {
-    if (!SameDimensions(st, Partition(l, 0)->dimen, Partition(l, 1)->dimen,
-                       "Cannot reorder partition!"))
-      return false;
-    return ReorderPartition(st, Partition(l, 0), Partition(l, 1)) != nullptr;
-  });
-  reg.Add('C', "FUNCCOMPPARTPERM", "C1 P", [](State& st, MacroLine& l) {
-    return ComposePartitionPermutation(st, Partition(l, 0), Partition(l, 1)) != nullptr;
-  });
-  reg.Add('C', "FUNCCOMPPERMPART", "P C1", [](State& st, MacroLine& l) {
-    return ComposePermutationPartition(st, Partition(l, 0), Partition(l, 1)) != nullptr;
-  });
-  reg.Add('C', "FUNCCOMPPARTPART", "C1 C1", [](State& st, MacroLine& l) {
-    return ComposePartitions(st, Partition(l, 0), Partition(l, 1)) != nullptr;
-  });
-  // Permutations of different dimensions compose into a partition.
-  reg.Add('C', "FUNCCOMPPERMPERM", "P P", [](State& st, MacroLine& l) {
-    return ComposePermutations(st, Partition(l, 0), Partition(l, 1)) != nullptr;
-  });
-  reg.Add('V', "FUNCCOMPPARTVECT", "C1 V", [](State& st, MacroLine&) {
-    return ComposePartitionVector(st) != nullptr;
-  });
-  reg.Add('V', "FUNCCOMPPERMVECT", "P V", [](State& st, MacroLine&) {
-    return ComposePermutationVector(st) != nullptr;
-  });
+void RegisterPermutationPartitionLines(MacroInterpreters& reg) {
   // "RNDP2M [<first mode>] (<n>)": the first mode "N" is the current
   // network's first mode, "C" the current partition's dimension.
   reg.Add('P', "RNDP2M", "t t", [](State& st, MacroLine& l) {
@@ -343,11 +318,6 @@ void RegisterVectorOperationLines(MacroInterpreters& reg) {
     if (!PlayReal(st, "Power", "Exponent ", x)) return false;
     return PowerVector(st, x) != nullptr;
   });
-  reg.Add('V', "REORVECT", "V P", [](State& st, MacroLine& l) {
-    if (!SameDimensions(st, Vector(l, 0).dimen, Partition(l, 1)->dimen, "Cannot reorder vector!"))
-      return false;
-    return ReorderVector(st) != nullptr;
-  });
   using Binary = vec* (*)(State&, const vec&, const vec&);
   static constexpr struct {
     const char* keyword;
@@ -401,7 +371,7 @@ void RegisterVectorOperationLines(MacroInterpreters& reg) {
 void RegisterObjectOperationMacroLines(MacroInterpreters& reg) {
   RegisterNewPartitionLines(reg);
   RegisterPartitionOperationLines(reg);
-  RegisterCompositionLines(reg);
+  RegisterPermutationPartitionLines(reg);
   RegisterVectorOperationLines(reg);
 }
 

@@ -82,4 +82,10 @@ bool CurrentNetworkHasVertexData(State& st) {
   return false;
 }
 
+// A line refused as its menu item refuses the command: the item's warning.
+bool Refused(State& st, const std::string& warning) {
+  ShowWarning(st, warning);
+  return false;
+}
+
 }  // namespace vexal

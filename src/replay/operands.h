@@ -36,6 +36,9 @@ bool PlayReal(State& st, const std::string& caption, const std::string& prompt, 
 // the answer put between brackets. False on Cancel.
 bool ClassListOperand(State& st, std::string& list);
 
+// A line refused as its menu item refuses the command: the item's warning.
+bool Refused(State& st, const std::string& warning);
+
 // The dimension test of a row: false, after the warning, when a and b differ.
 bool SameDimensions(State& st, std::int32_t a, std::int32_t b, const std::string& warning);
 

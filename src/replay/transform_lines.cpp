@@ -1,6 +1,5 @@
 // Replay of the lines of the network transformations: one-network transforms,
-// line values, modes and relations, two-network operations, products and
-// affiliation networks, extraction, reordering and shrinking.
+// line values, modes and relations, and affiliation networks.
 //
 // Rows with the copy rule change the network in place exactly when the line
 // names the same network as result and source (the user answered No to
@@ -18,24 +17,15 @@
 #include "replay/interpreter.h"
 #include "replay/operands.h"
 #include "transform/linevalues.h"
-#include "transform/extract.h"
 #include "transform/modes.h"
 #include "transform/multiply.h"
 #include "transform/relations.h"
-#include "transform/shrink.h"
 #include "transform/sortlines.h"
-#include "transform/twonet.h"
 #include "transform/single.h"
 
 namespace vexal {
 
 namespace {
-
-// A line refused as its menu item refuses the command: the item's warning.
-bool Refused(State& st, const std::string& warning) {
-  ShowWarning(st, warning);
-  return false;
-}
 
 // A removal asked for a new network that found nothing to remove: the
 // plain message of its menu item; the line fails, as nothing was made.
@@ -197,56 +187,6 @@ void RegisterLineValueLines(MacroInterpreters& reg) {
   }
 }
 
-// "N 7 INTERSECT 3 5 2 (40)": the first network, then the second (resolved
-// with the second-network offset, and current when the worker runs).
-void RegisterTwoNetworkLines(MacroInterpreters& reg) {
-  auto both = [](const MacroLine& l, net1*& first, net1*& second) {
-    first = l.operands[0].network;
-    second = l.operands[1].network;
-    return first != nullptr && second != nullptr;
-  };
-  reg.Add('N', "FUSE", "N1 N2", [both](State& st, MacroLine& l) {
-    net1 *a, *b;
-    if (!both(l, a, b)) return false;
-    UniteNetworksByLines(st, *a, *b);
-    return true;
-  });
-  reg.Add('N', "ADDNET", "N1 N2", [both](State& st, MacroLine& l) {
-    net1 *a, *b;
-    if (!both(l, a, b)) return false;
-    UniteNetworksByVertices(st, *a, *b);
-    return true;
-  });
-  for (bool relations : {true, false}) {
-    reg.Add('N', relations ? "INTERSECT" : "CROSSINTERSECT", "N1 N2 i",
-            [both, relations](State& st, MacroLine& l) {
-              net1 *a, *b;
-              if (!both(l, a, b)) return false;
-              IntersectNetworks(st, *a, *b, relations, l.Int(2) & 0xff);
-              return true;
-            });
-    reg.Add('N', relations ? "DIFFERENCE" : "CROSSDIFFERENCE", "N1 N2",
-            [both, relations](State& st, MacroLine& l) {
-              net1 *a, *b;
-              if (!both(l, a, b)) return false;
-              DifferenceOfNetworks(st, *a, *b, relations);
-              return true;
-            });
-  }
-  reg.Add('N', "MULTIPLYNET", "N1 N2 i", [both](State& st, MacroLine& l) {
-    net1 *a, *b;
-    if (!both(l, a, b)) return false;
-    MultiplyNetworks(st, *a, *b, l.Int(2));
-    return true;
-  });
-  reg.Add('N', "ADDEXP", "N1 N2 C1", [both](State& st, MacroLine& l) {
-    net1 *a, *b;
-    if (!both(l, a, b)) return false;
-    ExtendNetworkByShrunk(st, *a, *b);
-    return true;
-  });
-}
-
 // "N 4 AFFIL 3 TRUE FALSE TRUE (10)": truth words exactly as written.
 void RegisterAffiliationLines(MacroInterpreters& reg) {
   auto truth = [](const MacroLine& l, std::size_t k) { return l.Text(k) == "TRUE"; };
@@ -353,91 +293,13 @@ void RegisterModeAndRelationLines(MacroInterpreters& reg) {
   });
 }
 
-// The sign of a shrinking rule: a "-" anywhere on the line makes it a
-// connection type.
-int ShrinkRule(const MacroLine& l, std::int32_t read) {
-  return l.text.find('-') != std::string_view::npos ? -read : read;
-}
-
-// Shrinking, extraction, reordering and vertices with clusters.
-void RegisterShrinkAndExtractLines(MacroInterpreters& reg) {
-  // "N 4 SHR 1 2 [-10  0.500,0,1] (7)"
-  reg.Add('N', "SHR", "N1 C1 i", [](State& st, MacroLine& l) {
-    const int t = ShrinkRule(l, l.Int(2));
-    const double x = t == -10 ? StrToDoubleOrZero(NextToken(l.text, l.pos)) : 0.0;
-    const std::int32_t d = StrToIntOrZero(NextToken(l.text, l.pos));
-    const std::int32_t choice = StrToIntOrZero(NextToken(l.text, l.pos));
-    ShrinkNetworkByPartition(st, t, d, x, choice == 1, true);
-    return true;
-  });
-  // "N 4 SHRH 1 2  [-10 0.500] (7)"
-  reg.Add('N', "SHRH", "N1 H i", [](State& st, MacroLine& l) {
-    const int t = ShrinkRule(l, l.Int(2));
-    const double x = t == -10 ? StrToDoubleOrZero(NextToken(l.text, l.pos)) : 0.0;
-    ShrinkNetworkByHierarchy(st, t, x);
-    return true;
-  });
-  // "N 6 SHRCOORC 4 1 2 0 (12)": the shrunk network, then the full one.
-  reg.Add('N', "SHRCOORC", "N1 N2 C1 i", [](State& st, MacroLine& l) {
-    net1* shrunk = l.operands[0].network;
-    net1* full = l.operands[1].network;
-    if (shrunk == nullptr || full == nullptr) return false;
-    CoordinatesFromShrunkNetwork(st, *shrunk, *full, false, l.Int(3));
-    return true;
-  });
-  reg.Add('N', "SHRCOORH", "N1 N2 H", [](State& st, MacroLine& l) {
-    net1* shrunk = l.operands[0].network;
-    net1* full = l.operands[1].network;
-    if (shrunk == nullptr || full == nullptr) return false;
-    CoordinatesFromShrunkNetwork(st, *shrunk, *full, true, 0);
-    return true;
-  });
-  // "N 3 EXT 1 2 [1-2] 1 (5)"
-  reg.Add('N', "EXT", "N1 C1 [list] i", [](State& st, MacroLine& l) {
-    net1* net = st.CurrentNetwork;
-    clu1* partition = st.CurrentPartition;
-    ExtractSubnetworkByPartition(st, net, partition, l.Text(2), l.Int(3) == 1);
-    return true;
-  });
-  reg.Add('N', "EXT2M", "N1 C1 [list] [list]", [](State& st, MacroLine& l) {
-    if (!SameDimensions(st, st.CurrentNetwork->dimen, st.CurrentPartition->dimen,
-                        "Network and Partition of equal size needed!"))
-      return false;
-    ExtractTwoModeNetwork(st, l.Text(2), l.Text(3));
-    return true;
-  });
-  reg.Add('N', "REMVERT", "N1 [list] i", [](State& st, MacroLine& l) {
-    RemoveSelectedVertices(st, l.Text(1), l.Int(2) == 1);
-    return true;
-  });
-  // A member that is no vertex of the network (0 or above n) refuses the
-  // extraction, as the menu item does.
-  reg.Add('N', "EXTS", "N1 S i", [](State& st, MacroLine& l) {
-    return ExtractSubnetworkByCluster(st, l.Int(2) == 1) || Refused(st, "Vertex number in Cluster too big!");
-  });
-  reg.Add('N', "REOR", "N1 P", [](State& st, MacroLine&) {
-    ReorderNetwork(st);
-    return true;
-  });
-  // "N 3 VERTCLUST 1 2 [4] (5)"; a played macro asks the vertex again.
-  for (bool toCluster : {true, false})
-    reg.Add('N', toCluster ? "VERTCLUST" : "CLUSTVERT", "N1 S i", [toCluster](State& st, MacroLine& l) {
-      std::int32_t vertex = l.Int(2);
-      if (st.PlayingMacroFile && !InputVertex(st, vertex, "Select vertex")) return false;
-      AddArcsBetweenVertexAndCluster(st, vertex, toCluster);
-      return true;
-    });
-}
-
 }  // namespace
 
 void RegisterTransformMacroLines(MacroInterpreters& reg) {
-  RegisterShrinkAndExtractLines(reg);
   RegisterModeAndRelationLines(reg);
   RegisterSingleLines(reg);
   RegisterRemoveByValueLines(reg);
   RegisterLineValueLines(reg);
-  RegisterTwoNetworkLines(reg);
   RegisterAffiliationLines(reg);
 }
 

@@ -9,7 +9,7 @@
 
 #include "app/command_skeleton.h"
 #include "app/mainmodel.h"
-#include "app/menu_blockmodel.h"
+#include "app/menu_balance.h"
 #include "object_session.h"
 #include "replay/interpreter.h"
 #include "replay/runner.h"

@@ -1,17 +1,15 @@
-// Replay of the lines of the structural analysis commands: components,
-// degrees and cores, depth partitions, numberings, centralities and the
-// Info reports on networks, partitions, hierarchies and vectors.
-#include "analysis/centrality.h"
-#include "analysis/components.h"
-#include "analysis/degrees.h"
+// Replay of the lines of the Info reports on networks (with their line
+// values and relations), partitions, hierarchies and vectors, and of the
+// recoding of line values.
+#include <algorithm>
+#include <string>
+
+#include "analysis/linevalues.h"
 #include "analysis/netinfo.h"
-#include "analysis/numberings.h"
 #include "analysis/objectinfo.h"
-#include "core/dialogs.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "replay/interpreter.h"
-#include "replay/operands.h"
 
 namespace vexal {
 
@@ -48,50 +46,7 @@ void WithoutNetwork(State& st, F report) {
 
 }  // namespace
 
-void RegisterAnalysisMacroLines(MacroInterpreters& reg) {
-  // "C 3 COMP 1 [1] [2] (120)": the minimum keeps its sign (a negative one
-  // counts every component, as 1 does, and is logged as written).
-  reg.Add('C', "COMP", "N1 i si", [](State& st, MacroLine& line) {
-    int kind = 0;
-    if (!ComponentKindOperand(st, line, 1, kind)) return false;
-    ComponentPartition(st, st.CurrentPartition, kind, line.Int(2), true);
-    return true;
-  });
-  // "C 3 DEGC 1 [0] (34)"
-  reg.Add('C', "DEGC", "N1 i", [](State& st, MacroLine& line) {
-    if (!DirectionOperand(st, line, 1)) return false;
-    return DegreePartition(st, st.CurrentPartition, st.LineDirectionMode);
-  });
-  // "C 3 CORE 1 [2] (34)"
-  reg.Add('C', "CORE", "N1 i", [](State& st, MacroLine& line) {
-    if (!DirectionOperand(st, line, 1)) return false;
-    return CorePartition(st, st.CurrentPartition);
-  });
-  // "C 3 DEP 1 (34)"
-  reg.Add('C', "DEP", "N1", [](State& st, MacroLine&) {
-    if (DepthPartition(st, st.CurrentPartition) < 1) {
-      st.platform.ShowMessage("Depth partition not possible!");
-      return false;
-    }
-    return true;
-  });
-  // "P 2 NUMB 1 [2 2] (34)"
-  reg.Add('P', "NUMB", "N1 i i", [](State& st, MacroLine& line) {
-    return ComputeSearchNumbering(st, line.Int(1), line.Int(2) & 0xff);
-  });
-  // "P 2 RCM 1 0 (34)"
-  reg.Add('P', "RCM", "N1 i", [](State& st, MacroLine& line) {
-    return ComputeRcmNumbering(st, line.Int(1));
-  });
-  // "V 1 BETWEEN 1 (34)"
-  reg.Add('V', "BETWEEN", "N1", [](State& st, MacroLine&) {
-    return ComputeBetweennessCentrality(st);
-  });
-  // "V 1 CLOSE 1 [2] (34)"
-  reg.Add('V', "CLOSE", "N1 i", [](State& st, MacroLine& line) {
-    if (!DirectionOperand(st, line, 1)) return false;
-    return ComputeClosenessCentrality(st, st.LineDirectionMode);
-  });
+void RegisterInfoMacroLines(MacroInterpreters& reg) {
   // "N 1 INFONET 1 10 1 (34)": the question is not asked, the numbers are given.
   reg.AddPrefix('N', "INFONET", "N1", [](State& st, MacroLine& line) {
     const std::int32_t a = SignedFieldAt(line);
@@ -148,6 +103,24 @@ void RegisterAnalysisMacroLines(MacroInterpreters& reg) {
     auto report = [&] { ReportVectorInfo(st, count, start); };
     if (withNetwork) report();
     else WithoutNetwork(st, report);
+    return true;
+  });
+  // "N 1 INFOLINES 1 1.5 3": the dividing values are the rest of the line.
+  reg.Add('N', "INFOLINES", "N1 rest", [](State& st, MacroLine& line) {
+    st.CurrentLine = line.Text(1);
+    int flag = 1;
+    ReportLineValues(st, kReportLineValues, flag);
+    return true;
+  });
+  // "N 2 RECODEN 1 1 \"1.5 3\" (4)": reports and recodes without asking.
+  reg.Add('N', "RECODEN", "N1 i w", [](State& st, MacroLine& line) {
+    st.CurrentLine = line.Text(2);
+    int flag = line.Int(1);
+    return ReportLineValues(st, kRecodeLineValues, flag);
+  });
+  // "N 1 INFOMULNET 1 (4)"
+  reg.Add('N', "INFOMULNET", "N1", [](State& st, MacroLine&) {
+    ReportRelations(st);
     return true;
   });
 }

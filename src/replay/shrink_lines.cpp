@@ -1,0 +1,56 @@
+// Replay of the lines of the shrinking of networks and of the coordinates a
+// shrunk network gives back.
+#include <string_view>
+
+#include "core/state.h"
+#include "core/text.h"
+#include "replay/interpreter.h"
+#include "transform/shrink.h"
+
+namespace vexal {
+
+namespace {
+
+// The sign of a shrinking rule: a "-" anywhere on the line makes it a
+// connection type.
+int ShrinkRule(const MacroLine& l, std::int32_t read) {
+  return l.text.find('-') != std::string_view::npos ? -read : read;
+}
+
+}  // namespace
+
+void RegisterShrinkMacroLines(MacroInterpreters& reg) {
+  // "N 4 SHR 1 2 [-10  0.500,0,1] (7)"
+  reg.Add('N', "SHR", "N1 C1 i", [](State& st, MacroLine& l) {
+    const int t = ShrinkRule(l, l.Int(2));
+    const double x = t == -10 ? StrToDoubleOrZero(NextToken(l.text, l.pos)) : 0.0;
+    const std::int32_t d = StrToIntOrZero(NextToken(l.text, l.pos));
+    const std::int32_t choice = StrToIntOrZero(NextToken(l.text, l.pos));
+    ShrinkNetworkByPartition(st, t, d, x, choice == 1, true);
+    return true;
+  });
+  // "N 4 SHRH 1 2  [-10 0.500] (7)"
+  reg.Add('N', "SHRH", "N1 H i", [](State& st, MacroLine& l) {
+    const int t = ShrinkRule(l, l.Int(2));
+    const double x = t == -10 ? StrToDoubleOrZero(NextToken(l.text, l.pos)) : 0.0;
+    ShrinkNetworkByHierarchy(st, t, x);
+    return true;
+  });
+  // "N 6 SHRCOORC 4 1 2 0 (12)": the shrunk network, then the full one.
+  reg.Add('N', "SHRCOORC", "N1 N2 C1 i", [](State& st, MacroLine& l) {
+    net1* shrunk = l.operands[0].network;
+    net1* full = l.operands[1].network;
+    if (shrunk == nullptr || full == nullptr) return false;
+    CoordinatesFromShrunkNetwork(st, *shrunk, *full, false, l.Int(3));
+    return true;
+  });
+  reg.Add('N', "SHRCOORH", "N1 N2 H", [](State& st, MacroLine& l) {
+    net1* shrunk = l.operands[0].network;
+    net1* full = l.operands[1].network;
+    if (shrunk == nullptr || full == nullptr) return false;
+    CoordinatesFromShrunkNetwork(st, *shrunk, *full, true, 0);
+    return true;
+  });
+}
+
+}  // namespace vexal

@@ -1,0 +1,60 @@
+// Replay of the lines of the Nets menu: union, intersection and difference
+// of two networks, their product and the extension by a shrunk network.
+// "N 7 INTERSECT 3 5 2 (40)": the first network, then the second (resolved
+// with the second-network offset, and current when the worker runs).
+#include "core/state.h"
+#include "replay/interpreter.h"
+#include "transform/multiply.h"
+#include "transform/twonet.h"
+
+namespace vexal {
+
+void RegisterTwoNetMacroLines(MacroInterpreters& reg) {
+  auto both = [](const MacroLine& l, net1*& first, net1*& second) {
+    first = l.operands[0].network;
+    second = l.operands[1].network;
+    return first != nullptr && second != nullptr;
+  };
+  reg.Add('N', "FUSE", "N1 N2", [both](State& st, MacroLine& l) {
+    net1 *a, *b;
+    if (!both(l, a, b)) return false;
+    UniteNetworksByLines(st, *a, *b);
+    return true;
+  });
+  reg.Add('N', "ADDNET", "N1 N2", [both](State& st, MacroLine& l) {
+    net1 *a, *b;
+    if (!both(l, a, b)) return false;
+    UniteNetworksByVertices(st, *a, *b);
+    return true;
+  });
+  for (bool relations : {true, false}) {
+    reg.Add('N', relations ? "INTERSECT" : "CROSSINTERSECT", "N1 N2 i",
+            [both, relations](State& st, MacroLine& l) {
+              net1 *a, *b;
+              if (!both(l, a, b)) return false;
+              IntersectNetworks(st, *a, *b, relations, l.Int(2) & 0xff);
+              return true;
+            });
+    reg.Add('N', relations ? "DIFFERENCE" : "CROSSDIFFERENCE", "N1 N2",
+            [both, relations](State& st, MacroLine& l) {
+              net1 *a, *b;
+              if (!both(l, a, b)) return false;
+              DifferenceOfNetworks(st, *a, *b, relations);
+              return true;
+            });
+  }
+  reg.Add('N', "MULTIPLYNET", "N1 N2 i", [both](State& st, MacroLine& l) {
+    net1 *a, *b;
+    if (!both(l, a, b)) return false;
+    MultiplyNetworks(st, *a, *b, l.Int(2));
+    return true;
+  });
+  reg.Add('N', "ADDEXP", "N1 N2 C1", [both](State& st, MacroLine& l) {
+    net1 *a, *b;
+    if (!both(l, a, b)) return false;
+    ExtendNetworkByShrunk(st, *a, *b);
+    return true;
+  });
+}
+
+}  // namespace vexal
