@@ -10,11 +10,11 @@
 namespace vexal {
 
 void RegisterExtractMacroLines(MacroInterpreters& reg) {
-  // "N 3 EXT 1 2 [1-2] 1 (5)"
+  // "N 3 EXT 1 2 [1-2] 1 (5)": a new network unless the flag is 0.
   reg.Add('N', "EXT", "N1 C1 [list] i", [](State& st, MacroLine& l) {
     net1* net = st.CurrentNetwork;
     clu1* partition = st.CurrentPartition;
-    ExtractSubnetworkByPartition(st, net, partition, l.Text(2), l.Int(3) == 1);
+    ExtractSubnetworkByPartition(st, net, partition, l.Text(2), l.Int(3) != 0);
     return true;
   });
   reg.Add('N', "EXT2M", "N1 C1 [list] [list]", [](State& st, MacroLine& l) {

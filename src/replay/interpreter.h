@@ -167,11 +167,16 @@ class MacroInterpreters {
   // The row for the keyword, or nullptr.
   const MacroRow* Find(char kind, std::string_view keyword) const;
   bool Knows(char kind, std::string_view keyword) const { return Find(kind, keyword) != nullptr; }
+  // "<kind> <keyword>" of every row registered again: the program's own
+  // registration has none, since a row registered twice hides the first
+  // silently.
+  const std::vector<std::string>& Replaced() const { return replaced_; }
 
  private:
   static int Index(char kind);
   std::array<std::map<std::string, MacroRow, std::less<>>, 7> exact_;
   std::array<std::vector<MacroRow>, 7> prefixes_;
+  std::vector<std::string> replaced_;
 };
 
 // Whether the k-th token (1-based) after the keyword of the row's lines is an

@@ -264,13 +264,6 @@ void RegisterPermutationPartitionLines(MacroInterpreters& reg) {
       return false;
     return ShrinkVector(st, l.Int(2), l.Int(3)) != nullptr;
   });
-  // "N <new> EXT <network> <partition> [list] <1 new network / 0 in place>".
-  reg.Add('N', "EXT", "N1 C1 [list] i", [](State& st, MacroLine& l) {
-    net1* network = st.CurrentNetwork;
-    clu1* partition = st.CurrentPartition;
-    ExtractSubnetworkByPartition(st, network, partition, l.Text(2), l.Int(3) != 0);
-    return true;
-  });
   reg.Add('H', "HIERDENDRO", "#H N1 file i", [](State& st, MacroLine& l) {
     return ExportHierarchyDendrogramEps(st, l.Text(2), l.Int(3));
   });

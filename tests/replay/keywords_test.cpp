@@ -64,6 +64,8 @@ TEST(LoggedKeywords, ListIsWellFormedSortedAndUnique) {
 TEST(LoggedKeywords, UnreplayedListIsUpToDate) {
   MacroInterpreters rows;
   RegisterMacroLines(rows);
+  // A keyword registered by two rows runs only the last: the other is dead code.
+  EXPECT_EQ(rows.Replaced(), std::vector<std::string>{}) << "rows registered twice";
   std::string expected;
   for (std::string_view k : kLoggedKeywords) {
     const Keyword s = Split(k);
