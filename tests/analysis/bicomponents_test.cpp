@@ -174,7 +174,7 @@ TEST_F(Bicomponents, ArticulationPointsOnRandomNetworks) {
     }
     // Every non-loop line is numbered.
     ForEachLine(g, [&](linesp x) {
-      if (!g.L(x).loop()) EXPECT_NE(g.L(x).nnum, 0);
+      if (!g.L(x).loop()) { EXPECT_NE(g.L(x).nnum, 0); }
     });
     // Rings threaded anew (no longer in the order the lines were made) are
     // walked as they stand: the blocks are the same.

@@ -67,8 +67,9 @@ TEST_F(Citation, MethodsAndNormalizations) {
     for (std::size_t k = 0; k < vertices.size(); ++k) EXPECT_DOUBLE_EQ(vertices[k], c.vertices[k]) << k;
     EXPECT_EQ(Values(g), (std::vector<double>{1, 1, 1})) << "the copy is weighed, not the network";
     const std::vector<std::string> report = Report(from);
-    if (c.reportLine != nullptr)
+    if (c.reportLine != nullptr) {
       EXPECT_NE(std::find(report.begin(), report.end(), c.reportLine), report.end());
+    }
   }
 }
 
@@ -147,10 +148,11 @@ TEST_F(Citation, LongChainsOfDiamonds) {
                   "Numbers of search paths exceed 2^128 - 1: they are counted with extended reals.") !=
         report.end();
     EXPECT_EQ(extended, k > 127);
-    if (total != nullptr)
+    if (total != nullptr) {
       EXPECT_NE(std::find(report.begin(), report.end(),
                           std::string("Weights of arcs and weights of vertices normalized by: ") + total),
                 report.end());
+    }
   }
 }
 

@@ -127,7 +127,7 @@ TEST_F(Islands, NetworkOfIslandsTitlesAndLogLines) {
     // so neither four is strict; {1, 4, 5} at 6 is the island, with its lines
     // 4-5 and 4-1.
     EXPECT_EQ(r.LineCount(), 2u);
-    if (mode == kIslandsNewNetwork) EXPECT_EQ(g.LineCount(), 5u);
+    if (mode == kIslandsNewNetwork) { EXPECT_EQ(g.LineCount(), 5u); }
     const std::string net0 = std::to_string(n0);
     const std::string tail = " [Line Weights /Simple] in N" + net0 + " [2,4] (5, Islands=1)";
     EXPECT_EQ(st.CurrentPartition->vsebina,

@@ -169,7 +169,7 @@ TEST_F(StructureClients, PeriodicClassesAgreeWithNetworkX) {
         LineTailHead(g.L(x), t, h);
         if (!members.count(t) || !members.count(h)) return;
         EXPECT_EQ(cls[h] - first, (cls[t] - first + 1) % g2) << t << "->" << h;
-        if (g.L(x).edge()) EXPECT_EQ(cls[t] - first, (cls[h] - first + 1) % g2);
+        if (g.L(x).edge()) { EXPECT_EQ(cls[t] - first, (cls[h] - first + 1) % g2); }
       });
     }
   }

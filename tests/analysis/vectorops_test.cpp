@@ -149,7 +149,7 @@ TEST_F(VectorOpsTest, RadiusAndAngle) {
     ASSERT_TRUE(CoordinatesFromVector(st, c.type, false));
     for (int v = 1; v <= 3; ++v) {
       EXPECT_NEAR(Radius(g.vd[v]), c.radii[v - 1], 1e-12);
-      if (c.radii[v - 1] > 0) EXPECT_GE(g.vd[v].x, 0.5);
+      if (c.radii[v - 1] > 0) { EXPECT_GE(g.vd[v].x, 0.5); }
       EXPECT_NEAR(g.vd[v].y, 0.5, 1e-12);
     }
     EXPECT_EQ(Values(V), c.values);

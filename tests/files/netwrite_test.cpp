@@ -523,7 +523,7 @@ TEST_F(NetWrite, SmallLineValuesKeepTheirLinesWhenReadBack) {
   ASSERT_EQ(values.size(), std::size(cases));
   // Read back exactly, but for the nearly whole value the writer rounds.
   for (std::size_t i = 0; i < values.size(); ++i)
-    if (cases[i].written != "1") EXPECT_EQ(values[i], cases[i].value) << cases[i].written;
+    if (cases[i].written != "1") { EXPECT_EQ(values[i], cases[i].value) << cases[i].written; }
 
   // The valued matrix and DL write three decimals: there too a small value
   // keeps its line.

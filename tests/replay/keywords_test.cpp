@@ -778,7 +778,7 @@ TEST_F(KeywordFixture, ResultYieldingRowsFillTheResultsInTheOrderRepeatNamesThem
     for (std::size_t r = 0; r < c.results.size(); ++r) {
       SCOPED_TRACE(RepeatResultNames(sample->line)[r]);
       EXPECT_NE(st.CommandResults[r], -12345.5) << "not filled";
-      if (!std::isnan(c.results[r])) EXPECT_NEAR(st.CommandResults[r], c.results[r], 5e-5);
+      if (!std::isnan(c.results[r])) { EXPECT_NEAR(st.CommandResults[r], c.results[r], 5e-5); }
     }
   }
 }

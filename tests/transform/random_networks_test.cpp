@@ -82,8 +82,8 @@ TEST_F(RandomNetworks, OutDegreeRangeKeepsEveryVertexInItsRange) {
       EXPECT_NE(l.tail, l.head);
       EXPECT_FALSE(l.edge);
     }
-    if (c.simple) EXPECT_FALSE(HasLoopOrRepeat(g));
-    if (c.minimum == c.n - 1) EXPECT_EQ(AllLines(g).size(), static_cast<std::size_t>(c.n * (c.n - 1)));
+    if (c.simple) { EXPECT_FALSE(HasLoopOrRepeat(g)); }
+    if (c.minimum == c.n - 1) { EXPECT_EQ(AllLines(g).size(), static_cast<std::size_t>(c.n * (c.n - 1))); }
   }
   EXPECT_EQ(st.CurrentNetwork->vsebina, "6. Simple Random network  [20,29] (30)");
   EXPECT_EQ(LastCommand(), "N 6 RNDNS  [20,29] (30)");
@@ -111,7 +111,7 @@ TEST_F(RandomNetworks, ArcCountPlacesExactlyThatManyArcs) {
     const auto lines = AllLines(*st.CurrentNetwork);
     EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.arcs));
     for (const Line& l : lines) EXPECT_NE(l.tail, l.head);
-    if (c.simple) EXPECT_FALSE(HasLoopOrRepeat(*st.CurrentNetwork));
+    if (c.simple) { EXPECT_FALSE(HasLoopOrRepeat(*st.CurrentNetwork)); }
   }
   EXPECT_EQ(st.CurrentNetwork->vsebina, "5. Erdos-Renyi random network [0] (7)");
   EXPECT_EQ(LastCommand(), "N 5 RNDNFF [0] (7)");
@@ -245,12 +245,12 @@ TEST_F(RandomNetworks, BernoulliKindsMakeTheirLinesAndTitles) {
     bool forth = false, back = false;
     for (const Line& l : lines) {
       EXPECT_EQ(l.edge, kind == 1 || kind == 4 || kind == 7);
-      if (kind == 3) EXPECT_GT(l.tail, l.head);
-      if (kind >= 4) EXPECT_NE(l.tail <= s, l.head <= s) << "a line inside a subset";
-      if (kind == 4 || kind == 6 || kind == 7) EXPECT_LE(l.tail, s);
+      if (kind == 3) { EXPECT_GT(l.tail, l.head); }
+      if (kind >= 4) { EXPECT_NE(l.tail <= s, l.head <= s) << "a line inside a subset"; }
+      if (kind == 4 || kind == 6 || kind == 7) { EXPECT_LE(l.tail, s); }
       (l.tail <= s ? forth : back) = true;
     }
-    if (kind == 5) EXPECT_TRUE(forth && back);
+    if (kind == 5) { EXPECT_TRUE(forth && back); }
     EXPECT_EQ(g.vsebina, titles[kind - 1]);
     EXPECT_EQ(g.dimen2, kind == 7 ? s : 0);
     if (kind >= 4) {
@@ -452,14 +452,14 @@ TEST_F(RandomNetworks, GivenDegreesAreMetExactly) {
       const auto degrees = output ? OutDegrees(g) : InDegrees(g);
       EXPECT_EQ(std::vector<int>(degrees.begin() + 1, degrees.end()), std::vector<int>(classes.begin(), classes.end()));
       for (const Line& l : AllLines(g)) EXPECT_NE(l.tail, l.head);
-      if (simple) EXPECT_FALSE(HasLoopOrRepeat(g));
+      if (simple) { EXPECT_FALSE(HasLoopOrRepeat(g)); }
     }
   EXPECT_EQ(st.CurrentNetwork->vsebina, "4. Random network - Input degrees defined by C1 (6)");
   EXPECT_EQ(LastCommand(), "N 4 RNDNP 1 0 FALSE (6)");
   EXPECT_EQ(st.Networks[0]->vsebina, "1. Simple Random network - Output degrees defined by C1 (6)");
 
   // Undirected: every degree as its class (a loop counts twice).
-  clu1* u = Partition({3, 1, 2, 2, 0, 4});
+  Partition({3, 1, 2, 2, 0, 4});
   for (int run = 0; run < 20; ++run) {
     ASSERT_TRUE(RandomGivenDegreeUndirectedNetwork(st));
     std::vector<int> degree(7, 0);
@@ -652,7 +652,7 @@ TEST_F(RandomNetworks, ExtendedModelEventsReplayToTheNetwork) {
     std::multiset<std::pair<int, int>> network;
     for (const Line& l : AllLines(*st.CurrentNetwork)) network.insert({l.tail, l.head});
     EXPECT_EQ(network, state);
-    if (simple) EXPECT_FALSE(HasLoopOrRepeat(*st.CurrentNetwork));
+    if (simple) { EXPECT_FALSE(HasLoopOrRepeat(*st.CurrentNetwork)); }
     EXPECT_EQ(st.CurrentNetwork->vsebina.find("ERROR"), std::string::npos);
   }
 }
@@ -717,7 +717,7 @@ TEST_F(RandomNetworks, ExtendedModelVertexStepTriesEachCandidateOnce) {
       for (const auto& [from, to] : steps[c.step]) {
         EXPECT_EQ(from, c.params.minitial + 1 + static_cast<int>(c.step));
         EXPECT_LT(to, from);
-        if (c.distinct) EXPECT_TRUE(seen.insert(to).second) << "vertex " << to << " twice, seed " << p.seed;
+        if (c.distinct) { EXPECT_TRUE(seen.insert(to).second) << "vertex " << to << " twice, seed " << p.seed; }
         ++arcs;
         if (c.share.empty()) {
           // 0: the end of the first step's arc, 1: vertex 3, 2: the other.
