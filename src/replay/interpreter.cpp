@@ -141,8 +141,8 @@ void MacroInterpreters::Add(char kind, std::string keyword, std::string_view ope
   const int k = Index(kind);
   if (k < 0) return;
   MacroRow row{keyword, SplitCodes(operands), std::move(handler), false};
-  if (exact_[k].count(keyword) != 0) replaced_.push_back(std::string(1, kind) + " " + keyword);
-  exact_[k].insert_or_assign(std::move(keyword), std::move(row));
+  const auto [at, added] = exact_[k].insert_or_assign(std::move(keyword), std::move(row));
+  if (!added) replaced_.push_back(std::string(1, kind) + " " + at->first);
 }
 
 void MacroInterpreters::AddPrefix(char kind, std::string prefix, std::string_view operands,
