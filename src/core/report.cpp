@@ -1,6 +1,9 @@
 // The text of the report window, kept apart from any widget.
 #include "core/report.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace vexal {
 
 const std::string& ReportModel::Last() const {
@@ -32,8 +35,22 @@ void ReportModel::Clear() {
   Notify(Change::Cleared);
 }
 
-void ReportModel::SetLines(std::vector<std::string> lines) {
-  lines_ = std::move(lines);
+void ReportModel::ReplaceLines(std::size_t from, std::size_t to, std::vector<std::string> with) {
+  to = std::min(to, lines_.size());
+  from = std::min(from, to);
+  const auto at = lines_.begin() + static_cast<std::ptrdiff_t>(from);
+  const std::size_t replaced = to - from;
+  if (with.size() > replaced) {
+    // The only step that allocates comes first: it either succeeds or
+    // leaves the lines untouched.
+    lines_.insert(at + static_cast<std::ptrdiff_t>(replaced),
+                  std::make_move_iterator(with.begin() + static_cast<std::ptrdiff_t>(replaced)),
+                  std::make_move_iterator(with.end()));
+    with.resize(replaced);
+  } else {
+    lines_.erase(at + static_cast<std::ptrdiff_t>(with.size()), at + static_cast<std::ptrdiff_t>(replaced));
+  }
+  std::move(with.begin(), with.end(), lines_.begin() + static_cast<std::ptrdiff_t>(from));
   Notify(Change::Reset);
 }
 

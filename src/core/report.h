@@ -23,7 +23,11 @@ class ReportModel {
   void Append(const std::string& line);
   void ReplaceLast(const std::string& line);
   void Clear();
-  void SetLines(std::vector<std::string> lines);
+  // Lines [from, to) become `with` (the user's edit in the report window).
+  // In place: a report of millions of lines is not copied for one typed
+  // character. When the memory runs out the report stays as it was and
+  // std::bad_alloc passes.
+  void ReplaceLines(std::size_t from, std::size_t to, std::vector<std::string> with);
 
   std::string caption = "Report";
   // The report window's menu: "Stop and Exit" during a command, "File" otherwise.

@@ -1,26 +1,34 @@
 #include "core/ui/report_window.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QWidget>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
 #include "core/bracket.h"
+#include "common/memory_limit.h"
 #include "common/test_folder.h"
+#include "core/reportfile.h"
 #include "core/state.h"
+#include "core/ui/window_memory.h"
 #include "platform/ui/qt_platform.h"
 
 namespace vexal {
@@ -39,6 +47,8 @@ class TestQtPlatform : public QtPlatform {
   std::vector<std::string> shown;
   std::vector<FileRequest> saveRequests;
   bool terminated = false;
+  // The memory room the window sees; the system's while unset.
+  std::optional<std::uint64_t> room;
 
   Button Message(const MessageRequest& r) override {
     shown.push_back(r.text);
@@ -55,6 +65,12 @@ class TestQtPlatform : public QtPlatform {
     return a;
   }
   void Terminate() override { terminated = true; }
+  MemoryStatus QueryMemory() override {
+    if (!room) return QtPlatform::QueryMemory();
+    MemoryStatus m;
+    m.availProcess = *room;
+    return m;
+  }
 };
 
 class ReportWindowTest : public ::testing::Test {
@@ -111,16 +127,156 @@ TEST_F(ReportWindowTest, CommandLinesAppearInTheWindow) {
   EXPECT_EQ(w.Editor()->document()->toPlainText().count(" Working..."), 1);
 }
 
-TEST_F(ReportWindowTest, ManyLinesAreShownWithoutResettingTheText) {
+// A report of more lines than the window keeps: the window shows the last
+// ones and says where the others are; the report and its file keep them all.
+TEST_F(ReportWindowTest, ALongReportShowsItsLastLinesAndSavesEveryLine) {
+  ASSERT_TRUE(CreateReportFile(st, dir.string()));
   ReportWindow w(st);
-  for (int i = 0; i < 200000; ++i) st.report.Append("line " + std::to_string(i));
+  const std::size_t bound = kShownTextLines;
+  const std::size_t total = 3 * bound;
+  for (std::size_t i = 0; i < total; ++i) st.report.Append("line " + std::to_string(i));
   QCoreApplication::processEvents();
-  EXPECT_EQ(w.Editor()->document()->blockCount(), 200000);
-  EXPECT_EQ(w.Editor()->document()->firstBlock().text(), "line 0");
-  EXPECT_EQ(w.Editor()->document()->lastBlock().text(), "line 199999");
+  QTextDocument* doc = w.Editor()->document();
+  EXPECT_EQ(static_cast<std::size_t>(doc->blockCount()), bound);
+  EXPECT_EQ(doc->firstBlock().text().toStdString(), "line " + std::to_string(total - bound));
+  EXPECT_EQ(doc->lastBlock().text().toStdString(), "line " + std::to_string(total - 1));
+  EXPECT_FALSE(w.Note()->isHidden());
+  EXPECT_EQ(w.Note()->text().toStdString(),
+            "Lines 1 to " + std::to_string(total - bound) +
+                " of the report are not shown in this window, which keeps only the last lines. "
+                "The report keeps every line: File > Save writes them all to " + st.ReportFileName + ".");
+
+  // One more line is added, not the whole text laid out anew.
   st.report.Append("one more");
   w.ShowPendingLines();
-  EXPECT_EQ(w.Editor()->document()->blockCount(), 200001);
+  EXPECT_EQ(static_cast<std::size_t>(doc->blockCount()), bound + 1);
+  // Lines arriving in small steps: the window drops its first lines now and
+  // then and never holds much more than its bound.
+  std::size_t most = 0;
+  for (int i = 0; i < 40000; ++i) {
+    st.report.Append("more " + std::to_string(i));
+    if (i % 500 == 0) {
+      w.ShowPendingLines();
+      most = std::max(most, static_cast<std::size_t>(doc->blockCount()));
+    }
+  }
+  w.ShowPendingLines();
+  EXPECT_LE(most, bound + bound / 4 + 500);
+  EXPECT_LE(static_cast<std::size_t>(doc->blockCount()), bound + bound / 4);
+  const std::vector<std::string>& lines = st.report.Lines();
+  EXPECT_EQ(w.ShownLinesEnd(), lines.size());
+  EXPECT_EQ(EditorLines(w), std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(w.FirstShownLine()), lines.end()));
+
+  // Typing at the top of the window edits the first line it shows.
+  const std::string top = lines[w.FirstShownLine()];
+  QTextCursor(doc).insertText("typed ");
+  EXPECT_EQ(lines[w.FirstShownLine()], "typed " + top);
+  ASSERT_TRUE(w.Save());
+  const std::string saved = ReadFile(dir / "rep1.rep");
+  EXPECT_EQ(static_cast<std::size_t>(std::count(saved.begin(), saved.end(), '\n')), lines.size());
+  EXPECT_EQ(saved.rfind("\xEF\xBB\xBFline 0\r\nline 1\r\n", 0), 0u);
+  EXPECT_NE(saved.find("\r\ntyped " + top + "\r\n"), std::string::npos);
+
+  w.EmptyReport();
+  EXPECT_TRUE(w.Note()->isHidden());
+  EXPECT_EQ(w.FirstShownLine(), 0u);
+}
+
+// Short of memory the window shows what fits, says what waits, and shows the
+// rest once there is room again; nothing of the report is lost.
+TEST_F(ReportWindowTest, LinesWaitForMemoryAndAreShownOnceThereIsRoom) {
+  ASSERT_TRUE(CreateReportFile(st, dir.string()));
+  ReportWindow w(st);
+  BeginCommand(st, "Large command");
+  w.ShowPendingLines();
+  const std::size_t before = st.report.size();
+  const std::string where = " of the report in this window. The report keeps every line: "
+                            "File > Save writes them all to " + st.ReportFileName + ".";
+
+  platform.room = kWindowMemoryReserve;  // nothing left for the window's text
+  for (int i = 1; i <= 9; ++i) ReportLine(st, "result " + std::to_string(i));
+  w.ShowPendingLines();
+  EXPECT_EQ(w.ShownLinesEnd(), before);
+  EXPECT_EQ(EditorLines(w), std::vector<std::string>(st.report.Lines().begin(),
+                                                     st.report.Lines().begin() + static_cast<std::ptrdiff_t>(before)));
+  EXPECT_EQ(w.Note()->text().toStdString(), "Not enough memory to show Lines " + std::to_string(before + 1) +
+                                                " to " + std::to_string(before + 9) + where);
+
+  // Room for some: the first of the waiting lines, in their order.
+  platform.room = kWindowMemoryReserve + (std::uint64_t{1} << 20);
+  for (int i = 10; i <= 20000; ++i) ReportLine(st, "result " + std::to_string(i));
+  w.ShowPendingLines();
+  const std::size_t shown = w.ShownLinesEnd();
+  EXPECT_GT(shown, before + 9);
+  EXPECT_LT(shown, st.report.size());
+  const std::vector<std::string> editor = EditorLines(w);
+  EXPECT_EQ(editor, std::vector<std::string>(st.report.Lines().begin(),
+                                             st.report.Lines().begin() + static_cast<std::ptrdiff_t>(shown)));
+  EXPECT_EQ(w.Note()->text().toStdString(), "Not enough memory to show Lines " + std::to_string(shown + 1) +
+                                                " to " + std::to_string(st.report.size()) + where);
+
+  // The command ends and gives its memory back: the rest follows by itself.
+  platform.room.reset();
+  EndCommand(st);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(EditorLines(w), st.report.Lines());
+  EXPECT_TRUE(w.Note()->isHidden());
+  ASSERT_TRUE(w.Save());
+  const std::string saved = ReadFile(dir / "rep1.rep");
+  EXPECT_EQ(static_cast<std::size_t>(std::count(saved.begin(), saved.end(), '\n')), st.report.size());
+}
+
+// The real window under a data limit that the rest of the program has all
+// but used up (a command's arrays): it takes none of the last memory, so
+// the toolkit never fails inside; the lines wait, the report file gets them
+// all, and they are shown once the memory is given back.
+TEST_F(ReportWindowTest, UnderADataLimitTheWindowLeavesTheLastMemoryAlone) {
+  VEXAL_SKIP_WITHOUT_ADDRESS_LIMITS();
+  ASSERT_TRUE(CreateReportFile(st, dir.string()));
+  constexpr std::uint64_t kExtra = std::uint64_t{512} << 20;
+  const test::ChildEnd end = test::RunLimited(RLIMIT_DATA, kExtra, [this] {
+    ReportWindow w(st);
+    BeginCommand(st, "Signed partitioning");
+    QCoreApplication::processEvents();
+    const std::size_t before = st.report.size();
+    for (int i = 0; i < 300000; ++i)
+      st.report.Append("          1.00 :" + std::to_string(i) + "." + std::to_string(i + 1));
+    // A command's arrays take all the memory there is, but for a few pages;
+    // what the allocator holds free goes back to the system first.
+    malloc_trim(0);
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    std::vector<void*> hog;
+    for (;;) {
+      void* p = mmap(nullptr, kPiece, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (p == MAP_FAILED) break;
+      hog.push_back(p);
+    }
+    for (int i = 0; i < 4 && !hog.empty(); ++i) {
+      munmap(hog.back(), kPiece);
+      hog.pop_back();
+    }
+    if (hog.empty()) return 10;
+    // The command goes on reporting: the event pump must survive it.
+    for (int i = 0; i < 20; ++i) {
+      QCoreApplication::processEvents();
+      w.ShowPendingLines();
+    }
+    if (w.ShownLinesEnd() != before) return 11;
+    if (w.Note()->isHidden() || !w.Note()->text().contains("Not enough memory to show")) return 12;
+    for (void* p : hog) munmap(p, kPiece);
+    hog.clear();
+    EndCommand(st);
+    QCoreApplication::processEvents();
+    if (w.ShownLinesEnd() != st.report.size()) return 13;
+    if (w.Note()->text().contains("Not enough memory")) return 14;
+    if (!SaveReportFile(st)) return 15;
+    const std::string saved = ReadFile(dir / "rep1.rep");
+    if (static_cast<std::size_t>(std::count(saved.begin(), saved.end(), '\n')) != st.report.size()) return 16;
+    return 0;
+  });
+  ASSERT_TRUE(end.exited) << end.Text();
+  EXPECT_EQ(end.status, 0) << "10 no memory to take, 11 lines shown when short, 12 no note, "
+                              "13 lines not shown after, 14 note stays, 15 not saved, 16 file not whole";
 }
 
 TEST_F(ReportWindowTest, BusyStateSwitchesMenuAndHashKeyLeavesIt) {

@@ -1,12 +1,14 @@
 // The report window.
 #include "core/ui/report_window.h"
 
+#include "core/ui/window_memory.h"
 #include "core/ui/window_place.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
@@ -16,12 +18,14 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <new>
 
 #include "core/bracket.h"
+#include "core/memory.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
-#include "core/ui/window_place.h"
 #include "platform/ui/qt_platform.h"
 
 namespace vexal {
@@ -39,6 +43,12 @@ QString EditorText(const std::string& line) {
       c = QChar(u' ');
   }
   return s;
+}
+
+// "Line 7" or "Lines 1 to 900000" of the report, counted from 1.
+std::string LineRange(std::size_t from, std::size_t to) {
+  return from == to ? "Line " + std::to_string(from)
+                    : "Lines " + std::to_string(from) + " to " + std::to_string(to);
 }
 
 // A guard that restores a flag when it leaves its scope.
@@ -77,7 +87,15 @@ ReportWindow::ReportWindow(State& st, QWidget* parent) : QMainWindow(parent), st
   pal.setColor(QPalette::Text, Qt::black);
   editor_->setPalette(pal);
   editor_->installEventFilter(this);
-  setCentralWidget(editor_);
+  // Under the text, the note on what the window leaves out.
+  note_ = NewWindowNote(this);
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(editor_, 1);
+  layout->addWidget(note_);
+  setCentralWidget(central);
   connect(editor_->document(), &QTextDocument::contentsChange, this,
           &ReportWindow::OnContentsChange);
 
@@ -105,8 +123,11 @@ ReportWindow::ReportWindow(State& st, QWidget* parent) : QMainWindow(parent), st
   });
   if (auto* qt = dynamic_cast<QtPlatform*>(&st_.platform)) {
     qt->RegisterWindow(this, true);
-    qt->AddBusyListener([self](bool) {
-      if (self) self->SyncWithModel();
+    qt->AddBusyListener([self](bool busy) {
+      if (!self) return;
+      self->SyncWithModel();
+      // Lines that waited for memory may fit once the command gave its back.
+      if (!busy && self->shown_ < self->st_.report.size()) self->ScheduleFlush();
     });
     qt->SetShowReportHandler([self] {
       if (!self) return;
@@ -133,22 +154,19 @@ void ReportWindow::OnModelChanged(ReportModel::Change change) {
       ScheduleFlush();
       break;
     case ReportModel::Change::LastReplaced:
-      if (st_.report.size() > shown_) ScheduleFlush();  // the last line is not shown yet
+      // The last line is not shown yet, or the editor waits to be shown anew.
+      if (st_.report.size() > shown_ || resync_) ScheduleFlush();
       else ReplaceLastShownLine();
       break;
-    case ReportModel::Change::Cleared: {
-      FlagGuard guard(applying_);
-      editor_->clear();
-      shown_ = 0;
+    case ReportModel::Change::Cleared:
+      RestartAt(0);
+      shortOfMemory_ = false;
+      UpdateNote();
       break;
-    }
-    case ReportModel::Change::Reset: {
-      FlagGuard guard(applying_);
-      editor_->clear();
-      shown_ = 0;
+    case ReportModel::Change::Reset:
+      RestartAt(0);
       ShowPendingLines();
       break;
-    }
     case ReportModel::Change::Work:
       SyncWithModel();
       break;
@@ -161,17 +179,90 @@ void ReportWindow::ScheduleFlush() {
   QMetaObject::invokeMethod(this, [this] { ShowPendingLines(); }, Qt::QueuedConnection);
 }
 
+void ReportWindow::RestartAt(std::size_t first) {
+  FlagGuard guard(applying_);
+  editor_->clear();
+  first_ = shown_ = first;
+}
+
+void ReportWindow::DropFirstShownLines(std::size_t count) {
+  if (count == 0) return;
+  if (count >= shown_ - first_) {
+    RestartAt(shown_);
+    return;
+  }
+  FlagGuard guard(applying_);
+  QTextDocument* doc = editor_->document();
+  QTextCursor c(doc);
+  c.setPosition(doc->findBlockByNumber(static_cast<int>(count)).position(), QTextCursor::KeepAnchor);
+  c.removeSelectedText();
+  first_ += count;
+}
+
 void ReportWindow::ShowPendingLines() {
   flushScheduled_ = false;
+  if (resync_) {
+    // An edit that could not be copied into the report: the editor shows the
+    // report again as it is.
+    resync_ = false;
+    RestartAt(first_);
+  }
   const std::vector<std::string>& lines = st_.report.Lines();
-  if (shown_ >= lines.size()) return;
+  const std::size_t size = lines.size();
+  if (shown_ >= size) {
+    shortOfMemory_ = false;
+    UpdateNote();
+    return;
+  }
+  // Lines that the window would drop again at once are never shown: of the
+  // waiting lines only the last ones within the window's bounds.
+  std::size_t from = size;
+  std::uint64_t chars = 0;
+  while (from > shown_ && size - from < kShownTextLines) {
+    const std::uint64_t c = lines[from - 1].size() + 1;
+    if (chars + c > kShownTextChars && from < size) break;
+    chars += c;
+    --from;
+  }
+  const std::uint64_t docChars =
+      from > shown_ ? 0 : static_cast<std::uint64_t>(editor_->document()->characterCount());
+  const std::size_t end = from + TextLinesThatFit(st_, lines, from, size, docChars);
+  shortOfMemory_ = end < size;
+  if (end == from) {
+    UpdateNote();
+    return;
+  }
+  std::uint64_t added = 0;
+  for (std::size_t i = from; i < end; ++i) added += lines[i].size() + 1;
+  // Over its bounds the window drops its first lines, down to well within
+  // them, so that it does not drop a few with every flush.
+  if (from > shown_) {
+    RestartAt(from);
+  } else {
+    const std::size_t total = end - first_;
+    if (total > kShownTextLines + kShownTextLines / 4 || docChars + added > kShownTextChars) {
+      std::size_t keep = std::max(first_, end > kShownTextLines ? end - kShownTextLines : 0);
+      std::uint64_t kept = docChars + added;
+      for (std::size_t i = first_; i < keep; ++i) kept -= std::min<std::uint64_t>(kept, lines[i].size() + 1);
+      while (keep < shown_ && kept > kShownTextChars / 5 * 4)
+        kept -= std::min<std::uint64_t>(kept, lines[keep++].size() + 1);
+      DropFirstShownLines(keep - first_);
+    }
+  }
   QScrollBar* bar = editor_->verticalScrollBar();
   const bool followEnd = bar->value() >= bar->maximum();
   // All waiting lines in one insertion: the editor lays them out once.
   QString chunk;
-  for (std::size_t i = shown_; i < lines.size(); ++i) {
-    if (i != 0) chunk += QChar(u'\n');
-    chunk += EditorText(lines[i]);
+  try {
+    chunk.reserve(static_cast<qsizetype>(added));
+    for (std::size_t i = from; i < end; ++i) {
+      if (i != first_) chunk += QChar(u'\n');
+      chunk += EditorText(lines[i]);
+    }
+  } catch (const std::bad_alloc&) {
+    shortOfMemory_ = true;
+    UpdateNote();
+    return;
   }
   {
     FlagGuard guard(applying_);
@@ -179,16 +270,32 @@ void ReportWindow::ShowPendingLines() {
     c.movePosition(QTextCursor::End);
     c.insertText(chunk);
   }
-  shown_ = lines.size();
+  shown_ = end;
   if (followEnd) bar->setValue(bar->maximum());
+  UpdateNote();
 }
 
 void ReportWindow::ReplaceLastShownLine() {
-  if (shown_ == 0) return;
+  if (shown_ == first_) return;
   FlagGuard guard(applying_);
   QTextCursor c(editor_->document()->lastBlock());
   c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
   c.insertText(EditorText(st_.report.Last()));
+}
+
+void ReportWindow::UpdateNote() {
+  const std::size_t size = st_.report.size();
+  std::string text;
+  if (first_ > 0)
+    text = LineRange(1, first_) + " of the report are not shown in this window, which keeps only the last lines.";
+  if (shortOfMemory_ && shown_ < size) {
+    if (!text.empty()) text += ' ';
+    text += "Not enough memory to show " + LineRange(shown_ + 1, size) + " of the report in this window.";
+  }
+  if (!text.empty())
+    text += " The report keeps every line: File > Save writes them all to " +
+            (st_.ReportFileName.empty() ? std::string("rep1.rep") : st_.ReportFileName) + ".";
+  SetWindowNote(*note_, text);
 }
 
 // ---- Editor to model: the user's typing is part of the report ----
@@ -198,9 +305,8 @@ QString ReportWindow::BlockText(int blockNumber) const {
 }
 
 void ReportWindow::OnContentsChange(int position, int /*charsRemoved*/, int charsAdded) {
-  if (applying_) return;
+  if (applying_ || resync_) return;
   QTextDocument* doc = editor_->document();
-  const std::vector<std::string>& lines = st_.report.Lines();
   const bool empty = doc->isEmpty();
   const int blocks = doc->blockCount();
   QTextBlock firstBlock = doc->findBlock(position);
@@ -210,25 +316,34 @@ void ReportWindow::OnContentsChange(int position, int /*charsRemoved*/, int char
   const std::size_t first = static_cast<std::size_t>(firstBlock.blockNumber());
   const std::size_t lastNew = static_cast<std::size_t>(lastBlock.blockNumber());
   // Blocks after the changed ones are unchanged: they are the last lines of
-  // the part of the model that was shown.
+  // the part of the model that was shown. Block b shows line first_ + b.
+  const std::size_t shownCount = shown_ - first_;
   const std::size_t tail = static_cast<std::size_t>(blocks) - 1 - lastNew;
-  const std::size_t oldBlocks = std::max<std::size_t>(shown_, 1);
+  const std::size_t oldBlocks = std::max<std::size_t>(shownCount, 1);
   std::size_t oldEnd = oldBlocks >= tail ? oldBlocks - tail : 0;
-  oldEnd = std::min(oldEnd, shown_);
+  oldEnd = std::min(oldEnd, shownCount);
   const std::size_t from = std::min(first, oldEnd);
-
-  std::vector<std::string> updated;
-  updated.reserve(lines.size() + (lastNew - first) + 1);
-  updated.insert(updated.end(), lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(from));
-  std::size_t added = 0;
-  if (!empty) {
-    for (std::size_t b = first; b <= lastNew; ++b, ++added)
-      updated.push_back(BlockText(static_cast<int>(b)).toUtf8().toStdString());
+  try {
+    std::vector<std::string> with;
+    if (!empty) {
+      with.reserve(lastNew - first + 1);
+      for (std::size_t b = first; b <= lastNew; ++b)
+        with.push_back(BlockText(static_cast<int>(b)).toUtf8().toStdString());
+    }
+    const std::size_t added = with.size();
+    // The report's list of lines may have to move into a larger one.
+    if (added > oldEnd - from)
+      RequireMemory(st_, 2 * (st_.report.size() + added) * sizeof(std::string));
+    FlagGuard guard(applying_);
+    st_.report.ReplaceLines(first_ + from, first_ + oldEnd, std::move(with));
+    shown_ = shown_ - (oldEnd - from) + added;
+  } catch (const std::bad_alloc&) {
+    // The edit cannot be kept in the report: the editor shows the report as
+    // it is once the document has finished this change.
+    resync_ = true;
+    st_.platform.Beep();
+    ScheduleFlush();
   }
-  updated.insert(updated.end(), lines.begin() + static_cast<std::ptrdiff_t>(oldEnd), lines.end());
-  shown_ = shown_ - (oldEnd - from) + added;
-  FlagGuard guard(applying_);
-  st_.report.SetLines(std::move(updated));
 }
 
 // ---- Menu, font, geometry ----

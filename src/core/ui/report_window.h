@@ -3,11 +3,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <cstddef>
 
 #include "core/report.h"
 #include "core/reportfile.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
 
@@ -27,8 +29,18 @@ class ReportWindow : public QMainWindow {
   ~ReportWindow() override;
 
   // Report lines are shown when the event loop runs next (so that long
-  // reports do not repaint per line); this shows them at once.
+  // reports do not repaint per line); this shows them at once. The window
+  // shows the last lines of the report within the bounds of a window's text
+  // (window_memory.h), as many as the memory has room for: the others wait,
+  // said in the window's note, and are shown once there is room. The report
+  // itself keeps every line, and its file holds them.
   void ShowPendingLines();
+  // The report lines the window shows: [FirstShownLine, ShownLinesEnd).
+  std::size_t FirstShownLine() const { return first_; }
+  std::size_t ShownLinesEnd() const { return shown_; }
+  // The line under the text that says what the window leaves out (hidden
+  // when it shows the whole report).
+  QLabel* Note() const { return note_; }
   // The menu after the model's flag: "Stop and Exit Vexal" during a
   // command, "File" otherwise; the caption after the model's caption.
   void SyncWithModel();
@@ -62,16 +74,30 @@ class ReportWindow : public QMainWindow {
   void ScheduleFlush();
   void ReplaceLastShownLine();
   QString BlockText(int blockNumber) const;
+  // Removes the first `count` shown lines from the editor.
+  void DropFirstShownLines(std::size_t count);
+  // Empties the editor; it then shows the lines from `first` on.
+  void RestartAt(std::size_t first);
+  // Shows, hides or rewords the note after what the window leaves out.
+  void UpdateNote();
 
   State& st_;
   QPlainTextEdit* editor_ = nullptr;
   QMenu* fileMenu_ = nullptr;
   QMenu* workMenu_ = nullptr;
   QAction* stopAction_ = nullptr;
-  // The first shown_ lines of the model are the editor's blocks, in order
-  // (an empty editor shows no line); the lines after them wait for the next
-  // flush. The user's edits are copied into the model as they happen.
+  QLabel* note_ = nullptr;
+  // The lines [first_, shown_) of the model are the editor's blocks, in
+  // order (an empty editor shows no line); the lines after them wait for
+  // the next flush. The user's edits are copied into the model as they
+  // happen.
+  std::size_t first_ = 0;
   std::size_t shown_ = 0;
+  // The last flush left lines waiting for want of memory.
+  bool shortOfMemory_ = false;
+  // The editor holds an edit that the report could not take: it is shown
+  // anew from the report at the next flush.
+  bool resync_ = false;
   bool flushScheduled_ = false;
   bool applying_ = false;  // the window itself changes the editor or the model
 };
