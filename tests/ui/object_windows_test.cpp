@@ -8,13 +8,18 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -28,6 +33,8 @@
 #include "objects/partitions.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "core/text.h"
+#include "core/ui/window_memory.h"
 #include "objects/vectors.h"
 #include "common/test_folder.h"
 #include "platform/scripted.h"
@@ -268,6 +275,139 @@ TEST_F(ObjectWindows, ListingAsksBeforeLongListsAndCopiesToReport) {
   for (const std::string& line : st.report.Lines())
     if (line.find("Viewing Partition") != std::string::npos) found = true;
   EXPECT_TRUE(found);
+}
+
+// Short of memory each editor lists the first values only, says which are
+// left out and where the whole object goes; with room again it lists all.
+TEST_F(ObjectWindows, EditorsShortOfMemoryListTheFirstValuesAndSayWhereTheRestIs) {
+  constexpr int n = 100000;
+  clu1* part = NewPartition(st, n, true);
+  SetObjectTitle(*part, "part");
+  vec* v = NewVector(st, n);
+  v->vsebina = "1. vec (100000)";
+  clu1* perm = NewPartition(st, n, false);
+  for (int i = 1; i <= n; ++i) perm->p[i] = i;
+  SetObjectTitle(*perm, "perm");
+  CreateCompleteCluster(st, n);
+  PartitionWindow pw(st);
+  VectorWindow vw(st);
+  PermutationWindow mw(st);
+  ClusterWindow cw(st);
+  struct Case {
+    ObjectWindow* window;
+    std::function<QAbstractItemModel*()> model;
+    int extraRows;  // the cluster's "Add new vertex"
+    std::string rows, kind;
+  };
+  const std::vector<Case> cases = {
+      {&pw, [&] { return pw.Grid()->model(); }, 0, "vertices", "Partition"},
+      {&vw, [&] { return vw.Grid()->model(); }, 0, "vertices", "Vector"},
+      {&mw, [&] { return mw.List()->model(); }, 0, "positions", "Permutation"},
+      {&cw, [&] { return cw.List()->model(); }, 1, "members", "Cluster"},
+  };
+  p.memory.availProcess = kWindowMemoryReserve + (std::uint64_t{64} << 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    c.window->Redisplay();
+    const int shown = c.model()->rowCount() - c.extraRows;
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, n);
+    std::string object = c.kind;
+    object[0] = static_cast<char>(std::tolower(object[0]));
+    EXPECT_FALSE(c.window->Note()->isHidden());
+    EXPECT_EQ(c.window->Note()->text().toStdString(),
+              "Not enough memory to show all 100000 " + c.rows + " here: " + c.rows + " " +
+                  std::to_string(shown + 1) + " to 100000 are left out. The " + object +
+                  " keeps them: File > " + c.kind + " > Save writes them all.");
+  }
+  EXPECT_EQ(cw.List()->model()->data(cw.List()->model()->index(cw.List()->model()->rowCount() - 1, 0)).toString(),
+            "  Add new vertex");
+  // Deleting a listed member brings the next one into the list.
+  const int listed = cw.List()->model()->rowCount();
+  p.Answer(Button::Yes);
+  cw.ActivateRow(0);
+  EXPECT_EQ(cw.List()->model()->rowCount(), listed);
+  EXPECT_EQ(cw.List()->model()->data(cw.List()->model()->index(listed - 2, 0)).toString().toStdString(),
+            IntToStrWidth(listed - 1, VertexNumberWidth) + "." + IntToStrWidth(listed, VertexNumberWidth));
+
+  p.memory.availProcess = ~std::uint64_t{0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    c.window->Redisplay();
+    EXPECT_EQ(c.model()->rowCount() - c.extraRows, c.kind == "Cluster" ? n - 1 : n);
+    EXPECT_TRUE(c.window->Note()->isHidden());
+  }
+}
+
+// A listing longer than the window's text, or than the memory has room for:
+// the window shows its first lines and the rest goes whole to the report
+// and to the file.
+TEST_F(ObjectWindows, ListingsKeepEveryLineForTheReportAndTheFile) {
+  constexpr int n = 150000;
+  clu1* part = NewPartition(st, n, true);
+  SetObjectTitle(*part, "long");
+  PartitionWindow w(st);
+  p.Answer(Button::Yes).Answer(Button::Yes);  // at the 1001st and 10001st line
+  w.ViewPartition(*part);
+  EXPECT_EQ(static_cast<std::size_t>(w.Listing()->blockCount()), kShownTextLines);
+  const std::string every = " File > Save As and Append to Report take every line.";
+  EXPECT_EQ(w.Note()->text().toStdString(),
+            "Lines " + std::to_string(kShownTextLines + 1) + " to 150000 of the listing are not shown in "
+            "this window, which keeps only the first lines." + every);
+  p.AnswerFile(Path("listing.rep"));
+  w.SaveAs();
+  const std::string last = IntToStrWidth(n, VertexNumberWidth) + ". " + IntToStrWidth(0, VertexNumberWidth);
+  const std::string saved = ReadFile(dir / "listing.rep");
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), n);
+  EXPECT_NE(saved.find("\r\n" + last + "\r\n"), std::string::npos);
+
+  p.memory.availProcess = kWindowMemoryReserve + (std::uint64_t{1} << 20);
+  p.Answer(Button::Yes).Answer(Button::Yes);
+  w.ViewPartition(*part);
+  const int shown = w.Listing()->blockCount();
+  EXPECT_GT(shown, 1);
+  EXPECT_LT(shown, 10000);
+  EXPECT_EQ(w.Note()->text().toStdString(), "Not enough memory to show Lines " + std::to_string(shown + 1) +
+                                                " to 150000 of the listing in this window." + every);
+  const std::size_t before = st.report.size();
+  w.AppendToReport();
+  EXPECT_GE(st.report.size(), before + n);
+  // After the block's empty line, dashes, caption and dashes.
+  EXPECT_EQ(st.report.Lines()[before + 4 + n - 1], last);
+  // An editor shown afterwards has no note of the listing.
+  p.memory.availProcess = ~std::uint64_t{0};
+  w.EditPartition();
+  EXPECT_TRUE(w.Note()->isHidden());
+}
+
+// A hierarchy whose tree the memory has no room for: the tree shows its
+// first nodes, and the File menu's lines are those of the whole hierarchy.
+TEST_F(ObjectWindows, HierarchyTreeShortOfMemoryShowsPartButCopiesAll) {
+  hier* h = NewHierarchy(st);
+  for (int a = 0; a < 30; ++a) {
+    vozel* top = AddHierarchyChild(h->k, "g" + std::to_string(a), "", 0, Plain, 1, 2 + a);
+    for (int b = 0; b < 100; ++b) AddHierarchyChild(top, "v" + std::to_string(a * 100 + b), "", 0, Plain, 0, 40 + a * 100 + b);
+  }
+  h->vsebina = "1. tree (3031)";
+  ClusterWindow list(st);
+  HierarchyWindow w(st, list);
+  p.Answer(Button::Yes);  // above 1000 nodes
+  ASSERT_TRUE(w.ViewHierarchy());
+  const std::vector<std::string> whole = w.TreeLines();
+  ASSERT_EQ(whole.size(), 3031u);
+  EXPECT_TRUE(w.Note()->isHidden());
+
+  p.memory.availProcess = kWindowMemoryReserve + (std::uint64_t{1} << 20);
+  p.Answer(Button::Yes);
+  ASSERT_TRUE(w.ViewHierarchy());
+  int items = 0;
+  for (QTreeWidgetItemIterator it(w.Tree()); *it; ++it) ++items;
+  EXPECT_GT(items, 1);
+  EXPECT_LT(items, 3031);
+  EXPECT_EQ(w.Note()->text().toStdString(),
+            "Not enough memory to show all 3031 nodes here: " + std::to_string(3031 - items) +
+                " nodes are left out. File > Save As and Append to Report take the whole hierarchy.");
+  EXPECT_EQ(w.TreeLines(), whole);
 }
 
 TEST_F(ObjectWindows, ChangeLabelLogsEncodedNameAndKeepsCurrent) {

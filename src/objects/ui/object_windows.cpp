@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,7 +20,11 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <cctype>
+#include <climits>
+#include <new>
 #include <utility>
 
 #include "objects/clusters.h"
@@ -32,6 +37,7 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "core/text.h"
+#include "core/ui/window_memory.h"
 #include "core/ui/window_place.h"
 #include "objects/vectors.h"
 
@@ -64,6 +70,12 @@ QFont MonospacedFont(const State& st) {
   }
   return f;
 }
+
+// What a row of a grid or list view keeps (its header section, its place
+// in the layout), with room to spare, and what an item of the hierarchy's
+// tree takes with its text and the view's record of it.
+constexpr std::uint64_t kBytesPerViewRow = 32;
+constexpr std::uint64_t kBytesPerTreeItem = 1024;
 
 constexpr int kDefaultColumnWidth = 80;
 // The rows whose texts set a list's or a column's width: enough for a
@@ -126,6 +138,12 @@ void FitWindowToList(QMainWindow* w, const QFontMetrics& fm, int textWidth, int 
 
 }  // namespace
 
+int RowsThatFit(State& st, int count) {
+  if (count <= 0) return INT_MAX;
+  const std::size_t fit = ItemsThatFit(st, static_cast<std::size_t>(count), kBytesPerViewRow);
+  return fit < static_cast<std::size_t>(count) ? static_cast<int>(fit) : INT_MAX;
+}
+
 // ---- ValueGridModel ----
 
 ValueGridModel::ValueGridModel(State& st, int emptyWidth, bool vertexEditText, QObject* parent)
@@ -141,7 +159,7 @@ net1* ValueGridModel::Labels() const {
 
 int ValueGridModel::rowCount(const QModelIndex& parent) const {
   const int count = LiveCount();
-  return parent.isValid() || count < 0 ? 0 : count;
+  return parent.isValid() || count < 0 ? 0 : std::min(count, rowCap_);
 }
 int ValueGridModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : (labels_ != nullptr ? 3 : 2);
@@ -276,6 +294,7 @@ void PermutationListModel::Reset(clu1* perm, net1* labels) {
   beginResetModel();
   object_ = perm;
   labels_ = labels;
+  rowCap_ = RowsThatFit(st_, perm != nullptr ? perm->dimen : 0);
   endResetModel();
 }
 
@@ -290,7 +309,7 @@ void PermutationListModel::RowChanged(int row) {
 
 int PermutationListModel::rowCount(const QModelIndex& parent) const {
   const clu1* p = Object();
-  return parent.isValid() || p == nullptr ? 0 : p->dimen;
+  return parent.isValid() || p == nullptr ? 0 : std::min(p->dimen, rowCap_);
 }
 
 QVariant PermutationListModel::data(const QModelIndex& index, int role) const {
@@ -305,11 +324,20 @@ QVariant PermutationListModel::data(const QModelIndex& index, int role) const {
 ClusterListModel::ClusterListModel(State& st, QObject* parent)
     : QAbstractListModel(parent), st_(st) {}
 
-void ClusterListModel::Reset(skupina* c) {
+bool ClusterListModel::Reset(skupina* c) {
   beginResetModel();
   object_ = c;
-  members_ = c != nullptr ? ClusterMembers(*c) : std::vector<std::int32_t>();
+  members_.clear();
+  bool whole = true;
+  try {
+    if (c != nullptr) members_ = ClusterMembers(*c);
+  } catch (const std::bad_alloc&) {
+    whole = false;  // listed empty; the cluster itself is untouched
+  }
+  const int count = static_cast<int>(members_.size());
+  shown_ = std::min(count, RowsThatFit(st_, count));
   endResetModel();
+  return whole;
 }
 
 skupina* ClusterListModel::Object() const {
@@ -317,29 +345,39 @@ skupina* ClusterListModel::Object() const {
 }
 
 void ClusterListModel::Added(std::int32_t v) {
-  const int row = static_cast<int>(members_.size());
-  beginInsertRows({}, row, row);
+  // A list cut short for want of memory does not show the new last member.
+  const bool listed = shown_ == static_cast<int>(members_.size());
+  if (listed) beginInsertRows({}, shown_, shown_);
   members_.push_back(v);
-  endInsertRows();
+  if (listed) {
+    ++shown_;
+    endInsertRows();
+  }
 }
 
 void ClusterListModel::Removed(int row) {
+  if (shown_ < static_cast<int>(members_.size())) {
+    // A member not listed before moves up into the list.
+    members_.erase(members_.begin() + row);
+    emit dataChanged(index(row), index(shown_ - 1));
+    return;
+  }
   beginRemoveRows({}, row, row);
   members_.erase(members_.begin() + row);
+  --shown_;
   endRemoveRows();
   // The positions of the following lines changed.
-  if (row < static_cast<int>(members_.size()))
-    emit dataChanged(index(row), index(static_cast<int>(members_.size()) - 1));
+  if (row < shown_) emit dataChanged(index(row), index(shown_ - 1));
 }
 
 int ClusterListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() || Object() == nullptr ? 0 : static_cast<int>(members_.size()) + 1;
+  return parent.isValid() || Object() == nullptr ? 0 : shown_ + 1;
 }
 
 QVariant ClusterListModel::data(const QModelIndex& index, int role) const {
   if (Object() == nullptr || !index.isValid() || role != Qt::DisplayRole) return {};
   const int row = index.row();
-  if (row >= static_cast<int>(members_.size())) return Q(std::string(kAddNewVertexLine));
+  if (row >= shown_) return Q(std::string(kAddNewVertexLine));
   return Q(ClusterMemberText(st_, row + 1, members_[static_cast<std::size_t>(row)]));
 }
 
@@ -366,7 +404,14 @@ ObjectWindow::ObjectWindow(State& st, const QString& designCaption, QWidget* par
   pal.setColor(QPalette::Text, Qt::black);
   memo_->setPalette(pal);
   stack_->addWidget(memo_);
-  setCentralWidget(stack_);
+  note_ = NewWindowNote(this);
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(stack_, 1);
+  layout->addWidget(note_);
+  setCentralWidget(central);
   redisplayAction_->setVisible(false);
   ApplyFonts(memo_);
   resize(560, 420);
@@ -397,28 +442,54 @@ void ObjectWindow::Present() {
   KeepOnScreen(*this);
 }
 
-void ObjectWindow::ShowListing(const std::string& caption, const std::vector<std::string>& lines) {
+void ObjectWindow::ShowListing(const std::string& caption, std::vector<std::string> lines) {
   setWindowTitle(Q(caption));
   fileMenuAction_->setVisible(true);
   redisplayAction_->setVisible(false);
   ApplyFonts(memo_);
-  QString text;
-  std::size_t bytes = 0;
-  for (const std::string& l : lines) bytes += l.size() + 1;
-  text.reserve(static_cast<qsizetype>(bytes));
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += QLatin1Char('\n');
-    text += Q(lines[i]);
+  memo_->clear();
+  listing_ = std::move(lines);
+  // The first lines within the bounds of a window's text, as many of them
+  // as the memory has room for.
+  std::size_t bounded = 0;
+  std::uint64_t chars = 0;
+  while (bounded < listing_.size() && bounded < kShownTextLines) {
+    chars += listing_[bounded].size() + 1;
+    if (chars > kShownTextChars && bounded > 0) break;
+    ++bounded;
   }
-  memo_->setPlainText(text);
+  const std::size_t shown = TextLinesThatFit(st_, listing_, 0, bounded, 0);
+  bool whole = true;
+  try {
+    QString text;
+    text.reserve(static_cast<qsizetype>(chars));
+    for (std::size_t i = 0; i < shown; ++i) {
+      if (i > 0) text += QLatin1Char('\n');
+      text += Q(listing_[i]);
+    }
+    memo_->setPlainText(text);
+  } catch (const std::bad_alloc&) {
+    whole = false;
+  }
+  std::string note;
+  if (!whole || shown < listing_.size()) {
+    const std::size_t from = whole ? shown + 1 : 1, to = listing_.size();
+    const std::string range = from == to ? "Line " + std::to_string(from)
+                                         : "Lines " + std::to_string(from) + " to " + std::to_string(to);
+    note = whole && shown == bounded
+               ? range + " of the listing are not shown in this window, which keeps only the first lines."
+               : "Not enough memory to show " + range + " of the listing in this window.";
+    note += " File > Save As and Append to Report take every line.";
+  }
+  SetWindowNote(*note_, note);
   stack_->setCurrentWidget(memo_);
   // Wide enough for the longest of the first lines.
   const QFontMetrics fm(memo_->font());
   int width = 200;
-  for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(kMeasuredRows); ++i)
-    width = std::max(width, fm.horizontalAdvance(Q(lines[i])));
+  for (std::size_t i = 0; i < shown && i < static_cast<std::size_t>(kMeasuredRows); ++i)
+    width = std::max(width, fm.horizontalAdvance(Q(listing_[i])));
   const int height =
-      std::clamp(static_cast<int>(lines.size()) + 3, 8, 30) * fm.height() + menuBar()->sizeHint().height() + 20;
+      std::clamp(static_cast<int>(listing_.size()) + 3, 8, 30) * fm.height() + menuBar()->sizeHint().height() + 20;
   resize(WidthForCaption(this, std::min(width + 60, 1000)), height);
   Present();
 }
@@ -428,16 +499,29 @@ void ObjectWindow::ShowEditor(const std::string& caption, QWidget* view) {
   fileMenuAction_->setVisible(false);
   redisplayAction_->setVisible(true);
   memo_->clear();
+  listing_.clear();
+  SetWindowNote(*note_, std::string());
   stack_->setCurrentWidget(view);
   Present();
 }
 
+void ObjectWindow::NoteLeftOutRows(std::size_t shown, std::size_t count, const std::string& rows,
+                                   const std::string& kind) {
+  std::string note;
+  if (shown < count) {
+    std::string object = kind;
+    for (char& c : object) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    note = "Not enough memory to show all " + std::to_string(count) + " " + rows + " here: " + rows + " " +
+           std::to_string(shown + 1) + (shown + 1 < count ? " to " + std::to_string(count) : std::string()) +
+           " are left out. The " + object + " keeps them: File > " + kind + " > Save writes them all.";
+  }
+  SetWindowNote(*note_, note);
+}
+
 std::vector<std::string> ObjectWindow::WindowLines() const {
-  std::vector<std::string> lines;
-  const QStringList text = memo_->toPlainText().split(QLatin1Char('\n'));
-  lines.reserve(static_cast<std::size_t>(text.size()));
-  for (const QString& l : text) lines.push_back(S(l));
-  return lines;
+  // An empty listing is one empty line, as its text reads.
+  if (listing_.empty()) return {std::string()};
+  return listing_;
 }
 
 void ObjectWindow::AppendToReport() {
@@ -469,8 +553,8 @@ void ObjectWindow::changeEvent(QEvent* e) {
 // ---- ValueGridWindow ----
 
 ValueGridWindow::ValueGridWindow(State& st, const QString& designCaption, ValueGridModel* model,
-                                 QWidget* parent)
-    : ObjectWindow(st, designCaption, parent), model_(model) {
+                                 const char* kind, QWidget* parent)
+    : ObjectWindow(st, designCaption, parent), model_(model), kind_(kind) {
   model_->setParent(this);
   grid_ = new QTableView(this);
   grid_->setModel(model_);
@@ -491,6 +575,8 @@ void ValueGridWindow::FillGrid(bool withLabels) {
   ResetModel(true, labels);
   SizeGrid(grid_, model_->ValueWidth());
   ShowEditor(caption, grid_);
+  NoteLeftOutRows(static_cast<std::size_t>(model_->rowCount()), static_cast<std::size_t>(count), "vertices",
+                  kind_);
   FitWindowToGrid(this, grid_, count);
 }
 
@@ -514,7 +600,7 @@ void ValueGridWindow::Refresh() {
 
 PartitionWindow::PartitionWindow(State& st, QWidget* parent)
     : ValueGridWindow(st, QStringLiteral("Zara Varuvavi - Clusterings"),
-                      new PartitionGridModel(st), parent) {
+                      new PartitionGridModel(st), "Partition", parent) {
   setObjectName(QStringLiteral("Form3"));
 }
 
@@ -559,6 +645,8 @@ void PermutationWindow::EditPermutation() {
   ApplyFonts(list_);
   model_->Reset(p, LabelNetworkFor(st_, p->dimen));
   ShowEditor("Editing Permutation: " + p->vsebina, list_);
+  NoteLeftOutRows(static_cast<std::size_t>(model_->rowCount()), static_cast<std::size_t>(std::max(p->dimen, 0)),
+                  "positions", "Permutation");
   const QFontMetrics fm(list_->font());
   int width = fm.horizontalAdvance(QString(2 * VertexNumberWidth + 1, QLatin1Char('0')));
   if (model_->rowCount() > 0)
@@ -605,7 +693,7 @@ void PermutationWindow::ExchangeAt(int row) {
 // ---- VectorWindow ----
 
 VectorWindow::VectorWindow(State& st, QWidget* parent)
-    : ValueGridWindow(st, QStringLiteral("Vectors"), new VectorGridModel(st), parent) {
+    : ValueGridWindow(st, QStringLiteral("Vectors"), new VectorGridModel(st), "Vector", parent) {
   setObjectName(QStringLiteral("Form12"));
 }
 
@@ -642,8 +730,14 @@ void ClusterWindow::EditCluster() {
   skupina* c = st_.CurrentCluster;
   if (c == nullptr) return;
   ApplyFonts(list_);
-  model_->Reset(c);
+  const bool whole = model_->Reset(c);
   ShowEditor("Editing Cluster: " + c->vsebina, list_);
+  if (!whole)
+    SetWindowNote(*note_, "Not enough memory to list the members of the cluster here. The cluster keeps "
+                          "them: File > Cluster > Save writes them all.");
+  else
+    NoteLeftOutRows(static_cast<std::size_t>(model_->ShownMembers()), model_->Members().size(), "members",
+                    "Cluster");
   const QFontMetrics fm(list_->font());
   int width = fm.horizontalAdvance(QString(21, QLatin1Char('0')));
   for (int r = 0; r < std::min(model_->rowCount(), kMeasuredRows); ++r)
@@ -678,13 +772,13 @@ void ClusterWindow::ActivateRow(int row) {
     return;
   }
   const std::string oldTitle = c->vsebina;
-  const int members = static_cast<int>(model_->Members().size());
+  const int members = model_->ShownMembers();
   if (row >= members) {
     std::int32_t v = 0;
     if (InputInteger(st_, "Adding new vertex", "Input vertex number", v) && v > 0 &&
         AddVertexToCurrentCluster(st_, v)) {
       model_->Added(v);
-      list_->setCurrentIndex(model_->index(members));
+      list_->setCurrentIndex(model_->index(model_->ShownMembers() - 1));
     }
   } else if (row >= 0) {
     const std::int32_t v = model_->Members()[static_cast<std::size_t>(row)];
@@ -763,20 +857,28 @@ bool HierarchyWindow::ViewHierarchy() {
   tree_->clear();
   shown_ = h;
   tree_->setFont(QFont(Q(st_.options.FontName), st_.options.FontSize > 0 ? st_.options.FontSize : 10));
+  // As many items as the memory has room for: a tree item with its text
+  // takes a good kilobyte, and a hierarchy of millions of nodes would take
+  // more than the hierarchy itself.
+  const std::int64_t room = static_cast<std::int64_t>(
+      std::min<std::uint64_t>(ItemsThatFit(st_, static_cast<std::size_t>(count), kBytesPerTreeItem),
+                              static_cast<std::uint64_t>(count)));
+  std::int64_t made = 0;
   // Built without recursion: a chain of nested nodes may be very deep.
-  auto makeItem = [](const vozel* n) {
+  auto makeItem = [&made](const vozel* n) {
     auto* item = new QTreeWidgetItem(QStringList{Q(HierarchyNodeCaption(*n))});
     item->setData(0, Qt::UserRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(n)));
+    ++made;
     return item;
   };
   QTreeWidgetItem* root = makeItem(h->k);
   tree_->addTopLevelItem(root);
   std::vector<std::pair<const vozel*, QTreeWidgetItem*>> todo;
   if (ChildLinkOk(h->k, h->k->naprej)) todo.emplace_back(h->k->naprej, root);
-  while (!todo.empty()) {
+  while (!todo.empty() && made < room) {
     auto [node, parentItem] = todo.back();
     todo.pop_back();
-    for (const vozel* n = node;;) {
+    for (const vozel* n = node; made < room;) {
       QTreeWidgetItem* item = makeItem(n);
       parentItem->addChild(item);
       if (ChildLinkOk(n, n->naprej)) todo.emplace_back(n->naprej, item);
@@ -784,11 +886,17 @@ bool HierarchyWindow::ViewHierarchy() {
       n = n->desno;
     }
   }
+  partial_ = made < count;
   root->setExpanded(true);
   tree_->expandAll();
   ShowEditor("Viewing Hierarchy: " + h->vsebina, tree_);
   fileMenuAction_->setVisible(true);
   redisplayAction_->setVisible(false);
+  if (partial_)
+    SetWindowNote(*note_, "Not enough memory to show all " + std::to_string(count) + " nodes here: " +
+                              std::to_string(count - made) +
+                              " nodes are left out. File > Save As and Append to Report take the whole "
+                              "hierarchy.");
   tree_->resizeColumnToContents(0);
   const QFontMetrics fm(tree_->font());
   const int width = WidthForCaption(this, std::clamp(tree_->columnWidth(0) + 60, 320, 900));
@@ -806,6 +914,8 @@ void HierarchyWindow::Refresh() {
   if (st_.CurrentHierarchy == nullptr) {
     tree_->clear();
     shown_ = nullptr;
+    partial_ = false;
+    SetWindowNote(*note_, std::string());
     return;
   }
   if (S(windowTitle()) != "Viewing Hierarchy: " + st_.CurrentHierarchy->vsebina || Alive() == nullptr)
@@ -877,6 +987,19 @@ void HierarchyWindow::ListSelectedNode() {
 
 std::vector<std::string> HierarchyWindow::TreeLines() const {
   std::vector<std::string> lines;
+  if (const hier* h = Alive(); partial_ && h != nullptr && h->k != nullptr) {
+    // The tree shows only some nodes: the lines come from the hierarchy, in
+    // the order and form the whole tree would give them.
+    std::vector<std::pair<const vozel*, std::size_t>> todo{{h->k, 0}};
+    while (!todo.empty()) {
+      const auto [n, depth] = todo.back();
+      todo.pop_back();
+      lines.push_back(std::string(depth, '\t') + HierarchyNodeCaption(*n));
+      if (n != h->k && SiblingLinkOk(n, n->desno)) todo.emplace_back(n->desno, depth);
+      if (ChildLinkOk(n, n->naprej)) todo.emplace_back(n->naprej, depth + 1);
+    }
+    return lines;
+  }
   for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
     int depth = 0;
     for (QTreeWidgetItem* p = (*it)->parent(); p != nullptr; p = p->parent()) ++depth;

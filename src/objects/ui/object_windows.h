@@ -21,6 +21,7 @@
 #include "core/objects.h"
 
 class QAction;
+class QLabel;
 class QListView;
 class QMenu;
 class QPlainTextEdit;
@@ -37,9 +38,14 @@ struct vozel;
 
 // ---- Models ----
 
+// How many rows of a grid or list of `count` rows fit into the window's
+// memory room (the views keep a few words a row): all of them, or fewer.
+int RowsThatFit(State& st, int count);
+
 // The grid of a partition or a vector: columns "Vertex", "Val" and (with a
 // label network) "Label". Values and labels are editable; the value column is
-// as wide as the widest value text.
+// as wide as the widest value text. Short of memory the grid shows the
+// first values only (RowsThatFit at the reset).
 class ValueGridModel : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -65,6 +71,7 @@ class ValueGridModel : public QAbstractTableModel {
     setObject();
     labels_ = labels;
     width_ = HasObjectSet() ? ObjectWidth() : emptyWidth_;
+    rowCap_ = RowsThatFit(st_, LiveCount());
     endResetModel();
   }
 
@@ -87,6 +94,7 @@ class ValueGridModel : public QAbstractTableModel {
   int width_;
   const int emptyWidth_;
   const bool vertexEditText_;
+  int rowCap_ = 0;
 };
 
 class PartitionGridModel : public ValueGridModel {
@@ -136,17 +144,22 @@ class PermutationListModel : public QAbstractListModel {
   State& st_;
   clu1* object_ = nullptr;
   net1* labels_ = nullptr;
+  int rowCap_ = 0;
 };
 
 // Cluster member list: one line per member and the last line
-// "  Add new vertex".
+// "  Add new vertex". Short of memory it lists the first members only (the
+// last line stays); false from Reset when not even the members could be
+// collected.
 class ClusterListModel : public QAbstractListModel {
   Q_OBJECT
  public:
   ClusterListModel(State& st, QObject* parent = nullptr);
-  void Reset(skupina* c);
+  bool Reset(skupina* c);
   skupina* Object() const;
   const std::vector<std::int32_t>& Members() const { return members_; }
+  // The members listed: the first ShownMembers() of Members().
+  int ShownMembers() const { return shown_; }
   void Added(std::int32_t v);
   void Removed(int row);
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -156,6 +169,7 @@ class ClusterListModel : public QAbstractListModel {
   State& st_;
   skupina* object_ = nullptr;
   std::vector<std::int32_t> members_;
+  int shown_ = 0;
 };
 
 // ---- Windows ----
@@ -165,10 +179,14 @@ class ObjectWindow : public QMainWindow {
  public:
   ObjectWindow(State& st, const QString& designCaption, QWidget* parent = nullptr);
 
-  // Listing mode: the caption and the lines in the read-only text area.
-  void ShowListing(const std::string& caption, const std::vector<std::string>& lines);
+  // Listing mode: the caption and the lines in the read-only text area,
+  // the first of them within the bounds of a window's text and the memory
+  // room; the window keeps every line for "Append to Report" and "Save As".
+  void ShowListing(const std::string& caption, std::vector<std::string> lines);
   bool Editing() const;
   QPlainTextEdit* Listing() const { return memo_; }
+  // The line under the contents that says what the window leaves out.
+  QLabel* Note() const { return note_; }
   QAction* AppendToReportAction() const { return appendAction_; }
   QAction* SaveAsAction() const { return saveAsAction_; }
   QAction* RedisplayAction() const { return redisplayAction_; }
@@ -183,6 +201,12 @@ class ObjectWindow : public QMainWindow {
   virtual std::vector<std::string> WindowLines() const;
 
  protected:
+  // The note after a view that shows `shown` of `count` rows: none when it
+  // shows all; otherwise which `rows` ("vertices", "members") are left out,
+  // and that the object of the `kind` ("Partition") keeps them, saved by
+  // File > <kind> > Save.
+  void NoteLeftOutRows(std::size_t shown, std::size_t count, const std::string& rows,
+                       const std::string& kind);
   void ShowEditor(const std::string& caption, QWidget* view);
   void AddToEditPages(QWidget* view);
   // A list page of the editing mode: uniform rows, no editing in place; a
@@ -195,6 +219,9 @@ class ObjectWindow : public QMainWindow {
   State& st_;
   QStackedWidget* stack_ = nullptr;
   QPlainTextEdit* memo_ = nullptr;
+  QLabel* note_ = nullptr;
+  // The lines of the listing, all of them, as given.
+  std::vector<std::string> listing_;
   QMenu* fileMenu_ = nullptr;
   QAction* appendAction_ = nullptr;
   QAction* saveAsAction_ = nullptr;
@@ -211,9 +238,10 @@ class ValueGridWindow : public ObjectWindow {
   QTableView* Grid() const { return grid_; }
 
  protected:
-  // The window takes the model as its child.
+  // The window takes the model as its child; `kind` names the objects it
+  // edits as the File menu does ("Partition").
   ValueGridWindow(State& st, const QString& designCaption, ValueGridModel* model,
-                  QWidget* parent);
+                  const char* kind, QWidget* parent);
   // The grid of the current object, with labels when asked; nothing without
   // a current object.
   void FillGrid(bool withLabels);
@@ -228,6 +256,7 @@ class ValueGridWindow : public ObjectWindow {
 
   QTableView* grid_ = nullptr;
   ValueGridModel* model_ = nullptr;
+  const char* kind_;
 };
 
 class PartitionWindow : public ValueGridWindow {
@@ -326,6 +355,8 @@ class HierarchyWindow : public ObjectWindow {
   QMenu* editMenu_ = nullptr;
   QAction* showSubtree_ = nullptr;
   hier* shown_ = nullptr;
+  // The tree holds only the first nodes: the memory had no room for all.
+  bool partial_ = false;
 };
 
 }  // namespace vexal
