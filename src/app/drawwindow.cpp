@@ -101,14 +101,18 @@ void ThinLine(QImage& image, double fx0, double fy0, double fx1, double fy1, QRg
 
 }  // namespace
 
-void PaintDisplayList(const DisplayList& list, QImage& image) {
+void PaintDisplayList(const DisplayList& list, QImage& image, bool clear) {
   const int w = std::max(list.width, 1), h = std::max(list.height, 1);
   if (image.width() != w || image.height() != h)
     image = QImage(w, h, QImage::Format_RGB32), image.fill(ToQColor(list.background));
-  if (list.clear) image.fill(ToQColor(list.background));
+  else if (list.clear && clear)
+    image.fill(ToQColor(list.background));
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing, false);
   const auto& pts = list.points;
+  // Lines go to the painter in batches of a bounded size: each is drawn on
+  // its own, and a batch as long as the list would cost as much as it.
+  constexpr std::size_t kBatch = 4096;
   std::vector<QLineF> batch;
   std::size_t k = 0;
   const std::size_t count = list.items.size();
@@ -117,21 +121,29 @@ void PaintDisplayList(const DisplayList& list, QImage& image) {
     const PictureItem& it = list.items[k];
     if (it.kind == PictureKind::Line) {
       // Consecutive lines of one pen go in one call.
-      batch.clear();
+      const bool thin = it.penWidth <= 1 && !it.dotted &&
+                        (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32);
+      const QRgb colour = ToQColor(it.pen).rgb();
+      if (!thin) painter.setPen(MakePen(it));
       std::size_t e = k;
       while (e < count && list.items[e].kind == PictureKind::Line && list.items[e].pen == it.pen &&
              list.items[e].penWidth == it.penWidth && list.items[e].dotted == it.dotted) {
         const PictureItem& l = list.items[e];
-        batch.emplace_back(pts[l.first].x, pts[l.first].y, pts[l.first + 1].x, pts[l.first + 1].y);
+        const QLineF line(pts[l.first].x, pts[l.first].y, pts[l.first + 1].x, pts[l.first + 1].y);
+        if (thin) {
+          ThinLine(image, line.x1(), line.y1(), line.x2(), line.y2(), colour);
+        } else {
+          batch.push_back(line);
+          if (batch.size() == kBatch) {
+            painter.drawLines(batch.data(), static_cast<int>(batch.size()));
+            batch.clear();
+          }
+        }
         ++e;
       }
-      if (it.penWidth <= 1 && !it.dotted &&
-          (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)) {
-        const QRgb colour = ToQColor(it.pen).rgb();
-        for (const QLineF& l : batch) ThinLine(image, l.x1(), l.y1(), l.x2(), l.y2(), colour);
-      } else {
-        painter.setPen(MakePen(it));
+      if (!batch.empty()) {
         painter.drawLines(batch.data(), static_cast<int>(batch.size()));
+        batch.clear();
       }
       k = e;
       continue;
@@ -242,21 +254,28 @@ class DrawCanvas : public QWidget {
     return h >= w ? std::abs(width() - height() * w / h) <= 1 : std::abs(height() - width() * h / w) <= 1;
   }
   void Paint() {
-    DrawingSession& s = owner_->Session();
-    s.BitmapMode = true;
-    s.DrawNetwork(s.o.MarkMode, false);
+    owner_->RunEvent([this] {
+      DrawingSession& s = owner_->Session();
+      s.BitmapMode = true;
+      s.DrawNetwork(s.o.MarkMode, false);
+    });
   }
   void mousePressEvent(QMouseEvent* e) override {
+    const QPoint at = e->position().toPoint();
     if (auto b = ButtonOf(e->button()))
-      owner_->Mouse().Press(*b, KeysOf(e), e->position().toPoint().x(), e->position().toPoint().y());
+      owner_->RunEvent([&] { owner_->Mouse().Press(*b, KeysOf(e), at.x(), at.y()); });
   }
   void mouseMoveEvent(QMouseEvent* e) override {
-    owner_->Mouse().Move((e->buttons() & Qt::LeftButton) != 0, (e->buttons() & Qt::RightButton) != 0,
-                         e->position().toPoint().x(), e->position().toPoint().y());
+    const QPoint at = e->position().toPoint();
+    owner_->RunEvent([&] {
+      owner_->Mouse().Move((e->buttons() & Qt::LeftButton) != 0, (e->buttons() & Qt::RightButton) != 0,
+                           at.x(), at.y());
+    });
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
+    const QPoint at = e->position().toPoint();
     if (auto b = ButtonOf(e->button()))
-      owner_->Mouse().Release(*b, KeysOf(e), e->position().toPoint().x(), e->position().toPoint().y());
+      owner_->RunEvent([&] { owner_->Mouse().Release(*b, KeysOf(e), at.x(), at.y()); });
   }
   static std::optional<MouseButton> ButtonOf(Qt::MouseButton b) {
     if (b == Qt::LeftButton) return MouseButton::Left;
@@ -307,6 +326,7 @@ int DrawWindow::ClientWidth() const { return std::max(1, canvas_->width()); }
 int DrawWindow::ClientHeight() const { return std::max(1, canvas_->height()); }
 
 void DrawWindow::BeforePainting(bool show) {
+  partPainted_ = false;
   if (!show) return;
   if (isMinimized()) showNormal();
   if (!isVisible()) {
@@ -319,8 +339,14 @@ void DrawWindow::BeforePainting(bool show) {
   raise();
 }
 
+void DrawWindow::PresentPart(const DisplayList& part) {
+  PaintDisplayList(part, picture_, !partPainted_);
+  partPainted_ = true;
+}
+
 void DrawWindow::Present(const DisplayList& list, bool show, const std::string& caption) {
-  PaintDisplayList(list, picture_);
+  PaintDisplayList(list, picture_, !partPainted_);
+  partPainted_ = false;
   if (show) setWindowTitle(QString::fromUtf8(caption));
   ShowLayoutItemsForView();
   canvas_->update();
@@ -400,6 +426,10 @@ bool DrawWindow::RunItem(const std::string& name) {
   }
   SyncMenus();
   return true;
+}
+
+void DrawWindow::RunEvent(const std::function<void()>& event) {
+  if (!RunWithinMemory(st_, event)) ShowWarning(st_, "Not enough memory to draw the network!");
 }
 
 std::vector<std::string> DrawWindow::ItemNames() const {

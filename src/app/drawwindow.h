@@ -32,8 +32,11 @@ struct DrawWindowSettings;
 struct DrawMenuItem;
 struct ExportDialogSettings;
 
-// Paints a display list into an image (also used by the bench).
-void PaintDisplayList(const DisplayList& list, QImage& image);
+// Paints a display list into an image (also used by the bench): the image
+// takes the list's size and is filled with its background first when the
+// list says so and `clear` allows it (the later parts of a list painted in
+// parts go over the first).
+void PaintDisplayList(const DisplayList& list, QImage& image, bool clear = true);
 
 class DrawCanvas;
 
@@ -72,10 +75,16 @@ class DrawWindow : public QWidget, public DrawingView {
   int ClientHeight() const override;
   void BeforePainting(bool show) override;
   void Present(const DisplayList& list, bool show, const std::string& caption) override;
+  bool PresentsParts() const override { return true; }
+  void PresentPart(const DisplayList& part) override;
   bool SaveBitmap(const std::string& fileName, std::string& problem) override;
   void ApplyRealProportions() override;
   void ShowColourTable(int table) override;
 
+  // Runs what a key or a mouse event asks (a new painting, a layout step):
+  // when the memory runs out inside, it is undone and said, and the event
+  // ends there instead of the program.
+  void RunEvent(const std::function<void()>& event);
   // Mouse editing in canvas pixels (the canvas forwards its events).
   MouseEditor& Mouse() { return mouse_; }
   void MousePressed(int px, int py, bool leftButton);
@@ -132,6 +141,7 @@ class DrawWindow : public QWidget, public DrawingView {
   MouseEditor mouse_{session_};
   const ExportDialogSettings* exportDefaults_ = nullptr;
   bool seriesAll_ = false;  // Export > SVG > Current and all Subsequent
+  bool partPainted_ = false;  // parts of the list being built are in the picture
 };
 
 }  // namespace vexal

@@ -309,7 +309,7 @@ void DrawWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
     return;
   }
-  DrawWindowKey(session_, static_cast<char>(text.at(0).toLatin1()));
+  RunEvent([&] { DrawWindowKey(session_, static_cast<char>(text.at(0).toLatin1())); });
 }
 
 void DrawWindow::ApplyRealProportions() {

@@ -79,8 +79,8 @@ std::string_view DescriptionOf(const net1& net, int v) {
 class Painter {
  public:
   Painter(const State& st, const DrawWindowSettings& o, DrawingState& ds, int width, int height,
-          double ppi, DisplayList& out)
-      : st_(st), o_(o), ds_(ds), net_(*st.CurrentNetwork), out_(out), ppi_(ppi) {
+          double ppi, DisplayList& out, const DisplayListPart& part)
+      : st_(st), o_(o), ds_(ds), net_(*st.CurrentNetwork), out_(out), part_(part), ppi_(ppi) {
     t_ = {ds.area.XMin, ds.area.YMin, ds.area.XMax, ds.area.YMax, width, height};
     if (t_.xmax == t_.xmin) t_.xmax = t_.xmin + 1e-9;
     if (t_.ymax == t_.ymin) t_.ymax = t_.ymin + 1e-9;
@@ -148,6 +148,16 @@ class Painter {
     out_.points.push_back({x, y});
     return static_cast<std::uint32_t>(out_.points.size() - 1);
   }
+  // An item after its points (and text): a full part goes to the taker.
+  void Add(const PictureItem& it) {
+    out_.items.push_back(it);
+    if (part_ && out_.items.size() >= kDisplayListPartItems) {
+      part_(out_);
+      out_.items.clear();
+      out_.points.clear();
+      out_.texts.clear();
+    }
+  }
 
   void Grid() {
     auto dot = [&](double x, double y) {
@@ -157,7 +167,7 @@ class Painter {
       it.pen = it.brush = 0xFF0000;
       it.first = Push(static_cast<float>(px), static_cast<float>(py));
       Push(1, 1);
-      out_.items.push_back(it);
+      Add(it);
     };
     const double gx = ds_.GridStepX, gy = ds_.GridStepY;
     if (gx > 0 && gy > 0) {
@@ -190,7 +200,7 @@ class Painter {
     }
     it.text = static_cast<std::uint32_t>(out_.texts.size());
     out_.texts.push_back(std::move(text));
-    out_.items.push_back(it);
+    Add(it);
   }
 
   // Splits at the two characters backslash and n.
@@ -297,7 +307,7 @@ class Painter {
         it.first = Push(static_cast<float>(sx), static_cast<float>(sy));
         Push(static_cast<float>(rx), static_cast<float>(ry));
       }
-      out_.items.push_back(it);
+      Add(it);
     }
     // Label.
     if (third_ && ClassOf(third_, v) == 0) return;
@@ -404,7 +414,7 @@ class Painter {
         RoundHalfEven(o_.DifferentWidths2 ? std::fabs(value) * o_.LineWidth : o_.LineWidth));
     it.first = Push(static_cast<float>(RoundHalfEven(ax)), static_cast<float>(RoundHalfEven(ay)));
     Push(static_cast<float>(RoundHalfEven(bx)), static_cast<float>(RoundHalfEven(by)));
-    out_.items.push_back(it);
+    Add(it);
   }
 
   void Arrow(int tail, int head, int relation, double value, int source, const std::string& desc) {
@@ -450,7 +460,7 @@ class Painter {
     P(Bx + RoundHalfEven(wx), By - RoundHalfEven(wy));
     P(Bx - RoundHalfEven(wx), By + RoundHalfEven(wy));
     it.count = 3;
-    out_.items.push_back(it);
+    Add(it);
   }
 
   const State& st_;
@@ -458,6 +468,7 @@ class Painter {
   DrawingState& ds_;
   const net1& net_;
   DisplayList& out_;
+  const DisplayListPart& part_;
   double ppi_;
   PixelTransform t_{};
   int n_ = 0;
@@ -502,7 +513,8 @@ double VertexRadius(const State& st, const DrawWindowSettings& o, const DrawingS
 }
 
 void BuildDisplayList(const State& st, const DrawWindowSettings& o, DrawingState& ds, int mode,
-                      int width, int height, double pixelsPerInch, DisplayList& out) {
+                      int width, int height, double pixelsPerInch, DisplayList& out,
+                      const DisplayListPart& part) {
   out.Clear();
   out.width = width;
   out.height = height;
@@ -511,7 +523,7 @@ void BuildDisplayList(const State& st, const DrawWindowSettings& o, DrawingState
   if (!net || !net->HasVertexData() || net->dimen <= 0 ||
       net->vd.size() < static_cast<std::size_t>(net->dimen) + 1)
     return;
-  Painter(st, o, ds, width, height, pixelsPerInch, out).Run(mode);
+  Painter(st, o, ds, width, height, pixelsPerInch, out, part).Run(mode);
 }
 
 }  // namespace vexal

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,10 +69,20 @@ struct PixelTransform {
   double WorldY(int py) const { return ymin + (ymax - ymin) * py / (height > 0 ? height : 1); }
 };
 
+// Takes a part of a display list as it is built.
+using DisplayListPart = std::function<void(const DisplayList& part)>;
+// The items of a part handed over while the list is built.
+inline constexpr std::size_t kDisplayListPartItems = 65536;
+
 // The painting of the current network into `out` (steps after the drawing
 // was prepared): grid, line labels, back vertices, lines and arrows, front
-// vertices. Items entirely outside the picture are left out.
+// vertices. Items entirely outside the picture are left out. With `part`,
+// the list goes to it in parts of kDisplayListPartItems items, in painting
+// order, and is emptied after each (the count of items left out stays): a
+// network of millions of lines is then painted without its whole list in
+// memory. What is left at the end stays in `out`.
 void BuildDisplayList(const State& st, const DrawWindowSettings& o, DrawingState& ds, int mode,
-                      int width, int height, double pixelsPerInch, DisplayList& out);
+                      int width, int height, double pixelsPerInch, DisplayList& out,
+                      const DisplayListPart& part = {});
 
 }  // namespace vexal

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/dialogs.h"
+#include "core/memory.h"
 #include "core/objects.h"
 #include "core/sessionlog.h"
 #include "core/settings.h"
@@ -95,8 +96,12 @@ void DrawingSession::DrawNetwork(int mode, bool show) {
   if (!Prepare()) return;
   if (view) view->BeforePainting(show);
   const int w = view ? view->ClientWidth() : 629, h = view ? view->ClientHeight() : 295;
-  BuildDisplayList(st, o, ds, mode, w, h, view ? view->PixelsPerInch() : 96, list);
+  // The painting's own arrays: the radii and the order of every vertex.
+  RequireMemory(st, 32 * (static_cast<std::uint64_t>(st.CurrentNetwork->dimen) + 1));
   list.clear = show || BitmapMode;
+  DisplayListPart part;
+  if (view && view->PresentsParts()) part = [this](const DisplayList& p) { view->PresentPart(p); };
+  BuildDisplayList(st, o, ds, mode, w, h, view ? view->PixelsPerInch() : 96, list, part);
   if (view) view->Present(list, show, Caption());
   if (BitmapMode) {
     if (!BitmapFileName.empty()) {

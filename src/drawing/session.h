@@ -27,6 +27,11 @@ class DrawingView {
   // Shows the list: `show` brings the window up with the caption; `offscreen`
   // paints into a bitmap first and copies it.
   virtual void Present(const DisplayList& list, bool show, const std::string& caption) = 0;
+  // A view that paints the list in parts as it is built, so that the list of
+  // a huge network is never held whole, says so here and takes the parts in
+  // PresentPart, in painting order; Present then gets the last part.
+  virtual bool PresentsParts() const { return false; }
+  virtual void PresentPart(const DisplayList& part) { (void)part; }
   // Saves the picture last presented as a bitmap file, safely (a failed
   // save leaves an old file as it was); false on failure, with why in
   // `problem` when it is known.

@@ -170,6 +170,16 @@ TEST_F(DrawWindowTest, LargeNetworkPaintsAndLeavesOutWhatLiesOutside) {
     AddLine(*net, 1 + rnd.Below(n), 1 + rnd.Below(n), 1, 1, 1.0, false, {}, 0);
   // How fast this is belongs to the paint benchmark; here: it paints.
   window->Session().DrawNetwork(0, true);
+  // In parts, so that the list of a huge network is never held whole; the
+  // picture is the whole list's.
+  EXPECT_LT(window->Session().list.items.size(), kDisplayListPartItems);
+  DisplayList whole;
+  BuildDisplayList(st, window->Session().o, window->Session().ds, 0, window->ClientWidth(),
+                   window->ClientHeight(), window->PixelsPerInch(), whole);
+  ASSERT_GT(whole.items.size(), 2 * kDisplayListPartItems);
+  QImage picture;
+  PaintDisplayList(whole, picture);
+  EXPECT_EQ(picture, window->Picture());
   window->Session().BitmapMode = true;
   window->Session().DrawNetwork(0, false);
   // Zoomed in, most of the picture lies outside: left out, not painted.
