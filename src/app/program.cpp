@@ -25,6 +25,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui/report_window.h"
+#include "core/ui/window_memory.h"
 #include "core/ui/window_place.h"
 #include "app/drawwindow.h"
 #include "drawing/ui/lineeditorwindow.h"
@@ -144,6 +145,10 @@ void ConnectBlockmodelWindows(MainWindow& main, BlockmodelWindow& oneMode, Block
 
 bool Program::Create() {
   keeper_ = std::make_unique<WindowKeeper>();
+  // While a command has the memory all but used up, its report lines do not
+  // let the windows paint and handle events: the toolkit would fail inside.
+  if (auto* qt = dynamic_cast<QtPlatform*>(&st_.platform))
+    qt->SetEventRoomCheck([this] { return WindowRoom(st_) > 0; });
   // 1. The main window; its creation settles the working directory, which
   // every later window reads its settings from.
   main_ = Add(std::make_unique<MainWindow>(st_, args_, startDirectory_), false);

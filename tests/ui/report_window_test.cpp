@@ -16,12 +16,14 @@
 #include <QTextCursor>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "core/bracket.h"
 #include "common/memory_limit.h"
@@ -431,6 +433,22 @@ TEST(QtPlatformHelpers, FiltersFoldersAndExtensions) {
   EXPECT_EQ(QtPlatform::WithDefaultExtension("/a/b.c/report.txt", "rep"), "/a/b.c/report.txt");
   EXPECT_EQ(QtPlatform::WithDefaultExtension("/a/b.c/report", "rep"), "/a/b.c/report.rep");
   EXPECT_EQ(QtPlatform::WithDefaultExtension("/a/report", ""), "/a/report");
+}
+
+// Without room for the windows' events the pump leaves them waiting; they
+// are handled at the first pump with room.
+TEST_F(ReportWindowTest, EventsWaitForRoomInThePump) {
+  bool room = false;
+  platform.SetEventRoomCheck([&room] { return room; });
+  int handled = 0;
+  QObject target;
+  QMetaObject::invokeMethod(&target, [&handled] { ++handled; }, Qt::QueuedConnection);
+  platform.ProcessEvents();
+  EXPECT_EQ(handled, 0);
+  room = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the pump runs every few milliseconds
+  platform.ProcessEvents();
+  EXPECT_EQ(handled, 1);
 }
 
 TEST(QtPlatformHelpers, OnlyRealProgramsAreStarted) {

@@ -71,7 +71,7 @@ void QtPlatform::ShowReport() {
 
 void QtPlatform::ProcessEvents() {
   if (lastPump_.isValid() && lastPump_.elapsed() < kPumpIntervalMs) return;
-  QCoreApplication::processEvents();
+  if (!eventRoom_ || eventRoom_()) QCoreApplication::processEvents();
   lastPump_.start();
 }
 

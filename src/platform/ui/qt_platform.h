@@ -30,6 +30,11 @@ class QtPlatform : public Platform {
   void AddBusyListener(std::function<void(bool busy)> listener);
   // What ShowReport does (the report window installs itself).
   void SetShowReportHandler(std::function<void()> handler);
+  // Whether the memory has room for the windows' events now: their painting
+  // and handling allocate inside the toolkit, which does not survive an
+  // allocation that fails. While it says no (a command has the memory all
+  // but used up), ProcessEvents leaves the events waiting.
+  void SetEventRoomCheck(std::function<bool()> check) { eventRoom_ = std::move(check); }
   bool IsBusy() const { return busy_; }
 
   // Without a display (Qt's "offscreen" platform) nobody can answer a
@@ -107,6 +112,7 @@ class QtPlatform : public Platform {
   std::vector<Registered> windows_;
   std::vector<std::function<void(bool)>> busyListeners_;
   std::function<void()> showReport_;
+  std::function<bool()> eventRoom_;
   bool busy_ = false;
   mutable int headless_ = -1;  // -1: not yet detected
   std::string contextLine_;
