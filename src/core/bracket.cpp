@@ -40,6 +40,8 @@ void ReportLine(State& st, const std::string& text) {
 static void LeaveBusyState(State& st) {
   if (st.options.AutoReport) SaveReportFile(st);
   st.report.stopAndExitVisible = false;
+  // A search stopped inside (the memory ran out) leaves no repetition counter.
+  st.report.SetWork(std::string());
   st.platform.SetBusy(false);
 }
 

@@ -66,10 +66,12 @@ TEST_F(Bracket, RepeatingWritesOnlyTheTitleLineButTakesTheTime) {
 
 TEST_F(Bracket, AbandonedCommandLeavesTheBusyState) {
   BeginCommand(st, "Read");
+  st.report.SetWork("                  10");  // a search counting its repetitions
   bool ok = true;
   WarnAndAbort(st, "Cannot open file x.net", ok);
   EXPECT_FALSE(ok);
   EXPECT_FALSE(p.busy);
+  EXPECT_EQ(st.report.Work(), "");  // stopped: no counter is left
   EXPECT_EQ(p.MessageTexts(), std::vector<std::string>{"Cannot open file x.net"});
   EXPECT_EQ(st.report.Last(), " Working...");  // no time line
 }
