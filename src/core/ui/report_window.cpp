@@ -18,7 +18,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <new>
 
@@ -88,14 +87,7 @@ ReportWindow::ReportWindow(State& st, QWidget* parent) : QMainWindow(parent), st
   editor_->setPalette(pal);
   editor_->installEventFilter(this);
   // Under the text, the note on what the window leaves out.
-  note_ = NewWindowNote(this);
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(editor_, 1);
-  layout->addWidget(note_);
-  setCentralWidget(central);
+  note_ = SetContentsWithNote(*this, editor_);
   connect(editor_->document(), &QTextDocument::contentsChange, this,
           &ReportWindow::OnContentsChange);
 

@@ -3,7 +3,9 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPalette>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/memory.h"
@@ -33,8 +35,8 @@ std::size_t TextLinesThatFit(State& st, const std::vector<std::string>& lines, s
   return end - from;
 }
 
-QLabel* NewWindowNote(QWidget* parent) {
-  auto* note = new QLabel(parent);
+QLabel* SetContentsWithNote(QMainWindow& window, QWidget* contents) {
+  auto* note = new QLabel(&window);
   note->setObjectName("WindowNote");
   note->setTextFormat(Qt::PlainText);  // file names may hold "<" and "&"
   note->setWordWrap(true);
@@ -45,6 +47,13 @@ QLabel* NewWindowNote(QWidget* parent) {
   pal.setColor(QPalette::WindowText, Qt::black);
   note->setPalette(pal);
   note->hide();
+  auto* central = new QWidget(&window);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(contents, 1);
+  layout->addWidget(note);
+  window.setCentralWidget(central);
   return note;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QLabel;
+class QMainWindow;
 class QWidget;
 
 namespace vexal {
@@ -45,9 +46,10 @@ inline constexpr std::uint64_t kShownTextBytesPerLine = 400;
 std::size_t TextLinesThatFit(State& st, const std::vector<std::string>& lines, std::size_t from,
                              std::size_t to, std::uint64_t heldChars);
 
-// The note under a window's contents: plain text, wrapped, on a light orange
-// ground; hidden until it has a text.
-QLabel* NewWindowNote(QWidget* parent);
+// Makes `contents` the window's central widget with a note under it: plain
+// text, wrapped, on a light orange ground, hidden until it has a text.
+// Returns the note.
+QLabel* SetContentsWithNote(QMainWindow& window, QWidget* contents);
 // Shows the text in the note; an empty text hides it.
 void SetWindowNote(QLabel& note, const std::string& text);
 

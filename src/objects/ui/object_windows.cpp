@@ -20,7 +20,6 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -404,14 +403,7 @@ ObjectWindow::ObjectWindow(State& st, const QString& designCaption, QWidget* par
   pal.setColor(QPalette::Text, Qt::black);
   memo_->setPalette(pal);
   stack_->addWidget(memo_);
-  note_ = NewWindowNote(this);
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(stack_, 1);
-  layout->addWidget(note_);
-  setCentralWidget(central);
+  note_ = SetContentsWithNote(*this, stack_);
   redisplayAction_->setVisible(false);
   ApplyFonts(memo_);
   resize(560, 420);
