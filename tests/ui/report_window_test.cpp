@@ -364,39 +364,54 @@ TEST_F(ReportWindowTest, EmptyReportClearsAndLogs) {
 }
 
 // Edits anywhere in the text, mixed with report lines arriving, keep the
-// model equal to what the window shows.
+// model equal to what the window shows: in a short report, and in a long one
+// whose first lines the window does not show (and the edits never touch).
 TEST_F(ReportWindowTest, EditsKeepModelAndWindowEqual) {
-  ReportWindow w(st);
-  std::mt19937 rng(7);
-  QTextDocument* doc = w.Editor()->document();
-  const QStringList inserts = {"x", "\n", "ab\ncd", "", "\n\n", "\xC5\xBE"};
-  for (int round = 0; round < 400; ++round) {
-    const int what = static_cast<int>(rng() % 4);
-    if (what == 0) {
-      st.report.Append("r" + std::to_string(round));
-      if (rng() % 2 == 0) w.ShowPendingLines();
-      continue;
+  for (const std::size_t longer : {std::size_t{0}, kShownTextLines + 7}) {
+    SCOPED_TRACE(longer);
+    st.report.Clear();
+    for (std::size_t i = 0; i < longer; ++i) st.report.Append("long " + std::to_string(i));
+    ReportWindow w(st);
+    const std::size_t hidden = w.FirstShownLine();
+    EXPECT_EQ(hidden, longer > 0 ? longer - kShownTextLines : 0);
+    auto shownLines = [&] {
+      const std::vector<std::string>& lines = st.report.Lines();
+      return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(w.FirstShownLine()), lines.end());
+    };
+    std::mt19937 rng(7);
+    QTextDocument* doc = w.Editor()->document();
+    const QStringList inserts = {"x", "\n", "ab\ncd", "", "\n\n", "\xC5\xBE"};
+    const int rounds = longer > 0 ? 20 : 400;
+    for (int round = 0; round < rounds; ++round) {
+      const int what = static_cast<int>(rng() % 4);
+      if (what == 0) {
+        st.report.Append("r" + std::to_string(round));
+        if (rng() % 2 == 0) w.ShowPendingLines();
+        continue;
+      }
+      if (what == 1 && !st.report.empty() && rng() % 3 == 0) {
+        st.report.ReplaceLast("replaced " + std::to_string(round));
+        continue;
+      }
+      w.ShowPendingLines();
+      const int size = doc->characterCount() - 1;
+      const int at = size > 0 ? static_cast<int>(rng() % (size + 1)) : 0;
+      const int len = size > at ? static_cast<int>(rng() % (std::min(size - at, 6) + 1)) : 0;
+      QTextCursor c(doc);
+      c.setPosition(at);
+      c.setPosition(at + len, QTextCursor::KeepAnchor);
+      c.insertText(inserts[static_cast<int>(rng() % inserts.size())]);
+      w.ShowPendingLines();
+      ASSERT_EQ(EditorLines(w), shownLines()) << "round " << round;
     }
-    if (what == 1 && !st.report.empty() && rng() % 3 == 0) {
-      st.report.ReplaceLast("replaced " + std::to_string(round));
-      continue;
-    }
-    w.ShowPendingLines();
-    const int size = doc->characterCount() - 1;
-    const int at = size > 0 ? static_cast<int>(rng() % (size + 1)) : 0;
-    const int len = size > at ? static_cast<int>(rng() % (std::min(size - at, 6) + 1)) : 0;
-    QTextCursor c(doc);
-    c.setPosition(at);
-    c.setPosition(at + len, QTextCursor::KeepAnchor);
-    c.insertText(inserts[static_cast<int>(rng() % inserts.size())]);
-    w.ShowPendingLines();
-    ASSERT_EQ(EditorLines(w), st.report.Lines()) << "round " << round;
+    EXPECT_EQ(w.FirstShownLine(), hidden);
+    for (std::size_t i = 0; i < hidden; ++i) ASSERT_EQ(st.report.Lines()[i], "long " + std::to_string(i));
+    // Everything shown deleted: what the window did not show stays.
+    QTextCursor all(doc);
+    all.select(QTextCursor::Document);
+    all.removeSelectedText();
+    EXPECT_EQ(st.report.size(), hidden);
   }
-  // Everything deleted.
-  QTextCursor all(doc);
-  all.select(QTextCursor::Document);
-  all.removeSelectedText();
-  EXPECT_TRUE(st.report.empty());
 }
 
 TEST_F(ReportWindowTest, GeometryComesFromTheSettingsFile) {
