@@ -67,6 +67,8 @@ class TestQtPlatform : public QtPlatform {
     return a;
   }
   void Terminate() override { terminated = true; }
+  int beeps = 0;
+  void Beep() override { ++beeps; }
   MemoryStatus QueryMemory() override {
     if (!room) return QtPlatform::QueryMemory();
     MemoryStatus m;
@@ -226,6 +228,32 @@ TEST_F(ReportWindowTest, LinesWaitForMemoryAndAreShownOnceThereIsRoom) {
   ASSERT_TRUE(w.Save());
   const std::string saved = ReadFile(dir / "rep1.rep");
   EXPECT_EQ(static_cast<std::size_t>(std::count(saved.begin(), saved.end(), '\n')), st.report.size());
+}
+
+// A typed line break that would make the report's list of lines move into a
+// larger one the memory has no room for: the report stays as it was, the
+// window says so with a beep and shows the report again.
+TEST_F(ReportWindowTest, AnEditWithoutRoomLeavesTheReportAsItWas) {
+  ReportWindow w(st);
+  for (int i = 0; i < 1100000; ++i) st.report.Append("line " + std::to_string(i));
+  w.ShowPendingLines();
+  const std::vector<std::string> before = st.report.Lines();
+  platform.room = kWindowMemoryReserve;
+  QTextCursor end(w.Editor()->document());
+  end.movePosition(QTextCursor::End);
+  end.insertText("\nmore");
+  EXPECT_EQ(platform.beeps, 1);
+  EXPECT_EQ(st.report.Lines(), before);
+  platform.room.reset();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(EditorLines(w), std::vector<std::string>(before.begin() + static_cast<std::ptrdiff_t>(w.FirstShownLine()),
+                                                     before.end()));
+  // With room again the same edit is kept.
+  QTextCursor again(w.Editor()->document());
+  again.movePosition(QTextCursor::End);
+  again.insertText("\nmore");
+  EXPECT_EQ(st.report.size(), before.size() + 1);
+  EXPECT_EQ(st.report.Last(), "more");
 }
 
 // The real window under a data limit that the rest of the program has all
