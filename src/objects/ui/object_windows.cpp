@@ -611,8 +611,8 @@ void PartitionWindow::ResetModel(bool current, net1* labels) {
 void PartitionWindow::EditPartition() { FillGrid(true); }
 
 void PartitionWindow::ViewPartition(clu1& partition) {
-  const ObjectListing l = vexal::ViewPartition(st_, partition);
-  ShowListing(l.caption, l.lines);
+  ObjectListing l = vexal::ViewPartition(st_, partition);
+  ShowListing(l.caption, std::move(l.lines));
 }
 
 void PartitionWindow::Refresh() {
@@ -647,8 +647,8 @@ void PermutationWindow::EditPermutation() {
 }
 
 void PermutationWindow::ViewPermutation(clu1& perm) {
-  const ObjectListing l = vexal::ViewPermutation(st_, perm);
-  ShowListing(l.caption, l.lines);
+  ObjectListing l = vexal::ViewPermutation(st_, perm);
+  ShowListing(l.caption, std::move(l.lines));
 }
 
 void PermutationWindow::Refresh() {
@@ -706,7 +706,7 @@ void VectorWindow::EditVector() { FillGrid(true); }
 void VectorWindow::ViewVector(vec& v) {
   std::vector<std::string> lines;
   vexal::ViewVector(st_, v, lines);
-  ShowListing(ViewVectorCaption(v), lines);
+  ShowListing(ViewVectorCaption(v), std::move(lines));
 }
 
 // ---- ClusterWindow ----
@@ -740,11 +740,11 @@ void ClusterWindow::EditCluster() {
 void ClusterWindow::ViewCluster(skupina& c) {
   std::vector<std::string> lines;
   vexal::ViewCluster(st_, c, lines);
-  ShowVertexList(lines, c.vsebina);
+  ShowVertexList(std::move(lines), c.vsebina);
 }
 
-void ClusterWindow::ShowVertexList(const std::vector<std::string>& lines, const std::string& text) {
-  ShowListing(VertexListCaption(text), lines);
+void ClusterWindow::ShowVertexList(std::vector<std::string> lines, const std::string& text) {
+  ShowListing(VertexListCaption(text), std::move(lines));
 }
 
 void ClusterWindow::Refresh() {
@@ -970,10 +970,10 @@ void HierarchyWindow::ListSelectedNode() {
     const std::string text = "Subtree of " + caption;
     vexal::ShowVertexList(st_, ring, text, lines);
     FreeRing(ring);
-    vertexList_.ShowVertexList(lines, text);
+    vertexList_.ShowVertexList(std::move(lines), text);
   } else {
     vexal::ShowVertexList(st_, node->cluster, caption, lines);
-    vertexList_.ShowVertexList(lines, caption);
+    vertexList_.ShowVertexList(std::move(lines), caption);
   }
 }
 

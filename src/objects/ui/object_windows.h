@@ -313,7 +313,7 @@ class ClusterWindow : public ObjectWindow {
   void EditCluster();
   void ViewCluster(skupina& c);
   // ShowVertexList: a ring listed under "Viewing Cluster   ---    <text>".
-  void ShowVertexList(const std::vector<std::string>& lines, const std::string& text);
+  void ShowVertexList(std::vector<std::string> lines, const std::string& text);
   void Redisplay() override { EditCluster(); }
   void Refresh() override;
   // The action behind a double click on a row: add on the last line,
