@@ -354,10 +354,13 @@ void InstallNetworkViewer(MainWindowModel& model, LineEditorWindow& window) {
   model.viewers.ViewNetwork = [&window](State& st, net1& net) {
     NetworkView view;
     if (!MakeNetworkView(st, net, view)) return;
-    window.ShowText(view.caption, view.lines);
     // A view the user stopped stays in the window only.
-    if (view.complete && st.options.AutoReport)
+    if (view.complete && st.options.AutoReport) {
+      window.ShowText(view.caption, view.lines);
       AppendLinesToReport(st, view.caption, view.lines, "", false);
+    } else {
+      window.ShowText(view.caption, std::move(view.lines));
+    }
   };
 }
 

@@ -6,15 +6,20 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "core/sessionlog.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "core/ui/window_memory.h"
 #include "app/drawwindow.h"
 #include "platform/scripted.h"
 
@@ -99,6 +104,51 @@ TEST_F(LineEditorWindowTest, DragUnderFixXAndClickOpensTheEditor) {
   QTest::mouseRelease(canvas, Qt::RightButton, Qt::NoModifier, one);
   EXPECT_EQ(editor.Editor().vertex, 1);
   EXPECT_EQ(editor.List()->count(), 2);
+}
+
+// A vertex of more lines than the memory has room for in the list, and a
+// view longer than the window's text: the window shows the first rows (and
+// the Newline row), says so, and saves every row and line.
+TEST_F(LineEditorWindowTest, LongListsShowWhatFitsAndSaveEverything) {
+  net1* star = st.NewEmptyNetwork(20001, 0);
+  star->vsebina = "2. star (20001)";
+  for (int v = 2; v <= 20001; ++v) AddLine(*star, 1, v, 1, 1, 1.0, false, {}, 0);
+  LineEditorWindow w(st);
+  p.memory.availProcess = kWindowMemoryReserve + (std::uint64_t{1} << 20);
+  w.Editor().Show(1, 0);
+  QListWidget* list = w.List();
+  const int rows = static_cast<int>(w.Editor().rows.size());
+  ASSERT_EQ(rows, 20001);
+  ASSERT_GT(list->count(), 1);
+  ASSERT_LT(list->count(), rows);
+  EXPECT_EQ(list->item(list->count() - 1)->text().toStdString(), "      Newline");
+  EXPECT_EQ(w.Note()->text().toStdString(),
+            "Not enough memory to list all 20001 rows here: lines " + std::to_string(list->count()) +
+                " to 20000 are left out. File > Save As and Append to Report take every row.");
+  list->setCurrentRow(list->count() - 1);
+  EXPECT_EQ(w.Editor().selected, rows - 1);
+  ASSERT_TRUE(w.SaveContents((dir / "rows.rep").string()));
+  std::ifstream rowsIn(dir / "rows.rep", std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(rowsIn)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), rows);
+
+  p.memory.availProcess = ~std::uint64_t{0};
+  std::vector<std::string> view;
+  for (int i = 0; i < 150000; ++i) view.push_back("view line " + std::to_string(i));
+  w.ShowText("Viewing", view);
+  EXPECT_EQ(static_cast<std::size_t>(w.Memo()->blockCount()), kShownTextLines);
+  EXPECT_EQ(w.Note()->text().toStdString(),
+            "Lines " + std::to_string(kShownTextLines + 1) + " to 150000 of the listing are not shown in this "
+            "window, which keeps only the first lines. File > Save As and Append to Report take every line.");
+  ASSERT_TRUE(w.SaveContents((dir / "view.rep").string()));
+  std::ifstream viewIn(dir / "view.rep", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(viewIn)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 150000);
+  EXPECT_NE(text.find("\r\nview line 149999\r\n"), std::string::npos);
+  // The list again, with room: every row and no note.
+  w.Editor().Show(1, 0);
+  EXPECT_EQ(list->count(), rows);
+  EXPECT_TRUE(w.Note()->isHidden());
 }
 
 }  // namespace

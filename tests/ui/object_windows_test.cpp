@@ -367,7 +367,7 @@ TEST_F(ObjectWindows, ListingsKeepEveryLineForTheReportAndTheFile) {
   const int shown = w.Listing()->blockCount();
   EXPECT_GT(shown, 1);
   EXPECT_LT(shown, 10000);
-  EXPECT_EQ(w.Note()->text().toStdString(), "Not enough memory to show Lines " + std::to_string(shown + 1) +
+  EXPECT_EQ(w.Note()->text().toStdString(), "Not enough memory to show lines " + std::to_string(shown + 1) +
                                                 " to 150000 of the listing in this window." + every);
   const std::size_t before = st.report.size();
   w.AppendToReport();

@@ -203,7 +203,7 @@ TEST_F(ReportWindowTest, LinesWaitForMemoryAndAreShownOnceThereIsRoom) {
   EXPECT_EQ(w.ShownLinesEnd(), before);
   EXPECT_EQ(EditorLines(w), std::vector<std::string>(st.report.Lines().begin(),
                                                      st.report.Lines().begin() + static_cast<std::ptrdiff_t>(before)));
-  EXPECT_EQ(w.Note()->text().toStdString(), "Not enough memory to show Lines " + std::to_string(before + 1) +
+  EXPECT_EQ(w.Note()->text().toStdString(), "Not enough memory to show lines " + std::to_string(before + 1) +
                                                 " to " + std::to_string(before + 9) + where);
 
   // Room for some: the first of the waiting lines, in their order.
@@ -216,7 +216,7 @@ TEST_F(ReportWindowTest, LinesWaitForMemoryAndAreShownOnceThereIsRoom) {
   const std::vector<std::string> editor = EditorLines(w);
   EXPECT_EQ(editor, std::vector<std::string>(st.report.Lines().begin(),
                                              st.report.Lines().begin() + static_cast<std::ptrdiff_t>(shown)));
-  EXPECT_EQ(w.Note()->text().toStdString(), "Not enough memory to show Lines " + std::to_string(shown + 1) +
+  EXPECT_EQ(w.Note()->text().toStdString(), "Not enough memory to show lines " + std::to_string(shown + 1) +
                                                 " to " + std::to_string(st.report.size()) + where);
 
   // The command ends and gives its memory back: the rest follows by itself.

@@ -44,12 +44,6 @@ QString EditorText(const std::string& line) {
   return s;
 }
 
-// "Line 7" or "Lines 1 to 900000" of the report, counted from 1.
-std::string LineRange(std::size_t from, std::size_t to) {
-  return from == to ? "Line " + std::to_string(from)
-                    : "Lines " + std::to_string(from) + " to " + std::to_string(to);
-}
-
 // A guard that restores a flag when it leaves its scope.
 class FlagGuard {
  public:
@@ -279,7 +273,8 @@ void ReportWindow::UpdateNote() {
   const std::size_t size = st_.report.size();
   std::string text;
   if (first_ > 0)
-    text = LineRange(1, first_) + " of the report are not shown in this window, which keeps only the last lines.";
+    text = LineRange(1, first_, true) +
+           " of the report are not shown in this window, which keeps only the last lines.";
   if (shortOfMemory_ && shown_ < size) {
     if (!text.empty()) text += ' ';
     text += "Not enough memory to show " + LineRange(shown_ + 1, size) + " of the report in this window.";

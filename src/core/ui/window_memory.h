@@ -10,6 +10,7 @@
 
 class QLabel;
 class QMainWindow;
+class QPlainTextEdit;
 class QWidget;
 
 namespace vexal {
@@ -46,9 +47,22 @@ inline constexpr std::uint64_t kShownTextBytesPerLine = 400;
 std::size_t TextLinesThatFit(State& st, const std::vector<std::string>& lines, std::size_t from,
                              std::size_t to, std::uint64_t heldChars);
 
-// Makes `contents` the window's central widget with a note under it: plain
-// text, wrapped, on a light orange ground, hidden until it has a text.
-// Returns the note.
+// "line 7" or "lines 1 to 900000", counted from 1; capitalised when it
+// starts a sentence.
+std::string LineRange(std::size_t from, std::size_t to, bool sentenceStart = false);
+
+// Shows the first of `lines` in a read-only text, within the bounds of a
+// window's text and as many as the memory has room for. Returns how many it
+// shows; `note` says which it leaves out and that File > Save As and
+// Append to Report take every line (empty when it shows all).
+std::size_t ShowFirstLines(State& st, QPlainTextEdit& text, const std::vector<std::string>& lines,
+                           std::string& note);
+
+// A note for under a window's contents: plain text, wrapped, on a light
+// orange ground, hidden until it has a text.
+QLabel* NewWindowNote(QWidget* parent);
+// Makes `contents` the window's central widget with a new note under it;
+// returns the note.
 QLabel* SetContentsWithNote(QMainWindow& window, QWidget* contents);
 // Shows the text in the note; an empty text hides it.
 void SetWindowNote(QLabel& note, const std::string& text);

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,11 +12,21 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/reportfile.h"
 #include "core/state.h"
+#include "core/ui/window_memory.h"
 
 namespace vexal {
+
+namespace {
+
+// What a row of the list takes: its item with the text and the view's
+// record of it, with room to spare.
+constexpr std::uint64_t kBytesPerListItem = 512;
+
+}  // namespace
 
 LineEditorWindow::LineEditorWindow(State& st) : st_(st), editor_(st) {
   setObjectName("Form2");
@@ -50,8 +61,10 @@ LineEditorWindow::LineEditorWindow(State& st) : st_(st), editor_(st) {
   list_->viewport()->installEventFilter(this);
   list_->hide();
   layout->addWidget(list_);
+  note_ = NewWindowNote(this);
+  layout->addWidget(note_);
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row >= 0) editor_.selected = row;
+    if (row >= 0) editor_.selected = EditorRow(row);
   });
   editor_.shown = [this]() { Fill(); };
   editor_.closed = [this]() { close(); };
@@ -76,8 +89,21 @@ void LineEditorWindow::Fill() {
   list_->show();
   list_->blockSignals(true);
   list_->clear();
-  for (const std::string& r : editor_.rows) list_->addItem(QString::fromUtf8(r));
-  list_->setCurrentRow(editor_.selected);
+  text_.clear();
+  // As many rows as the memory has room for: a list item takes a few
+  // hundred bytes, and a vertex may have millions of lines. The last row
+  // (a new line) stays.
+  const std::size_t count = editor_.rows.size();
+  listed_ = ItemsThatFit(st_, count, kBytesPerListItem);
+  if (listed_ < count) listed_ = std::max<std::size_t>(listed_, 1);
+  for (std::size_t k = 0; k < listed_; ++k)
+    list_->addItem(QString::fromUtf8(editor_.rows[k + 1 < listed_ ? k : count - 1]));
+  SetWindowNote(*note_, listed_ < count
+                            ? "Not enough memory to list all " + std::to_string(count) + " rows here: " +
+                                  LineRange(listed_, count - 1) +
+                                  " are left out. File > Save As and Append to Report take every row."
+                            : std::string());
+  list_->setCurrentRow(ListRow(editor_.selected));
   list_->blockSignals(false);
   list_->horizontalScrollBar()->setValue(0);
   ApplyFont();
@@ -85,28 +111,36 @@ void LineEditorWindow::Fill() {
   raise();
 }
 
-void LineEditorWindow::ShowText(const std::string& caption, const std::vector<std::string>& lines) {
+void LineEditorWindow::ShowText(const std::string& caption, std::vector<std::string> lines) {
   setWindowTitle(QString::fromUtf8(caption));
   list_->hide();
-  QStringList text;
-  text.reserve(static_cast<qsizetype>(lines.size()));
-  for (const std::string& l : lines) text << QString::fromUtf8(l);
-  memo_->setPlainText(text.join('\n'));
+  text_ = std::move(lines);
+  std::string note;
+  ShowFirstLines(st_, *memo_, text_, note);
+  SetWindowNote(*note_, note);
   memo_->show();
   ApplyFont();
   show();
   raise();
 }
 
+int LineEditorWindow::EditorRow(int listRow) const {
+  const int count = static_cast<int>(editor_.rows.size()), listed = static_cast<int>(listed_);
+  return listed < count && listRow == listed - 1 ? count - 1 : listRow;
+}
+
+int LineEditorWindow::ListRow(int editorRow) const {
+  const int count = static_cast<int>(editor_.rows.size()), listed = static_cast<int>(listed_);
+  if (listed >= count || editorRow < listed - 1) return editorRow;
+  return editorRow == count - 1 ? listed - 1 : -1;  // a row left out is not selected
+}
+
 std::vector<std::string> LineEditorWindow::Lines() const {
-  std::vector<std::string> out;
-  if (list_->isVisibleTo(this)) {
-    for (int k = 0; k < list_->count(); ++k) out.push_back(list_->item(k)->text().toStdString());
-  } else {
-    const QStringList lines = memo_->toPlainText().split('\n');
-    for (const QString& l : lines) out.push_back(l.toStdString());
-  }
-  return out;
+  // The list shows the editor's rows; the text, the first of its lines.
+  if (list_->isVisibleTo(this)) return editor_.rows;
+  // An empty text is one empty line, as it reads.
+  if (text_.empty()) return {std::string()};
+  return text_;
 }
 
 bool LineEditorWindow::SaveContents(const std::string& fileName) {
@@ -119,7 +153,7 @@ bool LineEditorWindow::eventFilter(QObject* watched, QEvent* event) {
       auto* e = static_cast<QMouseEvent*>(event);
       if (e->button() == Qt::LeftButton) {
         if (QListWidgetItem* it = list_->itemAt(e->position().toPoint()))
-          editor_.selected = list_->row(it);
+          editor_.selected = EditorRow(list_->row(it));
         editor_.DoubleClick();
         return true;
       }
@@ -127,8 +161,8 @@ bool LineEditorWindow::eventFilter(QObject* watched, QEvent* event) {
       auto* e = static_cast<QMouseEvent*>(event);
       if (e->button() == Qt::RightButton || e->button() == Qt::MiddleButton) {
         if (QListWidgetItem* it = list_->itemAt(e->position().toPoint())) {
-          editor_.selected = list_->row(it);
-          list_->setCurrentRow(editor_.selected);
+          editor_.selected = EditorRow(list_->row(it));
+          list_->setCurrentRow(ListRow(editor_.selected));
         }
         if (e->button() == Qt::RightButton) editor_.ChangeSelected();
         else editor_.SubdivideSelected();

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "drawing/lineeditor.h"
 
+class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QMenuBar;
@@ -24,8 +27,12 @@ class LineEditorWindow : public QWidget {
   QListWidget* List() const { return list_; }
   QPlainTextEdit* Memo() const { return memo_; }
   // Shows lines of text in the memo instead of the list (the view of a
-  // network), with the caption.
-  void ShowText(const std::string& caption, const std::vector<std::string>& lines);
+  // network), with the caption: the first of them within the bounds of a
+  // window's text and the memory room; the window keeps every line for
+  // Append to Report and Save As.
+  void ShowText(const std::string& caption, std::vector<std::string> lines);
+  // The line under the list or text that says what the window leaves out.
+  QLabel* Note() const { return note_; }
   // File > Append to Report (no file name) or Save As (a file name).
   bool SaveContents(const std::string& fileName);
 
@@ -37,12 +44,19 @@ class LineEditorWindow : public QWidget {
   void Fill();
   void ApplyFont();
   std::vector<std::string> Lines() const;
+  // Rows of the list and of the editor: short of memory the list holds the
+  // first rows and the editor's last (a new line), listed_ in all.
+  int EditorRow(int listRow) const;
+  int ListRow(int editorRow) const;
 
   State& st_;
   LineEditor editor_;
   QMenuBar* menuBar_ = nullptr;
   QPlainTextEdit* memo_ = nullptr;
   QListWidget* list_ = nullptr;
+  QLabel* note_ = nullptr;
+  std::size_t listed_ = 0;
+  std::vector<std::string> text_;  // the lines of the text, all of them
 };
 
 }  // namespace vexal

@@ -439,40 +439,9 @@ void ObjectWindow::ShowListing(const std::string& caption, std::vector<std::stri
   fileMenuAction_->setVisible(true);
   redisplayAction_->setVisible(false);
   ApplyFonts(memo_);
-  memo_->clear();
   listing_ = std::move(lines);
-  // The first lines within the bounds of a window's text, as many of them
-  // as the memory has room for.
-  std::size_t bounded = 0;
-  std::uint64_t chars = 0;
-  while (bounded < listing_.size() && bounded < kShownTextLines) {
-    chars += listing_[bounded].size() + 1;
-    if (chars > kShownTextChars && bounded > 0) break;
-    ++bounded;
-  }
-  const std::size_t shown = TextLinesThatFit(st_, listing_, 0, bounded, 0);
-  bool whole = true;
-  try {
-    QString text;
-    text.reserve(static_cast<qsizetype>(chars));
-    for (std::size_t i = 0; i < shown; ++i) {
-      if (i > 0) text += QLatin1Char('\n');
-      text += Q(listing_[i]);
-    }
-    memo_->setPlainText(text);
-  } catch (const std::bad_alloc&) {
-    whole = false;
-  }
   std::string note;
-  if (!whole || shown < listing_.size()) {
-    const std::size_t from = whole ? shown + 1 : 1, to = listing_.size();
-    const std::string range = from == to ? "Line " + std::to_string(from)
-                                         : "Lines " + std::to_string(from) + " to " + std::to_string(to);
-    note = whole && shown == bounded
-               ? range + " of the listing are not shown in this window, which keeps only the first lines."
-               : "Not enough memory to show " + range + " of the listing in this window.";
-    note += " File > Save As and Append to Report take every line.";
-  }
+  const std::size_t shown = ShowFirstLines(st_, *memo_, listing_, note);
   SetWindowNote(*note_, note);
   stack_->setCurrentWidget(memo_);
   // Wide enough for the longest of the first lines.
