@@ -292,5 +292,50 @@ TEST_F(Exchange, RAndPythonReadTheTabFiles) {
   }
 }
 
+// Labels with line breaks: written raw, a line break split the record, and
+// R and Python read the values of one vertex into two rows. In 8-bit text a
+// line break is an entity like the other characters the file encodes (and
+// Python's unescape gives the label back); in UTF-8 the label is quoted and
+// both read it as one field. The text of an entity stays text.
+TEST_F(Exchange, TabFilesKeepLabelsWithLineBreaksInTheirRecords) {
+  const bool r = Have("Rscript -e 'invisible(0)'");
+  const bool py = Have("/usr/bin/python3 -c 'import csv'");
+  if (!r && !py) GTEST_SKIP() << "neither R nor Python is installed";
+  net1& g = *st.NewEmptyNetwork(3, 0);
+  g.vd[1].id = "line\nbreak";
+  g.vd[2].id = "cr\rhere";
+  g.vd[3].id = "x&#39;y";
+  Partition({5, 6, 7});
+  for (const bool unicode : {false, true}) {
+    SCOPED_TRACE(unicode ? "UTF-8" : "8-bit");
+    st.options.SaveUnicode = unicode;
+    ASSERT_TRUE(ExportPartitionsVectorsTabDelimited(st, Path("cv.txt"), TabAll, TabBoth, 1));
+    ASSERT_TRUE(ExportNetworkTabDelimited(st, g, Path("net.txt")));
+    if (py) {
+      // The labels of the rows of each file (and of the columns of the
+      // network; entities decoded in 8-bit text), and the last field of the
+      // rows.
+      const std::string out = Shell(
+          "/usr/bin/python3 -c 'import csv,sys,html\n"
+          "def rows(name): return list(csv.reader(open(name, newline=\"\", encoding=\"utf-8-sig\"), delimiter=\"\\t\"))\n"
+          "label = (lambda t: t) if sys.argv[3] == \"1\" else html.unescape\n"
+          "cv, net = rows(sys.argv[1]), rows(sys.argv[2])\n"
+          "print(len(cv), [label(r[1]) for r in cv[1:]], [r[-1] for r in cv[1:]])\n"
+          "print(len(net), [label(r[0]) for r in net[1:]], net[0][1:] == [r[0] for r in net[1:]])' " +
+          Path("cv.txt") + " " + Path("net.txt") + (unicode ? " 1" : " 0"));
+      const std::string labels = "['line\\nbreak', 'cr\\rhere', 'x&#39;y']";
+      EXPECT_EQ(out, "4 " + labels + " ['5', '6', '7']\n4 " + labels + " True\n") << out;
+    }
+    if (r) {
+      const std::string out = Shell(
+          "Rscript -e 'd <- read.delim(\"" + Path("cv.txt") + "\", check.names=FALSE, encoding=\"UTF-8\"); "
+          "cat(nrow(d), d$C1, \"\\n\"); "
+          "n <- read.delim(\"" + Path("net.txt") + "\", check.names=FALSE, row.names=1); "
+          "cat(dim(n), \"\\n\")' 2>&1");
+      EXPECT_EQ(out, "3 5 6 7 \n3 3 \n") << out;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vexal
