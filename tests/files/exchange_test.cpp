@@ -60,6 +60,17 @@ class Exchange : public test::FilesTest {
     EXPECT_EQ(log.find("warning"), std::string::npos) << log;
     return test::ReadFile(dir / "out.txt");
   }
+  // A network whose vertices have the labels.
+  net1& Labelled(const std::vector<std::string>& labels) {
+    net1& g = *st.NewEmptyNetwork(static_cast<int>(labels.size()), 0);
+    for (std::size_t v = 1; v <= labels.size(); ++v) g.vd[v].id = labels[v - 1];
+    return g;
+  }
+  // The readers of the tab-delimited files that are installed.
+  struct TabReaders {
+    bool r = Have("Rscript -e 'invisible(0)'");
+    bool py = Have("/usr/bin/python3 -c 'import csv'");
+  };
   vec* Vector(std::vector<double> values) {
     vec* v = NewVector(st, static_cast<int>(values.size()));
     std::copy(values.begin(), values.end(), v->p.begin() + 1);
@@ -394,13 +405,9 @@ TEST_F(Exchange, TabNetworkSumsLinesBetweenTwoVertices) {
 }
 
 TEST_F(Exchange, RAndPythonReadTheTabFiles) {
-  const bool r = Have("Rscript -e 'invisible(0)'");
-  const bool py = Have("/usr/bin/python3 -c 'import csv'");
+  const auto [r, py] = TabReaders();
   if (!r && !py) GTEST_SKIP() << "neither R nor Python is installed";
-  net1& g = *st.NewEmptyNetwork(3, 0);
-  g.vd[1].id = "New York";
-  g.vd[2].id = "tab\there";
-  g.vd[3].id = "say \"hi\"";
+  net1& g = Labelled({"New York", "tab\there", "say \"hi\""});
   AddLine(g, 1, 2, 1, 1, 2.5, false, {}, 0);
   Partition({7, 8, 9});
   Vector({0.5, -2, 1e6});
@@ -430,13 +437,9 @@ TEST_F(Exchange, RAndPythonReadTheTabFiles) {
 // Python's unescape gives the label back); in UTF-8 the label is quoted and
 // both read it as one field. The text of an entity stays text.
 TEST_F(Exchange, TabFilesKeepLabelsWithLineBreaksInTheirRecords) {
-  const bool r = Have("Rscript -e 'invisible(0)'");
-  const bool py = Have("/usr/bin/python3 -c 'import csv'");
+  const auto [r, py] = TabReaders();
   if (!r && !py) GTEST_SKIP() << "neither R nor Python is installed";
-  net1& g = *st.NewEmptyNetwork(3, 0);
-  g.vd[1].id = "line\nbreak";
-  g.vd[2].id = "cr\rhere";
-  g.vd[3].id = "x&#39;y";
+  net1& g = Labelled({"line\nbreak", "cr\rhere", "x&#39;y"});
   Partition({5, 6, 7});
   for (const bool unicode : {false, true}) {
     SCOPED_TRACE(unicode ? "UTF-8" : "8-bit");
