@@ -157,7 +157,8 @@ inline void CheckStableNativeFile(vexal::State& st, const vexal::net1& net, int 
   const bool again = vexal::ReadNetworkFile(st, first, kind, firstMode);
   Check(again && kind == vexal::kNativeNetwork);
   CheckNetwork(*st.CurrentNetwork);
-  CheckSameLabels(net, *st.CurrentNetwork, st.options.SaveUnicode);
+  // Without "Read - Save vertices labels?" no labels are written.
+  if (st.options.ReadSaveVertexLabels) CheckSameLabels(net, *st.CurrentNetwork, st.options.SaveUnicode);
   Check(vexal::WriteNetworkFile(st, *st.CurrentNetwork, second, type));
   const bool same = ReadBytes(first) == ReadBytes(second);
   std::remove(first.c_str());
