@@ -66,6 +66,14 @@ class Exchange : public test::FilesTest {
     for (std::size_t v = 1; v <= labels.size(); ++v) g.vd[v].id = labels[v - 1];
     return g;
   }
+  // What R prints of the tab-delimited files "cv.txt" and "net.txt", read by
+  // read.delim as `d` and as `n` (rows named by the labels).
+  std::string ReadByR(const std::string& ofObjects, const std::string& ofNetwork) {
+    return Shell("Rscript -e 'd <- read.delim(\"" + Path("cv.txt") + "\", check.names=FALSE, encoding=\"UTF-8\"); "
+                 "cat(" + ofObjects + ", \"\\n\"); "
+                 "n <- read.delim(\"" + Path("net.txt") + "\", check.names=FALSE, row.names=1); "
+                 "cat(" + ofNetwork + ", \"\\n\")' 2>&1");
+  }
   // The readers of the tab-delimited files that are installed.
   struct TabReaders {
     bool r = Have("Rscript -e 'invisible(0)'");
@@ -415,11 +423,9 @@ TEST_F(Exchange, RAndPythonReadTheTabFiles) {
   ASSERT_TRUE(ExportNetworkTabDelimited(st, g, Path("net.txt")));
   const std::string labels = "New York|tab\there|say \"hi\"";
   if (r) {
-    const std::string out = Shell(
-        "Rscript -e 'd <- read.delim(\"" + Path("cv.txt") + "\", check.names=FALSE); "
-        "cat(paste(d$Label, collapse=\"|\"), \"\\n\", sum(d[[3]]), sum(d[[4]]), names(d)[3], \"\\n\"); "
-        "n <- read.delim(\"" + Path("net.txt") + "\", check.names=FALSE, row.names=1); "
-        "cat(n[\"New York\", \"tab\\there\"], dim(n), \"\\n\")' 2>&1");
+    const std::string out = ReadByR(
+        "paste(d$Label, collapse=\"|\"), \"\\n\", sum(d[[3]]), sum(d[[4]]), names(d)[3]",
+        "n[\"New York\", \"tab\\there\"], dim(n)");
     EXPECT_EQ(out, labels + " \n 24 999998.5 part \"q\" (3) \n2.5 3 3 \n") << out;
   }
   if (py) {
@@ -462,11 +468,7 @@ TEST_F(Exchange, TabFilesKeepLabelsWithLineBreaksInTheirRecords) {
       EXPECT_EQ(out, "4 " + labels + " ['5', '6', '7']\n4 " + labels + " True\n") << out;
     }
     if (r) {
-      const std::string out = Shell(
-          "Rscript -e 'd <- read.delim(\"" + Path("cv.txt") + "\", check.names=FALSE, encoding=\"UTF-8\"); "
-          "cat(nrow(d), d$C1, \"\\n\"); "
-          "n <- read.delim(\"" + Path("net.txt") + "\", check.names=FALSE, row.names=1); "
-          "cat(dim(n), \"\\n\")' 2>&1");
+      const std::string out = ReadByR("nrow(d), d$C1", "dim(n)");
       EXPECT_EQ(out, "3 5 6 7 \n3 3 \n") << out;
     }
   }
