@@ -121,13 +121,32 @@ inline const vexal::net1& WriteAndReadBack(vexal::State& st, int type, std::stri
   return *st.CurrentNetwork;
 }
 
+// A label as a file of the encoding gives it back: a UTF-8 file, read as it
+// stands, holds a line break as a blank.
+inline std::string LabelAsWritten(std::string label, bool utf8) {
+  if (utf8)
+    for (char& c : label)
+      if (c == '\r' || c == '\n') c = ' ';
+  return label;
+}
+
+// Every vertex of `read` has the label of the same vertex of `written`, as
+// the file that it was read from holds it.
+inline void CheckSameLabels(const vexal::net1& written, const vexal::net1& read, bool utf8) {
+  if (!written.HasVertexData() || !read.HasVertexData()) return;
+  Check(written.dimen == read.dimen);
+  for (int v = 1; v <= written.dimen; ++v)
+    Check(read.vd[v].id == LabelAsWritten(written.vd[v].id, utf8));
+}
+
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Writes the network as a native file of the type, reads that and writes
-// what was read again: the same network file, byte for byte.
+// what was read again: the same labels, and the same network file, byte for
+// byte.
 inline void CheckStableNativeFile(vexal::State& st, const vexal::net1& net, int type) {
   const std::string base = "/tmp/vexal-fuzz-" + std::to_string(::getpid()) + "-stable";
   const std::string ext(vexal::NetworkFileExtension(type));
@@ -138,6 +157,8 @@ inline void CheckStableNativeFile(vexal::State& st, const vexal::net1& net, int 
   const bool again = vexal::ReadNetworkFile(st, first, kind, firstMode);
   Check(again && kind == vexal::kNativeNetwork);
   CheckNetwork(*st.CurrentNetwork);
+  // Without "Read - Save vertices labels?" no labels are written.
+  if (st.options.ReadSaveVertexLabels) CheckSameLabels(net, *st.CurrentNetwork, st.options.SaveUnicode);
   Check(vexal::WriteNetworkFile(st, *st.CurrentNetwork, second, type));
   const bool same = ReadBytes(first) == ReadBytes(second);
   std::remove(first.c_str());

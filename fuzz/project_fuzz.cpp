@@ -1,5 +1,11 @@
 // Project files: read, write back what was read, read that again: as many
-// objects of each kind, and the same file when written once more.
+// objects of each kind with the same names, networks with the same labels,
+// and the same file when written once more.
+// network_checks.h comes first: fuzz_common.h defines Check as a macro,
+// which would rename the function of that name there.
+#include "network_checks.h"
+
+#include "core/dialogs.h"
 #include "files/project.h"
 #include "fuzz_common.h"
 
@@ -8,6 +14,14 @@ namespace {
 std::size_t Objects(const vexal::State& st) {
   return st.Networks.size() + st.Partitions.size() + st.Permutations.size() + st.Vectors.size() +
          st.Clusters.size() + st.Hierarchies.size();
+}
+
+// The objects of a kind in both sessions have the same names.
+template <class List>
+void CheckSameNames(const List& a, const List& b) {
+  fuzz::Check(a.size() == b.size());
+  for (std::size_t i = 0; i < a.size(); ++i)
+    fuzz::Check(vexal::TitleNamePart(a[i]->vsebina) == vexal::TitleNamePart(b[i]->vsebina));
 }
 
 }  // namespace
@@ -34,6 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               b.st.Vectors.size() == a.st.Vectors.size() &&
               b.st.Clusters.size() == a.st.Clusters.size() &&
               b.st.Hierarchies.size() == a.st.Hierarchies.size());
+  CheckSameNames(a.st.Networks, b.st.Networks);
+  CheckSameNames(a.st.Partitions, b.st.Partitions);
+  CheckSameNames(a.st.Permutations, b.st.Permutations);
+  CheckSameNames(a.st.Vectors, b.st.Vectors);
+  CheckSameNames(a.st.Clusters, b.st.Clusters);
+  CheckSameNames(a.st.Hierarchies, b.st.Hierarchies);
+  for (std::size_t i = 0; i < a.st.Networks.size(); ++i)
+    fuzzcheck::CheckSameLabels(*a.st.Networks[i], *b.st.Networks[i], a.st.options.SaveUnicode);
   fuzz::Check(vexal::WriteProjectFile(b.st, second));
   fuzz::Check(fuzz::ReadBytes(first) == fuzz::ReadBytes(second));
   return 0;

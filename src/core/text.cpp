@@ -422,49 +422,22 @@ bool IsBlockEnd(std::string_view line) {
   }
 }
 
-namespace {
-
-// The length of the entity at text[i] ("&#...") when it is one that this
-// encoding itself writes: "&#39;", or the code of a character of 128 or more
-// without leading zeros. Decoded and encoded again it gives the same text, so
-// it may pass unchanged. 0 for anything else, which would not come back as
-// written ("&#38;" decodes to an "&" that may start a new entity with the text
-// after it, "&#65;" to an "A" written as such, "&#38;#12" runs on).
-std::size_t KeptEntityLength(std::string_view text, std::size_t i) {
-  std::size_t p = i + 2;
-  if (p >= text.size() || text[p] < '1' || text[p] > '9') return 0;
-  std::uint32_t code = 0;
-  for (; p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p) {
-    code = code * 10 + static_cast<std::uint32_t>(text[p] - '0');
-    if (code > 0x10FFFF) return 0;
-  }
-  if (p >= text.size() || text[p] != ';') return 0;
-  const bool kept = code == 39 || (code >= 0x80 && !(code >= 0xD800 && code <= 0xDFFF));
-  return kept ? p + 1 - i : 0;
-}
-
-}  // namespace
-
 std::string EncodeEntities(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 8);
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
     if (static_cast<unsigned char>(c) < 0x80) {
-      if (c == '\'') {
-        out += "&#39;";
-      } else if (c == '&') {
-        const std::size_t kept =
-            i + 1 < text.size() && text[i + 1] == '#' ? KeptEntityLength(text, i) : 0;
-        if (kept == 0) {
-          out += "&#38;";
-        } else {
-          out.append(text.substr(i, kept));
-          i += kept;
-          continue;
-        }
-      } else {
-        out += c;
+      // Every "&" is encoded, also one that begins what looks like an entity:
+      // a label that holds the text "&#39;" is that text, not an apostrophe,
+      // and must read back as such.
+      switch (c) {
+        case '\'': out += "&#39;"; break;
+        case '&': out += "&#38;"; break;
+        // A line break would end the line of the file that holds the text.
+        case '\r': out += "&#13;"; break;
+        case '\n': out += "&#10;"; break;
+        default: out += c;
       }
       ++i;
       continue;
@@ -523,14 +496,19 @@ std::string EncodeEntityStarts(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '&' && i + 1 < text.size() && text[i + 1] == '#') out += "&#38;";
+    else if (text[i] == '\r') out += "&#13;";
+    else if (text[i] == '\n') out += "&#10;";
     else out += text[i];
   }
   return out;
 }
 
 std::string QuotedField(std::string_view text) {
-  static constexpr char kQuotes[] = {'"', '\'', '|', '#', '`', '~', '^', '$', '!', '@',
-                                     '=', '_', ':', '/', '\\', '<', '>', '{', '}'};
+  // Not "-" or "?": some readers take a field that begins with one of them
+  // as a word.
+  static constexpr char kQuotes[] = {'"', '\'', '|', '#', '`', '~', '^', '$', '!', '@', '=',
+                                     '_', ':', '/', '\\', '<', '>', '{', '}', '%', '&', '*',
+                                     '+', ',', '.', ';', '(', ')', '[', ']'};
   for (char q : kQuotes) {
     if (text.find(q) == std::string_view::npos) {
       std::string s(1, q);
@@ -539,14 +517,24 @@ std::string QuotedField(std::string_view text) {
       return s;
     }
   }
-  // Every quote character occurs: the field read back ends at the first
-  // double quote, so only what comes before it is written, and the file
-  // written from what was read is the same.
-  std::string s;
-  s.reserve(text.size() + 2);
-  s += '"';
-  s += text.substr(0, text.find('"'));
-  s += '"';
+  // A text that holds every one of them: the first character from U+00A1
+  // on that it does not hold.
+  std::vector<bool> held;
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp;
+    i += DecodeAt(text, i, cp);
+    if (cp >= 0xA1 && cp - 0xA1 < text.size() + 1) {
+      if (held.size() <= cp - 0xA1) held.resize(cp - 0xA1 + 1, false);
+      held[cp - 0xA1] = true;
+    }
+  }
+  std::size_t k = 0;
+  while (k < held.size() && held[k]) ++k;
+  std::string quote;
+  AppendUtf8(quote, static_cast<char32_t>(0xA1 + k));
+  std::string s = quote;
+  s += text;
+  s += quote;
   return s;
 }
 
@@ -559,11 +547,9 @@ std::string EncodedNameFromTitle(std::string_view title) {
     end = paren;
     if (end > start && title[end - 1] == ' ') --end;
   }
-  // The name goes on one line of a file: a line break kept in it would end
-  // that line early, and the name read back would differ.
-  std::string name = EncodeEntities(title.substr(start, end - start));
-  std::erase_if(name, [](char c) { return c == '\r' || c == '\n'; });
-  return name;
+  // Its line breaks become entities too, which the readers of the header
+  // lines decode: the name stays on its line and reads back as it was.
+  return EncodeEntities(title.substr(start, end - start));
 }
 
 std::string Spaces(int n) { return RepeatChar(' ', n); }

@@ -248,12 +248,11 @@ std::int32_t ParseIntegerAt(std::string_view line, std::size_t pos, std::int32_t
 // header "*C...", "*H...", "*N...", "*P...", "*V..." (second character in
 // either case).
 bool IsBlockEnd(std::string_view line);
-// "'" -> "&#39;", "&" -> "&#38;", every character of code point 128 or more
-// -> "&#<code point>;" (invalid bytes as U+FFFD). An entity already present
-// passes unchanged when it is one that this encoding writes ("&#39;", or a
-// code of 128 or more without leading zeros), so that encoding twice changes
-// nothing; any other "&#" gets its "&" encoded, so that DecodeEntities gives
-// the text back.
+// "'" -> "&#39;", every "&" -> "&#38;" (also one that begins an entity:
+// the text "&#39;" is kept as that text), a carriage return -> "&#13;", a
+// line feed -> "&#10;", every character of code point 128 or more ->
+// "&#<code point>;" (invalid bytes as U+FFFD). DecodeEntities gives the text
+// back, and the result holds no line break.
 std::string EncodeEntities(std::string_view text);
 // "&#<digits>;" -> the character of that code point; digits that are not a
 // number give code 0; an entity without ";" runs to the end of the text. A
@@ -262,13 +261,13 @@ std::string EncodeEntities(std::string_view text);
 // U+FFFD, so the result is always valid UTF-8 for valid input.
 std::string DecodeEntities(std::string_view text);
 // The text with every "&" that directly precedes "#" written as "&#38;" and
-// nothing else changed: a name in a UTF-8 file whose reader decodes entities
-// comes back as it was.
+// its line breaks as "&#13;" and "&#10;", nothing else changed: a name in a
+// UTF-8 file whose reader decodes entities comes back as it was.
 std::string EncodeEntityStarts(std::string_view text);
 // The text as a field that NextField reads back whole: between double quotes,
-// or between another quote character that the text does not hold (single
-// quote, |, #, `, ~, ^, $, !, @, =, _, :, /, \, <, >, {, }); when it holds
-// all of them, its part before the first double quote between double quotes.
+// or between another quote character that the text does not hold (an ASCII
+// punctuation character, the more common ones first, or else a character
+// from U+00A1 on, which 8-bit text holds too).
 std::string QuotedField(std::string_view text);
 // The name part of a title "<n>. <name> (<dimension>)", entity-encoded.
 std::string EncodedNameFromTitle(std::string_view title);

@@ -70,7 +70,9 @@ std::size_t KeptReference(std::string_view s, std::size_t i) {
 
 }  // namespace
 
-std::string XmlEscape(std::string_view text) {
+namespace {
+
+std::string Escaped(std::string_view text, bool keepReferences) {
   std::string out;
   out.reserve(text.size() + 8);
   std::size_t i = 0;
@@ -78,7 +80,7 @@ std::string XmlEscape(std::string_view text) {
     const char ch = text[i];
     switch (ch) {
       case '&': {
-        const std::size_t keep = KeptReference(text, i);
+        const std::size_t keep = keepReferences ? KeptReference(text, i) : 0;
         if (keep) out.append(text.substr(i, keep)), i += keep;
         else out += "&amp;", ++i;
         continue;
@@ -102,6 +104,12 @@ std::string XmlEscape(std::string_view text) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string XmlEscape(std::string_view text) { return Escaped(text, false); }
+
+std::string XmlEscapeKeepingReferences(std::string_view text) { return Escaped(text, true); }
 
 std::string XmlCommentText(std::string_view text) {
   std::string e = XmlEscape(text);

@@ -25,9 +25,13 @@ namespace vexal {
 // ">", double and single quotes become entities, characters of code point 128
 // or more become numeric character references (so the file is plain ASCII
 // whatever its declared encoding), control characters that XML forbids become
-// U+FFFD. A numeric reference "&#<digits>;" already in the text (labels read
-// from network files keep them) is kept when it names a character XML allows.
+// U+FFFD. Labels and names are text: one that holds "&#39;" shows "&#39;".
 std::string XmlEscape(std::string_view text);
+// The same, but a numeric reference "&#<digits>;" already in the text is kept
+// when it names a character XML allows: for the words of vertex
+// descriptions, which are never decoded, so that a link address written
+// with its entities reaches the page as the address they spell.
+std::string XmlEscapeKeepingReferences(std::string_view text);
 // The same for the inside of an XML comment: no "--" and no trailing "-".
 std::string XmlCommentText(std::string_view text);
 // A link address that is safe to put into an href: the word with its quotes

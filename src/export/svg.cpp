@@ -485,7 +485,7 @@ void SvgWriter::Vertex(int v, bool shape, bool label) {
   if (!desc.empty()) {
     const std::string url = SafeLinkAddress(UrlWord(desc));
     if (!url.empty()) {
-      L("<a xlink:href=\"" + XmlEscape(url) + "\">");
+      L("<a xlink:href=\"" + XmlEscapeKeepingReferences(url) + "\">");
       link = true;
     }
   }
@@ -1108,7 +1108,7 @@ void SvgWriter::Kind8() {
   std::size_t k = 0;
   while (k < rel.size()) {
     const int r = rel[k].first;
-    std::string name = EncodeEntities(RelationLabel(r, net_.mulnet));
+    std::string name = RelationLabel(r, net_.mulnet);
     if (name.size() >= 2) name = name.substr(1, name.size() - 2);
     else name.clear();
     GroupStart(std::to_string(r) + " " + name, r, false);

@@ -281,6 +281,57 @@ LineError ParseSectionHeader(std::string_view line, SectionHeader& out) {
 
 std::string QuoteField(std::string_view text) { return vexal::QuotedField(text); }
 
+// ---- Texts of the lines written ----
+
+namespace {
+
+// Text that entity encoding leaves as it is.
+bool NeedsNoEntities(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\'' || c == '&' || c == '\r' || c == '\n')
+      return false;
+  return true;
+}
+
+}  // namespace
+
+std::string_view LineTexts::Unbroken(std::string_view text, std::int64_t& count, std::string& buffer) {
+  if (text.find_first_of("\r\n") == std::string_view::npos) return text;
+  ++count;
+  buffer.assign(text);
+  for (char& c : buffer)
+    if (c == '\r' || c == '\n') c = ' ';
+  return buffer;
+}
+
+std::string_view LineTexts::Encoded(std::string_view text) {
+  if (utf8_) return Unbroken(text, labels_, label_);
+  if (NeedsNoEntities(text)) return text;
+  label_ = EncodeEntities(text);
+  return label_;
+}
+
+std::string LineTexts::QuotedLabel(std::string_view text) { return QuoteField(Encoded(text)); }
+
+std::string_view LineTexts::Verbatim(std::string_view text) {
+  return Unbroken(text, descriptions_, description_);
+}
+
+std::vector<std::string> LineTexts::ReportLines() const {
+  std::vector<std::string> out;
+  if (labels_ > 0)
+    out.push_back(" " + std::to_string(labels_) +
+                  (labels_ == 1 ? " label, relation name or line description holds"
+                                : " labels, relation names or line descriptions hold") +
+                  " line breaks, which a UTF-8 file cannot hold: they were written as blanks. "
+                  "Save with \"Save Files as Unicode UTF8 with BOM?\" off to keep them.");
+  if (descriptions_ > 0)
+    out.push_back(" " + std::to_string(descriptions_) +
+                  (descriptions_ == 1 ? " vertex description holds" : " vertex descriptions hold") +
+                  " line breaks, which the file cannot hold: they were written as blanks.");
+  return out;
+}
+
 std::string SectionHeaderLine(Section s, std::int64_t relation, bool withSuffix,
                               std::string_view name) {
   std::string line(SectionKeyword(s));

@@ -154,9 +154,40 @@ std::string SectionHeaderLine(Section s, std::int64_t relation, bool withSuffix,
 std::string RelationNameEntry(std::int64_t relation, std::string_view name);
 
 // The text in double quotes, or, when it holds a double quote, between the
-// first of ' | # ` ~ ^ that it does not hold (the reader takes any such first
-// character as the quote).
+// first other quote character that it does not hold (QuotedField of
+// core/text.h; the reader takes any such first character as the quote).
 std::string QuoteField(std::string_view text);
+
+// ---- Texts of the lines written ----
+
+// Labels, relation names, line descriptions and vertex descriptions as the
+// lines of a file of the native formats (and of the time events file) hold
+// them. 8-bit text entity-encodes the first three (apostrophes, ampersands,
+// line breaks and what the code page lacks), which its reader decodes. A
+// UTF-8 file is read as it stands, and vertex descriptions are never
+// decoded: a line break there, which would end the line, is written as a
+// blank and counted, so that the writer can say so.
+class LineTexts {
+ public:
+  explicit LineTexts(bool utf8) : utf8_(utf8) {}
+  // A label, relation name or line description (valid until the next one).
+  std::string_view Encoded(std::string_view text);
+  // A label as a quoted field: QuoteField of the encoded text.
+  std::string QuotedLabel(std::string_view text);
+  // A vertex description: never entity-encoded (valid until the next one).
+  std::string_view Verbatim(std::string_view text);
+  // The report lines about the texts whose line breaks were written as
+  // blanks; none when there were none.
+  std::vector<std::string> ReportLines() const;
+
+ private:
+  static std::string_view Unbroken(std::string_view text, std::int64_t& count, std::string& buffer);
+  bool utf8_;
+  std::int64_t labels_ = 0, descriptions_ = 0;
+  // The last text changed of each kind: a label and a description may be
+  // on hand at once.
+  std::string label_, description_;
+};
 
 // ---- Vertex lines: <v> [<label> [<x> <y> [<z> [<extra>...]]]] [<description>] ----
 

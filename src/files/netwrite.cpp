@@ -54,13 +54,6 @@ bool AlwaysEightBit(int type) {
          type == FileGraphMLComplete || type == FileGedcom;
 }
 
-// Text that entity encoding leaves as it is.
-bool NeedsNoEntities(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80 || c == '\'' || c == '&') return false;
-  return true;
-}
-
 int DecimalDigits(std::int64_t n) {
   int d = 1;
   for (std::int64_t limit = 10; n >= limit && d < 19; limit *= 10) ++d;
@@ -82,25 +75,42 @@ bool IsListDelimiter(char c) {
          c == ']' || c == '|';
 }
 
+// A label of a ball-and-stick list: its reader takes the first word of the
+// line (up to a blank or another list delimiter) and decodes its entities.
+// Those characters and line breaks are written as entities, as are an "&"
+// that begins one and what 8-bit text lacks, so that the label is read back
+// whole; everything else is written as it is.
+std::string AtomLabel(std::string_view label) {
+  std::string out;
+  for (std::size_t i = 0; i < label.size();) {
+    const std::size_t length = CharLength(label, i);
+    const std::string_view c = label.substr(i, length);
+    if (length > 1) {
+      out += Cp1252CanHold(c) ? std::string(c) : EncodeEntities(c);
+    } else if (IsListDelimiter(c[0]) || c[0] == '\r' || c[0] == '\n' ||
+               (c[0] == '&' && label.substr(i + 1, 1) == "#")) {
+      out += "&#" + std::to_string(static_cast<int>(c[0])) + ";";
+    } else {
+      out += c;
+    }
+    i += length;
+  }
+  return out;
+}
+
 class Writer {
  public:
   Writer(State& st, const net1& net, int type, OutputBuffer& out, bool utf8,
          const std::string& fileName, const ExportDefaults& defaults)
-      : st_(st), net_(net), type_(type), out_(out), utf8_(utf8), fileName_(fileName),
+      : st_(st), net_(net), type_(type), out_(out), utf8_(utf8), texts_(utf8), fileName_(fileName),
         defaults_(defaults), n_(net.dimen) {}
 
   void Write();
 
  private:
   // Labels, relation names and line descriptions: entity-encoded in 8-bit
-  // output.
-  void Encoded(std::string_view s) {
-    if (utf8_ || NeedsNoEntities(s)) out_.Text(s);
-    else out_.Text(EncodeEntities(s));
-  }
-  std::string EncodedString(std::string_view s) const {
-    return utf8_ || NeedsNoEntities(s) ? std::string(s) : EncodeEntities(s);
-  }
+  // output, line breaks as blanks in UTF-8.
+  void Encoded(std::string_view s) { out_.Text(texts_.Encoded(s)); }
   // Every so many steps: " Saving... Time spent: <h:mm:ss>" when more than
   // 10 seconds have passed since the last progress line.
   void Progress() {
@@ -113,11 +123,11 @@ class Writer {
   }
 
   void Survey();
-  std::string SectionHeader(native::Section s, int relation) const;
+  std::string SectionHeader(native::Section s, int relation);
   // Vertex descriptions are written as they are, never as entities: in 8-bit
   // text a character that the code page lacks becomes "?". The user hears
-  // of it in the report.
-  void ReportUnheldDescriptions() const;
+  // of it in the report, as of the line breaks that the file cannot hold.
+  void ReportUnheldTexts() const;
   void WriteVertices();
   void WritePairs();
   void WriteLists();
@@ -144,6 +154,7 @@ class Writer {
   int type_;
   OutputBuffer& out_;
   bool utf8_;
+  native::LineTexts texts_;
   const std::string& fileName_;
   const ExportDefaults& defaults_;
   int n_;
@@ -174,14 +185,14 @@ void Writer::Survey() {
 // the suffix " :<k> " and its name. A relation without a name gets the empty
 // name "": the reader gives the relation of such a header an empty name, and
 // the header written for that would otherwise differ from this one.
-std::string Writer::SectionHeader(native::Section s, int relation) const {
+std::string Writer::SectionHeader(native::Section s, int relation) {
   const std::string label = RelationLabel(relation, net_.mulnet);
   if (label.empty()) {
     if (relation == 1) return std::string(native::SectionKeyword(s));
     return native::SectionHeaderLine(s, relation, true, "");
   }
-  const std::string name = EncodedString(std::string_view(label).substr(1, label.size() - 2));
-  return native::SectionHeaderLine(s, relation, true, name);
+  return native::SectionHeaderLine(s, relation, true,
+                                   texts_.Encoded(std::string_view(label).substr(1, label.size() - 2)));
 }
 
 void Writer::WriteVertices() {
@@ -189,7 +200,6 @@ void Writer::WriteVertices() {
   if (!st_.VertexDataKept || !st_.options.ReadSaveVertexLabels) return;
   const bool records = net_.HasVertexData();
   const bool coordinates = st_.options.CheckBox12;
-  std::string encoded;
   // The description a reader carries over to the next vertex line without one.
   std::string carried;
   for (int v = 1; v <= n_; ++v) {
@@ -212,11 +222,7 @@ void Writer::WriteVertices() {
     out_.Char(' ');
     // A label holding a double quote is quoted by another character, so that
     // it is read back whole.
-    std::string_view label = d.id;
-    if (!utf8_ && !NeedsNoEntities(label)) {
-      encoded = EncodeEntities(label);
-      label = encoded;
-    }
+    const std::string_view label = texts_.Encoded(d.id);
     if (label.find('"') == std::string_view::npos) {
       out_.Char('"');
       out_.Text(label);
@@ -235,7 +241,7 @@ void Writer::WriteVertices() {
     out_.RealField(10, 4, d.z);
     if (d.koord != 0)
       for (double c : net_.koordLists[d.koord]) out_.RealField(10, 4, c);
-    const std::string& text = d.opis != 0 ? net_.descCells[d.opis] : kNoDescription;
+    const std::string_view text = texts_.Verbatim(d.opis != 0 ? net_.descCells[d.opis] : kNoDescription);
     if (native::DescriptionIsInherited(text)) {
       // A reader gives a vertex line without a description of its own the
       // description of the line before. After a described vertex the line
@@ -498,7 +504,7 @@ void Writer::WriteDlHeader() {
   labels(m_ > 0 ? m_ + 1 : 1, n_);
   out_.Line("LEVEL LABELS:");
   for (int k = lowest; k <= highest; ++k) {
-    const std::string label = EncodedString(RelationLabel(k, net_.mulnet));
+    const std::string label(texts_.Encoded(RelationLabel(k, net_.mulnet)));
     if (label.empty()) {
       out_.Line("Network");
       continue;
@@ -527,7 +533,7 @@ void Writer::WriteAdjacency() {
     if (records) {
       const datav& d = net_.vd[v];
       if (type_ == FileZint) out_.Int(v, 10);
-      else out_.Text(d.id);
+      else out_.Text(AtomLabel(d.id));
       out_.RealField(10, 4, d.x);
       out_.RealField(10, 4, d.y);
       out_.RealField(10, 4, d.z);
@@ -675,13 +681,14 @@ void Writer::WriteGedcom() {
   out_.Line("0 TRLR");
 }
 
-void Writer::ReportUnheldDescriptions() const {
-  if (unheldDescriptions_ == 0) return;
-  ReportLine(st_, " " + std::to_string(unheldDescriptions_) +
-                      (unheldDescriptions_ == 1 ? " vertex description holds"
-                                                : " vertex descriptions hold") +
-                      " characters that 8-bit text cannot hold: they were written as \"?\". "
-                      "Save with \"Save Files as Unicode UTF8 with BOM?\" on to keep them.");
+void Writer::ReportUnheldTexts() const {
+  if (unheldDescriptions_ > 0)
+    ReportLine(st_, " " + std::to_string(unheldDescriptions_) +
+                        (unheldDescriptions_ == 1 ? " vertex description holds"
+                                                  : " vertex descriptions hold") +
+                        " characters that 8-bit text cannot hold: they were written as \"?\". "
+                        "Save with \"Save Files as Unicode UTF8 with BOM?\" on to keep them.");
+  for (const std::string& line : texts_.ReportLines()) ReportLine(st_, line);
 }
 
 void Writer::Write() {
@@ -716,7 +723,7 @@ void Writer::Write() {
     default:
       break;
   }
-  ReportUnheldDescriptions();
+  ReportUnheldTexts();
 }
 
 }  // namespace

@@ -69,12 +69,14 @@ void WriteBanner(TextWriter& out) {
   out.WriteOutputLine(Message(std::string(71, '-')));
 }
 
-// The labels of vertices from..to as an R vector literal.
+// The labels of vertices from..to as an R vector literal. An R string holds
+// every character (escaped where it must be), so a label reaches R as it is,
+// not entity-encoded.
 std::string LabelList(const net1& net, int from, int to) {
   std::string s = "c(";
   for (int v = from; v <= to; ++v) {
     if (v > from) s += ',';
-    s += RStringLiteral(net.HasVertexData() ? EncodeEntities(net.vd[v].id) : std::to_string(v));
+    s += RStringLiteral(net.HasVertexData() ? net.vd[v].id : std::to_string(v));
   }
   s += ')';
   return s;

@@ -1,8 +1,13 @@
 // Exchange with SPSS.
 #include "files/spss.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "core/bracket.h"
@@ -23,11 +28,56 @@ namespace {
 constexpr const char* kSyntaxFile = "VexalSPSS.sps";
 constexpr std::size_t kLabelLength = 120;
 
+// The width of the columns of values: every value's text fits it.
+constexpr std::size_t kValueWidth = 30;
+
 std::string Cut(std::string_view text) { return std::string(Utf8Left(text, kLabelLength)); }
+
+// A line break would end the record or the quoted string that holds a text:
+// it is written as its entity, as in the labels that are entity-encoded.
+std::string WithoutLineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\r') out += "&#13;";
+    else if (c == '\n') out += "&#10;";
+    else out += c;
+  }
+  return out;
+}
 
 // A label as the syntax shows it in a quoted string: its first 120
 // characters, entity-encoded.
 std::string QuotedLabel(std::string_view label) { return DoubleQuoted(EncodeEntities(Cut(label))); }
+
+// Whether SPSS reads a value back as itself: not the infinities and NaN,
+// not the lowest double, which is its system-missing value, and not a
+// value below the smallest normal one, which it reads as 0.
+bool SpssHolds(double x) {
+  return std::isfinite(x) && x != -DBL_MAX && (x == 0 || std::fabs(x) >= DBL_MIN);
+}
+
+// The text of a value: `usual` (the integer or locale form) when it reads
+// back as the same value and fits the columns of values, else the shortest
+// text that reads back exactly, with the separator in its mantissa, so that
+// a fixed format with decimals takes no digits of it as decimals.
+std::string ValueText(double x, std::string usual, const std::string& point) {
+  std::string dotted = usual;
+  if (point != ".")
+    if (const std::size_t at = dotted.find(point); at != std::string::npos) dotted.replace(at, point.size(), ".");
+  if (usual.size() <= kValueWidth && StrToDoubleOrZero(dotted) == x) return usual;
+  char buffer[64];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, x);
+  std::string text(buffer, r.ptr);
+  const std::size_t dot = text.find('.');
+  if (dot != std::string::npos) {
+    text.replace(dot, 1, point);
+  } else {
+    const std::size_t e = text.find('e');
+    text.insert(e == std::string::npos ? text.size() : e, point);
+  }
+  return text;
+}
 
 // A value of a column with decimals (F30.2, F30.4): an integral value is
 // written with the separator after it, since a fixed format with decimals
@@ -35,7 +85,50 @@ std::string QuotedLabel(std::string_view label) { return DoubleQuoted(EncodeEnti
 std::string DecimalValue(double x, const std::string& point) {
   std::string text = RealToLocaleStr(x, point);
   if (std::isfinite(x) && text.find(point) == std::string::npos) text += point;
-  return text;
+  return ValueText(x, std::move(text), point);
+}
+
+// A label as a record of the data: SPSS ends the data at a line "END DATA"
+// (with a blank or a tab between the words, a period and blanks after
+// them, in any case), and takes a tab that begins a record as blanks.
+bool RecordHolds(std::string_view label) {
+  if (!label.empty() && label[0] == '\t') return false;
+  std::string words;
+  for (char c : label) {
+    if (c == ' ' || c == '\t') {
+      if (!words.empty() && words.back() != ' ') words += ' ';
+    } else {
+      words += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+  }
+  while (!words.empty() && (words.back() == ' ' || words.back() == '.')) words.pop_back();
+  return words != "END DATA";
+}
+
+// The width of a string variable that holds every label given.
+std::size_t LabelWidth(const std::vector<std::string>& labels) {
+  std::size_t width = 25;
+  for (const std::string& l : labels) width = std::max(width, Utf8ToCp1252(l).size());
+  return width;
+}
+
+// The width of a variable that holds the vertex numbers up to n.
+std::size_t NumberWidth(std::int64_t n) { return std::max<std::size_t>(8, std::to_string(n).size()); }
+
+// Why SPSS would not read a network or the partitions and vectors as they
+// are (the first such label or value), or nothing.
+using Refusal = std::optional<std::string>;
+
+Refusal LabelRefusal(int v, std::string_view label) {
+  if (RecordHolds(label)) return std::nullopt;
+  return "SPSS cannot read the label of vertex " + std::to_string(v) + " as it is: \"" +
+         std::string(label) + "\".";
+}
+
+std::string ShownValue(double x) {
+  if (!std::isfinite(x)) return RealToStr(0, 0, x);
+  char buffer[64];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, x).ptr);
 }
 
 struct Selection {
@@ -90,27 +183,72 @@ void WriteHeader(TextWriter& out) {
   out.WriteOutputLine("");
 }
 
-void WriteNetwork(TextWriter& out, const net1& net) {
-  const int n = net.dimen;
-  const int s = net.dimen2 > 0 && IsTwoModeConsistent(net) ? net.dimen2 : 0;
-  const int rows = s > 0 ? s : n;
-  const int columns = n - s;
+// The network as SPSS is given it: s the first mode of a 2-mode network
+// whose lines all join the modes (else 0), the rows and columns of its
+// matrix, and the decimals of its formats.
+struct NetworkShape {
+  explicit NetworkShape(const net1& net)
+      : n(net.dimen), s(net.dimen2 > 0 && IsTwoModeConsistent(net) ? net.dimen2 : 0),
+        rows(s > 0 ? s : n), columns(n - s) {
+    ForEachLine(net, [&](linesp x) {
+      const double v = net.L(x).val;
+      if (std::fabs(v - std::trunc(v)) > 0.000001) integral = false;
+    });
+  }
+  int n, s, rows, columns;
   bool integral = true;
-  ForEachLine(net, [&](linesp x) {
-    const double v = net.L(x).val;
-    if (std::fabs(v - std::trunc(v)) > 0.000001) integral = false;
+};
+
+std::string VertexLabel(const net1& net, int v) {
+  return net.HasVertexData() ? net.vd[static_cast<std::size_t>(v)].id : std::to_string(v);
+}
+
+// The label of a case of a 2-mode network: its first 120 characters,
+// entity-encoded.
+std::string CaseLabel(const net1& net, int v) { return EncodeEntities(Cut(VertexLabel(net, v))); }
+
+// Calls f(row, column, value) for the value of every cell of the matrix
+// that a line gives (the last line in the walk around the row vertex).
+template <class F>
+void ForEachCell(const net1& net, const NetworkShape& shape, int row, std::vector<double>& cells, F&& f) {
+  std::fill(cells.begin(), cells.end(), 0.0);
+  ForEachLineLeaving(net, row, [&](int other, double value) {
+    if (other > shape.s) cells[static_cast<std::size_t>(other - shape.s)] = value;
   });
-  const std::string d = integral ? "0" : "2";
-  auto label = [&](int v) {
-    return net.HasVertexData() ? net.vd[static_cast<std::size_t>(v)].id : std::to_string(v);
-  };
+  for (int k = 1; k <= shape.columns; ++k) f(k, cells[static_cast<std::size_t>(k)]);
+}
+
+Refusal NetworkRefusal(const net1& net) {
+  const NetworkShape shape(net);
+  std::vector<double> cells(static_cast<std::size_t>(shape.columns) + 1);
+  for (int i = 1; i <= shape.rows; ++i) {
+    if (shape.s > 0)
+      if (Refusal r = LabelRefusal(i, CaseLabel(net, i))) return r;
+    Refusal refusal;
+    ForEachCell(net, shape, i, cells, [&](int k, double v) {
+      if (!refusal && !SpssHolds(v))
+        refusal = "SPSS cannot read the value " + ShownValue(v) + " of the line from vertex " +
+                  std::to_string(i) + " to vertex " + std::to_string(shape.s + k) + " as it is.";
+    });
+    if (refusal) return refusal;
+  }
+  return std::nullopt;
+}
+
+void WriteNetwork(TextWriter& out, const net1& net) {
+  const NetworkShape shape(net);
+  const int n = shape.n, s = shape.s, columns = shape.columns;
+  const std::string d = shape.integral ? "0" : "2";
   if (s == 0) {
     out.WriteOutputLine("MATRIX DATA VARIABLES=");
     for (int i = 1; i <= n; ++i) out.WriteOutputLine(" v" + std::to_string(i));
     out.WriteOutputLine(" /FORMAT=FULL /CONTENTS=MAT.");
   } else {
-    out.WriteOutputLine("DATA LIST RECORDS=" + std::to_string(columns + 2) +
-                        " / caselab (A25) / caseID (F8.0)");
+    std::vector<std::string> labels;
+    for (int i = 1; i <= shape.rows; ++i) labels.push_back(CaseLabel(net, i));
+    out.WriteOutputLine("DATA LIST RECORDS=" + std::to_string(columns + 2) + " / caselab (A" +
+                        std::to_string(LabelWidth(labels)) + ") / caseID (F" +
+                        std::to_string(NumberWidth(shape.rows)) + ".0)");
     for (int k = 1; k <= columns; ++k)
       out.WriteOutputLine(" /col" + std::to_string(k) + " (F30." + d + ")");
     out.WriteOutputLine(".");
@@ -118,30 +256,24 @@ void WriteNetwork(TextWriter& out, const net1& net) {
     out.WriteOutputLine(" caselab \"Vertex label\"");
     out.WriteOutputLine(" caseID \"Vertex number\"");
     for (int k = 1; k <= columns; ++k)
-      out.WriteOutputLine(" col" + std::to_string(k) + " " + QuotedLabel(label(s + k)));
+      out.WriteOutputLine(" col" + std::to_string(k) + " " + QuotedLabel(VertexLabel(net, s + k)));
     out.WriteOutputLine(".");
   }
   out.WriteOutputLine("BEGIN DATA");
   const std::string point = LocaleDecimalSeparator();
-  std::vector<double> row(static_cast<std::size_t>(columns) + 1);
-  for (int i = 1; i <= rows; ++i) {
+  std::vector<double> cells(static_cast<std::size_t>(columns) + 1);
+  for (int i = 1; i <= shape.rows; ++i) {
     if (s > 0) {
-      out.WriteOutputLine(EncodeEntities(Cut(label(i))));
+      out.WriteOutputLine(CaseLabel(net, i));
       out.WriteOutputLine(std::to_string(i));
     }
-    std::fill(row.begin(), row.end(), 0.0);
-    // The last line in the walk around i towards each column counts.
-    ForEachLineLeaving(net, i, [&](int other, double value) {
-      if (other > s) row[static_cast<std::size_t>(other - s)] = value;
-    });
-    for (int k = 1; k <= columns; ++k) {
-      const double v = row[static_cast<std::size_t>(k)];
+    ForEachCell(net, shape, i, cells, [&](int, double v) {
       // The cases of a 2-mode network are read in fixed columns; the matrix
       // of a 1-mode network is read free-field, where bare digits are whole.
-      out.WriteOutputLine(integral ? RealToStr(0, 0, v)
-                          : s > 0  ? DecimalValue(v, point)
-                                   : RealToLocaleStr(v, point));
-    }
+      out.WriteOutputLine(shape.integral ? ValueText(v, RealToStr(0, 0, v), point)
+                          : s > 0        ? DecimalValue(v, point)
+                                         : ValueText(v, RealToLocaleStr(v, point), point));
+    });
   }
   out.WriteOutputLine("END DATA.");
   if (s == 0) {
@@ -150,15 +282,44 @@ void WriteNetwork(TextWriter& out, const net1& net) {
     out.WriteOutputLine(" (F20." + d + ").");
     out.WriteOutputLine("VARIABLE LABELS");
     for (int i = 1; i <= n; ++i)
-      out.WriteOutputLine(" v" + std::to_string(i) + " " + QuotedLabel(label(i)));
+      out.WriteOutputLine(" v" + std::to_string(i) + " " + QuotedLabel(VertexLabel(net, i)));
     out.WriteOutputLine(".");
   }
 }
 
+// The label of vertex i in the partitions and vectors: its first 120
+// characters (with line breaks as entities) when the current network has
+// the objects' dimension and vertex records, else "Vertex<i>".
+std::string DataLabel(const State& st, const Selection& s, int i) {
+  const net1* net = st.CurrentNetwork;
+  if (net != nullptr && net->dimen == s.n && net->HasVertexData())
+    return WithoutLineBreaks(Cut(net->vd[static_cast<std::size_t>(i)].id));
+  return "Vertex" + std::to_string(i);
+}
+
+Refusal DataRefusal(const State& st, const Selection& s) {
+  for (int i = 1; i <= s.n; ++i) {
+    if (Refusal r = LabelRefusal(i, DataLabel(st, s, i))) return r;
+    for (const vec* v : s.vectors) {
+      const double x = v->p[static_cast<std::size_t>(i)];
+      if (!SpssHolds(x))
+        return "SPSS cannot read the value " + ShownValue(x) + " of vertex " + std::to_string(i) +
+               " in vector " + std::to_string(v->oznaka_tabele) + " as it is.";
+    }
+  }
+  return std::nullopt;
+}
+
+// An object's description as the label of its variable.
+std::string ObjectLabel(const std::string& description) { return DoubleQuoted(WithoutLineBreaks(Cut(description))); }
+
 void WriteDataList(const State& st, TextWriter& out, const Selection& s) {
+  std::vector<std::string> labels;
+  for (int i = 1; i <= s.n; ++i) labels.push_back(DataLabel(st, s, i));
   out.WriteOutputLine("DATA LIST RECORDS=" +
-                      std::to_string(s.partitions.size() + s.vectors.size() + 2) +
-                      " / vertxlab (A25) / vertexID (F8.0)");
+                      std::to_string(s.partitions.size() + s.vectors.size() + 2) + " / vertxlab (A" +
+                      std::to_string(LabelWidth(labels)) + ") / vertexID (F" +
+                      std::to_string(NumberWidth(s.n)) + ".0)");
   for (const clu1* c : s.partitions)
     out.WriteOutputLine(" /C" + std::to_string(c->oznaka_tabele) + " (F11.0)");
   for (const vec* v : s.vectors)
@@ -168,17 +329,14 @@ void WriteDataList(const State& st, TextWriter& out, const Selection& s) {
   out.WriteOutputLine(" vertxlab \"Vertex label\"");
   out.WriteOutputLine(" vertexID \"Vertex number\"");
   for (const clu1* c : s.partitions)
-    out.WriteOutputLine(" C" + std::to_string(c->oznaka_tabele) + " " + DoubleQuoted(Cut(c->vsebina)));
+    out.WriteOutputLine(" C" + std::to_string(c->oznaka_tabele) + " " + ObjectLabel(c->vsebina));
   for (const vec* v : s.vectors)
-    out.WriteOutputLine(" V" + std::to_string(v->oznaka_tabele) + " " + DoubleQuoted(Cut(v->vsebina)));
+    out.WriteOutputLine(" V" + std::to_string(v->oznaka_tabele) + " " + ObjectLabel(v->vsebina));
   out.WriteOutputLine(".");
   out.WriteOutputLine("BEGIN DATA");
-  const net1* net = st.CurrentNetwork;
-  const bool labels = net != nullptr && net->dimen == s.n && net->HasVertexData();
   const std::string point = LocaleDecimalSeparator();
   for (int i = 1; i <= s.n; ++i) {
-    out.WriteOutputLine(labels ? Cut(net->vd[static_cast<std::size_t>(i)].id)
-                               : "Vertex" + std::to_string(i));
+    out.WriteOutputLine(labels[static_cast<std::size_t>(i) - 1]);
     out.WriteOutputLine(std::to_string(i));
     for (const clu1* c : s.partitions) out.WriteOutputLine(std::to_string(c->p[static_cast<std::size_t>(i)]));
     for (const vec* v : s.vectors) out.WriteOutputLine(DecimalValue(v->p[static_cast<std::size_t>(i)], point));
@@ -200,6 +358,13 @@ bool SendObjectsToSpss(State& st, const net1* network, const clu1* partition, co
   Selection selection;
   const bool data = partition != nullptr || vector != nullptr;
   if (data && !Select(st, partition, vector, mode, selection)) return false;
+  // So are the labels and values: each must read back in SPSS as it is.
+  Refusal refusal = network != nullptr ? NetworkRefusal(*network) : std::nullopt;
+  if (!refusal && data) refusal = DataRefusal(st, selection);
+  if (refusal) {
+    ShowWarning(st, *refusal + " Nothing was sent to SPSS.");
+    return false;
+  }
   const std::string folder = RExchangeFolder(st);
   const std::string syntax = (std::filesystem::path(folder) / kSyntaxFile).string();
   bool ok = true;

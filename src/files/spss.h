@@ -8,6 +8,17 @@
 // one case per vertex. Labels and names placed in quoted strings have their
 // double quotes doubled, so any label gives valid syntax; partitions are
 // read as F11.0, wide enough for the missing value 999999998.
+//
+// Every value reads back in SPSS as itself: a value whose usual text (an
+// integer, or 7 decimals) would read back otherwise is written in its
+// shortest exact form, and the string and number columns are as wide as
+// their widest text. Line breaks in labels and names are written as their
+// entities ("&#10;", "&#13;"), which keep every record in its place. What
+// SPSS cannot read as it is (the infinities, NaN, its system-missing value
+// -1.7976931348623157e+308, values below the smallest normal double, which
+// it reads as 0, and labels that it would read as the end of the data or
+// with a tab taken as blanks) refuses the whole export before anything is
+// written, with a warning that names the vertex and the value.
 #pragma once
 
 #include <string>

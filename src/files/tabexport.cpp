@@ -52,10 +52,12 @@ class NumberWriter {
   std::string point_;
 };
 
-// A text field: between double quotes when it holds a blank, a tab or a
-// double quote, else as it is.
+// A text field: between double quotes when it holds a blank, a tab, a
+// double quote or a line break (a UTF-8 file holds labels as they are, and
+// readers of such files take a line break between quotes as part of the
+// field), else as it is.
 std::string Field(std::string_view text) {
-  if (text.find_first_of(" \t\"") == std::string_view::npos) return std::string(text);
+  if (text.find_first_of(" \t\"\r\n") == std::string_view::npos) return std::string(text);
   return DoubleQuoted(text);
 }
 

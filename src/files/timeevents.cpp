@@ -663,13 +663,6 @@ void SortByTime(std::vector<TimedEvent>& events) {
   events.swap(sorted);
 }
 
-// Text that entity encoding leaves as it is.
-bool Plain(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80 || c == '\'' || c == '&') return false;
-  return true;
-}
-
 // Follows the line events as a reading of the written file takes them, for
 // lines in parallel (of one kind and relation, joining the same vertices, an
 // arc from the same tail to the same head): a hiding event acts on the
@@ -966,6 +959,7 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
   SortByTime(closing);
 
   int negativeX = 0;  // the first vertex whose x the file cannot hold
+  native::LineTexts texts(utf8);
   {
     OutputBuffer out(file);
     out.Line(native::VerticesHeaderLine(net->dimen, 0));
@@ -990,8 +984,7 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
       if (before.empty()) return;
       // A text read after a tab keeps it as its separator.
       if (before[0] != ' ' && before[0] != '\t') out.Char(' ');
-      if (!encode || utf8 || Plain(before)) out.Text(before);
-      else out.Text(EncodeEntities(before));
+      out.Text(encode ? texts.Encoded(before) : texts.Verbatim(before));
     };
     auto hide = [&](const TimedEvent& e) {
       if (!e.line) {
@@ -1019,10 +1012,8 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
             out.Int(e.index, 0);
             if (e.first) {
               const datav& d = net->vd[e.index];
-              const std::string label = utf8 || Plain(d.id) ? d.id : EncodeEntities(d.id);
               out.Char(' ');
-              out.Text(label.find('"') == std::string::npos ? "\"" + label + "\""
-                                                            : native::QuoteField(label));
+              out.Text(texts.QuotedLabel(d.id));
               out.Char(' ');
               // The reader takes coordinates only when a digit follows the
               // label: a negative x would come back as description text,
@@ -1074,6 +1065,7 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
     EndCommandNoTime(st);
     return false;
   }
+  for (const std::string& line : texts.ReportLines()) ReportLine(st, line);
   if (negativeX != 0)
     st.platform.ShowWarning("Vertex " + std::to_string(negativeX) +
                             " has a negative x coordinate, which a time events file cannot hold: "

@@ -363,14 +363,10 @@ void WriteHierarchyNodes(TextWriter& out, const vozel* node, int depth) {
         // written as an entity, which the reader decodes.
         // The reader decodes entities in both encodings: in UTF-8 an "&#"
         // of the name itself is written as an entity, or it would be read as
-        // the start of one.
+        // the start of one, and so is a line break, which would end the line.
         std::string name = utf8 ? EncodeEntityStarts(n->ime) : EncodeEntities(n->ime);
         for (std::size_t at = name.find('"'); at != std::string::npos; at = name.find('"', at))
           name.replace(at, 1, "&#34;");
-        // So would a line break end the line: written as entities too.
-        for (std::size_t at = name.find_first_of("\r\n"); at != std::string::npos;
-             at = name.find_first_of("\r\n", at))
-          name.replace(at, 1, name[at] == '\r' ? "&#13;" : "&#10;");
         line.assign(static_cast<std::size_t>(2 * d - 1), ' ');
         line += "+\"";
         line += name;

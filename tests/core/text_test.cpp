@@ -294,14 +294,14 @@ TEST(TextHelpers, IsBlockEnd) {
 TEST(TextHelpers, Entities) {
   EXPECT_EQ(EncodeEntities("Tom's & Jerry"), "Tom&#39;s &#38; Jerry");
   EXPECT_EQ(DecodeEntities("Tom&#39;s &#38; Jerry"), "Tom's & Jerry");
-  EXPECT_EQ(EncodeEntities("caf&#233;"), "caf&#233;");  // an entity passes unchanged
-  // ... when it is one that the encoding writes; any other "&#" would not
-  // come back as it was, and gets its "&" encoded.
-  EXPECT_EQ(EncodeEntities("&#39;&#128512;"), "&#39;&#128512;");
+  // The text of an entity is text: its "&" is encoded, so that it comes
+  // back as that text and not as the character.
+  EXPECT_EQ(EncodeEntities("caf&#233;"), "caf&#38;#233;");
+  EXPECT_EQ(DecodeEntities(EncodeEntities("x&#39;y")), "x&#39;y");
   EXPECT_EQ(EncodeEntities("&#38;#38;"), "&#38;#38;#38;");
-  EXPECT_EQ(EncodeEntities("&#65;&#0233;&#0;&#55357;&#1114112;&#9&#"),
-            "&#38;#65;&#38;#0233;&#38;#0;&#38;#55357;&#38;#1114112;&#38;#9&#38;#");
-  EXPECT_EQ(EncodeEntityStarts("a&#38; & b&#"), "a&#38;#38; & b&#38;#");
+  // Line breaks, which would end the line of a file.
+  EXPECT_EQ(EncodeEntities("a\nb\rc"), "a&#10;b&#13;c");
+  EXPECT_EQ(EncodeEntityStarts("a&#38; & b&#\r\n\xC3\xA9"), "a&#38;#38; & b&#38;#&#13;&#10;\xC3\xA9");
   EXPECT_EQ(DecodeEntities("caf&#233;"), "café");
   EXPECT_EQ(EncodeEntities("café €"), "caf&#233; &#8364;");
   EXPECT_EQ(EncodeEntities("😀"), "&#128512;");
@@ -322,11 +322,10 @@ TEST(TextHelpers, Entities) {
   for (const Case& c : cases) EXPECT_EQ(DecodeEntities(c.in), c.out) << c.in;
 }
 
-// A quoted field reads back whole while a quote character is left that the
-// text does not hold; a text that holds them all is cut where the reader
-// would cut it, so the field written from what was read is the same.
+// A quoted field reads back whole, also when the text holds every ASCII
+// quote character, and the field written from what was read is the same.
 TEST(TextHelpers, QuotedFieldsReadBackAsWritten) {
-  const std::string every = "a\"b'|#`~^$!@=_:/\\<>{}c";
+  const std::string every = "a\"b'|#`~^$!@=_:/\\<>{}%&*+,.;()[]c";
   struct Case {
     std::string text, read;
   };
@@ -334,7 +333,8 @@ TEST(TextHelpers, QuotedFieldsReadBackAsWritten) {
                         {"say \"hi\"", "say \"hi\""},
                         {"\"'|#`~^ seven", "\"'|#`~^ seven"},
                         {"", ""},
-                        {every, "a"}};
+                        {every, every},
+                        {every + "\xC2\xA1\xC2\xA2", every + "\xC2\xA1\xC2\xA2"}};
   for (const Case& c : cases) {
     const std::string field = QuotedField(c.text);
     std::size_t pos = 0;
@@ -354,16 +354,16 @@ TEST(TextHelpers, EntityRoundTripAndSafety) {
     ASSERT_TRUE(IsAscii(encoded));
     ASSERT_EQ(DecodeEntities(encoded), text);
   }
-  // With "#" and digits, texts that look like entities: decoded, the encoded
-  // text gives back the text except for the entities kept, and encoded
-  // again it is the same; with only "&#" guarded, the text itself.
-  const char32_t lookalikes[] = {'&', '#', ';', '0', '1', '2', '3', '9', 'a', 0xE9};
+  // With "#", digits and line breaks, texts that look like entities: both
+  // encodings give the text back, and hold no line break.
+  const char32_t lookalikes[] = {'&', '#', ';', '0', '1', '2', '3', '9', 'a', 0xE9, '\r', '\n'};
   for (int round = 0; round < 2000; ++round) {
     std::string text;
     for (int k = rng() % 20; k > 0; --k) AppendUtf8(text, lookalikes[rng() % std::size(lookalikes)]);
-    const std::string encoded = EncodeEntities(text);
-    ASSERT_EQ(EncodeEntities(DecodeEntities(encoded)), encoded) << text;
-    ASSERT_EQ(DecodeEntities(EncodeEntityStarts(text)), text) << text;
+    const std::string encoded = EncodeEntities(text), starts = EncodeEntityStarts(text);
+    ASSERT_EQ(DecodeEntities(encoded), text) << text;
+    ASSERT_EQ(DecodeEntities(starts), text) << text;
+    ASSERT_EQ((encoded + starts).find_first_of("\r\n"), std::string::npos) << text;
   }
   for (int round = 0; round < 200; ++round) {
     const std::string bytes = RandomBytes(rng, rng() % 100, "&#;0123456789");
@@ -387,8 +387,8 @@ TEST(TextHelpers, TitlesPaddingAndReplacing) {
   EXPECT_EQ(EncodedNameFromTitle("3. Friends (10)"), "Friends");
   EXPECT_EQ(EncodedNameFromTitle("12. From Kim's file (a) (250)"), "From Kim&#39;s file (a)");
   EXPECT_EQ(EncodedNameFromTitle("1. No dimension"), "No dimension");
-  // A name is written on one line: line breaks in a title are left out.
-  EXPECT_EQ(EncodedNameFromTitle("4. a\rb\n (3)"), "ab");
+  // A name is written on one line: line breaks in a title are entities.
+  EXPECT_EQ(EncodedNameFromTitle("4. a\rb\n (3)"), "a&#13;b&#10;");
   EXPECT_EQ(EncodedNameFromTitle(""), "");
 
   EXPECT_EQ(Spaces(3), "   ");

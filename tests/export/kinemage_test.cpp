@@ -130,6 +130,14 @@ TEST_F(KinemageTest, SceneOfTheCurrentNetwork) {
       << Log();
 }
 
+// Labels are entity-encoded, line breaks among them: a raw one split the
+// point's line, and the text of an entity keeps its "&" encoded.
+TEST_F(KinemageTest, LabelsStayOnTheLinesOfTheirPoints) {
+  Small()->vd[3].id = "c\r\nd x&#39;y";
+  const std::string t = Write(Inputs("small"));
+  EXPECT_NE(t.find("\n{c&#13;&#10;d x&#38;#39;y}    9.0000    2.0000    5.0000\n"), std::string::npos) << t;
+}
+
 TEST_F(KinemageTest, WindowsOfNeighbouringClusters) {
   Small();
   const struct {

@@ -220,6 +220,20 @@ TEST_F(SceneTest, X3dIsWellFormedWithEveryKindOfLabel) {
   EXPECT_EQ(RunCommand("xmllint --noout --nonet " + Q(dir / "scene.x3d"), out), 0) << out;
 }
 
+// A label holding a line break or the text of an entity reaches the X3D
+// document as it is: the line break was written as a blank, and "&#39;"
+// passed as a reference and read as an apostrophe.
+TEST_F(SceneTest, X3dTextHoldsLabelsAsTheyAre) {
+  if (!HaveProgram("xmllint")) GTEST_SKIP() << "xmllint not installed: apt-get install libxml2-utils";
+  net1* net = Scene();
+  net->vd[2].id = "x&#39;y\nz";
+  ASSERT_TRUE(ExportX3d(st, Inputs("labels.x3d")));
+  std::string out;
+  EXPECT_EQ(RunCommand("xmllint --xpath \"string((//Text)[2]/@string)\" " + Q(dir / "labels.x3d"), out), 0)
+      << out;
+  EXPECT_EQ(out, "\"x&#39;y\nz\"\n");
+}
+
 // view3dscene (Debian package view3dscene) reads both scenes: its converter
 // warns on anything it cannot read, and its renderer draws the solids.
 TEST_F(SceneTest, ScenesReadWithoutWarningsAndRender) {

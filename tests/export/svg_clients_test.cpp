@@ -104,6 +104,30 @@ TEST(SvgClients, XmllintAcceptsEveryKindInBothForms) {
   }
 }
 
+// A label is text: one that holds the text of a reference ("&#39;") was
+// written as it stood and shown as the character; a line break, which one
+// text element cannot hold, is shown as a blank.
+TEST(SvgClients, XmllintReadsEveryLabelAsItIs) {
+  if (!HaveProgram("xmllint")) GTEST_SKIP() << "xmllint not installed: apt-get install libxml2-utils";
+  SvgFixture f("labels");
+  f.MakeNetwork();
+  f.net->vd[1].id = "a\nb";
+  f.net->vd[2].id = "x&#39;y";
+  f.net->vd[3].id = "p&#233;q <&> \xC3\xA9";
+  f.in.req.LineLabelMode = 0;
+  ASSERT_TRUE(f.Export(1, "labels.svg"));
+  const std::string labels[] = {"a b", "x&#39;y", "p&#233;q <&> \xC3\xA9"};
+  for (int k = 1; k <= 3; ++k) {
+    std::string out;
+    EXPECT_EQ(RunCommand("xmllint --xpath \"string((//*[local-name()='text'])[" + std::to_string(k) +
+                             "])\" " + Quote(f.Path("labels.svg")),
+                         &out),
+              0)
+        << out;
+    EXPECT_EQ(out, labels[k - 1] + "\n") << k;
+  }
+}
+
 TEST(SvgClients, RsvgDrawsVerticesAndLinesWhereTheyAre) {
   if (!HaveProgram("rsvg-convert")) GTEST_SKIP() << "rsvg-convert not installed: apt-get install librsvg2-bin";
   if (!HaveProgram("convert")) GTEST_SKIP() << "convert not installed: apt-get install imagemagick";

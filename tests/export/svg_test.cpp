@@ -15,22 +15,27 @@ using testing::CountOf;
 using testing::ReadWholeFile;
 using testing::SvgFixture;
 
-TEST(SvgText, EscapingKeepsXmlValidAndReferencesThatAreCharacters) {
+TEST(SvgText, EscapingKeepsXmlValidAndLabelsAsTheyAre) {
   const struct {
     const char* in;
     const char* out;
+    const char* keeping;  // with references kept (words of descriptions)
   } cases[] = {
-      {"a<b>&c", "a&lt;b&gt;&amp;c"},
-      {"\"q\" 'x'", "&#34;q&#34; &#39;x&#39;"},
-      {"\xC3\xA9\xE2\x82\xAC", "&#233;&#8364;"},  // non-ASCII as references
-      {"x\x01y\x1Fz", "x&#65533;y&#65533;z"},      // control characters XML forbids
-      {"t\tn\nr\r", "t&#32;n&#32;r&#32;"},          // no raw line breaks in a line
-      {"&#233; ok", "&#233; ok"},                   // a reference read from a file stays
-      {"&#1; bad", "&amp;#1; bad"},                 // ... unless it names a forbidden one
-      {"&#x41; &#; &#12", "&amp;#x41; &amp;#; &amp;#12"},
-      {"\xFF\xC3", "&#65533;&#65533;"},             // invalid UTF-8
+      {"a<b>&c", "a&lt;b&gt;&amp;c", "a&lt;b&gt;&amp;c"},
+      {"\"q\" 'x'", "&#34;q&#34; &#39;x&#39;", "&#34;q&#34; &#39;x&#39;"},
+      {"\xC3\xA9\xE2\x82\xAC", "&#233;&#8364;", "&#233;&#8364;"},  // non-ASCII as references
+      {"x\x01y\x1Fz", "x&#65533;y&#65533;z", "x&#65533;y&#65533;z"},  // control characters XML forbids
+      {"t\tn\nr\r", "t&#32;n&#32;r&#32;", "t&#32;n&#32;r&#32;"},      // no raw line breaks in a line
+      // A label that holds the text of a reference shows that text.
+      {"&#233; ok", "&amp;#233; ok", "&#233; ok"},
+      {"&#1; bad", "&amp;#1; bad", "&amp;#1; bad"},  // a forbidden one is never kept
+      {"&#x41; &#; &#12", "&amp;#x41; &amp;#; &amp;#12", "&amp;#x41; &amp;#; &amp;#12"},
+      {"\xFF\xC3", "&#65533;&#65533;", "&#65533;&#65533;"},  // invalid UTF-8
   };
-  for (const auto& c : cases) EXPECT_EQ(XmlEscape(c.in), c.out) << c.in;
+  for (const auto& c : cases) {
+    EXPECT_EQ(XmlEscape(c.in), c.out) << c.in;
+    EXPECT_EQ(XmlEscapeKeepingReferences(c.in), c.keeping) << c.in;
+  }
   EXPECT_EQ(XmlCommentText("a--b-"), "a- -b- ");
   EXPECT_EQ(XmlCommentText("---"), "- - - ");
 }
@@ -111,8 +116,8 @@ TEST(SvgDocument, GroupsOfTheKindsAndTheirCheckBoxes) {
   } cases[] = {
       {2, 1, {"Arcs", "Edges", "VerticesLabels"}},
       {2, 2, {"Arcs", "Edges", "VerticesLabels"}},
-      {8, 1, {"3 work &#38; play", "1 friend&lt;ship&gt;"}},
-      {8, 2, {"3 work &#38; play", "1 friend&lt;ship&gt;"}},
+      {8, 1, {"3 work &amp; play", "1 friend&lt;ship&gt;"}},
+      {8, 2, {"3 work &amp; play", "1 friend&lt;ship&gt;"}},
   };
   for (const auto& c : cases) {
     SvgFixture f("groups");

@@ -2,6 +2,9 @@
 // reading them back.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -23,6 +26,14 @@ using test::Shell;
 
 std::vector<std::string> Lines(const std::string& text) { return test::TextLines(text); }
 
+// The blank-separated words of a text.
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
 class Exchange : public test::FilesTest {
  protected:
   Exchange() { st.Net_Dir = dir.string(); }
@@ -38,6 +49,36 @@ class Exchange : public test::FilesTest {
     c->vsebina = std::to_string(c->oznaka_tabele) + ". part \"q\" (" + std::to_string(values.size()) + ")";
     return c;
   }
+  // PSPP runs the syntax written last followed by `commands`; the text of
+  // the file "out.txt" that they write.
+  std::string Pspp(const std::string& commands) {
+    test::WriteFile(dir / "run.sps", Syntax() + commands);
+    fs::remove(dir / "out.txt");
+    const int status = std::system(("cd '" + dir.string() + "' && pspp run.sps >pspp.log 2>&1").c_str());
+    const std::string log = test::ReadFile(dir / "pspp.log");
+    EXPECT_EQ(status, 0) << log;
+    EXPECT_EQ(log.find("warning"), std::string::npos) << log;
+    return test::ReadFile(dir / "out.txt");
+  }
+  // A network whose vertices have the labels.
+  net1& Labelled(const std::vector<std::string>& labels) {
+    net1& g = *st.NewEmptyNetwork(static_cast<int>(labels.size()), 0);
+    for (std::size_t v = 1; v <= labels.size(); ++v) g.vd[v].id = labels[v - 1];
+    return g;
+  }
+  // What R prints of the tab-delimited files "cv.txt" and "net.txt", read by
+  // read.delim as `d` and as `n` (rows named by the labels).
+  std::string ReadByR(const std::string& ofObjects, const std::string& ofNetwork) {
+    return Shell("Rscript -e 'd <- read.delim(\"" + Path("cv.txt") + "\", check.names=FALSE, encoding=\"UTF-8\"); "
+                 "cat(" + ofObjects + ", \"\\n\"); "
+                 "n <- read.delim(\"" + Path("net.txt") + "\", check.names=FALSE, row.names=1); "
+                 "cat(" + ofNetwork + ", \"\\n\")' 2>&1");
+  }
+  // The readers of the tab-delimited files that are installed.
+  struct TabReaders {
+    bool r = Have("Rscript -e 'invisible(0)'");
+    bool py = Have("/usr/bin/python3 -c 'import csv'");
+  };
   vec* Vector(std::vector<double> values) {
     vec* v = NewVector(st, static_cast<int>(values.size()));
     std::copy(values.begin(), values.end(), v->p.begin() + 1);
@@ -207,6 +248,116 @@ TEST_F(Exchange, PsppReadsTheSyntax) {
   EXPECT_NE(values.find("v3,3,.00,.00,.00,1.00"), std::string::npos) << values;
 }
 
+// The bytes of a double as PSPP's RBHEX16 format writes them (the machine's
+// order, little-endian here).
+std::string DoubleHex(double x) {
+  unsigned char b[sizeof x];
+  std::memcpy(b, &x, sizeof x);
+  std::string out;
+  char buf[4];
+  for (unsigned char c : b) {
+    std::snprintf(buf, sizeof buf, "%02X", c);
+    out += buf;
+  }
+  return out;
+}
+
+// Values wider than their columns lost digits (1e30 read back as 1.0e25),
+// values with more than 7 decimals or within 0.000001 of a whole number were
+// rounded, and a label with a line break moved every later value into the
+// next variable and dropped a case. Every value now reads back in PSPP
+// exactly (its bytes), each in its own variable and case.
+TEST_F(Exchange, PsppReadsEveryValueAsItIs) {
+  if (!Have("pspp --version")) GTEST_SKIP() << "PSPP is not installed";
+  const std::vector<double> values = {1e30, 123456789012345678901234567890.5, 2.0000001,
+                                      0.12345678901234566, -3, 999999998, DBL_MAX, DBL_MIN,
+                                      -1e-300, 1.0 / 3};
+  const int n = static_cast<int>(values.size());
+  net1& g = *st.NewEmptyNetwork(n, 0);
+  g.vd[1].id = "a\r\nb";
+  g.vd[2].id = "a label longer than twenty-five characters";
+  g.vd[3].id = "END DATA now";
+  g.vd[4].id = " leading blank";
+  std::vector<std::int32_t> classes;
+  for (int i = 1; i <= n; ++i) classes.push_back(i == 5 ? -2147483647 : 10 * i);
+  Partition(classes);
+  Vector(values);
+  ASSERT_TRUE(SendObjectsToSpss(st, nullptr, st.CurrentPartition, st.CurrentVector, "spss", SpssSendAll));
+  EXPECT_NE(Syntax().find(" / vertxlab (A42) / vertexID (F8.0)"), std::string::npos) << Syntax();
+  std::vector<std::string> want;
+  for (int i = 1; i <= n; ++i)
+    for (const std::string& w : {std::to_string(i), std::to_string(classes[static_cast<std::size_t>(i) - 1]),
+                                 DoubleHex(values[static_cast<std::size_t>(i) - 1])})
+      want.push_back(w);
+  EXPECT_EQ(Words(Pspp("WRITE OUTFILE='out.txt' /vertexID (F3.0,1X) C1 (F11.0,1X) V1 (RBHEX16).\r\nEXECUTE.\r\n")),
+            want);
+  const std::string labels = Pspp("WRITE OUTFILE='out.txt' /vertxlab.\r\nEXECUTE.\r\n");
+  const std::vector<std::string> lines = Lines(labels);
+  ASSERT_EQ(lines.size(), values.size()) << labels;
+  EXPECT_EQ(lines[0].substr(0, 12), "a&#13;&#10;b");
+  EXPECT_EQ(lines[1].substr(0, 42), "a label longer than twenty-five characters");
+  EXPECT_EQ(lines[2].substr(0, 12), "END DATA now");
+  EXPECT_EQ(lines[3].substr(0, 15), " leading blank ");
+
+  // A 2-mode network read as fixed columns, a 1-mode one as a free matrix.
+  net1& two = *st.NewEmptyNetwork(4, 2);
+  two.vd[1].id = "row\none";
+  AddLine(two, 1, 3, 1, 1, 1e30, true, {}, 0);
+  AddLine(two, 1, 4, 1, 1, 2.0000001, true, {}, 0);
+  AddLine(two, 2, 3, 1, 1, 123456789012345678901234567890.5, true, {}, 0);
+  ASSERT_TRUE(SendObjectsToSpss(st, &two, nullptr, nullptr, "spss", SpssSendCurrent));
+  EXPECT_EQ(Words(Pspp("WRITE OUTFILE='out.txt' /caseID (F2.0,1X) col1 col2 (2(RBHEX16,1X)).\r\nEXECUTE.\r\n")),
+            (std::vector<std::string>{"1", DoubleHex(1e30), DoubleHex(2.0000001), "2",
+                                      DoubleHex(123456789012345678901234567890.5), DoubleHex(0)}));
+  net1& one = *st.NewEmptyNetwork(2, 0);
+  AddLine(one, 1, 2, 1, 1, 1e30, false, {}, 0);
+  AddLine(one, 2, 1, 1, 1, 1.0000001, false, {}, 0);
+  ASSERT_TRUE(SendObjectsToSpss(st, &one, nullptr, nullptr, "spss", SpssSendCurrent));
+  EXPECT_EQ(Words(Pspp("WRITE OUTFILE='out.txt' /v1 v2 (2(RBHEX16,1X)).\r\nEXECUTE.\r\n")),
+            (std::vector<std::string>{DoubleHex(0), DoubleHex(1e30), DoubleHex(1.0000001), DoubleHex(0)}));
+}
+
+// What SPSS would not read as it is refuses the export before anything is
+// written or started, naming the vertex and the value.
+TEST_F(Exchange, SpssRefusesValuesAndLabelsItCannotRead) {
+  struct Case {
+    double value;
+    std::string label;
+    std::string message;
+  };
+  const std::string none = " Nothing was sent to SPSS.";
+  const std::vector<Case> cases = {
+      {NAN, "a", "SPSS cannot read the value Nan of vertex 2 in vector 1 as it is." + none},
+      {-INFINITY, "a", "SPSS cannot read the value -Inf of vertex 2 in vector 1 as it is." + none},
+      {-DBL_MAX, "a", "SPSS cannot read the value -1.7976931348623157e+308 of vertex 2 in vector 1 as it is." + none},
+      {1e-310, "a", "SPSS cannot read the value 1e-310 of vertex 2 in vector 1 as it is." + none},
+      {1, "end  data .", "SPSS cannot read the label of vertex 2 as it is: \"end  data .\"." + none},
+      {1, "\tTab", "SPSS cannot read the label of vertex 2 as it is: \"\tTab\"." + none},
+  };
+  net1& g = *st.NewEmptyNetwork(3, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    g.vd[2].id = c.label;
+    vec* v = Vector({1, c.value, 3});
+    p.messages.clear();
+    EXPECT_FALSE(SendObjectsToSpss(st, nullptr, nullptr, v, "spss", SpssSendCurrent));
+    EXPECT_EQ(p.MessageTexts(), std::vector<std::string>{c.message});
+    EXPECT_FALSE(fs::exists(dir / "VexalSPSS.sps"));
+    DisposeVector(st, v, false, true);
+  }
+  // A line value of a network.
+  AddLine(g, 3, 2, 1, 1, INFINITY, false, {}, 0);
+  g.vd[2].id = "b";
+  p.messages.clear();
+  EXPECT_FALSE(SendObjectsToSpss(st, &g, nullptr, nullptr, "spss", SpssSendCurrent));
+  EXPECT_EQ(p.MessageTexts(), std::vector<std::string>{
+                                  "SPSS cannot read the value +Inf of the line from vertex 3 to vertex 2 as it is." + none});
+  EXPECT_FALSE(fs::exists(dir / "VexalSPSS.sps"));
+  EXPECT_TRUE(p.executed.empty());
+  EXPECT_EQ(Log().find("WRITESPSS"), std::string::npos);
+  EXPECT_FALSE(p.busy);
+}
+
 // ---- Tab-delimited ----
 
 TEST_F(Exchange, TabPartitionsAndVectorsAsColumns) {
@@ -262,13 +413,9 @@ TEST_F(Exchange, TabNetworkSumsLinesBetweenTwoVertices) {
 }
 
 TEST_F(Exchange, RAndPythonReadTheTabFiles) {
-  const bool r = Have("Rscript -e 'invisible(0)'");
-  const bool py = Have("/usr/bin/python3 -c 'import csv'");
+  const auto [r, py] = TabReaders();
   if (!r && !py) GTEST_SKIP() << "neither R nor Python is installed";
-  net1& g = *st.NewEmptyNetwork(3, 0);
-  g.vd[1].id = "New York";
-  g.vd[2].id = "tab\there";
-  g.vd[3].id = "say \"hi\"";
+  net1& g = Labelled({"New York", "tab\there", "say \"hi\""});
   AddLine(g, 1, 2, 1, 1, 2.5, false, {}, 0);
   Partition({7, 8, 9});
   Vector({0.5, -2, 1e6});
@@ -276,11 +423,9 @@ TEST_F(Exchange, RAndPythonReadTheTabFiles) {
   ASSERT_TRUE(ExportNetworkTabDelimited(st, g, Path("net.txt")));
   const std::string labels = "New York|tab\there|say \"hi\"";
   if (r) {
-    const std::string out = Shell(
-        "Rscript -e 'd <- read.delim(\"" + Path("cv.txt") + "\", check.names=FALSE); "
-        "cat(paste(d$Label, collapse=\"|\"), \"\\n\", sum(d[[3]]), sum(d[[4]]), names(d)[3], \"\\n\"); "
-        "n <- read.delim(\"" + Path("net.txt") + "\", check.names=FALSE, row.names=1); "
-        "cat(n[\"New York\", \"tab\\there\"], dim(n), \"\\n\")' 2>&1");
+    const std::string out = ReadByR(
+        "paste(d$Label, collapse=\"|\"), \"\\n\", sum(d[[3]]), sum(d[[4]]), names(d)[3]",
+        "n[\"New York\", \"tab\\there\"], dim(n)");
     EXPECT_EQ(out, labels + " \n 24 999998.5 part \"q\" (3) \n2.5 3 3 \n") << out;
   }
   if (py) {
@@ -289,6 +434,43 @@ TEST_F(Exchange, RAndPythonReadTheTabFiles) {
         "rows = list(csv.reader(open(sys.argv[1], newline=\"\"), delimiter=\"\\t\"))\n"
         "print(\"|\".join(r[1] for r in rows[1:]), rows[0][2], rows[3][3])' " + Path("cv.txt"));
     EXPECT_EQ(out, labels + " part \"q\" (3) 1000000\n") << out;
+  }
+}
+
+// Labels with line breaks: written raw, a line break split the record, and
+// R and Python read the values of one vertex into two rows. In 8-bit text a
+// line break is an entity like the other characters the file encodes (and
+// Python's unescape gives the label back); in UTF-8 the label is quoted and
+// both read it as one field. The text of an entity stays text.
+TEST_F(Exchange, TabFilesKeepLabelsWithLineBreaksInTheirRecords) {
+  const auto [r, py] = TabReaders();
+  if (!r && !py) GTEST_SKIP() << "neither R nor Python is installed";
+  net1& g = Labelled({"line\nbreak", "cr\rhere", "x&#39;y"});
+  Partition({5, 6, 7});
+  for (const bool unicode : {false, true}) {
+    SCOPED_TRACE(unicode ? "UTF-8" : "8-bit");
+    st.options.SaveUnicode = unicode;
+    ASSERT_TRUE(ExportPartitionsVectorsTabDelimited(st, Path("cv.txt"), TabAll, TabBoth, 1));
+    ASSERT_TRUE(ExportNetworkTabDelimited(st, g, Path("net.txt")));
+    if (py) {
+      // The labels of the rows of each file (and of the columns of the
+      // network; entities decoded in 8-bit text), and the last field of the
+      // rows.
+      const std::string out = Shell(
+          "/usr/bin/python3 -c 'import csv,sys,html\n"
+          "def rows(name): return list(csv.reader(open(name, newline=\"\", encoding=\"utf-8-sig\"), delimiter=\"\\t\"))\n"
+          "label = (lambda t: t) if sys.argv[3] == \"1\" else html.unescape\n"
+          "cv, net = rows(sys.argv[1]), rows(sys.argv[2])\n"
+          "print(len(cv), [label(r[1]) for r in cv[1:]], [r[-1] for r in cv[1:]])\n"
+          "print(len(net), [label(r[0]) for r in net[1:]], net[0][1:] == [r[0] for r in net[1:]])' " +
+          Path("cv.txt") + " " + Path("net.txt") + (unicode ? " 1" : " 0"));
+      const std::string labels = "['line\\nbreak', 'cr\\rhere', 'x&#39;y']";
+      EXPECT_EQ(out, "4 " + labels + " ['5', '6', '7']\n4 " + labels + " True\n") << out;
+    }
+    if (r) {
+      const std::string out = ReadByR("nrow(d), d$C1", "dim(n)");
+      EXPECT_EQ(out, "3 5 6 7 \n3 3 \n") << out;
+    }
   }
 }
 

@@ -458,6 +458,77 @@ TEST_F(NetWrite, ReadWriteReadGivesTheSameNetwork) {
   EXPECT_EQ(a.descriptions, b.descriptions);
 }
 
+// Labels, relation names and line descriptions that hold line breaks or the
+// text of an entity ("&#38;#39;" is read as the text "&#39;"): written
+// raw, a line break ended its line and the file could not be read again
+// ("Error in vertices definition!"), and "&#39;" was written as it stood
+// and read back as an apostrophe. In 8-bit text every label reads back as
+// itself, in every type that holds labels; in UTF-8, read as it stands, a
+// line break is written as a blank, and the report says so. Written again,
+// what was read gives the same file.
+TEST_F(NetWrite, LabelsWithLineBreaksOrEntityTextReadBackAsThemselves) {
+  test::WriteFile(dir / "nl.net", Crlf({"*Vertices 5",
+                                        "1 \"a&#10;b\" 0.1 0.2 0.5 box",
+                                        "2 \"c&#13;d\"",
+                                        "3 \"x&#38;#39;y\"",
+                                        "4 \"p&#38;#233;q\"",
+                                        "5 'say \"&#13;&#10;\" (&#38;#38;#10; it&#39;s)'",
+                                        "*Arcs :2 \"two&#10;lines\"",
+                                        "1 2 1 l \"x&#38;#39;&#13;&#10;\"",
+                                        "*Edges",
+                                        "3 4 2 c Blue"}));
+  int kind = 0;
+  std::int32_t m = 0;
+  ASSERT_TRUE(ReadNetworkFile(st, Path("nl.net"), kind, m));
+  net1& g = *st.CurrentNetwork;
+  const std::vector<std::string> labels = {"a\nb", "c\rd", "x&#39;y", "p&#233;q",
+                                           "say \"\r\n\" (&#38;#10; it's)"};
+  ASSERT_EQ(Take(g, false).labels, labels);
+  const auto blanked = [](std::string s) {
+    std::replace(s.begin(), s.end(), '\r', ' ');
+    std::replace(s.begin(), s.end(), '\n', ' ');
+    return s;
+  };
+  struct Case {
+    int type, kind;
+    int broken;  // the texts with line breaks written (labels, names, line descriptions)
+  };
+  const Case cases[] = {{FileArcsEdges, kNativeNetwork, 5}, {FileLists, kNativeNetwork, 4},
+                        {FileListsMin, kNativeNetwork, 4}, {FileValuedMatrix, kNativeNetwork, 4},
+                        {FileBinaryMatrix, kNativeNetwork, 4}, {FileUcinetDl, kUcinetDl, 7},
+                        {FileBallAndStick, kMoleculeList, 0}};  // always 8-bit
+  for (const Case& c : cases) {
+    for (const bool unicode : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.type) + (unicode ? " utf8" : " 8-bit"));
+      st.options.SaveUnicode = unicode;
+      st.report.Clear();
+      const std::string first = Write(g, c.type, "first");
+      ASSERT_TRUE(ReadNetworkFile(st, WithNetworkExtension(Path("first"), c.type), kind, m))
+          << testing::PrintToString(p.MessageTexts());
+      EXPECT_EQ(kind, c.kind);
+      net1& back = *st.CurrentNetwork;
+      const bool blanks = unicode && c.broken > 0;
+      for (int v = 1; v <= 5; ++v)
+        EXPECT_EQ(back.vd[v].id, blanks ? blanked(labels[v - 1]) : labels[v - 1]) << v;
+      if (c.type == FileArcsEdges) {
+        const Snapshot a = Take(g, false), b = Take(back, false);
+        EXPECT_EQ(b.relationNames[1], blanks ? "\"two lines\"" : "\"two\nlines\"");
+        EXPECT_EQ(std::get<5>(b.all[0]), blanks ? " l \"x&#39;  \"" : std::get<5>(a.all[0]));
+      }
+      const std::string told =
+          " " + std::to_string(c.broken) +
+          " labels, relation names or line descriptions hold line breaks, which a UTF-8 file "
+          "cannot hold: they were written as blanks. Save with \"Save Files as Unicode UTF8 with "
+          "BOM?\" off to keep them.";
+      const std::vector<std::string>& report = st.report.Lines();
+      EXPECT_EQ(std::count(report.begin(), report.end(), told), blanks ? 1 : 0);
+      if (c.kind == kNativeNetwork) {
+        EXPECT_EQ(Write(back, c.type, "second"), first);
+      }
+    }
+  }
+}
+
 // What was read from a written file, written again, gives the same file, in
 // every native type and both encodings; a relation without a name (2, a line
 // of it added here; an empty matrix) keeps its header.

@@ -193,6 +193,46 @@ TEST_F(ProjectFile, WrittenAndReadBackGivesTheSameObjects) {
   EXPECT_TRUE(platform.MessageTexts().empty()) << platform.MessageTexts().front();
 }
 
+// Names and labels that hold line breaks or the text of an entity: a
+// label's line break ended its line and the network section could not be
+// read; a name's was dropped, and a name holding "&#39;" came back with an
+// apostrophe. Names are entity-encoded in both encodings and read back as
+// themselves; labels too in 8-bit text, while UTF-8, read as it stands,
+// holds a label's line break as a blank.
+TEST_F(ProjectFile, NamesAndLabelsWithLineBreaksOrEntityTextReadBackAsThemselves) {
+  const std::vector<std::string> labels = {"a\r\nb", "x&#39;y", "p&#38;#233;q"};
+  for (const bool unicode : {false, true}) {
+    SCOPED_TRACE(unicode ? "UTF-8" : "8-bit");
+    State original(platform);
+    original.log.Assign(st.log.FileName());
+    original.options.SaveUnicode = unicode;
+    net1& g = *original.NewEmptyNetwork(3, 0);
+    g.vsebina = "1. net&#10;x\ny (3)";
+    for (int v = 1; v <= 3; ++v) g.vd[v].id = labels[static_cast<std::size_t>(v) - 1];
+    clu1* c = NewPartition(original, 3, true);
+    SetObjectTitle(*c, "O&#39;Neil\r\nsecond line");
+    vec* w = NewVector(original, 3);
+    w->vsebina = "1. x&#38;#233; (3)";
+    const std::string file = Path("labels.vxp");
+    ASSERT_TRUE(WriteProjectFile(original, file));
+
+    State back(platform);
+    back.log.Assign(st.log.FileName());
+    ASSERT_TRUE(ReadProjectFile(back, file)) << testing::PrintToString(platform.MessageTexts());
+    ASSERT_EQ(back.Networks.size(), 1u);
+    const net1& h = *back.Networks[0];
+    EXPECT_EQ(h.vsebina, g.vsebina);
+    EXPECT_EQ(h.vd[1].id, unicode ? "a  b" : labels[0]);
+    EXPECT_EQ(h.vd[2].id, labels[1]);
+    EXPECT_EQ(h.vd[3].id, labels[2]);
+    ASSERT_EQ(back.Partitions.size(), 1u);
+    EXPECT_EQ(back.Partitions[0]->vsebina, c->vsebina);
+    ASSERT_EQ(back.Vectors.size(), 1u);
+    EXPECT_EQ(back.Vectors[0]->vsebina, w->vsebina);
+  }
+  EXPECT_TRUE(platform.MessageTexts().empty()) << platform.MessageTexts().front();
+}
+
 TEST_F(ProjectFile, ReadingAppendsWithNewNumbers) {
   MakeSession(st);
   const std::string file = Path("twice.vxp");

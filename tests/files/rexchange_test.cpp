@@ -111,8 +111,9 @@ TEST_F(RExchange, OneModeNetworkAndVector) {
        {"cat(\" The following networks/matrices read:\",sep=\"\\n\")",
         "n1<-matrix(nrow=3,ncol=3,seq(0,0,length=9))", "n1[1,2]<-3", "n1[2,1]<-3",
         "n1[2,3]<-0.50000000", "n1[3,1]<--2",
-        "colnames(n1)<-c(\"a\\\"b\",\"back\\\\slash\",\"caf&#233;\")",
-        "rownames(n1)<-c(\"a\\\"b\",\"back\\\\slash\",\"caf&#233;\")",
+        // Labels as they are (R strings hold every character).
+        "colnames(n1)<-c(\"a\\\"b\",\"back\\\\slash\",\"caf\\u{e9}\")",
+        "rownames(n1)<-c(\"a\\\"b\",\"back\\\\slash\",\"caf\\u{e9}\")",
         "comment(n1)<-\"small.net (3)\"", "cat(\" n1  :  small.net (3)\",sep=\"\\n\")",
         "v1<-c(1.5000000,NA,-4)", "comment(v1)<-\"values \\\"q\\\" (3)\"",
         "cat(\"\",sep=\"\\n\")"})
@@ -236,7 +237,9 @@ TEST_F(RExchange, RscriptReadsTheObjects) {
   net1* net = Network(3, 0, "it's \"quoted\" \\ caf\xC3\xA9");
   net->vd[1].id = "a\"b";
   net->vd[2].id = "c\\d";
-  net->vd[3].id = "e f";
+  // A line break, the text of an entity and a letter above 127 reach R as
+  // they are.
+  net->vd[3].id = "e f\r\nx&#39;y \xC3\xA9";
   AddLine(*net, 1, 2, 1, 1, 3, true, "", 0);
   AddLine(*net, 2, 3, 1, 1, 0.5, false, "", 0);
   net1* two = Network(5, 2, "bip");
@@ -255,7 +258,7 @@ TEST_F(RExchange, RscriptReadsTheObjects) {
     r << "source(commandArgs(trailingOnly=TRUE)[1])\n"
          "stopifnot(identical(dim(n1), c(3L,3L)))\n"
          "stopifnot(n1[1,2]==3, n1[2,1]==3, n1[2,3]==0.5, n1[3,2]==0, sum(n1)==6.5)\n"
-         "stopifnot(identical(colnames(n1), c('a\"b','c\\\\d','e f')))\n"
+         "stopifnot(identical(colnames(n1), c('a\"b','c\\\\d','e f\\r\\nx&#39;y \\u00e9')))\n"
          "stopifnot(identical(rownames(n1), colnames(n1)))\n"
          "stopifnot(identical(comment(n1), \"it's \\\"quoted\\\" \\\\ caf\\u00e9 (3)\"))\n"
          "stopifnot(identical(dim(n2), c(2L,3L)), n2[1,2]==7, sum(n2)==7)\n"

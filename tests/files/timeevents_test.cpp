@@ -267,6 +267,47 @@ TEST_F(TimeEvents, WrittenAndReadAgainKeepsEveryRecord) {
   }
 }
 
+// A label with a line break or the text of an entity: written raw, a line
+// break ended the line, and read again the vertex lost its label and its
+// coordinates ("&#39;" came back as an apostrophe). In 8-bit text each reads
+// back as itself; in UTF-8 a line break is written as a blank, which the
+// report names. Written again, what was read gives the same file.
+TEST_F(TimeEvents, LabelsWithLineBreaksKeepTheirVertices) {
+  ASSERT_TRUE(ReadEvents("*Vertices 3\nTI 1\nAV 1 \"a&#10;b\" 0.25 0.5 0.75 box\n"
+                         "AV 2 \"c&#13;d\" 0.1 0.2 0.3\nAV 3 \"x&#38;#39;y\" 0.4 0.6 0.8\n"
+                         "AA 1 2 1 l \"p&#38;#233;&#10;q\"\n"))
+      << Messages();
+  const std::vector<std::string> labels = {"a\nb", "c\rd", "x&#39;y"};
+  for (const bool unicode : {false, true}) {
+    SCOPED_TRACE(unicode ? "utf8" : "8-bit");
+    st.options.SaveUnicode = unicode;
+    st.report.Clear();
+    ASSERT_TRUE(WriteTimeEventsFile(st, Path("first")));
+    ASSERT_TRUE(ReadTimeEventsFile(st, Path("first.tim")));
+    const net1& g = *st.CurrentNetwork;
+    for (int v = 1; v <= 3; ++v) {
+      std::string label = labels[static_cast<std::size_t>(v) - 1];
+      if (unicode) std::replace_if(label.begin(), label.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+      EXPECT_EQ(g.vd[v].id, label) << v;
+    }
+    EXPECT_DOUBLE_EQ(g.vd[1].x, 0.25);
+    EXPECT_DOUBLE_EQ(g.vd[2].y, 0.2);
+    EXPECT_DOUBLE_EQ(g.vd[3].z, 0.8);
+    EXPECT_EQ(Descriptions(), (std::vector<std::string>{" box [1-*]", " [1-*]", " [1-*]"}));
+    EXPECT_EQ(LineList(g), std::vector<std::string>{unicode ? "1>2 1.00 r1 ' l \"p&#233; q\" [1-*]'"
+                                                            : "1>2 1.00 r1 ' l \"p&#233;\nq\" [1-*]'"});
+    const std::vector<std::string>& report = st.report.Lines();
+    EXPECT_EQ(std::count(report.begin(), report.end(),
+                         " 3 labels, relation names or line descriptions hold line breaks, which a "
+                         "UTF-8 file cannot hold: they were written as blanks. Save with \"Save Files "
+                         "as Unicode UTF8 with BOM?\" off to keep them."),
+              unicode ? 1 : 0);
+    ASSERT_TRUE(WriteTimeEventsFile(st, Path("second")));
+    EXPECT_EQ(test::ReadFile(dir / "second.tim"), test::ReadFile(dir / "first.tim"));
+  }
+  EXPECT_TRUE(p.messages.empty()) << Messages();
+}
+
 // A negative x cannot be written so that it reads back as a coordinate (a
 // sign after the label starts the description): it is written as 0 with a
 // warning, rather than come back as description text that grows with every

@@ -84,32 +84,22 @@ TEST_F(HierarchyTest, WrittenAndReadBackInBothEncodings) {
 }
 
 // Names whose text looks like an entity, or holds one, come back as they
-// were (an entity that the encoding itself writes comes back as its
-// character), and the file written from what was read is the file read.
+// were in both encodings (the text of an entity is kept as that text), and
+// the file written from what was read is the file read.
 TEST_F(HierarchyTest, NamesThatLookLikeEntitiesReadBackAsWritten) {
-  struct Case {
-    std::string name, eightBit;  // the name, and as read from an 8-bit file
-  };
-  const std::vector<Case> cases = {
-      {"a&#38;b", "a&#38;b"},
-      {"a&#38;#38\xC3\x8B\xC3\xBF", "a&#38;#38\xC3\x8B\xC3\xBF"},
-      {"&#", "&#"},
-      {"x&#12", "x&#12"},
-      {"&#65;&#039;&#0;", "&#65;&#039;&#0;"},
-      {"&#55357;&#56832;", "&#55357;&#56832;"},
-      {"&&#", "&&#"},
-      {"caf&#233; &#39;", "caf\xC3\xA9 '"},
-  };
-  for (const Case& c : cases) {
+  const std::vector<std::string> names = {
+      "a&#38;b", "a&#38;#38\xC3\x8B\xC3\xBF", "&#", "x&#12", "&#65;&#039;&#0;",
+      "&#55357;&#56832;", "&&#", "caf&#233; &#39;", "x&#38;#39;y"};
+  for (const std::string& name : names) {
     for (const bool unicode : {false, true}) {
-      SCOPED_TRACE(c.name + (unicode ? " utf8" : " 8-bit"));
+      SCOPED_TRACE(name + (unicode ? " utf8" : " 8-bit"));
       st.options.SaveUnicode = unicode;
       hier* h = NewHierarchy(st);
-      AddHierarchyChild(h->k, "", "", 0, Plain, 1, 2)->ime = c.name;
+      AddHierarchyChild(h->k, "", "", 0, Plain, 1, 2)->ime = name;
       h->vsebina = "1. names (0)";
       ASSERT_TRUE(WriteHierarchyFile(st, h, File("first.hie"), true));
       ASSERT_TRUE(ReadHierarchyFile(st, File("first.hie"), true));
-      EXPECT_EQ(st.CurrentHierarchy->k->naprej->ime, unicode ? c.name : c.eightBit);
+      EXPECT_EQ(st.CurrentHierarchy->k->naprej->ime, name);
       ASSERT_TRUE(WriteHierarchyFile(st, st.CurrentHierarchy, File("second.hie"), true));
       EXPECT_EQ(ReadBytes(File("second.hie")), ReadBytes(File("first.hie")));
     }
