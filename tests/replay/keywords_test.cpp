@@ -958,6 +958,37 @@ TEST_F(KeywordFixture, RowsRefuseWhatTheirMenuItemsRefuseAndSayWhy) {
   }
 }
 
+// The menus reach the energy layouts only through a drawing, which the Draw
+// commands refuse above "Max. vertices to draw". A replayed layout line on
+// such a network gives the Draw commands' warning and fails, so that a run
+// does not pass for having made the layout: nothing moves, nothing is logged.
+TEST_F(KeywordFixture, EnergyLayoutsAboveTheDrawingLimitSayWhyAndFail) {
+  st.options.MaxDrawVertices = 5;  // the fixture's network has 6 vertices
+  const std::string warning =
+      "If you want to draw networks of such size\nenlarge max. number of vertices to draw in "
+      "Options/ReadWrite.\nCurrent max. number of vertices is 5.";
+  for (const char* line : {"E 1 KAMADA", "E 1 FRUCHT", "E 1 FRUCHT3D", "E 1 KAMADACOMP"}) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    std::vector<double> before;
+    for (const datav& d : st.Networks[0]->vd) before.insert(before.end(), {d.x, d.y, d.z});
+    const std::size_t shown = p.messages.size();
+    EXPECT_FALSE(Run(line));
+    ASSERT_EQ(p.messages.size(), shown + 2);
+    EXPECT_EQ(p.messages[shown].text, warning);
+    EXPECT_EQ(p.messages.back().text, "Abnormal termination of running macro file!");
+    EXPECT_TRUE(Commands().empty());
+    std::vector<double> after;
+    for (const datav& d : st.Networks[0]->vd) after.insert(after.end(), {d.x, d.y, d.z});
+    EXPECT_EQ(after, before);
+  }
+  // Within the limit the same lines lay out and log themselves.
+  st.options.MaxDrawVertices = 6;
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  EXPECT_TRUE(Run("E 1 FRUCHT"));
+  EXPECT_EQ(Commands(), std::vector<std::string>{"E 1 FRUCHT"});
+}
+
 // A negative minimum component size counts every component, as 1 does, and
 // is replayed and logged with its sign (read without it, -3 would leave out
 // the strong component {5, 6} of the fixture).
