@@ -116,8 +116,8 @@ TEST_F(AnalysisLines, DirectionsAndComponentKindsOutsideTheirRangeAreRefused) {
 }
 
 // The word of a valued core line is compared in upper case: "MAX" in any
-// letter case is the maximum, every other word the sum; the worker logs it
-// back as "max" or "sum".
+// letter case is the maximum, "SUM" the sum; the worker logs it back as
+// "max" or "sum".
 TEST_F(AnalysisLines, ValuedCoreWordIsReadInAnyLetterCase) {
   vec* thresholds = NewVector(st, 2);
   thresholds->p[1] = 1;
@@ -126,8 +126,7 @@ TEST_F(AnalysisLines, ValuedCoreWordIsReadInAnyLetterCase) {
   const struct {
     const char* word;
     const char* logged;
-  } cases[] = {{"max", "max"}, {"MAX", "max"}, {"Max", "max"}, {"sum", "sum"},
-               {"SUM", "sum"}, {"mean", "sum"}};
+  } cases[] = {{"max", "max"}, {"MAX", "max"}, {"Max", "max"}, {"sum", "sum"}, {"SUM", "sum"}};
   std::vector<std::int32_t> byMax, bySum;
   int made = 0;
   for (const auto& c : cases) {
@@ -146,6 +145,42 @@ TEST_F(AnalysisLines, ValuedCoreWordIsReadInAnyLetterCase) {
   }
   // The star's centre has the largest sum and the arc 3->2 the largest value.
   EXPECT_NE(byMax, bySum);
+}
+
+// A valued core line that asks for something else than the maximum or the
+// sum, or whose thresholds are no finite numbers, says why it stops: run as
+// the sum, "avg" would be logged as "sum", and "nan" made nothing and ended
+// the macro without a word. Nothing is made, logged or changed.
+TEST_F(AnalysisLines, ValuedCoreLinesOutsideTheirRangeSayWhy) {
+  vec* thresholds = NewVector(st, 2);
+  thresholds->p[1] = 1;
+  thresholds->p[2] = 2;
+  thresholds->vsebina = "1. thresholds (2)";
+  st.LineDirectionMode = 1;
+  const struct {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"C 1 VALCORES 1 0.000 1.000 avg [2] (5)", "The kind of a valued core must be max or sum, not avg."},
+      {"C 1 VALCORES 1 0.000 1.000 1 [2] (5)", "The kind of a valued core must be max or sum, not 1."},
+      {"C 1 VALCORES 1 0.000 1.000 \"\" [2] (5)",
+       "The kind of a valued core must be max or sum, not \"\"."},
+      {"C 1 VALCORET 1 1 mean [2] (5)", "The kind of a valued core must be max or sum, not mean."},
+      {"C 1 VALCORES 1 nan 1.000 max [2] (5)", "The first threshold of a valued core must be a finite number."},
+      {"C 1 VALCORES 1 -inf 1.000 max [2] (5)", "The first threshold of a valued core must be a finite number."},
+      {"C 1 VALCORES 1 0.000 nan max [2] (5)", "The step of a valued core must be above 0."},
+      {"C 1 VALCORES 1 0.000 inf max [2] (5)", "The step of a valued core must be a finite number."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string logBefore = LastLog();
+    EXPECT_FALSE(Run(c.line));
+    ASSERT_FALSE(p.messages.empty());
+    EXPECT_EQ(p.messages.back().text, std::string(c.line) + "\n" + c.message);
+    EXPECT_EQ(st.Partitions.size(), 0u);
+    EXPECT_EQ(LastLog(), logBefore);
+    EXPECT_EQ(st.LineDirectionMode, 1);
+  }
 }
 
 // The islands rows take every keyword that begins with ISLANDSLW or

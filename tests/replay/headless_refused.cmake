@@ -1,13 +1,18 @@
 # Runs the real program headless on start-up macros with a line that its row
-# refuses: a layout of a network above "Max. vertices to draw". Each run must
-# say why on the error output, log nothing for the line and end with the
-# status of a failed macro; the same macro within range ends with status 0.
+# refuses: a layout of a network above "Max. vertices to draw" and valued
+# core lines outside their range. Each run must say why on the error output,
+# log nothing for the line and end with the status of a failed macro; the
+# same macro within range ends with status 0.
 #   cmake -DVEXAL=<program> -DWORK=<scratch folder> -P headless_refused.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(names layout fits)
+set(names layout valcoreword valcorenan fits)
 set(layout_lines "N 1 RDN \"big.net\" (10001)" "E 1 KAMADA")
 set(layout_expect "If you want to draw networks of such size\nenlarge max. number of vertices to draw in Options/ReadWrite.\nCurrent max. number of vertices is 10000.")
+set(valcoreword_lines "N 1 RDN \"small.net\" (3)" "C 1 VALCORES 1 0.000 1.000 avg [2] (3)")
+set(valcoreword_expect "The kind of a valued core must be max or sum, not avg.")
+set(valcorenan_lines "N 1 RDN \"small.net\" (3)" "C 1 VALCORES 1 nan 1.000 max [2] (3)")
+set(valcorenan_expect "The first threshold of a valued core must be a finite number.")
 set(fits_lines "N 1 RDN \"small.net\" (3)" "E 1 KAMADA" "C 1 VALCORES 1 0.000 1.000 max [2] (3)")
 
 set(ENV{QT_QPA_PLATFORM} offscreen)
