@@ -125,7 +125,7 @@ bool SetVectorValue(State& st, vec& v, int r, double x) {
   if (r < 1 || r > v.dimen || static_cast<std::size_t>(r) >= v.p.size()) return false;
   if (v.p[r] == x) return false;
   v.p[r] = x;
-  LogLine(st, "V " + Num(v.oznaka_tabele) + " PUT " + Num(r) + " " + RealToStr(30, 6, x));
+  LogLine(st, "V " + Num(v.oznaka_tabele) + " PUT " + Num(r) + " " + LoggedReal(x, 6, 30));
   return true;
 }
 

@@ -64,7 +64,8 @@ std::string VectorValueText(double x, int width);
 // The user's text as a real; false when it is not a number (nothing stored).
 bool VectorValueFromText(std::string_view text, double& x);
 // Stores the value of row r when it differs and logs "V <v> PUT <r> " and
-// the value with 6 decimals right-aligned in 30. True when it changed.
+// the value right-aligned in 30, with 6 decimals or the digits it takes to
+// read back (LoggedReal). True when it changed.
 bool SetVectorValue(State& st, vec& v, int r, double x);
 
 // ---- Objects that no command line makes again ----

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -181,6 +182,26 @@ TEST_F(AnalysisLines, ValuedCoreLinesOutsideTheirRangeSayWhy) {
     EXPECT_EQ(LastLog(), logBefore);
     EXPECT_EQ(st.LineDirectionMode, 1);
   }
+}
+
+// A logged valued core line replays to the same partition and logs itself
+// again: thresholds that three decimals would turn into 0 (a step the replay
+// refuses) are written with the digits they have, ordinary ones as before.
+TEST_F(AnalysisLines, ValuedCoreThresholdsAreLoggedAsTheyWere) {
+  ASSERT_TRUE(Run("C 1 VALCORES 1 0.5 0.25 sum [2] (5)"));
+  EXPECT_EQ(LastLog(), "C 1 VALCORES 1 0.500 0.250 sum [2] (5)");
+  ASSERT_TRUE(Run("C 2 VALCORES 1 -1e300 1e-300 sum [2] (5)"));
+  const std::string logged = LastLog();
+  const std::vector<std::int32_t> made(st.CurrentPartition->p.begin() + 1, st.CurrentPartition->p.end());
+  ASSERT_TRUE(Run(logged.substr(0, 2) + "3" + logged.substr(3)));
+  EXPECT_EQ(LastLog(), logged.substr(0, 2) + "3" + logged.substr(3));
+  EXPECT_EQ(std::vector<std::int32_t>(st.CurrentPartition->p.begin() + 1, st.CurrentPartition->p.end()), made);
+  std::istringstream words(logged);
+  std::string word;
+  for (int k = 0; k < 5; ++k) words >> word;
+  EXPECT_EQ(std::stod(word), -1e300) << logged;
+  words >> word;
+  EXPECT_EQ(std::stod(word), 1e-300) << logged;
 }
 
 // The islands rows take every keyword that begins with ISLANDSLW or

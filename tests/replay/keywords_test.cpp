@@ -989,6 +989,57 @@ TEST_F(KeywordFixture, EnergyLayoutsAboveTheDrawingLimitSayWhyAndFail) {
   EXPECT_EQ(Commands(), std::vector<std::string>{"E 1 FRUCHT"});
 }
 
+// Numbers that a fixed number of decimals would round (to 0, to fewer digits
+// than they have, or an infinity to "+Inf", which reads as 0) are logged
+// with the digits that read back: the logged line replays to the same result
+// and logs itself again. Each line here is written as its worker logs it.
+struct NumberCase {
+  const char* line;
+  const char* before = nullptr;  // run first
+};
+
+const NumberCase kNumberCases[] = {
+    {"V 3 CONSTANTVEC 0.00001 (6)"},
+    {"V 3 CONSTANTVEC Inf (6)"},
+    {"V 3 ADDCONSTVEC 1 0.00001 (6)"},
+    {"V 3 MUL1VEC 1 by 0.33333 (6)"},
+    {"V 3 POWER1VEC 1 to 1.00001 (6)"},
+    {"C 4 MAKEVECPARSTEP 1 [-0.0001,0.00025] (6)"},
+    {"C 4 PCLIQUES 1  [2,0.333] (6)"},
+    {"C 4 VALCORES 1 -0.0001 0.00005 sum [2] (6)"},
+    {"C 4 CORE2MS 3 0.001 1.005 (4)", "N 3 RDN \"{dir}/tm.net\""},
+    {"N 3 SHPALN 1 [1,3,3.50001] (3)"},
+    {"C 4 BALANCE 1 2 [10 0.5001 0 1 0 0] (6)"},
+    {"C 4 BALANCE1M 1 2 [10 0.500 1 1 0 0.000001] (6)"},
+    {"E 1 RESIZELAYOUT 1.0001 1.000 0.9999"},
+    {"E 1 TRANSLATELAYOUT 0.0001 -0.0002 0.000"},
+    {"E 1 ROTATELAYOUT -45.0001"},
+    {"E 1 ROT3D 0.600 0.800 0.000 36 10.0001"},
+    {"E 1 DELA [1,2,1,1.00001] (6)"},
+};
+
+class LoggedNumbers : public KeywordFixture, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(LoggedNumbers, ReadBackAsTheyWere) {
+  const NumberCase& c = GetParam();
+  if (c.before != nullptr) {
+    ASSERT_TRUE(Run(c.before));
+  }
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  const std::size_t shown = p.messages.size();
+  EXPECT_TRUE(Run(c.line));
+  for (std::size_t k = shown; k < p.messages.size(); ++k) ADD_FAILURE() << "message: " << p.messages[k].text;
+  EXPECT_EQ(Commands(), std::vector<std::string>{c.line});
+}
+
+INSTANTIATE_TEST_SUITE_P(FixedDecimalsTooFew, LoggedNumbers, ::testing::ValuesIn(kNumberCases),
+                         [](const ::testing::TestParamInfo<NumberCase>& info) {
+                           std::string name = KeywordOfLine(info.param.line);
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name + "_" + std::to_string(info.index);
+                         });
+
 // A negative minimum component size counts every component, as 1 does, and
 // is replayed and logged with its sign (read without it, -3 would leave out
 // the strong component {5, 6} of the fixture).
