@@ -326,6 +326,7 @@ inline constexpr std::string_view kLoggedKeywords[] = {
     "N VECNET1",
     "N VERTCLUST",
     "N WN",
+    "N WNC",
     "N WRITER",
     "N WRITESPSSNET",
     "N WRVXP",

@@ -347,6 +347,7 @@ const KeywordCase kCases[] = {
     {"N 9999 RDVXP \"{dir}/all.vxp\"", {}, "N 9999 WRVXP \"{dir}/all.vxp\""},
     {"N 3 SORTLINE 1 (6)"},
     {"N 1 WN \"{dir}/out.net\" 1 (6)"},
+    {"N 1 WNC \"{dir}/out.net\" 2 0 (6)", {}, "S 2 COMCLS (6)"},
     {"N 1 WRITER R"},
     {"N 9999 WRVXP \"{dir}/all.vxp\""},
     // Permutations.
