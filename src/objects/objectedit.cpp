@@ -140,15 +140,6 @@ void LogPartitionByValues(State& st, const clu1& partition) {
   LogLines(st, lines);
 }
 
-void LogVectorByValues(State& st, const vec& v) {
-  const std::string c = "V " + Num(v.oznaka_tabele);
-  std::vector<std::string> lines{c + " CONSTANTVEC " + RealToStr(0, 4, 0.0) + " (" + Num(v.dimen) + ")"};
-  for (int r = 1; r <= v.dimen; ++r)
-    if (v.p[r] != 0) lines.push_back(c + " PUT " + Num(r) + " " + LoggedReal(v.p[r], 6));
-  lines.push_back(c + " VECNAME " + EncodeEntities(TitleNamePart(v.vsebina)));
-  LogLines(st, lines);
-}
-
 // ---- Clusters ----
 
 std::vector<std::int32_t> ClusterMembers(const skupina& c) {

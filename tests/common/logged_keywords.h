@@ -428,6 +428,8 @@ inline constexpr std::string_view kLoggedKeywords[] = {
     "V PUT",
     "V RDV",
     "V REORVECT",
+    "V REPEATRESULTS",
+    "V REPEATVEC",
     "V SHRV",
     "V SQRT1VEC",
     "V STAND1VEC",

@@ -474,6 +474,8 @@ const KeywordCase kCases[] = {
     {"V 1 PUT 2                       7.500000"},
     {"V 3 RDV \"{dir}/v1.vec\" (6)"},
     {"V 3 REORVECT 1 1 (6)"},
+    {"V 0 REPEATRESULTS 0"},
+    {"V 3 REPEATVEC COMP 2 (2)", {}, "C 4 COMP 1 [2] [1] (6)\nV 0 REPEATRESULTS 0\nV 0 REPEATRESULTS 1"},
     {"V 3 SHRV 1 1 [0,1] (4)"},
     {"V 3 SQRT1VEC 1 (6)"},
     {"V 3 STAND1VEC 1 (6)"},
