@@ -15,15 +15,12 @@ set(valcorenan_lines "N 1 RDN \"small.net\" (3)" "C 1 VALCORES 1 nan 1.000 max [
 set(valcorenan_expect "The first threshold of a valued core must be a finite number.")
 set(fits_lines "N 1 RDN \"small.net\" (3)" "E 1 KAMADA" "C 1 VALCORES 1 0.000 1.000 max [2] (3)")
 
-set(ENV{QT_QPA_PLATFORM} offscreen)
+include(${CMAKE_CURRENT_LIST_DIR}/startup_macro.cmake)
 foreach(name ${names})
   set(dir "${WORK}/${name}")
-  file(REMOVE_RECURSE "${dir}")
-  file(MAKE_DIRECTORY "${dir}")
+  startup_macro_folder("${dir}" ${${name}_lines})
   file(WRITE "${dir}/big.net" "*Vertices 10001\n*Arcs\n1 2\n")
   file(WRITE "${dir}/small.net" "*Vertices 3\n*Arcs\n1 2 1.5\n2 3 2\n")
-  list(JOIN ${name}_lines "\n" macro)
-  file(WRITE "${dir}/vexal.log" "${macro}\nEXIT\n")
   execute_process(COMMAND "${VEXAL}" WORKING_DIRECTORY "${dir}" RESULT_VARIABLE status
                   ERROR_VARIABLE err TIMEOUT 120)
   file(STRINGS "${dir}/log1.log" log)
