@@ -320,7 +320,7 @@ bool FindAllShortestPaths(State& st, int from, int to, bool values, bool identif
   result->vsebina = Numbered(result->oznaka_tabele) + what + " (" + std::to_string(m) + ")";
   LogLine(st, "N " + std::to_string(result->oznaka_tabele) + " SHPA" + (values ? "L" : "1") +
                   (identify ? "C " : "N ") + netNo + " [" + std::to_string(from) + "," +
-                  std::to_string(to) + "," + RealToStr(0, 4, bound) + "] (" + std::to_string(m) +
+                  std::to_string(to) + "," + LoggedReal(bound, 4) + "] (" + std::to_string(m) +
                   ")");
   return true;
 }

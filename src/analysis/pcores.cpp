@@ -542,7 +542,8 @@ bool ValuedCorePartition(State& st, int mode, bool useMax, const ValuedCoreThres
   } else {
     part->vsebina = p + ". " + modeWord + kind + " valued core partition of N" + netNo + " [" + Fixed3(th.first) +
                     "," + Fixed3(th.step) + "]" + dim;
-    LogLine(st, "C " + p + " VALCORES " + netNo + " " + Fixed3(th.first) + " " + Fixed3(th.step) + " " + kind + tail);
+    LogLine(st, "C " + p + " VALCORES " + netNo + " " + LoggedReal(th.first, 3) + " " +
+                    LoggedReal(th.step, 3) + " " + kind + tail);
   }
   return true;
 }
@@ -635,8 +636,9 @@ int ReduceToTwoModeValuedCore(const net1& net, double t1, double t2, std::vector
 
 namespace {
 
+// `bounds` ("<first>,<second>") titles the partition; `operands` ("<first> <second>") are logged.
 bool TwoModeCoreResult(State& st, const std::string& title, const std::string& kind,
-                       const std::string& bounds, const std::string& logged,
+                       const std::string& bounds, const std::string& logged, const std::string& operands,
                        const std::function<int(const net1&, std::vector<char>&)>& reduce) {
   net1* source = st.CurrentNetwork;
   if (source == nullptr || source->dimen2 <= 0) return false;
@@ -652,8 +654,7 @@ bool TwoModeCoreResult(State& st, const std::string& title, const std::string& k
   const std::string netNo = std::to_string(net.oznaka_tabele);
   const std::string dim = " (" + std::to_string(n) + ")";
   part->vsebina = p + ". " + kind + " [" + bounds + "] of N" + netNo + dim;
-  LogLine(st, "C " + p + " " + logged + " " + netNo + " " + bounds.substr(0, bounds.find(',')) + " " +
-                  bounds.substr(bounds.find(',') + 1) + dim);
+  LogLine(st, "C " + p + " " + logged + " " + netNo + " " + operands + dim);
   EndCommand(st);
   return true;
 }
@@ -663,12 +664,14 @@ bool TwoModeCoreResult(State& st, const std::string& title, const std::string& k
 bool ComputeTwoModeCore(State& st, std::int32_t k1, std::int32_t k2) {
   return TwoModeCoreResult(st, "2-Mode Core Partition", "2-Mode Core Partition",
                            std::to_string(k1) + "," + std::to_string(k2), "CORE2M",
+                           std::to_string(k1) + " " + std::to_string(k2),
                            [&](const net1& g, std::vector<char>& keep) { return ReduceToTwoModeCore(g, k1, k2, keep); });
 }
 
 bool ComputeTwoModeValuedCore(State& st, double t1, double t2) {
   return TwoModeCoreResult(
       st, "2-Mode Valued Core Partition", "2-Mode valued core partition", Fixed2(t1) + "," + Fixed2(t2), "CORE2MS",
+      LoggedReal(t1, 2) + " " + LoggedReal(t2, 2),
       [&](const net1& g, std::vector<char>& keep) { return ReduceToTwoModeValuedCore(g, t1, t2, keep); });
 }
 

@@ -58,12 +58,7 @@ void DrawItem(CommandContext& ctx, DrawingSession& s, Needs needs, int tag) {
   net1* net = st.CurrentNetwork;
   if (!net->HasVertexData() || net->dimen <= 0) return;
   if (needs == Needs::Vector || needs == Needs::PartitionVector) WarnNegativeValues(st);
-  if (net->dimen > st.options.MaxDrawVertices) {
-    run.Refuse("If you want to draw networks of such size\nenlarge max. number of vertices to draw "
-               "in Options/ReadWrite.\nCurrent max. number of vertices is " +
-               std::to_string(st.options.MaxDrawVertices) + ".");
-    return;
-  }
+  if (!WithinDrawLimit(st, net->dimen)) return;
   if (needs == Needs::SelectAll) {
     CreateConstantPartition(st, net->dimen, 0);
     run.PublishAdd(ObjectKind::Partition);

@@ -313,20 +313,23 @@ void RegisterEditItems(CommandRegistry& r, const Windows& w) {
 
 }  // namespace
 
-bool SaveNetworkDialog(State& st, const ExportDialogSettings* exportDefaults) {
+bool SaveNetworkDialog(State& st, const ExportDialogSettings* exportDefaults,
+                       const skupina* clusterLabels) {
   net1* net = st.CurrentNetwork;
   if (net == nullptr) return false;
   const std::optional<SaveChoice> c = AskSave(st, NetworkSaveFilter(), st.options.NetWriteFilter);
   if (!c) return false;
   const int index = c->filterIndex;
-  if (!st.VertexDataKept && (index == 3 || index == 7 || index == 10 || index == 11)) {
+  if (!st.VertexDataKept && NetworkFileTypeNeedsVertexData(index - 1)) {
     st.platform.ShowMessage("Format not supported in this version of Vexal.");
     return false;
   }
   std::optional<ExportDefaults> defaults;
   if (exportDefaults != nullptr) defaults = GraphMLDefaultsOf(*exportDefaults);
-  const bool ok = WriteNetworkFile(st, *net, c->file, index - 1, nullptr,
-                                   defaults ? &*defaults : nullptr);
+  const ExportDefaults* keys = defaults ? &*defaults : nullptr;
+  const bool ok = clusterLabels != nullptr
+                      ? WriteNetworkWithClusterLabels(st, *net, *clusterLabels, c->file, index - 1, keys)
+                      : WriteNetworkFile(st, *net, c->file, index - 1, nullptr, keys);
   st.options.NetWriteFilter = index;
   st.Net_Dir = FolderOf(c->file);
   return ok;

@@ -9,6 +9,7 @@
 namespace vexal {
 
 struct ExportDialogSettings;
+struct skupina;
 
 class State;
 class CommandRegistry;
@@ -41,7 +42,11 @@ void UseObjectEditors(MainWindowModel& model, const ObjectEditors& editors);
 
 // The save dialogs of the six kinds (also the toolbar's save buttons).
 // `exportDefaults` gives GraphML its keys' defaults (start values when null).
-bool SaveNetworkDialog(State& st, const ExportDialogSettings* exportDefaults = nullptr);
+// With `clusterLabels` the network is written with that cluster's values as
+// its vertex labels (Vastro > NETWORK: Save Network with Cluster Values as
+// Vertex Labels).
+bool SaveNetworkDialog(State& st, const ExportDialogSettings* exportDefaults = nullptr,
+                       const skupina* clusterLabels = nullptr);
 bool SavePartitionDialog(State& st, bool partition);
 bool SaveVectorDialog(State& st);
 bool SaveClusterDialog(State& st);

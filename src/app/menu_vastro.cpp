@@ -18,6 +18,7 @@
 #include "drawing/drawoptions.h"
 #include "objects/clusters.h"
 #include "objects/conversions.h"
+#include "objects/objectedit.h"
 #include "objects/partition_ops.h"
 #include "objects/permutation_ops.h"
 #include "objects/vector_ops.h"
@@ -33,17 +34,6 @@ namespace {
 
 constexpr const char* kLabelFileFilter = "Vexal - vertex labels only (*.net)|*.net";
 
-// The members of a cluster in ring order (oldest first).
-std::vector<std::int32_t> Members(const skupina& c) {
-  std::vector<std::int32_t> out;
-  if (const stacktype* tail = c.k)
-    for (const stacktype* x = tail->nasl;; x = x->nasl) {
-      out.push_back(x->id);
-      if (x == tail) break;
-    }
-  return out;
-}
-
 void UpdatingClusterwithOriginalVertexNumbers1Click(CommandContext& ctx) {
   CommandRun run(ctx);
   std::int32_t mode = run.Tag();
@@ -58,36 +48,16 @@ void UpdatingClusterwithOriginalVertexNumbers1Click(CommandContext& ctx) {
 }
 
 // Vertex v is written with the cluster's v-th member as its label: the
-// cluster holds the original vertex numbers of the network's vertices. The
-// network's own labels are put back after the save, whatever it answers.
+// cluster holds the original vertex numbers of the network's vertices. A
+// cluster of another size than the network makes the item do nothing.
 void NETWORKWrite1Click(CommandContext& ctx) {
   CommandRun run(ctx);
   State& st = ctx.st;
-  net1* net = st.CurrentNetwork;
+  const net1* net = st.CurrentNetwork;
   const skupina* c = st.CurrentCluster;
-  if (net == nullptr || c == nullptr) return;
-  const std::vector<std::int32_t> members = Members(*c);
-  if (members.empty() || static_cast<std::int64_t>(members.size()) != net->dimen) return;
-
-  struct Restore {
-    net1& net;
-    std::vector<std::string> labels;
-    bool hadData;
-    ~Restore() {
-      if (!hadData) {
-        net.vd.clear();
-        return;
-      }
-      for (std::size_t v = 1; v < labels.size(); ++v) net.vd[v].id = std::move(labels[v]);
-    }
-  } restore{*net, {}, net->HasVertexData()};
-  if (!restore.hadData) net->vd.resize(static_cast<std::size_t>(net->dimen) + 1);
-  restore.labels.resize(net->vd.size());
-  for (std::size_t v = 1; v < net->vd.size(); ++v) {
-    restore.labels[v] = std::move(net->vd[v].id);
-    net->vd[v].id = std::to_string(members[v - 1]);
-  }
-  SaveNetworkDialog(st);
+  if (net == nullptr || c == nullptr || c->k == nullptr) return;
+  if (static_cast<std::int64_t>(ClusterMembers(*c).size()) != net->dimen) return;
+  SaveNetworkDialog(st, ctx.main != nullptr ? &ctx.main->settings.exportDefaults : nullptr, c);
 }
 
 void ExtractSubclusteraccordingtoPartition1Click(CommandContext& ctx) {

@@ -625,8 +625,8 @@ void BalancePartition(State& st, std::int32_t repetitions, std::int32_t minClust
   search.Run(repetitions, givenNumber);
   LogLine(st, "C " + Str(result->oznaka_tabele) + " BALANCE " +
                   Str(net.oznaka_tabele) + " " + givenNumber + " [" + Str(repetitions) + " " +
-                  RealToStr(0, 3, alpha) + " 0 " + Str(minClusterSize) + " 0 0] (" + Str(n) +
-                  ")");
+                  LoggedSingle(static_cast<float>(alpha), 3) + " 0 " + Str(minClusterSize) + " 0 0] (" +
+                  Str(n) + ")");
 }
 
 }  // namespace vexal

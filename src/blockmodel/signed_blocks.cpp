@@ -674,8 +674,8 @@ std::string LogTail(const State& st, const clu1& given, const BlockSettings& s,
                     std::int32_t fifth) {
   const net1& net = *st.CurrentNetwork;
   return " " + Str(net.oznaka_tabele) + " " + Str(given.oznaka_tabele) + " [" +
-         Str(s.repetitions) + " " + RealToStr(0, 3, s.alpha) + " " + Str(s.nullBlocks) + " " +
-         Str(s.minRow) + " " + Str(fifth) + " " + RealToStr(0, 5, s.penalty) + "] (" +
+         Str(s.repetitions) + " " + LoggedSingle(static_cast<float>(s.alpha), 3) + " " +
+         Str(s.nullBlocks) + " " + Str(s.minRow) + " " + Str(fifth) + " " + LoggedSingle(static_cast<float>(s.penalty), 5) + "] (" +
          Str(net.dimen) + ")";
 }
 

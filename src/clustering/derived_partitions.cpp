@@ -595,8 +595,8 @@ bool PCliquesPartition(State& st, double p) {
   const std::string t = RealToStr(5, 2, p), net0 = Num(net.oznaka_tabele);
   c->vsebina = Num(c->oznaka_tabele) + ". " + kind + " P-Cliques partition of N" + net0 + " [" + t + "] (" +
                Num(n) + ")";
-  LogLine(st, "C " + Num(c->oznaka_tabele) + " PCLIQUES " + net0 + "  [" + Num(mode) + "," + t + "] (" +
-                  Num(n) + ")");
+  LogLine(st, "C " + Num(c->oznaka_tabele) + " PCLIQUES " + net0 + "  [" + Num(mode) + "," +
+                  LoggedReal(p, 2, 5) + "] (" + Num(n) + ")");
   return true;
 }
 

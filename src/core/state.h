@@ -159,6 +159,9 @@ class State {
     std::string line, logFile;
     std::uintmax_t logSize = 0;
   } LastRepeated;
+  // The command results of the runs of the last repetition (run 0 the
+  // logged run), as its REPEATRESULTS lines record them.
+  std::vector<std::array<double, 16>> RepeatResults;
 
   double LastProgressTime = 0;
   double CommandStartTime = 0;

@@ -323,9 +323,22 @@ std::string Int64ToStrWidth(std::int64_t x, int width) { return PadTo(std::to_st
 
 std::string RealToStr(int width, int decimals, double x) { return FixedToStr(width, decimals, x); }
 
-std::string LoggedReal(double x, int decimals, int width) {
+namespace {
+
+// LoggedReal for a value held as a T: the short form when it reads back as
+// that T, else the digits that do.
+template <class T>
+std::string LoggedNumber(T x, int decimals, int width) {
   std::string text = RealToStr(width, decimals, x);
-  if (!std::isfinite(x) || StrToDoubleOrZero(text) == x) return text;
+  if (!std::isfinite(x)) {
+    // The readers of the lines take no plus sign: "+Inf" would read as 0.
+    if (x > 0) {
+      text.erase(text.find('+'), 1);
+      if (static_cast<int>(text.size()) < width) text.insert(0, 1, ' ');
+    }
+    return text;
+  }
+  if (StrToRealOrZero<T>(text) == x) return text;
   // Fixed notation: the token readers of the replay split "1e-20" at "-".
   char buffer[400];
   const auto r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed);
@@ -334,6 +347,11 @@ std::string LoggedReal(double x, int decimals, int width) {
   const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
   return std::string(w > exact.size() ? w - exact.size() : 0, ' ') + std::string(exact);
 }
+
+}  // namespace
+
+std::string LoggedReal(double x, int decimals, int width) { return LoggedNumber(x, decimals, width); }
+std::string LoggedSingle(float x, int decimals, int width) { return LoggedNumber(x, decimals, width); }
 std::string ExtendedToStr(int width, int decimals, long double x) {
   return FixedToStr(width, decimals, x);
 }

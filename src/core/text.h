@@ -88,7 +88,12 @@ std::string RealToStr(int width, int decimals, double x);
 // `width`, 0: no padding) when that text reads back as the same value, and
 // otherwise with as many digits as it takes to read back exactly, so that a
 // replay computes with the value the user gave (a factor of 1/3 stays 1/3).
+// Infinities and NaN are "Inf", "-Inf" and "Nan", as the line readers take them.
 std::string LoggedReal(double x, int decimals, int width = 0);
+// The same for a value held in single precision: the digits that read back
+// as that single (0.01 stays "0.01000" with 5 decimals, not the 17 digits
+// of the double nearest the single).
+std::string LoggedSingle(float x, int decimals, int width = 0);
 std::string ExtendedToStr(int width, int decimals, long double x);
 // The same texts appended to `out` without a temporary string: for writers
 // of large files. Values of up to 9 decimals that are not within a hair of a

@@ -366,12 +366,7 @@ void LayoutInfoCommand(DrawingSession& s, const LayoutInfoSwitches& on) {
   Selector& selector = st.selectors.Clustering;
   selector.Add(part->vsebina);
   selector.Select(static_cast<int>(selector.items.size()) - 1);
-  if (part->dimen > st.options.MaxDrawVertices) {
-    ShowWarning(st, "If you want to draw networks of such size\nenlarge max. number of vertices to draw in "
-                    "Options/ReadWrite.\nCurrent max. number of vertices is " +
-                        std::to_string(st.options.MaxDrawVertices) + ".");
-    return;
-  }
+  if (!WithinDrawLimit(st, part->dimen)) return;
   s.ds.area = VisibleArea{};
   s.ds.DrawPartition = true;
   const int mode = s.o.MarkMode;

@@ -24,7 +24,7 @@ namespace {
 constexpr double kInfinity = 999999999.0;
 
 std::string NetPrefix(const net1& net) { return "E " + std::to_string(net.oznaka_tabele) + " "; }
-std::string R3(double x) { return RealToStr(0, 3, x); }
+std::string Logged3(double x) { return LoggedReal(x, 3); }
 
 int VertexCount(const net1& net) {
   if (!net.HasVertexData()) return 0;
@@ -802,7 +802,8 @@ void ResizeLayout(State& st, const DrawingState& ds, double fx, double fy, doubl
     d.z = 0.5 + fz * (d.z - 0.5);
   });
   SanitizeCoordinates(st, *st.CurrentNetwork);
-  LogLine(st, NetPrefix(*st.CurrentNetwork) + "RESIZELAYOUT " + R3(fx) + " " + R3(fy) + " " + R3(fz));
+  LogLine(st, NetPrefix(*st.CurrentNetwork) + "RESIZELAYOUT " + Logged3(fx) + " " + Logged3(fy) + " " +
+                  Logged3(fz));
 }
 
 void TranslateLayout(State& st, const DrawingState& ds, double dx, double dy, double dz) {
@@ -810,7 +811,8 @@ void TranslateLayout(State& st, const DrawingState& ds, double dx, double dy, do
   ForAffected(st, ds, [&](datav& d) { d.x += dx, d.y += dy, d.z += dz; });
   SanitizeCoordinates(st, *st.CurrentNetwork);
   LogLine(st,
-          NetPrefix(*st.CurrentNetwork) + "TRANSLATELAYOUT " + R3(dx) + " " + R3(dy) + " " + R3(dz));
+          NetPrefix(*st.CurrentNetwork) + "TRANSLATELAYOUT " + Logged3(dx) + " " + Logged3(dy) + " " +
+              Logged3(dz));
 }
 
 void ReflectLayoutY(State& st, const DrawingState& ds) {
@@ -829,7 +831,7 @@ void RotateLayout(State& st, const DrawingState& ds, double angle) {
     d.y = cy + rho * std::sin(phi);
   });
   SanitizeCoordinates(st, *st.CurrentNetwork);
-  LogLine(st, NetPrefix(*st.CurrentNetwork) + "ROTATELAYOUT " + R3(angle));
+  LogLine(st, NetPrefix(*st.CurrentNetwork) + "ROTATELAYOUT " + Logged3(angle));
 }
 
 void Rotate3D(net1& net, double kx, double ky, double kz, double angle) {
@@ -858,7 +860,11 @@ bool SetSpinNormal(State& st, DrawingState& ds, double x, double y, double z) {
     ShowWarning(st, "The spin axis must not be 0 0 0!");
     return false;
   }
-  ds.SpinNormal = {x / len, y / len, z / len};
+  // An axis of length 1, as the ROT3D line logs it, is kept as it is:
+  // divided by a length that rounding puts an ulp off 1, it would change
+  // with every replay of its own line.
+  if (std::fabs(len - 1) <= 4 * std::numeric_limits<double>::epsilon()) ds.SpinNormal = {x, y, z};
+  else ds.SpinNormal = {x / len, y / len, z / len};
   return true;
 }
 
@@ -921,8 +927,8 @@ bool SpinLayout(const LayoutEnv& env, int total, double step) {
     env.Redraw(false);
     if (turned < whole) total = (total > 0 ? 1 : -1) * static_cast<int>(turned);
   }
-  LogLine(st, NetPrefix(*net) + "ROT3D " + R3(k[0]) + " " + R3(k[1]) + " " + R3(k[2]) + " " +
-                  std::to_string(total) + " " + R3(step));
+  LogLine(st, NetPrefix(*net) + "ROT3D " + Logged3(k[0]) + " " + Logged3(k[1]) + " " + Logged3(k[2]) + " " +
+                  std::to_string(total) + " " + Logged3(step));
   return true;
 }
 

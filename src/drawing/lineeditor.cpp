@@ -149,7 +149,7 @@ bool EditDeleteLine(State& st, net1& net, int tail, int head, int relation, bool
   if (net.LineCount() == before) return false;
   LogLine(st, "E " + std::to_string(net.oznaka_tabele) + (edge ? " DELE [" : " DELA [") +
                   std::to_string(tail) + "," + std::to_string(head) + "," +
-                  std::to_string(relation) + "," + Fixed4(value) + "]" + Tail(net));
+                  std::to_string(relation) + "," + LoggedReal(value, 4) + "]" + Tail(net));
   return true;
 }
 
@@ -159,8 +159,8 @@ bool EditLineValue(State& st, net1& net, int tail, int head, int relation, bool 
   if (!SetLineValue(net, tail, head, edge, relation, oldValue, newValue)) return false;
   LogLine(st, "E " + std::to_string(net.oznaka_tabele) + (edge ? " CHVALE [" : " CHVALA [") +
                   std::to_string(tail) + "," + std::to_string(head) + "," +
-                  std::to_string(relation) + ", " + Fixed4(oldValue) + ", " + Fixed4(newValue) +
-                  "]" + Tail(net));
+                  std::to_string(relation) + ", " + LoggedReal(oldValue, 4) + ", " +
+                  LoggedReal(newValue, 4) + "]" + Tail(net));
   return true;
 }
 
@@ -174,7 +174,7 @@ bool EditLineRelation(State& st, net1& net, int tail, int head, int relation, bo
     return false;
   LogLine(st, "E " + std::to_string(net.oznaka_tabele) + (edge ? " CHRNUME [" : " CHRNUMA [") +
                   std::to_string(tail) + "," + std::to_string(head) + "," +
-                  std::to_string(relation) + ", " + Fixed4(value) + ", " +
+                  std::to_string(relation) + ", " + LoggedReal(value, 4) + ", " +
                   std::to_string(newRelation) + "]" + Tail(net));
   return true;
 }

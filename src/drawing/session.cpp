@@ -19,6 +19,14 @@ bool Fits(const clu1* p, int n) { return p && p->dimen == n; }
 bool Fits(const vec* p, int n) { return p && p->dimen == n; }
 }  // namespace
 
+bool WithinDrawLimit(State& st, std::int64_t n) {
+  if (n <= st.options.MaxDrawVertices) return true;
+  ShowWarning(st, "If you want to draw networks of such size\nenlarge max. number of vertices to draw in "
+                  "Options/ReadWrite.\nCurrent max. number of vertices is " +
+                      std::to_string(st.options.MaxDrawVertices) + ".");
+  return false;
+}
+
 bool DrawingSession::Drawable() const {
   const net1* net = st.CurrentNetwork;
   if (!st.VertexDataKept || !net || !net->HasVertexData()) return false;

@@ -4,6 +4,7 @@
 // DrawingView and paints what the session hands it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "drawing/displaylist.h"
@@ -75,5 +76,10 @@ class DrawingSession {
 
   LayoutEnv Env();
 };
+
+// The Draw commands' warning for n vertices above "Max. vertices to draw"
+// (the limit and where to raise it); false after the warning, true within
+// the limit.
+bool WithinDrawLimit(State& st, std::int64_t n);
 
 }  // namespace vexal

@@ -16,6 +16,7 @@
 #include "files/graphml.h"
 #include "files/native_format.h"
 #include "files/outbuffer.h"
+#include "objects/objectedit.h"
 
 namespace vexal {
 
@@ -107,6 +108,11 @@ class Writer {
 
   void Write();
 
+  // The vertex records hold labels given to this save (a cluster's values):
+  // they are written in either edition, whatever "Read - Save vertices
+  // labels?" says, and without coordinates where the edition keeps none.
+  bool labelsGiven = false;
+
  private:
   // Labels, relation names and line descriptions: entity-encoded in 8-bit
   // output, line breaks as blanks in UTF-8.
@@ -197,9 +203,9 @@ std::string Writer::SectionHeader(native::Section s, int relation) {
 
 void Writer::WriteVertices() {
   out_.Line(native::VerticesHeaderLine(n_, m_, g_ - 1));
-  if (!st_.VertexDataKept || !st_.options.ReadSaveVertexLabels) return;
+  if (!labelsGiven && (!st_.VertexDataKept || !st_.options.ReadSaveVertexLabels)) return;
   const bool records = net_.HasVertexData();
-  const bool coordinates = st_.options.CheckBox12;
+  const bool coordinates = st_.options.CheckBox12 && st_.VertexDataKept;
   // The description a reader carries over to the next vertex line without one.
   std::string carried;
   for (int v = 1; v <= n_; ++v) {
@@ -743,8 +749,16 @@ std::string WithNetworkExtension(const std::string& name, int type) {
   return name + std::string(NetworkFileExtension(type));
 }
 
-bool WriteNetworkFile(State& st, const net1& net, const std::string& fileName, int fileType,
-                      TextWriter* openOutput, const ExportDefaults* defaults) {
+bool NetworkFileTypeNeedsVertexData(int type) {
+  return type == FileZint || type == FileBallAndStick || type == FileGraphMLComplete || type == FileGedcom;
+}
+
+namespace {
+
+// WriteNetworkFile; with `labels` the vertex records hold that cluster's
+// values for this save, and the line logged names the cluster.
+bool WriteNetwork(State& st, const net1& net, const std::string& fileName, int fileType,
+                  TextWriter* openOutput, const ExportDefaults* defaults, const skupina* labels) {
   if (fileType < 0 || fileType >= kNetworkFileTypes) {
     st.platform.ShowWarning("Unknown network file type " + std::to_string(fileType) + "!");
     return false;
@@ -769,7 +783,9 @@ bool WriteNetworkFile(State& st, const net1& net, const std::string& fileName, i
   BeginCommand(st, "Saving network to file   ---    " + name);
   {
     OutputBuffer buffer(*output);
-    Writer(st, net, fileType, buffer, output->IsUtf8(), name, keyDefaults).Write();
+    Writer writer(st, net, fileType, buffer, output->IsUtf8(), name, keyDefaults);
+    writer.labelsGiven = labels != nullptr;
+    writer.Write();
   }
   if (openOutput == nullptr) {
     if (!own.Close()) {
@@ -777,7 +793,8 @@ bool WriteNetworkFile(State& st, const net1& net, const std::string& fileName, i
       EndCommandNoTime(st);
       return false;
     }
-    LogLine(st, "N " + std::to_string(net.oznaka_tabele) + " WN \"" + name + "\" " +
+    LogLine(st, "N " + std::to_string(net.oznaka_tabele) + (labels ? " WNC \"" : " WN \"") + name + "\" " +
+                    (labels ? std::to_string(labels->oznaka_tabele) + " " : std::string()) +
                     std::to_string(fileType) + " (" + std::to_string(net.dimen) + ")");
   } else if (!output->Flush()) {
     st.platform.ShowWarning((*output).FailureMessage());
@@ -786,6 +803,38 @@ bool WriteNetworkFile(State& st, const net1& net, const std::string& fileName, i
   }
   EndCommand(st);
   return true;
+}
+
+}  // namespace
+
+bool WriteNetworkFile(State& st, const net1& net, const std::string& fileName, int fileType,
+                      TextWriter* openOutput, const ExportDefaults* defaults) {
+  return WriteNetwork(st, net, fileName, fileType, openOutput, defaults, nullptr);
+}
+
+bool WriteNetworkWithClusterLabels(State& st, net1& net, const skupina& cluster,
+                                   const std::string& fileName, int fileType,
+                                   const ExportDefaults* defaults) {
+  const std::vector<std::int32_t> members = ClusterMembers(cluster);
+  if (members.empty() || static_cast<std::int64_t>(members.size()) != net.dimen) return false;
+  // The labels go into the vertex records for the save (made for it where
+  // the network has none) and the network's own come back afterwards.
+  const bool hadRecords = net.HasVertexData();
+  if (!hadRecords) net.vd.resize(members.size() + 1);
+  if (net.vd.size() <= members.size()) return false;
+  std::vector<std::string> own(members.size() + 1);
+  for (std::size_t v = 1; v <= members.size(); ++v) {
+    own[v] = std::move(net.vd[v].id);
+    net.vd[v].id = std::to_string(members[v - 1]);
+  }
+  const bool ok = WriteNetwork(st, net, fileName, fileType, nullptr, defaults, &cluster);
+  if (!hadRecords) {
+    net.vd.clear();
+    net.vd.shrink_to_fit();
+  } else {
+    for (std::size_t v = 1; v <= members.size(); ++v) net.vd[v].id = std::move(own[v]);
+  }
+  return ok;
 }
 
 }  // namespace vexal

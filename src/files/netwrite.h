@@ -11,6 +11,7 @@ namespace vexal {
 class State;
 class TextWriter;
 struct net1;
+struct skupina;
 struct ExportDefaults;
 
 // File types: the save dialog's filter index minus one.
@@ -55,5 +56,21 @@ std::string WithNetworkExtension(const std::string& name, int type);
 // type is unknown.
 bool WriteNetworkFile(State& st, const net1& net, const std::string& fileName, int fileType,
                       TextWriter* openOutput = nullptr, const ExportDefaults* defaults = nullptr);
+
+// The types that the edition without vertex data does not write (Zint,
+// ball and stick, complete GraphML, GEDCOM).
+bool NetworkFileTypeNeedsVertexData(int type);
+
+// Writes the network as WriteNetworkFile does into a file of its own, with
+// vertex v labelled by the cluster's v-th member: the cluster holds, for each
+// vertex of a network extracted from a larger one, its number there. The
+// labels are written in either edition and whatever "Read - Save vertices
+// labels?" says; the network keeps its own labels. Logs
+// "N <net> WNC "<file>" <cluster> <type> (<n>)". False (nothing written) when
+// the cluster's members are not as many as the vertices, or as
+// WriteNetworkFile.
+bool WriteNetworkWithClusterLabels(State& st, net1& net, const skupina& cluster,
+                                   const std::string& fileName, int fileType,
+                                   const ExportDefaults* defaults = nullptr);
 
 }  // namespace vexal

@@ -278,10 +278,10 @@ clu1* PartitionFromVectorByStep(State& st, double step, double first) {
   const int n = v->dimen;
   clu1* c = MakePartition(st, n);
   ClassesByStep(*v, *c, n, step, first);
-  const std::string params = "[" + RealToStr(0, 3, first) + "," + RealToStr(0, 3, step) + "]";
-  SetPartitionTitle(*c, "From Vector " + Num(v->oznaka_tabele) + " " + params);
-  LogLine(st, "C " + Num(c->oznaka_tabele) + " MAKEVECPARSTEP " + Num(v->oznaka_tabele) + " " +
-                  params + " (" + Num(n) + ")");
+  SetPartitionTitle(*c, "From Vector " + Num(v->oznaka_tabele) + " [" + RealToStr(0, 3, first) + "," +
+                            RealToStr(0, 3, step) + "]");
+  LogLine(st, "C " + Num(c->oznaka_tabele) + " MAKEVECPARSTEP " + Num(v->oznaka_tabele) + " [" +
+                  LoggedReal(first, 3) + "," + LoggedReal(step, 3) + "] (" + Num(n) + ")");
   return c;
 }
 

@@ -125,7 +125,7 @@ bool SetVectorValue(State& st, vec& v, int r, double x) {
   if (r < 1 || r > v.dimen || static_cast<std::size_t>(r) >= v.p.size()) return false;
   if (v.p[r] == x) return false;
   v.p[r] = x;
-  LogLine(st, "V " + Num(v.oznaka_tabele) + " PUT " + Num(r) + " " + RealToStr(30, 6, x));
+  LogLine(st, "V " + Num(v.oznaka_tabele) + " PUT " + Num(r) + " " + LoggedReal(x, 6, 30));
   return true;
 }
 
@@ -137,15 +137,6 @@ void LogPartitionByValues(State& st, const clu1& partition) {
   for (int v = 1; v <= partition.dimen; ++v)
     if (partition.p[v] != 0) lines.push_back(c + " PUT " + Num(v) + " " + Num(partition.p[v]));
   lines.push_back(c + " CLUNAME " + EncodeEntities(TitleNamePart(partition.vsebina)));
-  LogLines(st, lines);
-}
-
-void LogVectorByValues(State& st, const vec& v) {
-  const std::string c = "V " + Num(v.oznaka_tabele);
-  std::vector<std::string> lines{c + " CONSTANTVEC " + RealToStr(0, 4, 0.0) + " (" + Num(v.dimen) + ")"};
-  for (int r = 1; r <= v.dimen; ++r)
-    if (v.p[r] != 0) lines.push_back(c + " PUT " + Num(r) + " " + LoggedReal(v.p[r], 6));
-  lines.push_back(c + " VECNAME " + EncodeEntities(TitleNamePart(v.vsebina)));
   LogLines(st, lines);
 }
 

@@ -64,20 +64,19 @@ std::string VectorValueText(double x, int width);
 // The user's text as a real; false when it is not a number (nothing stored).
 bool VectorValueFromText(std::string_view text, double& x);
 // Stores the value of row r when it differs and logs "V <v> PUT <r> " and
-// the value with 6 decimals right-aligned in 30. True when it changed.
+// the value right-aligned in 30, with 6 decimals or the digits it takes to
+// read back (LoggedReal). True when it changed.
 bool SetVectorValue(State& st, vec& v, int r, double x);
 
 // ---- Objects that no command line makes again ----
 
-// Names in the session log a partition or vector that a command made but
-// whose own line does not make again (the result vectors of Repeat Last
-// Command, the partitions of a blockmodeling run): a constant object of its
-// dimension (CONSTANTC 0, CONSTANTVEC 0), a PUT line for every value other
-// than 0, and its name (CLUNAME, VECNAME) from its title. The replay of these
-// lines makes an equal object in its place, so that the numbers of the
-// objects made after it do not drift (the numbering rule, core/state.h).
+// Names in the session log a partition that a command made but whose own
+// line does not make again (the partitions of a blockmodeling run): a
+// constant partition of its dimension (CONSTANTC 0), a PUT line for every
+// value other than 0, and its name (CLUNAME) from its title. The replay of
+// these lines makes an equal partition in its place, so that the numbers of
+// the objects made after it do not drift (the numbering rule, core/state.h).
 void LogPartitionByValues(State& st, const clu1& partition);
-void LogVectorByValues(State& st, const vec& v);
 
 // ---- Clusters ----
 

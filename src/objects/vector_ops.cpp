@@ -69,13 +69,13 @@ bool AnyValue(const vec& v, Pred pred) {
 // ---- One vector ----
 
 vec* MultiplyVectorByConstant(State& st, double c) {
-  return Unary(st, "Multiplying V# by " + Real(c, 4), "MUL1VEC # by " + Real(c, 4),
+  return Unary(st, "Multiplying V# by " + Real(c, 4), "MUL1VEC # by " + LoggedReal(c, 4),
                [c](double v) { return c * v; });
 }
 
 vec* AddConstantToVector(State& st, double c) {
   return Unary(st, "Adding constant " + Real(c, 4) + " to values of V#",
-               "ADDCONSTVEC # " + Real(c, 4), [c](double v) { return v + c; });
+               "ADDCONSTVEC # " + LoggedReal(c, 4), [c](double v) { return v + c; });
 }
 
 vec* AbsVector(State& st) {
@@ -165,7 +165,7 @@ vec* PowerVector(State& st, double x) {
     return nullptr;
   }
   BeginCommand(st, "Powering vector");
-  vec* r = Unary(st, "Power (" + Real(x, 3) + ") of V#", "POWER1VEC # to " + Real(x, 4),
+  vec* r = Unary(st, "Power (" + Real(x, 3) + ") of V#", "POWER1VEC # to " + LoggedReal(x, 4),
                  [x](double v) { return std::exp(x * std::log(v)); });
   EndCommand(st);
   return r;
@@ -272,7 +272,7 @@ vec* CreateConstantVector(State& st, int m, double c) {
   vec* v = NewVector(st, m);
   std::fill(v->p.begin() + 1, v->p.end(), c);
   v->vsebina = Num(v->oznaka_tabele) + ". Constant [" + Real(c, 4) + "] vector  (" + Num(m) + ")";
-  LogLine(st, "V " + Num(v->oznaka_tabele) + " CONSTANTVEC " + Real(c, 4) + " (" + Num(m) + ")");
+  LogLine(st, "V " + Num(v->oznaka_tabele) + " CONSTANTVEC " + LoggedReal(c, 4) + " (" + Num(m) + ")");
   return v;
 }
 

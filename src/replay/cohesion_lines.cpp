@@ -2,6 +2,7 @@
 // (PCORE), valued cores (VALCORES, VALCORET), 2-mode cores (CORE2M,
 // CORE2MS), clustering coefficients (CLUSTCOEFF, CLUSTC2) and structural
 // holes (STRHOLES). Each row checks what its menu item checks.
+#include <cmath>
 #include <string>
 
 #include "analysis/cohesion.h"
@@ -27,9 +28,16 @@ bool TwoMode(State& st) {
   return st.CurrentNetwork->dimen2 > 0 || Fail(st, "Selected network is not a 2-Mode network!");
 }
 
-// The bracket of the valued core items around the worker. The word is "max"
-// or "sum" as the worker logs it; a hand-written "MAX" or "Max" means the
-// same, and every other word the sum.
+// The word of a valued core line is "max" or "sum" as the worker logs it, in
+// any letter case. Another word is refused: run as the sum, it would be
+// logged as "sum", a line that says what the run did and not what was asked.
+bool ValuedCoreWord(State& st, const MacroLine& line, std::size_t k) {
+  const std::string word = AsciiUpper(line.Text(k));
+  return word == "MAX" || word == "SUM" ||
+         Fail(st, line.Where() + "\nThe kind of a valued core must be max or sum, not " + line.Text(k) + ".");
+}
+
+// The bracket of the valued core items around the worker.
 bool ValuedCore(State& st, int mode, const std::string& kind, const ValuedCoreThresholds& th) {
   st.LineDirectionMode = mode;
   BeginCommand(st, "Valued Core Partition");
@@ -56,8 +64,13 @@ void RegisterCoresCohesionMacroLines(MacroInterpreters& reg) {
     ValuedCoreThresholds th;
     th.first = line.Real(1);
     th.step = line.Real(2);
+    if (!std::isfinite(th.first))
+      return Fail(st, line.Where() + "\nThe first threshold of a valued core must be a finite number.");
     if (!(th.step > 0)) return Fail(st, line.Where() + "\nThe step of a valued core must be above 0.");
-    return DirectionOperand(st, line, 4) && ValuedCore(st, st.LineDirectionMode, line.Text(3), th);
+    if (!std::isfinite(th.step))
+      return Fail(st, line.Where() + "\nThe step of a valued core must be a finite number.");
+    return ValuedCoreWord(st, line, 3) && DirectionOperand(st, line, 4) &&
+           ValuedCore(st, st.LineDirectionMode, line.Text(3), th);
   });
   // "C 3 VALCORET 1 2 max [0] (6)": thresholds from vector 2.
   reg.Add('C', "VALCORET", "N1 V t i", [](State& st, MacroLine& line) {
@@ -66,7 +79,8 @@ void RegisterCoresCohesionMacroLines(MacroInterpreters& reg) {
     ValuedCoreThresholds th;
     th.vector = v;
     th.first = th.step = -1;
-    return DirectionOperand(st, line, 3) && ValuedCore(st, st.LineDirectionMode, line.Text(2), th);
+    return ValuedCoreWord(st, line, 2) && DirectionOperand(st, line, 3) &&
+           ValuedCore(st, st.LineDirectionMode, line.Text(2), th);
   });
 
   // "C 3 CORE2M 1 2 3 (7)" and "C 3 CORE2MS 1 1.50 2.00 (7)"

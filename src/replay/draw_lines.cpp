@@ -77,7 +77,11 @@ void AddLayoutRow(MacroInterpreters& reg, const char* keyword, std::string_view 
   });
 }
 
+// The menus reach a layout only through a drawing, whose Draw command
+// refuses a network above "Max. vertices to draw"; a replayed line gives
+// that warning itself and fails, rather than pass for a layout never made.
 bool Energy(State& st, MacroLine& line, int type) {
+  if (!WithinDrawLimit(st, st.CurrentNetwork->dimen)) return false;
   // The window comes up first, as the menu's layouts run in it.
   DrawingSession* window = Window(line);
   if (window != nullptr && !st.DrawWindowOff && window->view != nullptr)

@@ -60,7 +60,7 @@ void DeleteRows(MacroInterpreters& reg, const char* keyword, bool edge) {
   reg.Add('E', keyword, "#N1 i i i sr", [edge](State& st, MacroLine& l) {
     if (!Vertices(st, l)) return false;
     DeleteLine(*st.CurrentNetwork, l.Int(1), l.Int(2), l.Int(3), edge, l.Real(4));
-    LogEdit(st, l, Ends(l) + "," + std::to_string(l.Int(3)) + "," + RealToStr(0, 4, l.Real(4)));
+    LogEdit(st, l, Ends(l) + "," + std::to_string(l.Int(3)) + "," + LoggedReal(l.Real(4), 4));
     return true;
   });
 }

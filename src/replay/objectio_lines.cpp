@@ -8,6 +8,7 @@
 #include "objects/clusters.h"
 #include "core/dialogs.h"
 #include "objects/hierarchy.h"
+#include "objects/objectedit.h"
 #include "core/intlists.h"
 #include "core/netops.h"
 #include "objects/partitions.h"
@@ -127,12 +128,27 @@ void RegisterNetworkLines(MacroInterpreters& reg) {
     return WriteNetworkFile(st, *st.CurrentNetwork, l.Text(1), type, nullptr,
                             GraphMLDefaultsFor(l, defaults));
   });
+  // "N 1 WNC "<file>" <cluster> <type> (<n>)": the network with the
+  // cluster's values as its vertex labels (Vastro > NETWORK: Save Network
+  // with Cluster Values as Vertex Labels).
   reg.Add('N', "WNC", "#N1 file S i", [](State& st, MacroLine& l) {
     const int type = l.Int(3);
     net1* net = l.operands[0].network;
-    if (type < 0 || type >= kNetworkFileTypes || net == nullptr) return false;
+    const skupina* cluster = l.operands[2].cluster;
+    std::string problem;
+    if (type < 0 || type >= kNetworkFileTypes)
+      problem = "Unknown network file type " + std::to_string(type);
+    else if (!st.VertexDataKept && NetworkFileTypeNeedsVertexData(type))
+      problem = "Format not supported in this version of Vexal";
+    else if (static_cast<std::int64_t>(ClusterMembers(*cluster).size()) != net->dimen)
+      problem = "Network and Cluster of equal size needed";
+    if (!problem.empty()) {
+      st.platform.ShowMessage(problem + ": " + l.Where());
+      return false;
+    }
     ExportDefaults defaults;
-    return WriteNetworkFile(st, *net, l.Text(1), type, nullptr, GraphMLDefaultsFor(l, defaults));
+    return WriteNetworkWithClusterLabels(st, *net, *cluster, l.Text(1), type,
+                                         GraphMLDefaultsFor(l, defaults));
   });
   reg.Add('N', "DN", "#N1", [](State& st, MacroLine&) {
     DisposeNetwork(st, st.CurrentNetwork, true, false);

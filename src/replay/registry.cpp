@@ -37,6 +37,7 @@ void RegisterRolesMacroLines(MacroInterpreters& reg); // roles_lines.cpp
 void RegisterReductionMacroLines(MacroInterpreters& reg); // reductions_lines.cpp
 void RegisterRandomMacroLines(MacroInterpreters& reg);    // random_lines.cpp
 void RegisterClusteringMacroLines(MacroInterpreters& reg); // clustering_lines.cpp
+void RegisterRepeatMacroLines(MacroInterpreters& reg);    // repeat_lines.cpp
 
 void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterObjectMacroLines(reg);
@@ -70,6 +71,7 @@ void RegisterMacroLines(MacroInterpreters& reg) {
   RegisterReductionMacroLines(reg);
   RegisterRandomMacroLines(reg);
   RegisterClusteringMacroLines(reg);
+  RegisterRepeatMacroLines(reg);
 }
 
 }  // namespace vexal

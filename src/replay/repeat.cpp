@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "core/dialogs.h"
+#include "core/sessionlog.h"
 #include "core/state.h"
-#include "objects/objectedit.h"
 #include "objects/vectors.h"
 #include "replay/runner.h"
 
@@ -87,25 +87,54 @@ bool IsCommandLine(const std::string& line) {
 
 }  // namespace
 
-std::vector<std::string> RepeatResultNames(std::string_view commandLine) {
-  std::istringstream in{std::string(commandLine)};
-  std::string kind, number, keyword;
-  in >> kind >> number >> keyword;
+std::vector<std::string> KeywordResultNames(std::string_view keyword) {
   for (const ResultRow& r : ResultTable()) {
     const std::string_view k = r.keyword;
-    if (r.prefix ? keyword.compare(0, k.size(), k) == 0 : keyword == k) return r.names;
+    if (r.prefix ? keyword.substr(0, k.size()) == k : keyword == k) return r.names;
   }
   return {};
 }
 
-std::string LastCommandLine(const std::string& logFileName) {
+std::vector<std::string> RepeatResultNames(std::string_view commandLine) {
+  std::istringstream in{std::string(commandLine)};
+  std::string kind, number, keyword;
+  in >> kind >> number >> keyword;
+  return KeywordResultNames(keyword);
+}
+
+std::string LastCommandLine(const std::string& logFileName, std::uintmax_t from, std::uintmax_t to) {
   std::ifstream in(logFileName, std::ios::binary);
+  if (from > 0) in.seekg(static_cast<std::streamoff>(from));
   std::string line, last;
-  while (std::getline(in, line)) {
+  for (std::uintmax_t at = from; at < to && std::getline(in, line);) {
+    at += line.size() + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (IsCommandLine(line)) last = line;
   }
   return last;
+}
+
+bool RecordRepeatResults(State& st, std::int32_t run) {
+  std::vector<std::array<double, 16>>& runs = st.RepeatResults;
+  if (run == 0) runs.clear();
+  else if (run < 0 || static_cast<std::size_t>(run) != runs.size()) return false;
+  runs.push_back(st.CommandResults);
+  LogLine(st, "V 0 REPEATRESULTS " + std::to_string(run));
+  return true;
+}
+
+vec* RepeatResultVector(State& st, const std::string& keyword, int r) {
+  const std::vector<std::string> names = KeywordResultNames(keyword);
+  const std::vector<std::array<double, 16>>& runs = st.RepeatResults;
+  if (r < 1 || static_cast<std::size_t>(r) > names.size() || runs.empty()) return nullptr;
+  const int d = static_cast<int>(runs.size());
+  vec* v = NewVector(st, d);
+  for (int k = 0; k < d; ++k) v->p[k + 1] = runs[k][r - 1];
+  const std::string dim = " (" + std::to_string(d) + ")";
+  v->vsebina = std::to_string(v->oznaka_tabele) + ". " + names[r - 1] + dim;
+  LogLine(st, "V " + std::to_string(v->oznaka_tabele) + " REPEATVEC " + keyword + " " + std::to_string(r) +
+                  dim);
+  return v;
 }
 
 bool RepeatLastCommand(State& st, const MacroInterpreters& rows, const RepeatFixes& fixes,
@@ -131,11 +160,20 @@ bool RepeatLastCommand(State& st, const MacroInterpreters& rows, const RepeatFix
   if (AskYesNo(st, "Write all intermediate reports to Report Window?")) st.RepeatingLastCommand = 0;
   count = n;
 
-  // Column 0 is the logged run; a column is added per repetition that ran,
-  // so a huge count costs nothing until its repetitions succeed.
-  const std::vector<std::string> names = RepeatResultNames(line);
-  std::vector<std::vector<double>> results(names.size());
-  for (std::size_t r = 0; r < results.size(); ++r) results[r].push_back(st.CommandResults[r]);
+  // Run 0 is the logged run; a run is recorded per repetition that ran, so
+  // a huge count costs nothing until its repetitions succeed.
+  std::istringstream words(line);
+  std::string keyword;
+  words >> keyword >> keyword >> keyword;
+  const std::size_t values = KeywordResultNames(keyword).size();
+  // The bytes of the log that the last run wrote, where its command line is.
+  auto logSize = [&st] {
+    std::error_code e;
+    const std::uintmax_t size = std::filesystem::file_size(st.log.FileName(), e);
+    return e ? std::uintmax_t{0} : size;
+  };
+  std::uintmax_t runFrom = 0, runTo = logSize();
+  if (values > 0) RecordRepeatResults(st, 0);
 
   auto show = [&caption](std::int32_t i) {
     if (caption) caption("Repetition: " + std::to_string(i));
@@ -147,24 +185,20 @@ bool RepeatLastCommand(State& st, const MacroInterpreters& rows, const RepeatFix
     st.PlayingMacroFile = false;
     MacroOffsets offsets{};
     for (int f = 0; f < 10; ++f) offsets[static_cast<int>(kFixRoles[f])] = fixes[f] ? 0 : i;
+    const std::uintmax_t before = logSize();
     if (!RunMacroFile(st, rows, {}, offsets, line, hooks)) break;
-    for (std::size_t r = 0; r < results.size(); ++r) results[r].push_back(st.CommandResults[r]);
+    runFrom = before;
+    runTo = logSize();
+    if (values > 0) RecordRepeatResults(st, i);
     done = i;
   }
   show(done);
   st.RepeatingLastCommand = quiet;
 
   st.LastRepeated = {};
-  const std::string repeated = LastCommandLine(st.log.FileName());
-  for (std::size_t r = 0; r < results.size(); ++r) {
-    const int d = static_cast<int>(results[r].size());
-    vec* v = NewVector(st, d);
-    for (int k = 0; k < d; ++k) v->p[k + 1] = results[r][k];
-    v->vsebina = std::to_string(v->oznaka_tabele) + ". " + names[r] + " (" + std::to_string(d) + ")";
-    // No line of its own makes the vector again: its values are logged.
-    LogVectorByValues(st, *v);
-  }
-  if (!results.empty()) {
+  const std::string repeated = LastCommandLine(st.log.FileName(), runFrom, runTo);
+  for (std::size_t r = 1; r <= values; ++r) RepeatResultVector(st, keyword, static_cast<int>(r));
+  if (values > 0) {
     st.LastRepeated.line = repeated;
     st.LastRepeated.logFile = st.log.FileName();
     st.LastRepeated.logSize = std::filesystem::file_size(st.LastRepeated.logFile, ec);

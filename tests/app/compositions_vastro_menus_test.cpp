@@ -16,6 +16,7 @@
 #include "core/objects.h"
 #include "drawing/drawoptions.h"
 #include "drawing/lineeditor.h"
+#include "files/netread.h"
 #include "object_session.h"
 
 namespace vexal::objmenu {
@@ -156,6 +157,40 @@ TEST(RemainingMenus, SaveWithClusterValuesWritesTheMembersAsLabels) {
         << text;
   EXPECT_EQ(g.vd[1].id, before);
   EXPECT_EQ(s.st.options.MaxDrawVertices, limit);
+}
+
+// The edition without vertex data, for which the item is made: the network
+// has no labels of its own, and the file still carries the cluster's values
+// as the labels of its vertex lines (read back by the edition with vertex
+// data). The line logged replays to the same file.
+TEST(RemainingMenus, SaveWithClusterValuesWritesLabelsWithoutVertexData) {
+  Session s("vastrolabels", false);
+  MainWindowModel model(s.st);
+  CreateCompleteCluster(s.st, 0);
+  for (int v : {11, 12, 13, 14, 15, 16}) AddVertexToCurrentCluster(s.st, v);
+  const std::string file = (s.folder.path() / "labels.net").string();
+  s.platform.AnswerFile(file);
+  model.RunMenuItem("NETWORKWrite1");
+  EXPECT_EQ(s.platform.PendingAnswers(), 0u);
+  EXPECT_TRUE(s.Shown().empty());
+  EXPECT_FALSE(s.st.CurrentNetwork->HasVertexData());
+  EXPECT_EQ(s.NewCommandLines().back(), "N 1 WNC \"" + file + "\" 2 0 (6)");
+  const std::string written = test::ReadFile(file);
+
+  ScriptedPlatform platform;
+  State full(platform);
+  int kind = 0;
+  std::int32_t firstMode = 0;
+  ASSERT_TRUE(ReadNetworkFile(full, file, kind, firstMode)) << written;
+  ASSERT_TRUE(full.CurrentNetwork->HasVertexData()) << written;
+  for (int v = 1; v <= 6; ++v) EXPECT_EQ(full.CurrentNetwork->vd[v].id, std::to_string(10 + v)) << written;
+  EXPECT_EQ(full.CurrentNetwork->LineCount(), 2u);
+
+  std::filesystem::remove(file);
+  MacroRun run(s.st, ProgramMacroRows());
+  ASSERT_TRUE(RunCommandLine(run, s.NewCommandLines().back()));
+  EXPECT_EQ(test::ReadFile(file), written);
+  EXPECT_FALSE(s.st.CurrentNetwork->HasVertexData());
 }
 
 TEST(RemainingMenus, LabelFilesOfClusterAndPartition) {

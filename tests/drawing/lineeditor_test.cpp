@@ -176,6 +176,17 @@ TEST_F(LineEditorTest, DeleteAndChangeLogOnlyWhatChanged) {
   EXPECT_EQ(LogLines().size(), logs);
 }
 
+// Values that four decimals would round are logged with their digits, so
+// that the line replays to the value given (2.00003 was logged as 2.0000).
+TEST_F(LineEditorTest, ValuesAreLoggedWithTheDigitsTheyHave) {
+  ASSERT_TRUE(EditLineValue(st, *net, 3, 4, 1, false, 1.0, 2.00003));
+  EXPECT_EQ(LastLog(), "E 1 CHVALA [3,4,1, 1.0000, 2.00003] (5)");
+  ASSERT_TRUE(EditLineRelation(st, *net, 3, 4, 1, false, 2.00003, 4));
+  EXPECT_EQ(LastLog(), "E 1 CHRNUMA [3,4,1, 2.00003, 4] (5)");
+  ASSERT_TRUE(EditDeleteLine(st, *net, 3, 4, 4, false, 2.00003));
+  EXPECT_EQ(LastLog(), "E 1 DELA [3,4,4,2.00003] (5)");
+}
+
 TEST_F(LineEditorTest, SubdivideMakesACopyWithANewVertex) {
   LineEditor ed(st);
   ed.Show(3, 3);  // arc 3->4

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "common/test_folder.h"
 #include "objects/hierarchy.h"
 #include "objects/partitions.h"
 #include "core/state.h"
@@ -34,6 +35,23 @@ TEST(ObjectEdit, ValueWidths) {
   EXPECT_EQ(x, 12);
   EXPECT_FALSE(PartitionValueFromText("12x", x));
   EXPECT_FALSE(PartitionValueFromText("", x));
+}
+
+class VectorEdit : public test::FolderTest {};
+
+// An edited value is logged with the digits that read back: six decimals
+// would log 1e-7 as 0 and 1/3 as 0.333333. Ordinary values keep their form,
+// right-aligned in 30 columns.
+TEST_F(VectorEdit, ValuesAreLoggedWithTheDigitsTheyHave) {
+  vec* v = NewVector(st, 3);
+  v->vsebina = "1. edited (3)";
+  ASSERT_TRUE(SetVectorValue(st, *v, 1, 2.5));
+  ASSERT_TRUE(SetVectorValue(st, *v, 2, 1e-7));
+  ASSERT_TRUE(SetVectorValue(st, *v, 3, 1.0 / 3));
+  const std::string log = Log();
+  EXPECT_NE(log.find("V 1 PUT 1 " + std::string(22, ' ') + "2.500000\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("V 1 PUT 2 " + std::string(21, ' ') + "0.0000001\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("V 1 PUT 3 " + std::string(12, ' ') + "0.3333333333333333\r\n"), std::string::npos) << log;
 }
 
 TEST(ObjectEdit, ExchangeAndHierarchyNodes) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -28,6 +29,13 @@ class AnalysisLines : public test::FolderTest {
   bool Run(const std::string& line) {
     MacroRun run(st, rows);
     return RunCommandLine(run, line);
+  }
+  // Vector 1: the thresholds 1 and 2.
+  void Thresholds() {
+    vec* v = NewVector(st, 2);
+    v->p[1] = 1;
+    v->p[2] = 2;
+    v->vsebina = "1. thresholds (2)";
   }
   std::string LastLog() const {
     std::ifstream in(st.log.FileName());
@@ -76,11 +84,14 @@ TEST_F(AnalysisLines, VectorAndReportLines) {
   EXPECT_EQ(p.PendingAnswers(), 0u);  // nothing was asked
 }
 
-// A damaged or hand-written log may name a direction or a kind of components
-// that no menu offers: the line is refused with a message naming it, makes
-// nothing, logs nothing and leaves the remembered direction alone (kind 0 used
-// to compute strong components under the title "Weak Components").
-TEST_F(AnalysisLines, DirectionsAndComponentKindsOutsideTheirRangeAreRefused) {
+// A damaged or hand-written log may name a direction, a kind of components or
+// of valued core, or a threshold that no menu offers: the line is refused
+// with a message naming it, makes nothing, logs nothing and leaves the
+// remembered direction alone (kind 0 used to compute strong components under
+// the title "Weak Components", a valued core "avg" ran as the sum and was
+// logged as "sum", and "nan" made nothing and ended the macro without a word).
+TEST_F(AnalysisLines, ValuesOutsideTheirRangeAreRefused) {
+  Thresholds();
   st.LineDirectionMode = 1;
   const struct {
     const char* line;
@@ -97,6 +108,16 @@ TEST_F(AnalysisLines, DirectionsAndComponentKindsOutsideTheirRangeAreRefused) {
        "Line direction must be 0 (input), 1 (output) or 2 (all)"},
       {"C 1 ISLANDSLW2 1 [1,5,3] (5)",
        "The network of islands must be 0 (in place), 1 (new network) or 2 (none)"},
+      {"C 1 VALCORES 1 0.000 1.000 avg [2] (5)", "\nThe kind of a valued core must be max or sum, not avg."},
+      {"C 1 VALCORES 1 0.000 1.000 1 [2] (5)", "\nThe kind of a valued core must be max or sum, not 1."},
+      {"C 1 VALCORES 1 0.000 1.000 \"\" [2] (5)",
+       "\nThe kind of a valued core must be max or sum, not \"\"."},
+      {"C 1 VALCORET 1 1 mean [2] (5)", "\nThe kind of a valued core must be max or sum, not mean."},
+      {"C 1 VALCORES 1 nan 1.000 max [2] (5)", "\nThe first threshold of a valued core must be a finite number."},
+      {"C 1 VALCORES 1 -inf 1.000 max [2] (5)",
+       "\nThe first threshold of a valued core must be a finite number."},
+      {"C 1 VALCORES 1 0.000 nan max [2] (5)", "\nThe step of a valued core must be above 0."},
+      {"C 1 VALCORES 1 0.000 inf max [2] (5)", "\nThe step of a valued core must be a finite number."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -106,7 +127,7 @@ TEST_F(AnalysisLines, DirectionsAndComponentKindsOutsideTheirRangeAreRefused) {
     EXPECT_NE(p.messages.back().text.find(c.message), std::string::npos) << p.messages.back().text;
     EXPECT_NE(p.messages.back().text.find(c.line), std::string::npos);
     EXPECT_EQ(st.Partitions.size(), 0u);
-    EXPECT_EQ(st.Vectors.size(), 0u);
+    EXPECT_EQ(st.Vectors.size(), 1u);
     EXPECT_EQ(LastLog(), logBefore);
     EXPECT_EQ(st.LineDirectionMode, 1);
   }
@@ -116,18 +137,14 @@ TEST_F(AnalysisLines, DirectionsAndComponentKindsOutsideTheirRangeAreRefused) {
 }
 
 // The word of a valued core line is compared in upper case: "MAX" in any
-// letter case is the maximum, every other word the sum; the worker logs it
-// back as "max" or "sum".
+// letter case is the maximum, "SUM" the sum; the worker logs it back as
+// "max" or "sum".
 TEST_F(AnalysisLines, ValuedCoreWordIsReadInAnyLetterCase) {
-  vec* thresholds = NewVector(st, 2);
-  thresholds->p[1] = 1;
-  thresholds->p[2] = 2;
-  thresholds->vsebina = "1. thresholds (2)";
+  Thresholds();
   const struct {
     const char* word;
     const char* logged;
-  } cases[] = {{"max", "max"}, {"MAX", "max"}, {"Max", "max"}, {"sum", "sum"},
-               {"SUM", "sum"}, {"mean", "sum"}};
+  } cases[] = {{"max", "max"}, {"MAX", "max"}, {"Max", "max"}, {"sum", "sum"}, {"SUM", "sum"}};
   std::vector<std::int32_t> byMax, bySum;
   int made = 0;
   for (const auto& c : cases) {
@@ -146,6 +163,26 @@ TEST_F(AnalysisLines, ValuedCoreWordIsReadInAnyLetterCase) {
   }
   // The star's centre has the largest sum and the arc 3->2 the largest value.
   EXPECT_NE(byMax, bySum);
+}
+
+// A logged valued core line replays to the same partition and logs itself
+// again: thresholds that three decimals would turn into 0 (a step the replay
+// refuses) are written with the digits they have, ordinary ones as before.
+TEST_F(AnalysisLines, ValuedCoreThresholdsAreLoggedAsTheyWere) {
+  ASSERT_TRUE(Run("C 1 VALCORES 1 0.5 0.25 sum [2] (5)"));
+  EXPECT_EQ(LastLog(), "C 1 VALCORES 1 0.500 0.250 sum [2] (5)");
+  ASSERT_TRUE(Run("C 2 VALCORES 1 -1e300 1e-300 sum [2] (5)"));
+  const std::string logged = LastLog();
+  const std::vector<std::int32_t> made(st.CurrentPartition->p.begin() + 1, st.CurrentPartition->p.end());
+  ASSERT_TRUE(Run(logged.substr(0, 2) + "3" + logged.substr(3)));
+  EXPECT_EQ(LastLog(), logged.substr(0, 2) + "3" + logged.substr(3));
+  EXPECT_EQ(std::vector<std::int32_t>(st.CurrentPartition->p.begin() + 1, st.CurrentPartition->p.end()), made);
+  std::istringstream words(logged);
+  std::string word;
+  for (int k = 0; k < 5; ++k) words >> word;
+  EXPECT_EQ(std::stod(word), -1e300) << logged;
+  words >> word;
+  EXPECT_EQ(std::stod(word), 1e-300) << logged;
 }
 
 // The islands rows take every keyword that begins with ISLANDSLW or

@@ -347,6 +347,7 @@ const KeywordCase kCases[] = {
     {"N 9999 RDVXP \"{dir}/all.vxp\"", {}, "N 9999 WRVXP \"{dir}/all.vxp\""},
     {"N 3 SORTLINE 1 (6)"},
     {"N 1 WN \"{dir}/out.net\" 1 (6)"},
+    {"N 1 WNC \"{dir}/out.net\" 2 0 (6)", {}, "S 2 COMCLS (6)"},
     {"N 1 WRITER R"},
     {"N 9999 WRVXP \"{dir}/all.vxp\""},
     // Permutations.
@@ -473,6 +474,8 @@ const KeywordCase kCases[] = {
     {"V 1 PUT 2                       7.500000"},
     {"V 3 RDV \"{dir}/v1.vec\" (6)"},
     {"V 3 REORVECT 1 1 (6)"},
+    {"V 0 REPEATRESULTS 0"},
+    {"V 3 REPEATVEC COMP 2 (2)", {}, "C 4 COMP 1 [2] [1] (6)\nV 0 REPEATRESULTS 0\nV 0 REPEATRESULTS 1"},
     {"V 3 SHRV 1 1 [0,1] (4)"},
     {"V 3 SQRT1VEC 1 (6)"},
     {"V 3 STAND1VEC 1 (6)"},
@@ -957,6 +960,88 @@ TEST_F(KeywordFixture, RowsRefuseWhatTheirMenuItemsRefuseAndSayWhy) {
     EXPECT_TRUE(std::equal(std::begin(counts), std::end(counts), std::begin(after)));
   }
 }
+
+// The menus reach the energy layouts only through a drawing, which the Draw
+// commands refuse above "Max. vertices to draw". A replayed layout line on
+// such a network gives the Draw commands' warning and fails, so that a run
+// does not pass for having made the layout: nothing moves, nothing is logged.
+TEST_F(KeywordFixture, EnergyLayoutsAboveTheDrawingLimitSayWhyAndFail) {
+  st.options.MaxDrawVertices = 5;  // the fixture's network has 6 vertices
+  const std::string warning =
+      "If you want to draw networks of such size\nenlarge max. number of vertices to draw in "
+      "Options/ReadWrite.\nCurrent max. number of vertices is 5.";
+  for (const char* line : {"E 1 KAMADA", "E 1 FRUCHT", "E 1 FRUCHT3D", "E 1 KAMADACOMP"}) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    std::vector<double> before;
+    for (const datav& d : st.Networks[0]->vd) before.insert(before.end(), {d.x, d.y, d.z});
+    const std::size_t shown = p.messages.size();
+    EXPECT_FALSE(Run(line));
+    ASSERT_EQ(p.messages.size(), shown + 2);
+    EXPECT_EQ(p.messages[shown].text, warning);
+    EXPECT_EQ(p.messages.back().text, "Abnormal termination of running macro file!");
+    EXPECT_TRUE(Commands().empty());
+    std::vector<double> after;
+    for (const datav& d : st.Networks[0]->vd) after.insert(after.end(), {d.x, d.y, d.z});
+    EXPECT_EQ(after, before);
+  }
+  // Within the limit the same lines lay out and log themselves.
+  st.options.MaxDrawVertices = 6;
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  EXPECT_TRUE(Run("E 1 FRUCHT"));
+  EXPECT_EQ(Commands(), std::vector<std::string>{"E 1 FRUCHT"});
+}
+
+// Numbers that a fixed number of decimals would round (to 0, to fewer digits
+// than they have, or an infinity to "+Inf", which reads as 0) are logged
+// with the digits that read back: the logged line replays to the same result
+// and logs itself again. Each line here is written as its worker logs it.
+struct NumberCase {
+  const char* line;
+  const char* before = nullptr;  // run first
+};
+
+const NumberCase kNumberCases[] = {
+    {"V 3 CONSTANTVEC 0.00001 (6)"},
+    {"V 3 CONSTANTVEC Inf (6)"},
+    {"V 3 ADDCONSTVEC 1 0.00001 (6)"},
+    {"V 3 MUL1VEC 1 by 0.33333 (6)"},
+    {"V 3 POWER1VEC 1 to 1.00001 (6)"},
+    {"C 4 MAKEVECPARSTEP 1 [-0.0001,0.00025] (6)"},
+    {"C 4 PCLIQUES 1  [2,0.333] (6)"},
+    {"C 4 VALCORES 1 -0.0001 0.00005 sum [2] (6)"},
+    {"C 4 CORE2MS 3 0.001 1.005 (4)", "N 3 RDN \"{dir}/tm.net\""},
+    {"N 3 SHPALN 1 [1,3,3.50001] (3)"},
+    {"C 4 BALANCE 1 2 [10 0.5001 0 1 0 0] (6)"},
+    {"C 4 BALANCE1M 1 2 [10 0.500 1 1 0 0.000001] (6)"},
+    {"E 1 RESIZELAYOUT 1.0001 1.000 0.9999"},
+    {"E 1 TRANSLATELAYOUT 0.0001 -0.0002 0.000"},
+    {"E 1 ROTATELAYOUT -45.0001"},
+    {"E 1 ROT3D 0.600 0.800 0.000 36 10.0001"},
+    {"E 1 DELA [1,2,1,1.00001] (6)"},
+};
+
+class LoggedNumbers : public KeywordFixture, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(LoggedNumbers, ReadBackAsTheyWere) {
+  const NumberCase& c = GetParam();
+  if (c.before != nullptr) {
+    ASSERT_TRUE(Run(c.before));
+  }
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  const std::size_t shown = p.messages.size();
+  EXPECT_TRUE(Run(c.line));
+  for (std::size_t k = shown; k < p.messages.size(); ++k) ADD_FAILURE() << "message: " << p.messages[k].text;
+  EXPECT_EQ(Commands(), std::vector<std::string>{c.line});
+}
+
+INSTANTIATE_TEST_SUITE_P(FixedDecimalsTooFew, LoggedNumbers, ::testing::ValuesIn(kNumberCases),
+                         [](const ::testing::TestParamInfo<NumberCase>& info) {
+                           std::string name = KeywordOfLine(info.param.line);
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name + "_" + std::to_string(info.index);
+                         });
 
 // A negative minimum component size counts every component, as 1 does, and
 // is replayed and logged with its sign (read without it, -3 would leave out

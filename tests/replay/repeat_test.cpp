@@ -25,10 +25,12 @@ namespace {
 // N1..N5 with weak components (sizes):
 //   N1 {1,2} {3} {4};  N2 {1,2,3} {4,5};  N3 {1} {2} {3};  N4 a path of 6;  N5 {1,2} {3}.
 struct Fixture {
-  Fixture() : folder("repeat") {
+  // `networks` false: no network yet.
+  explicit Fixture(bool networks = true) : folder("repeat") {
     RegisterMacroLines(rows);
     st.WorkingDirectory = folder.path().string();
     EXPECT_TRUE(CreateSessionLogFile(st, folder.path().string()));
+    if (!networks) return;
     Network(4, {{1, 2}});
     Network(5, {{1, 2}, {2, 3}, {4, 5}});
     Network(3, {});
@@ -90,14 +92,16 @@ TEST(RepeatLastCommand, ComponentsOfTheFollowingNetworksBecomeVectors) {
   EXPECT_EQ(f.Values(*f.st.Vectors[2]), (std::vector<double>{0.5, 0.6, 1.0 / 3, 1}));
   EXPECT_EQ(f.st.CurrentVector, f.st.Vectors[2].get());
   // Each repetition logged its own line; the last one is the next to repeat,
-  // although the naming of the vectors follows it in the log.
-  EXPECT_EQ(LastCommandLine(f.st.log.FileName()), "V 3 VECNAME Size of the largest component (proportion)");
+  // although the lines of the results follow it in the log.
+  EXPECT_EQ(LastCommandLine(f.st.log.FileName()), "V 3 REPEATVEC COMP 3 (4)");
   ASSERT_TRUE(f.Repeat(count, {"1", "N"}));
   EXPECT_EQ(f.platform.queries.back().caption.substr(0, 13), "C 4 COMP 4 [1");
 }
 
-// The result vectors are named in the log by their values, so that the
-// session replays with every later number in its place.
+// The log names the result vectors by the runs that gave them: after each
+// run the results are recorded, and each vector is made of them. Replayed
+// on the same networks the session makes the same vectors, exactly, with
+// every later number in its place, and logs the same lines.
 TEST(RepeatLastCommand, ResultVectorsReplayFromTheLog) {
   Fixture f;
   f.LoggedComponents();
@@ -108,12 +112,12 @@ TEST(RepeatLastCommand, ResultVectorsReplayFromTheLog) {
     ASSERT_TRUE(RunCommandLine(run, "V 4 CONSTANTVEC 2.5000 (4)"));
   }
   const std::vector<std::string> lines = test::LogCommandLines(f.st.log.FileName());
-  EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.begin() + 8),
-            (std::vector<std::string>{"V 1 CONSTANTVEC 0.0000 (3)", "V 1 PUT 1 3.000000",
-                                      "V 1 PUT 2 2.000000", "V 1 PUT 3 3.000000",
-                                      "V 1 VECNAME Number of components"}));
-  // A share of 1/3 is logged with the digits that read back.
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "V 3 PUT 3 0.3333333333333333"), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "C 1 COMP 1 [1] [1] (4)", "V 0 REPEATRESULTS 0", "C 2 COMP 2 [1] [1] (5)",
+                       "V 0 REPEATRESULTS 1", "C 3 COMP 3 [1] [1] (3)", "V 0 REPEATRESULTS 2",
+                       "V 1 REPEATVEC COMP 1 (3)", "V 2 REPEATVEC COMP 2 (3)", "V 3 REPEATVEC COMP 3 (3)",
+                       "V 4 CONSTANTVEC 2.5000 (4)"}));
+  EXPECT_EQ(f.Values(*f.st.Vectors[2]), (std::vector<double>{0.5, 0.6, 1.0 / 3}));
 
   Fixture replay;
   MacroRun run(replay.st, replay.rows);
@@ -122,6 +126,74 @@ TEST(RepeatLastCommand, ResultVectorsReplayFromTheLog) {
   for (std::size_t v = 0; v < f.st.Vectors.size(); ++v)
     EXPECT_EQ(replay.Values(*replay.st.Vectors[v]), f.Values(*f.st.Vectors[v])) << v;
   EXPECT_EQ(test::LogCommandLines(replay.st.log.FileName()), lines);
+}
+
+// A session replayed on other data collects the results of its own runs: the
+// vectors hold what the replayed COMP lines found there, not the values of
+// the session that was recorded. A log written before, which holds the
+// vectors' values, still replays to those values.
+TEST(RepeatLastCommand, AReplayOnOtherDataCollectsItsOwnResults) {
+  Fixture f;
+  f.LoggedComponents();
+  std::int32_t count = 1;
+  ASSERT_TRUE(f.Repeat(count, {"2", "N"}));
+  const std::vector<std::string> lines = test::LogCommandLines(f.st.log.FileName());
+
+  // Other networks: N1 a path of 60, N2 60 vertices joined to vertex 1,
+  // N3 three components of 20.
+  Fixture other(false);
+  std::vector<std::pair<int, int>> path, star, thirds;
+  for (int v = 1; v < 60; ++v) path.push_back({v, v + 1});
+  for (int v = 2; v <= 60; ++v) star.push_back({1, v});
+  for (int v = 1; v < 60; ++v)
+    if (v % 20 != 0) thirds.push_back({v, v + 1});
+  other.Network(60, path);
+  other.Network(60, star);
+  other.Network(60, thirds);
+  MacroRun run(other.st, other.rows);
+  for (const std::string& line : lines) EXPECT_TRUE(RunCommandLine(run, line)) << line;
+  ASSERT_EQ(other.st.Vectors.size(), 3u);
+  EXPECT_EQ(other.Values(*other.st.Vectors[0]), (std::vector<double>{1, 1, 3}));
+  EXPECT_EQ(other.Values(*other.st.Vectors[1]), (std::vector<double>{60, 60, 20}));
+  EXPECT_EQ(other.Values(*other.st.Vectors[2]), (std::vector<double>{1, 1, 20.0 / 60}));
+  EXPECT_EQ(other.Titles(), f.Titles());
+
+  Fixture old;
+  MacroRun oldRun(old.st, old.rows);
+  for (const char* line : {"C 1 COMP 1 [1] [1] (4)", "V 1 CONSTANTVEC 0.0000 (2)", "V 1 PUT 1 3.000000",
+                           "V 1 PUT 2 0.3333333333333333", "V 1 VECNAME Number of components"})
+    EXPECT_TRUE(RunCommandLine(oldRun, line)) << line;
+  ASSERT_EQ(old.st.Vectors.size(), 1u);
+  EXPECT_EQ(old.Values(*old.st.Vectors[0]), (std::vector<double>{3, 1.0 / 3}));
+  EXPECT_EQ(old.st.Vectors[0]->vsebina, "1. Number of components (2)");
+}
+
+// Lines of results that do not follow from the runs recorded before them
+// (edited by hand, or cut out of their session) say why and make nothing.
+TEST(RepeatLastCommand, ResultLinesOutOfTheirOrderAreRefused) {
+  const struct {
+    std::vector<std::string> before;
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {{}, "V 0 REPEATRESULTS 1", "Run 1 of a repetition is out of order: the next is run 0."},
+      {{"V 0 REPEATRESULTS 0"}, "V 0 REPEATRESULTS 2", "Run 2 of a repetition is out of order: the next is run 1."},
+      {{}, "V 1 REPEATVEC COMP 1 (1)", "No runs of a repetition were recorded before."},
+      {{"V 0 REPEATRESULTS 0"}, "V 1 REPEATVEC KAMADA 1 (1)", "KAMADA gives no results to collect."},
+      {{"V 0 REPEATRESULTS 0"}, "V 1 REPEATVEC COMP 4 (1)", "The results of COMP are numbered 1 to 3."},
+      {{"V 0 REPEATRESULTS 0"}, "V 1 REPEATVEC COMP 1 (2)",
+       "The vector takes the results of 2 runs, but 1 were recorded."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Fixture f;
+    MacroRun run(f.st, f.rows);
+    for (const std::string& line : c.before) ASSERT_TRUE(RunCommandLine(run, line));
+    EXPECT_FALSE(RunCommandLine(run, c.line));
+    ASSERT_FALSE(f.platform.MessageTexts().empty());
+    EXPECT_EQ(f.platform.MessageTexts().back(), std::string(c.line) + "\n" + c.message);
+    EXPECT_TRUE(f.st.Vectors.empty());
+  }
 }
 
 TEST(RepeatLastCommand, FixedNetworkStaysAndAFailedRepetitionEndsTheSeries) {
@@ -182,11 +254,13 @@ TEST(RepeatLastCommand, EveryRepetitionLogsItsTitle) {
     ASSERT_TRUE(f.Repeat(count, {"2", reports}));
     // The result vectors' lines (their values) follow the repetitions.
     std::vector<std::string> lines = test::LogCommandLines(f.st.log.FileName(), true);
-    ASSERT_GE(lines.size(), 6u);
-    lines.resize(6);
+    ASSERT_GE(lines.size(), 9u);
+    lines.resize(9);
     EXPECT_EQ(lines, (std::vector<std::string>{"Msg Strong Components", "C 1 COMP 1 [1] [1] (4)",
-                                               "Msg Strong Components", "C 2 COMP 2 [1] [1] (5)",
-                                               "Msg Strong Components", "C 3 COMP 3 [1] [1] (3)"}));
+                                               "V 0 REPEATRESULTS 0", "Msg Strong Components",
+                                               "C 2 COMP 2 [1] [1] (5)", "V 0 REPEATRESULTS 1",
+                                               "Msg Strong Components", "C 3 COMP 3 [1] [1] (3)",
+                                               "V 0 REPEATRESULTS 2"}));
   }
 }
 

@@ -1,0 +1,50 @@
+# Runs the real program headless on start-up macros with a line that its row
+# refuses: a layout of a network above "Max. vertices to draw" and valued
+# core lines outside their range. Each run must say why on the error output,
+# log nothing for the line and end with the status of a failed macro; the
+# same macro within range ends with status 0.
+#   cmake -DVEXAL=<program> -DWORK=<scratch folder> -P headless_refused.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(names layout valcoreword valcorenan fits)
+set(layout_lines "N 1 RDN \"big.net\" (10001)" "E 1 KAMADA")
+set(layout_expect "If you want to draw networks of such size\nenlarge max. number of vertices to draw in Options/ReadWrite.\nCurrent max. number of vertices is 10000.")
+set(valcoreword_lines "N 1 RDN \"small.net\" (3)" "C 1 VALCORES 1 0.000 1.000 avg [2] (3)")
+set(valcoreword_expect "The kind of a valued core must be max or sum, not avg.")
+set(valcorenan_lines "N 1 RDN \"small.net\" (3)" "C 1 VALCORES 1 nan 1.000 max [2] (3)")
+set(valcorenan_expect "The first threshold of a valued core must be a finite number.")
+set(fits_lines "N 1 RDN \"small.net\" (3)" "E 1 KAMADA" "C 1 VALCORES 1 0.000 1.000 max [2] (3)")
+
+include(${CMAKE_CURRENT_LIST_DIR}/startup_macro.cmake)
+foreach(name ${names})
+  set(dir "${WORK}/${name}")
+  startup_macro_folder("${dir}" ${${name}_lines})
+  file(WRITE "${dir}/big.net" "*Vertices 10001\n*Arcs\n1 2\n")
+  file(WRITE "${dir}/small.net" "*Vertices 3\n*Arcs\n1 2 1.5\n2 3 2\n")
+  execute_process(COMMAND "${VEXAL}" WORKING_DIRECTORY "${dir}" RESULT_VARIABLE status
+                  ERROR_VARIABLE err TIMEOUT 120)
+  file(STRINGS "${dir}/log1.log" log)
+  if(name STREQUAL "fits")
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "${name}: vexal ended with status ${status}, expected 0:\n${err}")
+    endif()
+    foreach(line ${fits_lines})
+      if(NOT "${line}" IN_LIST log)
+        message(FATAL_ERROR "${name}: \"${line}\" is not in log1.log")
+      endif()
+    endforeach()
+    continue()
+  endif()
+  if(NOT status EQUAL 1)
+    message(FATAL_ERROR "${name}: vexal ended with status ${status}, expected the failed macro's 1:\n${err}")
+  endif()
+  string(FIND "${err}" "${${name}_expect}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${name}: no \"${${name}_expect}\" among the messages:\n${err}")
+  endif()
+  list(GET ${name}_lines -1 refused)
+  if("${refused}" IN_LIST log)
+    message(FATAL_ERROR "${name}: the refused line \"${refused}\" was logged")
+  endif()
+  file(REMOVE_RECURSE "${dir}")
+endforeach()
