@@ -75,8 +75,9 @@ class RowAccumulator {
   // read at random, and on small pages nearly every product would also
   // miss the address translation.
   explicit RowAccumulator(int width)
-      : cells_(static_cast<Cell*>(
-            AllocateHugePageBlock((static_cast<std::size_t>(width) + 1) * sizeof(Cell), true))) {}
+      : cells_(static_cast<Cell*>(AllocateHugePageBlock(Bytes(width), true)), Free{Bytes(width)}) {}
+  // The memory of an accumulator of that width.
+  static std::size_t Bytes(int width) { return (static_cast<std::size_t>(width) + 1) * sizeof(Cell); }
   void Begin(int row) {
     row_ = row;
     touched_.clear();
@@ -106,7 +107,8 @@ class RowAccumulator {
     std::int32_t stamp = 0;
   };
   struct Free {
-    void operator()(Cell* p) const { std::free(p); }
+    std::size_t bytes;
+    void operator()(Cell* p) const { FreeHugePageBlock(p, bytes); }
   };
   std::unique_ptr<Cell[], Free> cells_;
   std::vector<std::int32_t> touched_;

@@ -41,6 +41,16 @@ inline std::uint64_t AddressSpaceNow() {
   return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
 }
 
+// A figure of /proc/self/status in bytes ("VmSize:", "VmData:").
+inline std::uint64_t StatusBytes(const std::string& key) {
+  std::ifstream in("/proc/self/status");
+  std::string word;
+  std::uint64_t kb = 0;
+  while (in >> word)
+    if (word == key && in >> kb) return kb * 1024;
+  return 0;
+}
+
 // How a child ended: its exit status, or the signal that ended it.
 struct ChildEnd {
   bool exited = false;

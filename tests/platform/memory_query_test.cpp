@@ -16,16 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A figure of /proc/self/status in bytes ("VmSize:", "VmData:").
-std::uint64_t StatusBytes(const std::string& key) {
-  std::ifstream in("/proc/self/status");
-  std::string word;
-  std::uint64_t kb = 0;
-  while (in >> word)
-    if (word == key && in >> kb) return kb * 1024;
-  return 0;
-}
-
 TEST(QuerySystemMemory, ProcessLimitsBoundTheRoom) {
   VEXAL_SKIP_WITHOUT_ADDRESS_LIMITS();
   constexpr std::uint64_t kExtra = std::uint64_t{256} << 20;
@@ -35,7 +25,7 @@ TEST(QuerySystemMemory, ProcessLimitsBoundTheRoom) {
   const test::ChildEnd as = test::RunLimited(RLIMIT_AS, kExtra, [] {
     rlimit r{};
     getrlimit(RLIMIT_AS, &r);
-    const std::uint64_t before = StatusBytes("VmSize:");
+    const std::uint64_t before = test::StatusBytes("VmSize:");
     const MemoryStatus m = QuerySystemMemory();
     int failed = 0;
     if (m.totalVirtual != r.rlim_cur) failed |= 1;
@@ -49,7 +39,7 @@ TEST(QuerySystemMemory, ProcessLimitsBoundTheRoom) {
   const test::ChildEnd data = test::RunLimited(RLIMIT_DATA, kExtra, [] {
     rlimit r{};
     getrlimit(RLIMIT_DATA, &r);
-    const std::uint64_t before = StatusBytes("VmData:");
+    const std::uint64_t before = test::StatusBytes("VmData:");
     const MemoryStatus m = QuerySystemMemory();
     return m.availProcess <= r.rlim_cur - before + kSlack && m.availProcess + kSlack >= r.rlim_cur - before
                ? 0 : 1;
