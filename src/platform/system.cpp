@@ -41,13 +41,27 @@ bool ReadCgroupNumber(const std::string& file, std::uint64_t& value) {
   return true;
 }
 
+// The bytes of a group's usage that the kernel takes back before it runs
+// out: the page cache on its inactive list (files read or written once),
+// counted in the usage but dropped as soon as memory is wanted. The active
+// list (the program's own code among it) is left as used.
+std::uint64_t ReclaimableBytes(const std::string& statFile, const std::string& key) {
+  std::ifstream in(statFile);
+  std::string name;
+  std::uint64_t value = 0;
+  while (in >> name >> value)
+    if (name == key) return value;
+  return 0;
+}
+
 // The least room that the memory limits of a control group tree leave the
-// process: `limitFile` less `usageFile` in the process's own group and in
-// each group above it up to the mount point. `group` is the process's group
-// as /proc/self/cgroup names it, `root` and `point` the group and folder
-// that the tree's mount shows.
+// process: `limitFile` less `usageFile` (less its reclaimable part, the
+// `inactiveKey` of memory.stat) in the process's own group and in each group
+// above it up to the mount point. `group` is the process's group as
+// /proc/self/cgroup names it, `root` and `point` the group and folder that
+// the tree's mount shows.
 std::uint64_t CgroupTreeRoom(std::string group, const std::string& root, const std::string& point,
-                             const char* limitFile, const char* usageFile) {
+                             const char* limitFile, const char* usageFile, const char* inactiveKey) {
   std::uint64_t room = ~std::uint64_t{0};
   if (root != "/") {
     if (group.compare(0, root.size(), root) != 0 || (group.size() > root.size() && group[root.size()] != '/'))
@@ -59,8 +73,10 @@ std::uint64_t CgroupTreeRoom(std::string group, const std::string& root, const s
     const std::string folder = point + (group == "/" ? std::string() : group);
     std::uint64_t limit = 0, usage = 0;
     if (ReadCgroupNumber(folder + "/" + limitFile, limit) &&
-        ReadCgroupNumber(folder + "/" + usageFile, usage))
+        ReadCgroupNumber(folder + "/" + usageFile, usage)) {
+      usage -= std::min(usage, ReclaimableBytes(folder + "/memory.stat", inactiveKey));
       room = std::min(room, limit > usage ? limit - usage : 0);
+    }
     if (group == "/") break;
     const std::size_t slash = group.rfind('/');
     group = slash == 0 ? "/" : group.substr(0, slash);
@@ -98,11 +114,11 @@ std::uint64_t CgroupMemoryRoom(const std::string& cgroupFile, const std::string&
     fields >> type >> source >> super;
     if (type == "cgroup2" && !unified.empty())
       room = std::min(room, CgroupTreeRoom(unified, root, folderPrefix + point, "memory.max",
-                                           "memory.current"));
+                                           "memory.current", "inactive_file"));
     else if (type == "cgroup" && !memory.empty() &&
              ("," + super + ",").find(",memory,") != std::string::npos)
-      room = std::min(room, CgroupTreeRoom(memory, root, folderPrefix + point,
-                                           "memory.limit_in_bytes", "memory.usage_in_bytes"));
+      room = std::min(room, CgroupTreeRoom(memory, root, folderPrefix + point, "memory.limit_in_bytes",
+                                           "memory.usage_in_bytes", "total_inactive_file"));
   }
   return room;
 }

@@ -109,5 +109,30 @@ TEST_F(CgroupTree, OlderVersionAndMountsOfPartOfTheTree) {
             ~std::uint64_t{0});
 }
 
+TEST_F(CgroupTree, PageCacheTheKernelTakesBackIsNoUse) {
+  // Files read or written once sit in the usage as inactive page cache,
+  // which the kernel drops when memory is wanted; the active cache and
+  // anonymous memory stay counted. Version 2 names it inactive_file,
+  // version 1 total_inactive_file (its inactive_file is the group's own,
+  // without the groups below).
+  Write("cgroup", "0::/app\n");
+  Write("mountinfo", "30 22 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n");
+  Write("sys/fs/cgroup/app/memory.max", "10000\n");
+  Write("sys/fs/cgroup/app/memory.current", "9000\n");
+  Write("sys/fs/cgroup/app/memory.stat", "anon 2000\nfile 7000\nactive_file 1000\ninactive_file 6000\n");
+  EXPECT_EQ(Room(), 7000u);
+  Write("cgroup", "4:memory:/box\n");
+  Write("mountinfo", "35 31 0:32 / /sys/fs/cgroup/memory rw - cgroup cgroup rw,memory\n");
+  Write("sys/fs/cgroup/memory/box/memory.limit_in_bytes", "10000\n");
+  Write("sys/fs/cgroup/memory/box/memory.usage_in_bytes", "9000\n");
+  Write("sys/fs/cgroup/memory/box/memory.stat",
+        "cache 7000\ninactive_file 10\nactive_file 1000\ntotal_cache 7000\ntotal_inactive_file 5000\n");
+  EXPECT_EQ(Room(), 6000u);
+  // A figure above the usage (the two files are not read at one instant)
+  // leaves the whole limit, never more.
+  Write("sys/fs/cgroup/memory/box/memory.stat", "total_inactive_file 12000\n");
+  EXPECT_EQ(Room(), 10000u);
+}
+
 }  // namespace
 }  // namespace vexal
