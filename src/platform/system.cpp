@@ -168,6 +168,82 @@ MemoryStatus QuerySystemMemory() {
   return m;
 }
 
+namespace {
+
+// The soft data limit before the outermost cap, and how many caps are in
+// force (a macro played from a menu item runs its lines inside the item's).
+rlim_t uncappedDataLimit = RLIM_INFINITY;
+int capDepth = 0;
+
+std::uint64_t ResidentAnonymousBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key, unit;
+  std::uint64_t kb = 0, rss = 0;
+  while (status >> key) {
+    if (key == "RssAnon:") {
+      status >> kb;
+      return kb * 1024;
+    }
+    if (key == "VmRSS:") status >> rss;  // before Linux 4.5: the whole, files too
+    std::getline(status, unit);
+  }
+  return rss * 1024;
+}
+
+}  // namespace
+
+// The address sanitizer's shadow memory is terabytes of data mappings.
+#if defined(__SANITIZE_ADDRESS__)
+#define VEXAL_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEXAL_ADDRESS_SANITIZER
+#endif
+#endif
+#ifdef VEXAL_ADDRESS_SANITIZER
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+MemoryCap SystemCapMemoryGrowth() {
+  if (kAddressSanitizer) return {};
+  const std::uint64_t room = CgroupMemoryRoom("/proc/self/cgroup", "/proc/self/mountinfo", "");
+  if (room == ~std::uint64_t{0}) return {};
+  rlimit data{};
+  if (getrlimit(RLIMIT_DATA, &data) != 0) return {};
+  // Left to what the data limit does not see: memory the kernel charges to
+  // the group for the process (page tables: 2 MB for each GB touched; stack
+  // and file pages) and the other processes of the group.
+  const std::uint64_t margin = (std::uint64_t{16} << 20) + room / 16;
+  std::uint64_t limit = ResidentAnonymousBytes() + (room > margin ? room - margin : 0);
+  if (data.rlim_cur != RLIM_INFINITY) limit = std::min<std::uint64_t>(limit, data.rlim_cur);
+  if (data.rlim_max != RLIM_INFINITY) limit = std::min<std::uint64_t>(limit, data.rlim_max);
+  const rlimit capped{static_cast<rlim_t>(limit), data.rlim_max};
+  if (setrlimit(RLIMIT_DATA, &capped) != 0) return {};
+  if (capDepth++ == 0) uncappedDataLimit = data.rlim_cur;
+  return {true, static_cast<std::uint64_t>(data.rlim_cur)};
+}
+
+void SystemReleaseMemoryCap(const MemoryCap& cap) {
+  if (!cap.capped) return;
+  rlimit data{};
+  if (getrlimit(RLIMIT_DATA, &data) != 0) return;
+  data.rlim_cur = static_cast<rlim_t>(cap.previous);
+  setrlimit(RLIMIT_DATA, &data);
+  if (capDepth > 0) --capDepth;
+}
+
+MemoryCap SystemLiftMemoryCap() {
+  rlimit data{};
+  if (capDepth == 0 || getrlimit(RLIMIT_DATA, &data) != 0) return {};
+  const MemoryCap cap{true, static_cast<std::uint64_t>(data.rlim_cur)};
+  data.rlim_cur = uncappedDataLimit;
+  if (setrlimit(RLIMIT_DATA, &data) != 0) return {};
+  ++capDepth;  // SystemReleaseMemoryCap counts it off
+  return cap;
+}
+
 bool SystemIs64Bit() { return sizeof(void*) == 8; }
 
 bool SystemFolderWritable(const std::string& folder) {
