@@ -9,6 +9,7 @@
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/memory.h"
 #include "core/objects.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -270,6 +271,23 @@ class PairMeasure {
   std::vector<char> touchedMark_;
 };
 
+// A dissimilarity this close to 0 gives no line.
+constexpr double kNoLine = 1e-4;
+
+// The number of lines that the pairs of the rows give (each pair once when
+// undirected): the dissimilarities computed without keeping them.
+std::uint64_t CountDissimilarityLines(PairMeasure& pm, const std::vector<std::int32_t>& rows,
+                                      bool undirected) {
+  std::uint64_t count = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    pm.SetRow(rows[i]);
+    for (std::size_t k = undirected ? i : 0; k < rows.size(); ++k)
+      if (std::fabs(pm.Pair(rows[k])) > kNoLine) ++count;
+    pm.ClearRow();
+  }
+  return count;
+}
+
 std::string VertexLabel(const net1& net, int v) {
   return net.HasVertexData() ? net.vd[static_cast<std::size_t>(v)].id : "v" + Num(v);
 }
@@ -306,6 +324,14 @@ bool NeighbourhoodDissimilarities(State& st, int measure, const NeighbourhoodOpt
   int members = 0;
   for (int v = 1; v <= n; ++v)
     if (seen[static_cast<std::size_t>(v)] != 0) newNumber[static_cast<std::size_t>(v)] = ++members;
+  PairMeasure pm(*source, measure, mode, o);
+  // Nearly every pair gives a line; when that many lines do not fit, the
+  // lines are counted before anything is made.
+  const std::uint64_t r = rows.size();
+  std::uint64_t lineCount = o.undirected ? r * (r + 1) / 2 : r * r;
+  if (lineCount * kBytesPerLine > MemoryRoom(st.platform.QueryMemory()))
+    lineCount = CountDissimilarityLines(pm, rows, o.undirected);
+  if (!OutputFits(st, lineCount)) return false;
   net1* result = SubnetworkOfCluster(st, false);
   if (result == nullptr) return false;
 
@@ -321,7 +347,6 @@ bool NeighbourhoodDissimilarities(State& st, int measure, const NeighbourhoodOpt
     ReportLine(st, numbers);
     ReportLine(st, "");
   }
-  PairMeasure pm(*source, measure, mode, o);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int u = rows[i];
     if (!o.reportMatrix) ReportProgress(st, static_cast<double>(i) / static_cast<double>(rows.size()));
@@ -332,7 +357,7 @@ bool NeighbourhoodDissimilarities(State& st, int measure, const NeighbourhoodOpt
       const int v = rows[k];
       const double d = pm.Pair(v);
       if (o.reportMatrix) row += RealToStr(6, 4, d) + " ";
-      if (std::fabs(d) > 1e-4)
+      if (std::fabs(d) > kNoLine)
         AddLine(*result, newNumber[static_cast<std::size_t>(u)], newNumber[static_cast<std::size_t>(v)],
                 1, 1, d, o.undirected, {}, 0);
     }

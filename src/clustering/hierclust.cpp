@@ -153,11 +153,7 @@ class KeptCandidates {
 class RowPieces {
  public:
   RowPieces(std::vector<double>& triangle, int n)
-      : lower_(static_cast<double*>(AllocateHugePageBlock(
-                   std::max<std::size_t>(1, static_cast<std::size_t>(n) * static_cast<std::size_t>(n - 1) / 2) *
-                   sizeof(double),
-                   false)),
-               std::free),
+      : lower_(static_cast<double*>(AllocateHugePageBlock(LowerBytes(n), false)), Free{LowerBytes(n)}),
         upper_(static_cast<std::size_t>(n) + 1),
         below_(static_cast<std::size_t>(n) + 1) {
     for (std::int32_t i = 1; i <= n; ++i) {
@@ -172,7 +168,15 @@ class RowPieces {
   double* Below(std::int32_t i) const { return below_[i]; }
 
  private:
-  std::unique_ptr<double, void (*)(void*)> lower_;
+  static std::size_t LowerBytes(int n) {
+    return std::max<std::size_t>(1, static_cast<std::size_t>(n) * static_cast<std::size_t>(n - 1) / 2) *
+           sizeof(double);
+  }
+  struct Free {
+    std::size_t bytes;
+    void operator()(double* p) const { FreeHugePageBlock(p, bytes); }
+  };
+  std::unique_ptr<double, Free> lower_;
   std::vector<double*> upper_, below_;
 };
 

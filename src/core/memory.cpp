@@ -31,6 +31,10 @@ void RequireMemory(State& st, std::uint64_t bytes) {
   if (bytes >= kLargeAllocation && bytes > MemoryRoom(st.platform.QueryMemory())) throw std::bad_alloc();
 }
 
+CommandMemoryCap::CommandMemoryCap(State& st) : st_(st), cap_(st.platform.CapMemoryGrowth()) {}
+
+CommandMemoryCap::~CommandMemoryCap() { st_.platform.ReleaseMemoryCap(cap_); }
+
 // ---- Undoing a command that ran out of memory ----
 
 namespace {

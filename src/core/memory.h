@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
+
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
@@ -31,7 +33,6 @@
 namespace vexal {
 
 class State;
-struct MemoryStatus;
 
 // The bytes a command may still allocate: the smaller of the free physical
 // memory and the room under the process's own limits; UINT64_MAX when the
@@ -77,14 +78,32 @@ bool IsMemoryShortage(const std::exception_ptr& e);
 // Undoes what a command added since the mark, as RunWithinMemory does.
 void RecoverFromMemoryShortage(State& st, const ObjectsMark& mark);
 
+// The room of a control group's memory limit as the limit of what the
+// process may take while a command runs (Platform::CapMemoryGrowth): past
+// it an allocation fails, where the group's limit itself would have the
+// kernel end the program.
+class CommandMemoryCap {
+ public:
+  explicit CommandMemoryCap(State& st);
+  ~CommandMemoryCap();
+  CommandMemoryCap(const CommandMemoryCap&) = delete;
+  CommandMemoryCap& operator=(const CommandMemoryCap&) = delete;
+
+ private:
+  State& st_;
+  MemoryCap cap_;
+};
+
 // Runs a command (a menu item, a macro line) and returns true; or, when the
 // memory runs out inside it, undoes what it added (ObjectsMark), closes its
 // report block and returns false, for the caller to say "Not enough memory
-// ..." and go on. Other exceptions pass.
+// ..." and go on. Other exceptions pass. The command runs under the cap of
+// a control group's room; the undoing does not.
 template <class Command>
 bool RunWithinMemory(State& st, Command&& command) {
   const ObjectsMark mark(st);
   try {
+    const CommandMemoryCap cap(st);
     command();
     return true;
   } catch (...) {

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -30,38 +31,60 @@ kazlinelab LineDescriptions::Find(std::string_view text) const {
 // ---- Pool ----
 
 // Blocks are huge-page sized and aligned: walks jump between lines at random,
-// and huge pages spare most of the address translation misses.
+// and huge pages spare most of the address translation misses. They are
+// mapped directly, the addresses beyond the alignment given back: an aligned
+// allocation of the C library keeps a second block's worth of addresses
+// reserved beside each, which a data limit counts as taken.
+namespace {
+constexpr std::size_t kHuge = std::size_t{2} << 20;
+std::size_t HugeRounded(std::size_t bytes) { return (bytes + kHuge - 1) / kHuge * kHuge; }
+}  // namespace
+
 void* AllocateHugePageBlock(std::size_t bytes, bool zero) {
-  constexpr std::size_t kHuge = 2u << 20;
-  const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-  void* p = std::aligned_alloc(kHuge, rounded);
-  if (p == nullptr) throw std::bad_alloc();
+  if (bytes < kHuge) {
+    // Smaller than one huge page: the whole page would be taken for it.
+    void* p = zero ? std::calloc(1, bytes) : std::malloc(bytes);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+  }
+  const std::size_t rounded = HugeRounded(bytes);
+  if (rounded > SIZE_MAX - kHuge) throw std::bad_alloc();
+  void* raw = mmap(nullptr, rounded + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) throw std::bad_alloc();
+  const auto from = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t at = (from + kHuge - 1) & ~(std::uintptr_t{kHuge} - 1);
+  if (at > from) munmap(raw, at - from);
+  const std::uintptr_t end = from + rounded + kHuge;
+  if (end > at + rounded) munmap(reinterpret_cast<void*>(at + rounded), end - (at + rounded));
+  void* p = reinterpret_cast<void*>(at);
 #ifdef MADV_HUGEPAGE
   madvise(p, rounded, MADV_HUGEPAGE);
 #endif
-  if (zero) std::memset(p, 0, bytes);
+  (void)zero;  // fresh mappings are zero
   return p;
 }
 
+void FreeHugePageBlock(void* p, std::size_t bytes) {
+  if (p == nullptr) return;
+  if (bytes < kHuge) std::free(p);
+  else munmap(p, HugeRounded(bytes));
+}
+
 void* AllocateSnapshot(std::size_t bytes) {
-  constexpr std::size_t kHuge = std::size_t{2} << 20;
   return bytes < 2 * kHuge ? ::operator new(bytes) : AllocateHugePageBlock(bytes, false);
 }
 
 void FreeSnapshot(void* p, std::size_t bytes) {
-  constexpr std::size_t kHuge = std::size_t{2} << 20;
   if (bytes < 2 * kHuge) ::operator delete(p);
-  else std::free(p);
+  else FreeHugePageBlock(p, bytes);
 }
-
-void LinePool::FreeBlock::operator()(void* p) const { std::free(p); }
 
 // A block that the memory cannot give throws std::bad_alloc and leaves the
 // pool as it was: its lines and slots stay valid, and the network is whole.
 void LinePool::AddBlock() {
-  std::unique_ptr<lines[], FreeBlock> block(
+  std::unique_ptr<lines[], FreeBlock<lines>> block(
       static_cast<lines*>(AllocateHugePageBlock(kBlock * sizeof(lines), false)));
-  std::unique_ptr<kazlinelab[], FreeBlock> labels;
+  std::unique_ptr<kazlinelab[], FreeBlock<kazlinelab>> labels;
   if (!opis_.empty())
     labels.reset(static_cast<kazlinelab*>(AllocateHugePageBlock(kBlock * sizeof(kazlinelab), true)));
   blocks_.reserve(blocks_.size() + 1);
@@ -99,7 +122,7 @@ void LinePool::set_opis(linesp x, kazlinelab node) {
     if (node == 0) return;
     // The whole column or none: a column shorter than the blocks would be
     // read past its end.
-    std::vector<std::unique_ptr<kazlinelab[], FreeBlock>> column;
+    std::vector<std::unique_ptr<kazlinelab[], FreeBlock<kazlinelab>>> column;
     column.reserve(blocks_.size());
     for (std::size_t b = 0; b < blocks_.size(); ++b)
       column.emplace_back(

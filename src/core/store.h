@@ -83,10 +83,12 @@ struct datav {
   std::uint32_t koord = 0;  // further coordinates; 0: none
 };
 
-// Memory of `bytes` (rounded up to 2 MB), aligned for huge pages and marked
-// for them where the system offers them, optionally zeroed; freed with
-// std::free. For large arrays that are read at random.
+// Memory of `bytes` (from 2 MB on rounded up to whole 2 MB), aligned for
+// huge pages and marked for them where the system offers them, optionally
+// zeroed; freed with FreeHugePageBlock of the same `bytes`. For large arrays
+// that are read at random. Throws std::bad_alloc when the memory cannot be had.
 void* AllocateHugePageBlock(std::size_t bytes, bool zero);
+void FreeHugePageBlock(void* p, std::size_t bytes);
 
 // Pooled line records in fixed blocks: a line never moves while it lives,
 // growing never copies. New lines always take the next slot at the top, so the
@@ -126,12 +128,13 @@ class LinePool {
   std::size_t BytesReserved() const;
 
  private:
+  template <class T>
   struct FreeBlock {
-    void operator()(void* p) const;
+    void operator()(T* p) const { FreeHugePageBlock(p, kBlock * sizeof(T)); }
   };
   void AddBlock();
-  std::vector<std::unique_ptr<lines[], FreeBlock>> blocks_;
-  std::vector<std::unique_ptr<kazlinelab[], FreeBlock>> opis_;
+  std::vector<std::unique_ptr<lines[], FreeBlock<lines>>> blocks_;
+  std::vector<std::unique_ptr<kazlinelab[], FreeBlock<kazlinelab>>> opis_;
   std::uint32_t top_ = 1;  // next slot; slot 0 is nil
   std::size_t count_ = 0;
 };

@@ -257,9 +257,17 @@ std::string CurlyBrackets(std::string s) {
 
 class EpsBody {
  public:
-  EpsBody(ExportContext& cx, std::string& out)
-      : cx_(cx), o_(out), rgb_(cx.in.defaults.RGBColors), n_(static_cast<int>(cx.table.size()) - 1) {
+  // The text goes to `out`, and from there, a few megabytes at a time, to
+  // `spill`: a picture of millions of lines is never held whole.
+  EpsBody(ExportContext& cx, std::string& out, TextWriter& spill)
+      : cx_(cx), o_(out), spill_(spill), rgb_(cx.in.defaults.RGBColors),
+        n_(static_cast<int>(cx.table.size()) - 1) {
     lastFos_ = ExportNumber(cx.in.defaults.lfos);
+  }
+  // Hands the text so far to the file.
+  void Spill() {
+    spill_.WriteBytes(o_);
+    o_.clear();
   }
 
   void Start() {
@@ -278,8 +286,14 @@ class EpsBody {
   double lastBw = 1, lastR = 5;
 
  private:
+  static constexpr std::size_t kSpillAt = std::size_t{4} << 20;
+  void SpillWhenLarge() {
+    if (o_.size() >= kSpillAt) Spill();
+  }
+
   ExportContext& cx_;
   std::string& o_;
+  TextWriter& spill_;
   bool rgb_;
   int n_;
   double lastFos_;
@@ -855,6 +869,7 @@ void EpsBody::WriteAllLines() {
         ArrowAt(px, py, Deg(dir) + 180);
       }
     }
+    SpillWhenLarge();
     if (x == net.l) break;
     x = net.L(x).nextl;
   }
@@ -1032,6 +1047,7 @@ void EpsBody::WriteAllVertices() {
     if (labels && (!rq.MarkClusterOnly || mask.empty() ||
                    (static_cast<std::size_t>(v) < mask.size() && mask[static_cast<std::size_t>(v)])))
       WriteVertexLabels(v, la, lphi, size);
+    SpillWhenLarge();
   }
 }
 
@@ -1041,13 +1057,24 @@ std::string OneLine(std::string s) {
   return s;
 }
 
-// False after the warning that says what failed.
-bool WriteFile(State& st, const std::string& name, const std::string& a, const std::string& b = {},
-               const std::string& c = {}) {
-  std::string problem;
-  if (SaveBytes(name, {a, b, c}, &problem)) return true;
-  ShowWarning(st, CannotSaveMessage(name, problem));
+// Closes the file; false after the warning that says what failed.
+bool CloseWritten(State& st, TextWriter& out) {
+  if (out.Close()) return true;
+  ShowWarning(st, out.FailureMessage());
   return false;
+}
+
+// Copies a file's bytes to the end of `out`; false when it cannot be read
+// to its end.
+bool AppendFileBytes(TextWriter& out, const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return false;
+  std::string chunk(std::size_t{1} << 20, '\0');
+  while (in) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    out.WriteBytes(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
+  }
+  return in.eof();
 }
 
 }  // namespace
@@ -1115,16 +1142,22 @@ std::string PostScriptPrologText(bool rgb) {
 
 bool WriteEpsOrPsPicture(ExportContext& cx) {
   State& st = cx.st;
+  // The body comes first, into the temporary file: the header's bounding box
+  // needs the extents of everything drawn.
+  const std::string tmpName = st.InWorkingDirectory("tmpeps.tmp");
+  TextWriter tmp;
+  if (!tmp.CreateScratch(tmpName, false)) {
+    ShowWarning(st, tmp.FailureMessage());
+    return false;
+  }
   std::string body;
-  body.reserve(cx.net.LineCount() * 110 + cx.table.size() * 80 + 4096);
-  EpsBody w(cx, body);
+  EpsBody w(cx, body, tmp);
   w.Start();
   w.WriteAllLines();
   body += "% Change to Solid line\r\nSolid setdash\r\n";
   w.WriteAllVertices();
-
-  const std::string tmpName = st.InWorkingDirectory("tmpeps.tmp");
-  if (!WriteFile(st, tmpName, body)) return false;
+  w.Spill();
+  if (!CloseWritten(st, tmp)) return false;
 
   // Bounding box with the margins.
   cx.MinX = std::max(cx.MinX - cx.MarginLeft, 0.0);
@@ -1195,7 +1228,18 @@ bool WriteEpsOrPsPicture(ExportContext& cx) {
     tail = "/vexlogo 0.18 0.18 0 " + ExpText(cx.MaxX - 30) + " " + ExpText(cx.MinY + 11) + " fa\r\n";
   }
   tail += "showpage end end\r\n";
-  return WriteFile(st, cx.in.req.FileName, head, body, tail);
+  TextWriter out;
+  if (!out.Create(cx.in.req.FileName, false)) {
+    ShowWarning(st, out.FailureMessage());
+    return false;
+  }
+  out.WriteBytes(head);
+  if (!AppendFileBytes(out, tmpName)) {
+    ShowWarning(st, "Cannot open file " + tmpName);
+    return false;
+  }
+  out.WriteBytes(tail);
+  return CloseWritten(st, out);
 }
 
 }  // namespace vexal

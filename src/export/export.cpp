@@ -4,11 +4,13 @@
 #include <fstream>
 
 #include "core/dialogs.h"
+#include "core/memory.h"
 #include "core/objects.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "export/eps.h"
+#include "export/exportattributes.h"
 
 namespace vexal {
 
@@ -120,6 +122,15 @@ bool ExportEpsOrSvg(State& st, const ExportInputs& given) {
   ExportInputs in = given;
   if (in.req.SvgKind == 0) in.req.FileName = EpsFileName(in.req.FileName, in.req.Mode);
   if (!ExportTargetWritable(st, in.req.FileName)) return false;
+  // The attributes of every vertex are held in a table while the picture is
+  // written (the writers hold no more than a few megabytes of its text).
+  const auto n = static_cast<std::uint64_t>(st.CurrentNetwork->dimen);
+  const std::string shortage = MemoryShortage(st, "The picture does not fit in memory", n, "vertices",
+                                              (n + 1) * sizeof(VertexExportEntry));
+  if (!shortage.empty()) {
+    ShowWarning(st, shortage);
+    return false;
+  }
   ExportContext cx(st, in);
   if (!cx.EnsureShapesFile()) return false;
   cx.CreateDefaultShape();

@@ -12,6 +12,7 @@
 
 #include "objects/clusters.h"
 #include "core/dialogs.h"
+#include "core/memory.h"
 #include "core/dividing.h"
 #include "objects/objectio.h"
 #include "core/objects.h"
@@ -937,6 +938,9 @@ void SvgWriter::PartitionKinds() {
     linesp line;  // 0: the entry stands for a vertex
     int vertex;
   };
+  // The items, a line between two classes twice in kind 5, and as much
+  // again while they are sorted.
+  RequireMemory(st_, (static_cast<std::uint64_t>(n_) + 2 * net_.LineCount()) * 2 * sizeof(Item));
   std::vector<Item> items;
   items.reserve(static_cast<std::size_t>(n_) + net_.LineCount());
   std::int64_t smallest = std::numeric_limits<std::int64_t>::max();

@@ -82,6 +82,13 @@ struct MemoryStatus {
   std::uint64_t availProcess = ~std::uint64_t{0};
 };
 
+// The data limit that a command ran under, to be put back when it ends
+// (ReleaseMemoryCap): `capped` false where no limit was set.
+struct MemoryCap {
+  bool capped = false;
+  std::uint64_t previous = 0;  // the soft data limit before (RLIM_INFINITY as all ones)
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -118,6 +125,13 @@ class Platform {
   // A seed for the random generator, taken afresh from the clock.
   virtual std::uint64_t ClockSeed() = 0;
   virtual MemoryStatus QueryMemory() = 0;
+  // Under a control group's memory limit an allocation beyond the limit does
+  // not fail: the kernel ends the process. While a command runs, the
+  // process's data limit keeps its growth within the room the group leaves,
+  // so that such an allocation fails (std::bad_alloc) and the command is
+  // undone instead. Does nothing where no group limits the memory.
+  virtual MemoryCap CapMemoryGrowth() = 0;
+  virtual void ReleaseMemoryCap(const MemoryCap& cap) = 0;
   virtual bool Is64Bit() = 0;
   // Whether a file can be created and deleted in the folder.
   virtual bool IsFolderWritable(const std::string& folder) = 0;
@@ -151,6 +165,20 @@ MemoryStatus QuerySystemMemory();
 // the mount points (empty but in tests).
 std::uint64_t CgroupMemoryRoom(const std::string& cgroupFile, const std::string& mountInfoFile,
                                const std::string& folderPrefix);
+// The data limit (RLIMIT_DATA) that keeps what the process holds from
+// growing past the control groups' room less a margin: the anonymous memory
+// it has resident now plus that. Reserved memory counts against a data
+// limit before it is touched, so anonymous memory that is resident, not the
+// data size, is the base; otherwise pages reserved earlier and touched now
+// would grow past the room unchecked. No cap without a group limit, nor
+// under the address sanitizer, whose shadow memory is data too.
+MemoryCap SystemCapMemoryGrowth();
+void SystemReleaseMemoryCap(const MemoryCap& cap);
+// The data limit as it was before any command capped it, for the time a
+// child process is started (R, a browser, a program of the Tools menu): a
+// child inherits the limit, and the cap is the program's own. Returns what
+// puts the cap back (SystemReleaseMemoryCap).
+MemoryCap SystemLiftMemoryCap();
 bool SystemIs64Bit();
 bool SystemFolderWritable(const std::string& folder);
 // Starts the program file with the arguments (argv[0] is added) and the

@@ -92,6 +92,9 @@ class ScriptedPlatform : public Platform {
   double Now() override { return now; }
   std::uint64_t ClockSeed() override { return seed; }
   MemoryStatus QueryMemory() override { return memory; }
+  // Tests keep the limits of the process they run in.
+  MemoryCap CapMemoryGrowth() override { return {}; }
+  void ReleaseMemoryCap(const MemoryCap&) override {}
   bool Is64Bit() override { return is64Bit; }
   bool IsFolderWritable(const std::string& folder) override;
   void Terminate() override { terminated = true; }

@@ -41,13 +41,27 @@ bool ReadCgroupNumber(const std::string& file, std::uint64_t& value) {
   return true;
 }
 
+// The bytes of a group's usage that the kernel takes back before it runs
+// out: the page cache on its inactive list (files read or written once),
+// counted in the usage but dropped as soon as memory is wanted. The active
+// list (the program's own code among it) is left as used.
+std::uint64_t ReclaimableBytes(const std::string& statFile, const std::string& key) {
+  std::ifstream in(statFile);
+  std::string name;
+  std::uint64_t value = 0;
+  while (in >> name >> value)
+    if (name == key) return value;
+  return 0;
+}
+
 // The least room that the memory limits of a control group tree leave the
-// process: `limitFile` less `usageFile` in the process's own group and in
-// each group above it up to the mount point. `group` is the process's group
-// as /proc/self/cgroup names it, `root` and `point` the group and folder
-// that the tree's mount shows.
+// process: `limitFile` less `usageFile` (less its reclaimable part, the
+// `inactiveKey` of memory.stat) in the process's own group and in each group
+// above it up to the mount point. `group` is the process's group as
+// /proc/self/cgroup names it, `root` and `point` the group and folder that
+// the tree's mount shows.
 std::uint64_t CgroupTreeRoom(std::string group, const std::string& root, const std::string& point,
-                             const char* limitFile, const char* usageFile) {
+                             const char* limitFile, const char* usageFile, const char* inactiveKey) {
   std::uint64_t room = ~std::uint64_t{0};
   if (root != "/") {
     if (group.compare(0, root.size(), root) != 0 || (group.size() > root.size() && group[root.size()] != '/'))
@@ -59,8 +73,10 @@ std::uint64_t CgroupTreeRoom(std::string group, const std::string& root, const s
     const std::string folder = point + (group == "/" ? std::string() : group);
     std::uint64_t limit = 0, usage = 0;
     if (ReadCgroupNumber(folder + "/" + limitFile, limit) &&
-        ReadCgroupNumber(folder + "/" + usageFile, usage))
+        ReadCgroupNumber(folder + "/" + usageFile, usage)) {
+      usage -= std::min(usage, ReclaimableBytes(folder + "/memory.stat", inactiveKey));
       room = std::min(room, limit > usage ? limit - usage : 0);
+    }
     if (group == "/") break;
     const std::size_t slash = group.rfind('/');
     group = slash == 0 ? "/" : group.substr(0, slash);
@@ -98,11 +114,11 @@ std::uint64_t CgroupMemoryRoom(const std::string& cgroupFile, const std::string&
     fields >> type >> source >> super;
     if (type == "cgroup2" && !unified.empty())
       room = std::min(room, CgroupTreeRoom(unified, root, folderPrefix + point, "memory.max",
-                                           "memory.current"));
+                                           "memory.current", "inactive_file"));
     else if (type == "cgroup" && !memory.empty() &&
              ("," + super + ",").find(",memory,") != std::string::npos)
-      room = std::min(room, CgroupTreeRoom(memory, root, folderPrefix + point,
-                                           "memory.limit_in_bytes", "memory.usage_in_bytes"));
+      room = std::min(room, CgroupTreeRoom(memory, root, folderPrefix + point, "memory.limit_in_bytes",
+                                           "memory.usage_in_bytes", "total_inactive_file"));
   }
   return room;
 }
@@ -150,6 +166,82 @@ MemoryStatus QuerySystemMemory() {
   m.availProcess =
       std::min(m.availProcess, CgroupMemoryRoom("/proc/self/cgroup", "/proc/self/mountinfo", ""));
   return m;
+}
+
+namespace {
+
+// The soft data limit before the outermost cap, and how many caps are in
+// force (a macro played from a menu item runs its lines inside the item's).
+rlim_t uncappedDataLimit = RLIM_INFINITY;
+int capDepth = 0;
+
+std::uint64_t ResidentAnonymousBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key, unit;
+  std::uint64_t kb = 0, rss = 0;
+  while (status >> key) {
+    if (key == "RssAnon:") {
+      status >> kb;
+      return kb * 1024;
+    }
+    if (key == "VmRSS:") status >> rss;  // before Linux 4.5: the whole, files too
+    std::getline(status, unit);
+  }
+  return rss * 1024;
+}
+
+}  // namespace
+
+// The address sanitizer's shadow memory is terabytes of data mappings.
+#if defined(__SANITIZE_ADDRESS__)
+#define VEXAL_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEXAL_ADDRESS_SANITIZER
+#endif
+#endif
+#ifdef VEXAL_ADDRESS_SANITIZER
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+MemoryCap SystemCapMemoryGrowth() {
+  if (kAddressSanitizer) return {};
+  const std::uint64_t room = CgroupMemoryRoom("/proc/self/cgroup", "/proc/self/mountinfo", "");
+  if (room == ~std::uint64_t{0}) return {};
+  rlimit data{};
+  if (getrlimit(RLIMIT_DATA, &data) != 0) return {};
+  // Left to what the data limit does not see: memory the kernel charges to
+  // the group for the process (page tables: 2 MB for each GB touched; stack
+  // and file pages) and the other processes of the group.
+  const std::uint64_t margin = (std::uint64_t{16} << 20) + room / 16;
+  std::uint64_t limit = ResidentAnonymousBytes() + (room > margin ? room - margin : 0);
+  if (data.rlim_cur != RLIM_INFINITY) limit = std::min<std::uint64_t>(limit, data.rlim_cur);
+  if (data.rlim_max != RLIM_INFINITY) limit = std::min<std::uint64_t>(limit, data.rlim_max);
+  const rlimit capped{static_cast<rlim_t>(limit), data.rlim_max};
+  if (setrlimit(RLIMIT_DATA, &capped) != 0) return {};
+  if (capDepth++ == 0) uncappedDataLimit = data.rlim_cur;
+  return {true, static_cast<std::uint64_t>(data.rlim_cur)};
+}
+
+void SystemReleaseMemoryCap(const MemoryCap& cap) {
+  if (!cap.capped) return;
+  rlimit data{};
+  if (getrlimit(RLIMIT_DATA, &data) != 0) return;
+  data.rlim_cur = static_cast<rlim_t>(cap.previous);
+  setrlimit(RLIMIT_DATA, &data);
+  if (capDepth > 0) --capDepth;
+}
+
+MemoryCap SystemLiftMemoryCap() {
+  rlimit data{};
+  if (capDepth == 0 || getrlimit(RLIMIT_DATA, &data) != 0) return {};
+  const MemoryCap cap{true, static_cast<std::uint64_t>(data.rlim_cur)};
+  data.rlim_cur = uncappedDataLimit;
+  if (setrlimit(RLIMIT_DATA, &data) != 0) return {};
+  ++capDepth;  // SystemReleaseMemoryCap counts it off
+  return cap;
 }
 
 bool SystemIs64Bit() { return sizeof(void*) == 8; }

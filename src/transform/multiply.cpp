@@ -75,8 +75,9 @@ class RowAccumulator {
   // read at random, and on small pages nearly every product would also
   // miss the address translation.
   explicit RowAccumulator(int width)
-      : cells_(static_cast<Cell*>(
-            AllocateHugePageBlock((static_cast<std::size_t>(width) + 1) * sizeof(Cell), true))) {}
+      : cells_(static_cast<Cell*>(AllocateHugePageBlock(Bytes(width), true)), Free{Bytes(width)}) {}
+  // The memory of an accumulator of that width.
+  static std::size_t Bytes(int width) { return (static_cast<std::size_t>(width) + 1) * sizeof(Cell); }
   void Begin(int row) {
     row_ = row;
     touched_.clear();
@@ -106,7 +107,8 @@ class RowAccumulator {
     std::int32_t stamp = 0;
   };
   struct Free {
-    void operator()(Cell* p) const { std::free(p); }
+    std::size_t bytes;
+    void operator()(Cell* p) const { FreeHugePageBlock(p, bytes); }
   };
   std::unique_ptr<Cell[], Free> cells_;
   std::vector<std::int32_t> touched_;
@@ -323,10 +325,24 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
   };
 
   // The products are counted first: when even their number does not fit,
-  // the distinct cells are counted exactly.
-  std::uint64_t bound = 0;
-  for (int a = 1; a <= rows; ++a) bound += rowWork[static_cast<std::size_t>(a)];
-  if (bound * kBytesPerLine > MemoryRoom(st.platform.QueryMemory())) {
+  // the distinct cells are counted exactly. Until the lines are written,
+  // each cell is kept (column and sum) in arrays that may hold twice their
+  // length as they grow, beside the records written from them and the
+  // result's vertices; each thread that meets a row of many products sums
+  // it in an accumulator as wide as the result.
+  std::uint64_t bound = 0, denseRows = 0;
+  for (int a = 1; a <= rows; ++a) {
+    bound += rowWork[static_cast<std::size_t>(a)];
+    if (rowWork[static_cast<std::size_t>(a)] >= SmallRowSums::kMaxProducts) ++denseRows;
+  }
+  constexpr std::uint64_t kCellBytes = 2 * (sizeof(std::int32_t) + sizeof(double));
+  const std::uint64_t resultVertices = static_cast<std::uint64_t>(oneMode ? nA : width) + 1;
+  const std::uint64_t fixedBytes =
+      std::min<std::uint64_t>(denseRows, static_cast<std::uint64_t>(ThreadCount(0))) *
+          RowAccumulator::Bytes(width) +
+      resultVertices * (sizeof(linesp) + (st.VertexDataKept ? sizeof(datav) : 0));
+  auto needed = [&](std::uint64_t cells) { return cells * (kBytesPerLine + kCellBytes) + fixedBytes; };
+  if (needed(bound) > MemoryRoom(st.platform.QueryMemory())) {
     RowAccumulator acc(width);
     std::uint64_t cells = 0;
     for (int a = 1; a <= rows; ++a) {
@@ -338,7 +354,7 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
     }
     bound = cells;
   }
-  if (!OutputFits(st, bound)) {
+  if (!OutputFits(st, bound, needed(bound) - bound * kBytesPerLine)) {
     EndCommand(st);
     return false;
   }

@@ -41,6 +41,16 @@ inline std::uint64_t AddressSpaceNow() {
   return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
 }
 
+// A figure of /proc/self/status in bytes ("VmSize:", "VmData:").
+inline std::uint64_t StatusBytes(const std::string& key) {
+  std::ifstream in("/proc/self/status");
+  std::string word;
+  std::uint64_t kb = 0;
+  while (in >> word)
+    if (word == key && in >> kb) return kb * 1024;
+  return 0;
+}
+
 // How a child ended: its exit status, or the signal that ended it.
 struct ChildEnd {
   bool exited = false;
@@ -50,18 +60,15 @@ struct ChildEnd {
   }
 };
 
-// Runs body() in a child process limited (`resource`: RLIMIT_AS or
-// RLIMIT_DATA) to the address space it holds at the start plus `extra`
-// bytes; the child exits with body's result. Status 125 says that the limit
-// could not be set.
-template <class Body>
-ChildEnd RunLimited(int resource, std::uint64_t extra, Body&& body) {
+// Runs body() in a child process after prepare(), which returns 0 or the
+// status the child ends with when it could not be prepared; the child exits
+// with body's result.
+template <class Prepare, class Body>
+ChildEnd RunInChild(Prepare&& prepare, Body&& body) {
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
-    const rlim_t limit = static_cast<rlim_t>(AddressSpaceNow() + extra);
-    const rlimit r{limit, limit};
-    if (setrlimit(resource, &r) != 0) _exit(125);
+    if (const int failed = prepare()) _exit(failed);
     const int result = body();
     std::fflush(nullptr);
     _exit(result);
@@ -72,6 +79,21 @@ ChildEnd RunLimited(int resource, std::uint64_t extra, Body&& body) {
   end.exited = WIFEXITED(status);
   end.status = end.exited ? WEXITSTATUS(status) : WTERMSIG(status);
   return end;
+}
+
+// Runs body() in a child process limited (`resource`: RLIMIT_AS or
+// RLIMIT_DATA) to the address space it holds at the start plus `extra`
+// bytes; the child exits with body's result. Status 125 says that the limit
+// could not be set.
+template <class Body>
+ChildEnd RunLimited(int resource, std::uint64_t extra, Body&& body) {
+  return RunInChild(
+      [&] {
+        const rlim_t limit = static_cast<rlim_t>(AddressSpaceNow() + extra);
+        const rlimit r{limit, limit};
+        return setrlimit(resource, &r) != 0 ? 125 : 0;
+      },
+      body);
 }
 
 }  // namespace vexal::test

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "common/memory_limit.h"
 #include "core/state.h"
 #include "platform/scripted.h"
 
@@ -44,6 +46,31 @@ struct Net {
 };
 
 using Pairs = std::vector<std::pair<int, int>>;
+
+TEST(Store, HugePageBlocksReserveNoMoreThanTheirSize) {
+  // A data limit (the cap of a control group's room) counts reserved
+  // addresses as taken: a block must not keep a second one's worth beside
+  // it for its alignment, nor a small array a whole huge page.
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  constexpr int kBlocks = 32;
+  auto size = [&](int b) { return b % 2 ? kHuge : 2 * kHuge - 4096; };
+  const std::uint64_t before = test::StatusBytes("VmData:");
+  std::vector<void*> blocks;
+  for (int b = 0; b < kBlocks; ++b) blocks.push_back(AllocateHugePageBlock(size(b), b % 4 == 0));
+  const std::uint64_t grown = test::StatusBytes("VmData:") - before;
+  for (void* p : blocks) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % kHuge, 0u);
+  EXPECT_LE(grown, kBlocks / 2 * 3 * kHuge + (std::size_t{1} << 20));
+  for (int b = 0; b < kBlocks; ++b) FreeHugePageBlock(blocks[static_cast<std::size_t>(b)], size(b));
+  EXPECT_LE(test::StatusBytes("VmData:"), before + (std::size_t{1} << 20));
+  // Memory handed out zeroed where asked, small arrays too.
+  auto* big = static_cast<char*>(AllocateHugePageBlock(5 * kHuge + 1, true));
+  EXPECT_EQ(big[5 * kHuge], 0);
+  big[5 * kHuge] = 1;
+  FreeHugePageBlock(big, 5 * kHuge + 1);
+  auto* small = static_cast<int*>(AllocateHugePageBlock(1000 * sizeof(int), true));
+  EXPECT_EQ(*std::max_element(small, small + 1000), 0);
+  FreeHugePageBlock(small, 1000 * sizeof(int));
+}
 
 TEST(Store, EmptyNetwork) {
   Net g(4);

@@ -16,16 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A figure of /proc/self/status in bytes ("VmSize:", "VmData:").
-std::uint64_t StatusBytes(const std::string& key) {
-  std::ifstream in("/proc/self/status");
-  std::string word;
-  std::uint64_t kb = 0;
-  while (in >> word)
-    if (word == key && in >> kb) return kb * 1024;
-  return 0;
-}
-
 TEST(QuerySystemMemory, ProcessLimitsBoundTheRoom) {
   VEXAL_SKIP_WITHOUT_ADDRESS_LIMITS();
   constexpr std::uint64_t kExtra = std::uint64_t{256} << 20;
@@ -35,7 +25,7 @@ TEST(QuerySystemMemory, ProcessLimitsBoundTheRoom) {
   const test::ChildEnd as = test::RunLimited(RLIMIT_AS, kExtra, [] {
     rlimit r{};
     getrlimit(RLIMIT_AS, &r);
-    const std::uint64_t before = StatusBytes("VmSize:");
+    const std::uint64_t before = test::StatusBytes("VmSize:");
     const MemoryStatus m = QuerySystemMemory();
     int failed = 0;
     if (m.totalVirtual != r.rlim_cur) failed |= 1;
@@ -49,7 +39,7 @@ TEST(QuerySystemMemory, ProcessLimitsBoundTheRoom) {
   const test::ChildEnd data = test::RunLimited(RLIMIT_DATA, kExtra, [] {
     rlimit r{};
     getrlimit(RLIMIT_DATA, &r);
-    const std::uint64_t before = StatusBytes("VmData:");
+    const std::uint64_t before = test::StatusBytes("VmData:");
     const MemoryStatus m = QuerySystemMemory();
     return m.availProcess <= r.rlim_cur - before + kSlack && m.availProcess + kSlack >= r.rlim_cur - before
                ? 0 : 1;
@@ -117,6 +107,31 @@ TEST_F(CgroupTree, OlderVersionAndMountsOfPartOfTheTree) {
   EXPECT_EQ(Room(), ~std::uint64_t{0});
   EXPECT_EQ(CgroupMemoryRoom((dir / "none").string(), (dir / "mountinfo").string(), dir.string()),
             ~std::uint64_t{0});
+}
+
+TEST_F(CgroupTree, PageCacheTheKernelTakesBackIsNoUse) {
+  // Files read or written once sit in the usage as inactive page cache,
+  // which the kernel drops when memory is wanted; the active cache and
+  // anonymous memory stay counted. Version 2 names it inactive_file,
+  // version 1 total_inactive_file (its inactive_file is the group's own,
+  // without the groups below).
+  Write("cgroup", "0::/app\n");
+  Write("mountinfo", "30 22 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n");
+  Write("sys/fs/cgroup/app/memory.max", "10000\n");
+  Write("sys/fs/cgroup/app/memory.current", "9000\n");
+  Write("sys/fs/cgroup/app/memory.stat", "anon 2000\nfile 7000\nactive_file 1000\ninactive_file 6000\n");
+  EXPECT_EQ(Room(), 7000u);
+  Write("cgroup", "4:memory:/box\n");
+  Write("mountinfo", "35 31 0:32 / /sys/fs/cgroup/memory rw - cgroup cgroup rw,memory\n");
+  Write("sys/fs/cgroup/memory/box/memory.limit_in_bytes", "10000\n");
+  Write("sys/fs/cgroup/memory/box/memory.usage_in_bytes", "9000\n");
+  Write("sys/fs/cgroup/memory/box/memory.stat",
+        "cache 7000\ninactive_file 10\nactive_file 1000\ntotal_cache 7000\ntotal_inactive_file 5000\n");
+  EXPECT_EQ(Room(), 6000u);
+  // A figure above the usage (the two files are not read at one instant)
+  // leaves the whole limit, never more.
+  Write("sys/fs/cgroup/memory/box/memory.stat", "total_inactive_file 12000\n");
+  EXPECT_EQ(Room(), 10000u);
 }
 
 }  // namespace

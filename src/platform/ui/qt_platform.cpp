@@ -344,9 +344,27 @@ QString QtPlatform::ProgramPath(const QString& target) {
   return QString();
 }
 
+namespace {
+
+// A child process inherits the data limit: it starts with the limit as it
+// was before the command capped it.
+class CapLifted {
+ public:
+  CapLifted() : cap_(SystemLiftMemoryCap()) {}
+  ~CapLifted() { SystemReleaseMemoryCap(cap_); }
+  CapLifted(const CapLifted&) = delete;
+  CapLifted& operator=(const CapLifted&) = delete;
+
+ private:
+  MemoryCap cap_;
+};
+
+}  // namespace
+
 bool QtPlatform::StartProgram(const ProgramStart& start) {
   // Long enough for a program that refuses its arguments to have ended.
   constexpr int kGraceMs = 1500;
+  const CapLifted lifted;
   const QString program = ProgramPath(Q(start.program).trimmed());
   if (program.isEmpty()) return false;
   if (start.console && !Headless()) {
@@ -368,6 +386,7 @@ bool QtPlatform::ShellExecute(const std::string& file, const std::string& parame
                               const std::string& workingDir) {
   const QString target = Q(file).trimmed();
   if (target.isEmpty()) return false;
+  const CapLifted lifted;
   const QString program = ProgramPath(target);
   if (!program.isEmpty()) {
     const QString dir = workingDir.empty() ? QString() : Q(workingDir);

@@ -74,6 +74,8 @@ class QtPlatform : public Platform {
   double Now() override { return SystemNow(); }
   std::uint64_t ClockSeed() override { return SystemClockSeed(); }
   MemoryStatus QueryMemory() override { return QuerySystemMemory(); }
+  MemoryCap CapMemoryGrowth() override { return SystemCapMemoryGrowth(); }
+  void ReleaseMemoryCap(const MemoryCap& cap) override { SystemReleaseMemoryCap(cap); }
   bool Is64Bit() override { return SystemIs64Bit(); }
   bool IsFolderWritable(const std::string& folder) override {
     return SystemFolderWritable(folder);
