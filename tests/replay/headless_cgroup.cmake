@@ -177,6 +177,8 @@ foreach(case IN LISTS cases)
   file(MAKE_DIRECTORY "${dir}")
   file(WRITE "${dir}/small.net" "*Vertices 6\n*Arcs\n1 2\n2 3\n3 4\n4 5\n5 6\n6 1\n")
   file(CREATE_LINK "${matrix}" "${dir}/matrix.net" SYMBOLIC)
+  # The layouts are to meet the memory's limit, not "Max. vertices to draw".
+  file(WRITE "${dir}/vexal.ini" "Form9.Maskedit1.Text   10000000\n")
   list(JOIN fields "\n" macro)
   file(WRITE "${dir}/vexal.log" "${macro}\nEXIT\n")
   math(EXPR limit "${limit_mb} * 1048576")
