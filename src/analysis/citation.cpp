@@ -173,8 +173,8 @@ double SetArcValues(net1& net, Value&& value, Ahead&& ahead, SourceArcs* sources
 // weights into w, normalized as asked. Each weight is a product (or, with
 // logarithms, a sum) of a factor of its tail and one of its head, so the
 // factors are found once per vertex.
-template <class C, class FAt, class BAt>
-void Weigh(State& st, net1& net, int normalization, FAt F, BAt B, C T, double* w,
+template <class C>
+void Weigh(State& st, net1& net, int normalization, const C* F, const C* B, C T, double* w,
            SourceArcs* sources) {
   auto rescale = [](double M) { return [M](const lines& l, int, int) { return l.val / M; }; };
   auto none = [](int, int) {};
@@ -182,8 +182,8 @@ void Weigh(State& st, net1& net, int normalization, FAt F, BAt B, C T, double* w
   std::vector<Extended, UninitializedAllocator<Extended>> f(static_cast<std::size_t>(n) + 1), b(f.size());
   if (normalization == kNormLogs) {
     for (int v = 1; v <= n; ++v) {
-      f[v] = std::log10(Real(F(v)));
-      b[v] = std::log10(Real(B(v)));
+      f[v] = std::log10(Real(F[v]));
+      b[v] = std::log10(Real(B[v]));
     }
     // A largest weight of 0 (every count 1) leaves the weights 0.
     const double M = SetArcValues(
@@ -208,16 +208,30 @@ void Weigh(State& st, net1& net, int normalization, FAt F, BAt B, C T, double* w
   const C total = normalization == kNormFlow ? T : C(1);
   const Extended t = Real(total);
   for (int v = 1; v <= n; ++v) {
-    f[v] = Real(F(v)) / t;
-    b[v] = Real(B(v));
+    f[v] = Real(F[v]) / t;
+    b[v] = Real(B[v]);
   }
-  const double M = SetArcValues(
-      net, [&](const lines&, int t, int h) { return static_cast<double>(f[t] * b[h]); },
-      [&](int t, int h) {
-        __builtin_prefetch(&f[t]);
-        __builtin_prefetch(&b[h]);
-      },
-      sources);
+  double M;
+  if constexpr (sizeof(C) < sizeof(Extended)) {
+    // Counts narrower than extended reals are read as they are and each line
+    // makes its factors itself, the same numbers in the same steps: the
+    // scattered reads of the counts touch half the memory.
+    M = SetArcValues(
+        net, [&](const lines&, int a, int h) { return static_cast<double>(Real(F[a]) / t * Real(B[h])); },
+        [&](int a, int h) {
+          __builtin_prefetch(&F[a]);
+          __builtin_prefetch(&B[h]);
+        },
+        sources);
+  } else {
+    M = SetArcValues(
+        net, [&](const lines&, int a, int h) { return static_cast<double>(f[a] * b[h]); },
+        [&](int a, int h) {
+          __builtin_prefetch(&f[a]);
+          __builtin_prefetch(&b[h]);
+        },
+        sources);
+  }
   double Mv = 0;
   for (int v = 1; v <= n; ++v) {
     w[v] = static_cast<double>(f[v] * b[v]);
@@ -307,8 +321,10 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
     g = {};
     for (int k = 1; k <= n; ++k) ForwardProgress(st, started, k, n);
     for (int k = n; k >= 1; --k) BackwardProgress(st, started, k, n);
-    Weigh(st, net, normalization, [&](int v) { return cells[v].F; }, [&](int v) { return Bs[v]; },
-          Ts, weights, sourcesSeen);
+    std::vector<SmallCount, UninitializedAllocator<SmallCount>> Fs(static_cast<std::size_t>(n) + 1);
+    for (int v = 1; v <= n; ++v) Fs[v] = cells[v].F;
+    decltype(cells)().swap(cells);
+    Weigh(st, net, normalization, Fs.data(), Bs.data(), Ts, weights, sourcesSeen);
   } else {
     // Counts beyond 64 bits: gathered again in 128 bits over snapshots of
     // the arcs out and in. Should a count not fit in 128 bits either, the
@@ -318,7 +334,6 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
     decltype(Bs)().swap(Bs);
     Adjacency out, adjIn;
     BuildOutInAdjacency(given, out, adjIn);
-    auto at = [](const auto& counts) { return [&counts](int v) { return counts[v]; }; };
     std::vector<Count> F, B;
     Count T = 0;
     if (CountSearchPaths<true>(st, started, method, order, out, adjIn, F, B, T)) {
@@ -326,11 +341,11 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
       for (int k = n; k >= 1; --k) BackwardProgress(st, started, k, n);
       out = Adjacency();
       adjIn = Adjacency();
-      Weigh(st, net, normalization, at(F), at(B), T, weights, sourcesSeen);
+      Weigh(st, net, normalization, F.data(), B.data(), T, weights, sourcesSeen);
     } else if (CountSearchPaths<false>(st, started, method, order, out, adjIn, F, B, T)) {
       out = Adjacency();
       adjIn = Adjacency();
-      Weigh(st, net, normalization, at(F), at(B), T, weights, sourcesSeen);
+      Weigh(st, net, normalization, F.data(), B.data(), T, weights, sourcesSeen);
     } else {
       std::vector<Count>().swap(F);
       std::vector<Count>().swap(B);
@@ -338,7 +353,7 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
       std::vector<Extended> Fx, Bx;
       Extended Tx = 0;
       CountSearchPaths<false>(st, started, method, order, out, adjIn, Fx, Bx, Tx);
-      Weigh(st, net, normalization, at(Fx), at(Bx), Tx, weights, sourcesSeen);
+      Weigh(st, net, normalization, Fx.data(), Bx.data(), Tx, weights, sourcesSeen);
     }
   }
 
