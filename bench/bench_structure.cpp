@@ -174,7 +174,11 @@ int main(int argc, char** argv) {
   }
   if (run("lines") || run("netvec")) {
     // Line islands against a minimum spanning forest over the same values;
-    // line sums against strength.
+    // line sums against strength. The peer's problem is the easier one: the
+    // islands join the lines in order of value as a spanning forest does,
+    // and besides keep the tree of the merges and cut it into the islands
+    // within the limits, with their classes and heights, so the ratio
+    // flatters the peer.
     igraph_t g;
     igraph_vector_t weights;
     Build(st, n, m, true, false, g, &weights);

@@ -66,16 +66,25 @@ inline int SlotBlockCount(const net1& net) {
   return static_cast<int>((net.pool.top() + LinePool::kBlock - 1) / LinePool::kBlock);
 }
 
+// Calls f(b, from, to) for every block b of slots, its slots from..to - 1
+// (live or not), the blocks several threads at a time on a large network.
+template <class F>
+void ForEachSlotBlock(const net1& net, F&& f) {
+  const linesp top = net.pool.top();
+  ForSources(ThreadCountFor(0, static_cast<double>(top)), 0, SlotBlockCount(net) - 1, [&](int, int b) {
+    const linesp from = std::max<linesp>(1, static_cast<linesp>(b) << LinePool::kShift);
+    const linesp to = std::min<linesp>(top, static_cast<linesp>(b + 1) << LinePool::kShift);
+    f(b, from, to);
+  });
+}
+
 // Calls f(b, x) for every live line x of every block b of slots, in slot
 // order within a block, the blocks several threads at a time on a large
 // network. A command that keeps what f finds per block and joins the blocks
 // in order gets the order of the lines, however the threads ran.
 template <class F>
 void ForEachLineInBlocks(const net1& net, F&& f) {
-  const linesp top = net.pool.top();
-  ForSources(ThreadCountFor(0, static_cast<double>(top)), 0, SlotBlockCount(net) - 1, [&](int, int b) {
-    const linesp from = std::max<linesp>(1, static_cast<linesp>(b) << LinePool::kShift);
-    const linesp to = std::min<linesp>(top, static_cast<linesp>(b + 1) << LinePool::kShift);
+  ForEachSlotBlock(net, [&](int b, linesp from, linesp to) {
     for (linesp x = from; x < to; ++x)
       if (LinePool::Live(net.L(x))) f(b, x);
   });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/adjacency.h"
+#include "analysis/arcs.h"
 #include "core/bracket.h"
 #include "core/netops.h"
 #include "core/sessionlog.h"
@@ -110,21 +111,58 @@ Extended Real(C x) {
   return static_cast<Extended>(x);
 }
 
-// Sets the value of every line to value(tail, head) and returns the largest
-// of 0 and the values. The pool goes in blocks of slots, several threads
-// at a time on a large network; every value is its line's own and the
-// largest is the same in any order, so the result does not depend on them.
-template <class Value>
-double SetArcValues(net1& net, Value&& value) {
-  std::vector<double> largest(static_cast<std::size_t>(SlotBlockCount(net)), 0.0);
-  ForEachLineInBlocks(net, [&](int b, linesp x) {
-    lines& l = net.L(x);
-    int t, h;
-    LineTailHead(l, t, h);
-    l.val = value(l, t, h);
-    // Written only when it grows: neighbouring blocks share cache lines.
-    double& M = largest[static_cast<std::size_t>(b)];
-    if (M < l.val) M = l.val;
+// Keeps the arcs of the largest value seen so far.
+struct Heaviest {
+  double M = -1.7e308;
+  std::vector<linesp> arcs;
+  void See(double val, linesp x) {
+    if (val > M) {
+      M = val;
+      arcs.clear();
+    }
+    if (val == M) arcs.push_back(x);
+  }
+};
+
+// The heaviest arcs out of the vertices without arcs in, each block of slots
+// apart, noted as the arcs are weighed.
+struct SourceArcs {
+  const std::int32_t* in;  // the number of arcs into each vertex
+  std::vector<Heaviest> blocks;
+};
+
+// How many slots ahead the weighing asks for the factors of a line.
+constexpr linesp kFactorsAhead = 16;
+
+// Sets the value of every line to value(line, tail, head) and returns the
+// largest of 0 and the values; ahead(tail, head) asks memory for what value
+// will read for a line some slots on. With `sources`, each block's heaviest
+// arcs out of sources are noted afresh. The pool goes in blocks of slots,
+// several threads at a time on a large network; every value is its line's
+// own and the largest is the same in any order, so the result does not
+// depend on them.
+template <class Value, class Ahead>
+double SetArcValues(net1& net, Value&& value, Ahead&& ahead, SourceArcs* sources) {
+  const auto blocks = static_cast<std::size_t>(SlotBlockCount(net));
+  if (sources != nullptr) sources->blocks.assign(blocks, Heaviest());
+  std::vector<double> largest(blocks, 0.0);
+  ForEachSlotBlock(net, [&](int b, linesp from, linesp to) {
+    double M = 0;
+    for (linesp x = from; x < to; ++x) {
+      int t, h;
+      if (x + kFactorsAhead < to && LinePool::Live(net.L(x + kFactorsAhead))) {
+        LineTailHead(net.L(x + kFactorsAhead), t, h);
+        ahead(t, h);
+      }
+      lines& l = net.L(x);
+      if (!LinePool::Live(l)) continue;
+      LineTailHead(l, t, h);
+      l.val = value(l, t, h);
+      if (M < l.val) M = l.val;
+      if (sources != nullptr && sources->in[t] == 0)
+        sources->blocks[static_cast<std::size_t>(b)].See(l.val, x);
+    }
+    largest[static_cast<std::size_t>(b)] = M;
   });
   double M = 0;
   for (double x : largest) M = std::max(M, x);
@@ -136,20 +174,26 @@ double SetArcValues(net1& net, Value&& value) {
 // logarithms, a sum) of a factor of its tail and one of its head, so the
 // factors are found once per vertex.
 template <class C>
-void Weigh(State& st, net1& net, int normalization, const std::vector<C>& F,
-           const std::vector<C>& B, C T, std::vector<double>& w) {
+void Weigh(State& st, net1& net, int normalization, const C* F, const C* B, C T, double* w,
+           SourceArcs* sources) {
+  auto rescale = [](double M) { return [M](const lines& l, int, int) { return l.val / M; }; };
+  auto none = [](int, int) {};
   const int n = net.dimen;
-  std::vector<Extended> f(static_cast<std::size_t>(n) + 1), b(f.size());
+  std::vector<Extended, UninitializedAllocator<Extended>> f(static_cast<std::size_t>(n) + 1), b(f.size());
   if (normalization == kNormLogs) {
     for (int v = 1; v <= n; ++v) {
       f[v] = std::log10(Real(F[v]));
       b[v] = std::log10(Real(B[v]));
     }
     // A largest weight of 0 (every count 1) leaves the weights 0.
-    const double M = SetArcValues(net, [&](const lines&, int t, int h) {
-      return static_cast<double>(f[t] + b[h]);
-    });
-    if (M != 0) SetArcValues(net, [M](const lines& l, int, int) { return l.val / M; });
+    const double M = SetArcValues(
+        net, [&](const lines&, int t, int h) { return static_cast<double>(f[t] + b[h]); },
+        [&](int t, int h) {
+          __builtin_prefetch(&f[t]);
+          __builtin_prefetch(&b[h]);
+        },
+        sources);
+    if (M != 0) SetArcValues(net, rescale(M), none, sources);
     ReportLine(st, "Weights of arcs logged and normalized by: " + RealToStr(0, 20, M));
     double Mv = 0;
     for (int v = 1; v <= n; ++v) {
@@ -167,16 +211,34 @@ void Weigh(State& st, net1& net, int normalization, const std::vector<C>& F,
     f[v] = Real(F[v]) / t;
     b[v] = Real(B[v]);
   }
-  const double M = SetArcValues(net, [&](const lines&, int a, int h) {
-    return static_cast<double>(f[a] * b[h]);
-  });
+  double M;
+  if constexpr (sizeof(C) < sizeof(Extended)) {
+    // Counts narrower than extended reals are read as they are and each line
+    // makes its factors itself, the same numbers in the same steps: the
+    // scattered reads of the counts touch half the memory.
+    M = SetArcValues(
+        net, [&](const lines&, int a, int h) { return static_cast<double>(Real(F[a]) / t * Real(B[h])); },
+        [&](int a, int h) {
+          __builtin_prefetch(&F[a]);
+          __builtin_prefetch(&B[h]);
+        },
+        sources);
+  } else {
+    M = SetArcValues(
+        net, [&](const lines&, int a, int h) { return static_cast<double>(f[a] * b[h]); },
+        [&](int a, int h) {
+          __builtin_prefetch(&f[a]);
+          __builtin_prefetch(&b[h]);
+        },
+        sources);
+  }
   double Mv = 0;
   for (int v = 1; v <= n; ++v) {
     w[v] = static_cast<double>(f[v] * b[v]);
     Mv = std::max(Mv, w[v]);
   }
   if (normalization == kNormMax) {
-    if (M != 0) SetArcValues(net, [M](const lines& l, int, int) { return l.val / M; });
+    if (M != 0) SetArcValues(net, rescale(M), none, sources);
     ReportLine(st, "Weights of arcs normalized by: " + RealToStr(0, 0, M));
     if (Mv != 0)
       for (int v = 1; v <= n; ++v) w[v] /= Mv;
@@ -200,73 +262,100 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
   const double started = st.platform.Now();
   const int n = st.CurrentNetwork->dimen;
   // Counts, weights and the main path do not depend on which topological
-  // order is taken, so one is found on the snapshots the counts need. An
-  // edge is a line out of and into both its ends and a loop enters its own
-  // vertex: neither lets the order finish.
-  Adjacency out, in;
-  BuildOutInAdjacency(*st.CurrentNetwork, out, in);
+  // order is taken; Kahn's order is found on the arcs grouped by their
+  // tails. An edge or a loop makes the network not acyclic, as a cycle does.
+  ArcsByTail<HeadArc> g;
+  if (!BuildArcsByTail(*st.CurrentNetwork, g)) return false;
+  // The order with the forward counts in 64 bits: each vertex adds its count
+  // to those its arcs enter once all its own arcs in have been passed.
+  // Exact counts do not depend on the order of their sums, and a count that
+  // does not fit exceeds 2^64 - 1 whichever order its parts come in.
+  struct Cell {
+    SmallCount F;
+    std::int32_t waiting;
+  };
+  std::vector<Cell, UninitializedAllocator<Cell>> cells(static_cast<std::size_t>(n) + 1);
+  for (int v = 1; v <= n; ++v) cells[v] = {0, g.in[v]};
   std::vector<std::int32_t> order(static_cast<std::size_t>(n) + 1, 0);
-  // The vertices of depth 1 (without incoming arcs) open the order.
+  bool fits = true;
+  SmallCount Ts = method == kSPC ? 0 : 1;
+  const int placed = KahnOrder(
+      g, cells.data(), order.data(),
+      [&](int v, Cell& c) {
+        const bool source = g.in[v] == 0;
+        if (method != kSPC || source) fits &= Add(c.F, SmallCount{1});
+        if (g.OutDegree(v) == 0 && !source) fits &= Add(Ts, c.F);
+      },
+      [&](const Cell& from, const HeadArc&, Cell& to) { fits &= Add(to.F, from.F); });
+  if (placed != n) return false;
+  // The backward counts, each vertex summing those of its arcs' heads.
+  std::vector<SmallCount, UninitializedAllocator<SmallCount>> Bs(static_cast<std::size_t>(n) + 1);
+  ForEachVertexBackward(g, order.data(), Bs.data(), [&](std::int32_t v) {
+    SmallCount b = 0;
+    for (const HeadArc* a = g.Begin(v); a != g.End(v); ++a) fits &= Add(b, Bs[a->head]);
+    if (method == kSPNP || g.OutDegree(v) == 0) fits &= Add(b, SmallCount{1});
+    Bs[v] = b;
+  });
+  if (method == kSPNP)
+    for (int v = 1; v <= n; ++v)
+      if (g.OutDegree(v) > 0) fits &= Add(Ts, cells[v].F);
+  // The vertices of depth 1 (without arcs in) open the order.
+  std::vector<std::int32_t, UninitializedAllocator<std::int32_t>> in = std::move(g.in);
   int sources = 0;
-  {
-    std::vector<std::int32_t> indeg(static_cast<std::size_t>(n) + 1, 0);
-    int placed = 0;
-    for (int v = 1; v <= n; ++v) {
-      indeg[v] = static_cast<std::int32_t>(in.Degree(v));
-      if (indeg[v] == 0) {
-        order[++placed] = v;
-      }
-    }
-    sources = placed;
-    for (int head = 1; head <= placed; ++head) {
-      const std::int32_t v = order[head];
-      for (const std::int32_t* w = out.Begin(v); w != out.End(v); ++w) {
-        if (--indeg[*w] == 0) order[++placed] = *w;
-      }
-    }
-    if (placed != n) return false;
-  }
-  const std::int32_t orig = st.CurrentNetwork->oznaka_tabele;
-  net1& net = copy ? *CopyNetworkAddVertices(st, *st.CurrentNetwork, 0, true) : *st.CurrentNetwork;
-  std::vector<double> weights(static_cast<std::size_t>(n) + 1, 0.0);
-  // Exact counts do not depend on the order of their sums: they are
-  // gathered, in 64 bits while they fit (half the memory to read), and the
-  // progress lines follow. Should a count not fit in 128 bits either, the
-  // passes run again as they stop at it, with their progress lines.
-  auto weighExact = [&](auto& F, auto& B, auto T) {
+  std::uint64_t sourceArcs = 0;
+  for (; sources < n && in[order[sources + 1]] == 0; ++sources)
+    sourceArcs += g.OutDegree(order[sources + 1]);
+  net1& given = *st.CurrentNetwork;
+  const std::int32_t orig = given.oznaka_tabele;
+  net1& net = copy ? *CopyNetworkAddVertices(st, given, 0, true) : given;
+  vec* V = NewVector(st, n);
+  double* weights = V->p.data();
+  // The heaviest arcs out of the sources open the main path. The sources'
+  // rings are walked when they are short beside the network; else those
+  // arcs are noted as the arcs are weighed, and the blocks of slots that
+  // hold the largest value joined.
+  const bool fewSources = sourceArcs * kRingStepsPerSlot < net.pool.top();
+  SourceArcs seen{in.data(), {}};
+  SourceArcs* sourcesSeen = fewSources ? nullptr : &seen;
+  if (fits) {
+    g = {};
     for (int k = 1; k <= n; ++k) ForwardProgress(st, started, k, n);
     for (int k = n; k >= 1; --k) BackwardProgress(st, started, k, n);
-    out = Adjacency();
-    in = Adjacency();
-    Weigh(st, net, normalization, F, B, T, weights);
-  };
-  std::vector<SmallCount> Fs, Bs;
-  SmallCount Ts = 0;
-  std::vector<Count> F, B;
-  Count T = 0;
-  if (CountSearchPaths<true>(st, started, method, order, out, in, Fs, Bs, Ts)) {
-    weighExact(Fs, Bs, Ts);
+    std::vector<SmallCount, UninitializedAllocator<SmallCount>> Fs(static_cast<std::size_t>(n) + 1);
+    for (int v = 1; v <= n; ++v) Fs[v] = cells[v].F;
+    decltype(cells)().swap(cells);
+    Weigh(st, net, normalization, Fs.data(), Bs.data(), Ts, weights, sourcesSeen);
   } else {
-    std::vector<SmallCount>().swap(Fs);
-    std::vector<SmallCount>().swap(Bs);
-    if (CountSearchPaths<true>(st, started, method, order, out, in, F, B, T)) {
-      weighExact(F, B, T);
-    } else if (CountSearchPaths<false>(st, started, method, order, out, in, F, B, T)) {
+    // Counts beyond 64 bits: gathered again in 128 bits over snapshots of
+    // the arcs out and in. Should a count not fit in 128 bits either, the
+    // passes run again as they stop at it, with their progress lines.
+    g = {};
+    decltype(cells)().swap(cells);
+    decltype(Bs)().swap(Bs);
+    Adjacency out, adjIn;
+    BuildOutInAdjacency(given, out, adjIn);
+    std::vector<Count> F, B;
+    Count T = 0;
+    if (CountSearchPaths<true>(st, started, method, order, out, adjIn, F, B, T)) {
+      for (int k = 1; k <= n; ++k) ForwardProgress(st, started, k, n);
+      for (int k = n; k >= 1; --k) BackwardProgress(st, started, k, n);
       out = Adjacency();
-      in = Adjacency();
-      Weigh(st, net, normalization, F, B, T, weights);
+      adjIn = Adjacency();
+      Weigh(st, net, normalization, F.data(), B.data(), T, weights, sourcesSeen);
+    } else if (CountSearchPaths<false>(st, started, method, order, out, adjIn, F, B, T)) {
+      out = Adjacency();
+      adjIn = Adjacency();
+      Weigh(st, net, normalization, F.data(), B.data(), T, weights, sourcesSeen);
     } else {
       std::vector<Count>().swap(F);
       std::vector<Count>().swap(B);
       ReportLine(st, "Numbers of search paths exceed 2^128 - 1: they are counted with extended reals.");
       std::vector<Extended> Fx, Bx;
       Extended Tx = 0;
-      CountSearchPaths<false>(st, started, method, order, out, in, Fx, Bx, Tx);
-      Weigh(st, net, normalization, Fx, Bx, Tx, weights);
+      CountSearchPaths<false>(st, started, method, order, out, adjIn, Fx, Bx, Tx);
+      Weigh(st, net, normalization, Fx.data(), Bx.data(), Tx, weights, sourcesSeen);
     }
   }
-  vec* V = NewVector(st, n);
-  std::copy(weights.begin() + 1, weights.end(), V->p.begin() + 1);
 
   // The main path: from all vertices of depth 1 together the heaviest arcs
   // (every arc of the largest value), then from each vertex reached so far,
@@ -274,21 +363,8 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
   clu1* C = NewPartition(st, n, true);
   std::int32_t* cls = C->p.data();
   std::vector<linesp> onPath;
-  // One walk of the rings keeps the arcs of the largest value seen so far.
-  std::vector<linesp> heaviest;
-  auto markHeaviest = [&](const std::int32_t* from, const std::int32_t* to) {
-    double M = -1.7e308;
-    heaviest.clear();
-    for (const std::int32_t* v = from; v != to; ++v)
-      ForEachLineAtVertex(net, *v, ModeOutput, [&](linesp x) {
-        const double val = net.L(x).val;
-        if (val > M) {
-          M = val;
-          heaviest.clear();
-        }
-        if (val == M) heaviest.push_back(x);
-      });
-    for (linesp x : heaviest) {
+  auto mark = [&](const std::vector<linesp>& arcs) {
+    for (linesp x : arcs) {
       lines& l = net.L(x);
       l.k = 2;
       onPath.push_back(x);
@@ -297,10 +373,22 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
       cls[t] = cls[h] = 1;
     }
   };
-  int k = sources + 1;
-  markHeaviest(order.data() + 1, order.data() + k);
-  for (; k <= n; ++k)
-    if (cls[order[k]] == 1) markHeaviest(order.data() + k, order.data() + k + 1);
+  auto heaviestOut = [&](const std::int32_t* from, const std::int32_t* to) {
+    Heaviest h;
+    for (const std::int32_t* v = from; v != to; ++v)
+      ForEachLineAtVertex(net, *v, ModeOutput, [&](linesp x) { h.See(net.L(x).val, x); });
+    return h.arcs;
+  };
+  if (fewSources) {
+    mark(heaviestOut(order.data() + 1, order.data() + sources + 1));
+  } else {
+    double M = -1.7e308;
+    for (const Heaviest& h : seen.blocks) M = std::max(M, h.M);
+    for (const Heaviest& h : seen.blocks)
+      if (h.M == M) mark(h.arcs);
+  }
+  for (int k = sources + 1; k <= n; ++k)
+    if (cls[order[k]] == 1) mark(heaviestOut(order.data() + k, order.data() + k + 1));
   std::vector<std::int32_t> map(static_cast<std::size_t>(n) + 1, 0);
   int size = 0;
   for (int v = 1; v <= n; ++v)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/adjacency.h"
+#include "analysis/arcs.h"
 #include "core/netops.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -32,39 +33,59 @@ bool ComputeCriticalPath(State& st, bool useValues, bool criticalOnly) {
     return useValues ? value : value > RealEpsilon ? 1.0 : 0.0;
   };
 
-  // Earliest times along Kahn's order. An edge stands at both ends as an
-  // incoming line and a loop enters its own vertex, so neither ever lets
-  // the order finish: both count as cycles.
-  Adjacency g;
-  BuildAdjacency(net, ModeOutput, WalkOrder::Any, g, true);
-  std::vector<std::int32_t> indeg(static_cast<std::size_t>(n) + 1, 0);
-  for (std::int32_t w : g.adj) ++indeg[w];
-  std::vector<std::int32_t> order;
-  order.reserve(static_cast<std::size_t>(n));
-  for (int v = 1; v <= n; ++v)
-    if (indeg[v] == 0) order.push_back(v);
-  std::vector<double> E(static_cast<std::size_t>(n) + 1, 0.0);
-  for (std::size_t head = 0; head < order.size(); ++head) {
-    const std::int32_t v = order[head];
-    for (std::size_t e = g.start[v]; e < g.start[v + 1]; ++e) {
-      const std::int32_t w = g.adj[e];
-      E[w] = std::max(E[w], E[v] + duration(g.val[e]));
-      if (--indeg[w] == 0) order.push_back(w);
-    }
+  // Earliest times along Kahn's order. An edge or a loop makes the network
+  // not acyclic, as a cycle does.
+  ArcsByTail<ValuedArc> g;
+  if (!BuildArcsByTail(net, g)) return false;
+  // A state's times lie together: the backward pass reads a state's
+  // earliest time where it writes its latest. Until then the latest time's
+  // room counts the arcs into the state that Kahn's order has still to pass.
+  struct Cell {
+    double early;
+    union {
+      std::int32_t waiting;
+      double late;
+    };
+  };
+  std::vector<Cell, UninitializedAllocator<Cell>> cells(static_cast<std::size_t>(n) + 1);
+  for (int v = 1; v <= n; ++v) {
+    cells[v].early = 0;
+    cells[v].waiting = g.in[v];
   }
-  if (order.size() != static_cast<std::size_t>(n)) return false;
+  std::vector<std::int32_t, UninitializedAllocator<std::int32_t>> order(static_cast<std::size_t>(n) + 1);
+  const int placed = KahnOrder(
+      g, cells.data(), order.data(), [](int, const Cell&) {},
+      [&](const Cell& from, const ValuedArc& a, Cell& to) {
+        to.early = std::max(to.early, from.early + duration(a.value));
+      });
+  if (placed != n) return false;
+  auto E = [&](int v) { return cells[static_cast<std::size_t>(v)].early; };
+  auto L = [&](int v) { return cells[static_cast<std::size_t>(v)].late; };
 
-  // The length of the project and the latest times, backwards.
+  // The length of the project and the latest times, backwards. On the way
+  // the tails of critical activities are noted, and how many lines their
+  // rings hold.
   double T = 0;
   for (int v = 1; v <= n; ++v)
-    if (g.Degree(v) == 0 && E[v] > T) T = E[v];
-  std::vector<double> L(static_cast<std::size_t>(n) + 1, kNoLatestTime);
-  for (std::size_t k = order.size(); k-- > 0;) {
-    const std::int32_t v = order[k];
-    if (g.Degree(v) == 0) L[v] = T;
-    for (std::size_t e = g.start[v]; e < g.start[v + 1]; ++e)
-      L[v] = std::min(L[v], L[g.adj[e]] - duration(g.val[e]));
-  }
+    if (g.OutDegree(v) == 0 && E(v) > T) T = E(v);
+  std::vector<std::int32_t> criticalTails;
+  std::uint64_t criticalRings = 0;
+  ForEachVertexBackward(g, order.data(), cells.data(), [&](std::int32_t v) {
+    double late = g.OutDegree(v) == 0 ? T : kNoLatestTime;
+    const double early = E(v);
+    bool critical = false;
+    for (const ValuedArc* a = g.Begin(v); a != g.End(v); ++a) {
+      const double d = duration(a->value), next = L(a->head);
+      late = std::min(late, next - d);
+      critical = critical || std::abs(next - early - d) < 1e-4;
+    }
+    cells[static_cast<std::size_t>(v)].late = late;
+    if (critical) {
+      criticalTails.push_back(v);
+      criticalRings += g.OutDegree(v) + static_cast<std::uint32_t>(g.in[v]);
+    }
+  });
+  g = {};
 
   const std::string orig = Str(net.oznaka_tabele);
   const std::string tail = " in N" + orig + " (" + Str(n) + ")";
@@ -75,7 +96,7 @@ bool ComputeCriticalPath(State& st, bool useValues, bool criticalOnly) {
   };
   auto critical = [&](const lines& l) {
     const auto [t, h] = ends(l);
-    return std::abs(L[h] - E[t] - duration(l.val)) < 1e-4;
+    return std::abs(L(h) - E(t) - duration(l.val)) < 1e-4;
   };
 
   net1* total = nullptr;
@@ -86,34 +107,44 @@ bool ComputeCriticalPath(State& st, bool useValues, bool criticalOnly) {
     ForEachLine(*total, [&](linesp x) {
       lines& l = total->L(x);
       const auto [t, h] = ends(l);
-      l.val = L[h] - E[t] - duration(l.val);
+      l.val = L(h) - E(t) - duration(l.val);
     });
     ForEachLine(*free, [&](linesp x) {
       lines& l = free->L(x);
       const auto [t, h] = ends(l);
-      l.val = E[h] - E[t] - duration(l.val);
+      l.val = E(h) - E(t) - duration(l.val);
     });
     total->vsebina = Str(total->oznaka_tabele) + ". Total delay times of activities" + tail;
     free->vsebina = Str(free->oznaka_tabele) + ". Free delay times of activities" + tail;
   }
 
   // The critical states are the ends of the critical activities, and only
-  // they make the critical path network. The critical lines are found once,
-  // in the order of the lines: the pool in blocks of slots, several threads
-  // at a time on a large network, each block's finds kept apart and joined
-  // in block order.
-  std::vector<std::vector<linesp>> found(static_cast<std::size_t>(SlotBlockCount(net)));
-  ForEachLineInBlocks(net, [&](int b, linesp x) {
-    if (critical(net.L(x))) found[static_cast<std::size_t>(b)].push_back(x);
-  });
+  // they make the critical path network. The critical lines are taken in the
+  // order of the lines: from the rings of the critical tails when those are
+  // short beside the network, else from one read of the pool in blocks of
+  // slots, several threads at a time on a large network, each block's finds
+  // kept apart and joined in block order.
+  std::vector<linesp> found;
+  if (criticalRings * kRingStepsPerSlot < net.pool.top()) {
+    for (std::int32_t v : criticalTails)
+      ForEachLineAtVertex(net, v, ModeOutput, [&](linesp x) {
+        if (critical(net.L(x))) found.push_back(x);
+      });
+    std::sort(found.begin(), found.end());
+  } else {
+    std::vector<std::vector<linesp>> inBlock(static_cast<std::size_t>(SlotBlockCount(net)));
+    ForEachLineInBlocks(net, [&](int b, linesp x) {
+      if (critical(net.L(x))) inBlock[static_cast<std::size_t>(b)].push_back(x);
+    });
+    for (const std::vector<linesp>& block : inBlock) found.insert(found.end(), block.begin(), block.end());
+  }
   clu1* c = NewPartition(st, n, true);
   c->vsebina = Str(c->oznaka_tabele) + ". Vertices on Critical Path" + tail;
   std::int32_t* cls = c->p.data();
-  for (const std::vector<linesp>& block : found)
-    for (linesp x : block) {
-      const auto [t, h] = ends(net.L(x));
-      cls[t] = cls[h] = 1;
-    }
+  for (linesp x : found) {
+    const auto [t, h] = ends(net.L(x));
+    cls[t] = cls[h] = 1;
+  }
   std::vector<std::int32_t> map(static_cast<std::size_t>(n) + 1, 0);
   int k = 0;
   for (int v = 1; v <= n; ++v)
@@ -121,34 +152,31 @@ bool ComputeCriticalPath(State& st, bool useValues, bool criticalOnly) {
   const std::string what = useValues ? "(lengths)" : "(1)";
   if (!criticalOnly) {
     st.CommandResults[0] = -999999999;
-    if (useValues) {
-      for (std::vector<double>* times : {&E, &L}) {
+    for (const bool earliest : {true, false}) {
+      const std::string title = (earliest ? ". The earliest possible times "
+                                          : ". The latest feasible times ") +
+                                what + " of coming into states" + tail;
+      auto time = [&](int v) { return earliest ? E(v) : L(v); };
+      if (useValues) {
         vec* V = NewVector(st, n);
-        std::copy(times->begin() + 1, times->end(), V->p.begin() + 1);
-        V->vsebina = Str(V->oznaka_tabele) + (times == &E ? ". The earliest possible times "
-                                                           : ". The latest feasible times ") +
-                     what + " of coming into states" + tail;
-      }
-    } else {
-      for (std::vector<double>* times : {&E, &L}) {
+        for (int v = 1; v <= n; ++v) V->p[v] = time(v);
+        V->vsebina = Str(V->oznaka_tabele) + title;
+      } else {
         clu1* P = NewPartition(st, n, true);
         // Halves go to the even neighbour (the rounding mode of the program).
-        for (int v = 1; v <= n; ++v) P->p[v] = static_cast<std::int32_t>(std::nearbyint((*times)[v]));
-        P->vsebina = Str(P->oznaka_tabele) + (times == &E ? ". The earliest possible times "
-                                                          : ". The latest feasible times ") +
-                     what + " of coming into states" + tail;
+        for (int v = 1; v <= n; ++v) P->p[v] = static_cast<std::int32_t>(std::nearbyint(time(v)));
+        P->vsebina = Str(P->oznaka_tabele) + title;
       }
     }
-    for (int v = 1; v <= n; ++v) st.CommandResults[0] = std::max(st.CommandResults[0], L[v]);
+    for (int v = 1; v <= n; ++v) st.CommandResults[0] = std::max(st.CommandResults[0], L(v));
   }
 
   net1* cp = NetworkOfMappedVertices(st, net, k, map);
-  for (const std::vector<linesp>& block : found)
-    for (linesp x : block) {
-      const lines& l = net.L(x);
-      const auto [t, h] = ends(l);
-      AddLine(*cp, map[t], map[h], l.k, l.nnum, duration(l.val), l.edge(), {}, net.LineOpis(x));
-    }
+  for (linesp x : found) {
+    const lines& l = net.L(x);
+    const auto [t, h] = ends(l);
+    AddLine(*cp, map[t], map[h], l.k, l.nnum, duration(l.val), l.edge(), {}, net.LineOpis(x));
+  }
   cp->vsebina = Str(cp->oznaka_tabele) + ". Critical Path " + what + " in N" + orig + " (" +
                 Str(k) + ")";
   LogLine(st, "N " + Str(cp->oznaka_tabele) + " CPM " + orig + (useValues ? " L" : " 1") +

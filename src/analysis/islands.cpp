@@ -9,6 +9,7 @@
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/netops.h"
+#include "core/snapshot.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -55,9 +56,13 @@ std::string Tail(int n, int k) { return " (" + Str(n) + ", Islands=" + Str(k) + 
 // and (simple) it has one peak; too large or not strict, its children are
 // looked at as roots; too small, it and all below it are outside. Any other
 // node takes the class of its parent's marker. Returns the island count.
+// Its arrays lie on huge pages where the system offers them: a large tree
+// is read and written at random.
+template <class T>
+using NodeArray = std::vector<T, UninitializedAllocator<T>>;
 struct JoinTree {
-  std::vector<std::int32_t> link, size;
-  std::vector<std::uint8_t> state, strict;
+  NodeArray<std::int32_t> link, size;
+  NodeArray<std::uint8_t> state, strict;
   explicit JoinTree(std::size_t nodes)
       : link(nodes, -1), size(nodes, 1), state(nodes, 0), strict(nodes, 1) {}
 
@@ -93,26 +98,38 @@ int LineWeightIslands(State& st, int minimum, int maximum, bool simple, int mode
   BeginCommand(st, "Computing islands [Line Weights]");
   const std::int32_t net0 = net->oznaka_tabele;
   // The lines of the ring of all lines, by descending value.
-  std::int64_t m = 0;
   const net1& src = *net;
-  const std::vector<linesp> sorted = MakeLineArray(src, 2, m);
-  auto value = [&](std::int32_t q) { return src.L(sorted[q]).val; };
+  ValuedLineArray sorted(src.LineCount() + 1);
+  std::int64_t m = 0;
+  ForEachLine(src, [&](linesp x) { sorted[static_cast<std::size_t>(++m)] = {src.L(x).val, x}; });
+  SortValuedLinesDesc(sorted, static_cast<int>(m));
   clu1* c = NewPartition(st, n, true);
   vec* h = NewVector(st, n);
   std::int32_t* cls = c->p.data();
   double* height = h->p.data();
 
-  // The join tree: nodes 1..n are the vertices, n + 1.. the merges. `link`
-  // is the union-find link while the tree grows and the marker of the
-  // parent while it is cut.
+  // The join tree: nodes 1..n are the vertices, n + 1.. the merges, each
+  // with the ends and the value of the line that made it. `link` is the
+  // union-find link while the tree grows and the marker of the parent while
+  // it is cut.
   const std::size_t nodes = 2 * static_cast<std::size_t>(n) + 1;
   JoinTree t(nodes);
-  std::vector<std::int32_t>&link = t.link, &size = t.size;
-  std::vector<std::uint8_t>&state = t.state, &strict = t.strict;
-  std::vector<std::int32_t> line(nodes, -1), left(nodes, -1), right(nodes, -1);
+  NodeArray<std::int32_t>&link = t.link, &size = t.size;
+  NodeArray<std::uint8_t>&state = t.state, &strict = t.strict;
+  NodeArray<std::int32_t> left(nodes, -1), right(nodes, -1), endI(nodes, 0), endJ(nodes, 0);
+  NodeArray<double> made(nodes, 0.0);
+  // Finding a root links the nodes passed straight to it: the links of the
+  // nodes below the roots are overwritten when the tree is cut, so the cut
+  // sees the same tree.
   auto root = [&](std::int32_t x) {
-    while (link[x] >= 1) x = link[x];
-    return x;
+    std::int32_t r = x;
+    while (link[r] >= 1) r = link[r];
+    while (x != r) {
+      const std::int32_t next = link[x];
+      link[x] = r;
+      x = next;
+    }
+    return r;
   };
   auto compress = [&](std::int32_t x, std::int32_t top, std::int32_t u) {
     while (x != top) {
@@ -122,25 +139,36 @@ int LineWeightIslands(State& st, int minimum, int maximum, bool simple, int mode
     }
     link[top] = u;
   };
+  // The lines come in sorted order from all over the pool: each is asked
+  // for some lines ahead, and the links of its ends nearer.
+  constexpr std::int64_t kLineAhead = 16, kLinksAhead = 8;
   std::int32_t last = n;
   for (std::int64_t q = 1; q <= m; ++q) {
     Progress(st, q, m);
-    const lines& l = src.L(sorted[q]);
+    if (q + kLineAhead <= m) __builtin_prefetch(&src.L(sorted[static_cast<std::size_t>(q + kLineAhead)].x));
+    if (q + kLinksAhead <= m) {
+      const lines& a = src.L(sorted[static_cast<std::size_t>(q + kLinksAhead)].x);
+      __builtin_prefetch(&link[static_cast<std::size_t>(a.i())]);
+      __builtin_prefetch(&link[static_cast<std::size_t>(a.j())]);
+    }
+    const lines& l = src.L(sorted[static_cast<std::size_t>(q)].x);
     const std::int32_t o = root(l.i()), w = root(l.j());
     if (o == w) continue;
-    const double v = l.val;
+    const double v = sorted[static_cast<std::size_t>(q)].val;
     const std::int32_t u = ++last;
     size[u] = size[o] + size[w];
     left[u] = o;
     right[u] = w;
-    line[u] = static_cast<std::int32_t>(q);
+    endI[u] = l.i();
+    endJ[u] = l.j();
+    made[u] = v;
     // A part whose own top line is as low as the joining line is not
     // strictly above its surroundings.
-    strict[o] = o <= n || value(line[o]) > v;
-    strict[w] = w <= n || value(line[w]) > v;
+    strict[o] = o <= n || made[o] > v;
+    strict[w] = w <= n || made[w] > v;
     if (simple) {
-      const bool flatO = state[o] == 0 && (o <= n || value(line[o]) == v);
-      const bool flatW = state[w] == 0 && (w <= n || value(line[w]) == v);
+      const bool flatO = state[o] == 0 && (o <= n || made[o] == v);
+      const bool flatW = state[w] == 0 && (w <= n || made[w] == v);
       state[u] = flatO && flatW                                     ? 0
                  : (flatO && state[w] != 2) || (flatW && state[o] != 2) ? 1
                                                                         : 2;
@@ -153,15 +181,13 @@ int LineWeightIslands(State& st, int minimum, int maximum, bool simple, int mode
   // Cut from the top: a node gives both ends of its creating line its class
   // and height, and hands its marker to its children.
   auto label = [&](std::int32_t node, std::int32_t k, std::int32_t marker) {
-    const lines& l = src.L(sorted[line[node]]);
-    const double hk = k != 0 ? value(line[marker]) : 0.0;
-    cls[l.i()] = cls[l.j()] = k;
-    height[l.i()] = height[l.j()] = hk;
+    const double hk = k != 0 ? made[marker] : 0.0;
+    cls[endI[node]] = cls[endJ[node]] = k;
+    height[endI[node]] = height[endJ[node]] = hk;
     link[left[node]] = link[right[node]] = marker;
   };
-  const std::int32_t islands =
-      t.Cut(last, n + 1, minimum, maximum, simple, label,
-            [&](std::int32_t b) { return cls[src.L(sorted[line[b]]).i()]; });
+  const std::int32_t islands = t.Cut(last, n + 1, minimum, maximum, simple, label,
+                                     [&](std::int32_t b) { return cls[endI[b]]; });
 
   const std::string s = simple ? " /Simple" : "";
   const std::string what = " [Line Weights" + s + "] in N" + Str(net0) + " " +
@@ -202,8 +228,8 @@ int VertexWeightIslands(State& st, int minimum, int maximum, bool simple) {
   SortRealsWithIndexDesc(value, vertex, n);
   const std::size_t nodes = static_cast<std::size_t>(n) + 1;
   JoinTree t(nodes);
-  std::vector<std::int32_t>&link = t.link, &size = t.size;
-  std::vector<std::uint8_t>&state = t.state, &strict = t.strict;
+  NodeArray<std::int32_t>&link = t.link, &size = t.size;
+  NodeArray<std::uint8_t>&state = t.state, &strict = t.strict;
   std::vector<std::int32_t> nodeOf(nodes, -1), first(nodes, -1), next(nodes, -1);
   for (std::int32_t i = 1; i <= n; ++i) {
     Progress(st, i, n);

@@ -16,8 +16,8 @@ namespace vexal {
 namespace {
 
 // How many of elements 1..n an input array holds.
-template <class T>
-int Span(const std::vector<T>& a, int n) {
+template <class T, class A>
+int Span(const std::vector<T, A>& a, int n) {
   if (n <= 0 || a.size() < 2) return 0;
   return static_cast<int>(std::min(static_cast<std::size_t>(n), a.size() - 1));
 }
@@ -94,14 +94,13 @@ struct RealsWithIndex {
   }
 };
 
-struct LinesByValue {
-  using Rec = linesp;
-  const net1& net;
-  linesp* a;
-  double Key(std::size_t i) const { return net.L(a[i]).val; }
-  double KeyOf(Rec x) const { return net.L(x).val; }
+struct ValuedLines {
+  using Rec = ValuedLine;
+  ValuedLine* a;
+  double Key(std::size_t i) const { return a[i].val; }
+  static double KeyOf(const Rec& r) { return r.val; }
   Rec Get(std::size_t i) const { return a[i]; }
-  void Put(std::size_t i, Rec x) { a[i] = x; }
+  void Put(std::size_t i, const Rec& r) { a[i] = r; }
 };
 
 template <bool Desc>
@@ -241,8 +240,15 @@ void SortRealsWithIndexDesc(realarray& keys, intarray& index, int n) {
 
 void SortLinePointersDesc(const net1& net, std::vector<linesp>& a, int n) {
   const int m = Span(a, n);
-  LinesByValue s{net, a.data()};
-  HeapSort<true>(s, static_cast<std::size_t>(m));
+  ValuedLineArray valued(static_cast<std::size_t>(m) + 1);
+  for (int i = 1; i <= m; ++i) valued[i] = {net.L(a[i]).val, a[i]};
+  SortValuedLinesDesc(valued, m);
+  for (int i = 1; i <= m; ++i) a[i] = valued[i].x;
+}
+
+void SortValuedLinesDesc(ValuedLineArray& a, int n) {
+  ValuedLines s{a.data()};
+  HeapSort<true>(s, static_cast<std::size_t>(Span(a, n)));
 }
 
 // The heap sort of the keys class[v] + v/(n + 1) gives the vertices by class

@@ -18,6 +18,7 @@
 
 #include "core/objects.h"
 #include "core/random.h"
+#include "core/snapshot.h"
 #include "core/store.h"
 
 namespace vexal {
@@ -55,6 +56,18 @@ void SortRealsWithIndex(realarray& keys, intarray& index, int n);
 void SortRealsWithIndexDesc(realarray& keys, intarray& index, int n);
 // Sorts the lines a[1..n] into descending order of their values.
 void SortLinePointersDesc(const net1& net, std::vector<linesp>& a, int n);
+// A line with its value beside it: a sort of lines by value reads these
+// records, not the line records scattered over the pool.
+#pragma pack(push, 4)
+struct ValuedLine {
+  double val;
+  linesp x;
+};
+#pragma pack(pop)
+using ValuedLineArray = std::vector<ValuedLine, UninitializedAllocator<ValuedLine>>;
+// Sorts a[1..n] into descending order of the values, equal values in the
+// order SortLinePointersDesc gives their lines.
+void SortValuedLinesDesc(ValuedLineArray& a, int n);
 // The permutation of the vertices ordered by class, within a class by vertex
 // number (missing classes last).
 void SortVerticesByCluster(const intarray& classes, intarray& permutation, int n);

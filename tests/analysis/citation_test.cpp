@@ -1,7 +1,7 @@
 // Citation weights: the counts of the three methods and the four
 // normalizations on small networks, the main path with its ties, counts
 // beyond 64 and beyond 128 bits, logarithms of networks whose counts are all
-// 1, and networks that are not acyclic.
+// 1, the main path of a large network, and networks that are not acyclic.
 #include "analysis/citation.h"
 
 #include <algorithm>
@@ -170,6 +170,73 @@ TEST_F(Citation, LogarithmsOfSingleArc) {
   Arc(h, 1, 2);
   ASSERT_TRUE(ComputeCitationWeights(st, kSPC, kNormCounters, false));
   EXPECT_EQ(Values(h), (std::vector<double>{1}));
+}
+
+// On a network whose vertices are numbered in a topological order, the arcs
+// the main path must hold given the arc weights: the heaviest arcs out of all
+// sources together, then the heaviest out of each vertex reached, in order.
+std::vector<linesp> MainPathArcs(const net1& g) {
+  const int n = g.dimen;
+  auto tail = [&](linesp x) {
+    int t, h;
+    LineTailHead(g.L(x), t, h);
+    return t;
+  };
+  auto head = [&](linesp x) {
+    int t, h;
+    LineTailHead(g.L(x), t, h);
+    return h;
+  };
+  std::vector<int> in(static_cast<std::size_t>(n) + 1, 0);
+  ForEachLine(g, [&](linesp x) { ++in[head(x)]; });
+  std::vector<char> reached(in.size(), 0);
+  std::vector<linesp> path;
+  auto heaviest = [&](auto leaves) {
+    double M = -1e300;
+    ForEachLine(g, [&](linesp x) {
+      if (leaves(tail(x))) M = std::max(M, g.L(x).val);
+    });
+    ForEachLine(g, [&](linesp x) {
+      if (!leaves(tail(x)) || g.L(x).val != M) return;
+      path.push_back(x);
+      reached[tail(x)] = reached[head(x)] = 1;
+    });
+  };
+  heaviest([&](int v) { return in[v] == 0; });
+  for (int v = 1; v <= n; ++v)
+    if (in[v] > 0 && reached[v]) heaviest([v](int t) { return t == v; });
+  std::sort(path.begin(), path.end());
+  return path;
+}
+
+// A large network with one source of two arcs, and the same with two
+// hundred sources more: the main path starts from the heaviest arcs of the sources
+// either way, ties kept.
+TEST_F(Citation, MainPathOfALargeNetworkFromFewOrManySources) {
+  constexpr int kBody = 400, kMoreSources = 200;
+  for (const int more : {0, kMoreSources}) {
+    net1& g = Net(kBody + more);
+    std::uint32_t seed = 11;
+    auto below = [&seed](int v) {  // a vertex of the body before v
+      seed = seed * 1103515245u + 12345u;
+      return 2 + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(v - 2));
+    };
+    Arc(g, 1, 2);
+    Arc(g, 1, 3);
+    for (int v = 4; v <= kBody; ++v) Arc(g, below(v), v);
+    for (int k = 0; k < 3 * kBody; ++k) {
+      const int v = 4 + k % (kBody - 3);
+      Arc(g, below(v), v);
+    }
+    for (int s = kBody + 1; s <= kBody + more; ++s) Arc(g, s, below(kBody));
+    ASSERT_TRUE(ComputeCitationWeights(st, kSPC, kNormCounters, false)) << more;
+    std::vector<linesp> marked;
+    ForEachLine(g, [&](linesp x) {
+      if (g.L(x).k == 2) marked.push_back(x);
+    });
+    EXPECT_EQ(marked, MainPathArcs(g)) << more;
+    EXPECT_EQ(st.CurrentNetwork->LineCount(), marked.size()) << more;
+  }
 }
 
 TEST_F(Citation, NotAcyclicMakesNothing) {

@@ -1,9 +1,10 @@
 // The critical path method: times, delays and the critical path network of
 // small plans with and without their values, the objects it makes and their
-// titles, cycles refused, and the length-0 plan whose unconnected states are
-// not critical.
+// titles, cycles refused, the length-0 plan whose unconnected states are
+// not critical, and a large plan with few critical activities.
 #include "analysis/cpm.h"
 
+#include <algorithm>
 #include <array>
 
 #include "fixture.h"
@@ -118,6 +119,42 @@ TEST_F(CriticalPath, ForgottenValuesAndCriticalOnly) {
     EXPECT_EQ(Tail(st.Partitions[partitions + 2]->p), c.late);
     EXPECT_EQ(st.CommandResults[0], *std::max_element(c.late.begin(), c.late.end()));
   }
+}
+
+// A long chain of activities of 10 beside many short ones that never touch
+// it: the critical activities are few beside the plan, and the critical path
+// network holds them in the order they were entered, not along the chain.
+TEST_F(CriticalPath, FewCriticalActivitiesOfALargePlanInLineOrder) {
+  constexpr int kChain = 20, kBulk = 400;
+  net1& g = Net(kChain + kBulk);
+  std::vector<int> entered;  // the tails of the chain's arcs as entered
+  for (int k = 0; k < kChain - 1; ++k) entered.push_back(1 + (k * 7) % (kChain - 1));
+  std::uint32_t seed = 5;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % kBulk;
+  };
+  for (int k = 0; k < 1200; ++k) {
+    if (k % 60 == 0 && k / 60 < kChain - 1) Arc(g, entered[k / 60], entered[k / 60] + 1, 10);
+    int a = static_cast<int>(next()), b = static_cast<int>(next());
+    if (a == b) continue;
+    if (a > b) std::swap(a, b);
+    Arc(g, kChain + 1 + a, kChain + 1 + b, 0.1);
+  }
+  ASSERT_TRUE(ComputeCriticalPath(st, true, false));
+  EXPECT_DOUBLE_EQ(st.CommandResults[0], 10.0 * (kChain - 1));
+  const net1& cp = *st.CurrentNetwork;
+  EXPECT_EQ(cp.dimen, kChain);
+  std::vector<int> tails;
+  ForEachLine(cp, [&](linesp x) {
+    EXPECT_EQ(cp.L(x).j(), cp.L(x).i() + 1);
+    EXPECT_EQ(cp.L(x).val, 10);
+    tails.push_back(cp.L(x).i());
+  });
+  EXPECT_EQ(tails, entered);
+  const std::vector<std::int32_t>& on = st.CurrentPartition->p;
+  EXPECT_EQ(std::count(on.begin() + 1, on.end(), 1), kChain);
+  EXPECT_TRUE(std::all_of(on.begin() + 1, on.begin() + 1 + kChain, [](std::int32_t c) { return c == 1; }));
 }
 
 TEST_F(CriticalPath, CyclesEdgesAndLoopsMakeNothing) {
