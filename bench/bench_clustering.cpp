@@ -5,7 +5,7 @@
 // minimum spanning tree, the p-cliques against igraph's biconnected
 // components, the refinement of a partition and the bow-tie partition
 // against igraph's strong components, and the dissimilarity d2 against
-// SciPy's Jaccard distances. Prints RATIO lines. The sizes are the arguments.
+// SciPy's Jaccard distances. Prints RATIO lines.
 #include <igraph.h>
 
 #include <chrono>
@@ -15,6 +15,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_common.h"
@@ -25,6 +26,7 @@
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/intlists.h"
+#include "core/memory.h"
 #include "core/store.h"
 #include "objects/clusters.h"
 #include "objects/partitions.h"
@@ -61,9 +63,14 @@ double LinkageSeconds(int n, bool ties, const char* method) {
 void Hierarchical(const char* name, int n, bool ties, int method, const char* peer) {
   const std::vector<double> d = Store(n, ties);
   // Both sides the best of three: the first run on either pays for setting
-  // up the memory it then reuses.
+  // up the memory it then reuses. The loop overwrites its store, so each run
+  // works on a copy, as linkage works on one of its input; the copy is
+  // marked for huge pages, as NumPy marks its large arrays.
   const double vexal = bench::Best(3, [&] {
-    std::vector<double> work = d;
+    std::vector<double> work;
+    work.reserve(d.size());
+    AdviseHugePages(work);
+    work.assign(d.begin(), d.end());
     AgglomerateClusters(work, n, method, {});
   });
   bench::Ratio(name, vexal, "scipy-linkage", LinkageSeconds(n, ties, peer));
@@ -218,23 +225,14 @@ void DissimilarityD2(int n) {
   bench::Ratio("dissimilarity_d2", vexal, "scipy-jaccard", peer);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const int n = argc > 1 ? std::atoi(argv[1]) : 5000;
-  Hierarchical("hclust_ward", n, false, kWardSquaredMethod, "ward");
-  Hierarchical("hclust_average", n, false, kAverageMethod, "average");
-  Hierarchical("hclust_ties", n, true, kAverageMethod, "average");
-
-  // Clustering with relational constraint against igraph's minimum spanning
-  // tree: a million vertices and five million edges with distinct values.
-  const int vertices = argc > 2 ? std::atoi(argv[2]) : 1000000;
+// Clustering with relational constraint against igraph's minimum spanning
+// tree: a million vertices and five million edges with distinct values.
+void RelationalConstraintMin(int vertices) {
   const long edges = 5L * vertices;
   bench::RandomArcs lines(vertices, edges);
   Session session;
   State& st = session.st;
   net1* g = st.NewEmptyNetwork(vertices, 0);
-  std::vector<char> seen;
   igraph_vector_int_t ends;
   igraph_vector_t weights;
   igraph_vector_int_init(&ends, 0);
@@ -268,8 +266,25 @@ int main(int argc, char** argv) {
   igraph_destroy(&graph);
   igraph_vector_int_destroy(&ends);
   igraph_vector_destroy(&weights);
-  PCliques(argc > 3 ? std::atoi(argv[3]) : 1000000);
-  StrongPartitions(argc > 4 ? std::atoi(argv[4]) : 1000000);
-  DissimilarityD2(argc > 5 ? std::atoi(argv[5]) : 10000);
+}
+
+}  // namespace
+
+// With case names on the command line only those cases run (hclust for the
+// three merge loops, strong for refine_strong and bowtie), for profiling one.
+int main(int argc, char** argv) {
+  auto wanted = [&](const char* name) {
+    if (argc < 2) return true;
+    for (int k = 1; k < argc; ++k)
+      if (std::string_view(argv[k]) == name) return true;
+    return false;
+  };
+  if (wanted("hclust") || wanted("hclust_ward")) Hierarchical("hclust_ward", 5000, false, kWardSquaredMethod, "ward");
+  if (wanted("hclust") || wanted("hclust_average")) Hierarchical("hclust_average", 5000, false, kAverageMethod, "average");
+  if (wanted("hclust") || wanted("hclust_ties")) Hierarchical("hclust_ties", 5000, true, kAverageMethod, "average");
+  if (wanted("relconstraint_min")) RelationalConstraintMin(1000000);
+  if (wanted("pcliques")) PCliques(1000000);
+  if (wanted("strong") || wanted("refine_strong") || wanted("bowtie")) StrongPartitions(1000000);
+  if (wanted("dissimilarity_d2")) DissimilarityD2(10000);
   return 0;
 }
