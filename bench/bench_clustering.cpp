@@ -8,6 +8,7 @@
 // SciPy's Jaccard distances. Prints RATIO lines.
 #include <igraph.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -225,8 +226,14 @@ void DissimilarityD2(int n) {
   bench::Ratio("dissimilarity_d2", vexal, "scipy-jaccard", peer);
 }
 
-// Clustering with relational constraint against igraph's minimum spanning
-// tree: a million vertices and five million edges with distinct values.
+// Clustering with relational constraint (Min, undirected) against igraph's
+// minimum spanning tree: a million vertices and five million edges with
+// distinct values. The peer only picks the edges of a spanning forest; the
+// command also checks the network for parallel lines and its values for
+// ties, and makes the whole tree: the nodes numbered in the order the
+// nearest-neighbour chains merge them, each node's parent, height and size,
+// and the permutation of the vertices in merge order. Its heights are the
+// forest's edge values (checked).
 void RelationalConstraintMin(int vertices) {
   const long edges = 5L * vertices;
   bench::RandomArcs lines(vertices, edges);
@@ -256,13 +263,20 @@ void RelationalConstraintMin(int vertices) {
   });
   igraph_t graph;
   igraph_create(&graph, &ends, vertices, IGRAPH_UNDIRECTED);
-  const double peer = bench::Best(3, [&] {
-    igraph_vector_int_t tree;
-    igraph_vector_int_init(&tree, 0);
-    igraph_minimum_spanning_tree(&graph, &tree, &weights);
-    igraph_vector_int_destroy(&tree);
-  });
+  igraph_vector_int_t tree;
+  igraph_vector_int_init(&tree, 0);
+  const double peer = bench::Best(3, [&] { igraph_minimum_spanning_tree(&graph, &tree, &weights); });
   bench::Ratio("relconstraint_min", vexal, "igraph-mst", peer);
+  std::vector<double> forest, heights;
+  for (igraph_integer_t k = 0; k < igraph_vector_int_size(&tree); ++k)
+    forest.push_back(VECTOR(weights)[VECTOR(tree)[k]]);
+  igraph_vector_int_destroy(&tree);
+  const std::vector<double>& made = st.Vectors[st.Vectors.size() - 2]->p;
+  for (std::size_t x = 1; x < made.size(); ++x)
+    if (made[x] >= 0) heights.push_back(made[x]);
+  std::sort(heights.begin(), heights.end());
+  std::sort(forest.begin(), forest.end());
+  if (heights != forest) std::printf("MISMATCH relconstraint_min heights and spanning forest differ\n");
   igraph_destroy(&graph);
   igraph_vector_int_destroy(&ends);
   igraph_vector_destroy(&weights);
