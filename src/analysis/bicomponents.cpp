@@ -28,7 +28,19 @@ constexpr int kLargestRelation = 65535;
 
 std::string Num(std::int64_t x) { return std::to_string(x); }
 
-void TakeRings(const net1& net, RingSnapshot& g) {
+// The report lines after the search: the end of the progress on large
+// networks, and the blocks whose number no relation number holds.
+void ReportSearchEnd(State& st, int n, int d) {
+  if (n > 1000000) ReportLine(st, RealToStr(7, 2, 100.0) + "% finished.");
+  if (d > kLargestRelation)
+    ReportLine(st, " Lines of bicomponents " + Num(kLargestRelation + 1) + " to " + Num(d) +
+                       " keep relation number 0: relation numbers end at " +
+                       Num(kLargestRelation) + ".");
+}
+
+}  // namespace
+
+void TakeRingSnapshot(const net1& net, RingSnapshot& g) {
   const int n = net.dimen;
   g.start.assign(static_cast<std::size_t>(n) + 2, 0);
   // Rings that no command has threaded anew run in slot order (each line
@@ -68,23 +80,10 @@ void TakeRings(const net1& net, RingSnapshot& g) {
   }
 }
 
-// The report lines after the search: the end of the progress on large
-// networks, and the blocks whose number no relation number holds.
-void ReportSearchEnd(State& st, int n, int d) {
-  if (n > 1000000) ReportLine(st, RealToStr(7, 2, 100.0) + "% finished.");
-  if (d > kLargestRelation)
-    ReportLine(st, " Lines of bicomponents " + Num(kLargestRelation + 1) + " to " + Num(d) +
-                       " keep relation number 0: relation numbers end at " +
-                       Num(kLargestRelation) + ".");
-}
-
-}  // namespace
-
-void SearchBlocks(State& st, const net1& net, RingSnapshot& rings,
+void SearchBlocks(State& st, const net1& net, const RingSnapshot& rings,
                   const std::function<void(const Block&)>& block) {
   const int n = net.dimen;
-  RingSnapshot& g = rings;
-  TakeRings(net, g);
+  const RingSnapshot& g = rings;
   // A vertex's visit number (0: not yet), low number and parent, together:
   // the search reads them at random.
   struct Visit {
@@ -164,7 +163,7 @@ void SearchBlocks(State& st, const net1& net, RingSnapshot& rings,
   }
 }
 
-void SearchBlocksOfCurrentNetwork(State& st, RingSnapshot& rings,
+void SearchBlocksOfCurrentNetwork(State& st, const RingSnapshot& rings,
                                   const std::function<void(const Block&)>& block) {
   if (st.CurrentNetwork == nullptr) return;
   BeginCommand(st, "Biconnected Components");
@@ -197,6 +196,7 @@ int ComputeBiconnectedComponents(State& st, hier*& h, bool log, bool partitions,
 
   ForEachLine(net, [&](linesp x) { net.L(x).nnum = 0; });
   RingSnapshot rings;
+  TakeRingSnapshot(net, rings);
   int d = 0;
   vozel* root = h->k;
   SearchBlocks(st, net, rings, [&](const Block& b) {

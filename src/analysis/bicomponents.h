@@ -28,6 +28,9 @@ struct RingSnapshot {
   std::vector<std::size_t> start;
   std::vector<RingEntry> e;
 };
+// The snapshot of the network's rings, in a single pass over the line
+// records when no command threaded the rings anew.
+void TakeRingSnapshot(const net1& net, RingSnapshot& rings);
 
 // A line of a block with its ends, the smaller first.
 struct BlockLine {
@@ -45,17 +48,18 @@ struct Block {
   std::span<const std::int32_t> vertices;
 };
 
-// The search of Bi-Components over the whole network, along the snapshot of
-// the rings it takes into `rings`: calls block() for every block, of any
-// size, in the order the search completes them, with the search's progress
-// lines in the open report block.
-void SearchBlocks(State& st, const net1& net, RingSnapshot& rings,
+// The search of Bi-Components over the whole network along the snapshot of
+// its rings: calls block() for every block, of any size, in the order the
+// search completes them, with the search's progress lines in the open
+// report block.
+void SearchBlocks(State& st, const net1& net, const RingSnapshot& rings,
                   const std::function<void(const Block&)>& block);
 
-// The search of Bi-Components with minimum 2 on the current network, in a
-// report block of that command's title and lines, while the network and the
-// objects stay as they are. Nothing without a current network.
-void SearchBlocksOfCurrentNetwork(State& st, RingSnapshot& rings,
+// The search of Bi-Components with minimum 2 on the current network (whose
+// snapshot `rings` is), in a report block of that command's title and
+// lines, while the network and the objects stay as they are. Nothing
+// without a current network.
+void SearchBlocksOfCurrentNetwork(State& st, const RingSnapshot& rings,
                                   const std::function<void(const Block&)>& block);
 
 // Net > Components > Bi-Components. Blocks of at least `minimum` vertices

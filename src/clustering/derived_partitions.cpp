@@ -275,21 +275,17 @@ bool RunsInto(const lines& r, int v) {
 // has a mutual pair with, changed since its last visit: any other vertex
 // would stay unclassified, so the passes keep their outcome without
 // rescanning the whole network each time.
-void PeelPeriphery(const net1& net, std::vector<std::int32_t>& p) {
+void PeelPeriphery(const net1& net, const RingSnapshot& rings, std::vector<std::int32_t>& p) {
   const int n = net.dimen;
   std::vector<char> removed(net.pool.top(), 0), touched(U(n) + 1, 0);
+  // A vertex's lines not yet removed, a loop once.
   std::vector<std::int32_t> remaining(U(n) + 1, 0);
-  ForEachLine(net, [&](linesp x) {
-    const lines& r = net.L(x);
-    ++remaining[U(r.i())];
-    if (!r.loop()) ++remaining[U(r.j())];
-  });
-  // The vertices still to visit in this pass (a min-heap) and in the next.
+  for (int v = 1; v <= n; ++v) remaining[U(v)] = static_cast<std::int32_t>(rings.start[U(v) + 1] - rings.start[U(v)]);
+  // The vertices still to visit in the next pass, and in this one beyond
+  // the first pass, which visits every vertex (a min-heap).
   std::vector<std::int32_t> now, next;
-  std::vector<int> queuedIn(U(n) + 1, 0);
+  std::vector<int> queuedIn(U(n) + 1, 1);
   int pass = 1;
-  for (int v = 1; v <= n; ++v) now.push_back(v);
-  std::make_heap(now.begin(), now.end(), std::greater<>());
   std::int32_t current = 0;
   auto dirty = [&](std::int32_t w) {
     if (p[U(w)] != 0) return;
@@ -303,63 +299,63 @@ void PeelPeriphery(const net1& net, std::vector<std::int32_t>& p) {
       next.push_back(w);
     }
   };
-  auto remove = [&](linesp x) {
-    removed[U(x)] = 1;
-    const lines& r = net.L(x);
-    for (const int e : {r.i(), r.j()}) {
-      touched[U(e)] = 1;
-      dirty(e);
-      if (r.loop()) break;
+  // Removes the line of v's ring entry e.
+  auto remove = [&](std::int32_t v, const RingEntry& e) {
+    removed[U(e.line)] = 1;
+    const std::int32_t ends[2] = {std::min(v, e.other), std::max(v, e.other)};
+    const int count = v == e.other ? 1 : 2;
+    for (int k = 0; k < count; ++k) {
+      touched[U(ends[k])] = 1;
+      dirty(ends[k]);
     }
-    for (const int e : {r.i(), r.j()}) {
-      if (--remaining[U(e)] == 2)  // its mutual-pair neighbour may now qualify
-        ForEachLineAtVertex(net, e, ModeAll, [&](linesp y) {
-          if (removed[U(y)] == 0) dirty(OtherEnd(net.L(y), e));
-        });
-      if (r.loop()) break;
+    for (int k = 0; k < count; ++k) {
+      const std::int32_t x = ends[k];
+      if (--remaining[U(x)] == 2)  // its mutual-pair neighbour may now qualify
+        for (std::size_t at = rings.start[U(x)]; at < rings.start[U(x) + 1]; ++at)
+          if (removed[U(rings.e[at].line)] == 0) dirty(rings.e[at].other);
     }
   };
-  for (int v = 1; v <= n; ++v) queuedIn[U(v)] = 1;
   bool classified = true;
-  while (classified) {
-    classified = false;
-    while (!now.empty()) {
-      std::pop_heap(now.begin(), now.end(), std::greater<>());
-      const std::int32_t v = now.back();
-      now.pop_back();
-      current = v;
-      if (p[U(v)] != 0) continue;
-      linesp live[3] = {NilLine, NilLine, NilLine};
-      int count = 0;
-      const linesp ring = net.vl[U(v)];
-      for (linesp x = FirstLineAtVertex(net, ring, v, ModeAll); x != NilLine && count < 3;
-           x = NextLineAtVertex(net, ring, x, v, ModeAll))
-        if (removed[U(x)] == 0) live[count++] = x;
-      if (count == 0) {
-        p[U(v)] = touched[U(v)] != 0 ? 2 : 1;
+  auto visit = [&](std::int32_t v) {
+    current = v;
+    if (p[U(v)] != 0) return;
+    const RingEntry* live[3] = {nullptr, nullptr, nullptr};
+    int count = 0;
+    for (std::size_t at = rings.start[U(v)]; at < rings.start[U(v) + 1] && count < 3; ++at)
+      if (removed[U(rings.e[at].line)] == 0) live[count++] = &rings.e[at];
+    if (count == 0) {
+      p[U(v)] = touched[U(v)] != 0 ? 2 : 1;
+      classified = true;
+    } else if (count == 1) {
+      p[U(v)] = pass == 1 ? 2 : 4;
+      classified = true;
+      remove(v, *live[0]);
+    } else if (count == 2) {
+      const std::int32_t w = live[0]->other;
+      if (w != v && live[1]->other == w && RunsFrom(net.L(live[0]->line), v) != RunsFrom(net.L(live[1]->line), v) &&
+          remaining[U(w)] == 2 && p[U(w)] == 0) {
+        p[U(v)] = p[U(w)] = 3;
         classified = true;
-      } else if (count == 1) {
-        p[U(v)] = pass == 1 ? 2 : 4;
-        classified = true;
-        remove(live[0]);
-      } else if (count == 2) {
-        const lines& a = net.L(live[0]);
-        const lines& b = net.L(live[1]);
-        const std::int32_t w = OtherEnd(a, v);
-        if (w != v && OtherEnd(b, v) == w && RunsFrom(a, v) != RunsFrom(b, v) && remaining[U(w)] == 2 &&
-            p[U(w)] == 0) {
-          p[U(v)] = p[U(w)] = 3;
-          classified = true;
-          remove(live[0]);
-          remove(live[1]);
-        }
+        remove(v, *live[0]);
+        remove(v, *live[1]);
       }
     }
+  };
+  classified = false;
+  for (int v = 1; v <= n; ++v) visit(v);
+  while (classified) {
     ++pass;
     current = 0;
     now.swap(next);
     next.clear();
     std::make_heap(now.begin(), now.end(), std::greater<>());
+    classified = false;
+    while (!now.empty()) {
+      std::pop_heap(now.begin(), now.end(), std::greater<>());
+      const std::int32_t v = now.back();
+      now.pop_back();
+      visit(v);
+    }
   }
 }
 
@@ -374,7 +370,9 @@ bool PCliquesPartition(State& st, double p) {
   const bool all = mode == ModeAll;
   clu1* c = NewPartition(st, n, true);
   std::vector<std::int32_t>& value = c->p;
-  PeelPeriphery(net, value);
+  RingSnapshot rings;
+  TakeRingSnapshot(net, rings);
+  PeelPeriphery(net, rings, value);
 
   // Lines out of (and into) each vertex, and those leading to a vertex
   // whose value satisfies `inside`.
@@ -408,17 +406,19 @@ bool PCliquesPartition(State& st, double p) {
   // the one block holding both, however many blocks a vertex joins.
   std::int32_t g = 6;
   std::vector<std::int32_t> members, position(U(n) + 1, 0), failing;
-  std::vector<std::int32_t> index(U(n) + 1, 0), low, reached;
+  std::vector<std::int32_t> index, low, reached;
   std::vector<char> onStack;
   std::int32_t visits = 0;
   Adjacency directed;
   directed.n = -1;
-  RingSnapshot rings;
+  // The members still in the group being formed, a byte each: the walks
+  // over the members' rings ask about every neighbour.
+  std::vector<std::uint8_t> inGroup(U(n) + 1, 0);
   // Calls f(line, w) for the lines of v in the ring snapshot whose other
   // end w is in the group.
-  auto groupLines = [&](std::int32_t v, std::int32_t group, auto f) {
+  auto groupLines = [&](std::int32_t v, auto f) {
     for (std::size_t k = rings.start[U(v)]; k < rings.start[U(v) + 1]; ++k)
-      if (value[U(rings.e[k].other)] == group) f(rings.e[k].line, rings.e[k].other);
+      if (inGroup[U(rings.e[k].other)] != 0) f(rings.e[k].line, rings.e[k].other);
   };
   SearchBlocksOfCurrentNetwork(st, rings, [&](const Block& block) {
     members.clear();
@@ -429,12 +429,13 @@ bool PCliquesPartition(State& st, double p) {
     const std::int32_t group = g;
     for (std::size_t k = 0; k < members.size(); ++k) {
       value[U(members[k])] = group;
+      inGroup[U(members[k])] = 1;
       position[U(members[k])] = static_cast<std::int32_t>(k);
     }
     // The counts inside the group; a loop leaves and enters it.
     for (const std::int32_t v : members) {
       outIn[U(v)] = inIn[U(v)] = 0;
-      groupLines(v, group, [&](linesp x, std::int32_t) {
+      groupLines(v, [&](linesp x, std::int32_t) {
         if (all || RunsFrom(net.L(x), v)) ++outIn[U(v)];
         if (all || RunsInto(net.L(x), v)) ++inIn[U(v)];
       });
@@ -452,8 +453,9 @@ bool PCliquesPartition(State& st, double p) {
       failing.pop_back();
       if (value[U(v)] != group) continue;
       value[U(v)] = 6;
+      inGroup[U(v)] = 0;
       --left;
-      groupLines(v, group, [&](linesp x, std::int32_t w) {
+      groupLines(v, [&](linesp x, std::int32_t w) {
         const bool failed = !passes(w);
         if (all || RunsFrom(net.L(x), w)) --outIn[U(w)];
         if (all || RunsInto(net.L(x), w)) --inIn[U(w)];
@@ -475,17 +477,17 @@ bool PCliquesPartition(State& st, double p) {
     if (all) {
       // Along lines either way the search completes one component per
       // start, the whole of what the start reaches among the members: each
-      // start not yet reached numbers what it reaches.
+      // start not yet reached numbers what it reaches, and a member reached
+      // leaves the group.
       for (const std::int32_t s0 : starts) {
-        if (index[U(s0)] != 0) continue;
-        index[U(s0)] = ++visits;
+        if (inGroup[U(s0)] == 0) continue;
+        inGroup[U(s0)] = 0;
         reached.assign(1, s0);
         for (std::size_t h = 0; h < reached.size(); ++h) {
           const std::int32_t v = reached[h];
           value[U(v)] = counter;
-          groupLines(v, group, [&](linesp, std::int32_t w) {
-            if (index[U(w)] != 0) return;
-            index[U(w)] = ++visits;
+          groupLines(v, [&](linesp, std::int32_t w) {
+            inGroup[U(w)] = 0;
             reached.push_back(w);
           });
         }
@@ -494,10 +496,12 @@ bool PCliquesPartition(State& st, double p) {
       g = counter - 1;
       return;
     }
+    for (const std::int32_t v : starts) inGroup[U(v)] = 0;
     // The search follows each vertex's ring in the mode: a snapshot of the
     // rings, made once for all groups, spares it the scattered line records.
     if (directed.n != n) {
       BuildAdjacency(net, mode, WalkOrder::Ring, directed);
+      index.assign(U(n) + 1, 0);
       low.assign(U(n) + 1, 0);
       onStack.assign(U(n) + 1, 0);
     }
