@@ -84,13 +84,12 @@ void SearchBlocks(State& st, const net1& net, const RingSnapshot& rings,
                   const std::function<void(const Block&)>& block) {
   const int n = net.dimen;
   const RingSnapshot& g = rings;
-  // A vertex's visit number (0: not yet), low number and parent, together:
-  // the search reads them at random.
-  struct Visit {
-    std::int32_t visit = 0, low = 0, parent = 0;
-  };
-  std::vector<Visit> at(static_cast<std::size_t>(n) + 1);
-  std::vector<std::uint8_t> seen(at.size(), 0);
+  // Visit numbers (0: not yet), the only thing the search asks about a
+  // neighbour: read at random, so kept apart and small. A vertex's low
+  // number and parent live in its frame while it is searched.
+  std::vector<std::int32_t> visit;
+  AssignWithHugePages(visit, static_cast<std::size_t>(n) + 1);
+  std::vector<std::uint8_t> seen(visit.size(), 0);
   // The stacked lines with their ends, so that closing a block reads no
   // line records; room for every line, taken as the stack grows.
   std::vector<BlockLine> lineStack;
@@ -98,19 +97,24 @@ void SearchBlocks(State& st, const net1& net, const RingSnapshot& rings,
   AdviseHugePages(lineStack);
   std::vector<std::int32_t> vertices;  // of the block being closed
   struct Frame {
-    std::int32_t v;
+    std::int32_t v, visit, low, parent;
     std::size_t next;        // the next entry of v's ring to look at
     std::size_t stackMark;   // line stack size before the line entering v
   };
+  // A search may go as deep as there are vertices: room for all of them
+  // up front, so that the stack never moves while it grows.
   std::vector<Frame> search;
+  search.reserve(static_cast<std::size_t>(n) + 1);
+  AdviseHugePages(search);
   std::int32_t nextVisit = 1;
 
   int calls = 0;
   for (int start = 1; start <= n; ++start) {
     if ((++calls & 1023) == 0) ReportProgress(st, n > 0 ? static_cast<double>(start - 1) / n : 0.0);
-    if (at[start].visit != 0) continue;
-    at[start].visit = at[start].low = nextVisit++;
-    search.push_back({start, g.start[start], lineStack.size()});
+    if (visit[start] != 0) continue;
+    visit[start] = nextVisit;
+    search.push_back({start, nextVisit, nextVisit, 0, g.start[start], lineStack.size()});
+    ++nextVisit;
     while (!search.empty()) {
       Frame& f = search.back();
       const std::int32_t v = f.v;
@@ -118,34 +122,33 @@ void SearchBlocks(State& st, const net1& net, const RingSnapshot& rings,
       while (f.next < g.start[v + 1]) {
         const RingEntry& entry = g.e[f.next++];
         const std::int32_t w = entry.other;
-        Visit& x = at[v];
-        Visit& y = at[w];
+        const std::int32_t seenAt = visit[w];
         const BlockLine line{entry.line, std::min(v, w), std::max(v, w)};
-        if (y.visit == 0) {
-          y.parent = v;
+        if (seenAt == 0) {
           const std::size_t mark = lineStack.size();
           lineStack.push_back(line);
-          y.visit = y.low = nextVisit++;
-          search.push_back({w, g.start[w], mark});
+          visit[w] = nextVisit;
+          search.push_back({w, nextVisit, nextVisit, v, g.start[w], mark});
+          ++nextVisit;
           descended = true;
           break;
         }
         // A line is stacked from the side visited later, and the lines
         // back to the parent, the tree line among them, are not stacked
         // again.
-        const bool fromOtherSide = y.visit > x.visit;
-        const bool toParent = y.visit < x.visit && w == x.parent;
+        const bool fromOtherSide = seenAt > f.visit;
+        const bool toParent = seenAt < f.visit && w == f.parent;
         if (!fromOtherSide && !toParent) lineStack.push_back(line);
-        if (w != x.parent) x.low = std::min(x.low, y.visit);
+        if (w != f.parent) f.low = std::min(f.low, seenAt);
       }
       if (descended) continue;
       const Frame done = search.back();
       search.pop_back();
       if (search.empty()) break;
-      const std::int32_t c = done.v, p = search.back().v;
-      if (at[c].low >= at[p].visit) {
-        // A block ends at the line entering c: its lines are the stack above
-        // that line's mark.
+      Frame& parent = search.back();
+      if (done.low >= parent.visit) {
+        // A block ends at the line entering the vertex done: its lines are
+        // the stack above that line's mark.
         vertices.clear();
         for (std::size_t q = lineStack.size(); q > done.stackMark; --q)
           for (const std::int32_t x : {lineStack[q - 1].i, lineStack[q - 1].j})
@@ -157,7 +160,7 @@ void SearchBlocks(State& st, const net1& net, const RingSnapshot& rings,
         block({{lineStack.data() + done.stackMark, lineStack.size() - done.stackMark}, vertices});
         lineStack.resize(done.stackMark);
       }
-      at[p].low = std::min(at[p].low, at[c].low);
+      parent.low = std::min(parent.low, done.low);
     }
     lineStack.clear();  // a loop at a start vertex alone belongs to no block
   }

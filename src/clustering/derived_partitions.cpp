@@ -2,6 +2,7 @@
 #include "clustering/derived_partitions.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <numeric>
@@ -411,14 +412,18 @@ bool PCliquesPartition(State& st, double p) {
   std::int32_t visits = 0;
   Adjacency directed;
   directed.n = -1;
-  // The members still in the group being formed, a byte each: the walks
-  // over the members' rings ask about every neighbour.
-  std::vector<std::uint8_t> inGroup(U(n) + 1, 0);
+  // The members still in the group being formed, a bit each: the walks
+  // over the members' rings ask about every neighbour, at random, and a
+  // large group's members are found in vertex order word by word.
+  std::vector<std::uint64_t> groupBits(U(n) / 64 + 1, 0);
+  auto inGroup = [&](std::int32_t v) { return (groupBits[U(v) >> 6] >> (U(v) & 63) & 1) != 0; };
+  auto join = [&](std::int32_t v) { groupBits[U(v) >> 6] |= std::uint64_t{1} << (U(v) & 63); };
+  auto leave = [&](std::int32_t v) { groupBits[U(v) >> 6] &= ~(std::uint64_t{1} << (U(v) & 63)); };
   // Calls f(line, w) for the lines of v in the ring snapshot whose other
   // end w is in the group.
   auto groupLines = [&](std::int32_t v, auto f) {
     for (std::size_t k = rings.start[U(v)]; k < rings.start[U(v) + 1]; ++k)
-      if (inGroup[U(rings.e[k].other)] != 0) f(rings.e[k].line, rings.e[k].other);
+      if (inGroup(rings.e[k].other)) f(rings.e[k].line, rings.e[k].other);
   };
   SearchBlocksOfCurrentNetwork(st, rings, [&](const Block& block) {
     members.clear();
@@ -429,16 +434,24 @@ bool PCliquesPartition(State& st, double p) {
     const std::int32_t group = g;
     for (std::size_t k = 0; k < members.size(); ++k) {
       value[U(members[k])] = group;
-      inGroup[U(members[k])] = 1;
+      join(members[k]);
       position[U(members[k])] = static_cast<std::int32_t>(k);
     }
-    // The counts inside the group; a loop leaves and enters it.
-    for (const std::int32_t v : members) {
+    // The counts inside the group; a loop leaves and enters it. A large
+    // group's rings are read in the order they lie, not the block's order.
+    auto countInside = [&](std::int32_t v) {
       outIn[U(v)] = inIn[U(v)] = 0;
       groupLines(v, [&](linesp x, std::int32_t) {
         if (all || RunsFrom(net.L(x), v)) ++outIn[U(v)];
         if (all || RunsInto(net.L(x), v)) ++inIn[U(v)];
       });
+    };
+    if (members.size() * 8 >= U(n)) {
+      for (std::size_t k = 0; k < groupBits.size(); ++k)
+        for (std::uint64_t bits = groupBits[k]; bits != 0; bits &= bits - 1)
+          countInside(static_cast<std::int32_t>(k * 64 + U(std::countr_zero(bits))));
+    } else {
+      for (const std::int32_t v : members) countInside(v);
     }
     // The first failing candidate in list order leaves; the counts of its
     // group neighbours drop, which can only make them fail too.
@@ -453,7 +466,7 @@ bool PCliquesPartition(State& st, double p) {
       failing.pop_back();
       if (value[U(v)] != group) continue;
       value[U(v)] = 6;
-      inGroup[U(v)] = 0;
+      leave(v);
       --left;
       groupLines(v, [&](linesp x, std::int32_t w) {
         const bool failed = !passes(w);
@@ -469,6 +482,12 @@ bool PCliquesPartition(State& st, double p) {
       --g;
       return;
     }
+    if (all && left == block.vertices.size()) {
+      // The whole block stays: its lines hold it together, one component
+      // with the group's number.
+      for (const std::int32_t v : members) leave(v);
+      return;
+    }
     std::vector<std::int32_t> starts;
     for (const std::int32_t v : members)
       if (value[U(v)] == group) starts.push_back(v);
@@ -480,14 +499,14 @@ bool PCliquesPartition(State& st, double p) {
       // start not yet reached numbers what it reaches, and a member reached
       // leaves the group.
       for (const std::int32_t s0 : starts) {
-        if (inGroup[U(s0)] == 0) continue;
-        inGroup[U(s0)] = 0;
+        if (!inGroup(s0)) continue;
+        leave(s0);
         reached.assign(1, s0);
         for (std::size_t h = 0; h < reached.size(); ++h) {
           const std::int32_t v = reached[h];
           value[U(v)] = counter;
           groupLines(v, [&](linesp, std::int32_t w) {
-            inGroup[U(w)] = 0;
+            leave(w);
             reached.push_back(w);
           });
         }
@@ -496,7 +515,7 @@ bool PCliquesPartition(State& st, double p) {
       g = counter - 1;
       return;
     }
-    for (const std::int32_t v : starts) inGroup[U(v)] = 0;
+    for (const std::int32_t v : starts) leave(v);
     // The search follows each vertex's ring in the mode: a snapshot of the
     // rings, made once for all groups, spares it the scattered line records.
     if (directed.n != n) {
