@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "bench_common.h"
@@ -89,7 +90,8 @@ struct Session {
 
 // p-cliques (Weak, p = 0.5) of a random directed network of n vertices and
 // 5n arcs against igraph's biconnected components of the same network, the
-// costliest step the partition takes.
+// costliest step the partition takes; its groups are checked to lie inside
+// the peer's blocks.
 void PCliques(int n) {
   const long m = 5L * n;
   bench::RandomArcs arcs(n, m);
@@ -118,6 +120,33 @@ void PCliques(int n) {
     igraph_vector_int_list_destroy(&components);
   });
   bench::Ratio("pcliques", vexal, "igraph-biconnected", peer);
+  // Every group (7 and up) lies inside one of the peer's blocks: some block
+  // holds all of its members.
+  {
+    const std::vector<std::int32_t>& value = st.CurrentPartition->p;
+    std::unordered_map<std::int32_t, long> size, most;
+    for (int v = 1; v <= n; ++v)
+      if (value[static_cast<std::size_t>(v)] >= 7) ++size[value[static_cast<std::size_t>(v)]];
+    igraph_vector_int_list_t components;
+    igraph_vector_int_list_init(&components, 0);
+    igraph_integer_t count = 0;
+    igraph_biconnected_components(&graph, &count, nullptr, nullptr, &components, nullptr);
+    std::unordered_map<std::int32_t, long> inBlock;
+    for (igraph_integer_t b = 0; b < count; ++b) {
+      const igraph_vector_int_t* block = igraph_vector_int_list_get_ptr(&components, b);
+      inBlock.clear();
+      for (igraph_integer_t k = 0; k < igraph_vector_int_size(block); ++k) {
+        const std::int32_t x = value[static_cast<std::size_t>(VECTOR(*block)[k] + 1)];
+        if (x >= 7) most[x] = std::max(most[x], ++inBlock[x]);
+      }
+    }
+    igraph_vector_int_list_destroy(&components);
+    for (const auto& [group, members] : size)
+      if (most[group] != members) {
+        std::printf("MISMATCH pcliques group %d spans several of the peer's blocks\n", group);
+        break;
+      }
+  }
   igraph_destroy(&graph);
   igraph_vector_int_destroy(&ends);
 }
