@@ -5,9 +5,10 @@
 // minimum spanning tree, the p-cliques against igraph's biconnected
 // components, the refinement of a partition and the bow-tie partition
 // against igraph's strong components, and the dissimilarity d2 against
-// SciPy's Jaccard distances. Prints RATIO lines. The sizes are the arguments.
+// SciPy's Jaccard distances. Prints RATIO lines.
 #include <igraph.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,8 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "bench_common.h"
@@ -25,6 +28,7 @@
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/intlists.h"
+#include "core/memory.h"
 #include "core/store.h"
 #include "objects/clusters.h"
 #include "objects/partitions.h"
@@ -61,9 +65,14 @@ double LinkageSeconds(int n, bool ties, const char* method) {
 void Hierarchical(const char* name, int n, bool ties, int method, const char* peer) {
   const std::vector<double> d = Store(n, ties);
   // Both sides the best of three: the first run on either pays for setting
-  // up the memory it then reuses.
+  // up the memory it then reuses. The loop overwrites its store, so each run
+  // works on a copy, as linkage works on one of its input; the copy is
+  // marked for huge pages, as NumPy marks its large arrays.
   const double vexal = bench::Best(3, [&] {
-    std::vector<double> work = d;
+    std::vector<double> work;
+    work.reserve(d.size());
+    AdviseHugePages(work);
+    work.assign(d.begin(), d.end());
     AgglomerateClusters(work, n, method, {});
   });
   bench::Ratio(name, vexal, "scipy-linkage", LinkageSeconds(n, ties, peer));
@@ -81,7 +90,8 @@ struct Session {
 
 // p-cliques (Weak, p = 0.5) of a random directed network of n vertices and
 // 5n arcs against igraph's biconnected components of the same network, the
-// costliest step the partition takes.
+// costliest step the partition takes; its groups are checked to lie inside
+// the peer's blocks.
 void PCliques(int n) {
   const long m = 5L * n;
   bench::RandomArcs arcs(n, m);
@@ -110,6 +120,33 @@ void PCliques(int n) {
     igraph_vector_int_list_destroy(&components);
   });
   bench::Ratio("pcliques", vexal, "igraph-biconnected", peer);
+  // Every group (7 and up) lies inside one of the peer's blocks: some block
+  // holds all of its members.
+  {
+    const std::vector<std::int32_t>& value = st.CurrentPartition->p;
+    std::unordered_map<std::int32_t, long> size, most;
+    for (int v = 1; v <= n; ++v)
+      if (value[static_cast<std::size_t>(v)] >= 7) ++size[value[static_cast<std::size_t>(v)]];
+    igraph_vector_int_list_t components;
+    igraph_vector_int_list_init(&components, 0);
+    igraph_integer_t count = 0;
+    igraph_biconnected_components(&graph, &count, nullptr, nullptr, &components, nullptr);
+    std::unordered_map<std::int32_t, long> inBlock;
+    for (igraph_integer_t b = 0; b < count; ++b) {
+      const igraph_vector_int_t* block = igraph_vector_int_list_get_ptr(&components, b);
+      inBlock.clear();
+      for (igraph_integer_t k = 0; k < igraph_vector_int_size(block); ++k) {
+        const std::int32_t x = value[static_cast<std::size_t>(VECTOR(*block)[k] + 1)];
+        if (x >= 7) most[x] = std::max(most[x], ++inBlock[x]);
+      }
+    }
+    igraph_vector_int_list_destroy(&components);
+    for (const auto& [group, members] : size)
+      if (most[group] != members) {
+        std::printf("MISMATCH pcliques group %d spans several of the peer's blocks\n", group);
+        break;
+      }
+  }
   igraph_destroy(&graph);
   igraph_vector_int_destroy(&ends);
 }
@@ -218,23 +255,20 @@ void DissimilarityD2(int n) {
   bench::Ratio("dissimilarity_d2", vexal, "scipy-jaccard", peer);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const int n = argc > 1 ? std::atoi(argv[1]) : 5000;
-  Hierarchical("hclust_ward", n, false, kWardSquaredMethod, "ward");
-  Hierarchical("hclust_average", n, false, kAverageMethod, "average");
-  Hierarchical("hclust_ties", n, true, kAverageMethod, "average");
-
-  // Clustering with relational constraint against igraph's minimum spanning
-  // tree: a million vertices and five million edges with distinct values.
-  const int vertices = argc > 2 ? std::atoi(argv[2]) : 1000000;
+// Clustering with relational constraint (Min, undirected) against igraph's
+// minimum spanning tree: a million vertices and five million edges with
+// distinct values. The peer only picks the edges of a spanning forest; the
+// command also checks the network for parallel lines and its values for
+// ties, and makes the whole tree: the nodes numbered in the order the
+// nearest-neighbour chains merge them, each node's parent, height and size,
+// and the permutation of the vertices in merge order. Its heights are the
+// forest's edge values (checked).
+void RelationalConstraintMin(int vertices) {
   const long edges = 5L * vertices;
   bench::RandomArcs lines(vertices, edges);
   Session session;
   State& st = session.st;
   net1* g = st.NewEmptyNetwork(vertices, 0);
-  std::vector<char> seen;
   igraph_vector_int_t ends;
   igraph_vector_t weights;
   igraph_vector_int_init(&ends, 0);
@@ -258,18 +292,42 @@ int main(int argc, char** argv) {
   });
   igraph_t graph;
   igraph_create(&graph, &ends, vertices, IGRAPH_UNDIRECTED);
-  const double peer = bench::Best(3, [&] {
-    igraph_vector_int_t tree;
-    igraph_vector_int_init(&tree, 0);
-    igraph_minimum_spanning_tree(&graph, &tree, &weights);
-    igraph_vector_int_destroy(&tree);
-  });
+  igraph_vector_int_t tree;
+  igraph_vector_int_init(&tree, 0);
+  const double peer = bench::Best(3, [&] { igraph_minimum_spanning_tree(&graph, &tree, &weights); });
   bench::Ratio("relconstraint_min", vexal, "igraph-mst", peer);
+  std::vector<double> forest, heights;
+  for (igraph_integer_t k = 0; k < igraph_vector_int_size(&tree); ++k)
+    forest.push_back(VECTOR(weights)[VECTOR(tree)[k]]);
+  igraph_vector_int_destroy(&tree);
+  const std::vector<double>& made = st.Vectors[st.Vectors.size() - 2]->p;
+  for (std::size_t x = 1; x < made.size(); ++x)
+    if (made[x] >= 0) heights.push_back(made[x]);
+  std::sort(heights.begin(), heights.end());
+  std::sort(forest.begin(), forest.end());
+  if (heights != forest) std::printf("MISMATCH relconstraint_min heights and spanning forest differ\n");
   igraph_destroy(&graph);
   igraph_vector_int_destroy(&ends);
   igraph_vector_destroy(&weights);
-  PCliques(argc > 3 ? std::atoi(argv[3]) : 1000000);
-  StrongPartitions(argc > 4 ? std::atoi(argv[4]) : 1000000);
-  DissimilarityD2(argc > 5 ? std::atoi(argv[5]) : 10000);
+}
+
+}  // namespace
+
+// With case names on the command line only those cases run (hclust for the
+// three merge loops, strong for refine_strong and bowtie), for profiling one.
+int main(int argc, char** argv) {
+  auto wanted = [&](const char* name) {
+    if (argc < 2) return true;
+    for (int k = 1; k < argc; ++k)
+      if (std::string_view(argv[k]) == name) return true;
+    return false;
+  };
+  if (wanted("hclust") || wanted("hclust_ward")) Hierarchical("hclust_ward", 5000, false, kWardSquaredMethod, "ward");
+  if (wanted("hclust") || wanted("hclust_average")) Hierarchical("hclust_average", 5000, false, kAverageMethod, "average");
+  if (wanted("hclust") || wanted("hclust_ties")) Hierarchical("hclust_ties", 5000, true, kAverageMethod, "average");
+  if (wanted("relconstraint_min")) RelationalConstraintMin(1000000);
+  if (wanted("pcliques")) PCliques(1000000);
+  if (wanted("strong") || wanted("refine_strong") || wanted("bowtie")) StrongPartitions(1000000);
+  if (wanted("dissimilarity_d2")) DissimilarityD2(10000);
   return 0;
 }

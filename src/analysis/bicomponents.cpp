@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/bracket.h"
 #include "core/intlists.h"
+#include "core/memory.h"
 #include "core/netops.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -26,18 +28,19 @@ constexpr int kLargestRelation = 65535;
 
 std::string Num(std::int64_t x) { return std::to_string(x); }
 
-// Every vertex's lines in ring order (the newest first, then the others
-// from the oldest on), as (other end, line).
-struct RingEntry {
-  std::int32_t other;
-  linesp line;
-};
-struct RingSnapshot {
-  std::vector<std::size_t> start;
-  std::vector<RingEntry> e;
-};
+// The report lines after the search: the end of the progress on large
+// networks, and the blocks whose number no relation number holds.
+void ReportSearchEnd(State& st, int n, int d) {
+  if (n > 1000000) ReportLine(st, RealToStr(7, 2, 100.0) + "% finished.");
+  if (d > kLargestRelation)
+    ReportLine(st, " Lines of bicomponents " + Num(kLargestRelation + 1) + " to " + Num(d) +
+                       " keep relation number 0: relation numbers end at " +
+                       Num(kLargestRelation) + ".");
+}
 
-void TakeRings(const net1& net, RingSnapshot& g) {
+}  // namespace
+
+void TakeRingSnapshot(const net1& net, RingSnapshot& g) {
   const int n = net.dimen;
   g.start.assign(static_cast<std::size_t>(n) + 2, 0);
   // Rings that no command has threaded anew run in slot order (each line
@@ -55,7 +58,7 @@ void TakeRings(const net1& net, RingSnapshot& g) {
     ++g.start[static_cast<std::size_t>(j) + 1];
   });
   for (int v = 1; v <= n + 1; ++v) g.start[v] += g.start[v - 1];
-  g.e.resize(g.start[n + 1]);
+  AssignWithHugePages(g.e, g.start[n + 1]);
   if (slotOrder) {
     std::vector<std::size_t> fill(g.start.begin(), g.start.end());
     ForEachLine(net, [&](linesp x) {
@@ -77,7 +80,104 @@ void TakeRings(const net1& net, RingSnapshot& g) {
   }
 }
 
-}  // namespace
+void SearchBlocks(State& st, const net1& net, const RingSnapshot& rings,
+                  const std::function<void(const Block&)>& block) {
+  const int n = net.dimen;
+  const RingSnapshot& g = rings;
+  // Visit numbers (0: not yet), the only thing the search asks about a
+  // neighbour: read at random, so kept apart and small. A vertex's low
+  // number and parent live in its frame while it is searched.
+  std::vector<std::int32_t> visit;
+  AssignWithHugePages(visit, static_cast<std::size_t>(n) + 1);
+  std::vector<std::uint8_t> seen(visit.size(), 0);
+  // The stacked lines with their ends, so that closing a block reads no
+  // line records; room for every line, taken as the stack grows.
+  std::vector<BlockLine> lineStack;
+  lineStack.reserve(net.LineCount());
+  AdviseHugePages(lineStack);
+  std::vector<std::int32_t> vertices;  // of the block being closed
+  struct Frame {
+    std::int32_t v, visit, low, parent;
+    std::size_t next;        // the next entry of v's ring to look at
+    std::size_t stackMark;   // line stack size before the line entering v
+  };
+  // A search may go as deep as there are vertices: room for all of them
+  // up front, so that the stack never moves while it grows.
+  std::vector<Frame> search;
+  search.reserve(static_cast<std::size_t>(n) + 1);
+  AdviseHugePages(search);
+  std::int32_t nextVisit = 1;
+
+  int calls = 0;
+  for (int start = 1; start <= n; ++start) {
+    if ((++calls & 1023) == 0) ReportProgress(st, n > 0 ? static_cast<double>(start - 1) / n : 0.0);
+    if (visit[start] != 0) continue;
+    visit[start] = nextVisit;
+    search.push_back({start, nextVisit, nextVisit, 0, g.start[start], lineStack.size()});
+    ++nextVisit;
+    while (!search.empty()) {
+      Frame& f = search.back();
+      const std::int32_t v = f.v;
+      bool descended = false;
+      while (f.next < g.start[v + 1]) {
+        const RingEntry& entry = g.e[f.next++];
+        const std::int32_t w = entry.other;
+        const std::int32_t seenAt = visit[w];
+        const BlockLine line{entry.line, std::min(v, w), std::max(v, w)};
+        if (seenAt == 0) {
+          const std::size_t mark = lineStack.size();
+          lineStack.push_back(line);
+          visit[w] = nextVisit;
+          search.push_back({w, nextVisit, nextVisit, v, g.start[w], mark});
+          ++nextVisit;
+          descended = true;
+          break;
+        }
+        // A line is stacked from the side visited later, and the lines
+        // back to the parent, the tree line among them, are not stacked
+        // again.
+        const bool fromOtherSide = seenAt > f.visit;
+        const bool toParent = seenAt < f.visit && w == f.parent;
+        if (!fromOtherSide && !toParent) lineStack.push_back(line);
+        if (w != f.parent) f.low = std::min(f.low, seenAt);
+      }
+      if (descended) continue;
+      const Frame done = search.back();
+      search.pop_back();
+      if (search.empty()) break;
+      Frame& parent = search.back();
+      if (done.low >= parent.visit) {
+        // A block ends at the line entering the vertex done: its lines are
+        // the stack above that line's mark.
+        vertices.clear();
+        for (std::size_t q = lineStack.size(); q > done.stackMark; --q)
+          for (const std::int32_t x : {lineStack[q - 1].i, lineStack[q - 1].j})
+            if (!seen[x]) {
+              seen[x] = 1;
+              vertices.push_back(x);
+            }
+        for (const std::int32_t x : vertices) seen[x] = 0;
+        block({{lineStack.data() + done.stackMark, lineStack.size() - done.stackMark}, vertices});
+        lineStack.resize(done.stackMark);
+      }
+      parent.low = std::min(parent.low, done.low);
+    }
+    lineStack.clear();  // a loop at a start vertex alone belongs to no block
+  }
+}
+
+void SearchBlocksOfCurrentNetwork(State& st, const RingSnapshot& rings,
+                                  const std::function<void(const Block&)>& block) {
+  if (st.CurrentNetwork == nullptr) return;
+  BeginCommand(st, "Biconnected Components");
+  int d = 0;
+  SearchBlocks(st, *st.CurrentNetwork, rings, [&](const Block& b) {
+    ++d;  // every block has at least the two ends of a line
+    block(b);
+  });
+  ReportSearchEnd(st, st.CurrentNetwork->dimen, d);
+  EndCommand(st);
+}
 
 int ComputeBiconnectedComponents(State& st, hier*& h, bool log, bool partitions, int minimum,
                                  bool copy) {
@@ -96,105 +196,28 @@ int ComputeBiconnectedComponents(State& st, hier*& h, bool log, bool partitions,
     A = NewPartition(st, n, true);
     B = NewPartition(st, n, true);
   }
-  ForEachLine(net, [&](linesp x) { net.L(x).nnum = 0; });
 
-  RingSnapshot g;
-  TakeRings(net, g);
-  std::vector<std::int32_t> visit(static_cast<std::size_t>(n) + 1, 0), low(visit.size(), 0),
-      parent(visit.size(), 0);
-  std::vector<std::uint8_t> seen(visit.size(), 0);
-  std::vector<linesp> lineStack;
-  struct Frame {
-    std::int32_t v;
-    std::size_t next;        // the next entry of v's ring to look at
-    std::size_t stackMark;   // line stack size before the line entering v
-    linesp entering;
-  };
-  std::vector<Frame> search;
-  std::int32_t nextVisit = 1;
+  ForEachLine(net, [&](linesp x) { net.L(x).nnum = 0; });
+  RingSnapshot rings;
+  TakeRingSnapshot(net, rings);
   int d = 0;
   vozel* root = h->k;
-  std::vector<std::int32_t> block;  // the vertices of the block being closed
-
-  int calls = 0;
-  for (int start = 1; start <= n; ++start) {
-    if ((++calls & 1023) == 0) ReportProgress(st, n > 0 ? static_cast<double>(start - 1) / n : 0.0);
-    if (visit[start] != 0) continue;
-    visit[start] = low[start] = nextVisit++;
-    search.push_back({start, g.start[start], lineStack.size(), NilLine});
-    while (!search.empty()) {
-      Frame& f = search.back();
-      const std::int32_t v = f.v;
-      bool descended = false;
-      while (f.next < g.start[v + 1]) {
-        const RingEntry& entry = g.e[f.next++];
-        const std::int32_t w = entry.other;
-        const linesp L = entry.line;
-        const bool fromOtherSide = visit[w] > visit[v];
-        const bool toParent = visit[w] != 0 && visit[w] < visit[v] && w == parent[v];
-        if (visit[w] == 0) {
-          parent[w] = v;
-          const std::size_t mark = lineStack.size();
-          lineStack.push_back(L);
-          visit[w] = low[w] = nextVisit++;
-          search.push_back({w, g.start[w], mark, L});
-          descended = true;
-          break;
-        }
-        if (!fromOtherSide && !toParent) lineStack.push_back(L);
-        if (w != parent[v]) low[v] = std::min(low[v], visit[w]);
+  SearchBlocks(st, net, rings, [&](const Block& b) {
+    if (static_cast<std::int64_t>(b.vertices.size()) < minimum) return;
+    ++d;
+    vozel* child = AddHierarchyChild(root, Num(d), "", 0, Plain, 1, d);
+    const std::uint16_t relation = d <= kLargestRelation ? static_cast<std::uint16_t>(d) : 0;
+    for (const BlockLine& r : b.lines) net.L(r.line).nnum = relation;
+    for (const std::int32_t x : b.vertices) {
+      AddToRing(child->cluster, x);
+      IncrementCountsUpward(child);
+      if (partitions) {
+        A->p[x] = d;
+        ++B->p[x];
       }
-      if (descended) continue;
-      const Frame done = search.back();
-      search.pop_back();
-      if (search.empty()) break;
-      const std::int32_t c = done.v, p = search.back().v;
-      if (low[c] >= visit[p]) {
-        // A block ends at the line entering c: its lines are the stack above
-        // that line's mark.
-        block.clear();
-        for (std::size_t q = lineStack.size(); q > done.stackMark; --q) {
-          const lines& r = net.L(lineStack[q - 1]);
-          for (const int x : {r.i(), r.j()})
-            if (!seen[x]) {
-              seen[x] = 1;
-              block.push_back(x);
-            }
-        }
-        const bool recorded = static_cast<std::int64_t>(block.size()) >= minimum;
-        vozel* child = nullptr;
-        if (recorded) {
-          ++d;
-          child = AddHierarchyChild(root, Num(d), "", 0, Plain, 1, d);
-        }
-        const std::uint16_t relation =
-            recorded && d <= kLargestRelation ? static_cast<std::uint16_t>(d) : 0;
-        while (lineStack.size() > done.stackMark) {
-          lines& r = net.L(lineStack.back());
-          lineStack.pop_back();
-          if (recorded) r.nnum = relation;
-          for (const int x : {r.i(), r.j()}) {
-            if (!seen[x]) continue;
-            seen[x] = 0;
-            if (!recorded) continue;
-            AddToRing(child->cluster, x);
-            IncrementCountsUpward(child);
-            if (partitions) {
-              A->p[x] = d;
-              ++B->p[x];
-            }
-          }
-        }
-      }
-      low[p] = std::min(low[p], low[c]);
     }
-    lineStack.clear();  // a loop at a start vertex alone belongs to no block
-  }
-  if (n > 1000000) ReportLine(st, RealToStr(7, 2, 100.0) + "% finished.");
-  if (d > kLargestRelation)
-    ReportLine(st, " Lines of bicomponents " + Num(kLargestRelation + 1) + " to " + Num(d) +
-                       " keep relation number 0: relation numbers end at " +
-                       Num(kLargestRelation) + ".");
+  });
+  ReportSearchEnd(st, n, d);
 
   // Lines parallel to a tree line were never stacked: they take the number
   // of a numbered line between the same two vertices.

@@ -2,11 +2,11 @@
 #include "clustering/derived_partitions.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <numeric>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -20,7 +20,6 @@
 #include "core/store.h"
 #include "core/intlists.h"
 #include "core/text.h"
-#include "objects/hierarchy.h"
 #include "objects/partitions.h"
 
 namespace vexal {
@@ -277,21 +276,17 @@ bool RunsInto(const lines& r, int v) {
 // has a mutual pair with, changed since its last visit: any other vertex
 // would stay unclassified, so the passes keep their outcome without
 // rescanning the whole network each time.
-void PeelPeriphery(const net1& net, std::vector<std::int32_t>& p) {
+void PeelPeriphery(const net1& net, const RingSnapshot& rings, std::vector<std::int32_t>& p) {
   const int n = net.dimen;
   std::vector<char> removed(net.pool.top(), 0), touched(U(n) + 1, 0);
+  // A vertex's lines not yet removed, a loop once.
   std::vector<std::int32_t> remaining(U(n) + 1, 0);
-  ForEachLine(net, [&](linesp x) {
-    const lines& r = net.L(x);
-    ++remaining[U(r.i())];
-    if (!r.loop()) ++remaining[U(r.j())];
-  });
-  // The vertices still to visit in this pass (a min-heap) and in the next.
+  for (int v = 1; v <= n; ++v) remaining[U(v)] = static_cast<std::int32_t>(rings.start[U(v) + 1] - rings.start[U(v)]);
+  // The vertices still to visit in the next pass, and in this one beyond
+  // the first pass, which visits every vertex (a min-heap).
   std::vector<std::int32_t> now, next;
-  std::vector<int> queuedIn(U(n) + 1, 0);
+  std::vector<int> queuedIn(U(n) + 1, 1);
   int pass = 1;
-  for (int v = 1; v <= n; ++v) now.push_back(v);
-  std::make_heap(now.begin(), now.end(), std::greater<>());
   std::int32_t current = 0;
   auto dirty = [&](std::int32_t w) {
     if (p[U(w)] != 0) return;
@@ -305,63 +300,63 @@ void PeelPeriphery(const net1& net, std::vector<std::int32_t>& p) {
       next.push_back(w);
     }
   };
-  auto remove = [&](linesp x) {
-    removed[U(x)] = 1;
-    const lines& r = net.L(x);
-    for (const int e : {r.i(), r.j()}) {
-      touched[U(e)] = 1;
-      dirty(e);
-      if (r.loop()) break;
+  // Removes the line of v's ring entry e.
+  auto remove = [&](std::int32_t v, const RingEntry& e) {
+    removed[U(e.line)] = 1;
+    const std::int32_t ends[2] = {std::min(v, e.other), std::max(v, e.other)};
+    const int count = v == e.other ? 1 : 2;
+    for (int k = 0; k < count; ++k) {
+      touched[U(ends[k])] = 1;
+      dirty(ends[k]);
     }
-    for (const int e : {r.i(), r.j()}) {
-      if (--remaining[U(e)] == 2)  // its mutual-pair neighbour may now qualify
-        ForEachLineAtVertex(net, e, ModeAll, [&](linesp y) {
-          if (removed[U(y)] == 0) dirty(OtherEnd(net.L(y), e));
-        });
-      if (r.loop()) break;
+    for (int k = 0; k < count; ++k) {
+      const std::int32_t x = ends[k];
+      if (--remaining[U(x)] == 2)  // its mutual-pair neighbour may now qualify
+        for (std::size_t at = rings.start[U(x)]; at < rings.start[U(x) + 1]; ++at)
+          if (removed[U(rings.e[at].line)] == 0) dirty(rings.e[at].other);
     }
   };
-  for (int v = 1; v <= n; ++v) queuedIn[U(v)] = 1;
   bool classified = true;
-  while (classified) {
-    classified = false;
-    while (!now.empty()) {
-      std::pop_heap(now.begin(), now.end(), std::greater<>());
-      const std::int32_t v = now.back();
-      now.pop_back();
-      current = v;
-      if (p[U(v)] != 0) continue;
-      linesp live[3] = {NilLine, NilLine, NilLine};
-      int count = 0;
-      const linesp ring = net.vl[U(v)];
-      for (linesp x = FirstLineAtVertex(net, ring, v, ModeAll); x != NilLine && count < 3;
-           x = NextLineAtVertex(net, ring, x, v, ModeAll))
-        if (removed[U(x)] == 0) live[count++] = x;
-      if (count == 0) {
-        p[U(v)] = touched[U(v)] != 0 ? 2 : 1;
+  auto visit = [&](std::int32_t v) {
+    current = v;
+    if (p[U(v)] != 0) return;
+    const RingEntry* live[3] = {nullptr, nullptr, nullptr};
+    int count = 0;
+    for (std::size_t at = rings.start[U(v)]; at < rings.start[U(v) + 1] && count < 3; ++at)
+      if (removed[U(rings.e[at].line)] == 0) live[count++] = &rings.e[at];
+    if (count == 0) {
+      p[U(v)] = touched[U(v)] != 0 ? 2 : 1;
+      classified = true;
+    } else if (count == 1) {
+      p[U(v)] = pass == 1 ? 2 : 4;
+      classified = true;
+      remove(v, *live[0]);
+    } else if (count == 2) {
+      const std::int32_t w = live[0]->other;
+      if (w != v && live[1]->other == w && RunsFrom(net.L(live[0]->line), v) != RunsFrom(net.L(live[1]->line), v) &&
+          remaining[U(w)] == 2 && p[U(w)] == 0) {
+        p[U(v)] = p[U(w)] = 3;
         classified = true;
-      } else if (count == 1) {
-        p[U(v)] = pass == 1 ? 2 : 4;
-        classified = true;
-        remove(live[0]);
-      } else if (count == 2) {
-        const lines& a = net.L(live[0]);
-        const lines& b = net.L(live[1]);
-        const std::int32_t w = OtherEnd(a, v);
-        if (w != v && OtherEnd(b, v) == w && RunsFrom(a, v) != RunsFrom(b, v) && remaining[U(w)] == 2 &&
-            p[U(w)] == 0) {
-          p[U(v)] = p[U(w)] = 3;
-          classified = true;
-          remove(live[0]);
-          remove(live[1]);
-        }
+        remove(v, *live[0]);
+        remove(v, *live[1]);
       }
     }
+  };
+  classified = false;
+  for (int v = 1; v <= n; ++v) visit(v);
+  while (classified) {
     ++pass;
     current = 0;
     now.swap(next);
     next.clear();
     std::make_heap(now.begin(), now.end(), std::greater<>());
+    classified = false;
+    while (!now.empty()) {
+      std::pop_heap(now.begin(), now.end(), std::greater<>());
+      const std::int32_t v = now.back();
+      now.pop_back();
+      visit(v);
+    }
   }
 }
 
@@ -376,24 +371,9 @@ bool PCliquesPartition(State& st, double p) {
   const bool all = mode == ModeAll;
   clu1* c = NewPartition(st, n, true);
   std::vector<std::int32_t>& value = c->p;
-  PeelPeriphery(net, value);
-
-  // The blocks come as a temporary hierarchy; the search numbers the lines
-  // by block, so the network's own relation numbers are put back after it.
-  std::vector<std::uint16_t> relations(net.pool.top(), 0);
-  ForEachLine(net, [&](linesp x) { relations[U(x)] = net.L(x).nnum; });
-  const std::string relationNames = net.mulnet;
-  const std::string title = net.vsebina;
-  hier* previous = st.CurrentHierarchy;
-  const double result = st.CommandResults[0];
-  hier* blocks = nullptr;
-  ComputeBiconnectedComponents(st, blocks, false, false, 2, false);
-  ForEachLine(net, [&](linesp x) { net.L(x).nnum = relations[U(x)]; });
-  net.mulnet = relationNames;
-  net.vsebina = title;
-  st.CommandResults[0] = result;
-  st.CurrentNetwork = netp;
-  st.CurrentPartition = c;
+  RingSnapshot rings;
+  TakeRingSnapshot(net, rings);
+  PeelPeriphery(net, rings, value);
 
   // Lines out of (and into) each vertex, and those leading to a vertex
   // whose value satisfies `inside`.
@@ -421,117 +401,57 @@ bool PCliquesPartition(State& st, double p) {
     return o > 0 && p <= outIn[U(v)] / o && (all || (i > 0 && p <= inIn[U(v)] / i));
   };
 
-  // The blocks' members, and every line's block: a line between two
-  // vertices lies in the one block holding both, so a group's lines are
-  // found among its block's lines, however many blocks a vertex joins.
-  std::vector<std::size_t> blockStart(1, 0);
-  std::vector<std::int32_t> blockMembers, blocksOfCount(U(n) + 1, 0);
-  for (vozel* b = blocks != nullptr ? blocks->k->naprej : nullptr; b != nullptr; b = b->desno) {
-    if (b->cluster != nullptr) {
-      const stacktype* s = b->cluster->nasl;  // the oldest member
-      do {
-        const std::int32_t v = s->id;
-        if (v >= 1 && v <= n) {
-          blockMembers.push_back(v);
-          ++blocksOfCount[U(v)];
-        }
-        s = s->nasl;
-      } while (s != b->cluster->nasl);
-    }
-    blockStart.push_back(blockMembers.size());
-  }
-  const std::size_t blockCount = blockStart.size() - 1;
-  std::vector<std::int32_t> onlyBlock(U(n) + 1, -1);
-  std::unordered_set<std::uint64_t> shared;  // (vertex, block) of vertices in several blocks
-  auto pair = [](std::int32_t v, std::size_t b) { return (static_cast<std::uint64_t>(v) << 32) | b; };
-  std::vector<std::vector<std::size_t>> blocksOf(U(n) + 1);
-  for (std::size_t b = 0; b < blockCount; ++b)
-    for (std::size_t k = blockStart[b]; k < blockStart[b + 1]; ++k) {
-      const std::int32_t v = blockMembers[k];
-      if (blocksOfCount[U(v)] == 1) onlyBlock[U(v)] = static_cast<std::int32_t>(b);
-      else {
-        shared.insert(pair(v, b));
-        blocksOf[U(v)].push_back(b);
-      }
-    }
-  std::vector<std::size_t> lineStart(blockCount + 1, 0);
-  std::vector<linesp> blockLines;
-  std::vector<std::int32_t> loops(U(n) + 1, 0);
-  {
-    std::vector<std::int32_t> blockOf(net.pool.top(), -1);
-    ForEachLine(net, [&](linesp x) {
-      const lines& r = net.L(x);
-      const std::int32_t u = r.i(), w = r.j();
-      if (u == w) {
-        ++loops[U(u)];
-        return;
-      }
-      std::int32_t b = onlyBlock[U(u)] >= 0 ? onlyBlock[U(u)] : onlyBlock[U(w)];
-      if (b < 0) {
-        const bool fewer = blocksOf[U(u)].size() <= blocksOf[U(w)].size();
-        const std::int32_t a = fewer ? u : w, other = fewer ? w : u;
-        for (const std::size_t c : blocksOf[U(a)])
-          if (shared.count(pair(other, c)) != 0) {
-            b = static_cast<std::int32_t>(c);
-            break;
-          }
-      }
-      if (b < 0) return;
-      blockOf[U(x)] = b;
-      ++lineStart[U(b) + 1];
-    });
-    for (std::size_t b = 0; b < blockCount; ++b) lineStart[b + 1] += lineStart[b];
-    blockLines.resize(lineStart[blockCount]);
-    std::vector<std::size_t> fill(lineStart.begin(), lineStart.end() - 1);
-    ForEachLine(net, [&](linesp x) {
-      if (blockOf[U(x)] >= 0) blockLines[fill[U(blockOf[U(x)])]++] = x;
-    });
-  }
-
+  // Each block, as the search completes it, gives its group. The lines
+  // between two members of a group are the lines between them in the
+  // search's snapshot of the rings: a line between two vertices lies in
+  // the one block holding both, however many blocks a vertex joins.
   std::int32_t g = 6;
   std::vector<std::int32_t> members, position(U(n) + 1, 0), failing;
-  std::vector<std::int32_t> index(U(n) + 1, 0), low(U(n) + 1, 0);
-  std::vector<char> onStack(U(n) + 1, 0);
-  std::vector<std::size_t> adjStart;
-  std::vector<linesp> adj;
+  std::vector<std::int32_t> index, low, reached;
+  std::vector<char> onStack;
   std::int32_t visits = 0;
-  Adjacency rings;
-  rings.n = -1;
-  for (std::size_t b = 0; b < blockCount; ++b) {
+  Adjacency directed;
+  directed.n = -1;
+  // The members still in the group being formed, a bit each: the walks
+  // over the members' rings ask about every neighbour, at random, and a
+  // large group's members are found in vertex order word by word.
+  std::vector<std::uint64_t> groupBits(U(n) / 64 + 1, 0);
+  auto inGroup = [&](std::int32_t v) { return (groupBits[U(v) >> 6] >> (U(v) & 63) & 1) != 0; };
+  auto join = [&](std::int32_t v) { groupBits[U(v) >> 6] |= std::uint64_t{1} << (U(v) & 63); };
+  auto leave = [&](std::int32_t v) { groupBits[U(v) >> 6] &= ~(std::uint64_t{1} << (U(v) & 63)); };
+  // Calls f(line, w) for the lines of v in the ring snapshot whose other
+  // end w is in the group.
+  auto groupLines = [&](std::int32_t v, auto f) {
+    for (std::size_t k = rings.start[U(v)]; k < rings.start[U(v) + 1]; ++k)
+      if (inGroup(rings.e[k].other)) f(rings.e[k].line, rings.e[k].other);
+  };
+  SearchBlocksOfCurrentNetwork(st, rings, [&](const Block& block) {
     members.clear();
-    for (std::size_t k = blockStart[b]; k < blockStart[b + 1]; ++k) {
-      const std::int32_t v = blockMembers[k];
+    for (const std::int32_t v : block.vertices)
       if (value[U(v)] == 0 || value[U(v)] == 6) members.push_back(v);
-    }
-    if (members.empty()) continue;
+    if (members.empty()) return;
     ++g;
     const std::int32_t group = g;
     for (std::size_t k = 0; k < members.size(); ++k) {
-      const std::int32_t v = members[k];
-      value[U(v)] = group;
-      position[U(v)] = static_cast<std::int32_t>(k);
-      outIn[U(v)] = inIn[U(v)] = loops[U(v)];  // a loop leaves and enters the group
+      value[U(members[k])] = group;
+      join(members[k]);
+      position[U(members[k])] = static_cast<std::int32_t>(k);
     }
-    // The group's lines, also by member, for the counts and their updates.
-    adjStart.assign(members.size() + 1, 0);
-    for (std::size_t k = lineStart[b]; k < lineStart[b + 1]; ++k) {
-      const lines& r = net.L(blockLines[k]);
-      if (value[U(r.i())] != group || value[U(r.j())] != group) continue;
-      for (const std::int32_t v : {r.i(), r.j()}) {
-        if (all || RunsFrom(r, v)) ++outIn[U(v)];
-        if (all || RunsInto(r, v)) ++inIn[U(v)];
-        ++adjStart[U(position[U(v)]) + 1];
-      }
-    }
-    for (std::size_t k = 0; k < members.size(); ++k) adjStart[k + 1] += adjStart[k];
-    adj.resize(adjStart.back());
-    {
-      std::vector<std::size_t> fill(adjStart.begin(), adjStart.end() - 1);
-      for (std::size_t k = lineStart[b]; k < lineStart[b + 1]; ++k) {
-        const lines& r = net.L(blockLines[k]);
-        if (value[U(r.i())] != group || value[U(r.j())] != group) continue;
-        for (const std::int32_t v : {r.i(), r.j()}) adj[fill[U(position[U(v)])]++] = blockLines[k];
-      }
+    // The counts inside the group; a loop leaves and enters it. A large
+    // group's rings are read in the order they lie, not the block's order.
+    auto countInside = [&](std::int32_t v) {
+      outIn[U(v)] = inIn[U(v)] = 0;
+      groupLines(v, [&](linesp x, std::int32_t) {
+        if (all || RunsFrom(net.L(x), v)) ++outIn[U(v)];
+        if (all || RunsInto(net.L(x), v)) ++inIn[U(v)];
+      });
+    };
+    if (members.size() * 8 >= U(n)) {
+      for (std::size_t k = 0; k < groupBits.size(); ++k)
+        for (std::uint64_t bits = groupBits[k]; bits != 0; bits &= bits - 1)
+          countInside(static_cast<std::int32_t>(k * 64 + U(std::countr_zero(bits))));
+    } else {
+      for (const std::int32_t v : members) countInside(v);
     }
     // The first failing candidate in list order leaves; the counts of its
     // group neighbours drop, which can only make them fail too.
@@ -542,54 +462,83 @@ bool PCliquesPartition(State& st, double p) {
     std::size_t left = members.size();
     while (!failing.empty()) {
       std::pop_heap(failing.begin(), failing.end(), std::greater<>());
-      const std::int32_t at = failing.back();
-      const std::int32_t v = members[U(at)];
+      const std::int32_t v = members[U(failing.back())];
       failing.pop_back();
       if (value[U(v)] != group) continue;
       value[U(v)] = 6;
+      leave(v);
       --left;
-      for (std::size_t k = adjStart[U(at)]; k < adjStart[U(at) + 1]; ++k) {
-        const lines& r = net.L(adj[k]);
-        const std::int32_t w = OtherEnd(r, v);
-        if (value[U(w)] != group) continue;
+      groupLines(v, [&](linesp x, std::int32_t w) {
         const bool failed = !passes(w);
-        if (all || RunsFrom(r, w)) --outIn[U(w)];
-        if (all || RunsInto(r, w)) --inIn[U(w)];
+        if (all || RunsFrom(net.L(x), w)) --outIn[U(w)];
+        if (all || RunsInto(net.L(x), w)) --inIn[U(w)];
         if (!failed && !passes(w)) {
           failing.push_back(position[U(w)]);
           std::push_heap(failing.begin(), failing.end(), std::greater<>());
         }
-      }
+      });
     }
     if (left == 0) {
       --g;
-      continue;
+      return;
+    }
+    if (all && left == block.vertices.size()) {
+      // The whole block stays: its lines hold it together, one component
+      // with the group's number.
+      for (const std::int32_t v : members) leave(v);
+      return;
     }
     std::vector<std::int32_t> starts;
     for (const std::int32_t v : members)
       if (value[U(v)] == group) starts.push_back(v);
     std::sort(starts.begin(), starts.end());
     std::int32_t counter = g;
-    // The search follows each vertex's ring: a snapshot of the rings, made
-    // once for all groups, spares it the scattered line records.
-    if (rings.n != n) BuildAdjacency(net, all ? ModeAll : mode, WalkOrder::Ring, rings);
+    if (all) {
+      // Along lines either way the search completes one component per
+      // start, the whole of what the start reaches among the members: each
+      // start not yet reached numbers what it reaches, and a member reached
+      // leaves the group.
+      for (const std::int32_t s0 : starts) {
+        if (!inGroup(s0)) continue;
+        leave(s0);
+        reached.assign(1, s0);
+        for (std::size_t h = 0; h < reached.size(); ++h) {
+          const std::int32_t v = reached[h];
+          value[U(v)] = counter;
+          groupLines(v, [&](linesp, std::int32_t w) {
+            leave(w);
+            reached.push_back(w);
+          });
+        }
+        ++counter;
+      }
+      g = counter - 1;
+      return;
+    }
+    for (const std::int32_t v : starts) leave(v);
+    // The search follows each vertex's ring in the mode: a snapshot of the
+    // rings, made once for all groups, spares it the scattered line records.
+    if (directed.n != n) {
+      BuildAdjacency(net, mode, WalkOrder::Ring, directed);
+      index.assign(U(n) + 1, 0);
+      low.assign(U(n) + 1, 0);
+      onStack.assign(U(n) + 1, 0);
+    }
     NumberComponents(
-        starts, [&](std::int32_t v) { return static_cast<std::int64_t>(rings.start[U(v)]); },
+        starts, [&](std::int32_t v) { return static_cast<std::int64_t>(directed.start[U(v)]); },
         [&](std::int32_t v, std::int64_t& at) -> std::int32_t {
-          if (static_cast<std::size_t>(at) == rings.start[U(v) + 1]) return -1;
-          const std::int32_t w = rings.adj[U(at++)];
+          if (static_cast<std::size_t>(at) == directed.start[U(v) + 1]) return -1;
+          const std::int32_t w = directed.adj[U(at++)];
           return value[U(w)] >= group ? w : 0;
         },
         value, index, low, onStack, visits, counter);
     g = counter - 1;
-  }
+  });
   for (int v = 1; v <= n; ++v)
     if (value[U(v)] == 6) {
       count(v, [](std::int32_t x) { return x >= 7; });
       if (!passes(v)) value[U(v)] = 5;
     }
-  DisposeHierarchy(st, blocks, false, true);
-  st.CurrentHierarchy = previous;
 
   const std::string kind = mode == ModeOutput ? "Strong " : "Weak ";
   const std::string t = RealToStr(5, 2, p), net0 = Num(net.oznaka_tabele);

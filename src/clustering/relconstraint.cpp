@@ -2,13 +2,16 @@
 #include "clustering/relconstraint.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/memory.h"
 #include "core/objects.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -195,6 +198,7 @@ struct InputLine {
 std::vector<InputLine> ReadLines(const net1& net) {
   std::vector<InputLine> out;
   out.reserve(net.LineCount());
+  AdviseHugePages(out);
   ForEachLine(net, [&](linesp x) {
     const lines& r = net.L(x);
     int t, h;
@@ -431,13 +435,167 @@ class OrderFree {
   std::vector<std::int32_t> ids_;
 };
 
+// An edge with its value as a key that orders as the value does.
+struct KeyedEdge {
+  std::uint64_t key;
+  std::int32_t from, to;
+};
+
+std::uint64_t OrderKey(double x) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+  return (bits & kSign) != 0 ? ~bits : bits | kSign;
+}
+
+double KeyValue(std::uint64_t key) {
+  constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+  return std::bit_cast<double>((key & kSign) != 0 ? key & ~kSign : ~key);
+}
+
+// The edges by increasing value when the values are distinct numbers below
+// infinity; empty otherwise. Sixteen bits of the key at a time from the low
+// end, a digit that all keys share skipped.
+std::vector<KeyedEdge> EdgesByDistinctValue(const std::vector<InputLine>& in) {
+  std::vector<KeyedEdge> a, b;
+  AssignWithHugePages(a, in.size());
+  AssignWithHugePages(b, in.size());
+  constexpr std::size_t kDigits = std::size_t{1} << 16;
+  auto digit = [](std::uint64_t key, int d) { return static_cast<std::size_t>(key >> (16 * d)) & (kDigits - 1); };
+  std::vector<std::size_t> count(4 * kDigits, 0);
+  for (std::size_t k = 0; k < in.size(); ++k) {
+    if (!(in[k].val < kInfinity)) return {};  // also for values that are not numbers
+    a[k] = {OrderKey(in[k].val), in[k].from, in[k].to};
+    for (int d = 0; d < 4; ++d) ++count[U(d) * kDigits + digit(a[k].key, d)];
+  }
+  for (int d = 0; d < 4; ++d) {
+    std::size_t* place = count.data() + U(d) * kDigits;
+    if (!a.empty() && place[digit(a[0].key, d)] == a.size()) continue;
+    std::size_t sum = 0;
+    for (std::size_t x = 0; x < kDigits; ++x) sum += std::exchange(place[x], sum);
+    for (const KeyedEdge& e : a) b[place[digit(e.key, d)]++] = e;
+    a.swap(b);
+  }
+  for (std::size_t k = 1; k < a.size(); ++k)
+    if (KeyValue(a[k - 1].key) == KeyValue(a[k].key)) return {};  // -0 and 0 too
+  return a;
+}
+
+// Edges of an undirected network whose values are distinct numbers below
+// infinity, for Min. The line between two nodes then stands for the least
+// input edge between them, and a node's nearest line is its least edge
+// leading out of it. With distinct values the nodes the chains make are
+// those that joining the edges in increasing order makes (each node's least
+// edge out joins it, whole, to the node on the other side), whatever the
+// order of the merges: one pass over the edges gives every node the edge
+// that will join it, and the chains only ask which node now holds that
+// edge's far end.
+class SpanningForest {
+ public:
+  SpanningForest(int n, int nodes, std::vector<KeyedEdge> byValue)
+      : edges_(std::move(byValue)),
+        parent_(U(n) + 1),
+        size_(U(n) + 1, 1),
+        root_(U(nodes) + 1, 0),
+        node_(U(n) + 1),
+        joiner_(U(n) + 1),
+        edge_(U(2 * n) + 1, -1),
+        far_(U(2 * n) + 1, 0),
+        up_(U(2 * n) + 1, 0) {
+    for (int v = 1; v <= n; ++v) parent_[U(v)] = root_[U(v)] = node_[U(v)] = joiner_[U(v)] = v;
+    // The joins of the edges in increasing order, joiner_ standing for the
+    // forest node of each set; then the sets start again as single vertices.
+    std::int32_t made = n;
+    for (std::int32_t k = 0; k < static_cast<std::int32_t>(edges_.size()); ++k) {
+      const KeyedEdge& e = edges_[U(k)];
+      std::int32_t a = Find(e.from), b = Find(e.to);
+      if (a == b) continue;
+      const std::int32_t x = joiner_[U(a)], y = joiner_[U(b)];
+      edge_[U(x)] = edge_[U(y)] = k;
+      far_[U(x)] = e.to;
+      far_[U(y)] = e.from;
+      up_[U(x)] = up_[U(y)] = ++made;
+      if (size_[U(a)] < size_[U(b)]) std::swap(a, b);
+      parent_[U(b)] = a;
+      size_[U(a)] += size_[U(b)];
+      joiner_[U(a)] = made;
+    }
+    for (int v = 1; v <= n; ++v) {
+      parent_[U(v)] = joiner_[U(v)] = v;
+      size_[U(v)] = 1;
+    }
+  }
+
+  bool Empty(std::int32_t v) { return root_[U(v)] == 0 || edge_[U(joiner_[U(root_[U(v)])])] < 0; }
+  double Between(std::int32_t a, std::int32_t b) {
+    const std::int32_t ra = root_[U(a)], rb = root_[U(b)];
+    if (ra == 0 || rb == 0) return kInfinity;  // a node merged away has no lines left
+    // Where the least edge of either leads into the other, it is the least
+    // between them, as it is for every pair the chains ask about (a node and
+    // its nearest); otherwise the first edge by value between them.
+    for (const std::int32_t r : {ra, rb}) {
+      const std::int32_t x = joiner_[U(r)];
+      if (edge_[U(x)] >= 0 && Find(far_[U(x)]) == (r == ra ? rb : ra)) return Value(edge_[U(x)]);
+    }
+    for (std::int32_t k = 0; k < static_cast<std::int32_t>(edges_.size()); ++k) {
+      const std::int32_t x = Find(edges_[U(k)].from), y = Find(edges_[U(k)].to);
+      if ((x == ra && y == rb) || (x == rb && y == ra)) return Value(k);
+    }
+    return kInfinity;
+  }
+  void Scan(std::int32_t cur, std::int32_t prev, double& v, std::int32_t& best) {
+    const std::int32_t x = joiner_[U(root_[U(cur)])];
+    if (edge_[U(x)] < 0) return;
+    const double val = Value(edge_[U(x)]);
+    const std::int32_t y = node_[U(Find(far_[U(x)]))];
+    if (best == 0) best = y;
+    if (val < v || (val == v && y == prev)) {
+      v = val;
+      best = y;
+    }
+  }
+  bool Joined(std::int32_t tail, std::int32_t head) { return Between(tail, head) != kInfinity; }
+  // The two nodes a chain joins are each other's nearest: the two parts of
+  // one forest node, which the new node is.
+  double Join(std::int32_t tail, std::int32_t head, std::int32_t w) {
+    const double height = Between(tail, head);
+    std::int32_t large = root_[U(tail)], small = root_[U(head)];
+    if (size_[U(large)] < size_[U(small)]) std::swap(large, small);
+    parent_[U(small)] = large;
+    size_[U(large)] += size_[U(small)];
+    joiner_[U(large)] = up_[U(joiner_[U(large)])];
+    root_[U(tail)] = root_[U(head)] = 0;
+    root_[U(w)] = large;
+    node_[U(large)] = w;
+    return height;
+  }
+
+ private:
+  std::int32_t Find(std::int32_t v) {
+    while (parent_[U(v)] != v) {
+      parent_[U(v)] = parent_[U(parent_[U(v)])];
+      v = parent_[U(v)];
+    }
+    return v;
+  }
+  double Value(std::int32_t k) const { return KeyValue(edges_[U(k)].key); }
+
+  std::vector<KeyedEdge> edges_;            // by increasing value
+  std::vector<std::int32_t> parent_, size_;  // sets of vertices, the size at roots
+  std::vector<std::int32_t> root_, node_;    // node -> root of its set (0: merged away), root -> node
+  std::vector<std::int32_t> joiner_;         // root -> the forest node its set is
+  // Per forest node (vertices, then the joins in order): the edge that joins
+  // it (-1: none), its end outside the node, and the node it joins into.
+  std::vector<std::int32_t> edge_, far_, up_;
+};
+
 // Two lines from the same vertex to the same vertex (edges either way),
 // found by bucketing the lines by their first end and marking the second.
 bool HasParallelLines(const std::vector<InputLine>& in, int n) {
   std::vector<std::int32_t> start(U(n) + 2, 0), seen(U(n) + 1, 0);
   for (const InputLine& r : in) ++start[U(r.from) + 1];
   for (int v = 1; v <= n + 1; ++v) start[U(v)] += start[U(v) - 1];
-  std::vector<std::int32_t> to(in.size()), fill(start.begin(), start.end() - 1);
+  std::vector<std::int32_t> to, fill(start.begin(), start.end() - 1);
+  AssignWithHugePages(to, in.size());
   for (const InputLine& r : in) to[U(fill[U(r.from)]++)] = r.to;
   for (int v = 1; v <= n; ++v)
     for (std::int32_t k = start[U(v)]; k < start[U(v) + 1]; ++k) {
@@ -507,18 +665,6 @@ void MergeAlongChains(State& st, Lines& g, int n, clu1& tree, vec& heights, clu1
   }
 }
 
-// Whether the values are distinct numbers below infinity.
-bool DistinctOrderedValues(const std::vector<InputLine>& in) {
-  std::vector<double> values;
-  values.reserve(in.size());
-  for (const InputLine& r : in) {
-    if (!(r.val < kInfinity)) return false;  // also for values that are not numbers
-    values.push_back(r.val);
-  }
-  std::sort(values.begin(), values.end());
-  return std::adjacent_find(values.begin(), values.end()) == values.end();
-}
-
 }  // namespace
 
 bool RelationalConstraintClustering(State& st, int method, int strategy, bool lineByLine) {
@@ -547,8 +693,15 @@ bool RelationalConstraintClustering(State& st, int method, int strategy, bool li
   clu1* perm = NewPartition(st, n, false);
   std::vector<std::int32_t> left(U(m) + 1, 0), right(U(m) + 1, 0);
   std::int32_t placed = 0;
-  if (!lineByLine && (method == kConstraintMin || method == kConstraintMax) && undirected &&
-      DistinctOrderedValues(input)) {
+  std::vector<KeyedEdge> byValue;
+  if (!lineByLine && (method == kConstraintMin || method == kConstraintMax) && undirected)
+    byValue = EdgesByDistinctValue(input);
+  if (!byValue.empty() && method == kConstraintMin) {
+    std::vector<InputLine>().swap(input);
+    SpanningForest g(n, m, std::move(byValue));
+    MergeAlongChains(st, g, n, *tree, *heights, *perm, left, right, placed);
+  } else if (!byValue.empty()) {
+    std::vector<KeyedEdge>().swap(byValue);
     OrderFree g(n, m, input, method);
     std::vector<InputLine>().swap(input);
     MergeAlongChains(st, g, n, *tree, *heights, *perm, left, right, placed);

@@ -21,7 +21,8 @@ enum ConstraintStrategy : int { kStrict = 1, kLeader = 2, kTolerant = 3 };
 //
 // Undirected Min and Max networks whose values are distinct numbers below
 // 1e15 never meet a tie, so the order of the lines around a node cannot
-// matter: they merge the smaller node's lines into the larger one's.
+// matter: Max merges the smaller node's lines into the larger one's, Min
+// takes its nodes from joining the edges in increasing order.
 // `lineByLine` makes every network take the plain merge that copies both
 // nodes' lines in order (the yardstick of the faster one).
 bool RelationalConstraintClustering(State& st, int method, int strategy, bool lineByLine = false);

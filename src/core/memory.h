@@ -131,4 +131,13 @@ void AdviseHugePages(const std::vector<T>& v) {
 #endif
 }
 
+// Makes v hold n copies of `value`, its room marked for huge pages before
+// it is filled (see AdviseHugePages).
+template <class T>
+void AssignWithHugePages(std::vector<T>& v, std::size_t n, const T& value = T{}) {
+  v.reserve(n);
+  AdviseHugePages(v);
+  v.assign(n, value);
+}
+
 }  // namespace vexal

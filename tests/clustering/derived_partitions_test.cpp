@@ -260,6 +260,14 @@ TEST_F(DerivedPartitionTest, PCliquesCodes) {
        {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {2, 3, 1}, {2, 4, 1}, {3, 4, 1}, {4, 5, 1}, {4, 5, 1}, {4, 6, 1},
         {5, 6, 1}, {5, 6, 1}, {5, 6, 1}},
        ModeAll, 0.6, {8, 8, 8, 6, 7, 7}},
+      // 9 and 10, the only ties between the two cliques of the block, send
+      // half of their lines to peeled vertices and leave: the weak group
+      // splits, numbered from its lowest members on.
+      {"weak group split into components", 14,
+       {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {2, 3, 1}, {2, 4, 1}, {3, 4, 1}, {5, 6, 1}, {5, 7, 1}, {5, 8, 1},
+        {6, 7, 1}, {6, 8, 1}, {7, 8, 1}, {9, 1, 1}, {9, 5, 1}, {10, 2, 1}, {10, 6, 1}, {9, 11, 1}, {9, 12, 1},
+        {10, 13, 1}, {10, 14, 1}},
+       ModeAll, 0.6, {7, 7, 7, 7, 8, 8, 8, 8, 5, 5, 2, 2, 2, 2}},
       // A cycle of the lines, but 3 and 4 cannot reach back: two strong
       // groups, the one completed first numbered first.
       {"strong group split into components", 4,

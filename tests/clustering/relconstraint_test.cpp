@@ -138,22 +138,35 @@ TEST_F(RelConstraintTest, MinimumHeightsAreTheSpanningTreeWeights) {
   for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-9 * want[k]);
 }
 
-// Undirected Min and Max networks with distinct values merge the smaller
-// node's lines into the larger's; the tree, heights, permutation and sizes
-// are those of the plain merge that copies every line in ring order. Sparse
+// Undirected Min and Max networks with distinct values take their own ways
+// (Max merges the smaller node's lines into the larger's, Min joins the
+// edges in increasing order); the tree, heights, permutation and sizes are
+// those of the plain merge that copies every line in ring order. Sparse
 // networks leave several components and isolated vertices; dense ones let
-// many lines meet at one node.
+// many lines meet at one node; a path and a star of edges growing in value
+// make long chains and one node that takes every vertex in turn. -0 and 0
+// are equal values, which the fast ways must leave to the plain merge.
 TEST_F(RelConstraintTest, LargerNodeKeepsItsLinesWithTheSameResults) {
+  enum Shape { kRandom, kPath, kStar, kSignedZeros };
   struct Case {
     int n, lines;
+    Shape shape = kRandom;
   };
   std::mt19937 rng(31);
-  for (const Case c : {Case{2, 1}, Case{12, 9}, Case{60, 70}, Case{60, 600}, Case{300, 900}}) {
+  for (const Case c : {Case{2, 1}, Case{12, 9}, Case{60, 70}, Case{60, 600}, Case{300, 900}, Case{2000, 5000},
+                       Case{200, 199, kPath}, Case{200, 199, kStar}, Case{4, 3, kSignedZeros}}) {
     for (const int method : {kConstraintMin, kConstraintMax}) {
       std::uniform_int_distribution<int> vertex(1, c.n);
       std::uniform_real_distribution<double> value(-50, 1000);
       net1& g = Net(c.n);
       for (int k = 0; k < c.lines;) {
+        if (c.shape != kRandom) {
+          const double zeros[] = {0.0, -0.0, 1.0};
+          const double x = c.shape == kSignedZeros ? zeros[k] : k;
+          Edge(g, c.shape == kStar ? 1 : k + 1, k + 2, x);
+          ++k;
+          continue;
+        }
         const int a = vertex(rng), b = vertex(rng);
         if (a == b || FindLine(g, a, b, true, true) != NilLine) continue;
         Edge(g, a, b, value(rng));
