@@ -258,7 +258,13 @@ int main(int argc, char** argv) {
     st.CurrentPermutation = nullptr;
   }
 
-  if (want("multiply")) {  // The product of two networks with m / 10 * 3 arcs each.
+  // The product of two networks with m / 10 * 3 arcs each. The command does
+  // more than the peer's sparse product: it sorts the rings of both inputs
+  // by neighbour (a documented effect of the command), copies the first
+  // network's vertex records into the result, and keeps the result as a
+  // network, line records of 32 bytes linked into the rings of their ends,
+  // where the peer's result is a compressed matrix of 12 bytes an entry.
+  if (want("multiply")) {
     const long pm = m / 10 * 3;
     const bench::RandomArcs a(n, pm, 11), b(n, pm, 12);
     igraph_t ga, gb;
