@@ -158,6 +158,10 @@ void TimRead(State& st) {
 }
 
 // ---- Time events: writing 100,000 vertices and 1,000,000 lines over 1..2000 ----
+// The writer does more than the peer's edge list: it reads every element's
+// time record, groups the openings and closings by time point (some 1.8
+// million event lines), follows the hiding of lines in parallel, and saves
+// safely (a temporary file flushed to the disk, then renamed).
 
 void TimWrite(State& st) {
   const int n = 100000;

@@ -4,7 +4,8 @@
 // - kinemage_windows: the same network in 1,000 classes with windows of
 //   3 neighbouring classes, against the native network writer;
 // - eigen_layout: a connected random geometric graph of 10,000 vertices
-//   against SciPy's eigsh(B, k=4, which="LA") of the same B = c I - L.
+//   against SciPy's eigsh(B, k=4, which="LA") of the same B = c I - L,
+//   whose eigenvalues and eigenvectors the layout's must match.
 // Prints one RATIO line per case.
 #include <algorithm>
 #include <chrono>
@@ -13,8 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <random>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench_common.h"
 #include "core/objects.h"
@@ -111,8 +116,11 @@ void Eigen(State& st, const fs::path& dir) {
     f << n << " " << edges.size() << "\n";
     for (const auto& [a, b] : edges) f << a << " " << b << "\n";
   }
-  const double vexal = bench::Best(2, [&] { EigenvectorLayout(st, 1, 2, 3, 0, 'n'); });
-  const double peer = bench::PythonPeerSeconds(dir, "bench3d_eigen", R"PY(
+  EigenResult result;
+  const double vexal = bench::Best(2, [&] { result = EigenvectorLayout(st, 1, 2, 3, 0, 'n'); });
+  // The peer prints its seconds, then the three eigenvalues below the
+  // trivial one (largest first) and their eigenvectors, one per line.
+  const std::string out = bench::PythonPeerOutput(dir, "bench3d_eigen", R"PY(
 import time
 import numpy as np
 import scipy.sparse as sp
@@ -128,24 +136,60 @@ t0 = time.perf_counter()
 B = A + sp.diags(c - deg)
 w, V = eigsh(B, k=4, which='LA')
 print('%.6f' % (time.perf_counter() - t0))
+o = np.argsort(-w)[1:]
+print(' '.join(repr(float(x)) for x in w[o]))
+for k in o: print(' '.join(repr(float(x)) for x in V[:, k]))
 )PY");
   fs::remove(dir / "bench3d_eigen.txt");
-  if (peer <= 0) {
+  std::istringstream in(out);
+  double peer = -1;
+  std::vector<double> values(3);
+  std::vector<std::vector<double>> vectors(3, std::vector<double>(static_cast<std::size_t>(n)));
+  in >> peer >> values[0] >> values[1] >> values[2];
+  for (auto& v : vectors)
+    for (double& x : v) in >> x;
+  if (!in || peer <= 0) {
     std::fprintf(stderr, "eigen_layout: peer failed (python3-scipy needed)\n");
     return;
+  }
+  // The same eigenvalues, and eigenvectors of the same direction (their
+  // signs depend on the start vectors).
+  for (int k = 0; k < 3; ++k) {
+    double dot = 0, ours = 0, theirs = 0;
+    for (int v = 1; v <= n; ++v) {
+      const double a = result.vectors[static_cast<std::size_t>(k)].at(static_cast<std::size_t>(v));
+      const double b = vectors[static_cast<std::size_t>(k)][static_cast<std::size_t>(v - 1)];
+      dot += a * b;
+      ours += a * a;
+      theirs += b * b;
+    }
+    const double cosine = std::fabs(dot) / std::sqrt(ours * theirs);
+    const double difference = std::fabs(result.values[static_cast<std::size_t>(k)] - values[static_cast<std::size_t>(k)]);
+    if (!(difference < 1e-6) || !(cosine > 0.999))
+      std::printf("WARNING eigen_layout: rank %d eigenvalue %.10f, scipy %.10f, cosine %.6f\n", k + 1,
+                  result.values[static_cast<std::size_t>(k)], values[static_cast<std::size_t>(k)], cosine);
   }
   bench::Ratio("eigen_layout", vexal, "scipy_eigsh", peer);
 }
 
 }  // namespace
 
-int main() {
+// With arguments, only the cases named ("eigen_layout"; any of the export
+// cases runs the four of them), for profiling one of them.
+int main(int argc, char** argv) {
   const fs::path dir = fs::current_path();
   ScriptedPlatform pf;
   State st(pf);
   st.WorkingDirectory = dir.string();
   CreateSessionLogFile(st, dir.string());
-  Eigen(st, dir);
-  Exports(st, dir);
+  auto wanted = [&](std::initializer_list<std::string_view> names) {
+    if (argc < 2) return true;
+    for (int k = 1; k < argc; ++k)
+      for (const std::string_view name : names)
+        if (argv[k] == name) return true;
+    return false;
+  };
+  if (wanted({"eigen_layout"})) Eigen(st, dir);
+  if (wanted({"vrml", "x3d", "matrix_eps", "kinemage_windows"})) Exports(st, dir);
   return 0;
 }

@@ -12,12 +12,14 @@
 #include <igraph.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <numeric>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench_common.h"
 #include "core/sessionlog.h"
@@ -258,7 +260,13 @@ int main(int argc, char** argv) {
     st.CurrentPermutation = nullptr;
   }
 
-  if (want("multiply")) {  // The product of two networks with m / 10 * 3 arcs each.
+  // The product of two networks with m / 10 * 3 arcs each. The command does
+  // more than the peer's sparse product: it sorts the rings of both inputs
+  // by neighbour (a documented effect of the command), copies the first
+  // network's vertex records into the result, and keeps the result as a
+  // network, line records of 32 bytes linked into the rings of their ends,
+  // where the peer's result is a compressed matrix of 12 bytes an entry.
+  if (want("multiply")) {
     const long pm = m / 10 * 3;
     const bench::RandomArcs a(n, pm, 11), b(n, pm, 12);
     igraph_t ga, gb;
@@ -269,8 +277,22 @@ int main(int argc, char** argv) {
       KeepOnly(st, na, nb);
       MultiplyNetworks(st, *na, *nb, ProductOneMode);
     });
+    // The product's cells and the sum of their values: the sum is that of
+    // the in-value of each middle vertex in the first network times its
+    // out-value in the second.
+    std::size_t cells = 0;
+    double sum = 0;
+    ForEachLine(*st.CurrentNetwork, [&](linesp x) {
+      ++cells;
+      sum += st.CurrentNetwork->L(x).val;
+    });
+    std::vector<double> into(static_cast<std::size_t>(n) + 1, 0), outOf(into.size(), 0);
+    for (long e = 0; e < pm; ++e) into[a.to[e]] += a.val[e], outOf[b.from[e]] += b.val[e];
+    double expected = 0;
+    for (int c = 1; c <= n; ++c) expected += into[c] * outOf[c];
+    igraph_sparsemat_t r;
     const double mi = bench::Best(1, [&] {
-      igraph_sparsemat_t sa, sb, ca, cb, r;
+      igraph_sparsemat_t sa, sb, ca, cb;
       igraph_sparsemat_init(&sa, n, n, pm);  // filled in place, so made first
       igraph_sparsemat_init(&sb, n, n, pm);
       igraph_get_adjacency_sparse(&ga, &sa, IGRAPH_GET_ADJACENCY_BOTH, &wa, IGRAPH_LOOPS_ONCE);
@@ -278,8 +300,14 @@ int main(int argc, char** argv) {
       igraph_sparsemat_compress(&sa, &ca);
       igraph_sparsemat_compress(&sb, &cb);
       igraph_sparsemat_multiply(&ca, &cb, &r);
-      for (igraph_sparsemat_t* s : {&sa, &sb, &ca, &cb, &r}) igraph_sparsemat_destroy(s);
+      for (igraph_sparsemat_t* s : {&sa, &sb, &ca, &cb}) igraph_sparsemat_destroy(s);
     });
+    // The values are positive, so no cell of either product is 0.
+    const auto peerCells = static_cast<std::size_t>(igraph_sparsemat_count_nonzero(&r));
+    igraph_sparsemat_destroy(&r);
+    if (cells != peerCells || !(std::fabs(sum - expected) <= 1e-9 * expected))
+      std::printf("WARNING multiply: %zu cells summing to %.10g, igraph %zu cells, expected sum %.10g\n",
+                  cells, sum, peerCells, expected);
     bench::Ratio("multiply", mv, "igraph_sparsemat_multiply", mi);
     igraph_vector_destroy(&wa);
     igraph_vector_destroy(&wb);

@@ -24,14 +24,6 @@
 
 namespace vexal {
 
-// Below this many lines, passes over all lines that could share the work
-// among threads run on one.
-constexpr std::size_t kThreadsFromLines = 500000;
-
-namespace {
-bool LinkRingsOnThreads(net1& target);
-}  // namespace
-
 // ---- Copies ----
 
 namespace {
@@ -131,16 +123,14 @@ void CopyLinesIntoEmpty(const net1& source, net1& target, int offset, bool turnA
 // newer one): no random visit of line records, unlike adding the lines one by
 // one. A ring is closed at its newest line afterwards, and a loop's second
 // link, which AddLine sets to the oldest line of the vertex when the loop is
-// added, is set in a last pass.
+// added, is set in a last pass. The scan is also quicker than listing each
+// vertex's lines on several threads and linking them vertex by vertex:
+// that visits every line record twice at random and takes scratch of the
+// size of the line ends, and it took two to three times as long for ten
+// million lines, on two cores and on eight alike.
 void LinkRingsInSlotOrder(net1& target) {
   const linesp top = target.pool.top();
   if (top == 1) return;
-  // The threads' scratch is taken before any link is written: where the
-  // memory cannot give it, the links are made here with less.
-  try {
-    if (top - 1 >= kThreadsFromLines && LinkRingsOnThreads(target)) return;
-  } catch (const std::bad_alloc&) {
-  }
   // Per vertex the line met last (the next newer one) and the first met (its
   // newest), side by side: one cache line per end of a line.
   struct Ring {
@@ -365,133 +355,21 @@ struct End {
   std::int32_t other;
 };
 
-// Slots [from, to) of the t-th of `threads` stretches of the slots below
-// `top`.
-void SlotStretch(linesp top, int threads, int t, linesp& from, linesp& to) {
-  const linesp stretch = (top + static_cast<linesp>(threads) - 1) / static_cast<linesp>(threads);
-  from = std::max<linesp>(1, static_cast<linesp>(t) * stretch);
-  to = std::min<linesp>(top, (static_cast<linesp>(t) + 1) * stretch);
-}
-
 // Offsets of a flat array of line ends (each line once at each end, a loop
 // once): vertex v's entries are [end[v - 1], end[v]); end[n] is their count.
-// `maxLine` gets the largest line link. With several threads, each counts
-// the ends of its own stretch of slots (SlotStretch) and the counts are
-// added up; only where there are at least as many lines as vertices, so
-// that the threads' counts take less memory than the line records
-// themselves. Then `threadOffsets`, when given, gets for each thread and
-// vertex where the thread's ends of the vertex begin among the vertex's
-// entries (the ends of the earlier stretches before); otherwise it is left
-// empty.
-std::vector<std::size_t> LineEndOffsets(
-    const net1& net, linesp& maxLine, int threads = 1,
-    std::vector<std::vector<std::uint32_t>>* threadOffsets = nullptr) {
+// `maxLine` gets the largest line link.
+std::vector<std::size_t> LineEndOffsets(const net1& net, linesp& maxLine) {
   const std::size_t n = static_cast<std::size_t>(net.dimen);
   std::vector<std::size_t> end(n + 1, 0);
   maxLine = NilLine;
-  const linesp top = net.pool.top();
-  if (threadOffsets != nullptr) threadOffsets->clear();
-  if (threads > 1 && n <= net.LineCount()) {
-    std::vector<std::vector<std::uint32_t>> counts(static_cast<std::size_t>(threads));
-    std::vector<linesp> largest(static_cast<std::size_t>(threads), NilLine);
-    ForSources(threads, 0, threads - 1, [&](int, int t) {
-      std::vector<std::uint32_t>& count = counts[static_cast<std::size_t>(t)];
-      count.assign(n + 1, 0);
-      linesp from, to;
-      SlotStretch(top, threads, t, from, to);
-      for (linesp x = from; x < to; ++x) {
-        const lines& r = net.L(x);
-        if (!LinePool::Live(r)) continue;
-        ++count[r.i()];
-        if (r.j() != r.i()) ++count[r.j()];
-        largest[static_cast<std::size_t>(t)] = x;
-      }
-    });
-    for (const linesp x : largest) maxLine = std::max(maxLine, x);
-    const bool offsets = threadOffsets != nullptr;
-    constexpr std::size_t kVerticesPerPiece = 65536;
-    ForSources(threads, 0, static_cast<int>(n / kVerticesPerPiece), [&](int, int piece) {
-      const std::size_t to = std::min(n, (static_cast<std::size_t>(piece) + 1) * kVerticesPerPiece - 1);
-      for (std::size_t v = static_cast<std::size_t>(piece) * kVerticesPerPiece; v <= to; ++v) {
-        std::uint32_t run = 0;
-        for (std::vector<std::uint32_t>& count : counts) {
-          const std::uint32_t c = count[v];
-          if (offsets) count[v] = run;
-          run += c;
-        }
-        end[v] = run;
-      }
-    });
-    if (offsets) *threadOffsets = std::move(counts);
-  } else {
-    ForEachLine(net, [&](linesp x) {
-      const lines& r = net.L(x);
-      ++end[r.i()];
-      if (r.j() != r.i()) ++end[r.j()];
-      if (x > maxLine) maxLine = x;
-    });
-  }
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    ++end[r.i()];
+    if (r.j() != r.i()) ++end[r.j()];
+    if (x > maxLine) maxLine = x;
+  });
   for (std::size_t v = 1; v < end.size(); ++v) end[v] += end[v - 1];
   return end;
-}
-
-// LinkRingsInSlotOrder on several threads, where LineEndOffsets shares the
-// counting out (false, with nothing done, where it does not): each thread
-// lists the lines of its stretch of slots at their ends, so that each
-// vertex's list runs in slot order; each line is then linked to the next of
-// the list at each end (the newest to the oldest), vertices several threads
-// at a time, each writing only its own links.
-bool LinkRingsOnThreads(net1& target) {
-  const int threads = ThreadCount(0);
-  const linesp top = target.pool.top();
-  linesp maxLine;
-  std::vector<std::vector<std::uint32_t>> threadOffsets;
-  const std::vector<std::size_t> start = LineEndOffsets(target, maxLine, threads, &threadOffsets);
-  if (threadOffsets.empty()) return false;
-  ScratchArray<linesp> atEnd(start.back());
-  ForSources(threads, 0, threads - 1, [&](int, int t) {
-    std::vector<std::uint32_t>& next = threadOffsets[static_cast<std::size_t>(t)];
-    linesp from, to;
-    SlotStretch(top, threads, t, from, to);
-    for (linesp x = from; x < to; ++x) {
-      lines& r = target.L(x);
-      if (!LinePool::Live(r)) continue;
-      r.nextl = x + 1 == top ? 1 : x + 1;
-      const int i = r.i(), j = r.j();
-      atEnd[start[i - 1] + next[i]++] = x;
-      if (j != i) atEnd[start[j - 1] + next[j]++] = x;
-    }
-  });
-  threadOffsets.clear();
-  const int n = target.dimen;
-  constexpr int kVerticesPerPiece = 4096;
-  ForSources(threads, 0, n / kVerticesPerPiece, [&](int, int piece) {
-    const int last = std::min(n, (piece + 1) * kVerticesPerPiece - 1);
-    for (int v = std::max(1, piece * kVerticesPerPiece); v <= last; ++v) {
-      const std::size_t b = start[v - 1], e = start[v];
-      if (b == e) {
-        target.vl[v] = NilLine;
-        continue;
-      }
-      target.vl[v] = atEnd[e - 1];
-      for (std::size_t k = b; k < e; ++k) {
-        lines& r = target.L(atEnd[k]);
-        const linesp succ = atEnd[k + 1 < e ? k + 1 : b];
-        // A loop's second link is the oldest line of its vertex, as AddLine
-        // leaves it.
-        if (r.loop()) {
-          r.nexti = succ;
-          r.nextj = atEnd[b];
-        } else if (r.i() == v) {
-          r.nexti = succ;
-        } else {
-          r.nextj = succ;
-        }
-      }
-    }
-  });
-  target.l = top - 1;
-  return true;
 }
 
 // Every line at each of its ends, gathered vertex by vertex on `threads`

@@ -24,13 +24,26 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace vexal {
 
 // The number of threads to use: `asked` when it is positive, else one per
-// core (at most 64).
+// core the process may run on (at most 64).
 inline int ThreadCount(int asked) {
   if (asked > 0) return asked;
+#ifdef __linux__
+  // The cores the process may run on (taskset, a container's cpuset): more
+  // threads than those only wait for each other's turns, and each takes its
+  // scratch memory.
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+    const int count = CPU_COUNT(&cores);
+    if (count > 0) return std::min(count, 64);
+  }
+#endif
   const unsigned hw = std::thread::hardware_concurrency();
   return hw == 0 ? 1 : static_cast<int>(std::min(hw, 64u));
 }

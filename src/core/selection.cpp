@@ -33,9 +33,46 @@ RangeNode ParseElement(std::string_view e) {
   return {StrToIntOrZero(a), StrToIntOrZero(b)};
 }
 
+// One to nine digits from p on (a number no int32 overflows); false when
+// there are none or more.
+bool ShortNumber(std::string_view text, std::size_t& p, std::int32_t& value) {
+  const std::size_t from = p;
+  value = 0;
+  for (; p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p) {
+    if (p - from == 9) return false;
+    value = value * 10 + (text[p] - '0');
+  }
+  return p > from;
+}
+
 }  // namespace
 
+bool ParseSingleRange(std::string_view text, RangeNode& range) {
+  std::size_t p = text.find('[');
+  p = p == std::string_view::npos ? 0 : p + 1;
+  std::int32_t a = 0, b = 0;
+  if (!ShortNumber(text, p, a) || p >= text.size()) return false;
+  if (text[p] == ']') {
+    range = {a, a};
+    return true;
+  }
+  if (text[p] != '-' || ++p >= text.size()) return false;
+  if (text[p] == '*') {
+    if (p + 1 >= text.size() || text[p + 1] != ']') return false;
+    range = {a, kRangeOpenEnd};
+    return true;
+  }
+  if (!ShortNumber(text, p, b) || p >= text.size() || text[p] != ']') return false;
+  range = {a, b};
+  return true;
+}
+
 void ParseRangeList(std::string_view text, RangeList& list) {
+  // The usual list of one range, read directly.
+  if (RangeNode range; ParseSingleRange(text, range)) {
+    list.push_back(range);
+    return;
+  }
   std::size_t p = text.find('[');
   p = p == std::string_view::npos ? 0 : p + 1;
   std::string element;

@@ -36,6 +36,11 @@ using RangeList = std::vector<RangeNode>;
 
 // Appends one range per element of the text at the tail of `list`.
 void ParseRangeList(std::string_view text, RangeList& list);
+// The range of a list of one element "a", "a-b" or "a-*" written without
+// blanks, each number of at most nine digits, and closed by "]" (the usual
+// time record): what ParseRangeList gives for it, read directly; false for
+// any other text.
+bool ParseSingleRange(std::string_view text, RangeNode& range);
 // True when low <= value <= high for some range of the list.
 bool InRangeList(std::int64_t value, const RangeList& list);
 // Empties the list.

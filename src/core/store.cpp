@@ -10,6 +10,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "core/memory.h"
 #include "core/snapshot.h"
 
 namespace vexal {
@@ -194,8 +195,22 @@ std::unique_ptr<net1> MakeNetwork(int n, int dimen2, bool keepVertexData,
   net->dimen2 = dimen2;
   net->vsebina = std::string(12, ' ');
   net->descList = descList;
-  if (keepVertexData) net->vd.resize(static_cast<std::size_t>(n) + 1);
-  net->vl.assign(static_cast<std::size_t>(n) + 1, NilLine);
+  // The records of millions of vertices fill with far fewer page faults in
+  // huge pages.
+  const std::size_t count = static_cast<std::size_t>(n) + 1;
+  const bool large = count >= (std::size_t{1} << 20);
+  if (keepVertexData) {
+    if (large) {
+      net->vd.reserve(count);
+      AdviseHugePages(net->vd);
+    }
+    net->vd.resize(count);
+  }
+  if (large) {
+    net->vl.reserve(count);
+    AdviseHugePages(net->vl);
+  }
+  net->vl.assign(count, NilLine);
   return net;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "core/bracket.h"
@@ -58,14 +59,17 @@ void RemoveMean(Vec& a) {
 constexpr int kMaxLanczos = 500;
 constexpr int kMaxRankRaises = 8;
 
-// Thousands of short steps (each applies B once or takes the Lanczos vectors
-// kept), so a network of some thousands of vertices gets a team of threads
-// for the whole computation; each thread has rows or vectors of its own and
+// Thousands of short steps, each applying B once and doing some passes over
+// n values. A team of threads shares a step only when the step is long
+// enough (a million row entries or more, about a millisecond) for the waits
+// at its end to cost little: a spinning helper that has to wait for a core
+// would stall every step. Each thread has rows or vectors of its own and
 // does their arithmetic in the order one thread would, so the results are
 // the same bit for bit however many threads ran.
 int TeamSize(int asked, const LaplacianOperator& op) {
   if (asked > 0) return asked;
-  return op.n() < 2000 ? 1 : std::min(8, ThreadCount(0));
+  const double work = static_cast<double>(op.Entries(op.n() + 1)) + op.n();
+  return work < 1e6 ? 1 : std::min(8, ThreadCount(0));
 }
 
 class Spectral {
@@ -104,7 +108,12 @@ class Spectral {
   }
 
   // The eigenvalues of M of ranks ra, rj, ri (1 the largest) from Lanczos
-  // steps; mu = {mu_a, mu_j, mu_i}.
+  // steps; mu = {mu_a, mu_j, mu_i}. The steps stay in the complement of the
+  // all-ones direction (the start vector and every new one lose their
+  // mean): M pushes that direction far below the others, and a Lanczos
+  // sequence finds such an extreme eigenvalue within a few steps and then
+  // keeps losing orthogonality against it; its ranks count from the top, so
+  // it never was one of them.
   std::array<double, 3> Lanczos(int ra, int rj, int ri, int steps) {
     const int s0 = steps != 0 ? steps
                    : n_ >= 11 ? static_cast<int>(std::lround(2 * std::sqrt(static_cast<double>(n_))))
@@ -112,9 +121,10 @@ class Spectral {
                               : 1;
     alpha_.assign(1, 0);
     beta_.clear();
-    // The Lanczos vectors are kept and every new one is orthogonalised
-    // against them all: without that, copies of converged eigenvalues
+    // The Lanczos vectors are kept and kept nearly orthogonal (see
+    // SemiOrthogonal): without that, copies of converged eigenvalues
     // ("ghosts") appear and take the ranks of the eigenvalues that follow.
+    // They also give the eigenvectors (RitzVector).
     const std::size_t m = static_cast<std::size_t>(n_) + 1;
     basis_.clear();
     // Room for every vector the steps can make, taken once: growing step by
@@ -122,21 +132,31 @@ class Spectral {
     basis_.reserve(static_cast<std::size_t>(std::min(n_, kMaxLanczos) + 1) * m);
     // Filled a vector per step: up to some tens of megabytes.
     AdviseHugePages(basis_);
+    const bool deflate = n_ > 1;
+    const int dimension = deflate ? n_ - 1 : n_;
     Vec v = RandomUnit(), w(m), old(m, 0.0);
+    if (deflate) {
+      RemoveMean(v);
+      Scale(v, 1 / Norm(v));
+    }
     basis_.insert(basis_.end(), v.begin(), v.end());
     ApplyM(v, w);
     alpha_[0] = Dot(v, w);
     Vec r(m);
     for (std::size_t i = 1; i < m; ++i) r[i] = w[i] - alpha_[0] * v[i];
-    Reorthogonalize(r);
-    beta_.push_back(Norm(r));
+    if (deflate) RemoveMean(r);
+    omega_.assign(1, 1.0);
+    omegaOld_.clear();
+    norm_ = std::fabs(alpha_[0]);
+    again_ = false;
+    beta_.push_back(SemiOrthogonal(r));
     std::array<double, 3> mu{}, prev{};
     bool computed = false;
     const double tolerance = 1e-10 * std::max(1.0, 2 * c_);
     for (int k = 1;; ++k) {
       // An invariant subspace (or the whole space): the tridiagonal matrix
       // holds exact eigenvalues.
-      const bool exhausted = !(beta_.back() > 1e-10 * (1 + c_)) || k >= n_;
+      const bool exhausted = !(beta_.back() > 1e-10 * (1 + c_)) || k >= dimension;
       if (!exhausted) {
         old.swap(v);
         for (std::size_t i = 1; i < m; ++i) v[i] = r[i] / beta_.back();
@@ -145,8 +165,8 @@ class Spectral {
         const double a = Dot(v, w);
         alpha_.push_back(a);
         for (std::size_t i = 1; i < m; ++i) r[i] = w[i] - a * v[i] - beta_.back() * old[i];
-        Reorthogonalize(r);
-        beta_.push_back(Norm(r));
+        if (deflate) RemoveMean(r);
+        beta_.push_back(SemiOrthogonal(r));
       }
       if (k + 1 >= s0 || exhausted) {
         mu = Values(ra, rj, ri);
@@ -164,6 +184,14 @@ class Spectral {
   // An eigenvector of B for lambda, orthogonal to `others` (unit vectors);
   // false when none could be made.
   bool Eigenvector(double lambda, const std::vector<const Vec*>& others, Vec& x, bool& converged) {
+    // A vector of its own comes from the last Lanczos run at the price of a
+    // pass over the kept vectors, where the conjugate gradients below take
+    // some hundred products with B. It is taken when its Rayleigh quotient
+    // meets lambda as closely as theirs must.
+    if (others.empty() && RitzVector(lambda + c_, x) && std::fabs(Rayleigh(x) - lambda) < 1e-6) {
+      converged = true;
+      return true;
+    }
     Vec best;
     for (int attempt = 0; attempt < 4; ++attempt) {
       Vec q0 = RandomUnit();
@@ -206,6 +234,142 @@ class Spectral {
   std::vector<int> rowCut_;  // thread t applies rows rowCut_[t] .. rowCut_[t + 1] - 1
   Vec alpha_, beta_;
   std::vector<double> basis_;  // the Lanczos vectors, one after another
+  // Estimates of the inner products of the current Lanczos vector and of
+  // the one before with the vectors kept (SemiOrthogonal); a bound of the
+  // norm of M from the tridiagonal matrix; whether the next vector is
+  // orthogonalised in any case.
+  std::vector<double> omega_, omegaOld_, omegaNext_;
+  double norm_ = 0;
+  bool again_ = false;
+
+  // Partial reorthogonalisation. The inner products of the next Lanczos
+  // vector r / |r| with the kept ones follow a recurrence in the entries of
+  // the tridiagonal matrix (with a term for the rounding of each step), so
+  // they are estimated without touching the vectors; only when an estimate
+  // exceeds the square root of the machine precision is r orthogonalised
+  // against every kept vector, and the vector after it too, since the
+  // recurrence couples neighbours. Kept orthogonal to about 1e-8, the
+  // vectors give the tridiagonal matrix the eigenvalues of M to the
+  // rounding of M, without ghosts, and good Ritz vectors, at a few passes
+  // over the kept vectors in a run instead of one or two per step.
+  // Returns |r|.
+  double SemiOrthogonal(Vec& r) {
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    const std::size_t k = alpha_.size() - 1;  // r continues the kept vector k
+    double beta = Norm(r);
+    norm_ = std::max(norm_, std::fabs(alpha_[k]) + beta + (k > 0 ? beta_[k - 1] : 0));
+    const double noise = eps * norm_;
+    omegaNext_.assign(k + 2, eps);
+    double largest = 0;
+    if (beta > 0) {
+      for (std::size_t j = 0; j < k; ++j) {
+        double t = beta_[j] * omega_[j + 1] + (alpha_[j] - alpha_[k]) * omega_[j] - beta_[k - 1] * omegaOld_[j];
+        if (j > 0) t += beta_[j - 1] * omega_[j - 1];
+        omegaNext_[j] = (t + std::copysign(noise, t)) / beta;
+        largest = std::max(largest, std::fabs(omegaNext_[j]));
+      }
+      omegaNext_[k] = noise / beta;
+    }
+    if (again_ || !(largest <= std::sqrt(eps))) {
+      Reorthogonalize(r);
+      beta = Norm(r);
+      std::fill(omegaNext_.begin(), omegaNext_.begin() + static_cast<long>(k) + 1, eps);
+      again_ = !again_;
+    }
+    omegaNext_[k + 1] = 1;
+    omegaOld_.swap(omega_);
+    omega_.swap(omegaNext_);
+    return beta;
+  }
+
+  // An eigenvector of the tridiagonal matrix of the last Lanczos run for its
+  // eigenvalue mu, of length 1: inverse iteration, each step solving
+  // (T - mu I) y = s by Gaussian elimination with row interchanges (a pivot
+  // of 0 taken as the rounding of T). Empty when it does not come out.
+  std::vector<double> TridiagonalEigenvector(double mu) const {
+    const std::size_t size = alpha_.size();
+    std::vector<double> d(size), up(size, 0.0), up2(size, 0.0), low(size, 0.0);
+    std::vector<char> swapped(size, 0);
+    const double tiny = std::numeric_limits<double>::epsilon() * std::max(norm_, 1.0);
+    for (std::size_t i = 0; i < size; ++i) d[i] = alpha_[i] - mu;
+    for (std::size_t i = 0; i + 1 < size; ++i) up[i] = low[i] = beta_[i];
+    for (std::size_t i = 0; i + 1 < size; ++i) {
+      if (std::fabs(d[i]) >= std::fabs(low[i])) {
+        if (d[i] == 0) d[i] = tiny;
+        const double f = low[i] / d[i];
+        low[i] = f;
+        d[i + 1] -= f * up[i];
+      } else {
+        const double f = d[i] / low[i];
+        d[i] = low[i];
+        low[i] = f;
+        const double t = up[i];
+        up[i] = d[i + 1];
+        d[i + 1] = t - f * d[i + 1];
+        if (i + 2 < size) {
+          up2[i] = up[i + 1];
+          up[i + 1] = -f * up[i + 1];
+        }
+        swapped[i] = 1;
+      }
+    }
+    if (d[size - 1] == 0) d[size - 1] = tiny;
+    std::vector<double> s(size, 1.0);
+    for (int pass = 0; pass < 3; ++pass) {
+      for (std::size_t i = 0; i + 1 < size; ++i) {
+        if (swapped[i]) {
+          const double t = s[i];
+          s[i] = s[i + 1];
+          s[i + 1] = t - low[i] * s[i];
+        } else {
+          s[i + 1] -= low[i] * s[i];
+        }
+      }
+      for (std::size_t i = size; i-- > 0;) {
+        double t = s[i];
+        if (i + 1 < size) t -= up[i] * s[i + 1];
+        if (i + 2 < size) t -= up2[i] * s[i + 2];
+        s[i] = t / d[i];
+      }
+      double largest = 0;
+      for (const double e : s) largest = std::max(largest, std::fabs(e));
+      if (!(largest > 0) || !std::isfinite(largest)) return {};
+      for (double& e : s) e /= largest;
+    }
+    double length = 0;
+    for (const double e : s) length += e * e;
+    for (double& e : s) e /= std::sqrt(length);
+    return s;
+  }
+
+  // The Ritz vector of the last Lanczos run for an eigenvalue mu of its
+  // tridiagonal matrix: the kept vectors combined by the eigenvector of T,
+  // without its mean, of length 1. False when none comes out.
+  bool RitzVector(double mu, Vec& x) {
+    const std::vector<double> s = TridiagonalEigenvector(mu);
+    if (s.empty()) return false;
+    const std::size_t m = static_cast<std::size_t>(n_) + 1, len = m - 1;
+    x.assign(m, 0.0);
+    double* out = x.data() + 1;
+    // Thread t takes a run of elements (whole cache lines) and adds every
+    // kept vector to them in order.
+    auto combine = [&](int t) {
+      const std::size_t parts = static_cast<std::size_t>(team_.size()), lines = (len + 7) / 8;
+      const std::size_t from = std::min(len, 8 * (lines * static_cast<std::size_t>(t) / parts));
+      const std::size_t to = std::min(len, 8 * (lines * (static_cast<std::size_t>(t) + 1) / parts));
+      for (std::size_t q = 0; q < s.size(); ++q) {
+        const double* b = basis_.data() + q * m + 1;
+        const double f = s[q];
+        for (std::size_t i = from; i < to; ++i) out[i] += f * b[i];
+      }
+    };
+    team_.Run(combine);
+    RemoveMean(x);
+    const double length = Norm(x);
+    if (!(length > 0) || !std::isfinite(length)) return false;
+    Scale(x, 1 / length);
+    return true;
+  }
 
   // Gram-Schmidt against every Lanczos vector kept, a second time when the
   // first removed much of r (then what is left carries the rounding of the
@@ -368,6 +532,9 @@ bool LaplacianOperator::Build(const net1& net, char mode) {
   start_.assign(rows + 1, 0);
   std::vector<int> from, to;
   std::vector<double> weights;
+  from.reserve(net.LineCount());
+  to.reserve(net.LineCount());
+  weights.reserve(net.LineCount());
   bool ok = true;
   ForEachLine(net, [&](linesp x) {
     const lines& r = net.L(x);

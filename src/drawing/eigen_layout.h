@@ -4,8 +4,10 @@
 // the rank of their eigenvalue, 1 the largest; the all-ones direction (the
 // trivial eigenvalue c) is left out, so rank 1 is the eigenvector of the
 // smallest non-zero eigenvalue of L. Eigenvalues come from Lanczos steps
-// and bisection on the tridiagonal matrix, eigenvectors from conjugate
-// gradients on B - lambda I.
+// and bisection on the tridiagonal matrix, eigenvectors from the Lanczos
+// vectors (Ritz vectors), or from conjugate gradients on B - lambda I where
+// those do not meet the eigenvalue or a vector must be orthogonal to others
+// of the same eigenvalue.
 #pragma once
 
 #include <array>

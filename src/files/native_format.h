@@ -179,6 +179,12 @@ class LineTexts {
   // The report lines about the texts whose line breaks were written as
   // blanks; none when there were none.
   std::vector<std::string> ReportLines() const;
+  // Counts in also the texts that `other` wrote as blanks (a part of the
+  // same file encoded apart).
+  void Add(const LineTexts& other) {
+    labels_ += other.labels_;
+    descriptions_ += other.descriptions_;
+  }
 
  private:
   static std::string_view Unbroken(std::string_view text, std::int64_t& count, std::string& buffer);

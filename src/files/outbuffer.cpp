@@ -1,6 +1,7 @@
 // A large output buffer in front of a TextWriter for the writers of big files.
 #include "files/outbuffer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -31,7 +32,16 @@ char* Align(char* begin, char* end, int width) {
 }  // namespace
 
 std::string TinyRealText(double x, int decimals) {
-  if (x == 0 || !(std::fabs(x) < std::pow(10.0, -decimals))) return std::string();
+  // One unit of the last decimal: taken once for the usual numbers of
+  // decimals, since the writers ask for every line value.
+  static const std::array<double, 16> kUnit = [] {
+    std::array<double, 16> unit{};
+    for (int d = 0; d < 16; ++d) unit[static_cast<std::size_t>(d)] = std::pow(10.0, -d);
+    return unit;
+  }();
+  const double unit = decimals >= 0 && decimals < 16 ? kUnit[static_cast<std::size_t>(decimals)]
+                                                     : std::pow(10.0, -decimals);
+  if (x == 0 || !(std::fabs(x) < unit)) return std::string();
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, x);
   return std::string(buf, r.ptr);
@@ -74,16 +84,27 @@ char* FormatReal(char* p, int width, int decimals, double x) {
 }
 
 OutputBuffer::OutputBuffer(TextWriter& out, std::size_t capacity)
-    : out_(out), data_(new char[capacity < 256 ? 256 : capacity]) {
+    : out_(&out), data_(new char[capacity < 256 ? 256 : capacity]) {
+  pos_ = data_.get();
+  end_ = pos_ + (capacity < 256 ? 256 : capacity);
+}
+
+OutputBuffer::OutputBuffer(std::string& text, std::size_t capacity)
+    : text_(&text), data_(new char[capacity < 256 ? 256 : capacity]) {
   pos_ = data_.get();
   end_ = pos_ + (capacity < 256 ? 256 : capacity);
 }
 
 OutputBuffer::~OutputBuffer() { Flush(); }
 
+void OutputBuffer::Pass(std::string_view s) {
+  if (out_ != nullptr) out_->WriteOutputText(s);
+  else text_->append(s);
+}
+
 void OutputBuffer::Flush() {
   if (pos_ != data_.get()) {
-    out_.WriteOutputText(std::string_view(data_.get(), static_cast<std::size_t>(pos_ - data_.get())));
+    Pass(std::string_view(data_.get(), static_cast<std::size_t>(pos_ - data_.get())));
     pos_ = data_.get();
   }
 }
@@ -92,7 +113,7 @@ void OutputBuffer::Text(std::string_view s) {
   if (s.size() > static_cast<std::size_t>(end_ - pos_)) {
     Flush();
     if (s.size() > static_cast<std::size_t>(end_ - pos_)) {
-      out_.WriteOutputText(s);
+      Pass(s);
       return;
     }
   }

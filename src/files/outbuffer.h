@@ -31,6 +31,9 @@ std::string TinyRealText(double x, int decimals);
 class OutputBuffer {
  public:
   explicit OutputBuffer(TextWriter& out, std::size_t capacity = std::size_t{1} << 20);
+  // The text appended to `text` instead: a piece of a file formatted apart
+  // from the others, to be written in its place later.
+  explicit OutputBuffer(std::string& text, std::size_t capacity = std::size_t{1} << 20);
   ~OutputBuffer();  // flushes
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
@@ -60,6 +63,14 @@ class OutputBuffer {
     Text(s);
     LineEnd();
   }
+  // Room for n bytes (at most 256) written in place from the returned
+  // position, for a writer that formats a whole line itself; Done takes
+  // the end of what was written.
+  char* Room(std::size_t n) {
+    Reserve(n);
+    return pos_;
+  }
+  void Done(char* end) { pos_ = end; }
   // Hands everything buffered to the writer.
   void Flush();
 
@@ -67,7 +78,10 @@ class OutputBuffer {
   void Reserve(std::size_t n) {
     if (static_cast<std::size_t>(end_ - pos_) < n) Flush();
   }
-  TextWriter& out_;
+  // Hands text on to the file or the string.
+  void Pass(std::string_view s);
+  TextWriter* out_ = nullptr;
+  std::string* text_ = nullptr;
   std::unique_ptr<char[]> data_;
   char* pos_;
   char* end_;

@@ -2,9 +2,12 @@
 #include "files/timeevents.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <set>
@@ -14,7 +17,9 @@
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/memory.h"
+#include "core/parallel.h"
 #include "core/sessionlog.h"
+#include "core/snapshot.h"
 #include "core/state.h"
 #include "core/store.h"
 #include "core/text.h"
@@ -44,6 +49,10 @@ char LastMark(std::string_view text, bool withEnd) {
 
 // The part of a description or label before its time record.
 std::string_view BeforeRecord(std::string_view text) {
+  // The last " [" ends at the last "[" when a blank precedes that one (the
+  // usual record), found by one scan from the end.
+  const std::size_t last = text.find_last_of('[');
+  if (last != std::string_view::npos && last > 0 && text[last - 1] == ' ') return text.substr(0, last - 1);
   std::size_t at = text.rfind(" [");
   if (at == std::string_view::npos) at = text.find('[');
   return at == std::string_view::npos ? text : text.substr(0, at);
@@ -620,47 +629,218 @@ void TimeEventsReader::Finish() {
 }
 
 // ---- Writing ----
+//
+// The writer collects every opening and closing of a vertex or line as an
+// event, groups the events by time point and writes them. Networks of
+// millions of lines are written by several threads at each stage: the lines
+// in runs of slots, each run collecting its own events; the grouping as a
+// counting sort, each run placing its own events; the text in pieces of the
+// file formatted side by side and written in order. Every stage keeps the
+// order one thread would give, so the file is the same however many threads
+// wrote it.
 
 // The time events of one element at one time point, in the order of writing.
 // A line's event carries what it writes, so that writing the events in time
 // order reads them one after the other instead of visiting the store's line
 // records at random.
 struct TimedEvent {
-  std::int64_t t;
-  double val;           // of a line
-  std::uint32_t index;  // vertex number, or line index in ring order
+  std::int32_t t;
+  std::int32_t since;  // a line's first opening (how a reading orders the lines)
+  double val;          // of a line
+  std::uint32_t index;  // vertex number, or the line's slot
   std::int32_t tail, head;
   std::uint16_t nnum;
-  bool line;
-  bool first;  // opening: the first range of the record
-  bool closed;  // opening of a range that closes before it opens
-  std::int32_t since;  // a line's first opening (how a reading orders the lines)
-  bool edge;
-  bool text;  // a line label with text before its record
+  // Flags in one byte, so that an event takes 32 bytes: the events are
+  // written, sorted and read several times over.
+  bool line : 1;
+  bool first : 1;   // opening: the first range of the record
+  bool closed : 1;  // opening of a range that closes before it opens
+  bool edge : 1;
+  bool text : 1;  // a line label with text before its record
+};
+static_assert(sizeof(TimedEvent) == 32);
+
+// Events in huge pages, not zeroed first: each is written before it is read.
+using EventList = std::vector<TimedEvent, UninitializedAllocator<TimedEvent>>;
+
+// Memory for `count` elements of T from AllocateSnapshot (huge pages for a
+// large block, not zeroed), freed with the block.
+template <class T>
+class SnapshotBlock {
+ public:
+  explicit SnapshotBlock(std::size_t count)
+      : data_(static_cast<T*>(AllocateSnapshot(std::max<std::size_t>(count, 1) * sizeof(T)))),
+        bytes_(std::max<std::size_t>(count, 1) * sizeof(T)) {}
+  ~SnapshotBlock() { FreeSnapshot(data_, bytes_); }
+  SnapshotBlock(const SnapshotBlock&) = delete;
+  SnapshotBlock& operator=(const SnapshotBlock&) = delete;
+  T* data() const { return data_; }
+
+ private:
+  T* data_;
+  std::size_t bytes_;
 };
 
-// Groups the events by time point, keeping their order within a time point
-// (vertices in number order before lines in ring order): a counting sort
-// when the time points are few for the events, else a stable sort.
-void SortByTime(std::vector<TimedEvent>& events) {
-  if (events.empty()) return;
-  std::int64_t low = events[0].t, high = events[0].t;
-  for (const TimedEvent& e : events) {
-    low = std::min(low, e.t);
-    high = std::max(high, e.t);
+// The events one thread collected from a run of elements, in order: those
+// in the run's own stretch of a block shared by all runs, which has room
+// for one event per element (what most records give), then any further
+// ones. One block spares the page faults of a list per run.
+struct EventRun {
+  TimedEvent* room = nullptr;
+  std::size_t capacity = 0, used = 0;
+  EventList more;
+  void push_back(const TimedEvent& e) {
+    if (used < capacity) room[used++] = e;
+    else more.push_back(e);
   }
-  const std::uint64_t span = static_cast<std::uint64_t>(high - low) + 1;
-  if (span > 4 * events.size() + 1024) {
-    std::stable_sort(events.begin(), events.end(),
-                     [](const TimedEvent& a, const TimedEvent& b) { return a.t < b.t; });
+  std::size_t size() const { return used + more.size(); }
+  template <class F>
+  void ForEach(F&& f) const {
+    for (std::size_t k = 0; k < used; ++k) f(room[k]);
+    for (const TimedEvent& e : more) f(e);
+  }
+};
+
+// The openings and closings of one element's record.
+class EventCollector {
+ public:
+  void Collect(std::string_view record, TimedEvent e, EventRun& opening, EventRun& closing) {
+    // The usual record of one range, as the lists below take it.
+    if (RangeNode range; ParseSingleRange(record, range)) {
+      e.t = e.since = range.low;
+      e.first = true;
+      e.closed = range.high < range.low;
+      opening.push_back(e);
+      if (!e.closed && range.high != kRangeOpenEnd) {
+        e.t = range.high;
+        e.first = false;
+        closing.push_back(e);
+      }
+      return;
+    }
+    list_.clear();
+    ParseRangeList(record, list_);
+    // The ranges as events read in time order give them back: in time
+    // order, overlapping ones joined, empty ones (closed before they opened:
+    // added and removed at one time point, or a file whose time went back)
+    // left out. Written as they stand, a reading would act on events in
+    // another order and make other records, and the file written from them
+    // would differ.
+    if (list_.size() > 1)
+      std::stable_sort(list_.begin(), list_.end(),
+                       [](const RangeNode& a, const RangeNode& b) { return a.low < b.low; });
+    kept_.clear();
+    for (const RangeNode& r : list_) {
+      if (r.high < r.low) continue;
+      if (!kept_.empty() && r.low <= kept_.back().high)
+        kept_.back().high = std::max(kept_.back().high, r.high);
+      else
+        kept_.push_back(r);
+    }
+    // An element whose ranges are all empty is added and removed at once,
+    // which reads back as the same empty range.
+    if (kept_.empty() && !list_.empty()) {
+      e.t = e.since = list_.front().low;
+      e.first = e.closed = true;
+      opening.push_back(e);
+      return;
+    }
+    if (!kept_.empty()) e.since = kept_.front().low;
+    for (std::size_t k = 0; k < kept_.size(); ++k) {
+      e.t = kept_[k].low;
+      e.first = k == 0;
+      opening.push_back(e);
+      if (kept_[k].high != kRangeOpenEnd) {
+        e.t = kept_[k].high;
+        e.first = false;
+        closing.push_back(e);
+      }
+    }
+  }
+
+ private:
+  RangeList list_, kept_;
+};
+
+// A list of events in a block held elsewhere.
+struct EventSpan {
+  const TimedEvent* data = nullptr;
+  std::size_t size = 0;
+  const TimedEvent& operator[](std::size_t k) const { return data[k]; }
+};
+
+// Places the events of the runs, in the runs' order, at `to` (room for all
+// of them) by key(e), keeping their order among equal keys, and returns in
+// `starts` (when given) the place of the first event of each key and, last,
+// the end. A counting sort when the keys (low .. high) are few for the
+// events, each run placing its own events on a thread (several runs
+// together when a count per run and key would take too much room); else a
+// stable sort.
+template <class Key>
+void PlaceByKey(const std::vector<EventRun>& runs, Key key, std::int64_t low, std::int64_t high,
+                int threads, TimedEvent* to, std::vector<std::size_t>* starts) {
+  std::size_t total = 0;
+  for (const EventRun& run : runs) total += run.size();
+  if (starts != nullptr) starts->clear();
+  if (total == 0) {
+    if (starts != nullptr) starts->push_back(0);
     return;
   }
-  std::vector<std::size_t> start(span + 1, 0);
-  for (const TimedEvent& e : events) ++start[static_cast<std::size_t>(e.t - low) + 1];
-  for (std::size_t k = 1; k <= span; ++k) start[k] += start[k - 1];
-  std::vector<TimedEvent> sorted(events.size());
-  for (const TimedEvent& e : events) sorted[start[static_cast<std::size_t>(e.t - low)]++] = e;
-  events.swap(sorted);
+  const std::uint64_t span = static_cast<std::uint64_t>(high - low) + 1;
+  if (span > 4 * total + 1024) {
+    TimedEvent* end = to;
+    for (const EventRun& run : runs) run.ForEach([&](const TimedEvent& e) { *end++ = e; });
+    std::stable_sort(to, end, [&](const TimedEvent& a, const TimedEvent& b) { return key(a) < key(b); });
+    if (starts != nullptr) {
+      for (std::size_t k = 0; k < total; ++k)
+        if (k == 0 || key(to[k]) != key(to[k - 1])) starts->push_back(k);
+      starts->push_back(total);
+    }
+    return;
+  }
+  const auto width = static_cast<std::size_t>(span);
+  const std::size_t sources = width * runs.size() <= 4 * total + 1024 ? runs.size() : 1;
+  // place[s * width + k]: where source s puts its next event of key low + k.
+  std::vector<std::size_t> place(sources * width, 0);
+  auto eachOf = [&](std::size_t source, auto&& f) {
+    for (std::size_t r = source * runs.size() / sources; r < (source + 1) * runs.size() / sources; ++r)
+      runs[r].ForEach(f);
+  };
+  ForSources(threads, 0, static_cast<int>(sources) - 1, [&](int, int s) {
+    std::size_t* at = place.data() + static_cast<std::size_t>(s) * width;
+    eachOf(static_cast<std::size_t>(s), [&](const TimedEvent& e) { ++at[key(e) - low]; });
+  });
+  std::size_t next = 0;
+  for (std::size_t k = 0; k < width; ++k) {
+    const std::size_t first = next;
+    for (std::size_t s = 0; s < sources; ++s) {
+      const std::size_t events = place[s * width + k];
+      place[s * width + k] = next;
+      next += events;
+    }
+    if (starts != nullptr && next > first) starts->push_back(first);
+  }
+  if (starts != nullptr) starts->push_back(total);
+  ForSources(threads, 0, static_cast<int>(sources) - 1, [&](int, int s) {
+    std::size_t* at = place.data() + static_cast<std::size_t>(s) * width;
+    eachOf(static_cast<std::size_t>(s), [&](const TimedEvent& e) { to[at[key(e) - low]++] = e; });
+  });
+}
+
+// Within each time point of events grouped by time, the lines (after the
+// vertices) in the order of their first openings, ring order among lines
+// first opened at one time: the order a reading adds them in. Most time
+// points already have it (their lines all open there for the first time).
+void OrderLinesBySince(TimedEvent* events, const std::vector<std::size_t>& starts, int threads) {
+  const auto bySince = [](const TimedEvent& a, const TimedEvent& b) { return a.since < b.since; };
+  ForBlocks(threads, 0, starts.size() - 1, [&](int, std::size_t from, std::size_t to) {
+    for (std::size_t g = from; g < to; ++g) {
+      TimedEvent* const end = events + starts[g + 1];
+      TimedEvent* const lines =
+          std::find_if(events + starts[g], end, [](const TimedEvent& e) { return e.line; });
+      if (!std::is_sorted(lines, end, bySince)) std::stable_sort(lines, end, bySince);
+    }
+  });
 }
 
 // Follows the line events as a reading of the written file takes them, for
@@ -673,40 +853,80 @@ void SortByTime(std::vector<TimedEvent>& events) {
 // cannot hold them; the first such group is kept to be named.
 class ParallelLines {
  public:
-  // Each line in ring order (its index), then the groups: a line alone in
-  // its group needs no following.
-  void Note(const TimedEvent& e) {
-    const bool swap = e.edge && e.tail > e.head;
-    keys_.push_back({swap ? e.head : e.tail, swap ? e.tail : e.head, e.nnum, e.edge, e.index});
-  }
-  void Group() {
-    const auto tie = [](const Key& k) { return std::tie(k.edge, k.nnum, k.a, k.b); };
-    std::sort(keys_.begin(), keys_.end(), [&](const Key& x, const Key& y) { return tie(x) < tie(y); });
-    group_.assign(keys_.size(), kAlone);
-    age_.assign(keys_.size(), 0);
-    for (std::size_t k = 0, end = 0; k < keys_.size(); k = end) {
-      for (end = k + 1; end < keys_.size() && tie(keys_[end]) == tie(keys_[k]); ++end) {}
-      if (end - k == 1) continue;
-      const auto g = static_cast<std::uint32_t>(groups_.size());
-      groups_.push_back({keys_[k].a, keys_[k].b, {}, {}});
-      for (std::size_t q = k; q < end; ++q) group_[keys_[q].index] = g;
+  // The groups of the network's lines in parallel (read from the store, so
+  // that it can be done beside the collecting of events), by their first
+  // end (a counting sort) and then each vertex's few lines by the rest of
+  // their key: one pass over the lines where a sort of all of them would
+  // pass over them some twenty times. A line alone in its group needs no
+  // following.
+  void Group(const net1& net) {
+    const linesp slots = net.pool.top();
+    // An edge's smaller end first.
+    auto ends = [](const lines& l, int& a, int& b) {
+      LineTailHead(l, a, b);
+      if (l.edge() && a > b) std::swap(a, b);
+    };
+    std::vector<std::uint32_t> start(static_cast<std::size_t>(std::max(net.dimen, 0)) + 2, 0);
+    std::size_t total = 0;
+    for (linesp x = 1; x < slots; ++x) {
+      const lines& l = net.L(x);
+      if (!LinePool::Live(l)) continue;
+      int a, b;
+      ends(l, a, b);
+      ++start[static_cast<std::size_t>(a) + 1];
+      ++total;
     }
-    std::vector<Key>().swap(keys_);
+    for (std::size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
+    KeyList byEnd(total);
+    {
+      std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+      for (linesp x = 1; x < slots; ++x) {
+        const lines& l = net.L(x);
+        if (!LinePool::Live(l)) continue;
+        int a, b;
+        ends(l, a, b);
+        byEnd[fill[static_cast<std::size_t>(a)]++] = {b, l.nnum, l.edge(), x};
+      }
+    }
+    const auto tie = [](const Key& k) { return std::tie(k.edge, k.nnum, k.b); };
+    const auto before = [&](const Key& x, const Key& y) { return tie(x) < tie(y); };
+    for (std::size_t v = 0; v + 1 < start.size(); ++v) {
+      const auto first = byEnd.begin() + start[v], last = byEnd.begin() + start[v + 1];
+      if (last - first < 2) continue;
+      std::sort(first, last, before);
+      for (auto k = first, end = first; k != last; k = end) {
+        for (end = k + 1; end != last && tie(*end) == tie(*k); ++end) {}
+        if (end - k == 1) continue;
+        if (groups_.empty()) {
+          parallel_.assign(slots / 64 + 1, 0);
+          group_.assign(slots, kAlone);
+          age_.assign(slots, 0);
+        }
+        const auto g = static_cast<std::uint32_t>(groups_.size());
+        groups_.push_back({static_cast<std::int32_t>(v), k->b, {}, {}});
+        for (auto q = k; q != end; ++q) {
+          group_[q->slot] = g;
+          parallel_[q->slot / 64] |= std::uint64_t{1} << (q->slot % 64);
+        }
+      }
+    }
   }
+  // Whether any line has lines in parallel.
+  bool Any() const { return !groups_.empty(); }
   // A line's adding event (then hidden at once when `closed`), showing and
   // hiding events, in the order written.
   void Add(const TimedEvent& e) {
+    if (!Parallel(e)) return;
     const std::uint32_t g = group_[e.index];
-    if (g == kAlone) return;
     age_[e.index] = next_++;
     groups_[g].shown.insert(age_[e.index]);
     if (e.closed) Move(e, groups_[g].shown, groups_[g].hidden);
   }
   void Show(const TimedEvent& e) {
-    if (const std::uint32_t g = group_[e.index]; g != kAlone) Move(e, groups_[g].hidden, groups_[g].shown);
+    if (Parallel(e)) Move(e, groups_[group_[e.index]].hidden, groups_[group_[e.index]].shown);
   }
   void Hide(const TimedEvent& e) {
-    if (const std::uint32_t g = group_[e.index]; g != kAlone) Move(e, groups_[g].shown, groups_[g].hidden);
+    if (Parallel(e)) Move(e, groups_[group_[e.index]].shown, groups_[group_[e.index]].hidden);
   }
   // The ends of the first group the file cannot hold; false when none.
   bool Failed(std::int32_t& a, std::int32_t& b) const {
@@ -718,16 +938,23 @@ class ParallelLines {
 
  private:
   static constexpr std::uint32_t kAlone = 0xffffffffu;
+  // A line by the rest of its key, filed under its first end.
   struct Key {
-    std::int32_t a, b;  // an edge's smaller end first
+    std::int32_t b;
     std::uint16_t nnum;
     bool edge;
-    std::uint32_t index;
+    linesp slot;
   };
+  using KeyList = std::vector<Key, UninitializedAllocator<Key>>;
   struct Lines {
     std::int32_t a, b;
     std::set<std::uint32_t> shown, hidden;  // ages
   };
+  // Whether the event's line has lines in parallel: a bit per slot, which
+  // stays in the cache where the events visit the lines at random.
+  bool Parallel(const TimedEvent& e) const {
+    return e.line && !groups_.empty() && (parallel_[e.index / 64] >> (e.index % 64) & 1) != 0;
+  }
   // The reading acts on the oldest line of `from`: it must be the line of
   // the event. Once a group fails, what a reading makes differs anyway.
   void Move(const TimedEvent& e, std::set<std::uint32_t>& from, std::set<std::uint32_t>& to) {
@@ -740,12 +967,337 @@ class ParallelLines {
     from.erase(from.begin());
     to.insert(age);
   }
-  std::vector<Key> keys_;
-  std::vector<std::uint32_t> group_, age_;
+  std::vector<std::uint64_t> parallel_;
+  std::vector<std::uint32_t> group_, age_;  // per slot, made with the first group
   std::vector<Lines> groups_;
   std::uint32_t next_ = 0;
   std::uint32_t failed_ = kAlone;
 };
+
+// A time point of the file: its openings and closings in the grouped
+// events, each written after a "TI" or "TE" line when there are any.
+struct TimePoint {
+  std::int64_t t;
+  std::size_t open, openEnd, close, closeEnd;
+  std::size_t Items() const {
+    return (openEnd > open ? openEnd - open + 1 : 0) + (closeEnd > close ? closeEnd - close + 1 : 0);
+  }
+};
+
+// Writes items of the file (a time point's "TI" or "TE" line, or one event
+// with the hiding line that follows an element closed at once) as text.
+class EventText {
+ public:
+  EventText(const net1& net, EventSpan opening, EventSpan closing)
+      : net_(net), opening_(opening), closing_(closing) {}
+  // Items from..to - 1 of the points, counted from item `first` of point
+  // `p`; sets `negativeX` to the first vertex written whose x the file
+  // cannot hold (when there is one and it is still 0).
+  void Write(const std::vector<TimePoint>& points, std::size_t p, std::size_t item, std::size_t count,
+             OutputBuffer& out, native::LineTexts& texts, int& negativeX) const {
+    LineValue value;
+    for (; count > 0; ++p, item = 0) {
+      const TimePoint& point = points[p];
+      const std::size_t opens = point.openEnd > point.open ? point.openEnd - point.open + 1 : 0;
+      for (const std::size_t items = point.Items(); item < items && count > 0; ++item, --count) {
+        if (item < opens) {
+          if (item == 0) Heading(out, "TI ", point.t);
+          else Opening(out, opening_[point.open + item - 1], value, texts, negativeX);
+        } else if (item == opens) {
+          Heading(out, "TE ", point.t);
+        } else {
+          Hide(out, closing_[point.close + item - opens - 1]);
+        }
+      }
+    }
+  }
+
+ private:
+  // The text of the last line value written: lines often share their value.
+  struct LineValue {
+    std::uint64_t bits = 0;
+    bool known = false;
+    std::string text;
+    const std::string& Of(double x) {
+      std::uint64_t b;
+      std::memcpy(&b, &x, sizeof b);
+      if (known && b == bits) return text;
+      // A small value keeps its digits: written as 0 its line would not be read.
+      text = TinyRealText(x, 4);
+      if (text.empty()) {
+        char buf[64];
+        const char* end = FormatReal(buf, 0, 4, x);
+        text = end != nullptr ? std::string(buf, static_cast<std::size_t>(end - buf)) : RealToStr(0, 4, x);
+      }
+      bits = b;
+      known = true;
+      return text;
+    }
+  };
+  static void Heading(OutputBuffer& out, const char* word, std::int64_t t) {
+    out.Text(word);
+    out.Int(t, 0);
+    out.LineEnd();
+  }
+  // A line's keyword, relation and ends, and its value when it has one
+  // of a usual length, formatted in place: the file has millions of them.
+  static void LineEvent(OutputBuffer& out, const char* keyword, const TimedEvent& e, const std::string* value) {
+    const bool inPlace = value == nullptr || value->size() <= 64;
+    char* p = out.Room(inPlace && value != nullptr ? 128 : 48);
+    *p++ = keyword[0];
+    *p++ = keyword[1];
+    if (e.nnum == 1) {
+      *p++ = ' ';
+    } else {
+      *p++ = ':';
+      p = std::to_chars(p, p + 8, e.nnum).ptr;
+      *p++ = ' ';
+    }
+    p = std::to_chars(p, p + 12, e.tail).ptr;
+    *p++ = ' ';
+    p = std::to_chars(p, p + 12, e.head).ptr;
+    if (value != nullptr && inPlace) {
+      *p++ = ' ';
+      std::memcpy(p, value->data(), value->size());
+      p += value->size();
+    }
+    out.Done(p);
+    if (!inPlace) {
+      out.Char(' ');
+      out.Text(*value);
+    }
+  }
+  // The text before the record, after a blank (the reader takes the rest
+  // of the line after the last number, and a word joined to it would be
+  // lost); labels entity-encoded in 8-bit files.
+  static void TextBefore(OutputBuffer& out, std::string_view text, bool encode, native::LineTexts& texts) {
+    const std::string_view before = BeforeRecord(text);
+    if (before.empty()) return;
+    // A text read after a tab keeps it as its separator.
+    if (before[0] != ' ' && before[0] != '\t') out.Char(' ');
+    out.Text(encode ? texts.Encoded(before) : texts.Verbatim(before));
+  }
+  static void Hide(OutputBuffer& out, const TimedEvent& e) {
+    if (!e.line) {
+      out.Text("HV ");
+      out.Int(e.index, 0);
+    } else {
+      LineEvent(out, e.edge ? "HE" : "HA", e, nullptr);
+    }
+    out.LineEnd();
+  }
+  void Opening(OutputBuffer& out, const TimedEvent& e, LineValue& value, native::LineTexts& texts,
+               int& negativeX) const {
+    if (!e.line) {
+      out.Text(e.first ? "AV " : "SV ");
+      out.Int(e.index, 0);
+      if (e.first) {
+        const datav& d = net_.vd[e.index];
+        out.Char(' ');
+        out.Text(texts.QuotedLabel(d.id));
+        out.Char(' ');
+        // The reader takes coordinates only when a digit follows the
+        // label: a negative x would come back as description text, and the
+        // file written from that would differ. It is written as 0, and the
+        // user is told.
+        const bool readable = d.x >= 0 && !std::signbit(d.x);
+        if (!readable && d.x < 0 && negativeX == 0) negativeX = static_cast<int>(e.index);
+        out.RealField(10, 4, readable ? d.x : 0.0);
+        out.RealField(10, 4, d.y);
+        out.RealField(10, 4, d.z);
+        TextBefore(out, net_.VertexDescription(static_cast<int>(e.index)), false, texts);
+      }
+    } else {
+      LineEvent(out, e.first ? (e.edge ? "AE" : "AA") : (e.edge ? "SE" : "SA"), e,
+                e.first ? &value.Of(e.val) : nullptr);
+      if (e.first && e.text) TextBefore(out, net_.LineLabel(e.index), true, texts);
+    }
+    out.LineEnd();
+    if (e.closed) Hide(out, e);
+  }
+
+  const net1& net_;
+  EventSpan opening_, closing_;
+};
+
+// Every opening and closing of the network's elements, grouped by time
+// point: vertices in number order before lines in ring order, as one pass
+// over the time points would find them.
+struct GroupedEvents {
+  std::vector<std::unique_ptr<SnapshotBlock<TimedEvent>>> blocks;  // where the lists lie
+  EventSpan opening, closing;
+  std::vector<std::size_t> openStarts, closeStarts;  // as PlaceByKey gives them
+  TimedEvent* NewBlock(std::size_t count) {
+    blocks.push_back(std::make_unique<SnapshotBlock<TimedEvent>>(count));
+    return blocks.back()->data();
+  }
+};
+
+// Runs over `count` events from `data`, about one per thread.
+std::vector<EventRun> RunsOf(TimedEvent* data, std::size_t count, int threads) {
+  std::vector<EventRun> runs(static_cast<std::size_t>(threads));
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const std::size_t from = count * r / runs.size(), to = count * (r + 1) / runs.size();
+    runs[r].room = data + from;
+    runs[r].capacity = runs[r].used = to - from;
+  }
+  return runs;
+}
+
+// Collects and groups the events on `threads` threads: the vertices, then
+// the lines in as many runs of slots.
+void CollectEvents(const net1& net, int threads, GroupedEvents& events) {
+  const linesp slots = net.pool.top();
+  const std::size_t vertices = net.HasVertexData() ? static_cast<std::size_t>(net.dimen) : 0;
+  const auto lineRuns = static_cast<std::size_t>(threads);
+  // Run 0 holds the vertices, run r >= 1 the lines of the slots
+  // firstSlot(r) .. firstSlot(r + 1) - 1.
+  auto firstSlot = [&](std::size_t r) {
+    return static_cast<linesp>(1 + std::uint64_t{slots - 1} * (r - 1) / lineRuns);
+  };
+  const std::size_t room = vertices + slots;
+  TimedEvent* const openRoom = events.NewBlock(room);
+  TimedEvent* const closeRoom = events.NewBlock(room);
+  std::vector<EventRun> openRuns(lineRuns + 1), closeRuns(lineRuns + 1);
+  for (std::size_t r = 0; r <= lineRuns; ++r) {
+    const std::size_t at = r == 0 ? 0 : vertices + firstSlot(r) - 1;
+    openRuns[r].room = openRoom + at;
+    closeRuns[r].room = closeRoom + at;
+    openRuns[r].capacity = closeRuns[r].capacity = r == 0 ? vertices : firstSlot(r + 1) - firstSlot(r);
+  }
+  EventCollector vertexCollector;
+  for (std::size_t v = 1; v <= vertices; ++v) {
+    TimedEvent e{};
+    e.index = static_cast<std::uint32_t>(v);
+    vertexCollector.Collect(TimeRecord(net.VertexDescription(static_cast<int>(v))), e, openRuns[0],
+                            closeRuns[0]);
+  }
+  ForSources(threads, 1, static_cast<int>(lineRuns), [&](int, int run) {
+    const auto r = static_cast<std::size_t>(run);
+    EventCollector collector;
+    for (linesp x = firstSlot(r); x < firstSlot(r + 1); ++x) {
+      const lines& l = net.L(x);
+      if (!LinePool::Live(l)) continue;
+      const std::string_view label =
+          net.LineOpis(x) != 0 ? std::string_view(net.LineLabel(x)) : std::string_view();
+      TimedEvent e{};
+      e.index = x;
+      LineTailHead(l, e.tail, e.head);
+      e.val = l.val;
+      e.nnum = l.nnum;
+      e.line = true;
+      e.edge = l.edge();
+      const std::size_t before = BeforeRecord(label).size();
+      e.text = before != 0;
+      collector.Collect(label.substr(before), e, openRuns[r], closeRuns[r]);
+    }
+  });
+  // The ranges of the times and of the lines' first openings.
+  std::size_t opens = 0, closes = 0;
+  std::int64_t low = std::numeric_limits<std::int32_t>::max(), high = std::numeric_limits<std::int32_t>::min();
+  std::int64_t sinceLow = low, sinceHigh = high;
+  for (const EventRun& run : openRuns) {
+    run.ForEach([&](const TimedEvent& e) {
+      low = std::min<std::int64_t>(low, e.t);
+      high = std::max<std::int64_t>(high, e.t);
+    });
+    opens += run.size();
+  }
+  for (const EventRun& run : closeRuns) {
+    run.ForEach([&](const TimedEvent& e) {
+      low = std::min<std::int64_t>(low, e.t);
+      high = std::max<std::int64_t>(high, e.t);
+      if (!e.line) return;
+      sinceLow = std::min<std::int64_t>(sinceLow, e.since);
+      sinceHigh = std::max<std::int64_t>(sinceHigh, e.since);
+    });
+    closes += run.size();
+  }
+  const auto byTime = [](const TimedEvent& e) { return std::int64_t{e.t}; };
+  // A reading adds the lines in the order of their first openings, and its
+  // ring order is that of the events written again: within a time point,
+  // lines in that order (ring order among lines first opened at one time),
+  // so that the file written from what was read is the same. The openings
+  // mostly have it when grouped by time (a line's first opening is at its
+  // first opening); the closings are placed by first opening (vertices
+  // before lines) and then by time. Each list goes to a block free by then.
+  TimedEvent* const opening = events.NewBlock(opens);
+  PlaceByKey(openRuns, byTime, low, high, threads, opening, &events.openStarts);
+  OrderLinesBySince(opening, events.openStarts, threads);
+  events.opening = {opening, opens};
+  TimedEvent* const bySince = closes <= room ? openRoom : events.NewBlock(closes);
+  PlaceByKey(
+      closeRuns, [&](const TimedEvent& e) { return e.line ? std::int64_t{e.since} - sinceLow + 1 : 0; }, 0,
+      std::max<std::int64_t>(sinceHigh - sinceLow + 1, 0), threads, bySince, nullptr);
+  TimedEvent* const closing = closes <= room ? closeRoom : events.NewBlock(closes);
+  PlaceByKey(RunsOf(bySince, closes, threads), byTime, low, high, threads, closing, &events.closeStarts);
+  events.closing = {closing, closes};
+}
+
+// The time points of the grouped events in order, each with its openings
+// and closings.
+std::vector<TimePoint> TimePoints(const GroupedEvents& events) {
+  const std::vector<std::size_t>&os = events.openStarts, &cs = events.closeStarts;
+  std::vector<TimePoint> points;
+  for (std::size_t o = 0, c = 0; o + 1 < os.size() || c + 1 < cs.size();) {
+    std::int64_t t = std::numeric_limits<std::int64_t>::max();
+    if (o + 1 < os.size()) t = events.opening[os[o]].t;
+    if (c + 1 < cs.size()) t = std::min(t, std::int64_t{events.closing[cs[c]].t});
+    TimePoint point{t, 0, 0, 0, 0};
+    if (o + 1 < os.size() && events.opening[os[o]].t == t) {
+      point.open = os[o];
+      point.openEnd = os[++o];
+    }
+    if (c + 1 < cs.size() && events.closing[cs[c]].t == t) {
+      point.close = cs[c];
+      point.closeEnd = cs[++c];
+    }
+    points.push_back(point);
+  }
+  return points;
+}
+
+// Writes the items of the time points in pieces of some thousands, a round
+// of pieces formatted side by side on `threads` threads and then written
+// in order; returns the first vertex written whose x the file cannot hold
+// (0 when none). `texts` counts the texts whose line breaks were written as
+// blanks.
+int WriteTimePoints(TextWriter& file, const EventText& text, const std::vector<TimePoint>& points,
+                    int threads, native::LineTexts& texts) {
+  std::vector<std::size_t> before(points.size() + 1, 0);  // items before each time point
+  for (std::size_t p = 0; p < points.size(); ++p) before[p + 1] = before[p] + points[p].Items();
+  const std::size_t items = before.back();
+  // Some pieces per thread, of at most some tens of thousands of items.
+  const std::size_t pieceItems = std::clamp<std::size_t>(items / (4 * static_cast<std::size_t>(threads)), 256, 32768);
+  const std::size_t pieces = (items + pieceItems - 1) / pieceItems;
+  struct Piece {
+    std::string text;
+    int negativeX = 0;
+  };
+  std::vector<Piece> round(static_cast<std::size_t>(threads));
+  // Each place of a round encodes its texts with its own buffers and counts.
+  std::vector<native::LineTexts> placeTexts(static_cast<std::size_t>(threads), texts);
+  int negativeX = 0;
+  for (std::size_t first = 0; first < pieces; first += round.size()) {
+    const std::size_t count = std::min(round.size(), pieces - first);
+    ForSources(threads, 0, static_cast<int>(count) - 1, [&](int, int k) {
+      Piece& piece = round[static_cast<std::size_t>(k)];
+      piece.text.clear();
+      piece.negativeX = 0;
+      const std::size_t from = (first + static_cast<std::size_t>(k)) * pieceItems;
+      const auto p = static_cast<std::size_t>(std::upper_bound(before.begin(), before.end(), from) - before.begin()) - 1;
+      OutputBuffer out(piece.text, std::size_t{1} << 16);
+      text.Write(points, p, from - before[p], std::min(pieceItems, items - from), out,
+                 placeTexts[static_cast<std::size_t>(k)], piece.negativeX);
+    });
+    for (std::size_t k = 0; k < count; ++k) {
+      file.WriteOutputText(round[k].text);
+      if (negativeX == 0) negativeX = round[k].negativeX;
+    }
+  }
+  for (const native::LineTexts& place : placeTexts) texts.Add(place);
+  return negativeX;
+}
 
 }  // namespace
 
@@ -860,7 +1412,7 @@ bool RangesMeet(const RangeList& list, std::int64_t first, std::int64_t last) {
   return false;
 }
 
-bool WriteTimeEventsFile(State& st, const std::string& fileName) {
+bool WriteTimeEventsFile(State& st, const std::string& fileName, int threads) {
   const net1* net = st.CurrentNetwork;
   if (net == nullptr) return false;
   std::string name = fileName;
@@ -873,193 +1425,35 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName) {
   }
   BeginCommand(st, "Saving time network ---    " + name);
 
-  // Every opening and closing, grouped by time point: vertices in number
-  // order before lines in ring order, as one pass over the time points
-  // would find them, in one pass over the elements.
-  std::vector<TimedEvent> opening, closing;
-  opening.reserve(static_cast<std::size_t>(net->dimen) + net->LineCount());
-  closing.reserve(opening.capacity());
-  RangeList list, kept;
-  auto collect = [&](std::string_view record, TimedEvent e) {
-    list.clear();
-    ParseRangeList(TimeRecord(record), list);
-    // The ranges as events read in time order give them back: in time
-    // order, overlapping ones joined, empty ones (closed before they opened:
-    // added and removed at one time point, or a file whose time went back)
-    // left out. Written as they stand, a reading would act on events in
-    // another order and make other records, and the file written from them
-    // would differ.
-    std::stable_sort(list.begin(), list.end(),
-                     [](const RangeNode& a, const RangeNode& b) { return a.low < b.low; });
-    kept.clear();
-    for (const RangeNode& r : list) {
-      if (r.high < r.low) continue;
-      if (!kept.empty() && r.low <= kept.back().high)
-        kept.back().high = std::max(kept.back().high, r.high);
-      else
-        kept.push_back(r);
-    }
-    // An element whose ranges are all empty is added and removed at once,
-    // which reads back as the same empty range.
-    if (kept.empty() && !list.empty()) {
-      e.t = e.since = list.front().low;
-      e.first = e.closed = true;
-      opening.push_back(e);
-      return;
-    }
-    if (!kept.empty()) e.since = kept.front().low;
-    for (std::size_t k = 0; k < kept.size(); ++k) {
-      e.t = kept[k].low;
-      e.first = k == 0;
-      opening.push_back(e);
-      if (kept[k].high != kRangeOpenEnd) {
-        e.t = kept[k].high;
-        e.first = false;
-        closing.push_back(e);
-      }
-    }
-  };
-  if (net->HasVertexData())
-    for (int v = 1; v <= net->dimen; ++v) {
-      TimedEvent e{};
-      e.index = static_cast<std::uint32_t>(v);
-      collect(net->VertexDescription(v), e);
-    }
-  std::vector<linesp> lineOf;
-  lineOf.reserve(net->LineCount());
+  // A network of millions of elements is written by several threads; below
+  // that, starting and waiting for them costs about what they save.
+  threads = ThreadCountFor(threads, static_cast<double>(net->dimen) + static_cast<double>(net->LineCount()));
+  // Lines in parallel are found beside the collecting of events.
   ParallelLines parallel;
-  ForEachLine(*net, [&](linesp x) {
-    const std::string_view label =
-        net->LineOpis(x) != 0 ? std::string_view(net->LineLabel(x)) : std::string_view();
-    const lines& r = net->L(x);
-    TimedEvent e{};
-    e.val = r.val;
-    e.index = static_cast<std::uint32_t>(lineOf.size());
-    LineTailHead(r, e.tail, e.head);
-    e.nnum = r.nnum;
-    e.line = true;
-    e.edge = r.edge();
-    e.text = !BeforeRecord(label).empty();
-    parallel.Note(e);
-    collect(label, e);
-    lineOf.push_back(x);
-  });
-  parallel.Group();
-  // A reading adds the lines in the order of their first openings, and its
-  // ring order is that of the events written again: within a time point,
-  // lines in that order (ring order among lines first opened at one time),
-  // so that the file written from what was read is the same.
-  const auto bySince = [](const TimedEvent& a, const TimedEvent& b) { return a.since < b.since; };
-  for (std::vector<TimedEvent>* events : {&opening, &closing}) {
-    const auto lines = std::find_if(events->begin(), events->end(),
-                                    [](const TimedEvent& e) { return e.line; });
-    if (!std::is_sorted(lines, events->end(), bySince)) std::stable_sort(lines, events->end(), bySince);
-  }
-  SortByTime(opening);
-  SortByTime(closing);
-
-  int negativeX = 0;  // the first vertex whose x the file cannot hold
-  native::LineTexts texts(utf8);
-  {
-    OutputBuffer out(file);
-    out.Line(native::VerticesHeaderLine(net->dimen, 0));
-    out.Line("*Events");
-    auto relationAndEnds = [&](const TimedEvent& r) {
-      if (r.nnum == 1) {
-        out.Char(' ');
-      } else {
-        out.Char(':');
-        out.Int(r.nnum, 0);
-        out.Char(' ');
+  std::optional<TaskAside> grouping;
+  if (ThreadCount(0) > 1 && net->LineCount() >= 100000) grouping.emplace([&] { parallel.Group(*net); });
+  else parallel.Group(*net);
+  GroupedEvents events;
+  CollectEvents(*net, threads, events);
+  if (grouping) grouping->Wait();
+  const std::vector<TimePoint> points = TimePoints(events);
+  // Hiding and showing lines in parallel, followed in the order written.
+  if (parallel.Any())
+    for (const TimePoint& point : points) {
+      for (std::size_t k = point.open; k < point.openEnd; ++k) {
+        if (events.opening[k].first) parallel.Add(events.opening[k]);
+        else parallel.Show(events.opening[k]);
       }
-      out.Int(r.tail, 0);
-      out.Char(' ');
-      out.Int(r.head, 0);
-    };
-    // The text before the record, after a blank (the reader takes the rest
-    // of the line after the last number, and a word joined to it would be
-    // lost); labels entity-encoded in 8-bit files.
-    auto textBefore = [&](std::string_view text, bool encode) {
-      const std::string_view before = BeforeRecord(text);
-      if (before.empty()) return;
-      // A text read after a tab keeps it as its separator.
-      if (before[0] != ' ' && before[0] != '\t') out.Char(' ');
-      out.Text(encode ? texts.Encoded(before) : texts.Verbatim(before));
-    };
-    auto hide = [&](const TimedEvent& e) {
-      if (!e.line) {
-        out.Text("HV ");
-        out.Int(e.index, 0);
-      } else {
-        out.Text(e.edge ? "HE" : "HA");
-        relationAndEnds(e);
-      }
-      out.LineEnd();
-    };
-    std::size_t o = 0, c = 0;
-    while (o < opening.size() || c < closing.size()) {
-      std::int64_t t = std::numeric_limits<std::int64_t>::max();
-      if (o < opening.size()) t = opening[o].t;
-      if (c < closing.size()) t = std::min(t, closing[c].t);
-      if (o < opening.size() && opening[o].t == t) {
-        out.Text("TI ");
-        out.Int(t, 0);
-        out.LineEnd();
-        for (; o < opening.size() && opening[o].t == t; ++o) {
-          const TimedEvent& e = opening[o];
-          if (!e.line) {
-            out.Text(e.first ? "AV " : "SV ");
-            out.Int(e.index, 0);
-            if (e.first) {
-              const datav& d = net->vd[e.index];
-              out.Char(' ');
-              out.Text(texts.QuotedLabel(d.id));
-              out.Char(' ');
-              // The reader takes coordinates only when a digit follows the
-              // label: a negative x would come back as description text,
-              // and the file written from that would differ. It is written
-              // as 0, and the user is told.
-              const bool readable = d.x >= 0 && !std::signbit(d.x);
-              if (!readable && d.x < 0 && negativeX == 0) negativeX = static_cast<int>(e.index);
-              out.RealField(10, 4, readable ? d.x : 0.0);
-              out.RealField(10, 4, d.y);
-              out.RealField(10, 4, d.z);
-              textBefore(net->VertexDescription(static_cast<int>(e.index)), false);
-            }
-            out.LineEnd();
-            if (e.closed) hide(e);
-            continue;
-          }
-          if (e.first) {
-            out.Text(e.edge ? "AE" : "AA");
-            parallel.Add(e);
-          } else {
-            out.Text(e.edge ? "SE" : "SA");
-            parallel.Show(e);
-          }
-          relationAndEnds(e);
-          if (e.first) {
-            out.Char(' ');
-            // A small value keeps its digits: written as 0 its line would not be read.
-            if (const std::string tiny = TinyRealText(e.val, 4); !tiny.empty()) out.Text(tiny);
-            else out.Real(0, 4, e.val);
-            if (e.text) textBefore(net->LineLabel(lineOf[e.index]), true);
-          }
-          out.LineEnd();
-          if (e.closed) hide(e);
-        }
-      }
-      if (c < closing.size() && closing[c].t == t) {
-        out.Text("TE ");
-        out.Int(t, 0);
-        out.LineEnd();
-        for (; c < closing.size() && closing[c].t == t; ++c) {
-          hide(closing[c]);
-          if (closing[c].line) parallel.Hide(closing[c]);
-        }
-      }
+      for (std::size_t k = point.close; k < point.closeEnd; ++k) parallel.Hide(events.closing[k]);
     }
+  {
+    OutputBuffer head(file);
+    head.Line(native::VerticesHeaderLine(net->dimen, 0));
+    head.Line("*Events");
   }
+  native::LineTexts texts(utf8);
+  const int negativeX =
+      WriteTimePoints(file, EventText(*net, events.opening, events.closing), points, threads, texts);
   if (!file.Close()) {
     st.platform.ShowWarning(file.FailureMessage());
     EndCommandNoTime(st);

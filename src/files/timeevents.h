@@ -76,8 +76,9 @@ bool CheckTimeRecords(State& st);
 // records first. False (with the warning) when the file cannot be written.
 // Records the events cannot give back (a negative x, parallel lines hidden
 // in another order than a reading takes them) are written as near as the
-// file allows, with a warning.
-bool WriteTimeEventsFile(State& st, const std::string& fileName);
+// file allows, with a warning. `threads` > 0 fixes the number of threads
+// (the file does not depend on it); 0 chooses by the network's size.
+bool WriteTimeEventsFile(State& st, const std::string& fileName, int threads = 0);
 
 // ---- Time records (also of the networks in time, netintime.h) ----
 

@@ -21,7 +21,14 @@ namespace vexal {
 vec* NewVector(State& st, int n) {
   auto v = std::make_unique<vec>();
   if (n < 0) n = 0;
-  v->p.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  // A vector of millions of values fills with far fewer page faults in
+  // huge pages, as a partition's values do.
+  const std::size_t count = static_cast<std::size_t>(n) + 1;
+  if (count >= (std::size_t{1} << 20)) {
+    v->p.reserve(count);
+    AdviseHugePages(v->p);
+  }
+  v->p.assign(count, 0.0);
   v->oznaka_tabele = st.VectorCounter++;
   v->vsebina = std::string(12, ' ');
   v->dimen = n;

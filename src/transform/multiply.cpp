@@ -15,6 +15,7 @@
 #include "core/netops.h"
 #include "core/objects.h"
 #include "core/parallel.h"
+#include "core/snapshot.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "transform/frame.h"
@@ -65,6 +66,20 @@ struct RowLists {
   }
   std::size_t Begin(int r) const { return start[static_cast<std::size_t>(r)]; }
   std::size_t End(int r) const { return start[static_cast<std::size_t>(r) + 1]; }
+};
+
+// The entries of each middle vertex c of a product, the lines leaving c in
+// the second network by ascending other end as result columns and values,
+// each in c's own stretch of that network's sorted ring order (room for
+// all its lines): consecutive middle vertices are listed several threads
+// at a time straight into place.
+struct MiddleEntries {
+  const std::vector<std::size_t>* start = nullptr;  // c's stretch begins at (*start)[c - 1]
+  std::vector<std::size_t> end;                     // and its entries end at end[c]
+  std::vector<std::int32_t, UninitializedAllocator<std::int32_t>> column;
+  std::vector<double, UninitializedAllocator<double>> value;
+  std::size_t Begin(int c) const { return (*start)[static_cast<std::size_t>(c) - 1]; }
+  std::size_t End(int c) const { return end[static_cast<std::size_t>(c)]; }
 };
 
 // A dense accumulator over the columns 1..width of one result row at a time:
@@ -124,14 +139,25 @@ class SmallRowSums {
  public:
   // Below this many products a row is summed here.
   static constexpr std::uint64_t kMaxProducts = 4096;
+  // Up to this many, the products themselves are sorted by column (an
+  // insertion sort, which keeps the order of the products of a column) and
+  // summed, which costs less than placing them in the table.
+  static constexpr std::uint64_t kFewProducts = 32;
 
   void Begin(std::uint64_t products) {
+    few_ = products <= kFewProducts;
+    cells_.clear();
+    if (few_) return;
     std::size_t size = 16;
     while (size < 2 * products) size <<= 1;
     if (slots_.size() < size) slots_.resize(size);
     mask_ = size - 1;
   }
   void Add(std::int32_t column, double v) {
+    if (few_) {
+      cells_.push_back({column, v});
+      return;
+    }
     std::size_t h = static_cast<std::size_t>(
                         (static_cast<std::uint64_t>(column) * 0x9E3779B97F4A7C15ull) >> 40) &
                     mask_;
@@ -151,7 +177,22 @@ class SmallRowSums {
   // Calls f(column, sum) by ascending column and empties the table.
   template <class F>
   void Take(F&& f) {
-    cells_.clear();
+    if (few_) {
+      const std::size_t count = cells_.size();
+      for (std::size_t k = 1; k < count; ++k) {
+        const Slot c = cells_[k];
+        std::size_t q = k;
+        for (; q > 0 && cells_[q - 1].column > c.column; --q) cells_[q] = cells_[q - 1];
+        cells_[q] = c;
+      }
+      for (std::size_t k = 0; k < count;) {
+        const std::int32_t column = cells_[k].column;
+        double sum = 0;  // as the table: 0 + v
+        for (; k < count && cells_[k].column == column; ++k) sum += cells_[k].sum;
+        f(column, sum);
+      }
+      return;
+    }
     for (const std::size_t h : used_) {
       cells_.push_back(slots_[h]);
       slots_[h].column = 0;
@@ -169,31 +210,40 @@ class SmallRowSums {
   };
   std::vector<Slot> slots_;
   std::vector<std::size_t> used_;
-  std::vector<Slot> cells_;
+  std::vector<Slot> cells_;  // the products of a row of few, or the cells taken
   std::size_t mask_ = 0;
+  bool few_ = false;
 };
 
-// Consecutive rows of a product, firstRow..lastRow, and their cells: the
-// columns of each row ascending, with their sums.
+// The cells of a product, the columns of each row ascending with their
+// sums, each part of consecutive rows in a stretch of its own (room for as
+// many cells as its rows have products): one block for all parts spares the
+// page faults of a list per part.
+struct ProductCells {
+  std::vector<std::int32_t, UninitializedAllocator<std::int32_t>> column;
+  std::vector<double, UninitializedAllocator<double>> sum;
+};
+
+// Consecutive rows of a product, firstRow..lastRow, and where their cells
+// lie.
 struct RowPart {
   int firstRow = 1, lastRow = 0;
+  std::size_t first = 0, cells = 0;   // cells first .. first + cells - 1
   std::vector<std::uint32_t> perRow;  // the number of cells of each row
-  std::vector<std::int32_t> column;
-  std::vector<double> sum;
 };
 
 // Writes the cells of the parts, in order, as lines (row -> column) of a
-// network that never had a line; a part's cells are freed once written.
-void WriteRowParts(net1& net, std::vector<RowPart>& parts, bool edges) {
+// network that never had a line.
+void WriteRowParts(net1& net, std::vector<RowPart>& parts, const ProductCells& cells, bool edges) {
   std::vector<std::size_t> counts(parts.size());
-  for (std::size_t p = 0; p < parts.size(); ++p) counts[p] = parts[p].column.size();
+  for (std::size_t p = 0; p < parts.size(); ++p) counts[p] = parts[p].cells;
   WriteLinesInParts(net, counts, [&](int p, linesp x) {
     RowPart& part = parts[static_cast<std::size_t>(p)];
-    std::size_t k = 0;
+    std::size_t k = part.first;
     for (int a = part.firstRow; a <= part.lastRow; ++a)
       for (std::uint32_t c = part.perRow[static_cast<std::size_t>(a - part.firstRow)]; c > 0;
            --c, ++k, ++x)
-        FillLineRecord(net.L(x), a, part.column[k], 1, 1, part.sum[k], edges);
+        FillLineRecord(net.L(x), a, cells.column[k], 1, 1, cells.sum[k], edges);
     part = RowPart{};
   });
 }
@@ -248,32 +298,35 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
 
   // The lines leaving each middle vertex c in the second network, by
   // ascending other end, as result columns: consecutive middle vertices
-  // several threads at a time, each piece's lists joined in order.
+  // several threads at a time.
   const int threads = ThreadCountFor(0, static_cast<double>(first.LineCount() + second.LineCount()));
   constexpr int kVerticesPerPiece = 8192;
   const int pieces = middle / kVerticesPerPiece + 1;
-  std::vector<RowLists> pieceLists(static_cast<std::size_t>(pieces));
+  MiddleEntries b;
+  b.start = &bOrder.start;
+  b.end.resize(static_cast<std::size_t>(middle) + 1);
+  b.column.resize(bOrder.start[static_cast<std::size_t>(middle)]);
+  b.value.resize(b.column.size());
   ForSources(threads, 0, pieces - 1, [&](int, int piece) {
-    RowLists& lists = pieceLists[static_cast<std::size_t>(piece)];
     const int to = std::min(middle, (piece + 1) * kVerticesPerPiece - 1);
     for (int c = std::max(1, piece * kVerticesPerPiece); c <= to; ++c) {
-      lists.BeginRow();
+      std::size_t k = b.Begin(c);
+      auto add = [&](std::int32_t column, double value) {
+        b.column[k] = column;
+        b.value[k++] = value;
+      };
       ForEachSortedLine(second, bOrder, c, [&](linesp x) {
         const lines& l = second.L(x);
         int tail, head;
         LineTailHead(l, tail, head);
         if (!l.edge() && tail != c) return;
         const int f = OtherEnd(l, c);
-        if (oneMode) lists.Add(f, l.val);
-        else if (f > rB) lists.Add(kind == ProductTwoModeSquare ? f - rB : rA + f - rB, l.val);
+        if (oneMode) add(f, l.val);
+        else if (f > rB) add(kind == ProductTwoModeSquare ? f - rB : rA + f - rB, l.val);
       });
+      b.end[static_cast<std::size_t>(c)] = k;
     }
   });
-  RowLists b;
-  for (RowLists& lists : pieceLists) {
-    b.Append(lists);
-    lists = RowLists{};
-  }
   // The middle index of a line of the first network leaving row a; 0 when
   // the line is no matrix entry (a 2-mode line that does not reach a column).
   auto middleOf = [&](const lines& l, int a) -> int {
@@ -291,8 +344,8 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
   const std::size_t rowEnd = firstOrder.start[static_cast<std::size_t>(rows)];
   // The products of each row are counted on the way: they measure its
   // share of the work.
-  std::vector<std::int32_t> mid(rowEnd);
-  std::vector<double> val(rowEnd);
+  std::vector<std::int32_t, UninitializedAllocator<std::int32_t>> mid(rowEnd);
+  std::vector<double, UninitializedAllocator<double>> val(rowEnd);
   std::vector<std::uint64_t> rowWork(static_cast<std::size_t>(rows) + 1, 0);
   ForSources(threads, 0, rows / kVerticesPerPiece, [&](int, int piece) {
     const int to = std::min(rows, (piece + 1) * kVerticesPerPiece - 1);
@@ -313,7 +366,10 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
   // ahead of time, in stages (the list of its middle vertex, then that
   // list, then the result cells it adds to).
   auto askAhead = [&](std::size_t k, const RowAccumulator* acc) {
-    if (k + 16 < rowEnd && mid[k + 16] > 0) __builtin_prefetch(&b.start[mid[k + 16]]);
+    if (k + 16 < rowEnd && mid[k + 16] > 0) {
+      __builtin_prefetch(&b.end[static_cast<std::size_t>(mid[k + 16])]);
+      __builtin_prefetch(&(*b.start)[static_cast<std::size_t>(mid[k + 16]) - 1]);
+    }
     if (k + 8 < rowEnd && mid[k + 8] > 0) {
       const std::size_t p = b.Begin(mid[k + 8]);
       __builtin_prefetch(b.column.data() + p);
@@ -325,35 +381,41 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
   };
 
   // The products are counted first: when even their number does not fit,
-  // the distinct cells are counted exactly. Until the lines are written,
-  // each cell is kept (column and sum) in arrays that may hold twice their
-  // length as they grow, beside the records written from them and the
-  // result's vertices; each thread that meets a row of many products sums
-  // it in an accumulator as wide as the result.
+  // the distinct cells are counted exactly, row by row. Either bounds the
+  // cells of each row. Until the lines are written, each cell is kept
+  // (column and sum) in one block beside the records written from it, the
+  // count of each row's cells and the result's vertices; each thread that
+  // meets a row of many products sums it in an accumulator as wide as the
+  // result.
   std::uint64_t bound = 0, denseRows = 0;
   for (int a = 1; a <= rows; ++a) {
     bound += rowWork[static_cast<std::size_t>(a)];
     if (rowWork[static_cast<std::size_t>(a)] >= SmallRowSums::kMaxProducts) ++denseRows;
   }
-  constexpr std::uint64_t kCellBytes = 2 * (sizeof(std::int32_t) + sizeof(double));
+  constexpr std::uint64_t kCellBytes = sizeof(std::int32_t) + sizeof(double);
   const std::uint64_t resultVertices = static_cast<std::uint64_t>(oneMode ? nA : width) + 1;
   const std::uint64_t fixedBytes =
       std::min<std::uint64_t>(denseRows, static_cast<std::uint64_t>(ThreadCount(0))) *
           RowAccumulator::Bytes(width) +
+      static_cast<std::uint64_t>(rows) * sizeof(std::uint32_t) +
       resultVertices * (sizeof(linesp) + (st.VertexDataKept ? sizeof(datav) : 0));
   auto needed = [&](std::uint64_t cells) { return cells * (kBytesPerLine + kCellBytes) + fixedBytes; };
+  std::vector<std::uint64_t> rowCells;
   if (needed(bound) > MemoryRoom(st.platform.QueryMemory())) {
     RowAccumulator acc(width);
+    rowCells.assign(static_cast<std::size_t>(rows) + 1, 0);
     std::uint64_t cells = 0;
     for (int a = 1; a <= rows; ++a) {
       acc.Begin(a);
       for (std::size_t k = firstOrder.start[a - 1]; k < firstOrder.start[a]; ++k)
         if (mid[k] > 0)
           for (std::size_t q = b.Begin(mid[k]); q < b.End(mid[k]); ++q) acc.Add(b.column[q], 0);
-      cells += acc.Columns().size();
+      rowCells[static_cast<std::size_t>(a)] = acc.Columns().size();
+      cells += rowCells[static_cast<std::size_t>(a)];
     }
     bound = cells;
   }
+  const std::vector<std::uint64_t>& rowRoom = rowCells.empty() ? rowWork : rowCells;
   if (!OutputFits(st, bound, needed(bound) - bound * kBytesPerLine)) {
     EndCommand(st);
     return false;
@@ -395,6 +457,17 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
       part.lastRow = a - 1;
     }
   }
+  ProductCells cells;
+  {
+    std::size_t room = 0;
+    for (RowPart& part : parts) {
+      part.first = room;
+      for (int a = part.firstRow; a <= part.lastRow; ++a) room += rowRoom[static_cast<std::size_t>(a)];
+      part.perRow.reserve(static_cast<std::size_t>(part.lastRow - part.firstRow + 1));
+    }
+    cells.column.resize(room);
+    cells.sum.resize(room);
+  }
   // Per thread: a small table for the rows of few products, the dense
   // accumulator (made when first needed) for the others.
   struct Summing {
@@ -407,11 +480,11 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
     Summing& summing = accumulators[static_cast<std::size_t>(t)];
     RowPart& part = parts[static_cast<std::size_t>(p)];
     auto keep = [&](std::int32_t column, double sum) {
-      part.column.push_back(column);
-      part.sum.push_back(sum);
+      cells.column[part.first + part.cells] = column;
+      cells.sum[part.first + part.cells++] = sum;
     };
     for (int a = part.firstRow; a <= part.lastRow; ++a) {
-      const std::size_t before = part.column.size();
+      const std::size_t before = part.cells;
       const std::uint64_t products = rowWork[static_cast<std::size_t>(a)];
       if (products < SmallRowSums::kMaxProducts) {
         SmallRowSums& acc = summing.small;
@@ -435,7 +508,7 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
         }
         for (const std::int32_t column : acc.Columns()) keep(column, acc.Sum(column));
       }
-      part.perRow.push_back(static_cast<std::uint32_t>(part.column.size() - before));
+      part.perRow.push_back(static_cast<std::uint32_t>(part.cells - before));
     }
     rowsDone += part.lastRow - part.firstRow + 1;
     // As a walk of the rows in order would, from every 1024th row.
@@ -443,7 +516,7 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
       ReportProgress(st, static_cast<double>(rowsDone) / rows);
   });
   accumulators.clear();
-  WriteRowParts(*result, parts, kind == ProductTwoMode);
+  WriteRowParts(*result, parts, cells, kind == ProductTwoMode);
   ReportLine(st, " " + RealToStr(7, 2, 100) + "% finished.");
   const std::string d = " (" + NumText(result->dimen) + ")";
   result->vsebina = NumText(result->oznaka_tabele) + ". Multiplying N" +

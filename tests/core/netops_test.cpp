@@ -131,8 +131,8 @@ TEST_F(NetOps, CopyEqualsAddingTheLinesOneByOne) {
     int lines = 400;
   };
   // Large copies are made block by block of slots: a ring out of order in a
-  // later block must still be found; the rings of a copy of many lines are
-  // linked on several threads.
+  // later block must still be found, and then the rings of the copy are
+  // linked again.
   const int blocks = 2 * static_cast<int>(LinePool::kBlock) + 100;
   const int many = 8 * static_cast<int>(LinePool::kBlock) + 100;
   for (const Case& c : {Case{"as added", false, false, false, false},

@@ -39,6 +39,15 @@ TEST(SelectionList, Parsing) {
       {"[9-2]", {{9, 2}}},                       // kept as written: selects nothing
       {"[3-**]", {{3, kTop}}},
       {"[99999999999]", {{0, 0}}},
+      // Single elements at the edges of the short way numbers are read.
+      {"[123456789-*]", {{123456789, kTop}}},
+      {"[2147483647]", {{2147483647, 2147483647}}},
+      {"[2147483648-3]", {{0, 3}}},
+      {"[007-08]", {{7, 8}}},
+      {"[5-]", {{5, 0}}},
+      {"[5-*x]", {{5, kTop}}},
+      {"[4-6", {{4, 6}}},
+      {"[4-6 ]", {{4, 6}}},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.text), c.ranges) << c.text;
 

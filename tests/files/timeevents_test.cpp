@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 
 #include "files/files_fixture.h"
 #include "files/netintime.h"
@@ -433,6 +434,59 @@ TEST_F(TimeEvents, ParallelLinesAFileCannotHoldAreNamed) {
     ASSERT_TRUE(WriteTimeEventsFile(st, Path("third")));
     EXPECT_EQ(test::ReadFile(dir / "third.tim"), test::ReadFile(dir / "second.tim")) << c.events;
     EXPECT_EQ(p.messages.size(), 1u) << c.events << Messages();
+  }
+}
+
+// A large network is written by several threads, each collecting, grouping
+// and formatting a share of it; the file and the warnings are those of one
+// thread. The network has what the shares must hand on in order: records of
+// several ranges, empty and overlapping ones, text before records, lines in
+// parallel hidden in an order no file holds, removed lines, and vertices
+// with a negative x.
+TEST_F(TimeEvents, ThreadsWriteTheSameFile) {
+  net1& g = *st.NewEmptyNetwork(300, 0);
+  std::mt19937 rng(7);
+  auto time = [&] { return std::to_string(1 + rng() % 30); };
+  auto record = [&] {
+    switch (rng() % 6) {
+      case 0: return " [" + time() + "-*]";
+      case 1: return " [" + time() + "]";
+      case 2: return " [" + time() + "-" + time() + "," + time() + "-*]";
+      case 3: return " text [" + time() + "-" + time() + "]";
+      default: return " [" + time() + "-" + time() + "]";
+    }
+  };
+  for (int v = 1; v <= g.dimen; ++v) {
+    g.vd[v].opis = g.NewDescriptionCell(record());
+    if (v % 37 == 0) g.vd[v].x = -0.5;
+  }
+  struct Made {
+    int from, to, relation;
+    double value;
+    bool edge;
+  };
+  std::vector<Made> made;
+  for (int k = 0; k < 6000; ++k) {
+    const Made l{1 + static_cast<int>(rng() % 60), 1 + static_cast<int>(rng() % 300),
+                 1 + static_cast<int>(rng() % 2), 0.5 * static_cast<double>(rng() % 5), rng() % 2 == 0};
+    AddLine(g, l.from, l.to, 1, l.relation, l.value, l.edge, record(), 0);
+    made.push_back(l);
+  }
+  for (std::size_t k = 0; k < made.size(); k += 97)
+    DeleteLine(g, made[k].from, made[k].to, made[k].relation, made[k].edge, made[k].value);
+  std::vector<std::string> files, warnings;
+  for (const int threads : {1, 2, 5}) {
+    p.messages.clear();
+    const std::string name = "threads" + std::to_string(threads);
+    ASSERT_TRUE(WriteTimeEventsFile(st, Path(name), threads));
+    files.push_back(test::ReadFile(dir / (name + ".tim")));
+    warnings.push_back(Messages());
+  }
+  EXPECT_NE(warnings[0].find("Parallel lines connecting vertices"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("has a negative x coordinate"), std::string::npos) << warnings[0];
+  for (std::size_t k = 1; k < files.size(); ++k) {
+    EXPECT_TRUE(files[k] == files[0]) << "threads " << k;
+    EXPECT_EQ(warnings[k], warnings[0]);
   }
 }
 
