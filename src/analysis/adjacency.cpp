@@ -364,14 +364,16 @@ void BuildAdjacencyWithinClasses(const net1& net, int mode, const std::vector<st
   }
   out.n = n;
   out.val.clear();
+  // Each vertex's count becomes the end of its entries, and the entries go in
+  // from the last one back, which leaves start at their beginnings: no second
+  // table of places, whose fresh pages would cost more than the few entries.
   out.start.assign(static_cast<std::size_t>(n) + 2, 0);
   for (const auto& mine : kept)
-    for (const Kept& e : mine) ++out.start[static_cast<std::size_t>(e.v) + 1];
+    for (const Kept& e : mine) ++out.start[static_cast<std::size_t>(e.v)];
   for (int v = 1; v <= n + 1; ++v) out.start[static_cast<std::size_t>(v)] += out.start[static_cast<std::size_t>(v) - 1];
   out.adj.resize(out.start[static_cast<std::size_t>(n) + 1]);
-  std::vector<std::size_t> pos(out.start.begin(), out.start.end() - 1);
-  for (const auto& mine : kept)
-    for (const Kept& e : mine) out.adj[pos[static_cast<std::size_t>(e.v)]++] = e.w;
+  for (auto mine = kept.rbegin(); mine != kept.rend(); ++mine)
+    for (auto e = mine->rbegin(); e != mine->rend(); ++e) out.adj[--out.start[static_cast<std::size_t>(e->v)]] = e->w;
   // In slot order the newest line of a ring comes last; the ring puts it first.
   for (const auto& heads : newest)
     for (const std::int32_t v : heads) {

@@ -45,10 +45,12 @@ void Publish(State& st, clu1* c, const std::string& text, const std::string& key
 // Tarjan's search started from `starts` in their order; each component
 // gets the next counter value in the order the search completes it.
 // `begin(v)` gives a cursor over v's neighbours and `step(v, cursor)` the
-// next one (0: a neighbour the search passes over, -1: no more).
+// next one (0: a neighbour the search passes over, -1: no more);
+// `alone(v)` says that v has no neighbours at all, so that a start v is a
+// component of its own at once, without the search's stacks.
 // Iterative: a path of a million vertices is a valid input.
-template <class Begin, class Step>
-void NumberComponents(const std::vector<std::int32_t>& starts, Begin begin, Step step,
+template <class Begin, class Step, class Alone>
+void NumberComponents(const std::vector<std::int32_t>& starts, Begin begin, Step step, Alone alone,
                       std::vector<std::int32_t>& out, std::vector<std::int32_t>& index,
                       std::vector<std::int32_t>& low, std::vector<char>& onStack, std::int32_t& visits,
                       std::int32_t& counter) {
@@ -66,6 +68,11 @@ void NumberComponents(const std::vector<std::int32_t>& starts, Begin begin, Step
   };
   for (const std::int32_t s : starts) {
     if (index[U(s)] != 0) continue;
+    if (alone(s)) {
+      index[U(s)] = low[U(s)] = ++visits;
+      out[U(s)] = counter++;
+      continue;
+    }
     enter(s);
     while (!frames.empty()) {
       Frame& f = frames.back();
@@ -177,6 +184,7 @@ bool RefinePartition(State& st) {
       [&](std::int32_t v, std::int64_t& at) -> std::int32_t {
         return static_cast<std::size_t>(at) == adj.start[U(v) + 1] ? -1 : adj.adj[U(at++)];
       },
+      [&](std::int32_t v) { return adj.start[U(v)] == adj.start[U(v) + 1]; },
       r->p, index, low, onStack, visits, counter);
   const std::string kind = mode == ModeOutput ? "Strong " : "Weak ";
   Publish(st, r, kind + " refinement of C" + Num(q.oznaka_tabele) + " according to N" + Num(net.oznaka_tabele),
@@ -531,6 +539,7 @@ bool PCliquesPartition(State& st, double p) {
           const std::int32_t w = directed.adj[U(at++)];
           return value[U(w)] >= group ? w : 0;
         },
+        [&](std::int32_t v) { return directed.start[U(v)] == directed.start[U(v) + 1]; },
         value, index, low, onStack, visits, counter);
     g = counter - 1;
   });
