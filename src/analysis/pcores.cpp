@@ -2,6 +2,8 @@
 #include "analysis/pcores.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -335,6 +337,26 @@ constexpr double kRealInfinity = 1e15;
 // missing value.
 constexpr double kMostClasses = 999999997;
 
+// Whether the network has lines and all of them one value (the same bits),
+// then in `value`.
+bool OneLineValue(const net1& net, double& value) {
+  linesp first = 1;
+  while (first < net.pool.top() && !LinePool::Live(net.L(first))) ++first;
+  if (first >= net.pool.top()) return false;
+  value = net.L(first).val;
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  std::vector<char> differs(static_cast<std::size_t>(std::max(SlotBlockCount(net), 1)), 0);
+  ForEachSlotBlock(net, [&](int b, linesp from, linesp to) {
+    char d = 0;
+    for (linesp x = from; x < to; ++x) {
+      const lines& r = net.L(x);
+      d |= static_cast<char>(LinePool::Live(r) && std::bit_cast<std::uint64_t>(r.val) != bits);
+    }
+    differs[static_cast<std::size_t>(b)] = d;
+  });
+  return std::find(differs.begin(), differs.end(), 1) == differs.end();
+}
+
 // The value of every vertex over its lines in the mode to vertices not
 // removed, kept up to date as vertices go.
 struct ValuedSweep {
@@ -345,21 +367,30 @@ struct ValuedSweep {
   std::vector<char> removed;
   bool monotone = true;
   bool sameWalk;
+  // Sums over lines of one value (a network of unit lines) add and take
+  // that value: the same arithmetic without a table of values as large as
+  // the lines, whose fresh pages cost more than the sums.
+  bool oneValue = false;
+  double lineValue = 0;
   std::vector<std::int32_t> queue;
 
   ValuedSweep(const net1& net, int mode, bool max) : n(net.dimen), useMax(max), sameWalk(mode == ModeAll) {
-    BuildAdjacency(net, mode, WalkOrder::Any, own, true);
+    oneValue = !useMax && OneLineValue(net, lineValue);
+    BuildAdjacency(net, mode, WalkOrder::Any, own, !oneValue);
     // Removing v changes the vertices that count a line of v among their
     // own: the Input values lose v's output lines, and so on.
-    if (!sameWalk) BuildAdjacency(net, mode == ModeInput ? ModeOutput : ModeInput, WalkOrder::Any, walk, true);
+    if (!sameWalk)
+      BuildAdjacency(net, mode == ModeInput ? ModeOutput : ModeInput, WalkOrder::Any, walk, !oneValue);
     value.assign(static_cast<std::size_t>(n) + 1, 0.0);
     removed.assign(value.size(), 0);
     if (useMax) SortByFallingValue();
     for (int v = 1; v <= n; ++v) value[v] = Compute(v);
     // Maxima, and sums of values of 0 or more, only fall as vertices go.
-    if (!useMax)
+    if (oneValue) monotone = lineValue >= 0;
+    else if (!useMax)
       for (const double x : own.val) monotone = monotone && x >= 0;
   }
+  double LineValue(const Adjacency& g, std::size_t e) const { return oneValue ? lineValue : g.val[e]; }
   const Adjacency& Walk() const { return sameWalk ? own : walk; }
 
   // Maxima: every vertex's lines by falling value and the first of them
@@ -380,7 +411,7 @@ struct ValuedSweep {
     double x = useMax ? -kRealInfinity : 0.0;
     for (std::size_t e = own.start[v]; e < own.start[v + 1]; ++e) {
       if (removed[own.adj[e]]) continue;
-      x = useMax ? std::max(x, own.val[e]) : x + own.val[e];
+      x = useMax ? std::max(x, own.val[e]) : x + LineValue(own, e);
     }
     return x;
   }
@@ -392,7 +423,7 @@ struct ValuedSweep {
       const int u = g.adj[e];
       if (u == v || removed[u]) continue;
       const double before = value[u];
-      if (!useMax) value[u] -= g.val[e];
+      if (!useMax) value[u] -= LineValue(g, e);
       else if (g.val[e] >= value[u]) value[u] = LargestLeft(u);
       if (t != nullptr && before > *t && value[u] <= *t) queue.push_back(u);
     }
