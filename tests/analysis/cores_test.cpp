@@ -291,10 +291,14 @@ TEST_F(Cores, ValuedCoresMatchPlainScansOnRandomNetworks) {
     const int n = 8 + round;
     net1& g = Net(n);
     const bool negative = round % 3 == 0;
+    // Some rounds give every line one value, also a negative one, whose
+    // sums rise as vertices go.
+    const bool oneValue = round % 3 == 1;
+    const double only = round % 6 == 1 ? 1.5 : -0.5;
     std::uniform_int_distribution<int> vertex(1, n), value(negative ? -3 : 0, 6), kind(0, 4);
     for (int k = 0; k < 3 * n; ++k) {
       const int a = vertex(rng), b = kind(rng) == 0 ? a : vertex(rng);
-      AddLine(g, a, b, 1, 1, value(rng) / 2.0, kind(rng) < 2, {}, 0);
+      AddLine(g, a, b, 1, 1, oneValue ? only : value(rng) / 2.0, kind(rng) < 2, {}, 0);
     }
     for (int mode : {ModeInput, ModeOutput, ModeAll})
       for (bool useMax : {false, true}) {
