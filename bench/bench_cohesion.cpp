@@ -88,6 +88,10 @@ int main(int argc, char** argv) {
       ComputeGeneralizedCores(st, PCoreAllDegree);
     });
     bench::Ratio("pcore_all", p, "igraph_coreness", c);
+    // Coreness is the easier problem: integer degrees peeled one by one,
+    // where valued cores peel real sums of line values at thresholds
+    // stepped from the first one, and report every class. On unit lines
+    // the classes are the cores all the same.
     const double v = bench::Best(2, [&] {
       st.CurrentNetwork = net;
       ValuedCorePartition(st, ModeAll, false, ValuedCoreThresholds{});
