@@ -747,9 +747,7 @@ bool HierarchicalClustering(State& st, int method, const std::string& fileName, 
   }
   std::vector<double> store;
   try {
-    store.reserve(cells);
-    AdviseHugePages(store);
-    store.assign(cells, 0.0);
+    AssignWithHugePages(store, cells);
   } catch (const std::bad_alloc&) {
     ShowWarning(st, "The dissimilarities do not fit in memory: " + Num(static_cast<std::int64_t>(cells)) +
                         " reals.");

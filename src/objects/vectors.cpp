@@ -24,11 +24,8 @@ vec* NewVector(State& st, int n) {
   // A vector of millions of values fills with far fewer page faults in
   // huge pages, as a partition's values do.
   const std::size_t count = static_cast<std::size_t>(n) + 1;
-  if (count >= (std::size_t{1} << 20)) {
-    v->p.reserve(count);
-    AdviseHugePages(v->p);
-  }
-  v->p.assign(count, 0.0);
+  if (count >= (std::size_t{1} << 20)) AssignWithHugePages(v->p, count);
+  else v->p.assign(count, 0.0);
   v->oznaka_tabele = st.VectorCounter++;
   v->vsebina = std::string(12, ' ');
   v->dimen = n;
