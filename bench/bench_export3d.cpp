@@ -4,8 +4,10 @@
 // - kinemage_windows: the same network in 1,000 classes with windows of
 //   3 neighbouring classes, against the native network writer;
 // - eigen_layout: a connected random geometric graph of 10,000 vertices
-//   against SciPy's eigsh(B, k=4, which="LA") of the same B = c I - L,
-//   whose eigenvalues and eigenvectors the layout's must match.
+//   against SciPy's eigsh(B, which="LA") of the same B = c I - L, whose
+//   eigenvalues and eigenvectors the layout's must match;
+// - eigen_layout_repeated: the same on a network whose eigenvalues repeat
+//   (vertices without lines, a component twice over).
 // Prints one RATIO line per case.
 #include <algorithm>
 #include <chrono>
@@ -83,6 +85,100 @@ void Exports(State& st, const fs::path& dir) {
     fs::remove(dir / f);
 }
 
+// Times the layout of ranks ra, rj, ri (mode 'n') on a network of n vertices
+// and `edges` against SciPy's eigsh of the same B = c I - L, and checks that
+// the layout's eigenvalues are the peer's (each counted as often as it
+// occurs, the trivial one left out) and, where an eigenvalue is simple, its
+// eigenvectors point the same way (their signs depend on the start vectors).
+void EigenCase(State& st, const fs::path& dir, const char* name, int n, const std::vector<std::pair<int, int>>& edges,
+               int ra, int rj, int ri) {
+  net1* net = st.NewEmptyNetwork(n, 0);
+  for (const auto& [a, b] : edges) AddLine(*net, a, b, 1, 1, 1.0, true, {}, 0);
+  {
+    std::ofstream f(dir / "bench3d_eigen.txt");
+    f << n << " " << edges.size() << " " << ri + 12 << "\n";
+    for (const auto& [a, b] : edges) f << a << " " << b << "\n";
+  }
+  EigenResult result;
+  const double vexal = bench::Best(2, [&] { result = EigenvectorLayout(st, ra, rj, ri, 0, 'n'); });
+  // The peer prints its seconds, then the eigenvalues below the trivial one
+  // (largest first) and their eigenvectors, one per line.
+  const std::string out = bench::PythonPeerOutput(dir, "bench3d_eigen", R"PY(
+import time
+import numpy as np
+import scipy.sparse as sp
+from scipy.sparse.linalg import eigsh
+with open('bench3d_eigen.txt') as f:
+    n, m, k = map(int, f.readline().split())
+    e = np.loadtxt(f, dtype=np.int64, ndmin=2) - 1
+A = sp.coo_matrix((np.ones(len(e)), (e[:, 0], e[:, 1])), shape=(n, n))
+A = (A + A.T).tocsr()
+deg = np.asarray(A.sum(axis=1)).ravel()
+c = deg.max()
+t0 = time.perf_counter()
+B = A + sp.diags(c - deg)
+w, V = eigsh(B, k=k, which='LA')
+print('%.6f' % (time.perf_counter() - t0))
+o = np.argsort(-w)[1:]
+print(len(o))
+print(' '.join(repr(float(x)) for x in w[o]))
+for k in o: print(' '.join(repr(float(x)) for x in V[:, k]))
+)PY");
+  fs::remove(dir / "bench3d_eigen.txt");
+  std::istringstream in(out);
+  double peer = -1;
+  std::size_t count = 0;
+  in >> peer >> count;
+  std::vector<double> values(count);
+  for (double& x : values) in >> x;
+  std::vector<std::vector<double>> vectors(count, std::vector<double>(static_cast<std::size_t>(n)));
+  for (auto& v : vectors)
+    for (double& x : v) in >> x;
+  if (!in || peer <= 0 || count < static_cast<std::size_t>(ri)) {
+    std::fprintf(stderr, "%s: peer failed (python3-scipy needed)\n", name);
+    return;
+  }
+  // The ranks as the layout's rule raises them past equal eigenvalues of
+  // the peer's list.
+  auto peerValue = [&](int rank) { return rank <= static_cast<int>(count) ? values[static_cast<std::size_t>(rank - 1)] : -1e300; };
+  int ej = rj, ei = ri;
+  for (int raise = 0; raise < 8; ++raise) {
+    int nj = ej, ni = ei;
+    if (ra != ej && std::fabs(peerValue(ra) - peerValue(ej)) < 1e-7) ++nj, ++ni;
+    if (nj != ni && std::fabs(peerValue(ei) - peerValue(ej)) < 1e-7) ++ni;
+    if ((nj == ej && ni == ei) || ni > n) break;
+    ej = nj, ei = ni;
+  }
+  if (result.ra != ra || result.rj != ej || result.ri != ei || ei > static_cast<int>(count) || !result.positionsSet) {
+    std::printf("MISMATCH %s: ranks %d %d %d, the peer's %d %d %d\n", name, result.ra, result.rj, result.ri, ra, ej, ei);
+    return;
+  }
+  const int ranks[3] = {ra, ej, ei};
+  for (int k = ra > 0 ? 0 : 1; k < 3; ++k) {
+    const std::size_t at = static_cast<std::size_t>(ranks[k] - 1);
+    const double value = values[at];
+    const double difference = std::fabs(result.values[static_cast<std::size_t>(k)] - value);
+    const bool simple = (at == 0 || values[at - 1] - value > 1e-6) && (at + 1 >= count || value - values[at + 1] > 1e-6);
+    double cosine = 1;
+    if (simple) {
+      double dot = 0, ours = 0, theirs = 0;
+      for (int v = 1; v <= n; ++v) {
+        const double a = result.vectors[static_cast<std::size_t>(k)].at(static_cast<std::size_t>(v));
+        const double b = vectors[at][static_cast<std::size_t>(v - 1)];
+        dot += a * b;
+        ours += a * a;
+        theirs += b * b;
+      }
+      cosine = std::fabs(dot) / std::sqrt(ours * theirs);
+    }
+    if (!(difference < 1e-6) || !(cosine > 0.999))
+      std::printf("MISMATCH %s: rank %d eigenvalue %.10f, scipy %.10f, cosine %.6f\n", name, ranks[k],
+                  result.values[static_cast<std::size_t>(k)], value, cosine);
+  }
+  bench::Ratio(name, vexal, "scipy_eigsh", peer);
+}
+
+// eigen_layout: a connected random geometric graph of 10,000 vertices.
 void Eigen(State& st, const fs::path& dir) {
   const int n = 10000;
   std::mt19937_64 rng(11);
@@ -109,72 +205,38 @@ void Eigen(State& st, const fs::path& dir) {
   for (int v = 1; v <= n; ++v) order[v - 1] = v;
   std::sort(order.begin(), order.end(), [&](int a, int b) { return xs[a] < xs[b]; });
   for (int k = 1; k < n; ++k) edges.emplace_back(order[k - 1], order[k]);
-  net1* net = st.NewEmptyNetwork(n, 0);
-  for (const auto& [a, b] : edges) AddLine(*net, a, b, 1, 1, 1.0, true, {}, 0);
-  {
-    std::ofstream f(dir / "bench3d_eigen.txt");
-    f << n << " " << edges.size() << "\n";
-    for (const auto& [a, b] : edges) f << a << " " << b << "\n";
+  EigenCase(st, dir, "eigen_layout", n, edges, 1, 2, 3);
+}
+
+// eigen_layout_repeated: eigenvalues that repeat, where one start vector
+// alone sees each once. 9,000 vertices of random lines (40,000 and a path,
+// 9 a vertex on average) but for 2 vertices without lines, and a random
+// network of 300 vertices twice over (each of its eigenvalues twice): five
+// components, so the top eigenvalue four times over; ranks 4 5 6.
+void EigenRepeated(State& st, const fs::path& dir) {
+  const int big = 9000, quiet = 2, small = 300, n = big + 2 * small;
+  std::mt19937_64 rng(77);
+  std::vector<std::pair<int, int>> edges;
+  std::uniform_int_distribution<int> pick(1, big - quiet), pickSmall(1, small);
+  for (int v = 1; v < big - quiet; ++v) edges.emplace_back(v, v + 1);
+  for (int k = 0; k < 40000; ++k) {
+    const int a = pick(rng), b = pick(rng);
+    if (a != b) edges.emplace_back(a, b);
   }
-  EigenResult result;
-  const double vexal = bench::Best(2, [&] { result = EigenvectorLayout(st, 1, 2, 3, 0, 'n'); });
-  // The peer prints its seconds, then the three eigenvalues below the
-  // trivial one (largest first) and their eigenvectors, one per line.
-  const std::string out = bench::PythonPeerOutput(dir, "bench3d_eigen", R"PY(
-import time
-import numpy as np
-import scipy.sparse as sp
-from scipy.sparse.linalg import eigsh
-with open('bench3d_eigen.txt') as f:
-    n, m = map(int, f.readline().split())
-    e = np.loadtxt(f, dtype=np.int64, ndmin=2) - 1
-A = sp.coo_matrix((np.ones(len(e)), (e[:, 0], e[:, 1])), shape=(n, n))
-A = (A + A.T).tocsr()
-deg = np.asarray(A.sum(axis=1)).ravel()
-c = deg.max()
-t0 = time.perf_counter()
-B = A + sp.diags(c - deg)
-w, V = eigsh(B, k=4, which='LA')
-print('%.6f' % (time.perf_counter() - t0))
-o = np.argsort(-w)[1:]
-print(' '.join(repr(float(x)) for x in w[o]))
-for k in o: print(' '.join(repr(float(x)) for x in V[:, k]))
-)PY");
-  fs::remove(dir / "bench3d_eigen.txt");
-  std::istringstream in(out);
-  double peer = -1;
-  std::vector<double> values(3);
-  std::vector<std::vector<double>> vectors(3, std::vector<double>(static_cast<std::size_t>(n)));
-  in >> peer >> values[0] >> values[1] >> values[2];
-  for (auto& v : vectors)
-    for (double& x : v) in >> x;
-  if (!in || peer <= 0) {
-    std::fprintf(stderr, "eigen_layout: peer failed (python3-scipy needed)\n");
-    return;
+  for (int v = 1; v < small; ++v) edges.emplace_back(big + v, big + v + 1);
+  for (int k = 0; k < 600; ++k) {
+    const int a = pickSmall(rng), b = pickSmall(rng);
+    if (a != b) edges.emplace_back(big + a, big + b);
   }
-  // The same eigenvalues, and eigenvectors of the same direction (their
-  // signs depend on the start vectors).
-  for (int k = 0; k < 3; ++k) {
-    double dot = 0, ours = 0, theirs = 0;
-    for (int v = 1; v <= n; ++v) {
-      const double a = result.vectors[static_cast<std::size_t>(k)].at(static_cast<std::size_t>(v));
-      const double b = vectors[static_cast<std::size_t>(k)][static_cast<std::size_t>(v - 1)];
-      dot += a * b;
-      ours += a * a;
-      theirs += b * b;
-    }
-    const double cosine = std::fabs(dot) / std::sqrt(ours * theirs);
-    const double difference = std::fabs(result.values[static_cast<std::size_t>(k)] - values[static_cast<std::size_t>(k)]);
-    if (!(difference < 1e-6) || !(cosine > 0.999))
-      std::printf("WARNING eigen_layout: rank %d eigenvalue %.10f, scipy %.10f, cosine %.6f\n", k + 1,
-                  result.values[static_cast<std::size_t>(k)], values[static_cast<std::size_t>(k)], cosine);
-  }
-  bench::Ratio("eigen_layout", vexal, "scipy_eigsh", peer);
+  const std::size_t copied = edges.size();
+  for (std::size_t k = 0; k < copied; ++k)
+    if (edges[k].first > big) edges.emplace_back(edges[k].first + small, edges[k].second + small);
+  EigenCase(st, dir, "eigen_layout_repeated", n, edges, 4, 5, 6);
 }
 
 }  // namespace
 
-// With arguments, only the cases named ("eigen_layout"; any of the export
+// With arguments, only the cases named ("eigen_layout", "eigen_layout_repeated"; any of the export
 // cases runs the four of them), for profiling one of them.
 int main(int argc, char** argv) {
   const fs::path dir = fs::current_path();
@@ -190,6 +252,7 @@ int main(int argc, char** argv) {
     return false;
   };
   if (wanted({"eigen_layout"})) Eigen(st, dir);
+  if (wanted({"eigen_layout_repeated"})) EigenRepeated(st, dir);
   if (wanted({"vrml", "x3d", "matrix_eps", "kinemage_windows"})) Exports(st, dir);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <new>
 
 #include "core/bracket.h"
@@ -58,6 +59,9 @@ void RemoveMean(Vec& a) {
 
 constexpr int kMaxLanczos = 500;
 constexpr int kMaxRankRaises = 8;
+// Components up to this size (and above the size spanned whole) have their
+// settled eigenvalues checked for copies (Piece::Lanczos).
+constexpr int kCheckedSize = 4096;
 
 // Thousands of short steps, each applying B once and doing some passes over
 // n values. A team of threads shares a step only when the step is long
@@ -66,163 +70,256 @@ constexpr int kMaxRankRaises = 8;
 // would stall every step. Each thread has rows or vectors of its own and
 // does their arithmetic in the order one thread would, so the results are
 // the same bit for bit however many threads ran.
+double Work(const LaplacianOperator& op) { return static_cast<double>(op.Entries(op.n() + 1)) + op.n(); }
 int TeamSize(int asked, const LaplacianOperator& op) {
   if (asked > 0) return asked;
-  const double work = static_cast<double>(op.Entries(op.n() + 1)) + op.n();
-  return work < 1e6 ? 1 : std::min(8, ThreadCount(0));
+  return Work(op) < 1e6 ? 1 : std::min(8, ThreadCount(0));
 }
 
-class Spectral {
+// Rows of about equal work (lines and the vertex itself) for each of `parts`.
+std::vector<int> RowCuts(const LaplacianOperator& op, int parts) {
+  const int n = op.n();
+  std::vector<int> cut(static_cast<std::size_t>(parts) + 1, 1);
+  cut.back() = n + 1;
+  const double total = Work(op);
+  int v = 1;
+  for (int p = 1; p < parts; ++p) {
+    const double goal = total * p / parts;
+    while (v <= n && static_cast<double>(op.Entries(v + 1)) + v < goal) ++v;
+    cut[static_cast<std::size_t>(p)] = v;
+  }
+  return cut;
+}
+
+// Work split into parts that run on the team, or at once when one part.
+class Parts {
  public:
-  Spectral(State& st, const LaplacianOperator& op, int threads)
-      : st_(st), op_(op), n_(op.n()), c_(op.c()), team_(TeamSize(threads, op)) {
-    // Rows of about equal work (lines and the vertex itself) per thread.
-    const int parts = team_.size();
-    rowCut_.assign(static_cast<std::size_t>(parts) + 1, 1);
-    rowCut_.back() = n_ + 1;
-    const double total = static_cast<double>(op.Entries(n_ + 1)) + n_;
-    int v = 1;
-    for (int p = 1; p < parts; ++p) {
-      const double goal = total * p / parts;
-      while (v <= n_ && static_cast<double>(op.Entries(v + 1)) + v < goal) ++v;
-      rowCut_[static_cast<std::size_t>(p)] = v;
+  Parts(ThreadTeam& team, bool shared) : team_(team), count_(shared ? team.size() : 1) {}
+  int count() const { return count_; }
+  template <class Job>
+  void Run(Job& work) {
+    if (count_ == 1) {
+      work(0);
+    } else {
+      team_.Run(work);
     }
   }
 
-  // y = B x on the team.
-  void ApplyB(const Vec& x, Vec& y) {
-    y.resize(x.size());
-    y[0] = 0;
-    auto rows = [&](int t) {
-      op_.ApplyRows(x, y, rowCut_[static_cast<std::size_t>(t)], rowCut_[static_cast<std::size_t>(t) + 1]);
-    };
-    team_.Run(rows);
-  }
+ private:
+  ThreadTeam& team_;
+  int count_;
+};
 
-  // M p = B p + c p - 2c (sum p) 1: on vectors orthogonal to 1 it acts as
-  // 2c I - L, the all-ones direction is pushed far below 0.
-  void ApplyM(const Vec& x, Vec& y) {
-    ApplyB(x, y);
-    const double s = 2 * c_ * Sum(x);
-    for (int i = 1; i <= n_; ++i) y[static_cast<std::size_t>(i)] += c_ * x[static_cast<std::size_t>(i)] - s;
-  }
+// y = B x row by row over the parts.
+void ApplyOn(Parts& parts, const LaplacianOperator& op, const std::vector<int>& cut, const Vec& x, Vec& y) {
+  y.resize(x.size());
+  y[0] = 0;
+  auto rows = [&](int t) { op.ApplyRows(x, y, cut[static_cast<std::size_t>(t)], cut[static_cast<std::size_t>(t) + 1]); };
+  parts.Run(rows);
+}
 
-  // The eigenvalues of M of ranks ra, rj, ri (1 the largest) from Lanczos
-  // steps; mu = {mu_a, mu_j, mu_i}. The steps stay in the complement of the
-  // all-ones direction (the start vector and every new one lose their
-  // mean): M pushes that direction far below the others, and a Lanczos
-  // sequence finds such an extreme eigenvalue within a few steps and then
-  // keeps losing orthogonality against it; its ranks count from the top, so
-  // it never was one of them.
-  std::array<double, 3> Lanczos(int ra, int rj, int ri, int steps) {
+Vec RandomUnitOf(State& st, int n) {
+  Vec v(static_cast<std::size_t>(n) + 1, 0.0);
+  for (int i = 1; i <= n; ++i) v[static_cast<std::size_t>(i)] = st.random.Uniform();
+  const double len = Norm(v);
+  if (len > 0) Scale(v, 1 / len);
+  return v;
+}
+
+// Eigenvalues of a tridiagonal matrix (diagonal alpha, off-diagonal beta,
+// from row `first` on) greater than x: the inertia of T - x I.
+int SturmCount(const Vec& alpha, const Vec& beta, double x, std::size_t first = 0) {
+  int count = 0;
+  double d = 1;
+  for (std::size_t t = first; t < alpha.size(); ++t) {
+    const double off = t == first ? 0 : beta[t - 1] * beta[t - 1];
+    d = alpha[t] - x - (t == first ? 0 : off / d);
+    if (d == 0) d = -1e-300;
+    if (d > 0) ++count;
+  }
+  return count;
+}
+
+// The value of a rank (1 the largest) among eigenvalues counted by
+// `above` (how many are greater than x), by bisection within [lo, hi]; a
+// rank without an eigenvalue ends at lo.
+template <class Above>
+double Bisect(const Above& above, int rank, double lo, double hi) {
+  double mid = (lo + hi) / 2;
+  for (int guard = 0; hi - lo >= 1e-8 && guard < 200; ++guard) {
+    mid = (lo + hi) / 2;
+    if (above(mid) > rank - 1) lo = mid;
+    else hi = mid;
+  }
+  return mid;
+}
+
+// The Lanczos steps on one component of two or more vertices, numbered 1 ..
+// size, in the vectors that sum to 0 on it, where M acts as 2c I - L. A
+// start vector sees each eigenvalue of that space once: when its steps close
+// a space of their own (an invariant subspace, found in few steps where
+// eigenvalues repeat, as in small or regular components) they go on from a
+// new random vector orthogonal to all before, so that repeated eigenvalues
+// come in all their copies.
+class Piece {
+ public:
+  Piece(State& st, const LaplacianOperator& op, ThreadTeam& team, bool shared)
+      : st_(st), op_(op), n_(op.n()), c_(op.c()), parts_(team, shared), rowCut_(RowCuts(op, parts_.count())) {}
+
+  // Steps until the `count` largest eigenvalues of the tridiagonal matrix
+  // change by less than the tolerance from one step to the next (checked
+  // from step s0 on), the whole space is spanned, or 500 steps were made.
+  // In exact arithmetic the steps of one start vector never see a second
+  // copy of an eigenvalue, and in rounding only by chance. A component of
+  // up to 500 vertices is spanned whole. On one larger but small enough for
+  // it to cost little, settled values are checked by a
+  // block of steps from a new start orthogonal to everything before and to
+  // the direction the steps would take next. Kept apart from it, the blocks
+  // together still give no value above the true ones; a copy shows as a
+  // value of the new block that reaches the ranks asked for, and the
+  // checks go on until one changes nothing.
+  void Lanczos(int count, int steps) {
     const int s0 = steps != 0 ? steps
                    : n_ >= 11 ? static_cast<int>(std::lround(2 * std::sqrt(static_cast<double>(n_))))
                    : n_ >= 9  ? static_cast<int>(std::lround(3 * std::sqrt(static_cast<double>(n_))))
                               : 1;
-    alpha_.assign(1, 0);
+    const int dimension = n_ - 1;
+    count = std::max(1, std::min({count, dimension, kMaxLanczos}));
+    alpha_.clear();
     beta_.clear();
+    basis_.clear();
+    guards_.clear();
     // The Lanczos vectors are kept and kept nearly orthogonal (see
     // SemiOrthogonal): without that, copies of converged eigenvalues
     // ("ghosts") appear and take the ranks of the eigenvalues that follow.
     // They also give the eigenvectors (RitzVector).
     const std::size_t m = static_cast<std::size_t>(n_) + 1;
-    basis_.clear();
     // Room for every vector the steps can make, taken once: growing step by
     // step would copy the vectors made so far again and again.
-    basis_.reserve(static_cast<std::size_t>(std::min(n_, kMaxLanczos) + 1) * m);
+    basis_.reserve(static_cast<std::size_t>(std::min(dimension, kMaxLanczos) + 1) * m);
     // Filled a vector per step: up to some tens of megabytes.
     AdviseHugePages(basis_);
-    const bool deflate = n_ > 1;
-    const int dimension = deflate ? n_ - 1 : n_;
-    Vec v = RandomUnit(), w(m), old(m, 0.0);
-    if (deflate) {
-      RemoveMean(v);
-      Scale(v, 1 / Norm(v));
-    }
-    basis_.insert(basis_.end(), v.begin(), v.end());
-    ApplyM(v, w);
-    alpha_[0] = Dot(v, w);
-    Vec r(m);
-    for (std::size_t i = 1; i < m; ++i) r[i] = w[i] - alpha_[0] * v[i];
-    if (deflate) RemoveMean(r);
+    Vec v(m), w(m), old(m, 0.0), r(m);
+    NewStart(v);
+    alpha_.push_back(0);
     omega_.assign(1, 1.0);
     omegaOld_.clear();
-    norm_ = std::fabs(alpha_[0]);
+    norm_ = 0;
     again_ = false;
-    beta_.push_back(SemiOrthogonal(r));
-    std::array<double, 3> mu{}, prev{};
-    bool computed = false;
+    lag_ = 1;
+    Step(v, old, 0, w, r);
+    // A component small enough is spanned whole: its matrix then holds
+    // every eigenvalue with all its copies.
+    const bool whole = dimension < kMaxLanczos;
+    const bool check = !whole && n_ <= kCheckedSize;
+    std::vector<double> values, prev(static_cast<std::size_t>(count), 0.0), settled;
+    bool computed = false, startCheck = false;
+    std::size_t block = 0;  // where the last new start's block begins (0: none)
+    double top = 0;         // the largest value of that block
     const double tolerance = 1e-10 * std::max(1.0, 2 * c_);
     for (int k = 1;; ++k) {
-      // An invariant subspace (or the whole space): the tridiagonal matrix
-      // holds exact eigenvalues.
-      const bool exhausted = !(beta_.back() > 1e-10 * (1 + c_)) || k >= dimension;
+      // The whole space spanned: the tridiagonal matrix holds every
+      // eigenvalue exactly.
+      bool exhausted = k + static_cast<int>(guards_.size()) >= dimension;
       if (!exhausted) {
+        double coupling = beta_.back();
         old.swap(v);
-        for (std::size_t i = 1; i < m; ++i) v[i] = r[i] / beta_.back();
-        basis_.insert(basis_.end(), v.begin(), v.end());
-        ApplyM(v, w);
-        const double a = Dot(v, w);
-        alpha_.push_back(a);
-        for (std::size_t i = 1; i < m; ++i) r[i] = w[i] - a * v[i] - beta_.back() * old[i];
-        if (deflate) RemoveMean(r);
-        beta_.push_back(SemiOrthogonal(r));
+        bool restart = false;
+        if (startCheck) {
+          // The direction the steps would take next is kept apart.
+          if (coupling > 1e-10 * (1 + c_)) Guard(r, coupling);
+          restart = k + static_cast<int>(guards_.size()) < dimension && NewStart(v);
+          exhausted = !restart;
+          startCheck = false;
+        } else if (coupling > 1e-10 * (1 + c_)) {
+          for (std::size_t i = 1; i < m; ++i) v[i] = r[i] / coupling;
+        } else {
+          // An invariant subspace: the rest of the space is reached from a
+          // new start, not coupled to the steps before.
+          restart = NewStart(v);
+          exhausted = !restart;
+        }
+        if (restart) {
+          beta_.back() = coupling = 0;
+          omega_.assign(static_cast<std::size_t>(k) + 1, Reset());
+          omega_.back() = 1;
+          again_ = true;
+          if (check) {
+            block = alpha_.size();
+            top = Floor();
+          }
+        }
+        if (!exhausted) {
+          alpha_.push_back(0);
+          Step(v, old, coupling, w, r);
+        }
       }
-      if (k + 1 >= s0 || exhausted) {
-        mu = Values(ra, rj, ri);
-        double change = 0;
-        for (int t = 0; t < 3; ++t) change = std::max(change, std::fabs(mu[static_cast<std::size_t>(t)] - prev[static_cast<std::size_t>(t)]));
-        prev = mu;
-        if ((computed && change < tolerance) || exhausted) break;
+      if (whole && !exhausted) continue;
+      if (k + 1 >= s0 || exhausted || block > 0) {
+        values.clear();
+        double hi = 2 * c_, change = 0;
+        for (int rank = 1; rank <= count; ++rank) {
+          hi = Bisect([this](double x) { return Above(x); }, rank, Floor(), hi);
+          values.push_back(hi);
+          change = std::max(change, std::fabs(hi - prev[static_cast<std::size_t>(rank - 1)]));
+        }
+        prev = values;
+        if (exhausted) break;
+        bool settledNow;
+        if (block > 0) {
+          // A new start's block has settled when its own largest value has.
+          const double t = Bisect([&](double x) { return SturmCount(alpha_, beta_, x, block); }, 1, Floor(), 2 * c_);
+          settledNow = std::fabs(t - top) < tolerance;
+          top = t;
+        } else {
+          settledNow = computed && change < tolerance && alpha_.size() >= static_cast<std::size_t>(count);
+        }
         computed = true;
+        if (settledNow) {
+          if (!check) break;
+          bool same = !settled.empty();
+          for (std::size_t t = 0; same && t < values.size(); ++t) same = std::fabs(values[t] - settled[t]) < tolerance;
+          if (same) break;
+          // Check these values by a block of their own.
+          settled = values;
+          startCheck = true;
+        }
       }
       if (k + 2 > kMaxLanczos) break;
     }
-    return mu;
   }
 
-  // An eigenvector of B for lambda, orthogonal to `others` (unit vectors);
-  // false when none could be made.
-  bool Eigenvector(double lambda, const std::vector<const Vec*>& others, Vec& x, bool& converged) {
-    // A vector of its own comes from the last Lanczos run at the price of a
-    // pass over the kept vectors, where the conjugate gradients below take
-    // some hundred products with B. It is taken when its Rayleigh quotient
-    // meets lambda as closely as theirs must.
-    if (others.empty() && RitzVector(lambda + c_, x) && std::fabs(Rayleigh(x) - lambda) < 1e-6) {
-      converged = true;
-      return true;
-    }
-    Vec best;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-      Vec q0 = RandomUnit();
-      if (!OrthogonalUnit(q0, others)) continue;
-      converged = Iterate(lambda, q0, x);
-      if (!OrthogonalUnit(x, others)) continue;
-      if (others.empty()) {
-        if (converged) return true;
-        best = x;
-        continue;
-      }
-      if (std::fabs(Rayleigh(x) - lambda) <= 1e-5) {
-        converged = true;
-        return true;
-      }
-    }
-    if (others.empty() && !best.empty()) {
-      x = best;  // the last iterate, not converged
-      converged = false;
-      return true;
-    }
-    return false;
-  }
+  // Eigenvalues of the tridiagonal matrix greater than x.
+  int Above(double x) const { return SturmCount(alpha_, beta_, x); }
+  double Floor() const { return -c_ / 2; }
 
-  bool Exists(double mu) const { return mu > Floor() / 2; }
-
-  double Rayleigh(const Vec& x) {
-    Vec y(x.size());
-    ApplyB(x, y);
-    const double d = Dot(x, x);
-    return d > 0 ? Dot(x, y) / d : 0;
+  // The Ritz vector of the last Lanczos run for an eigenvalue mu of its
+  // tridiagonal matrix: the kept vectors combined by the eigenvector of T,
+  // summing to 0, of length 1. False when none comes out.
+  bool RitzVector(double mu, Vec& x) {
+    const std::vector<double> s = TridiagonalEigenvector(mu);
+    if (s.empty()) return false;
+    const std::size_t m = static_cast<std::size_t>(n_) + 1, len = m - 1;
+    x.assign(m, 0.0);
+    double* out = x.data() + 1;
+    // Thread t takes a run of elements (whole cache lines) and adds every
+    // kept vector to them in order.
+    auto combine = [&](int t) {
+      const std::size_t parts = static_cast<std::size_t>(parts_.count()), lines = (len + 7) / 8;
+      const std::size_t from = std::min(len, 8 * (lines * static_cast<std::size_t>(t) / parts));
+      const std::size_t to = std::min(len, 8 * (lines * (static_cast<std::size_t>(t) + 1) / parts));
+      for (std::size_t q = 0; q < s.size(); ++q) {
+        const double* b = basis_.data() + q * m + 1;
+        const double f = s[q];
+        for (std::size_t i = from; i < to; ++i) out[i] += f * b[i];
+      }
+    };
+    parts_.Run(combine);
+    RemoveMean(x);
+    const double length = Norm(x);
+    if (!(length > 0) || !std::isfinite(length)) return false;
+    Scale(x, 1 / length);
+    return true;
   }
 
  private:
@@ -230,17 +327,81 @@ class Spectral {
   const LaplacianOperator& op_;
   int n_;
   double c_;
-  ThreadTeam team_;
-  std::vector<int> rowCut_;  // thread t applies rows rowCut_[t] .. rowCut_[t + 1] - 1
+  Parts parts_;
+  std::vector<int> rowCut_;  // part t applies rows rowCut_[t] .. rowCut_[t + 1] - 1
   Vec alpha_, beta_;
   std::vector<double> basis_;  // the Lanczos vectors, one after another
   // Estimates of the inner products of the current Lanczos vector and of
   // the one before with the vectors kept (SemiOrthogonal); a bound of the
   // norm of M from the tridiagonal matrix; whether the next vector is
-  // orthogonalised in any case.
+  // orthogonalised in any case; how far the estimates have been found to
+  // fall behind the inner products they stand for (1: not at all).
   std::vector<double> omega_, omegaOld_, omegaNext_;
   double norm_ = 0;
   bool again_ = false;
+  double lag_ = 1;
+  // Directions kept apart from the steps (Lanczos).
+  std::vector<Vec> guards_;
+
+  // M p = B p + c p - 2c (sum p) 1: on vectors that sum to 0 it acts as
+  // 2c I - L, the all-ones direction is pushed far below 0.
+  void ApplyM(const Vec& x, Vec& y) {
+    ApplyOn(parts_, op_, rowCut_, x, y);
+    const double s = 2 * c_ * Sum(x);
+    for (int i = 1; i <= n_; ++i) y[static_cast<std::size_t>(i)] += c_ * x[static_cast<std::size_t>(i)] - s;
+  }
+
+  // One Lanczos step from the kept vector v (alpha_ holds its place):
+  // keeps v, w = M v, its diagonal entry, and r = w - alpha v - coupling old,
+  // summing to 0 and nearly orthogonal to the kept vectors; its length
+  // becomes the next off-diagonal entry.
+  void Step(const Vec& v, const Vec& old, double coupling, Vec& w, Vec& r) {
+    const std::size_t m = v.size();
+    basis_.insert(basis_.end(), v.begin(), v.end());
+    ApplyM(v, w);
+    const double a = Dot(v, w);
+    alpha_.back() = a;
+    for (std::size_t i = 1; i < m; ++i) r[i] = w[i] - a * v[i] - coupling * old[i];
+    RemoveMean(r);
+    for (const Vec& g : guards_) Orthogonalize(r, g);
+    beta_.push_back(SemiOrthogonal(r));
+  }
+
+  // Keeps the direction of r (of length `length`) apart from the steps to
+  // come.
+  void Guard(const Vec& r, double length) {
+    Vec g = r;
+    Scale(g, 1 / length);
+    for (int pass = 0; pass < 2; ++pass)
+      for (const Vec& h : guards_) Orthogonalize(g, h);
+    const double len = Norm(g);
+    if (!(len > 0.5)) return;
+    Scale(g, 1 / len);
+    guards_.push_back(std::move(g));
+  }
+
+  // A random unit vector summing to 0, orthogonal to the kept vectors;
+  // false when nothing of it is left (the space is spanned).
+  bool NewStart(Vec& v) {
+    v = RandomUnitOf(st_, n_);
+    RemoveMean(v);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const Vec& g : guards_) Orthogonalize(v, g);
+      Reorthogonalize(v);
+      const double len = Norm(v);
+      if (!(len > 1e-12)) return false;
+      Scale(v, 1 / len);
+    }
+    return true;
+  }
+
+  // The inner products of a vector just orthogonalised against the kept
+  // ones, as the estimates take them: not the machine precision itself,
+  // since the kept vectors are orthogonal among themselves only to about
+  // its square root and every later step adds its rounding.
+  double Reset() const {
+    return std::numeric_limits<double>::epsilon() * std::sqrt(static_cast<double>(n_)) * lag_;
+  }
 
   // Partial reorthogonalisation. The inner products of the next Lanczos
   // vector r / |r| with the kept ones follow a recurrence in the entries of
@@ -252,9 +413,13 @@ class Spectral {
   // vectors give the tridiagonal matrix the eigenvalues of M to the
   // rounding of M, without ghosts, and good Ritz vectors, at a few passes
   // over the kept vectors in a run instead of one or two per step.
+  // The recurrence can fall behind the true inner products; each
+  // orthogonalisation measures them, and when they had grown past the
+  // bound unseen, the estimates count from then on with that lag.
   // Returns |r|.
   double SemiOrthogonal(Vec& r) {
     constexpr double eps = std::numeric_limits<double>::epsilon();
+    const double bound = std::sqrt(eps);
     const std::size_t k = alpha_.size() - 1;  // r continues the kept vector k
     double beta = Norm(r);
     norm_ = std::max(norm_, std::fabs(alpha_[k]) + beta + (k > 0 ? beta_[k - 1] : 0));
@@ -270,10 +435,13 @@ class Spectral {
       }
       omegaNext_[k] = noise / beta;
     }
-    if (again_ || !(largest <= std::sqrt(eps))) {
-      Reorthogonalize(r);
+    if (again_ || !(largest * lag_ <= bound)) {
+      const double found = beta > 0 ? Reorthogonalize(r) / beta : 0;
+      // Only a reorthogonalisation that the estimates asked for measures
+      // them; the one after it is made in any case.
+      if (!again_ && found > bound) lag_ *= found / bound;
       beta = Norm(r);
-      std::fill(omegaNext_.begin(), omegaNext_.begin() + static_cast<long>(k) + 1, eps);
+      std::fill(omegaNext_.begin(), omegaNext_.begin() + static_cast<long>(k) + 1, Reset());
       again_ = !again_;
     }
     omegaNext_[k + 1] = 1;
@@ -342,45 +510,17 @@ class Spectral {
     return s;
   }
 
-  // The Ritz vector of the last Lanczos run for an eigenvalue mu of its
-  // tridiagonal matrix: the kept vectors combined by the eigenvector of T,
-  // without its mean, of length 1. False when none comes out.
-  bool RitzVector(double mu, Vec& x) {
-    const std::vector<double> s = TridiagonalEigenvector(mu);
-    if (s.empty()) return false;
-    const std::size_t m = static_cast<std::size_t>(n_) + 1, len = m - 1;
-    x.assign(m, 0.0);
-    double* out = x.data() + 1;
-    // Thread t takes a run of elements (whole cache lines) and adds every
-    // kept vector to them in order.
-    auto combine = [&](int t) {
-      const std::size_t parts = static_cast<std::size_t>(team_.size()), lines = (len + 7) / 8;
-      const std::size_t from = std::min(len, 8 * (lines * static_cast<std::size_t>(t) / parts));
-      const std::size_t to = std::min(len, 8 * (lines * (static_cast<std::size_t>(t) + 1) / parts));
-      for (std::size_t q = 0; q < s.size(); ++q) {
-        const double* b = basis_.data() + q * m + 1;
-        const double f = s[q];
-        for (std::size_t i = from; i < to; ++i) out[i] += f * b[i];
-      }
-    };
-    team_.Run(combine);
-    RemoveMean(x);
-    const double length = Norm(x);
-    if (!(length > 0) || !std::isfinite(length)) return false;
-    Scale(x, 1 / length);
-    return true;
-  }
-
   // Gram-Schmidt against every Lanczos vector kept, a second time when the
   // first removed much of r (then what is left carries the rounding of the
   // large parts taken away; twice is enough). Each pass takes all the
   // coefficients first and then subtracts, four kept vectors at a time.
-  void Reorthogonalize(Vec& r) {
+  // Returns the largest inner product r had with a kept vector.
+  double Reorthogonalize(Vec& r) {
     const std::size_t m = r.size(), len = m - 1, count = basis_.size() / m;
     double* x = r.data() + 1;
     auto kept = [&](std::size_t q) { return basis_.data() + q * m + 1; };
     std::vector<double> coef(count);
-    const std::size_t groups = count / 4, parts = static_cast<std::size_t>(team_.size());
+    const std::size_t groups = count / 4, parts = static_cast<std::size_t>(parts_.count());
     // The coefficients: thread t takes a run of groups of four kept vectors
     // (the last one also the vectors after the last group).
     auto coefficients = [&](int t) {
@@ -420,31 +560,195 @@ class Spectral {
         for (std::size_t i = from; i < to; ++i) x[i] -= coef[q] * b[i];
       }
     };
-    double before = DotOf(x, x, len);
+    double before = DotOf(x, x, len), largest = 0;
     for (int pass = 0; pass < 2; ++pass) {
-      team_.Run(coefficients);
-      team_.Run(subtract);
+      parts_.Run(coefficients);
+      if (pass == 0)
+        for (const double e : coef) largest = std::max(largest, std::fabs(e));
+      parts_.Run(subtract);
       const double after = DotOf(x, x, len);
       if (after > 0.5 * before) break;
       before = after;
     }
+    return largest;
   }
 
-  Vec RandomUnit() {
-    Vec v(static_cast<std::size_t>(n_) + 1, 0.0);
-    for (int i = 1; i <= n_; ++i) v[static_cast<std::size_t>(i)] = st_.random.Uniform();
-    const double len = Norm(v);
-    if (len > 0) Scale(v, 1 / len);
-    return v;
+};
+
+// The layout's eigenvalues and eigenvectors on the whole network. The top
+// eigenvalue 2c of M has one copy for each component but the first (the
+// components' own constant vectors, less the all-ones direction); those
+// copies are known. Every other eigenvalue belongs to a component and comes
+// from that component's Lanczos steps, so that components alike give their
+// eigenvalues once each, as the matrix has them.
+class Spectral {
+ public:
+  Spectral(State& st, const LaplacianOperator& op, int threads)
+      : st_(st),
+        op_(op),
+        n_(op.n()),
+        c_(op.c()),
+        copies_(std::max(0, op.Components() - 1)),
+        team_(TeamSize(threads, op)),
+        parts_(team_, true),
+        rowCut_(RowCuts(op, parts_.count())),
+        threads_(threads) {}
+
+  // The eigenvalues of M of ranks ra, rj, ri (1 the largest, each counted
+  // as often as it occurs), mu = {mu_a, mu_j, mu_i}, from new Lanczos runs
+  // on the components; ranks among the copies of 2c need none.
+  std::array<double, 3> Lanczos(int ra, int rj, int ri, int steps) {
+    if (ri > copies_) {
+      if (!built_) BuildPieces();
+      built_ = true;
+      for (PieceOf& p : pieces_) p.piece->Lanczos(ri - copies_, steps);
+    }
+    return Values(ra, rj, ri);
+  }
+
+  bool Exists(double mu) const { return mu > Floor() / 2; }
+
+  // An eigenvector of B for lambda, orthogonal to `others` (unit vectors);
+  // false when none could be made.
+  bool Eigenvector(double lambda, const std::vector<const Vec*>& others, Vec& x, bool& converged) {
+    converged = true;
+    if (copies_ > 0 && std::fabs(lambda - c_) < 1e-7) return ComponentVector(others, x);
+    // A vector of its own comes from the last Lanczos run of a component
+    // that has the eigenvalue, at the price of a pass over its kept
+    // vectors, where the conjugate gradients below take some hundred
+    // products with B. It is taken when its Rayleigh quotient meets lambda
+    // as closely as theirs must; components alike give vectors orthogonal
+    // to each other's.
+    const double mu = lambda + c_;
+    for (PieceOf& p : pieces_) {
+      if (p.piece->Above(mu - 1e-6) == p.piece->Above(mu + 1e-6)) continue;
+      Vec local;
+      if (!p.piece->RitzVector(mu, local)) continue;
+      if (p.vertices.empty()) {
+        x = std::move(local);
+      } else {
+        x.assign(static_cast<std::size_t>(n_) + 1, 0.0);
+        for (std::size_t k = 0; k < p.vertices.size(); ++k) x[static_cast<std::size_t>(p.vertices[k])] = local[k + 1];
+      }
+      if (OrthogonalUnit(x, others) && std::fabs(Rayleigh(x) - lambda) < 1e-6) return true;
+    }
+    Vec best;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      Vec q0 = RandomUnitOf(st_, n_);
+      if (!OrthogonalUnit(q0, others)) continue;
+      converged = Iterate(lambda, q0, x);
+      if (!OrthogonalUnit(x, others)) continue;
+      if (others.empty()) {
+        if (converged) return true;
+        best = x;
+        continue;
+      }
+      if (std::fabs(Rayleigh(x) - lambda) <= 1e-5) {
+        converged = true;
+        return true;
+      }
+    }
+    if (others.empty() && !best.empty()) {
+      x = best;  // the last iterate, not converged
+      converged = false;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  struct PieceOf {
+    std::vector<int> vertices;  // the component's vertices (empty: all of the network)
+    std::unique_ptr<LaplacianOperator> op;
+    std::unique_ptr<Piece> piece;
+  };
+  State& st_;
+  const LaplacianOperator& op_;
+  int n_;
+  double c_;
+  int copies_;
+  ThreadTeam team_;
+  Parts parts_;
+  std::vector<int> rowCut_;
+  std::vector<PieceOf> pieces_;
+  int threads_;
+  bool built_ = false;
+
+  // The components with lines, each with its operator (the network's own
+  // when it is one component), made when first needed: a network of many
+  // components whose ranks all fall on the copies of 2c needs none.
+  void BuildPieces() {
+    // The vertices of each component in increasing order.
+    const std::vector<int>& comp = op_.Component();
+    std::vector<int> first(static_cast<std::size_t>(op_.Components()) + 1, 0);
+    for (int v = 1; v <= n_; ++v) ++first[static_cast<std::size_t>(comp[static_cast<std::size_t>(v)]) + 1];
+    for (std::size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
+    std::vector<int> order(static_cast<std::size_t>(n_)), local(static_cast<std::size_t>(n_) + 1, 0);
+    {
+      std::vector<int> fill(first.begin(), first.end() - 1);
+      for (int v = 1; v <= n_; ++v) {
+        const std::size_t c = static_cast<std::size_t>(comp[static_cast<std::size_t>(v)]);
+        local[static_cast<std::size_t>(v)] = fill[c] - first[c] + 1;
+        order[static_cast<std::size_t>(fill[c]++)] = v;
+      }
+    }
+    for (std::size_t c = 0; c + 1 < first.size(); ++c) {
+      const int size = first[c + 1] - first[c];
+      if (size < 2) continue;
+      PieceOf p;
+      if (size == n_) {
+        p.piece = std::make_unique<Piece>(st_, op_, team_, parts_.count() > 1);
+      } else {
+        p.vertices.assign(order.begin() + first[c], order.begin() + first[c + 1]);
+        p.op = std::make_unique<LaplacianOperator>(op_.Restrict(p.vertices, local));
+        const bool shared = parts_.count() > 1 && (threads_ > 0 || Work(*p.op) >= 1e6);
+        p.piece = std::make_unique<Piece>(st_, *p.op, team_, shared);
+      }
+      pieces_.push_back(std::move(p));
+    }
+  }
+
+  double Rayleigh(const Vec& x) {
+    Vec y(x.size());
+    ApplyOn(parts_, op_, rowCut_, x, y);
+    const double d = Dot(x, x);
+    return d > 0 ? Dot(x, y) / d : 0;
+  }
+
+  // The eigenvalue c of B from the components' constant vectors: a random
+  // unit vector of their span that sums to 0, made orthogonal to the others
+  // and of length 1, failing when its length is 0.01 or less; up to 4
+  // attempts, as for any eigenvalue.
+  bool ComponentVector(const std::vector<const Vec*>& others, Vec& x) {
+    const std::vector<int>& comp = op_.Component();
+    const std::vector<int>& size = op_.ComponentSizes();
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      Vec value(size.size());
+      for (std::size_t c = 0; c < size.size(); ++c) value[c] = st_.random.Uniform() / std::sqrt(static_cast<double>(size[c]));
+      x.assign(static_cast<std::size_t>(n_) + 1, 0.0);
+      for (int v = 1; v <= n_; ++v) x[static_cast<std::size_t>(v)] = value[static_cast<std::size_t>(comp[static_cast<std::size_t>(v)])];
+      RemoveMean(x);
+      const double len = Norm(x);
+      if (!(len > 0)) continue;
+      Scale(x, 1 / len);
+      if (OrthogonalUnit(x, others, false)) return true;
+    }
+    return false;
   }
 
   // Orthogonal to 1 and to the others, then of length 1; false when too
-  // little is left (length 0.01 or less).
-  static bool OrthogonalUnit(Vec& a, const std::vector<const Vec*>& others) {
+  // little is left (length 0.01 or less). Every eigenvector but those of c
+  // sums to 0 on each component, so such a vector loses what it has of the
+  // components' constant vectors (`components`).
+  bool OrthogonalUnit(Vec& a, const std::vector<const Vec*>& others, bool components = true) const {
     const double len0 = Norm(a);
     if (!(len0 > 0)) return false;
     Scale(a, 1 / len0);
-    RemoveMean(a);
+    if (components) {
+      op_.Deflate(a);
+    } else {
+      RemoveMean(a);
+    }
     for (const Vec* p : others) Orthogonalize(a, *p);
     const double len = Norm(a);
     if (!(len > 0.01)) return false;
@@ -452,35 +756,25 @@ class Spectral {
     return true;
   }
 
-  // Eigenvalues of the tridiagonal matrix greater than x (inertia of T - x I).
-  int SturmCount(double x) const {
-    int count = 0;
-    double d = 1;
-    for (std::size_t t = 0; t < alpha_.size(); ++t) {
-      const double off = t == 0 ? 0 : beta_[t - 1] * beta_[t - 1];
-      d = alpha_[t] - x - (t == 0 ? 0 : off / d);
-      if (d == 0) d = -1e-300;
-      if (d > 0) ++count;
-    }
-    return count;
-  }
-  double Bisect(int rank, double lo, double hi) const {
-    double mid = (lo + hi) / 2;
-    for (int guard = 0; hi - lo >= 1e-8 && guard < 200; ++guard) {
-      mid = (lo + hi) / 2;
-      if (SturmCount(mid) > rank - 1) lo = mid;
-      else hi = mid;
-    }
-    return mid;
-  }
   // The search reaches below 0: an eigenvalue 2c of L (a bipartite
   // component) is an eigenvalue 0 of M and must be found like any other.
   // A rank without an eigenvalue ends at the lower end (Exists says so).
   double Floor() const { return -c_ / 2; }
+  // The eigenvalue of M of a rank within [lo, hi]: the copies of 2c come
+  // first, then the eigenvalues of the components' tridiagonal matrices.
+  double RankValue(int rank, double lo, double hi) const {
+    if (rank <= copies_) return 2 * c_;
+    auto above = [this](double x) {
+      int count = 0;
+      for (const PieceOf& p : pieces_) count += p.piece->Above(x);
+      return count;
+    };
+    return Bisect(above, rank - copies_, lo, hi);
+  }
   std::array<double, 3> Values(int ra, int rj, int ri) const {
-    const double a = ra == 0 ? 2 * c_ : Bisect(ra, Floor(), 2 * c_);
-    const double i = ri == ra ? a : Bisect(ri, Floor(), a);
-    const double j = rj == ra ? a : rj == ri ? i : Bisect(rj, i, a);
+    const double a = ra == 0 ? 2 * c_ : RankValue(ra, Floor(), 2 * c_);
+    const double i = ri == ra ? a : RankValue(ri, Floor(), a);
+    const double j = rj == ra ? a : rj == ri ? i : RankValue(rj, i, a);
     return {a, j, i};
   }
 
@@ -494,7 +788,7 @@ class Spectral {
     double e = Dot(r, r);
     bool converged = false;
     for (int it = 1; it <= 300; ++it) {
-      ApplyB(s, t);
+      ApplyOn(parts_, op_, rowCut_, s, t);
       for (std::size_t i = 1; i < m; ++i) t[i] -= lambda * s[i];
       const double f = Dot(s, t);
       if (f == 0) break;
@@ -566,7 +860,70 @@ bool LaplacianOperator::Build(const net1& net, char mode) {
   }
   c_ = 0;
   for (int v = 1; v <= n_; ++v) c_ = std::max(c_, deg_[static_cast<std::size_t>(v)]);
+  // Components by union-find over the lines, numbered by their first vertex.
+  std::vector<int> root(rows);
+  for (std::size_t v = 0; v < rows; ++v) root[v] = static_cast<int>(v);
+  auto find = [&](int v) {
+    while (root[static_cast<std::size_t>(v)] != v) {
+      const int up = root[static_cast<std::size_t>(root[static_cast<std::size_t>(v)])];
+      root[static_cast<std::size_t>(v)] = up;
+      v = up;
+    }
+    return v;
+  };
+  for (std::size_t k = 0; k < from.size(); ++k) {
+    const int a = find(from[k]), b = find(to[k]);
+    if (a != b) root[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+  }
+  component_.assign(rows, 0);
+  componentSize_.clear();
+  components_ = 0;
+  for (int v = 1; v <= n_; ++v) {
+    const int top = find(v);
+    if (top == v) {
+      component_[static_cast<std::size_t>(v)] = components_++;
+      componentSize_.push_back(0);
+    } else {
+      component_[static_cast<std::size_t>(v)] = component_[static_cast<std::size_t>(top)];
+    }
+    ++componentSize_[static_cast<std::size_t>(component_[static_cast<std::size_t>(v)])];
+  }
   return ok;
+}
+
+LaplacianOperator LaplacianOperator::Restrict(const std::vector<int>& vertices, const std::vector<int>& local) const {
+  LaplacianOperator p;
+  p.n_ = static_cast<int>(vertices.size());
+  p.c_ = c_;
+  const std::size_t rows = vertices.size() + 1;
+  p.deg_.assign(rows, 0.0);
+  p.start_.assign(rows + 1, 0);
+  for (std::size_t k = 0; k < vertices.size(); ++k) {
+    const std::size_t v = static_cast<std::size_t>(vertices[k]);
+    p.deg_[k + 1] = deg_[v];
+    p.start_[k + 2] = p.start_[k + 1] + (start_[v + 1] - start_[v]);
+  }
+  p.neighbour_.resize(p.start_[rows]);
+  p.weight_.resize(p.start_[rows]);
+  for (std::size_t k = 0; k < vertices.size(); ++k) {
+    const std::size_t v = static_cast<std::size_t>(vertices[k]);
+    std::size_t at = p.start_[k + 1];
+    for (std::size_t e = start_[v]; e < start_[v + 1]; ++e, ++at) {
+      p.neighbour_[at] = local[static_cast<std::size_t>(neighbour_[e])];
+      p.weight_[at] = weight_[e];
+    }
+  }
+  p.components_ = 1;
+  p.component_.assign(rows, 0);
+  p.componentSize_.assign(1, p.n_);
+  return p;
+}
+
+void LaplacianOperator::Deflate(std::vector<double>& x) const {
+  std::vector<double> sum(static_cast<std::size_t>(components_), 0.0);
+  for (int v = 1; v <= n_; ++v) sum[static_cast<std::size_t>(component_[static_cast<std::size_t>(v)])] += x[static_cast<std::size_t>(v)];
+  for (int c = 0; c < components_; ++c) sum[static_cast<std::size_t>(c)] /= componentSize_[static_cast<std::size_t>(c)];
+  for (int v = 1; v <= n_; ++v) x[static_cast<std::size_t>(v)] -= sum[static_cast<std::size_t>(component_[static_cast<std::size_t>(v)])];
 }
 
 void LaplacianOperator::ApplyB(const std::vector<double>& x, std::vector<double>& y) const {

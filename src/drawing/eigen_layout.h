@@ -1,13 +1,15 @@
 // The spectral layout (Layout > EigenValues): the coordinates become two or
 // three eigenvectors of B = c I - L, L the weighted Laplacian of the current
 // network and c its largest weighted degree. The eigenvectors are named by
-// the rank of their eigenvalue, 1 the largest; the all-ones direction (the
-// trivial eigenvalue c) is left out, so rank 1 is the eigenvector of the
-// smallest non-zero eigenvalue of L. Eigenvalues come from Lanczos steps
-// and bisection on the tridiagonal matrix, eigenvectors from the Lanczos
-// vectors (Ritz vectors), or from conjugate gradients on B - lambda I where
-// those do not meet the eigenvalue or a vector must be orthogonal to others
-// of the same eigenvalue.
+// the rank of their eigenvalue, 1 the largest, each eigenvalue counted as
+// often as it occurs; the all-ones direction (the trivial eigenvalue c) is
+// left out, so rank 1 is the eigenvector of the smallest non-zero
+// eigenvalue of L (of c itself when the network has several components).
+// Eigenvalues come from Lanczos steps on each component and bisection on
+// their tridiagonal matrices, eigenvectors from the Lanczos vectors (Ritz
+// vectors), from the components' constant vectors for c, or from conjugate
+// gradients on B - lambda I where those do not meet the eigenvalue or a
+// vector must be orthogonal to others of the same eigenvalue.
 #pragma once
 
 #include <array>
@@ -63,10 +65,24 @@ class LaplacianOperator {
   void ApplyRows(const std::vector<double>& x, std::vector<double>& y, int first, int last) const;
   // The number of row entries before row v (v = n + 1: all of them).
   std::size_t Entries(int v) const { return start_[static_cast<std::size_t>(v)]; }
+  // The components of the network (lines taken both ways): their number,
+  // and per vertex its component 0 .. Components() - 1 (element 0 unused).
+  int Components() const { return components_; }
+  const std::vector<int>& Component() const { return component_; }
+  const std::vector<int>& ComponentSizes() const { return componentSize_; }
+  // Takes from x (1-based) its mean on every component, so that x sums to 0
+  // on each.
+  void Deflate(std::vector<double>& x) const;
+  // The operator on some of the vertices (`vertices`, whose lines stay
+  // among them), numbered 1, 2, ... in that order (`local` gives each
+  // vertex its new number), with the same c.
+  LaplacianOperator Restrict(const std::vector<int>& vertices, const std::vector<int>& local) const;
 
  private:
   int n_ = 0;
   double c_ = 0;
+  int components_ = 0;
+  std::vector<int> component_, componentSize_;
   std::vector<std::size_t> start_;  // row v is start_[v] .. start_[v + 1] - 1
   std::vector<int> neighbour_;
   std::vector<double> weight_, deg_;

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/memory_limit.h"
@@ -44,18 +46,35 @@ class EigenLayoutTest : public test::FolderTest {
     return net;
   }
 
-  // NumPy's eigenvalues (largest first, the trivial one left out) and
-  // eigenvectors of c I - L with the weights of mode 's'.
-  bool Reference(const net1& net, std::vector<double>& values, std::vector<std::vector<double>>& vectors) {
-    static const bool haveNumPy = std::system("/usr/bin/python3 -c 'import numpy' >/dev/null 2>&1") == 0;
-    if (!haveNumPy) return false;
+  // Runs a Python script (of `module`) on the network's lines, each with its
+  // weight in `mode` ("<n>" then "<i> <j> <weight>" lines); its output, or
+  // false where Python, the module or the script fails.
+  bool RunPython(const net1& net, char mode, const char* module, const std::string& script, std::string& out) {
+    if (std::system(("/usr/bin/python3 -c 'import " + std::string(module) + "' >/dev/null 2>&1").c_str()) != 0)
+      return false;
     const auto lines = dir / "lines.txt";
     {
       std::ofstream f(lines);
       f.precision(17);
       f << net.dimen << "\n";
-      ForEachLine(net, [&](linesp x) { f << net.L(x).i() << " " << net.L(x).j() << " " << net.L(x).val << "\n"; });
+      ForEachLine(net, [&](linesp x) {
+        const double v = net.L(x).val;
+        f << net.L(x).i() << " " << net.L(x).j() << " " << (mode == 'n' ? 1.0 : mode == 's' ? v : 1 / v) << "\n";
+      });
     }
+    std::ofstream(dir / "ref.py") << script;
+    FILE* p = popen(("/usr/bin/python3 '" + (dir / "ref.py").string() + "' '" + lines.string() + "'").c_str(), "r");
+    if (!p) return false;
+    out.clear();
+    char buf[4096];
+    std::size_t k;
+    while ((k = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, k);
+    return pclose(p) == 0;
+  }
+
+  // NumPy's eigenvalues (largest first, the trivial one left out) and
+  // eigenvectors of c I - L with the weights of mode 's'.
+  bool Reference(const net1& net, std::vector<double>& values, std::vector<std::vector<double>>& vectors) {
     const std::string script =
         "import numpy as np,sys\n"
         "r=open(sys.argv[1]).read().split()\n"
@@ -67,14 +86,8 @@ class EigenLayoutTest : public test::FolderTest {
         "o=np.argsort(-w)[1:]\n"
         "print(' '.join(repr(float(x)) for x in w[o]))\n"
         "for k in o: print(' '.join(repr(float(x)) for x in V[:,k]))\n";
-    std::ofstream(dir / "ref.py") << script;
-    FILE* p = popen(("/usr/bin/python3 '" + (dir / "ref.py").string() + "' '" + lines.string() + "'").c_str(), "r");
-    if (!p) return false;
     std::string out;
-    char buf[4096];
-    std::size_t k;
-    while ((k = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, k);
-    if (pclose(p) != 0) return false;
+    if (!RunPython(net, 's', "numpy", script, out)) return false;
     std::istringstream in(out);
     std::string line;
     std::getline(in, line);
@@ -86,6 +99,37 @@ class EigenLayoutTest : public test::FolderTest {
       for (double x; l >> x;) vectors.back().push_back(x);
     }
     return true;
+  }
+
+  // NumPy's eigenvalues of c I - L (largest first, each as often as it
+  // occurs, the trivial one left out) with the weights of `mode`; of a
+  // large network, the largest fifteen from SciPy's eigsh.
+  bool ReferenceValues(const net1& net, char mode, std::vector<double>& values) {
+    const std::string dense =
+        "import numpy as np,sys\n"
+        "r=open(sys.argv[1]).read().split()\n"
+        "n=int(r[0]);L=np.zeros((n,n))\n"
+        "for k in range(1,len(r),3):\n"
+        "  i,j,w=int(r[k])-1,int(r[k+1])-1,float(r[k+2])\n"
+        "  L[i,j]-=w;L[j,i]-=w;L[i,i]+=w;L[j,j]+=w\n"
+        "c=max(np.diag(L));w=np.sort(np.linalg.eigvalsh(c*np.eye(n)-L))[::-1]\n"
+        "print(' '.join(repr(float(x)) for x in w[1:]))\n";
+    const std::string sparse =
+        "import numpy as np,scipy.sparse as sp,sys\n"
+        "from scipy.sparse.linalg import eigsh\n"
+        "r=np.array(open(sys.argv[1]).read().split(),dtype=float)\n"
+        "n=int(r[0]);i=r[1::3].astype(int)-1;j=r[2::3].astype(int)-1;w=r[3::3]\n"
+        "A=sp.coo_matrix((np.concatenate([w,w]),(np.concatenate([i,j]),np.concatenate([j,i]))),shape=(n,n)).tocsr()\n"
+        "d=np.asarray(A.sum(axis=1)).ravel();c=d.max()\n"
+        "v=np.sort(eigsh(A+sp.diags(c-d),k=16,which='LA',return_eigenvectors=False))[::-1]\n"
+        "print(' '.join(repr(float(x)) for x in v[1:]))\n";
+    const bool large = net.dimen > 2000;
+    std::string out;
+    if (!RunPython(net, mode, large ? "scipy" : "numpy", large ? sparse : dense, out)) return false;
+    std::istringstream in(out);
+    values.clear();
+    for (double x; in >> x;) values.push_back(x);
+    return !values.empty();
   }
 
   static double Cosine(const std::vector<double>& ours, const std::vector<double>& ref) {
@@ -188,29 +232,34 @@ TEST_F(EigenLayoutTest, NothingIsPlacedWhenItCannotBeAndTheLineIsLogged) {
   EXPECT_TRUE(EigenvectorLayout(st, 1, 2, 3, 0, 'n').positionsSet);
 }
 
-// Multiple eigenvalues: the Krylov space of one start vector holds each
-// eigenvalue once, so the ranks count distinct eigenvalues, and equal ranks
-// ask for several orthogonal eigenvectors of one. A cycle's eigenvalues are
-// double: "1 1" lays it out as a regular polygon (any rotation of it, since
-// the start vectors are random), a third vector of that eigenvalue does not
-// exist. In a complete graph every non-trivial eigenvalue is the same.
+// The ranks count every eigenvalue as often as it occurs (as SciPy's eigsh
+// and NumPy list them), and equal ranks ask for several orthogonal
+// eigenvectors of one. A cycle's eigenvalues are double: "1 1" lays it out
+// as a regular polygon (any rotation of it, since the start vectors are
+// random), "3 3" as one that goes round twice, a third vector of a double
+// eigenvalue does not exist, and "1 1 2" raises its last rank past the
+// second copy. In a complete graph every non-trivial eigenvalue is the same:
+// "1 2 3" is raised to "1 3 5", where the raised ranks meet the last
+// eigenvalue.
 TEST_F(EigenLayoutTest, RepeatedEigenvaluesGiveOrthogonalVectorsOrTheirMessage) {
   const double pi = std::acos(-1.0);
   const struct {
     bool complete;
     int n, ra, rj, ri;
     // The eigenvalues of B = c I - L of the first two vectors and of the
-    // third (0 when no positions are set).
+    // third (0 when no positions are set), the ranks as logged, and how
+    // often the polygon goes round.
     double value, last;
+    int endJ, endI, turns;
     const char* report;
   } cases[] = {
-      {false, 12, 0, 1, 1, 2 * std::cos(2 * pi / 12), 2 * std::cos(2 * pi / 12), "  1. Eigenvalue    "},
-      {false, 12, 0, 2, 2, 2 * std::cos(4 * pi / 12), 2 * std::cos(4 * pi / 12), "  2. Eigenvalue    "},
-      {false, 12, 1, 1, 2, 2 * std::cos(2 * pi / 12), 2 * std::cos(4 * pi / 12), "  2. Eigenvalue    "},
-      {false, 12, 1, 1, 1, 0, 0, "Not enough eigenvectors for specified (multiple?) eigenvalue"},
-      {true, 6, 1, 1, 1, -1, -1, "  1. Eigenvalue    "},
-      {true, 6, 0, 1, 1, -1, -1, "  1. Eigenvalue    "},
-      {true, 6, 1, 2, 3, 0, 0, "Selected eigenvalue does not exist!"},
+      {false, 12, 0, 1, 1, 2 * std::cos(2 * pi / 12), 2 * std::cos(2 * pi / 12), 1, 1, 1, "  1. Eigenvalue    "},
+      {false, 12, 0, 3, 3, 2 * std::cos(4 * pi / 12), 2 * std::cos(4 * pi / 12), 3, 3, 2, "  3. Eigenvalue    "},
+      {false, 12, 1, 1, 2, 2 * std::cos(2 * pi / 12), 2 * std::cos(4 * pi / 12), 1, 3, 1, "  2. Eigenvalue    "},
+      {false, 12, 1, 1, 1, 0, 0, 1, 1, 0, "Not enough eigenvectors for specified (multiple?) eigenvalue"},
+      {true, 6, 1, 1, 1, -1, -1, 1, 1, 0, "  1. Eigenvalue    "},
+      {true, 6, 0, 1, 1, -1, -1, 1, 1, 0, "  1. Eigenvalue    "},
+      {true, 6, 1, 2, 3, -1, -1, 3, 5, 0, "  3. Eigenvalue    "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.complete ? "complete " : "cycle ") + std::to_string(c.n) + " ranks " +
@@ -228,61 +277,190 @@ TEST_F(EigenLayoutTest, RepeatedEigenvaluesGiveOrthogonalVectorsOrTheirMessage) 
     const std::size_t logged = Log().size();
     const EigenResult r = EigenvectorLayout(st, c.ra, c.rj, c.ri, 0, 'n');
     EXPECT_NE(ReportText().find(c.report), std::string::npos) << ReportText();
+    EXPECT_EQ(r.rj, c.endJ);
+    EXPECT_EQ(r.ri, c.endI);
+    EXPECT_NE(Log().find(" EIGEN " + std::to_string(c.ra) + " " + std::to_string(c.endJ) + " " +
+                             std::to_string(c.endI) + " n 0",
+                         logged),
+              std::string::npos);
     if (c.value == 0) {
       EXPECT_FALSE(r.positionsSet);
       for (int v = 1; v <= c.n; ++v) EXPECT_EQ(net->vd[v].x, 0.25);
-      EXPECT_NE(Log().find(" EIGEN " + std::to_string(r.ra) + " " + std::to_string(r.rj) + " " +
-                               std::to_string(r.ri) + " n 0",
-                           logged),
-                std::string::npos);
       continue;
     }
     ASSERT_TRUE(r.positionsSet);
-    EXPECT_EQ(r.ra, c.ra);
-    EXPECT_EQ(r.rj, c.rj);
-    EXPECT_EQ(r.ri, c.ri);
     EXPECT_NEAR(r.values[1], c.value, 1e-6);
     EXPECT_NEAR(r.values[2], c.last, 1e-6);
-    // Each vector is one of its eigenvalue (B E = value E), of length 1,
-    // orthogonal to the others and to the all-ones direction.
-    LaplacianOperator op;
-    ASSERT_TRUE(op.Build(*net, 'n'));
-    const int first = c.ra > 0 ? 0 : 1;
-    for (int k = first; k < 3; ++k) {
-      const std::vector<double>& e = r.vectors[k];
-      std::vector<double> be;
-      op.ApplyB(e, be);
-      double residual = 0, length = 0, sum = 0;
-      for (int v = 1; v <= c.n; ++v) {
-        residual = std::max(residual, std::fabs(be[v] - (k == 2 ? c.last : c.value) * e[v]));
-        length += e[v] * e[v];
-        sum += e[v];
-      }
-      EXPECT_LT(residual, 1e-4) << "vector " << k + 1;
-      EXPECT_NEAR(length, 1, 1e-9);
-      EXPECT_NEAR(sum, 0, 1e-6);
-      for (int l = first; l < k; ++l) {
-        double dot = 0;
-        for (int v = 1; v <= c.n; ++v) dot += e[v] * r.vectors[l][v];
-        EXPECT_NEAR(dot, 0, 1e-6) << "vectors " << l + 1 << " and " << k + 1;
-      }
-    }
-    if (!c.complete) {
+    if (c.turns > 0) {
       // A regular polygon: every vertex at the same distance from the centre,
-      // neighbours at the same angle (once or twice round for ranks 1 and 2).
+      // neighbours at the same angle.
       const double radius = std::hypot(net->vd[1].x, net->vd[1].y);
       for (int v = 1; v <= c.n; ++v) {
         const int u = v % c.n + 1;
         EXPECT_NEAR(std::hypot(net->vd[v].x, net->vd[v].y), radius, 1e-4) << v;
         const double turn = std::atan2(net->vd[v].x * net->vd[u].y - net->vd[v].y * net->vd[u].x,
                                        net->vd[v].x * net->vd[u].x + net->vd[v].y * net->vd[u].y);
-        EXPECT_NEAR(std::fabs(turn), 2 * pi * c.rj / c.n, 1e-4) << v;
+        EXPECT_NEAR(std::fabs(turn), 2 * pi * c.turns / c.n, 1e-4) << v;
       }
     }
-    EXPECT_NE(Log().find(" EIGEN " + std::to_string(c.ra) + " " + std::to_string(c.rj) + " " +
-                             std::to_string(c.ri) + " n 0",
-                         logged),
-              std::string::npos);
+  }
+}
+
+// Networks whose eigenvalues repeat (several components, each with its copy
+// of the top eigenvalue; regular and symmetric graphs; two copies of one
+// component), each laid out twenty times from other random start vectors:
+// every run takes the eigenvalues NumPy gives, counted with their copies,
+// raises the ranks past equal eigenvalues as the menu's rule does, and
+// logs the same ranks; the vectors are eigenvectors of their values,
+// orthogonal where the ranks are equal.
+TEST_F(EigenLayoutTest, RepeatedEigenvaluesAreFoundEveryTime) {
+  struct Case {
+    const char* name;
+    std::function<void(net1&)> lines;
+    int n;
+    char mode;
+    int ra, rj, ri;
+  };
+  auto randomLines = [](net1& net, int first, int last, int count, std::uint64_t seed, bool values) {
+    Random rnd;
+    rnd.Seed(seed);
+    const int size = last - first + 1;
+    // A path keeps the vertices in one component.
+    for (int v = first; v < last; ++v) AddLine(net, v, v + 1, 1, 1, values ? 0.5 + 2.5 * rnd.Uniform() : 1.0, true, {}, 0);
+    for (int k = 0; k < count; ++k) {
+      const int a = first + rnd.Below(size), b = first + rnd.Below(size);
+      if (a != b) AddLine(net, a, b, 1, 1, values ? 0.5 + 2.5 * rnd.Uniform() : 1.0, rnd.Below(2) == 0, {}, 0);
+    }
+  };
+  // The shape of a network that once took a ghost copy of its top
+  // eigenvalue: 9,000 vertices, valued arcs and edges at random, two
+  // vertices without lines.
+  auto ghostShape = [](net1& net) {
+    Random rnd;
+    rnd.Seed(77);
+    const int n = 9000, linked = n - 2;
+    const double arcValues[] = {1, 2, 3, 1.5, 4, 5}, edgeValues[] = {1, 2, 3, 0.5};
+    for (const auto& [a, b, v] : std::vector<std::tuple<int, int, double>>{{1, 2, 1}, {2, 3, 2}, {3, 1, 1}, {4, 5, 3}})
+      AddLine(net, a, b, 1, 1, v, false, {}, 0);
+    for (int k = 0; k < 30000; ++k)
+      AddLine(net, 1 + rnd.Below(linked), 1 + rnd.Below(linked), 1, 1, arcValues[rnd.Below(6)], false, {}, 0);
+    AddLine(net, 5, 6, 1, 1, 1, true, {}, 0);
+    AddLine(net, 1, 4, 1, 1, 2, true, {}, 0);
+    for (int k = 0; k < 10000; ++k)
+      AddLine(net, 1 + rnd.Below(linked), 1 + rnd.Below(linked), 1, 1, edgeValues[rnd.Below(4)], true, {}, 0);
+  };
+  auto cycle = [](int n) {
+    return [n](net1& net) {
+      for (int v = 1; v <= n; ++v) AddLine(net, v, v % n + 1, 1, 1, 1.0, true, {}, 0);
+    };
+  };
+  auto torus = [](net1& net) {
+    for (int a = 0; a < 6; ++a)
+      for (int b = 0; b < 6; ++b) {
+        AddLine(net, 1 + 6 * a + b, 1 + 6 * a + (b + 1) % 6, 1, 1, 1.0, true, {}, 0);
+        AddLine(net, 1 + 6 * a + b, 1 + 6 * ((a + 1) % 6) + b, 1, 1, 1.0, true, {}, 0);
+      }
+  };
+  auto petersen = [](net1& net) {
+    for (int v = 0; v < 5; ++v) {
+      AddLine(net, 1 + v, 1 + (v + 1) % 5, 1, 1, 1.0, true, {}, 0);
+      AddLine(net, 1 + v, 6 + v, 1, 1, 1.0, true, {}, 0);
+      AddLine(net, 6 + v, 6 + (v + 2) % 5, 1, 1, 1.0, true, {}, 0);
+    }
+  };
+  auto hypercube = [](net1& net) {
+    for (int v = 0; v < 32; ++v)
+      for (int bit = 1; bit < 32; bit <<= 1)
+        if ((v & bit) == 0) AddLine(net, 1 + v, 1 + (v | bit), 1, 1, 1.0, false, {}, 0);
+  };
+  auto bipartite = [](net1& net) {
+    for (int a = 1; a <= 3; ++a)
+      for (int b = 4; b <= 8; ++b) AddLine(net, a, b, 1, 1, 1.0, true, {}, 0);
+  };
+  const Case cases[] = {
+      {"ghost shape 2 3 4", ghostShape, 9000, 'n', 2, 3, 4},
+      {"components 1 1 1", [&](net1& net) {
+         randomLines(net, 1, 100, 150, 1, true);
+         randomLines(net, 101, 160, 90, 2, true);
+         randomLines(net, 161, 200, 50, 3, true);
+         randomLines(net, 201, 230, 30, 4, true);
+       }, 233, 's', 1, 1, 1},
+      {"components 6 7 8", [&](net1& net) {
+         randomLines(net, 1, 100, 150, 1, true);
+         randomLines(net, 101, 160, 90, 2, true);
+         randomLines(net, 161, 200, 50, 3, true);
+         randomLines(net, 201, 230, 30, 4, true);
+       }, 233, 's', 6, 7, 8},
+      {"two copies of a component 1 2 3", [&](net1& net) {
+         randomLines(net, 1, 40, 60, 5, true);
+         randomLines(net, 41, 80, 60, 5, true);
+       }, 80, 'd', 1, 2, 3},
+      {"cycle 30 1 2 3", cycle(30), 30, 'n', 1, 2, 3},
+      {"torus 2 3 4", torus, 36, 'n', 2, 3, 4},
+      {"Petersen 1 1 6", petersen, 10, 'n', 1, 1, 6},
+      {"Petersen 1 2 3", petersen, 10, 'n', 1, 2, 3},
+      {"hypercube 1 1 1", hypercube, 32, 'n', 1, 1, 1},
+      {"hypercube 5 6 16", hypercube, 32, 'n', 5, 6, 16},
+      {"complete bipartite 1 2 3", bipartite, 8, 'n', 1, 2, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    net1* net = st.NewNetwork(c.n, 0);
+    c.lines(*net);
+    for (int v = 1; v <= c.n; ++v) net->vd[v].x = net->vd[v].y = net->vd[v].z = 0.25;
+    std::vector<double> ref;
+    if (!ReferenceValues(*net, c.mode, ref))
+      GTEST_SKIP() << "NumPy or SciPy not installed: apt-get install python3-numpy python3-scipy";
+    LaplacianOperator op;
+    ASSERT_TRUE(op.Build(*net, c.mode));
+    // The ranks as the rule raises them past equal eigenvalues of the list.
+    auto value = [&](int rank) { return rank == 0 ? op.c() : rank <= static_cast<int>(ref.size()) ? ref[rank - 1] : -1e300; };
+    int rj = c.rj, ri = c.ri;
+    for (int raise = 0; raise < 8; ++raise) {
+      int nj = rj, ni = ri;
+      if (c.ra != rj && std::fabs(value(c.ra) - value(rj)) < 1e-7) ++nj, ++ni;
+      if (nj != ni && std::fabs(value(ri) - value(rj)) < 1e-7) ++ni;
+      if ((nj == rj && ni == ri) || ni > c.n) break;
+      rj = nj, ri = ni;
+    }
+    const bool exists = ri <= static_cast<int>(ref.size());
+    const int ranks[3] = {c.ra, rj, ri};
+    for (int run = 0; run < 20; ++run) {
+      SCOPED_TRACE("run " + std::to_string(run));
+      p.seed = 1000 + static_cast<std::uint64_t>(run);
+      st.report.Clear();
+      const std::size_t logged = Log().size();
+      const EigenResult r = EigenvectorLayout(st, c.ra, c.rj, c.ri, 0, c.mode);
+      ASSERT_EQ(std::vector<int>({r.ra, r.rj, r.ri}), std::vector<int>({c.ra, rj, ri}));
+      EXPECT_NE(Log().find(std::string(" EIGEN ") + std::to_string(c.ra) + " " + std::to_string(rj) + " " +
+                               std::to_string(ri) + " " + c.mode + " 0",
+                           logged),
+                std::string::npos);
+      ASSERT_EQ(r.positionsSet, exists) << ReportText();
+      if (!exists) {
+        EXPECT_NE(ReportText().find("Selected eigenvalue does not exist!"), std::string::npos);
+        continue;
+      }
+      for (int k = c.ra > 0 ? 0 : 1; k < 3; ++k) {
+        ASSERT_NEAR(r.values[k], value(ranks[k]), 1e-6) << "rank " << ranks[k];
+        const std::vector<double>& e = r.vectors[k];
+        std::vector<double> be;
+        op.ApplyB(e, be);
+        double residual = 0, length = 0;
+        for (int v = 1; v <= c.n; ++v) {
+          residual = std::max(residual, std::fabs(be[v] - r.values[k] * e[v]));
+          length += e[v] * e[v];
+        }
+        EXPECT_LT(residual, 1e-4) << "vector " << k + 1;
+        EXPECT_NEAR(length, 1, 1e-9);
+        for (int l = 0; l < k; ++l) {
+          if (ranks[l] != ranks[k]) continue;
+          double dot = 0;
+          for (int v = 1; v <= c.n; ++v) dot += e[v] * r.vectors[l][v];
+          EXPECT_NEAR(dot, 0, 1e-6) << "vectors " << l + 1 << " and " << k + 1;
+        }
+      }
+    }
   }
 }
 

@@ -288,7 +288,9 @@ TEST_F(DrawWindowOptions, EigenvalueLayoutFromItsItem) {
     EXPECT_GE(net->vd[v].x, 0);
     EXPECT_LE(net->vd[v].x, 1);
   }
-  EXPECT_NE(Log().find("E 1 EIGEN 0 1 2 n 0"), std::string::npos) << Log();
+  // The 4-cycle's second eigenvalue is its first again: the last rank is
+  // raised past it.
+  EXPECT_NE(Log().find("E 1 EIGEN 0 1 3 n 0"), std::string::npos) << Log();
   EXPECT_NE(Log().find("E 1 NORMLAYOUT1"), std::string::npos) << Log() << p.messages.back().text;
   p.AnswerCancel();
   EXPECT_TRUE(window->RunItem("N1231"));
