@@ -90,13 +90,17 @@ void Exports(State& st, const fs::path& dir) {
 // the layout's eigenvalues are the peer's (each counted as often as it
 // occurs, the trivial one left out) and, where an eigenvalue is simple, its
 // eigenvectors point the same way (their signs depend on the start vectors).
+// The peer computes the `wanted` largest eigenvalues: the trivial one, those
+// up to the last rank the layout ends with, and one more, so that a simple
+// last eigenvalue is known to be simple (and ARPACK's last vector is not
+// its least accurate).
 void EigenCase(State& st, const fs::path& dir, const char* name, int n, const std::vector<std::pair<int, int>>& edges,
-               int ra, int rj, int ri) {
+               int ra, int rj, int ri, int wanted) {
   net1* net = st.NewEmptyNetwork(n, 0);
   for (const auto& [a, b] : edges) AddLine(*net, a, b, 1, 1, 1.0, true, {}, 0);
   {
     std::ofstream f(dir / "bench3d_eigen.txt");
-    f << n << " " << edges.size() << " " << ri + 12 << "\n";
+    f << n << " " << edges.size() << " " << wanted << "\n";
     for (const auto& [a, b] : edges) f << a << " " << b << "\n";
   }
   EigenResult result;
@@ -205,14 +209,15 @@ void Eigen(State& st, const fs::path& dir) {
   for (int v = 1; v <= n; ++v) order[v - 1] = v;
   std::sort(order.begin(), order.end(), [&](int a, int b) { return xs[a] < xs[b]; });
   for (int k = 1; k < n; ++k) edges.emplace_back(order[k - 1], order[k]);
-  EigenCase(st, dir, "eigen_layout", n, edges, 1, 2, 3);
+  EigenCase(st, dir, "eigen_layout", n, edges, 1, 2, 3, 4);
 }
 
 // eigen_layout_repeated: eigenvalues that repeat, where one start vector
 // alone sees each once. 9,000 vertices of random lines (40,000 and a path,
 // 9 a vertex on average) but for 2 vertices without lines, and a random
 // network of 300 vertices twice over (each of its eigenvalues twice): five
-// components, so the top eigenvalue four times over; ranks 4 5 6.
+// components, so the top eigenvalue four times over; ranks 4 5 6, which
+// end as 4 5 7 past the second copy of the fifth.
 void EigenRepeated(State& st, const fs::path& dir) {
   const int big = 9000, quiet = 2, small = 300, n = big + 2 * small;
   std::mt19937_64 rng(77);
@@ -231,7 +236,7 @@ void EigenRepeated(State& st, const fs::path& dir) {
   const std::size_t copied = edges.size();
   for (std::size_t k = 0; k < copied; ++k)
     if (edges[k].first > big) edges.emplace_back(edges[k].first + small, edges[k].second + small);
-  EigenCase(st, dir, "eigen_layout_repeated", n, edges, 4, 5, 6);
+  EigenCase(st, dir, "eigen_layout_repeated", n, edges, 4, 5, 6, 9);
 }
 
 }  // namespace
