@@ -24,6 +24,10 @@ std::string Str(std::int64_t x) { return std::to_string(x); }
 
 constexpr double kNoLatestTime = 1.7e308;
 
+// How many lines ahead the passes over the line records ask for the cells
+// of a line's ends.
+constexpr std::size_t kCellsAhead = 16;
+
 }  // namespace
 
 bool ComputeCriticalPath(State& st, bool useValues, bool criticalOnly) {
@@ -144,9 +148,20 @@ bool ComputeCriticalPath(State& st, bool useValues, bool criticalOnly) {
       });
     std::sort(found.begin(), found.end());
   } else {
+    // Each line's times lie anywhere: those of a line some slots on are
+    // asked for ahead.
     std::vector<std::vector<linesp>> inBlock(static_cast<std::size_t>(SlotBlockCount(net)));
-    ForEachLineInBlocks(net, [&](int b, linesp x) {
-      if (critical(net.L(x))) inBlock[static_cast<std::size_t>(b)].push_back(x);
+    ForEachSlotBlock(net, [&](int b, linesp from, linesp to) {
+      std::vector<linesp>& mine = inBlock[static_cast<std::size_t>(b)];
+      for (linesp x = from; x < to; ++x) {
+        if (x + kCellsAhead < to) {
+          const lines& ahead = net.L(x + kCellsAhead);
+          __builtin_prefetch(&cells[static_cast<std::size_t>(ahead.i())]);
+          __builtin_prefetch(&cells[static_cast<std::size_t>(ahead.j())]);
+        }
+        const lines& l = net.L(x);
+        if (LinePool::Live(l) && critical(l)) mine.push_back(x);
+      }
     });
     for (const std::vector<linesp>& block : inBlock) found.insert(found.end(), block.begin(), block.end());
   }
@@ -192,6 +207,11 @@ bool ComputeCriticalPath(State& st, bool useValues, bool criticalOnly) {
     ForBlocks(ThreadCountFor(0, static_cast<double>(criticalLines)), 0, criticalLines,
               [&](int, std::size_t from, std::size_t to) {
                 for (std::size_t q = from; q < to; ++q) {
+                  if (q + kCellsAhead < to) {
+                    const lines& ahead = net.L(slotOf(q + kCellsAhead));
+                    __builtin_prefetch(&map[static_cast<std::size_t>(ahead.i())]);
+                    __builtin_prefetch(&map[static_cast<std::size_t>(ahead.j())]);
+                  }
                   const lines& l = net.L(slotOf(q));
                   const auto [t, h] = ends(l);
                   FillLineRecord(cp->L(first + static_cast<linesp>(q)), map[static_cast<std::size_t>(t)],
