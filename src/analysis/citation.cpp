@@ -144,11 +144,17 @@ struct Heaviest {
 };
 
 // The heaviest arcs out of the vertices without arcs in, each block of slots
-// apart, noted as the arcs are weighed.
+// apart, noted as the arcs are weighed. Whether a line's tail is such a
+// source is a bit, which stays in the cache where the tails come at random.
 struct SourceArcs {
-  const std::int32_t* in;  // the number of arcs into each vertex
+  std::vector<std::uint64_t> source;  // bit v: no arcs into v
   std::vector<Heaviest> blocks;
+  bool IsSource(int v) const { return (source[static_cast<std::size_t>(v) >> 6] >> (v & 63) & 1) != 0; }
 };
+
+// Noting the arcs out of the sources as every line is weighed costs about
+// this many times less per line than a step along a ring costs per arc.
+constexpr std::uint64_t kNotedPerRingStep = 8 * kRingStepsPerSlot;
 
 // How many slots ahead the weighing asks for the factors of a line.
 constexpr linesp kFactorsAhead = 16;
@@ -178,7 +184,7 @@ double SetArcValues(net1& net, Value&& value, Ahead&& ahead, SourceArcs* sources
       LineTailHead(l, t, h);
       l.val = value(l, t, h);
       if (M < l.val) M = l.val;
-      if (sources != nullptr && sources->in[t] == 0)
+      if (sources != nullptr && sources->IsSource(t))
         sources->blocks[static_cast<std::size_t>(b)].See(l.val, x);
     }
     largest[static_cast<std::size_t>(b)] = M;
@@ -337,8 +343,13 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
   // rings are walked when they are short beside the network; else those
   // arcs are noted as the arcs are weighed, and the blocks of slots that
   // hold the largest value joined.
-  const bool fewSources = sourceArcs * kRingStepsPerSlot < net.pool.top();
-  SourceArcs seen{in.data(), {}};
+  const bool fewSources = sourceArcs * kNotedPerRingStep < net.pool.top();
+  SourceArcs seen;
+  if (!fewSources) {
+    seen.source.assign(static_cast<std::size_t>(n) / 64 + 1, 0);
+    for (int k = 1; k <= sources; ++k)
+      seen.source[static_cast<std::size_t>(order[k]) >> 6] |= std::uint64_t{1} << (order[k] & 63);
+  }
   SourceArcs* sourcesSeen = fewSources ? nullptr : &seen;
   if (fits) {
     g = {};
