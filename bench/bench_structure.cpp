@@ -384,7 +384,12 @@ int main(int argc, char** argv) {
   if (run("acyclic") || run("layered")) {
     // The same on 20 layers with the values forgotten: every activity is
     // critical, so the critical path network is the whole network, and the
-    // search path counts pass 64 bits.
+    // search path counts pass 64 bits. Here the critical path does what the
+    // peer does not: it makes a network of ten million lines (finding the
+    // critical lines, writing their records and linking their rings). On
+    // two cores that took 0.60 s of 1.04 in a profile; the times and the
+    // marking of the critical states, the part the peer's sort stands for,
+    // took 0.43 s against the peer's 0.66.
     igraph_t g;
     igraph_vector_t weights;
     BuildLayered(st, n, m, 20, g, weights);
