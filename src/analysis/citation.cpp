@@ -94,6 +94,20 @@ bool CountSearchPaths(State& st, double started, int method, const std::vector<s
   return true;
 }
 
+// The exact backward counts B over the arcs grouped by their tails, in
+// the reverse of the order found: each vertex sums those of its arcs'
+// heads. Clears `fits` when a count does not fit.
+template <class C>
+void BackwardCountsOverArcs(int method, const ArcsByTail<HeadArc>& g, const std::int32_t* order, C* B,
+                            bool& fits) {
+  ForEachVertexBackward(g, order, B, [&](std::int32_t v) {
+    C b(0);
+    for (const HeadArc* a = g.Begin(v); a != g.End(v); ++a) fits &= Add(b, B[a->head]);
+    if (method == kSPNP || g.OutDegree(v) == 0) fits &= Add(b, C(1));
+    B[v] = b;
+  });
+}
+
 // CountSearchPaths over the arcs grouped by their tails, in the order
 // already found: each vertex adds its forward count to those its arcs enter
 // and sums the backward counts of their heads. For exact counts only, which
@@ -113,12 +127,7 @@ bool CountSearchPathsOverArcs(int method, const ArcsByTail<HeadArc>& g, const st
     for (const HeadArc* a = g.Begin(v); a != g.End(v); ++a) fits &= Add(F[static_cast<std::size_t>(a->head)], f);
   });
   if (!fits) return false;
-  ForEachVertexBackward(g, order, B.data(), [&](std::int32_t v) {
-    C b(0);
-    for (const HeadArc* a = g.Begin(v); a != g.End(v); ++a) fits &= Add(b, B[static_cast<std::size_t>(a->head)]);
-    if (method == kSPNP || g.OutDegree(v) == 0) fits &= Add(b, C(1));
-    B[static_cast<std::size_t>(v)] = b;
-  });
+  BackwardCountsOverArcs(method, g, order, B.data(), fits);
   if (method == kSPNP)
     for (int v = 1; v <= n; ++v)
       if (g.OutDegree(v) > 0) fits &= Add(T, F[static_cast<std::size_t>(v)]);
@@ -318,12 +327,7 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
   std::vector<SmallCount, UninitializedAllocator<SmallCount>> Bs;
   if (fits) {
     Bs.resize(static_cast<std::size_t>(n) + 1);
-    ForEachVertexBackward(g, order.data(), Bs.data(), [&](std::int32_t v) {
-      SmallCount b = 0;
-      for (const HeadArc* a = g.Begin(v); a != g.End(v); ++a) fits &= Add(b, Bs[a->head]);
-      if (method == kSPNP || g.OutDegree(v) == 0) fits &= Add(b, SmallCount{1});
-      Bs[v] = b;
-    });
+    BackwardCountsOverArcs(method, g, order.data(), Bs.data(), fits);
   }
   if (fits && method == kSPNP)
     for (int v = 1; v <= n; ++v)
