@@ -5,7 +5,9 @@
 // minimum spanning tree, the p-cliques against igraph's biconnected
 // components, the refinement of a partition and the bow-tie partition
 // against igraph's strong components, and the dissimilarity d2 against
-// SciPy's Jaccard distances. Prints RATIO lines.
+// SciPy's Jaccard distances. Prints RATIO lines, and after a case whose
+// result is checked against the peer's a CHECK line, or MISMATCH when they
+// differ.
 #include <igraph.h>
 
 #include <algorithm>
@@ -48,34 +50,116 @@ std::vector<double> Store(int n, bool ties) {
   return d;
 }
 
-double LinkageSeconds(int n, bool ties, const char* method) {
-  const std::string values = ties ? "rng.integers(0, 2, size=m).astype(float)" : "rng.uniform(1, 100, size=m)";
-  return bench::PythonPeerSeconds(std::filesystem::current_path(), "linkage_peer",
-                                  "import time, numpy as np\n"
-                                  "from scipy.cluster.hierarchy import linkage\n"
-                                  "n = " + std::to_string(n) + "\nm = n * (n - 1) // 2\n"
-                                  "rng = np.random.default_rng(1)\nd = " + values + "\n"
-                                  "best = 1e300\n"
-                                  "for _ in range(3):\n"
-                                  "    t0 = time.perf_counter()\n    linkage(d, method='" + method + "')\n"
-                                  "    best = min(best, time.perf_counter() - t0)\n"
-                                  "print('%.6f' % best)\n");
+// SciPy's linkage of the same dissimilarities, read from `data` (the
+// condensed upper triangle, row by row, as float64), timed as the best of
+// three runs; then the check of the program's merges, read from `merges`
+// (first, second and height of each, in SciPy's numbering: vertices 0 ..
+// n - 1, merge j as n + j). Without ties both make the same tree: the
+// clusters are compared (each as the sum of random keys of its members)
+// and the heights. With ties each may take another of the equal pairs, so
+// the trees may differ; then each merge's height is checked to be the mean
+// dissimilarity between the two clusters it joins, and the heights to rise.
+// Ward's method is given the square roots of the values, so that its
+// heights are the square roots of those of Ward^2 on the values. Prints the
+// seconds and then "ok ..." or "MISMATCH ...".
+std::string LinkageScript(int n, bool ties, const char* method, const std::string& data,
+                          const std::string& merges) {
+  const bool ward = std::string_view(method) == "ward";
+  return "import time, numpy as np\n"
+         "from scipy.cluster.hierarchy import linkage\n"
+         "from scipy.spatial.distance import squareform\n"
+         "n = " + std::to_string(n) + "\n"
+         "d = np.fromfile('" + data + "')\n" +
+         (ward ? "d = np.sqrt(d)\n" : "") +
+         "best = 1e300\n"
+         "for _ in range(3):\n"
+         "    t0 = time.perf_counter()\n    Z = linkage(d, method='" + method + "')\n"
+         "    best = min(best, time.perf_counter() - t0)\n"
+         "print('%.6f' % best)\n"
+         "ours = np.fromfile('" + merges + "').reshape(-1, 3)\n"
+         "a = ours[:, 0].astype(np.int64); b = ours[:, 1].astype(np.int64); h = ours[:, 2]\n"
+         "peer = Z[:, 2]" + (ward ? " ** 2" : "") + "\n"
+         "def keys(first, second):\n"
+         "    k = np.zeros(2 * n - 1, dtype=np.uint64)\n"
+         "    k[:n] = np.random.default_rng(5).integers(1, 2**63, n, dtype=np.uint64)\n"
+         "    with np.errstate(over='ignore'):\n"
+         "        for j in range(n - 1):\n"
+         "            k[n + j] = k[first[j]] + k[second[j]]\n"
+         "    return np.sort(k[n:])\n"
+         "if len(h) != n - 1:\n"
+         "    print('MISMATCH %d merges, the peer %d' % (len(h), n - 1))\n" +
+         (ties
+              ? "else:\n"
+                "    D = squareform(np.fromfile('" + data + "'))\n"
+                "    members = [np.array([v]) for v in range(n)]\n"
+                "    worst = 0.0\n"
+                "    for j in range(n - 1):\n"
+                "        A = members[a[j]]; B = members[b[j]]\n"
+                "        worst = max(worst, abs(D[np.ix_(A, B)].mean() - h[j]))\n"
+                "        members.append(np.concatenate([A, B]))\n"
+                "    falls = int(np.sum(np.diff(h) < -1e-12))\n"
+                "    if worst > 1e-9 or falls:\n"
+                "        print('MISMATCH heights differ from the mean dissimilarities by up to %g, %d falls' % (worst, falls))\n"
+                "    else:\n"
+                "        print('ok: heights are the mean dissimilarities of the clusters joined and rise; '\n"
+                "              '%d of %d clusters as the peer\\'s' % (np.intersect1d(keys(a, b), keys(Z[:, 0].astype(np.int64), Z[:, 1].astype(np.int64))).size, n - 1))\n"
+              : "elif not np.array_equal(keys(a, b), keys(Z[:, 0].astype(np.int64), Z[:, 1].astype(np.int64))):\n"
+                "    print('MISMATCH the clusters differ from the peer\\'s')\n"
+                "elif not np.allclose(np.sort(h), np.sort(peer), rtol=1e-9, atol=0):\n"
+                "    print('MISMATCH heights differ from the peer\\'s by up to %g' % np.max(np.abs(np.sort(h) - np.sort(peer))))\n"
+                "else:\n"
+                "    print('ok: the same clusters at the same heights as the peer')\n");
 }
 
 void Hierarchical(const char* name, int n, bool ties, int method, const char* peer) {
   const std::vector<double> d = Store(n, ties);
+  const std::filesystem::path dir = std::filesystem::current_path();
+  const std::string data = (dir / "linkage_d.bin").string(), merges = (dir / "linkage_ours.bin").string();
+  {
+    std::vector<double> condensed;
+    condensed.reserve(static_cast<std::size_t>(n) * (n - 1) / 2);
+    for (int i = 1; i <= n; ++i)
+      for (int j = i + 1; j <= n; ++j) condensed.push_back(d[TriangularIndex(i, j, n) - 1]);
+    std::ofstream(data, std::ios::binary)
+        .write(reinterpret_cast<const char*>(condensed.data()),
+               static_cast<std::streamsize>(condensed.size() * sizeof(double)));
+  }
   // Both sides the best of three: the first run on either pays for setting
   // up the memory it then reuses. The loop overwrites its store, so each run
   // works on a copy, as linkage works on one of its input; the copy is
   // marked for huge pages, as NumPy marks its large arrays.
+  std::vector<ClusterMerge> made;
   const double vexal = bench::Best(3, [&] {
     std::vector<double> work;
     work.reserve(d.size());
     AdviseHugePages(work);
     work.assign(d.begin(), d.end());
-    AgglomerateClusters(work, n, method, {});
+    made = AgglomerateClusters(work, n, method, {});
   });
-  bench::Ratio(name, vexal, "scipy-linkage", LinkageSeconds(n, ties, peer));
+  {
+    auto scipyLabel = [n](std::int32_t label) {
+      return label > kMergeLabelBase ? n + (label - kMergeLabelBase - 1) : label - 1;
+    };
+    std::vector<double> rows;
+    for (const ClusterMerge& x : made)
+      rows.insert(rows.end(), {double(scipyLabel(x.first)), double(scipyLabel(x.second)), x.height});
+    std::ofstream(merges, std::ios::binary)
+        .write(reinterpret_cast<const char*>(rows.data()), static_cast<std::streamsize>(rows.size() * sizeof(double)));
+  }
+  const std::string out = bench::PythonPeerOutput(dir, "linkage_peer", LinkageScript(n, ties, peer, data, merges));
+  std::filesystem::remove(data);
+  std::filesystem::remove(merges);
+  double seconds = -1;
+  if (std::sscanf(out.c_str(), "%lf", &seconds) != 1) {
+    std::printf("SKIP %s: SciPy not available\n", name);
+    return;
+  }
+  bench::Ratio(name, vexal, "scipy-linkage", seconds);
+  const std::size_t line = out.find('\n');
+  const std::string verdict = line == std::string::npos ? "" : out.substr(line + 1);
+  if (verdict.rfind("ok: ", 0) == 0) std::printf("CHECK %s: %s", name, verdict.substr(4).c_str());
+  else if (verdict.rfind("MISMATCH ", 0) == 0) std::printf("MISMATCH %s: %s", name, verdict.substr(9).c_str());
+  else std::printf("MISMATCH %s: no verdict from the check\n", name);
 }
 
 // A state with its session log in the working folder.
@@ -152,12 +236,18 @@ void PCliques(int n) {
 }
 
 // A random directed network of n vertices and 10n arcs (loops and repeated
-// arcs kept, as read from a file) with a partition into 100 random classes.
+// arcs kept, as read from a file) with a partition into random classes.
 // Refine Partition (strong) against igraph's strong components of the
 // network without the arcs between classes, which the peer is handed
 // already removed; the bow-tie partition, whose costliest step is the
-// strong components of the whole network, against igraph's.
-void StrongPartitions(int n) {
+// strong components of the whole network, against igraph's. With 100
+// classes (refine_strong) one arc in a hundred lies inside a class, so
+// almost every vertex is a class of its own at once; with 2 classes
+// (refine_strong_halves) half of them do, and each half holds a large
+// strong component. The refinement is checked to be the peer's components:
+// as many classes, and vertices together in one exactly when together in
+// the other.
+void StrongPartitions(int n, int classCount, const char* refineName, bool bowtieToo) {
   const long m = 10L * n;
   bench::RandomArcs arcs(n, m);
   Session session;
@@ -166,19 +256,22 @@ void StrongPartitions(int n) {
   for (long e = 0; e < m; ++e) AddLine(*g, arcs.from[e], arcs.to[e], 1, 1, 1.0, false, {}, 0);
   clu1* classes = NewPartition(st, n, true);
   std::mt19937_64 rng(11);
-  std::uniform_int_distribution<int> cls(1, 100);
+  std::uniform_int_distribution<int> cls(1, classCount);
   for (int v = 1; v <= n; ++v) classes->p[static_cast<std::size_t>(v)] = cls(rng);
+  clu1* refined = nullptr;
   const double refine = bench::Best(1, [&] {
     st.CurrentNetwork = g;
     st.CurrentPartition = classes;
     st.LineDirectionMode = ModeOutput;
     RefinePartition(st);
+    refined = st.CurrentPartition;
   });
-  const double bowtie = bench::Best(1, [&] {
+  const double bowtie = !bowtieToo ? 0 : bench::Best(1, [&] {
     st.CurrentNetwork = g;
     BowTiePartition(st);
   });
-  auto strongSeconds = [&](bool withinClasses) {
+  // The peer's seconds; with `membership`, its components too.
+  auto strongSeconds = [&](bool withinClasses, igraph_vector_int_t* membership, igraph_integer_t* count) {
     igraph_vector_int_t ends;
     igraph_vector_int_init(&ends, 0);
     igraph_vector_int_reserve(&ends, 2 * m);
@@ -192,18 +285,44 @@ void StrongPartitions(int n) {
     igraph_t graph;
     igraph_create(&graph, &ends, n, IGRAPH_DIRECTED);
     const double seconds = bench::Best(2, [&] {
-      igraph_vector_int_t membership;
-      igraph_vector_int_init(&membership, 0);
-      igraph_integer_t count = 0;
-      igraph_connected_components(&graph, &membership, nullptr, &count, IGRAPH_STRONG);
-      igraph_vector_int_destroy(&membership);
+      igraph_vector_int_t scratch;
+      igraph_vector_int_init(&scratch, 0);
+      igraph_integer_t found = 0;
+      igraph_connected_components(&graph, membership != nullptr ? membership : &scratch, nullptr, &found,
+                                  IGRAPH_STRONG);
+      if (count != nullptr) *count = found;
+      igraph_vector_int_destroy(&scratch);
     });
     igraph_destroy(&graph);
     igraph_vector_int_destroy(&ends);
     return seconds;
   };
-  bench::Ratio("refine_strong", refine, "igraph-strong-components", strongSeconds(true));
-  bench::Ratio("bowtie", bowtie, "igraph-strong-components", strongSeconds(false));
+  igraph_vector_int_t membership;
+  igraph_vector_int_init(&membership, 0);
+  igraph_integer_t components = 0;
+  bench::Ratio(refineName, refine, "igraph-strong-components", strongSeconds(true, &membership, &components));
+  {
+    // Class to component and component to class, each one-to-one.
+    std::unordered_map<std::int32_t, igraph_integer_t> toComponent;
+    std::vector<std::int32_t> toClass(static_cast<std::size_t>(components), 0);
+    long differ = 0;
+    for (int v = 1; v <= n; ++v) {
+      const std::int32_t c = refined->p[static_cast<std::size_t>(v)];
+      const igraph_integer_t k = VECTOR(membership)[v - 1];
+      const auto [at, fresh] = toComponent.emplace(c, k);
+      std::int32_t& back = toClass[static_cast<std::size_t>(k)];
+      if (back == 0) back = c;
+      differ += at->second != k || back != c;
+    }
+    if (differ != 0 || static_cast<igraph_integer_t>(toComponent.size()) != components)
+      std::printf("MISMATCH %s: %zu classes against the peer's %ld components, %ld vertices placed otherwise\n",
+                  refineName, toComponent.size(), static_cast<long>(components), differ);
+    else
+      std::printf("CHECK %s: %ld classes, the peer's strong components\n", refineName,
+                  static_cast<long>(components));
+  }
+  igraph_vector_int_destroy(&membership);
+  if (bowtieToo) bench::Ratio("bowtie", bowtie, "igraph-strong-components", strongSeconds(false, nullptr, nullptr));
 }
 
 // d2 (Output) among 1,000 members (every tenth vertex) of a random simple
@@ -327,7 +446,9 @@ int main(int argc, char** argv) {
   if (wanted("hclust") || wanted("hclust_ties")) Hierarchical("hclust_ties", 5000, true, kAverageMethod, "average");
   if (wanted("relconstraint_min")) RelationalConstraintMin(1000000);
   if (wanted("pcliques")) PCliques(1000000);
-  if (wanted("strong") || wanted("refine_strong") || wanted("bowtie")) StrongPartitions(1000000);
+  if (wanted("strong") || wanted("refine_strong") || wanted("bowtie"))
+    StrongPartitions(1000000, 100, "refine_strong", true);
+  if (wanted("strong") || wanted("refine_strong_halves")) StrongPartitions(1000000, 2, "refine_strong_halves", false);
   if (wanted("dissimilarity_d2")) DissimilarityD2(10000);
   return 0;
 }

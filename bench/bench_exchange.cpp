@@ -1,9 +1,12 @@
 // Foreign formats, time events and tab-delimited exports: UCINET DL reading
 // against igraph's DL reader, time events reading and writing against
 // igraph's edge-list reader and writer, and the tab-delimited exports
-// against NumPy's savetxt. Prints RATIO lines.
+// against NumPy's savetxt. Prints RATIO lines, and after the time events
+// writing a CHECK line, or MISMATCH when the file's events differ from the
+// records.
 #include <igraph.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -161,27 +164,94 @@ void TimRead(State& st) {
 // The writer does more than the peer's edge list: it reads every element's
 // time record, groups the openings and closings by time point (some 1.8
 // million event lines), follows the hiding of lines in parallel, and saves
-// safely (a temporary file flushed to the disk, then renamed).
+// safely (a temporary file flushed to the disk, then renamed). In tim_write
+// a line's record is one range (a third of them open to the end), which the
+// writer reads directly; in tim_write_ranges it holds 2 to 4 ranges, so a
+// line is added once and then shown and hidden again: 5.8 million event
+// lines where the peer writes 1 million, grouped by time point, which the
+// peer does not do. On two cores a profile gave 0.83 s: 0.14 reading the
+// records, 0.39 grouping the events by time, 0.20 writing the text (some
+// 35 ns a line, the peer some 200) and 0.08 the safe save. The file
+// written is checked by counting its events against the records: a vertex
+// added and a line added once each, a line shown again for each further
+// range and hidden at the end of each closed one.
 
-void TimWrite(State& st) {
+// The events a file must hold: "AV", "AA", "SA" and "HA" lines, and the sum
+// of the ends of the added lines.
+struct TimCounts {
+  long addV = 0, addA = 0, showA = 0, hideA = 0;
+  unsigned long long ends = 0;
+  bool operator==(const TimCounts&) const = default;
+};
+
+TimCounts CountTimEvents(const char* file) {
+  TimCounts c;
+  std::FILE* f = std::fopen(file, "rb");
+  if (f == nullptr) return c;
+  char line[4096];
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    const std::string_view w(line, 3);
+    if (w == "AV ") ++c.addV;
+    else if (w == "SA ") ++c.showA;
+    else if (w == "HA ") ++c.hideA;
+    else if (w == "AA ") {
+      ++c.addA;
+      long i = 0, j = 0;
+      std::sscanf(line + 3, "%ld %ld", &i, &j);
+      c.ends += static_cast<unsigned long long>(i) * 1000003ULL + static_cast<unsigned long long>(j);
+    }
+  }
+  std::fclose(f);
+  return c;
+}
+
+void TimWrite(State& st, const char* name, bool manyRanges) {
   const int n = 100000;
   const long m = 1000000;
   Forget(st);
   net1& g = *st.NewEmptyNetwork(n, 0);
   std::mt19937_64 rng(20261216);
-  std::uniform_int_distribution<int> vertex(1, n), time(1, 2000);
+  std::uniform_int_distribution<int> vertex(1, n), time(1, 2000), ranges(2, 4), third(0, 2);
+  TimCounts expected;
   for (int v = 1; v <= n; ++v) {
     const int a = time(rng);
     g.vd[v].opis = g.NewDescriptionCell(" [" + std::to_string(a) + "-*]");
+    ++expected.addV;
   }
   igraph_vector_int_t list;
   igraph_vector_int_init(&list, 2 * m);
+  std::vector<int> points;
   for (long k = 0; k < m; ++k) {
     const int i = vertex(rng), j = vertex(rng);
-    int a = time(rng), b = time(rng);
-    if (a > b) std::swap(a, b);
-    const std::string label = k % 3 == 0 ? " [" + std::to_string(a) + "-*]"
-                                          : " [" + std::to_string(a) + "-" + std::to_string(b) + "]";
+    std::string label;
+    if (!manyRanges) {
+      int a = time(rng), b = time(rng);
+      if (a > b) std::swap(a, b);
+      const bool open = k % 3 == 0;
+      label = open ? " [" + std::to_string(a) + "-*]" : " [" + std::to_string(a) + "-" + std::to_string(b) + "]";
+      expected.hideA += !open;
+    } else {
+      // 2 to 4 ranges apart from each other, the last open to the end one
+      // time in three.
+      const int r = ranges(rng);
+      points.clear();
+      while (static_cast<int>(points.size()) < 2 * r) {
+        const int t = time(rng);
+        if (std::find(points.begin(), points.end(), t) == points.end()) points.push_back(t);
+      }
+      std::sort(points.begin(), points.end());
+      const bool open = third(rng) == 0;
+      label = " [";
+      for (int q = 0; q < r; ++q) {
+        label += std::to_string(points[2 * q]) + "-";
+        label += q == r - 1 && open ? "*" : std::to_string(points[2 * q + 1]);
+        label += q == r - 1 ? "]" : ",";
+      }
+      expected.showA += r - 1;
+      expected.hideA += open ? r - 1 : r;
+    }
+    ++expected.addA;
+    expected.ends += static_cast<unsigned long long>(i) * 1000003ULL + static_cast<unsigned long long>(j);
     AddLine(g, i, j, 1, 1, 1, false, label, 0);
     VECTOR(list)[2 * k] = i - 1;
     VECTOR(list)[2 * k + 1] = j - 1;
@@ -198,7 +268,15 @@ void TimWrite(State& st) {
   });
   igraph_destroy(&ig);
   igraph_vector_int_destroy(&list);
-  bench::Ratio("tim_write", v, "igraph", i, 3);
+  bench::Ratio(name, v, "igraph", i, 3);
+  const TimCounts found = CountTimEvents("out.tim");
+  if (!(found == expected))
+    std::printf("MISMATCH %s: %ld AV, %ld AA, %ld SA, %ld HA lines where the records give %ld, %ld, %ld, %ld%s\n",
+                name, found.addV, found.addA, found.showA, found.hideA, expected.addV, expected.addA,
+                expected.showA, expected.hideA, found.ends == expected.ends ? "" : ", other ends");
+  else
+    std::printf("CHECK %s: %ld AV, %ld AA, %ld SA, %ld HA lines, as the records give\n", name, found.addV,
+                found.addA, found.showA, found.hideA);
   std::remove("out.tim");
   std::remove("out.edges");
   Forget(st);
@@ -265,8 +343,8 @@ void Tab(State& st) {
 
 }  // namespace
 
-// With arguments, only the cases named ("tim_write", "tab" for both tab
-// cases), for profiling one of them.
+// With arguments, only the cases named ("tim_write", "tim_write_ranges",
+// "tab" for both tab cases), for profiling one of them.
 int main(int argc, char** argv) {
   ScriptedPlatform platform;
   platform.memory = QuerySystemMemory();
@@ -280,7 +358,8 @@ int main(int argc, char** argv) {
   };
   if (wanted("dl_read")) DlRead(st);
   if (wanted("tim_read")) TimRead(st);
-  if (wanted("tim_write")) TimWrite(st);
+  if (wanted("tim_write")) TimWrite(st, "tim_write", false);
+  if (wanted("tim_write_ranges")) TimWrite(st, "tim_write_ranges", true);
   if (wanted("tab")) Tab(st);
   return 0;
 }

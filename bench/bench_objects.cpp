@@ -3,10 +3,12 @@
 // workers), against NumPy doing the same arithmetic:
 //   vector_lines:    ADDV, MUL1VEC, STAND1VEC and LINREG (fit, estimates, errors)
 //   partition_lines: INTERSECTP, CANDECR and BIN
-// Prints RATIO lines.
+// Prints RATIO lines, and after vector_lines a CHECK line, or MISMATCH when
+// its vectors differ from the peer's.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -76,24 +78,56 @@ int main(int argc, char** argv) {
   }
 
   // ---- vector_lines ----
+  // The peer works on the same two vectors (written to a file for it) and
+  // its results are compared with the program's: the standardized sum and
+  // the estimates and errors of the regression, each value within 1e-9 of
+  // the peer's (relative to the vector's largest value).
   const std::vector<std::string> vectorLines = {
       "V 3 ADDV 1 2" + dim, "V 4 MUL1VEC 3 by 2.5000" + dim, "V 5 STAND1VEC 4" + dim,
       "V 7 LINREG 1 2" + dim};
   const double vectorSeconds = bench::Best(3, [&] { Replay(st, rows, vectorLines, 2, 2); });
-  const double numpyVectors = PythonSeconds(
+  const std::string given = (std::filesystem::current_path() / "vectors_given.bin").string();
+  const std::string made = (std::filesystem::current_path() / "vectors_made.bin").string();
+  {
+    // One more run whose vectors (3 .. 7) are kept for the check.
+    MacroRun run(st, rows);
+    for (const std::string& line : vectorLines) RunCommandLine(run, line);
+    std::ofstream g(given, std::ios::binary), m(made, std::ios::binary);
+    for (const vec* v : {a, b})
+      g.write(reinterpret_cast<const char*>(v->p.data() + 1), static_cast<std::streamsize>(n * sizeof(double)));
+    for (std::size_t k : {4, 5, 6})
+      m.write(reinterpret_cast<const char*>(st.Vectors[k]->p.data() + 1),
+              static_cast<std::streamsize>(n * sizeof(double)));
+    Replay(st, rows, {}, 2, 2);
+  }
+  const std::string numpyOut = bench::PythonPeerOutput(
+      std::filesystem::current_path(), "objects_peer",
       "import time, numpy as np\n"
       "n = " + std::to_string(n) + "\n"
-      "g = np.random.default_rng(1)\n"
-      "a = g.normal(size=n); b = 3 + 2 * a + g.normal(size=n)\n"
+      "a, b = np.fromfile('" + given + "').reshape(2, n)\n"
       "best = 1e300\n"
       "for r in range(3):\n"
       "    t = time.perf_counter()\n"
       "    s = a + b; m = s * 2.5; z = (m - m.mean()) / m.std()\n"
       "    k, q = np.polyfit(a, b, 1); est = q + k * a; err = b - est\n"
       "    best = min(best, time.perf_counter() - t)\n"
-      "print(best)\n");
-  if (numpyVectors > 0) bench::Ratio("vector_lines", vectorSeconds, "numpy", numpyVectors);
-  else std::printf("SKIP vector_lines: numpy not available\n");
+      "print(best)\n"
+      "worst = 0.0\n"
+      "for mine, peer in zip(np.fromfile('" + made + "').reshape(3, n), (z, est, err)):\n"
+      "    worst = max(worst, np.max(np.abs(mine - peer)) / np.max(np.abs(peer)))\n"
+      "print(worst)\n");
+  std::filesystem::remove(given);
+  std::filesystem::remove(made);
+  double numpyVectors = -1, worst = -1;
+  if (std::sscanf(numpyOut.c_str(), "%lf %lf", &numpyVectors, &worst) == 2) {
+    bench::Ratio("vector_lines", vectorSeconds, "numpy", numpyVectors);
+    if (worst > 1e-9 || worst != worst)
+      std::printf("MISMATCH vector_lines: values differ from the peer's by up to %g of the largest\n", worst);
+    else
+      std::printf("CHECK vector_lines: values within %.1g of the peer's\n", worst);
+  } else {
+    std::printf("SKIP vector_lines: numpy not available\n");
+  }
 
   // ---- partition_lines ----
   const std::vector<std::string> partitionLines = {

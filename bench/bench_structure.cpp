@@ -1,9 +1,11 @@
 // Acyclic networks, islands and vectors over networks against igraph (same
 // network, same run) and SciPy: periodic components, the critical path and
-// search path counts on a random acyclic network, line islands, line sums
+// search path counts on a random acyclic network and on one of 20 layers
+// (every line critical, counts past 64 bits), line islands, line sums
 // and the network times a vector ten times, on 1,000,000 vertices /
 // 10,000,000 lines; the occurrences of a path of three edges in 10,000
-// vertices / 30,000 edges. Prints one RATIO line per case.
+// vertices / 30,000 edges. Prints one RATIO line per case, and a MISMATCH
+// line when a result differs from what the peer's own structures give.
 #include <igraph.h>
 
 #include <cstdio>
@@ -67,6 +69,159 @@ void Clear(State& st) {
   st.CurrentVector = nullptr;
 }
 
+// An acyclic network of `layers` layers of equal size (the last takes what
+// is left), each of its m arcs from a random vertex of a random layer to a
+// random vertex of the next, values 1..100; the same arcs in igraph. Every
+// path from a first-layer vertex runs through all layers, so with the
+// values forgotten every arc is critical, and the search path counts grow
+// by the mean degree at each layer: past 2^64 from about 19 layers of
+// degree 10 on.
+void BuildLayered(State& st, int n, long m, int layers, igraph_t& graph, igraph_vector_t& weights) {
+  std::mt19937_64 rng(20261213);
+  const int size = n / layers;
+  std::uniform_int_distribution<int> layer(0, layers - 2), value(1, 100);
+  net1* net = st.NewNetwork(n, 0);
+  igraph_vector_int_t ends;
+  igraph_vector_int_init(&ends, 2 * m);
+  igraph_vector_init(&weights, m);
+  auto in = [&](int k) {
+    const int first = k * size + 1, last = k == layers - 1 ? n : (k + 1) * size;
+    return std::uniform_int_distribution<int>(first, last)(rng);
+  };
+  for (long e = 0; e < m; ++e) {
+    const int k = layer(rng);
+    const int a = in(k), b = in(k + 1);
+    const double v = value(rng);
+    AddLine(*net, a, b, 1, 1, v, false, {}, 0);
+    VECTOR(ends)[2 * e] = a - 1;
+    VECTOR(ends)[2 * e + 1] = b - 1;
+    VECTOR(weights)[e] = v;
+  }
+  igraph_create(&graph, &ends, n, IGRAPH_DIRECTED);
+  igraph_vector_int_destroy(&ends);
+}
+
+// The peer's arcs grouped by their tails (0-based), for the checks.
+struct PeerArcs {
+  std::vector<igraph_integer_t> start, edge;  // the arcs out of v: edge[start[v] .. start[v + 1] - 1]
+  std::vector<std::int32_t> head, in;         // head of each arc; arcs into each vertex
+  explicit PeerArcs(const igraph_t& g) {
+    const igraph_integer_t n = igraph_vcount(&g), m = igraph_ecount(&g);
+    igraph_vector_int_t list;
+    igraph_vector_int_init(&list, 0);
+    igraph_get_edgelist(&g, &list, false);
+    start.assign(static_cast<std::size_t>(n) + 1, 0);
+    head.resize(static_cast<std::size_t>(m));
+    in.assign(static_cast<std::size_t>(n), 0);
+    for (igraph_integer_t e = 0; e < m; ++e) {
+      ++start[static_cast<std::size_t>(VECTOR(list)[2 * e]) + 1];
+      ++in[static_cast<std::size_t>(VECTOR(list)[2 * e + 1])];
+      head[static_cast<std::size_t>(e)] = static_cast<std::int32_t>(VECTOR(list)[2 * e + 1]);
+    }
+    for (igraph_integer_t v = 0; v < n; ++v) start[v + 1] += start[v];
+    edge.resize(static_cast<std::size_t>(m));
+    std::vector<igraph_integer_t> next(start.begin(), start.end() - 1);
+    for (igraph_integer_t e = 0; e < m; ++e) edge[static_cast<std::size_t>(next[VECTOR(list)[2 * e]]++)] = e;
+    igraph_vector_int_destroy(&list);
+  }
+  igraph_integer_t OutDegree(igraph_integer_t v) const { return start[v + 1] - start[v]; }
+};
+
+// The critical path of the run just made (its partition of critical states
+// and its network, current) against the longest paths along the peer's
+// topological order: earliest times forward, latest backward, an arc
+// critical when it has no slack.
+void CheckCriticalPath(const State& st, const char* name, const PeerArcs& arcs,
+                       const igraph_vector_int_t& order, const igraph_vector_t& weights, bool useValues) {
+  const auto n = static_cast<igraph_integer_t>(arcs.in.size());
+  auto duration = [&](igraph_integer_t e) {
+    const double v = VECTOR(weights)[e];
+    return useValues ? v : v > 1e-4 ? 1.0 : 0.0;
+  };
+  std::vector<double> E(static_cast<std::size_t>(n), 0.0), L(static_cast<std::size_t>(n), 0.0);
+  for (igraph_integer_t k = 0; k < n; ++k) {
+    const igraph_integer_t v = VECTOR(order)[k];
+    for (igraph_integer_t a = arcs.start[v]; a < arcs.start[v + 1]; ++a) {
+      const igraph_integer_t e = arcs.edge[a];
+      double& to = E[arcs.head[e]];
+      to = std::max(to, E[v] + duration(e));
+    }
+  }
+  double T = 0;
+  for (igraph_integer_t v = 0; v < n; ++v)
+    if (arcs.OutDegree(v) == 0) T = std::max(T, E[v]);
+  std::vector<char> critical(static_cast<std::size_t>(n), 0);
+  long criticalArcs = 0;
+  for (igraph_integer_t k = n - 1; k >= 0; --k) {
+    const igraph_integer_t v = VECTOR(order)[k];
+    double late = arcs.OutDegree(v) == 0 ? T : 1.7e308;
+    for (igraph_integer_t a = arcs.start[v]; a < arcs.start[v + 1]; ++a) {
+      const igraph_integer_t e = arcs.edge[a];
+      late = std::min(late, L[arcs.head[e]] - duration(e));
+    }
+    L[v] = late;
+  }
+  for (igraph_integer_t v = 0; v < n; ++v)
+    for (igraph_integer_t a = arcs.start[v]; a < arcs.start[v + 1]; ++a) {
+      const igraph_integer_t e = arcs.edge[a];
+      if (std::abs(L[arcs.head[e]] - E[v] - duration(e)) < 1e-4) {
+        critical[v] = critical[arcs.head[e]] = 1;
+        ++criticalArcs;
+      }
+    }
+  const std::vector<std::int32_t>& made = st.Partitions.back()->p;
+  long states = 0, differ = 0;
+  for (igraph_integer_t v = 0; v < n; ++v) {
+    states += critical[v];
+    differ += (made[static_cast<std::size_t>(v) + 1] != 0) != (critical[v] != 0);
+  }
+  const auto lines = static_cast<long>(st.CurrentNetwork->LineCount());
+  if (differ != 0 || lines != criticalArcs)
+    std::printf("MISMATCH %s: %ld critical states differ, %ld critical activities against the peer's %ld\n",
+                name, differ, lines, criticalArcs);
+  else
+    std::printf("CHECK %s: %ld critical states, %ld critical activities, length %.0f, as the peer's longest paths\n",
+                name, states, criticalArcs, T);
+}
+
+// The citation weights of the vertices (SPC, flow) of the run just made
+// against the search path counts along the peer's topological order, in
+// 128 bits: paths from the sources into each vertex, from it to the sinks,
+// and their total, the paths from sources to sinks.
+void CheckCitation(const State& st, const char* name, const PeerArcs& arcs, const igraph_vector_int_t& order) {
+  using Count = unsigned __int128;
+  const auto n = static_cast<igraph_integer_t>(arcs.in.size());
+  std::vector<Count> F(static_cast<std::size_t>(n), 0), B(static_cast<std::size_t>(n), 0);
+  Count T = 0;
+  bool wide = false;
+  for (igraph_integer_t k = 0; k < n; ++k) {
+    const igraph_integer_t v = VECTOR(order)[k];
+    if (arcs.in[v] == 0) F[v] += 1;
+    if (arcs.OutDegree(v) == 0 && arcs.in[v] > 0) T += F[v];
+    for (igraph_integer_t a = arcs.start[v]; a < arcs.start[v + 1]; ++a) F[arcs.head[arcs.edge[a]]] += F[v];
+  }
+  for (igraph_integer_t k = n - 1; k >= 0; --k) {
+    const igraph_integer_t v = VECTOR(order)[k];
+    Count b = arcs.OutDegree(v) == 0 ? 1 : 0;
+    for (igraph_integer_t a = arcs.start[v]; a < arcs.start[v + 1]; ++a) b += B[arcs.head[arcs.edge[a]]];
+    B[v] = b;
+    wide = wide || (F[v] >> 64) != 0 || (b >> 64) != 0;
+  }
+  wide = wide || (T >> 64) != 0;
+  const std::vector<double>& made = st.Vectors.back()->p;
+  const long double t = static_cast<long double>(T);
+  long differ = 0;
+  for (igraph_integer_t v = 0; v < n; ++v) {
+    const double w = static_cast<double>(static_cast<long double>(F[v]) / t * static_cast<long double>(B[v]));
+    if (std::abs(made[static_cast<std::size_t>(v) + 1] - w) > 1e-12 * std::abs(w)) ++differ;
+  }
+  if (differ != 0)
+    std::printf("MISMATCH %s: %ld vertex weights differ from the peer's path counts\n", name, differ);
+  else
+    std::printf("CHECK %s: vertex weights as the peer's path counts (%s 64 bits), %.6Lg paths\n", name,
+                wide ? "past" : "within", t);
+}
+
 // The occurrences of a path of three edges (not induced, every vertex map)
 // in a simple loopless network of n vertices and m edges, against igraph's
 // count of the same maps.
@@ -115,6 +270,71 @@ void Fragments(State& st, int n, long m) {
   igraph_vector_int_destroy(&ends);
 }
 
+// The islands of the run just made (limits 1 and n, not simple) against the
+// peer's maximum spanning forest: each component of the forest with an edge
+// is an island whose vertices all stand at its lowest edge's value, any
+// other vertex outside every island at height 0.
+void CheckIslands(const State& st, const igraph_t& g, const igraph_vector_int_t& tree,
+                  const igraph_vector_t& weights) {
+  const igraph_integer_t n = igraph_vcount(&g);
+  std::vector<igraph_integer_t> up(static_cast<std::size_t>(n));
+  for (igraph_integer_t v = 0; v < n; ++v) up[v] = v;
+  auto root = [&](igraph_integer_t v) {
+    while (up[v] != v) v = up[v] = up[up[v]];
+    return v;
+  };
+  for (igraph_integer_t k = 0; k < igraph_vector_int_size(&tree); ++k) {
+    igraph_integer_t a = 0, b = 0;
+    igraph_edge(&g, VECTOR(tree)[k], &a, &b);
+    up[root(a)] = root(b);
+  }
+  std::vector<double> lowest(static_cast<std::size_t>(n), 1e300);
+  for (igraph_integer_t k = 0; k < igraph_vector_int_size(&tree); ++k) {
+    igraph_integer_t a = 0, b = 0;
+    igraph_edge(&g, VECTOR(tree)[k], &a, &b);
+    double& x = lowest[root(a)];
+    x = std::min(x, VECTOR(weights)[VECTOR(tree)[k]]);
+  }
+  long islands = 0, differ = 0;
+  for (igraph_integer_t v = 0; v < n; ++v) islands += root(v) == v && lowest[v] < 1e300;
+  const std::vector<double>& height = st.Vectors.back()->p;
+  for (igraph_integer_t v = 0; v < n; ++v) {
+    const double x = lowest[root(v)];
+    differ += height[static_cast<std::size_t>(v) + 1] != (x < 1e300 ? x : 0.0);
+  }
+  if (differ != 0 || islands != static_cast<long>(st.CommandResults[0]))
+    std::printf("MISMATCH islands_lines: %ld heights differ, %.0f islands against the peer's %ld components\n",
+                differ, st.CommandResults[0], islands);
+  else
+    std::printf("CHECK islands_lines: %ld islands, heights as the peer's spanning forest\n", islands);
+}
+
+// The critical path (values used or forgotten, critical path only) and the
+// citation weights (SPC, flow) of the current network, each against the
+// peer's topological sort of the same network and checked against what its
+// order gives.
+void AcyclicCases(State& st, const igraph_t& g, const igraph_vector_t& weights, const char* cpmName,
+                  const char* citationName, bool useValues) {
+  net1* net = st.CurrentNetwork;
+  igraph_vector_int_t order;
+  igraph_vector_int_init(&order, 0);
+  const double i = bench::Best(2, [&] { igraph_topological_sorting(&g, &order, IGRAPH_OUT); });
+  const PeerArcs arcs(g);
+  const double cpm = bench::Best(2, [&] {
+    st.CurrentNetwork = net;
+    ComputeCriticalPath(st, useValues, true);
+  });
+  bench::Ratio(cpmName, cpm, "igraph_topological_sorting", i);
+  CheckCriticalPath(st, cpmName, arcs, order, weights, useValues);
+  const double spc = bench::Best(2, [&] {
+    st.CurrentNetwork = net;
+    ComputeCitationWeights(st, kSPC, kNormFlow, false);
+  });
+  bench::Ratio(citationName, spc, "igraph_topological_sorting", i);
+  CheckCitation(st, citationName, arcs, order);
+  igraph_vector_int_destroy(&order);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,8 +345,9 @@ int main(int argc, char** argv) {
   st.WorkingDirectory = ".";
   CreateSessionLogFile(st, ".");
   // VEXAL_BENCH_ONLY=<word> runs one group of cases only: periodic,
-  // acyclic, lines (islands, line sums and the product), netvec (the
-  // product alone) or fragments.
+  // acyclic (both networks), layered (the acyclic cases of 20 layers alone),
+  // lines (islands, line sums and the product), netvec (the product alone)
+  // or fragments.
   const char* only = std::getenv("VEXAL_BENCH_ONLY");
   auto run = [&](const char* name) { return only == nullptr || std::string(only) == name; };
 
@@ -153,32 +374,40 @@ int main(int argc, char** argv) {
   }
   if (run("acyclic")) {  // The critical path and search path counts against a topological sort.
     igraph_t g;
-    Build(st, n, m, false, true, g, nullptr);
-    net1* net = st.CurrentNetwork;
-    igraph_vector_int_t order;
-    igraph_vector_int_init(&order, 0);
-    const double i = bench::Best(2, [&] { igraph_topological_sorting(&g, &order, IGRAPH_OUT); });
-    const double cpm = bench::Best(2, [&] {
-      st.CurrentNetwork = net;
-      ComputeCriticalPath(st, true, true);
-    });
-    bench::Ratio("cpm", cpm, "igraph_topological_sorting", i);
-    const double spc = bench::Best(2, [&] {
-      st.CurrentNetwork = net;
-      ComputeCitationWeights(st, kSPC, kNormFlow, false);
-    });
-    bench::Ratio("citation_spc", spc, "igraph_topological_sorting", i);
-    igraph_vector_int_destroy(&order);
+    igraph_vector_t weights;
+    Build(st, n, m, false, true, g, &weights);
+    AcyclicCases(st, g, weights, "cpm", "citation_spc", true);
+    igraph_vector_destroy(&weights);
+    igraph_destroy(&g);
+    Clear(st);
+  }
+  if (run("acyclic") || run("layered")) {
+    // The same on 20 layers with the values forgotten: every activity is
+    // critical, so the critical path network is the whole network, and the
+    // search path counts pass 64 bits. Here the critical path does what the
+    // peer does not: it makes a network of ten million lines (finding the
+    // critical lines, writing their records and linking their rings). On
+    // two cores that took 0.60 s of 1.04 in a profile; the times and the
+    // marking of the critical states, the part the peer's sort stands for,
+    // took 0.43 s against the peer's 0.66.
+    igraph_t g;
+    igraph_vector_t weights;
+    BuildLayered(st, n, m, 20, g, weights);
+    AcyclicCases(st, g, weights, "cpm_all_critical", "citation_spc_wide", false);
+    igraph_vector_destroy(&weights);
     igraph_destroy(&g);
     Clear(st);
   }
   if (run("lines") || run("netvec")) {
-    // Line islands against a minimum spanning forest over the same values;
-    // line sums against strength. The peer's problem is the easier one: the
-    // islands join the lines in order of value as a spanning forest does,
-    // and besides keep the tree of the merges and cut it into the islands
-    // within the limits, with their classes and heights, so the ratio
-    // flatters the peer.
+    // Line islands against a maximum spanning forest over the same values
+    // (the peer's minimum one over the values negated); line sums against
+    // strength. The peer's problem is the easier one: the islands join the
+    // lines in order of value as a spanning forest does, and besides keep
+    // the tree of the merges and cut it into the islands within the limits,
+    // with their classes and heights, so the ratio flatters the peer. With
+    // the limits 1 and n every component of two vertices or more is one
+    // island, as high as the lowest line of its spanning tree: checked
+    // against the peer's forest.
     igraph_t g;
     igraph_vector_t weights;
     Build(st, n, m, true, false, g, &weights);
@@ -190,8 +419,13 @@ int main(int argc, char** argv) {
         st.CurrentNetwork = net;
         LineWeightIslands(st, 1, n, false, kIslandsNoNetwork);
       });
-      const double i = bench::Best(1, [&] { igraph_minimum_spanning_tree(&g, &tree, &weights); });
+      igraph_vector_t negated;
+      igraph_vector_init(&negated, m);
+      for (long e = 0; e < m; ++e) VECTOR(negated)[e] = -VECTOR(weights)[e];
+      const double i = bench::Best(1, [&] { igraph_minimum_spanning_tree(&g, &tree, &negated); });
       bench::Ratio("islands_lines", v, "igraph_minimum_spanning_tree", i);
+      CheckIslands(st, g, tree, weights);
+      igraph_vector_destroy(&negated);
       igraph_vector_int_destroy(&tree);
 
       igraph_vector_t strength;

@@ -2,6 +2,8 @@
 # Builds Release with the benchmarks and runs every case, one line per case:
 #   RATIO <case> vexal_s=<s> peer=<name> peer_s=<s> ratio=<vexal/peer>
 #   MEMORY <case> bytes_per_line=<n>
+# and, where a case compares its result with the peer's, a CHECK line saying
+# what agreed or a MISMATCH line saying what differs.
 # Each benchmark program writes its scratch files under a temporary folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."

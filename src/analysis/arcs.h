@@ -94,6 +94,23 @@ int KahnOrder(const ArcsByTail<Arc>& g, Cell* cell, std::int32_t* order, Arrive&
   return placed;
 }
 
+// Calls f(v) for v = order[1], ..., order[n], asking memory ahead for the
+// arcs of the vertices to come, their cells and the cells of their heads.
+template <class Arc, class Cell, class F>
+void ForEachVertexForward(const ArcsByTail<Arc>& g, const std::int32_t* order, const Cell* cell,
+                          F&& f) {
+  using namespace arcs_detail;
+  for (int k = 1; k <= g.n; ++k) {
+    if (k + kRowsAhead <= g.n) __builtin_prefetch(g.Begin(order[k + kRowsAhead]));
+    if (k + kCellsAhead <= g.n) {
+      const std::int32_t u = order[k + kCellsAhead];
+      __builtin_prefetch(&cell[u]);
+      for (const Arc* a = g.Begin(u); a != g.End(u); ++a) __builtin_prefetch(&cell[a->head]);
+    }
+    f(order[k]);
+  }
+}
+
 // Calls f(v) for v = order[n], ..., order[1], asking memory ahead for the
 // arcs of the vertices to come, their cells and the cells of their heads.
 template <class Arc, class Cell, class F>

@@ -61,13 +61,11 @@ void BackwardProgress(State& st, double started, int k, int n) {
 }
 
 // The forward counts F (search paths arriving at each vertex), the backward
-// counts B (leaving it) and the normalizing total T. False when an exact
-// count does not fit. With `Gather` each vertex sums the counts of the
-// vertices before (after) it, reading the memory of many at once, and the
-// progress lines are left to the caller; without, each vertex adds its count
-// to those after (before) it, which fixes the order of the sums of extended
-// reals, and the first count that does not fit ends the passes.
-template <bool Gather, class C>
+// counts B (leaving it) and the normalizing total T, with their progress
+// lines. Each vertex adds its count to those after (before) it, which fixes
+// the order of the sums of extended reals; for exact counts the first that
+// does not fit ends the passes, with false.
+template <class C>
 bool CountSearchPaths(State& st, double started, int method, const std::vector<std::int32_t>& order,
                       const Adjacency& out, const Adjacency& in, std::vector<C>& F,
                       std::vector<C>& B, C& T) {
@@ -77,33 +75,63 @@ bool CountSearchPaths(State& st, double started, int method, const std::vector<s
   T = method == kSPC ? C(0) : C(1);
   for (int k = 1; k <= n; ++k) {
     const std::int32_t v = order[k];
-    if constexpr (Gather)
-      for (const std::int32_t* u = in.Begin(v); u != in.End(v); ++u)
-        if (!Add(F[v], F[*u])) return false;
     if ((method != kSPC || in.Degree(v) == 0) && !Add(F[v], C(1))) return false;
     if (out.Degree(v) == 0 && in.Degree(v) > 0 && !Add(T, F[v])) return false;
-    if constexpr (!Gather) {
-      for (const std::int32_t* w = out.Begin(v); w != out.End(v); ++w)
-        if (!Add(F[*w], F[v])) return false;
-      ForwardProgress(st, started, k, n);
-    }
+    for (const std::int32_t* w = out.Begin(v); w != out.End(v); ++w)
+      if (!Add(F[*w], F[v])) return false;
+    ForwardProgress(st, started, k, n);
   }
   for (int k = n; k >= 1; --k) {
     const std::int32_t v = order[k];
-    if constexpr (Gather)
-      for (const std::int32_t* w = out.Begin(v); w != out.End(v); ++w)
-        if (!Add(B[v], B[*w])) return false;
     if ((method == kSPNP || out.Degree(v) == 0) && !Add(B[v], C(1))) return false;
-    if constexpr (!Gather) {
-      for (const std::int32_t* u = in.Begin(v); u != in.End(v); ++u)
-        if (!Add(B[*u], B[v])) return false;
-      BackwardProgress(st, started, k, n);
-    }
+    for (const std::int32_t* u = in.Begin(v); u != in.End(v); ++u)
+      if (!Add(B[*u], B[v])) return false;
+    BackwardProgress(st, started, k, n);
   }
   if (method == kSPNP)
     for (int v = 1; v <= n; ++v)
       if (out.Degree(v) > 0 && !Add(T, F[v])) return false;
   return true;
+}
+
+// The exact backward counts B over the arcs grouped by their tails, in
+// the reverse of the order found: each vertex sums those of its arcs'
+// heads. Clears `fits` when a count does not fit.
+template <class C>
+void BackwardCountsOverArcs(int method, const ArcsByTail<HeadArc>& g, const std::int32_t* order, C* B,
+                            bool& fits) {
+  ForEachVertexBackward(g, order, B, [&](std::int32_t v) {
+    C b(0);
+    for (const HeadArc* a = g.Begin(v); a != g.End(v); ++a) fits &= Add(b, B[a->head]);
+    if (method == kSPNP || g.OutDegree(v) == 0) fits &= Add(b, C(1));
+    B[v] = b;
+  });
+}
+
+// CountSearchPaths over the arcs grouped by their tails, in the order
+// already found: each vertex adds its forward count to those its arcs enter
+// and sums the backward counts of their heads. For exact counts only, which
+// do not depend on the order of their sums; false when one does not fit.
+template <class C>
+bool CountSearchPathsOverArcs(int method, const ArcsByTail<HeadArc>& g, const std::int32_t* in,
+                              const std::int32_t* order, std::vector<C>& F, std::vector<C>& B, C& T) {
+  const int n = g.n;
+  F.assign(static_cast<std::size_t>(n) + 1, C(0));
+  B.assign(static_cast<std::size_t>(n) + 1, C(0));
+  T = method == kSPC ? C(0) : C(1);
+  bool fits = true;
+  ForEachVertexForward(g, order, F.data(), [&](std::int32_t v) {
+    C& f = F[static_cast<std::size_t>(v)];
+    if (method != kSPC || in[v] == 0) fits &= Add(f, C(1));
+    if (g.OutDegree(v) == 0 && in[v] > 0) fits &= Add(T, f);
+    for (const HeadArc* a = g.Begin(v); a != g.End(v); ++a) fits &= Add(F[static_cast<std::size_t>(a->head)], f);
+  });
+  if (!fits) return false;
+  BackwardCountsOverArcs(method, g, order, B.data(), fits);
+  if (method == kSPNP)
+    for (int v = 1; v <= n; ++v)
+      if (g.OutDegree(v) > 0) fits &= Add(T, F[static_cast<std::size_t>(v)]);
+  return fits;
 }
 
 template <class C>
@@ -125,11 +153,17 @@ struct Heaviest {
 };
 
 // The heaviest arcs out of the vertices without arcs in, each block of slots
-// apart, noted as the arcs are weighed.
+// apart, noted as the arcs are weighed. Whether a line's tail is such a
+// source is a bit, which stays in the cache where the tails come at random.
 struct SourceArcs {
-  const std::int32_t* in;  // the number of arcs into each vertex
+  std::vector<std::uint64_t> source;  // bit v: no arcs into v
   std::vector<Heaviest> blocks;
+  bool IsSource(int v) const { return (source[static_cast<std::size_t>(v) >> 6] >> (v & 63) & 1) != 0; }
 };
+
+// Noting the arcs out of the sources as every line is weighed costs about
+// this many times less per line than a step along a ring costs per arc.
+constexpr std::uint64_t kNotedPerRingStep = 8 * kRingStepsPerSlot;
 
 // How many slots ahead the weighing asks for the factors of a line.
 constexpr linesp kFactorsAhead = 16;
@@ -159,7 +193,7 @@ double SetArcValues(net1& net, Value&& value, Ahead&& ahead, SourceArcs* sources
       LineTailHead(l, t, h);
       l.val = value(l, t, h);
       if (M < l.val) M = l.val;
-      if (sources != nullptr && sources->in[t] == 0)
+      if (sources != nullptr && sources->IsSource(t))
         sources->blocks[static_cast<std::size_t>(b)].See(l.val, x);
     }
     largest[static_cast<std::size_t>(b)] = M;
@@ -288,15 +322,14 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
       },
       [&](const Cell& from, const HeadArc&, Cell& to) { fits &= Add(to.F, from.F); });
   if (placed != n) return false;
-  // The backward counts, each vertex summing those of its arcs' heads.
-  std::vector<SmallCount, UninitializedAllocator<SmallCount>> Bs(static_cast<std::size_t>(n) + 1);
-  ForEachVertexBackward(g, order.data(), Bs.data(), [&](std::int32_t v) {
-    SmallCount b = 0;
-    for (const HeadArc* a = g.Begin(v); a != g.End(v); ++a) fits &= Add(b, Bs[a->head]);
-    if (method == kSPNP || g.OutDegree(v) == 0) fits &= Add(b, SmallCount{1});
-    Bs[v] = b;
-  });
-  if (method == kSPNP)
+  // The backward counts, each vertex summing those of its arcs' heads; not
+  // when a forward count did not fit already.
+  std::vector<SmallCount, UninitializedAllocator<SmallCount>> Bs;
+  if (fits) {
+    Bs.resize(static_cast<std::size_t>(n) + 1);
+    BackwardCountsOverArcs(method, g, order.data(), Bs.data(), fits);
+  }
+  if (fits && method == kSPNP)
     for (int v = 1; v <= n; ++v)
       if (g.OutDegree(v) > 0) fits &= Add(Ts, cells[v].F);
   // The vertices of depth 1 (without arcs in) open the order.
@@ -314,8 +347,13 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
   // rings are walked when they are short beside the network; else those
   // arcs are noted as the arcs are weighed, and the blocks of slots that
   // hold the largest value joined.
-  const bool fewSources = sourceArcs * kRingStepsPerSlot < net.pool.top();
-  SourceArcs seen{in.data(), {}};
+  const bool fewSources = sourceArcs * kNotedPerRingStep < net.pool.top();
+  SourceArcs seen;
+  if (!fewSources) {
+    seen.source.assign(static_cast<std::size_t>(n) / 64 + 1, 0);
+    for (int k = 1; k <= sources; ++k)
+      seen.source[static_cast<std::size_t>(order[k]) >> 6] |= std::uint64_t{1} << (order[k] & 63);
+  }
   SourceArcs* sourcesSeen = fewSources ? nullptr : &seen;
   if (fits) {
     g = {};
@@ -326,34 +364,36 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
     decltype(cells)().swap(cells);
     Weigh(st, net, normalization, Fs.data(), Bs.data(), Ts, weights, sourcesSeen);
   } else {
-    // Counts beyond 64 bits: gathered again in 128 bits over snapshots of
-    // the arcs out and in. Should a count not fit in 128 bits either, the
-    // passes run again as they stop at it, with their progress lines.
-    g = {};
+    // Counts beyond 64 bits: counted again in 128 bits over the same arcs
+    // in the same order. Should a count not fit in 128 bits either, the
+    // passes run again over snapshots of the arcs out and in as they stop at
+    // it, with their progress lines.
     decltype(cells)().swap(cells);
     decltype(Bs)().swap(Bs);
-    Adjacency out, adjIn;
-    BuildOutInAdjacency(given, out, adjIn);
     std::vector<Count> F, B;
     Count T = 0;
-    if (CountSearchPaths<true>(st, started, method, order, out, adjIn, F, B, T)) {
+    const bool wide = CountSearchPathsOverArcs(method, g, in.data(), order.data(), F, B, T);
+    g = {};
+    if (wide) {
       for (int k = 1; k <= n; ++k) ForwardProgress(st, started, k, n);
       for (int k = n; k >= 1; --k) BackwardProgress(st, started, k, n);
-      out = Adjacency();
-      adjIn = Adjacency();
-      Weigh(st, net, normalization, F.data(), B.data(), T, weights, sourcesSeen);
-    } else if (CountSearchPaths<false>(st, started, method, order, out, adjIn, F, B, T)) {
-      out = Adjacency();
-      adjIn = Adjacency();
       Weigh(st, net, normalization, F.data(), B.data(), T, weights, sourcesSeen);
     } else {
-      std::vector<Count>().swap(F);
-      std::vector<Count>().swap(B);
-      ReportLine(st, "Numbers of search paths exceed 2^128 - 1: they are counted with extended reals.");
-      std::vector<Extended> Fx, Bx;
-      Extended Tx = 0;
-      CountSearchPaths<false>(st, started, method, order, out, adjIn, Fx, Bx, Tx);
-      Weigh(st, net, normalization, Fx.data(), Bx.data(), Tx, weights, sourcesSeen);
+      Adjacency out, adjIn;
+      BuildOutInAdjacency(given, out, adjIn);
+      if (CountSearchPaths(st, started, method, order, out, adjIn, F, B, T)) {
+        out = Adjacency();
+        adjIn = Adjacency();
+        Weigh(st, net, normalization, F.data(), B.data(), T, weights, sourcesSeen);
+      } else {
+        std::vector<Count>().swap(F);
+        std::vector<Count>().swap(B);
+        ReportLine(st, "Numbers of search paths exceed 2^128 - 1: they are counted with extended reals.");
+        std::vector<Extended> Fx, Bx;
+        Extended Tx = 0;
+        CountSearchPaths(st, started, method, order, out, adjIn, Fx, Bx, Tx);
+        Weigh(st, net, normalization, Fx.data(), Bx.data(), Tx, weights, sourcesSeen);
+      }
     }
   }
 

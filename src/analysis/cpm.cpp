@@ -9,6 +9,7 @@
 #include "analysis/adjacency.h"
 #include "analysis/arcs.h"
 #include "core/netops.h"
+#include "core/parallel.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "objects/partitions.h"
@@ -22,6 +23,10 @@ namespace {
 std::string Str(std::int64_t x) { return std::to_string(x); }
 
 constexpr double kNoLatestTime = 1.7e308;
+
+// How many lines ahead the passes over the line records ask for the cells
+// of a line's ends.
+constexpr std::size_t kCellsAhead = 16;
 
 }  // namespace
 
@@ -62,25 +67,32 @@ bool ComputeCriticalPath(State& st, bool useValues, bool criticalOnly) {
   auto E = [&](int v) { return cells[static_cast<std::size_t>(v)].early; };
   auto L = [&](int v) { return cells[static_cast<std::size_t>(v)].late; };
 
-  // The length of the project and the latest times, backwards. On the way
-  // the tails of critical activities are noted, and how many lines their
-  // rings hold.
+  // The length of the project and the latest times, backwards. A head's
+  // latest time is settled before its tails are passed, so the critical
+  // activities are known on the way: their ends are marked as critical
+  // states, and their tails noted with how many lines their rings hold.
   double T = 0;
   for (int v = 1; v <= n; ++v)
     if (g.OutDegree(v) == 0 && E(v) > T) T = E(v);
   std::vector<std::int32_t> criticalTails;
-  std::uint64_t criticalRings = 0;
+  std::uint64_t criticalRings = 0, criticalCount = 0;
+  std::vector<char> criticalState(static_cast<std::size_t>(n) + 1, 0);
   ForEachVertexBackward(g, order.data(), cells.data(), [&](std::int32_t v) {
     double late = g.OutDegree(v) == 0 ? T : kNoLatestTime;
     const double early = E(v);
-    bool critical = false;
+    std::uint32_t critical = 0;
     for (const ValuedArc* a = g.Begin(v); a != g.End(v); ++a) {
       const double d = duration(a->value), next = L(a->head);
       late = std::min(late, next - d);
-      critical = critical || std::abs(next - early - d) < 1e-4;
+      if (std::abs(next - early - d) < 1e-4) {
+        ++critical;
+        criticalState[static_cast<std::size_t>(a->head)] = 1;
+      }
     }
     cells[static_cast<std::size_t>(v)].late = late;
-    if (critical) {
+    if (critical != 0) {
+      criticalState[static_cast<std::size_t>(v)] = 1;
+      criticalCount += critical;
       criticalTails.push_back(v);
       criticalRings += g.OutDegree(v) + static_cast<std::uint32_t>(g.in[v]);
     }
@@ -120,31 +132,45 @@ bool ComputeCriticalPath(State& st, bool useValues, bool criticalOnly) {
 
   // The critical states are the ends of the critical activities, and only
   // they make the critical path network. The critical lines are taken in the
-  // order of the lines: from the rings of the critical tails when those are
-  // short beside the network, else from one read of the pool in blocks of
-  // slots, several threads at a time on a large network, each block's finds
-  // kept apart and joined in block order.
+  // order of the lines: every slot when every line is critical and none was
+  // removed; from the rings of the critical tails when those are short
+  // beside the network; else from one read of the pool in blocks of slots,
+  // several threads at a time on a large network, each block's finds kept
+  // apart and joined in block order.
+  const bool everySlot = criticalCount == net.LineCount() && net.pool.dead() == 0;
   std::vector<linesp> found;
-  if (criticalRings * kRingStepsPerSlot < net.pool.top()) {
+  if (everySlot) {
+    // Slot q + 1 holds the q-th line.
+  } else if (criticalRings * kRingStepsPerSlot < net.pool.top()) {
     for (std::int32_t v : criticalTails)
       ForEachLineAtVertex(net, v, ModeOutput, [&](linesp x) {
         if (critical(net.L(x))) found.push_back(x);
       });
     std::sort(found.begin(), found.end());
   } else {
+    // Each line's times lie anywhere: those of a line some slots on are
+    // asked for ahead.
     std::vector<std::vector<linesp>> inBlock(static_cast<std::size_t>(SlotBlockCount(net)));
-    ForEachLineInBlocks(net, [&](int b, linesp x) {
-      if (critical(net.L(x))) inBlock[static_cast<std::size_t>(b)].push_back(x);
+    ForEachSlotBlock(net, [&](int b, linesp from, linesp to) {
+      std::vector<linesp>& mine = inBlock[static_cast<std::size_t>(b)];
+      for (linesp x = from; x < to; ++x) {
+        if (x + kCellsAhead < to) {
+          const lines& ahead = net.L(x + kCellsAhead);
+          __builtin_prefetch(&cells[static_cast<std::size_t>(ahead.i())]);
+          __builtin_prefetch(&cells[static_cast<std::size_t>(ahead.j())]);
+        }
+        const lines& l = net.L(x);
+        if (LinePool::Live(l) && critical(l)) mine.push_back(x);
+      }
     });
     for (const std::vector<linesp>& block : inBlock) found.insert(found.end(), block.begin(), block.end());
   }
   clu1* c = NewPartition(st, n, true);
   c->vsebina = Str(c->oznaka_tabele) + ". Vertices on Critical Path" + tail;
   std::int32_t* cls = c->p.data();
-  for (linesp x : found) {
-    const auto [t, h] = ends(net.L(x));
-    cls[t] = cls[h] = 1;
-  }
+  for (int v = 1; v <= n; ++v) cls[v] = criticalState[static_cast<std::size_t>(v)];
+  const std::size_t criticalLines = everySlot ? net.LineCount() : found.size();
+  auto slotOf = [&](std::size_t q) { return everySlot ? static_cast<linesp>(q + 1) : found[q]; };
   std::vector<std::int32_t> map(static_cast<std::size_t>(n) + 1, 0);
   int k = 0;
   for (int v = 1; v <= n; ++v)
@@ -172,10 +198,31 @@ bool ComputeCriticalPath(State& st, bool useValues, bool criticalOnly) {
   }
 
   net1* cp = NetworkOfMappedVertices(st, net, k, map);
-  for (linesp x : found) {
-    const lines& l = net.L(x);
-    const auto [t, h] = ends(l);
-    AddLine(*cp, map[t], map[h], l.k, l.nnum, duration(l.val), l.edge(), {}, net.LineOpis(x));
+  // The critical lines go into the new network's slots in their order, the
+  // records written several threads at a time when there are many (every
+  // line of a network may be critical), and are linked at once into the
+  // rings that adding them one by one would give.
+  if (criticalLines != 0) {
+    const linesp first = cp->pool.AllocateRange(criticalLines);
+    ForBlocks(ThreadCountFor(0, static_cast<double>(criticalLines)), 0, criticalLines,
+              [&](int, std::size_t from, std::size_t to) {
+                for (std::size_t q = from; q < to; ++q) {
+                  if (q + kCellsAhead < to) {
+                    const lines& ahead = net.L(slotOf(q + kCellsAhead));
+                    __builtin_prefetch(&map[static_cast<std::size_t>(ahead.i())]);
+                    __builtin_prefetch(&map[static_cast<std::size_t>(ahead.j())]);
+                  }
+                  const lines& l = net.L(slotOf(q));
+                  const auto [t, h] = ends(l);
+                  FillLineRecord(cp->L(first + static_cast<linesp>(q)), map[static_cast<std::size_t>(t)],
+                                 map[static_cast<std::size_t>(h)], l.k, l.nnum, duration(l.val), l.edge());
+                }
+              });
+    if (net.pool.HasDescriptions())
+      for (std::size_t q = 0; q < criticalLines; ++q)
+        if (const kazlinelab node = net.LineOpis(slotOf(q)); node != 0)
+          cp->pool.set_opis(first + static_cast<linesp>(q), node);
+    LinkRingsInSlotOrder(*cp);
   }
   cp->vsebina = Str(cp->oznaka_tabele) + ". Critical Path " + what + " in N" + orig + " (" +
                 Str(k) + ")";

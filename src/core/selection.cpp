@@ -67,12 +67,50 @@ bool ParseSingleRange(std::string_view text, RangeNode& range) {
   return true;
 }
 
+namespace {
+
+// Elements "a", "a-b" or "a-*" separated by single commas, written without
+// blanks, each number of at most nine digits, and closed by "]" (a time
+// record of several ranges): appended at the tail of the list as the
+// element by element reading gives them, read directly; false, with nothing
+// appended, for any other text.
+bool ParseSimpleRanges(std::string_view text, RangeList& list) {
+  std::size_t p = text.find('[');
+  p = p == std::string_view::npos ? 0 : p + 1;
+  const std::size_t before = list.size();
+  for (;;) {
+    RangeNode range;
+    if (!ShortNumber(text, p, range.low) || p >= text.size()) break;
+    range.high = range.low;
+    if (text[p] == '-') {
+      if (++p >= text.size()) break;
+      if (text[p] == '*') {
+        range.high = kRangeOpenEnd;
+        ++p;
+      } else if (!ShortNumber(text, p, range.high)) {
+        break;
+      }
+      if (p >= text.size()) break;
+    }
+    list.push_back(range);
+    if (text[p] == ']') return true;
+    if (text[p] != ',') break;
+    ++p;
+  }
+  list.resize(before);
+  return false;
+}
+
+}  // namespace
+
 void ParseRangeList(std::string_view text, RangeList& list) {
-  // The usual list of one range, read directly.
+  // The usual list of one range, and lists of several written as the time
+  // records of a file are, read directly.
   if (RangeNode range; ParseSingleRange(text, range)) {
     list.push_back(range);
     return;
   }
+  if (ParseSimpleRanges(text, list)) return;
   std::size_t p = text.find('[');
   p = p == std::string_view::npos ? 0 : p + 1;
   std::string element;

@@ -684,20 +684,29 @@ class SnapshotBlock {
 // The events one thread collected from a run of elements, in order: those
 // in the run's own stretch of a block shared by all runs, which has room
 // for one event per element (what most records give), then any further
-// ones. One block spares the page faults of a list per run.
+// ones (records of several ranges) in pieces of a fixed size, which stay
+// where they are as more come. One block spares the page faults of a list
+// per run.
 struct EventRun {
+  static constexpr std::size_t kPiece = std::size_t{1} << 16;
   TimedEvent* room = nullptr;
-  std::size_t capacity = 0, used = 0;
-  EventList more;
+  std::size_t capacity = 0, used = 0, further = 0;
+  std::vector<EventList> more;
   void push_back(const TimedEvent& e) {
-    if (used < capacity) room[used++] = e;
-    else more.push_back(e);
+    if (used < capacity) {
+      room[used++] = e;
+      return;
+    }
+    if (more.empty() || more.back().size() == kPiece) more.emplace_back().reserve(kPiece);
+    more.back().push_back(e);
+    ++further;
   }
-  std::size_t size() const { return used + more.size(); }
+  std::size_t size() const { return used + further; }
   template <class F>
   void ForEach(F&& f) const {
     for (std::size_t k = 0; k < used; ++k) f(room[k]);
-    for (const TimedEvent& e : more) f(e);
+    for (const EventList& piece : more)
+      for (const TimedEvent& e : piece) f(e);
   }
 };
 
@@ -726,9 +735,8 @@ class EventCollector {
     // left out. Written as they stand, a reading would act on events in
     // another order and make other records, and the file written from them
     // would differ.
-    if (list_.size() > 1)
-      std::stable_sort(list_.begin(), list_.end(),
-                       [](const RangeNode& a, const RangeNode& b) { return a.low < b.low; });
+    const auto byLow = [](const RangeNode& a, const RangeNode& b) { return a.low < b.low; };
+    if (!std::is_sorted(list_.begin(), list_.end(), byLow)) std::stable_sort(list_.begin(), list_.end(), byLow);
     kept_.clear();
     for (const RangeNode& r : list_) {
       if (r.high < r.low) continue;

@@ -48,6 +48,13 @@ TEST(SelectionList, Parsing) {
       {"[5-*x]", {{5, kTop}}},
       {"[4-6", {{4, 6}}},
       {"[4-6 ]", {{4, 6}}},
+      // Lists of several ranges as time records hold them.
+      {"[1-3,5-*,7]", {{1, 3}, {5, kTop}, {7, 7}}},
+      {"[9-2,2-9]", {{9, 2}, {2, 9}}},
+      {"[1-2,3", {{1, 2}, {3, 3}}},
+      {"[1-2,]", {{1, 2}}},
+      {"[1-2,x]", {{1, 2}, {0, 0}}},
+      {"[1-*,2-**]", {{1, kTop}, {2, kTop}}},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.text), c.ranges) << c.text;
 
@@ -56,6 +63,23 @@ TEST(SelectionList, Parsing) {
   EXPECT_EQ(list, (RangeList{{1, 1}, {7, 8}}));
   FreeRangeList(list);
   EXPECT_TRUE(list.empty());
+}
+
+// Lists written without blanks (as time records are) and the same lists
+// with a blank after each comma read alike.
+TEST(SelectionList, ListsWithAndWithoutBlanksReadAlike) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 2000; ++round) {
+    std::string tight = "[", loose = "[";
+    for (int k = static_cast<int>(rng() % 5) + 1; k > 0; --k) {
+      std::string e = std::to_string(rng() % 3000);
+      if (rng() % 3 == 1) e += "-*";
+      else if (rng() % 2 == 1) e += "-" + std::to_string(rng() % 3000);
+      tight += e + (k > 1 ? "," : "]");
+      loose += e + (k > 1 ? ", " : "]");
+    }
+    ASSERT_EQ(Parse(tight), Parse(loose)) << tight;
+  }
 }
 
 TEST(SelectionList, Membership) {
