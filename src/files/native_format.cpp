@@ -461,7 +461,7 @@ LineError ParseArcLine(std::string_view line, std::int64_t n, ArcLine& out) {
   out.hasValue = true;
   out.description = line.substr(pos);
   if (out.description.find_first_not_of(" \t") == std::string_view::npos) out.description = {};
-  if (!ParseRealNumber(value, out.value)) {
+  if (!ParseHeldReal(value, out.value)) {
     out.value = 1;
     out.bad = value;
     return LineError::ValueNotNumber;
@@ -509,7 +509,7 @@ int NextMatrixEntry(std::string_view line, std::size_t& pos, double& value,
     value = word[0] - '0';
     return 1;
   }
-  return ParseRealNumber(word, value) ? 1 : -1;
+  return ParseHeldReal(word, value) ? 1 : -1;
 }
 
 }  // namespace vexal::native

@@ -249,7 +249,8 @@ struct ArcLine {
 // Parses an arc or edge line of a network of n vertices: None, a fatal
 // error (LineVertexNotNumber, LineVertexOutOfRange, RelationNotNumber,
 // RelationOutOfRange) or the warning ValueNotNumber (value 1, the line is
-// otherwise complete). Values must be finite.
+// otherwise complete). A value is read as ParseHeldReal reads it, so the
+// infinities and NaN that the writer gives come back as themselves.
 LineError ParseArcLine(std::string_view line, std::int64_t n, ArcLine& out);
 
 // ---- List lines: [<k>:] <i> <j1> <j2> ... ----
@@ -303,8 +304,9 @@ class MatrixRows {
   std::string_view bad_;
 };
 
-// One matrix entry from `pos` (blank/tab delimited): 1 a number, 0 the end of
-// the line, -1 a word that is not a number (`word` is set to it).
+// One matrix entry from `pos` (blank/tab delimited): 1 a number (infinities
+// and NaN included, as ParseHeldReal reads them), 0 the end of the line, -1
+// a word that is not a number (`word` is set to it).
 int NextMatrixEntry(std::string_view line, std::size_t& pos, double& value,
                     std::string_view& word);
 
@@ -346,7 +348,8 @@ MatrixRows::Status MatrixRows::Feed(std::string_view line, Entry&& entry) {
 // returned saturated at INT64 range so that callers see them out of range.
 bool ParseWholeNumber(std::string_view token, std::int64_t& value);
 // A real number token ("." as decimal point, optional sign and exponent);
-// false for anything else, and for infinities, NaN and values out of range.
+// false for anything else, and for infinities, NaN and values out of range:
+// coordinates are finite. Line values are read by ParseHeldReal.
 bool ParseRealNumber(std::string_view token, double& value);
 // The number formed by the leading digits of a token (0 when none), saturated.
 std::int64_t LeadingDigits(std::string_view token);

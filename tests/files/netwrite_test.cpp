@@ -18,6 +18,7 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "files/netread.h"
+#include "files/files_fixture.h"
 #include "files/outbuffer.h"
 #include "common/test_folder.h"
 #include "platform/scripted.h"
@@ -610,6 +611,63 @@ TEST_F(NetWrite, SmallLineValuesKeepTheirLinesWhenReadBack) {
     std::sort(back.begin(), back.end());
     EXPECT_EQ(back, (std::vector<double>{-2e-12, 0.0004})) << type;
   }
+}
+
+// A line value that is an infinity or NaN (MULLINVAL by 1e308, then by 10)
+// was written "+Inf", "-Inf" or "Nan" and read back as 1 with a warning; a
+// matrix holding one could not be read at all. In every form that holds
+// values (arcs and edges, the valued matrix, DL) and both encodings such
+// values now read back as themselves, and what was read is written the same.
+TEST_F(NetWrite, InfiniteAndNanLineValuesReadBackAsThemselves) {
+  const double inf = std::numeric_limits<double>::infinity();
+  net1& g = *st.NewEmptyNetwork(3, 0);
+  AddLine(g, 1, 2, 1, 1, inf, false, {}, 0);
+  AddLine(g, 2, 3, 1, 1, -inf, true, " c Blue", 0);
+  AddLine(g, 3, 1, 1, 1, std::numeric_limits<double>::quiet_NaN(), false, {}, 0);
+  AddLine(g, 3, 3, 1, 1, 1e308, false, {}, 0);
+  // Read under a threshold: a NaN line has no magnitude at or below it.
+  st.options.LineReadThreshold = 2;
+  const std::string arcs = Write(g, FileArcsEdges, "inf.net");
+  for (const char* line : {" 1  2 +Inf \r\n", " 3  1 Nan \r\n", " 2  3 -Inf c Blue\r\n"})
+    EXPECT_NE(arcs.find(line), std::string::npos) << line << arcs;
+  EXPECT_NE(Write(g, FileValuedMatrix, "inf.mat").find("           +Inf          0.000"),
+            std::string::npos);
+  const std::vector<std::string> lines = test::SortedLines(g);
+  for (const int type : {FileArcsEdges, FileValuedMatrix, FileUcinetDl}) {
+    for (const bool unicode : {false, true}) {
+      SCOPED_TRACE(std::to_string(type) + (unicode ? " utf8" : " 8-bit"));
+      st.options.SaveUnicode = unicode;
+      const std::string first = Write(g, type, "first");
+      int kind = 0;
+      std::int32_t m = 0;
+      p.messages.clear();
+      ASSERT_TRUE(ReadNetworkFile(st, WithNetworkExtension(Path("first"), type), kind, m));
+      EXPECT_TRUE(p.MessageTexts().empty()) << p.MessageTexts().front();
+      std::vector<std::string> back = test::SortedLines(*st.CurrentNetwork);
+      if (type != FileArcsEdges) {
+        // Matrices hold no line descriptions, and an edge of the matrix of a
+        // 1-mode network comes back as the arcs of its cells.
+        for (std::string& l : back) l = l.substr(0, l.find(" '"));
+        EXPECT_EQ(back, (std::vector<std::string>{"1>2 +Inf r1", "2>3 -Inf r1", "3>1 Nan r1",
+                                                  "3>2 -Inf r1", "3>3 " + RealToStr(0, 2, 1e308) + " r1"}));
+      } else {
+        EXPECT_EQ(back, lines);
+      }
+      EXPECT_EQ(Write(*st.CurrentNetwork, type, "second"), first);
+    }
+  }
+
+  // The reader takes the other usual spellings as well.
+  test::WriteFile(dir / "spelt.net", "*Vertices 2\n*Arcs\n1 2 inf\n2 1 -Infinity x\n1 1 NaN\n"
+                                     "*Matrix\nnan INF\n0 -inf\n");
+  int kind = 0;
+  std::int32_t m = 0;
+  p.messages.clear();
+  ASSERT_TRUE(ReadNetworkFile(st, Path("spelt.net"), kind, m));
+  EXPECT_TRUE(p.MessageTexts().empty()) << p.MessageTexts().front();
+  EXPECT_EQ(test::LineList(*st.CurrentNetwork),
+            (std::vector<std::string>{"1>2 +Inf r1", "2>1 -Inf r1 ' x'", "1>1 Nan r1",
+                                      "1>1 Nan r1 ' '", "1>2 +Inf r1 ' '", "2>2 -Inf r1 ' '"}));
 }
 
 }  // namespace
