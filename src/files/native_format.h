@@ -54,6 +54,11 @@ inline constexpr std::string_view kEdgesList = "*Edgeslist";
 inline constexpr std::string_view kMatrix = "*Matrix";
 inline constexpr std::string_view kNetwork = "*Network";
 
+// The label word of an atom line of a molecule list (".bs") for an empty
+// label: the line's first word is the label, so an empty one written as
+// nothing would make the first coordinate the label.
+inline constexpr std::string_view kEmptyAtomLabel = "\"\"";
+
 // Relation numbers are 16-bit in the store.
 inline constexpr std::int64_t kMaxRelation = 65535;
 
@@ -231,6 +236,18 @@ bool CoordinatesBegin(std::string_view line, std::size_t pos);
 // least two characters and one that is not a blank; otherwise the previous
 // vertex line's (the empty text for the first vertex line).
 bool DescriptionIsInherited(std::string_view description);
+
+// A description whose first word holds a point ("1.5 box", "1. 240 x") would
+// be read as a further coordinate (or as a coordinate that is no number)
+// when it follows the coordinates. The writer puts the word "--" between
+// them, and the reader, where that word follows z or a further coordinate
+// and is followed by such a description, drops it. A description that
+// itself begins with "--" and such a word gets one more "--", so every
+// description reads back as written; files without the mark read as before.
+inline constexpr std::string_view kDescriptionMark = "--";
+// Whether a description (as written, its leading blank included) needs the
+// mark before it.
+bool DescriptionNeedsMark(std::string_view description);
 
 // ---- Arc and edge lines: [<k>:] <i> <j> [<value> [<description>]] ----
 
