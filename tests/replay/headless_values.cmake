@@ -22,14 +22,42 @@ set(project_lines "V 1 RDV \"ok.vec\" (3)" "V 1 MUL1VEC 1 by 1e308 (3)" "V 2 MUL
 set(project_files inf.vxp inf2.vxp)
 set(project_holds "+Inf")
 
+# An SPSS export that must refuse a value (NaN) fails the run with status 1
+# and writes no syntax file; one that it can write ends with status 0 and
+# leaves the file for use by hand, SPSS not being found.
+set(spss_refused_lines "V 1 RDV \"nan.vec\" (3)" "V 1 WRITESPSSVECPAR spss")
+set(spss_refused_expect "SPSS cannot read the value Nan of vertex 2 in vector 1 as it is. Nothing was sent to SPSS.")
+set(spss_written_lines "V 1 RDV \"ok.vec\" (3)" "V 1 WRITESPSSVECPAR spss")
+
 include(${CMAKE_CURRENT_LIST_DIR}/startup_macro.cmake)
-foreach(name ${names})
+
+# Runs the lines of `name` in a folder of their own with the input files;
+# `dir`, `status` and `err` are set for the caller.
+macro(run_case name)
   set(dir "${WORK}/${name}")
   startup_macro_folder("${dir}" ${${name}_lines})
   file(WRITE "${dir}/ok.vec" "*Vertices 3\n1\n2\n3\n")
+  file(WRITE "${dir}/nan.vec" "*Vertices 3\n1\nNan\n3\n")
   file(WRITE "${dir}/small.net" "*Vertices 3\n*Arcs\n1 2 1.5\n2 3 2\n")
   execute_process(COMMAND "${VEXAL}" WORKING_DIRECTORY "${dir}" RESULT_VARIABLE status
                   ERROR_VARIABLE err TIMEOUT 120)
+endmacro()
+
+run_case(spss_refused)
+if(NOT status EQUAL 1 OR EXISTS "${dir}/VexalSPSS.sps")
+  message(FATAL_ERROR "spss_refused: vexal ended with status ${status}, expected 1 and no syntax file:\n${err}")
+endif()
+string(FIND "${err}" "${spss_refused_expect}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "spss_refused: no \"${spss_refused_expect}\" among the messages:\n${err}")
+endif()
+run_case(spss_written)
+if(NOT status EQUAL 0 OR NOT EXISTS "${dir}/VexalSPSS.sps")
+  message(FATAL_ERROR "spss_written: vexal ended with status ${status}, expected 0 and the syntax file:\n${err}")
+endif()
+
+foreach(name ${names})
+  run_case(${name})
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${name}: vexal ended with status ${status}, expected 0:\n${err}")
   endif()
@@ -57,5 +85,5 @@ foreach(name ${names})
   if(NOT a STREQUAL b)
     message(FATAL_ERROR "${name}: ${second}, written from what was read, differs from ${first}:\n${a}\n---\n${b}")
   endif()
-  file(REMOVE_RECURSE "${dir}")
 endforeach()
+file(REMOVE_RECURSE "${WORK}")
