@@ -1,5 +1,7 @@
 // Vector files: read, write back what was read, read that again: the same
 // dimension, and the same file when written once more.
+#include <cmath>
+
 #include "fuzz_common.h"
 #include "objects/vectors.h"
 
@@ -22,6 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Check(vexal::ReadVectorFile(b.st, first, true));
   vexal::vec* again = b.st.CurrentVector;
   fuzz::Check(again->dimen == read->dimen);
+  // Infinities and NaN come back as themselves.
+  for (int i = 1; i <= read->dimen; ++i) {
+    const double x = read->p[i], y = again->p[i];
+    fuzz::Check(std::isnan(x) == std::isnan(y) && (std::isfinite(x) || std::isnan(x) || x == y));
+  }
   fuzz::Check(vexal::WriteVectorFile(b.st, again, second, 0, true));
   fuzz::Check(fuzz::ReadBytes(first) == fuzz::ReadBytes(second));
   return 0;

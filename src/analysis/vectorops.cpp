@@ -204,6 +204,12 @@ bool CoordinatesFromVector(State& st, int type, bool makeNew) {
   vec& V = *st.CurrentVector;
   const int n = V.dimen;
   double* v = V.p.data();
+  // A coordinate that is no finite number cannot be drawn, and no network
+  // file can hold it: it would be read back as a word of the description.
+  for (int i = 1; i <= n; ++i)
+    if (!std::isfinite(v[i]))
+      return Refused(st, "The value " + RealToStr(0, 0, v[i]) + " of vertex " + Str(i) +
+                             " cannot be a coordinate: coordinates are finite numbers!");
   if (type == kRadiusLowHigh || type == kRadiusHighLow)
     for (int i = 1; i <= n; ++i)
       if (v[i] < 0) return Refused(st, "All values in vector must be positive!");

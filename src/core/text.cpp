@@ -426,6 +426,37 @@ std::int32_t StrToIntOrZero(std::string_view text) {
 float StrToSingleOrZero(std::string_view text) { return StrToRealOrZero<float>(text); }
 double StrToDoubleOrZero(std::string_view text) { return StrToRealOrZero<double>(text); }
 
+bool ParseHeldReal(std::string_view token, double& value) {
+  std::string_view s = token;
+  bool minus = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    minus = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  const auto is = [&](std::string_view word) {
+    if (s.size() != word.size()) return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+      if ((s[i] | 0x20) != word[i]) return false;
+    return true;
+  };
+  if (is("inf") || is("infinity")) {
+    value = minus ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return true;
+  }
+  if (is("nan")) {
+    value = std::numeric_limits<double>::quiet_NaN();
+    return true;
+  }
+  // A finite number: a sign of its own once ("+-1" is none), then digits or
+  // a point, as the readers of the lines take it.
+  if (s.empty() || s.front() == '+' || s.front() == '-') return false;
+  double v = 0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
+  value = minus ? -v : v;
+  return true;
+}
+
 // ---- Block and text helpers ----
 
 bool IsBlockEnd(std::string_view line) {

@@ -207,6 +207,13 @@ std::int32_t StrToIntOrZero(std::string_view text);
 // when not a finite number of the type's range.
 float StrToSingleOrZero(std::string_view text);
 double StrToDoubleOrZero(std::string_view text);
+// A value as the object and network files hold it: a real number ("." point,
+// optional sign and exponent, no blanks), or an infinity or NaN as the
+// writers give them ("+Inf", "-Inf", "Nan", the forms of RealToStr) and in
+// the other usual spellings ("inf", "Infinity", "NaN", any case, with or
+// without a sign). False for anything else and for a number beyond the range
+// of a double, which would not be the value written.
+bool ParseHeldReal(std::string_view token, double& value);
 
 // ---- Token readers ----
 // Each returns the token (empty at the end of the text) and moves `pos`.

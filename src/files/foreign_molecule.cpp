@@ -65,7 +65,7 @@ bool NetworkReader::ReadAdjacencyLines(bool molecule) {
       v = static_cast<std::int32_t>(number);
     }
     datav& d = net.vd[static_cast<std::size_t>(v)];
-    d.id = Decoded(token);
+    d.id = molecule && token == native::kEmptyAtomLabel ? std::string() : Decoded(token);
     d.x = RealOrZero(NextSignedField(line, pos));
     d.y = RealOrZero(NextSignedField(line, pos));
     d.koord = 0;

@@ -361,6 +361,20 @@ bool DescriptionIsInherited(std::string_view d) {
   return d.find_first_not_of(' ') == std::string_view::npos;
 }
 
+bool DescriptionNeedsMark(std::string_view description) {
+  // As the coordinates after z are read: a word with a point would be taken
+  // as one; the mark itself needs one more when a description follows it
+  // that needs one.
+  std::size_t pos = 0;
+  for (;;) {
+    bool present = false;
+    const std::string_view t = Field(description, pos, "-", present);
+    if (!present) return false;
+    if (t.find('.') != std::string_view::npos) return true;
+    if (t != kDescriptionMark) return false;
+  }
+}
+
 bool CoordinatesBegin(std::string_view line, std::size_t pos) {
   std::size_t p = pos;
   while (p < line.size() && line[p] == ' ') ++p;
@@ -413,7 +427,12 @@ LineError ParseVertexLine(std::string_view line, std::int64_t n, VertexLine& out
       std::size_t scan = pos;
       const std::string_view t = Field(line, scan, "-", present);
       if (!present) break;
-      if (k >= 2 && t.find('.') == std::string_view::npos) break;
+      if (k >= 2 && t.find('.') == std::string_view::npos) {
+        // The writer's mark before a description that would read as
+        // coordinates: the description begins after it.
+        if (t == kDescriptionMark && DescriptionNeedsMark(line.substr(scan))) pos = scan;
+        break;
+      }
       double c = 0;
       if (!ParseRealNumber(t, c)) {
         result = LineError::CoordinateNotNumber;
@@ -461,7 +480,7 @@ LineError ParseArcLine(std::string_view line, std::int64_t n, ArcLine& out) {
   out.hasValue = true;
   out.description = line.substr(pos);
   if (out.description.find_first_not_of(" \t") == std::string_view::npos) out.description = {};
-  if (!ParseRealNumber(value, out.value)) {
+  if (!ParseHeldReal(value, out.value)) {
     out.value = 1;
     out.bad = value;
     return LineError::ValueNotNumber;
@@ -509,7 +528,7 @@ int NextMatrixEntry(std::string_view line, std::size_t& pos, double& value,
     value = word[0] - '0';
     return 1;
   }
-  return ParseRealNumber(word, value) ? 1 : -1;
+  return ParseHeldReal(word, value) ? 1 : -1;
 }
 
 }  // namespace vexal::native

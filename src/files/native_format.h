@@ -54,6 +54,11 @@ inline constexpr std::string_view kEdgesList = "*Edgeslist";
 inline constexpr std::string_view kMatrix = "*Matrix";
 inline constexpr std::string_view kNetwork = "*Network";
 
+// The label word of an atom line of a molecule list (".bs") for an empty
+// label: the line's first word is the label, so an empty one written as
+// nothing would make the first coordinate the label.
+inline constexpr std::string_view kEmptyAtomLabel = "\"\"";
+
 // Relation numbers are 16-bit in the store.
 inline constexpr std::int64_t kMaxRelation = 65535;
 
@@ -232,6 +237,18 @@ bool CoordinatesBegin(std::string_view line, std::size_t pos);
 // vertex line's (the empty text for the first vertex line).
 bool DescriptionIsInherited(std::string_view description);
 
+// A description whose first word holds a point ("1.5 box", "1. 240 x") would
+// be read as a further coordinate (or as a coordinate that is no number)
+// when it follows the coordinates. The writer puts the word "--" between
+// them, and the reader, where that word follows z or a further coordinate
+// and is followed by such a description, drops it. A description that
+// itself begins with "--" and such a word gets one more "--", so every
+// description reads back as written; files without the mark read as before.
+inline constexpr std::string_view kDescriptionMark = "--";
+// Whether a description (as written, its leading blank included) needs the
+// mark before it.
+bool DescriptionNeedsMark(std::string_view description);
+
 // ---- Arc and edge lines: [<k>:] <i> <j> [<value> [<description>]] ----
 
 struct ArcLine {
@@ -249,7 +266,8 @@ struct ArcLine {
 // Parses an arc or edge line of a network of n vertices: None, a fatal
 // error (LineVertexNotNumber, LineVertexOutOfRange, RelationNotNumber,
 // RelationOutOfRange) or the warning ValueNotNumber (value 1, the line is
-// otherwise complete). Values must be finite.
+// otherwise complete). A value is read as ParseHeldReal reads it, so the
+// infinities and NaN that the writer gives come back as themselves.
 LineError ParseArcLine(std::string_view line, std::int64_t n, ArcLine& out);
 
 // ---- List lines: [<k>:] <i> <j1> <j2> ... ----
@@ -303,8 +321,9 @@ class MatrixRows {
   std::string_view bad_;
 };
 
-// One matrix entry from `pos` (blank/tab delimited): 1 a number, 0 the end of
-// the line, -1 a word that is not a number (`word` is set to it).
+// One matrix entry from `pos` (blank/tab delimited): 1 a number (infinities
+// and NaN included, as ParseHeldReal reads them), 0 the end of the line, -1
+// a word that is not a number (`word` is set to it).
 int NextMatrixEntry(std::string_view line, std::size_t& pos, double& value,
                     std::string_view& word);
 
@@ -346,7 +365,8 @@ MatrixRows::Status MatrixRows::Feed(std::string_view line, Entry&& entry) {
 // returned saturated at INT64 range so that callers see them out of range.
 bool ParseWholeNumber(std::string_view token, std::int64_t& value);
 // A real number token ("." as decimal point, optional sign and exponent);
-// false for anything else, and for infinities, NaN and values out of range.
+// false for anything else, and for infinities, NaN and values out of range:
+// coordinates are finite. Line values are read by ParseHeldReal.
 bool ParseRealNumber(std::string_view token, double& value);
 // The number formed by the leading digits of a token (0 when none), saturated.
 std::int64_t LeadingDigits(std::string_view token);

@@ -716,8 +716,10 @@ bool NetworkReader::ReadArcLine(std::string_view line, bool edge, std::int32_t r
                                "\nSuch values are read as 1.");
   } else if (e != LineError::None) {
     return LineFailed({native::What(e, Shown(a.bad))}, line);
-  } else if (a.hasValue && !(std::fabs(a.value) > threshold_)) {
-    return true;  // at or below the read threshold: not part of the network
+  } else if (a.hasValue && std::fabs(a.value) <= threshold_) {
+    // At or below the read threshold: not part of the network. A line of
+    // value NaN has no magnitude to compare: it is kept, as it was written.
+    return true;
   }
   const std::int32_t rel = a.hasRelation ? a.relation : relation;
   if (a.description.empty() || !keepVertexData_) {
@@ -748,7 +750,7 @@ bool NetworkReader::ReadMatrix(std::string_view line, std::int32_t relation, boo
   kazlinelab node = 0;
   bool nodeMade = false;
   auto entry = [&](std::int64_t row, std::int64_t column, double value) {
-    if (!(std::fabs(value) > threshold_)) return;
+    if (std::fabs(value) <= threshold_) return;  // NaN kept, as in the line sections
     if (!nodeMade && described && keepVertexData_) {
       // One shared description for the lines of this matrix.
       node = SharedLineNode(" " + matrixWord_);

@@ -80,8 +80,12 @@ bool IsListDelimiter(char c) {
 // line (up to a blank or another list delimiter) and decodes its entities.
 // Those characters and line breaks are written as entities, as are an "&"
 // that begins one and what 8-bit text lacks, so that the label is read back
-// whole; everything else is written as it is.
+// whole; everything else is written as it is. The reader takes the word ""
+// as an empty label (nothing written would make the coordinates the label),
+// so a label that is that word has its quotes written as entities.
 std::string AtomLabel(std::string_view label) {
+  if (label.empty()) return std::string(native::kEmptyAtomLabel);
+  if (label == native::kEmptyAtomLabel) return "&#34;&#34;";
   std::string out;
   for (std::size_t i = 0; i < label.size();) {
     const std::size_t length = CharLength(label, i);
@@ -274,6 +278,14 @@ void Writer::WriteVertices() {
                 : carried.size() == text.size() + 1 && carried.compare(1, std::string::npos, text) == 0;
       const bool write = v == 1 || st_.options.CheckBox17 || !carriedOver;
       if (write) {
+        // A first word that would read as a coordinate gets the mark
+        // before it.
+        const bool mark = blank ? native::DescriptionNeedsMark(text)
+                                : native::DescriptionNeedsMark(" " + std::string(text));
+        if (mark) {
+          out_.Char(' ');
+          out_.Text(native::kDescriptionMark);
+        }
         if (!blank) out_.Char(' ');
         out_.Text(text);
         if (!utf8_ && !IsAscii(text) && !Cp1252CanHold(text)) ++unheldDescriptions_;

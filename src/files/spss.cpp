@@ -31,24 +31,25 @@ constexpr std::size_t kLabelLength = 120;
 // The width of the columns of values: every value's text fits it.
 constexpr std::size_t kValueWidth = 30;
 
-std::string Cut(std::string_view text) { return std::string(Utf8Left(text, kLabelLength)); }
-
-// A line break would end the record or the quoted string that holds a text:
-// it is written as its entity, as in the labels that are entity-encoded.
-std::string WithoutLineBreaks(std::string_view text) {
+// A label or description as the syntax carries it, alike in every section
+// (records of data and quoted strings): its first 120 characters as they
+// are, the file being UTF-8, but for what would end the record or the
+// string, or cut it short in SPSS (line breaks, NUL), which is written as
+// its entity; an "&" that begins an entity's text is written as "&#38;", so
+// that the text "a&#10;b" arrives apart from a line break.
+std::string SpssText(std::string_view text) {
+  const std::string escaped = EncodeEntityStarts(Utf8Left(text, kLabelLength));
+  if (escaped.find('\0') == std::string::npos) return escaped;
   std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\r') out += "&#13;";
-    else if (c == '\n') out += "&#10;";
+  for (char c : escaped) {
+    if (c == '\0') out += "&#0;";
     else out += c;
   }
   return out;
 }
 
-// A label as the syntax shows it in a quoted string: its first 120
-// characters, entity-encoded.
-std::string QuotedLabel(std::string_view label) { return DoubleQuoted(EncodeEntities(Cut(label))); }
+// A label in a quoted string.
+std::string QuotedLabel(std::string_view label) { return DoubleQuoted(SpssText(label)); }
 
 // Whether SPSS reads a value back as itself: not the infinities and NaN,
 // not the lowest double, which is its system-missing value, and not a
@@ -105,10 +106,11 @@ bool RecordHolds(std::string_view label) {
   return words != "END DATA";
 }
 
-// The width of a string variable that holds every label given.
+// The width of a string variable that holds every label given: its bytes
+// in UTF-8.
 std::size_t LabelWidth(const std::vector<std::string>& labels) {
   std::size_t width = 25;
-  for (const std::string& l : labels) width = std::max(width, Utf8ToCp1252(l).size());
+  for (const std::string& l : labels) width = std::max(width, l.size());
   return width;
 }
 
@@ -119,10 +121,12 @@ std::size_t NumberWidth(std::int64_t n) { return std::max<std::size_t>(8, std::t
 // are (the first such label or value), or nothing.
 using Refusal = std::optional<std::string>;
 
-Refusal LabelRefusal(int v, std::string_view label) {
-  if (RecordHolds(label)) return std::nullopt;
+// A label as a record (`record`) or in a quoted string: bytes that are no
+// UTF-8 cannot be carried in either.
+Refusal LabelRefusal(int v, std::string_view label, bool record) {
+  if (encoding::IsValidUtf8(label) && (!record || RecordHolds(label))) return std::nullopt;
   return "SPSS cannot read the label of vertex " + std::to_string(v) + " as it is: \"" +
-         std::string(label) + "\".";
+         SanitizeUtf8(label) + "\".";
 }
 
 std::string ShownValue(double x) {
@@ -176,8 +180,8 @@ void WriteHeader(TextWriter& out) {
   const std::string bar = "COMMENT   " + std::string(40, '#');
   out.WriteOutputLine(bar);
   for (const char* text :
-       {"SPSS called from Vexal", "Networks are matrices or cases,", "partitions and vectors are",
-        "variables C<number>, V<number>."})
+       {"SPSS called from Vexal", "Networks are matrices or cases,",
+        "partitions, vectors C<k>, V<k>.", "Text in UTF-8, line breaks &#10;"})
     out.WriteOutputLine("COMMENT   #   " + PadRight(text, 35) + "#");
   out.WriteOutputLine(bar);
   out.WriteOutputLine("");
@@ -203,9 +207,8 @@ std::string VertexLabel(const net1& net, int v) {
   return net.HasVertexData() ? net.vd[static_cast<std::size_t>(v)].id : std::to_string(v);
 }
 
-// The label of a case of a 2-mode network: its first 120 characters,
-// entity-encoded.
-std::string CaseLabel(const net1& net, int v) { return EncodeEntities(Cut(VertexLabel(net, v))); }
+// The label of a case of a 2-mode network.
+std::string CaseLabel(const net1& net, int v) { return SpssText(VertexLabel(net, v)); }
 
 // Calls f(row, column, value) for the value of every cell of the matrix
 // that a line gives (the last line in the walk around the row vertex).
@@ -221,9 +224,13 @@ void ForEachCell(const net1& net, const NetworkShape& shape, int row, std::vecto
 Refusal NetworkRefusal(const net1& net) {
   const NetworkShape shape(net);
   std::vector<double> cells(static_cast<std::size_t>(shape.columns) + 1);
+  // The labels in quoted strings (the variables: every vertex of a 1-mode
+  // network, the columns of a 2-mode one), then the cases' records.
+  for (int v = shape.s + 1; v <= shape.n; ++v)
+    if (Refusal r = LabelRefusal(v, SpssText(VertexLabel(net, v)), false)) return r;
   for (int i = 1; i <= shape.rows; ++i) {
     if (shape.s > 0)
-      if (Refusal r = LabelRefusal(i, CaseLabel(net, i))) return r;
+      if (Refusal r = LabelRefusal(i, CaseLabel(net, i), true)) return r;
     Refusal refusal;
     ForEachCell(net, shape, i, cells, [&](int k, double v) {
       if (!refusal && !SpssHolds(v))
@@ -287,19 +294,29 @@ void WriteNetwork(TextWriter& out, const net1& net) {
   }
 }
 
-// The label of vertex i in the partitions and vectors: its first 120
-// characters (with line breaks as entities) when the current network has
-// the objects' dimension and vertex records, else "Vertex<i>".
+// The label of vertex i in the partitions and vectors, when the current
+// network has the objects' dimension and vertex records, else "Vertex<i>".
 std::string DataLabel(const State& st, const Selection& s, int i) {
   const net1* net = st.CurrentNetwork;
   if (net != nullptr && net->dimen == s.n && net->HasVertexData())
-    return WithoutLineBreaks(Cut(net->vd[static_cast<std::size_t>(i)].id));
+    return SpssText(net->vd[static_cast<std::size_t>(i)].id);
   return "Vertex" + std::to_string(i);
 }
 
+// The description of a partition or vector as the label of its variable.
+Refusal DescriptionRefusal(const char* kind, std::int32_t number, std::string_view description) {
+  if (encoding::IsValidUtf8(description)) return std::nullopt;
+  return "SPSS cannot read the description of " + std::string(kind) + " " + std::to_string(number) +
+         " as it is: \"" + SanitizeUtf8(description) + "\".";
+}
+
 Refusal DataRefusal(const State& st, const Selection& s) {
+  for (const clu1* c : s.partitions)
+    if (Refusal r = DescriptionRefusal("partition", c->oznaka_tabele, c->vsebina)) return r;
+  for (const vec* v : s.vectors)
+    if (Refusal r = DescriptionRefusal("vector", v->oznaka_tabele, v->vsebina)) return r;
   for (int i = 1; i <= s.n; ++i) {
-    if (Refusal r = LabelRefusal(i, DataLabel(st, s, i))) return r;
+    if (Refusal r = LabelRefusal(i, DataLabel(st, s, i), true)) return r;
     for (const vec* v : s.vectors) {
       const double x = v->p[static_cast<std::size_t>(i)];
       if (!SpssHolds(x))
@@ -311,7 +328,7 @@ Refusal DataRefusal(const State& st, const Selection& s) {
 }
 
 // An object's description as the label of its variable.
-std::string ObjectLabel(const std::string& description) { return DoubleQuoted(WithoutLineBreaks(Cut(description))); }
+std::string ObjectLabel(const std::string& description) { return QuotedLabel(description); }
 
 void WriteDataList(const State& st, TextWriter& out, const Selection& s) {
   std::vector<std::string> labels;
@@ -352,7 +369,8 @@ std::string Argument(const std::string& path) {
 }  // namespace
 
 bool SendObjectsToSpss(State& st, const net1* network, const clu1* partition, const vec* vector,
-                       const std::string& spssProgram, int mode) {
+                       const std::string& spssProgram, int mode, bool* written) {
+  if (written != nullptr) *written = false;
   // The partitions and vectors are checked first, so that a refusal leaves
   // no half-written syntax file.
   Selection selection;
@@ -369,7 +387,9 @@ bool SendObjectsToSpss(State& st, const net1* network, const clu1* partition, co
   const std::string syntax = (std::filesystem::path(folder) / kSyntaxFile).string();
   bool ok = true;
   TextWriter out;
-  if (!out.Create(syntax, false)) {
+  // UTF-8 with its byte-order mark, which SPSS and PSPP take as the file's
+  // encoding: 8-bit text named none, and lost what its code page lacks.
+  if (!out.Create(syntax, true)) {
     WarnAndAbort(st, out.WithProblem("Cannot write to file " + syntax), ok);
     return false;
   }
@@ -382,6 +402,7 @@ bool SendObjectsToSpss(State& st, const net1* network, const clu1* partition, co
     WarnAndAbort(st, out.WithProblem("Cannot write to file " + syntax), ok);
     return false;
   }
+  if (written != nullptr) *written = true;
   const bool started =
       !spssProgram.empty() && st.platform.ShellExecute(spssProgram, Argument(syntax), std::string());
   if (started) {

@@ -92,14 +92,21 @@ bool Whole(std::string_view line, std::size_t& pos, std::int64_t& value) {
 }
 
 // A real operand when the next word is a number (it is then taken); the
-// position stays before a word that is not a number.
-std::optional<double> OptionalReal(std::string_view line, std::size_t& pos) {
+// position stays before a word that is not a number. Coordinates are finite
+// numbers; a line value may also be an infinity or NaN as the writer gives
+// them (`value`), which would otherwise be read as a word of the label.
+std::optional<double> OptionalReal(std::string_view line, std::size_t& pos, bool value = false) {
   std::size_t p = pos;
   const std::string word = NextWord(line, p);
   double v = 0;
-  if (word.empty() || !native::ParseRealNumber(word, v)) return std::nullopt;
+  if (word.empty() || !(value ? ParseHeldReal(word, v) : native::ParseRealNumber(word, v)))
+    return std::nullopt;
   pos = p;
   return v;
+}
+
+std::optional<double> OptionalValue(std::string_view line, std::size_t& pos) {
+  return OptionalReal(line, pos, true);
 }
 
 // The label of a line event: the rest of the line (its leading blank kept),
@@ -492,12 +499,13 @@ void TimeEventsReader::LineEvent(const std::string& word, std::int32_t relation,
   const std::int32_t j = map_[static_cast<std::size_t>(fj)];
   auto add = [&](std::int32_t from, std::int32_t to, double value, bool edge,
                  std::string_view label) {
-    if (std::fabs(value) > threshold_) NewLine(from, to, relation, value, edge, label);
+    // A value NaN has no magnitude at or below the threshold: its line is kept.
+    if (!(std::fabs(value) <= threshold_)) NewLine(from, to, relation, value, edge, label);
   };
   auto decoded = [&](std::string_view s) { return utf8_ ? std::string(s) : DecodeEntities(s); };
   const char a = word[0], b = word[1];
   if (word == "AE" || word == "AA" || word == "AP") {
-    const double value = OptionalReal(line, pos).value_or(1.0);
+    const double value = OptionalValue(line, pos).value_or(1.0);
     const std::string label = decoded(RestOfLine(line, pos));
     if (word == "AP") {
       add(i, j, value, false, label);
@@ -529,7 +537,7 @@ void TimeEventsReader::LineEvent(const std::string& word, std::int32_t relation,
     double value = 1;
     std::size_t p = pos;
     const std::string next = NextWord(line, p);
-    if (!next.empty()) value = OptionalReal(line, pos).value_or(old);
+    if (!next.empty()) value = OptionalValue(line, pos).value_or(old);
     EndLine(x);
     add(i, j, value, word == "CE", decoded(RestOfLine(line, pos)));
     return;
@@ -564,7 +572,7 @@ void TimeEventsReader::LineEvent(const std::string& word, std::int32_t relation,
   const linesp x = pairToEdge ? Live(i, j, false, relation) : Live(i, j, true, relation);
   const linesp y = pairToEdge ? Live(j, i, false, relation) : NilLine;
   if (x == NilLine || (pairToEdge && y == NilLine)) return;
-  const double value = OptionalReal(line, pos).value_or(net_->L(x).val);
+  const double value = OptionalValue(line, pos).value_or(net_->L(x).val);
   const std::string_view tail = RestOfLine(line, pos);
   const std::string label = tail.size() > 2 ? decoded(tail) : OldLabel(x);
   EndLine(x);

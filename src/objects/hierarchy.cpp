@@ -283,7 +283,7 @@ bool ReadHierarchyFile(State& st, const std::string& fileName, bool ownFile, Tex
       double nivo = 0;
       if (!ParseIntToken(NextToken(line, pos), type) || type < Plain || type > Border)
         return fail(line);
-      if (!ParseRealToken(NextSignedToken(line, pos), nivo)) return fail(line);
+      if (!ParseHeldReal(NextSignedToken(line, pos), nivo)) return fail(line);
       if (!ParseIntToken(NextToken(line, pos), count) || count < 0) return fail(line);
       const std::string second = NextField(line, pos);
       ++nodeLines;

@@ -116,10 +116,6 @@ bool IsVerticesLine(std::string_view line) {
   return true;
 }
 
-std::string_view NextSignedFieldView(std::string_view s, std::size_t& pos) {
-  return FieldView(s, pos, "-");
-}
-
 bool ParseRealToken(std::string_view token, double& value) {
   if (!token.empty() && token.front() == '+') {
     token.remove_prefix(1);

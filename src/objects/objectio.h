@@ -85,11 +85,6 @@ std::string CommentEcho(std::string_view line, bool utf8);
 // True when the first nine characters, in upper case, are "*VERTICES".
 bool IsVerticesLine(std::string_view line);
 
-// NextSignedField without allocation: skips blanks; a token that begins with
-// an ASCII letter or digit or "-" runs to the next blank, any other first
-// character quotes the token up to its next occurrence.
-std::string_view NextSignedFieldView(std::string_view text, std::size_t& pos);
-
 // Strict conversions of a whole token.
 bool ParseRealToken(std::string_view token, double& value);
 bool ParseIntToken(std::string_view token, std::int32_t& value);

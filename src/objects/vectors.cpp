@@ -153,15 +153,20 @@ bool ReadVectorFile(State& st, const std::string& fileName, bool ownFile, TextRe
   // The first value line decides the number of columns.
   src.ReadLine(st);
   std::vector<double> row;
-  auto splitRow = [&](const std::string& line) {
+  // Values are the words between blanks. (Read as quoted fields, a first
+  // character such as "+" or "." quoted the rest: ".5" was read as 5, and
+  // "+Inf" ran on to the next "+" of its row.)
+  auto splitRow = [&](std::string_view line) {
     row.clear();
     std::size_t pos = 0;
     for (;;) {
-      const std::string_view token = NextSignedFieldView(line, pos);
-      if (token.empty()) return true;
+      while (pos < line.size() && line[pos] == ' ') ++pos;
+      if (pos >= line.size()) return true;
+      const std::size_t end = std::min(line.find(' ', pos), line.size());
       double x;
-      if (!ParseRealToken(token, x)) return false;
+      if (!ParseHeldReal(line.substr(pos, end - pos), x)) return false;
       row.push_back(x);
+      pos = end;
     }
   };
   const auto noValues = [&] {
@@ -283,6 +288,8 @@ bool WrittenWhole(double x) {
   return text.ends_with(".0000000");
 }
 
+// An infinity or NaN makes the file real: it is written "+Inf", "-Inf" or
+// "Nan", which the reader takes back.
 void AppendValue(std::string& out, double x, bool integers) {
   if (integers) {
     // The integer part, or the whole number shown with 7 decimals.
@@ -378,6 +385,9 @@ bool WriteVectorFile(State& st, vec* v, const std::string& fileName, int d, bool
       for (const vec* w : columns) {
         cell.clear();
         AppendValue(cell, w->p[i], integers);
+        // A value as wide as its column or wider (1e308 has 309 digits)
+        // keeps a blank before it: it would run into the value before.
+        if (cell.size() >= static_cast<std::size_t>(width)) buf += ' ';
         AppendRight(buf, cell, width);
       }
       buf += kLineEnd;

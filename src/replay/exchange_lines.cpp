@@ -43,15 +43,19 @@ void RegisterExchangeLines(MacroInterpreters& reg) {
     if (const WindowSettings* ws = l.Settings()) configured = ws->main.LocateSPSS;
     return ConfiguredProgram(l, configured, written.substr(0, 200));
   };
+  // A refused export (nothing written) fails the line; a syntax file
+  // written for SPSS that could not be started is left for use by hand.
   reg.Add('N', "WRITESPSSNET", "N1 rest", [program](State& st, MacroLine& l) {
+    bool written = false;
     SendObjectsToSpss(st, st.CurrentNetwork, nullptr, nullptr, program(l, l.Text(1)),
-                      SpssSendCurrent);
-    return true;
+                      SpssSendCurrent, &written);
+    return written;
   });
   reg.Add('V', "WRITESPSSVECPAR", "rest", [program](State& st, MacroLine& l) {
+    bool written = false;
     SendObjectsToSpss(st, nullptr, st.CurrentPartition, st.CurrentVector, program(l, l.Text(0)),
-                      SpssSendAll);
-    return true;
+                      SpssSendAll, &written);
+    return written;
   });
 }
 

@@ -186,6 +186,32 @@ TEST_F(VectorOpsTest, EqualAnglesAndMissingFurtherCoordinates) {
   EXPECT_EQ(LogLines().back(), "V 2 GETALLCOORD 1 (3)");
 }
 
+// A vector holding an infinity or NaN gave coordinates that cannot be drawn
+// and that a network file reads back as a word of the description: every
+// kind of coordinate is refused with the vertex named, before a copy is made.
+TEST_F(VectorOpsTest, CoordinatesMustBeFinite) {
+  net1& g = Net(3);
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    std::string shown;
+  } cases[] = {{inf, "+Inf"}, {-inf, "-Inf"}, {std::numeric_limits<double>::quiet_NaN(), "Nan"}};
+  for (const Case& c : cases) {
+    Vector({0.5, c.value, 0.25});
+    for (const int type : {kCoordX, kCoordZ, kRadiusLowHigh, kRadiusHighLow, kAngle, kAngleResized}) {
+      SCOPED_TRACE(c.shown + " " + std::to_string(type));
+      p.messages.clear();
+      EXPECT_FALSE(CoordinatesFromVector(st, type, true));
+      EXPECT_EQ(p.MessageTexts(), std::vector<std::string>{"The value " + c.shown +
+                                                           " of vertex 2 cannot be a coordinate: "
+                                                           "coordinates are finite numbers!"});
+      EXPECT_EQ(st.Networks.size(), 1u);
+      EXPECT_EQ(st.CurrentNetwork, &g);
+      for (int v = 1; v <= 3; ++v) EXPECT_TRUE(std::isfinite(g.vd[v].x) && std::isfinite(g.vd[v].y));
+    }
+  }
+}
+
 TEST_F(VectorOpsTest, NetworkTimesVector) {
   net1& g = Net(3);
   Edge(g, 1, 2);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "core/intlists.h"
@@ -317,6 +318,108 @@ TEST_F(Exchange, PsppReadsEveryValueAsItIs) {
             (std::vector<std::string>{DoubleHex(0), DoubleHex(1e30), DoubleHex(1.0000001), DoubleHex(0)}));
 }
 
+// The label of each variable in PSPP's CSV of DISPLAY LABELS, by name.
+std::map<std::string, std::string> VariableLabels(const std::string& csv) {
+  std::map<std::string, std::string> out;
+  bool variables = false;
+  for (const std::string& line : test::TextLines(csv)) {
+    if (line.rfind("Table: ", 0) == 0) variables = line == "Table: Variables";
+    const std::size_t a = line.find(','), b = a == std::string::npos ? a : line.find(',', a + 1);
+    if (!variables || b == std::string::npos || line.rfind("Name,", 0) == 0) continue;
+    std::string label = line.substr(b + 1);
+    if (!label.empty() && label.front() == '"') {
+      label = label.substr(1, label.size() - 2);
+      for (std::size_t q = label.find("\"\""); q != std::string::npos; q = label.find("\"\"", q + 1))
+        label.erase(q, 1);
+    }
+    out.emplace(line.substr(0, a), label);
+  }
+  return out;
+}
+
+// Labels went out as 8-bit text with no encoding named: PSPP read the bytes
+// of "Ã©" as "é" (valid UTF-8 by chance), letters outside the code page
+// became "?" without a word ("k€中" arrived as "k€?"), and the partition and
+// vector section did not escape "&", so a line break and the text "a&#10;b"
+// arrived the same. The syntax is now UTF-8 with its mark, says so, and
+// escapes alike in every section: PSPP reads each label as it is, or as its
+// escape, which decodes to it, and no two labels alike.
+TEST_F(Exchange, PsppReadsEveryLabelAsItIsInEverySection) {
+  if (!Have("pspp --version")) GTEST_SKIP() << "PSPP is not installed";
+  struct Case {
+    std::string label;
+    std::string arrives;
+  };
+  const std::vector<Case> cases = {
+      {"\xC3\x83\xC2\xA9", "\xC3\x83\xC2\xA9"},  // "Ã©", not "é"
+      {"k\xE2\x82\xAC\xE4\xB8\xAD", "k\xE2\x82\xAC\xE4\xB8\xAD"},  // "k€中"
+      {"a\nb", "a&#10;b"},
+      {"a&#10;b", "a&#38;#10;b"},
+      {"nul" + std::string(1, '\0') + "x", "nul&#0;x"},
+      {"x & y's \"q\"", "x & y's \"q\""},
+      {"caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
+  };
+  const int n = static_cast<int>(cases.size());
+  std::vector<std::string> labels, arrives;
+  for (const Case& c : cases) {
+    labels.push_back(c.label);
+    arrives.push_back(c.arrives);
+    EXPECT_EQ(DecodeEntities(c.arrives), c.label);
+  }
+  // PSPP, in a UTF-8 locale (where its strings hold every character), runs
+  // the syntax written last followed by `commands`: the CSV of its output,
+  // and the lines of "out.txt", blanks at their ends left out.
+  const auto pspp = [&](const std::string& commands, std::vector<std::string>* written) {
+    test::WriteFile(dir / "run.sps", Syntax() + commands);
+    const int status = std::system(("cd '" + dir.string() +
+                                    "' && LC_ALL=C.UTF-8 pspp -O format=csv -o out.csv run.sps >pspp.log 2>&1")
+                                       .c_str());
+    EXPECT_EQ(status, 0) << test::ReadFile(dir / "pspp.log");
+    if (written != nullptr) {
+      written->clear();
+      for (std::string line : Lines(test::ReadFile(dir / "out.txt")))
+        written->push_back(line.erase(line.find_last_not_of(' ') + 1));
+    }
+    return test::ReadFile(dir / "out.csv");
+  };
+  const auto label = [](const std::map<std::string, std::string>& m, const std::string& name) {
+    const auto it = m.find(name);
+    return it == m.end() ? std::string("(none)") : it->second;
+  };
+
+  // A 1-mode network: the labels of its variables.
+  net1& one = Labelled(labels);
+  ASSERT_TRUE(SendObjectsToSpss(st, &one, nullptr, nullptr, "spss", SpssSendCurrent));
+  EXPECT_EQ(Syntax().substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_NE(Syntax().find("COMMENT   #   Text in UTF-8, line breaks &#10;   #"), std::string::npos);
+  std::map<std::string, std::string> shown = VariableLabels(pspp("DISPLAY LABELS.\r\n", nullptr));
+  for (int v = 1; v <= n; ++v) EXPECT_EQ(label(shown, "v" + std::to_string(v)), arrives[v - 1]) << v;
+
+  // A 2-mode network: the labels of its cases (records) and columns.
+  std::vector<std::string> both = labels;
+  both.insert(both.end(), labels.begin(), labels.end());
+  net1& two = Labelled(both);
+  two.dimen2 = n;
+  ASSERT_TRUE(SendObjectsToSpss(st, &two, nullptr, nullptr, "spss", SpssSendCurrent));
+  std::vector<std::string> records;
+  shown = VariableLabels(pspp("WRITE OUTFILE='out.txt' /caselab.\r\nEXECUTE.\r\nDISPLAY LABELS.\r\n", &records));
+  EXPECT_EQ(records, arrives);
+  for (int k = 1; k <= n; ++k) EXPECT_EQ(label(shown, "col" + std::to_string(k)), arrives[k - 1]) << k;
+
+  // Partitions and vectors: the labels of the vertices (records) and the
+  // descriptions of the objects.
+  st.CurrentNetwork = &one;
+  clu1* c = Partition(std::vector<std::int32_t>(cases.size(), 1));
+  c->vsebina = "1. " + labels[3] + " " + labels[1] + " (7)";
+  vec* w = Vector(std::vector<double>(cases.size(), 0.5));
+  w->vsebina = "1. " + labels[2] + labels[4] + " (7)";
+  ASSERT_TRUE(SendObjectsToSpss(st, nullptr, c, w, "spss", SpssSendAll));
+  shown = VariableLabels(pspp("WRITE OUTFILE='out.txt' /vertxlab.\r\nEXECUTE.\r\nDISPLAY LABELS.\r\n", &records));
+  EXPECT_EQ(records, arrives);
+  EXPECT_EQ(label(shown, "C1"), "1. " + arrives[3] + " " + arrives[1] + " (7)");
+  EXPECT_EQ(label(shown, "V1"), "1. " + arrives[2] + arrives[4] + " (7)");
+}
+
 // What SPSS would not read as it is refuses the export before anything is
 // written or started, naming the vertex and the value.
 TEST_F(Exchange, SpssRefusesValuesAndLabelsItCannotRead) {
@@ -333,6 +436,8 @@ TEST_F(Exchange, SpssRefusesValuesAndLabelsItCannotRead) {
       {1e-310, "a", "SPSS cannot read the value 1e-310 of vertex 2 in vector 1 as it is." + none},
       {1, "end  data .", "SPSS cannot read the label of vertex 2 as it is: \"end  data .\"." + none},
       {1, "\tTab", "SPSS cannot read the label of vertex 2 as it is: \"\tTab\"." + none},
+      // Bytes that are no UTF-8 cannot be carried by the UTF-8 syntax.
+      {1, "a\xFF", "SPSS cannot read the label of vertex 2 as it is: \"a\xEF\xBF\xBD\"." + none},
   };
   net1& g = *st.NewEmptyNetwork(3, 0);
   for (const Case& c : cases) {
@@ -345,9 +450,23 @@ TEST_F(Exchange, SpssRefusesValuesAndLabelsItCannotRead) {
     EXPECT_FALSE(fs::exists(dir / "VexalSPSS.sps"));
     DisposeVector(st, v, false, true);
   }
+  // A description of a vector, and a label in a quoted string of a network.
+  vec* v = Vector({1, 2, 3});
+  v->vsebina = "1. x\xC3 (3)";
+  p.messages.clear();
+  EXPECT_FALSE(SendObjectsToSpss(st, nullptr, nullptr, v, "spss", SpssSendCurrent));
+  EXPECT_EQ(p.MessageTexts(), std::vector<std::string>{"SPSS cannot read the description of vector " +
+                                                       std::to_string(v->oznaka_tabele) +
+                                                       " as it is: \"1. x\xEF\xBF\xBD (3)\"." + none});
+  g.vd[2].id = "b";
+  g.vd[3].id = "\xC0\x80";
+  p.messages.clear();
+  EXPECT_FALSE(SendObjectsToSpss(st, &g, nullptr, nullptr, "spss", SpssSendCurrent));
+  EXPECT_EQ(p.MessageTexts(), std::vector<std::string>{
+                                  "SPSS cannot read the label of vertex 3 as it is: \"\xEF\xBF\xBD\xEF\xBF\xBD\"." + none});
+  g.vd[3].id = "c";
   // A line value of a network.
   AddLine(g, 3, 2, 1, 1, INFINITY, false, {}, 0);
-  g.vd[2].id = "b";
   p.messages.clear();
   EXPECT_FALSE(SendObjectsToSpss(st, &g, nullptr, nullptr, "spss", SpssSendCurrent));
   EXPECT_EQ(p.MessageTexts(), std::vector<std::string>{

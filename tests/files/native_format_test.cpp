@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -220,7 +221,9 @@ TEST(NativeFormat, ArcLines) {
       {"70000: 1 2", LineError::RelationOutOfRange, 0, 0, 0, false, 1, "", "70000"},
       {"1 2 abc def", LineError::ValueNotNumber, 0, 1, 2, true, 1, " def", "abc"},
       {"1 2 1,5", LineError::ValueNotNumber, 0, 1, 2, true, 1, "", "1,5"},
-      {"1 2 nan", LineError::ValueNotNumber, 0, 1, 2, true, 1, "", "nan"},
+      {"1 2 nan(1)", LineError::ValueNotNumber, 0, 1, 2, true, 1, "", "nan(1)"},
+      {"1 2 +Inf x", LineError::None, 0, 1, 2, true, HUGE_VAL, " x", ""},
+      {"1 2 -inf", LineError::None, 0, 1, 2, true, -HUGE_VAL, "", ""},
       {"1 2 1e999", LineError::ValueNotNumber, 0, 1, 2, true, 1, "", "1e999"},
   };
   ArcLine a;

@@ -18,6 +18,7 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "files/netread.h"
+#include "files/files_fixture.h"
 #include "files/outbuffer.h"
 #include "common/test_folder.h"
 #include "platform/scripted.h"
@@ -569,6 +570,99 @@ TEST_F(NetWrite, VertexWordsThatReadAsCoordinatesSaveTheSame) {
   EXPECT_EQ(g.VertexDescription(3), " .5 box");
 }
 
+// A description whose first word holds a point was written after the
+// coordinates and read back as one of them (a lone CR where a coordinate
+// would be, "1.<CR>240 x", was read into the description, written as
+// "0.5000 1. 240 x" and read again with 1. as z): the file changed at each
+// save. Written with the mark "--" before it, every description reads back
+// as written, without a warning, and the file written again is the same.
+TEST_F(NetWrite, DescriptionsWhoseFirstWordLooksLikeANumberSurviveASave) {
+  struct Case {
+    std::string description;  // as held
+    std::string written;      // what follows z on the vertex line
+  };
+  const Case cases[] = {
+      {" 1. 240 x", " -- 1. 240 x"},
+      {" 1.5 box ic Red", " -- 1.5 box ic Red"},
+      {" -0.5 0.5 desc", " -- -0.5 0.5 desc"},  // as the time events reader leaves it
+      {"\t.5", " -- \t.5"},                    // a tab quotes the word
+      {" '2.5' x", " -- '2.5' x"},
+      {" 1.x box", " -- 1.x box"},              // no number: read with a warning before
+      {" -- 1.5", " -- -- 1.5"},                // the mark itself, before such a word
+      {" -- -- .5", " -- -- .5"},               // ".5" quoted by its point is "5"
+      {" -- box", " -- box"},                   // the mark before another word: as it is
+      {" 7 1.5 box", " 7 1.5 box"},             // a whole number ends the coordinates
+      {" box 1.5", " box 1.5"},
+  };
+  net1& g = *st.NewEmptyNetwork(static_cast<int>(std::size(cases)), 0);
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    datav& d = g.vd[k + 1];
+    d.id = "v";
+    d.x = 0.25;
+    d.opis = g.NewDescriptionCell(cases[k].description);
+  }
+  for (const bool unicode : {false, true}) {
+    SCOPED_TRACE(unicode ? "utf8" : "8-bit");
+    st.options.SaveUnicode = unicode;
+    const std::string first = Write(g, FileArcsEdges, "d1.net");
+    for (const Case& c : cases)
+      EXPECT_NE(first.find("    0.5000" + c.written + "\r\n"), std::string::npos) << c.written;
+    int kind = 0;
+    std::int32_t m = 0;
+    p.messages.clear();
+    ASSERT_TRUE(ReadNetworkFile(st, Path("d1.net"), kind, m));
+    EXPECT_TRUE(p.MessageTexts().empty()) << p.MessageTexts().front();
+    const net1& back = *st.CurrentNetwork;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+      const std::string& held = cases[k].description;
+      EXPECT_EQ(back.VertexDescription(static_cast<int>(k) + 1), held[0] == ' ' ? held : " " + held);
+      EXPECT_EQ(back.vd[k + 1].x, 0.25);
+      EXPECT_EQ(back.vd[k + 1].z, 0.5);
+      EXPECT_EQ(back.ExtraCoordinates(static_cast<int>(k) + 1).size(), 0u);
+    }
+    EXPECT_EQ(Write(*st.CurrentNetwork, FileArcsEdges, "d2.net"), first);
+  }
+
+  // The line the network reader's round trip found: read with its rest as
+  // the description, then saved twice to the same file.
+  test::WriteFile(dir / "cr.net", "*Vertices 1\r\n1 \"a\" 0.1 0.2 1.\r240 x\r\n");
+  int kind = 0;
+  std::int32_t m = 0;
+  ASSERT_TRUE(ReadNetworkFile(st, Path("cr.net"), kind, m));
+  const std::string once = Write(*st.CurrentNetwork, FileArcsEdges, "cr1.net");
+  EXPECT_NE(once.find("    0.5000 -- 1. 240 x\r\n"), std::string::npos) << once;
+  ASSERT_TRUE(ReadNetworkFile(st, Path("cr1.net"), kind, m));
+  EXPECT_EQ(st.CurrentNetwork->VertexDescription(1), " 1. 240 x");
+  EXPECT_EQ(Write(*st.CurrentNetwork, FileArcsEdges, "cr2.net"), once);
+}
+
+// An empty label of a ball-and-stick list was written as nothing, so the
+// first coordinate came back as the label ("0.1000") and the coordinates
+// shifted. It is written as the word "" (and a label that is that word with
+// its quotes as entities): both read back as they were, with their
+// coordinates.
+TEST_F(NetWrite, EmptyAtomLabelsKeepTheirCoordinates) {
+  test::WriteFile(dir / "e.net", "*Vertices 3\r\n1 \"\" 0.1 0.2 0.5\r\n2 '\"\"' 0.3 0.4 0.6\r\n"
+                                 "3 \"c\" 0.7 0.8 0.9\r\n*Edges\r\n1 2\r\n2 3\r\n");
+  int kind = 0;
+  std::int32_t m = 0;
+  ASSERT_TRUE(ReadNetworkFile(st, Path("e.net"), kind, m));
+  const net1& g = *st.CurrentNetwork;
+  const std::string text = Write(*st.CurrentNetwork, FileBallAndStick, "e.bs");
+  EXPECT_NE(text.find("\r\n\"\"    0.1000    0.2000    0.5000"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n&#34;&#34;    0.3000"), std::string::npos) << text;
+  ASSERT_TRUE(ReadNetworkFile(st, Path("e.bs"), kind, m));
+  EXPECT_EQ(kind, kMoleculeList);
+  const net1& back = *st.CurrentNetwork;
+  for (int v = 1; v <= 3; ++v) {
+    EXPECT_EQ(back.vd[v].id, g.vd[v].id) << v;
+    EXPECT_EQ(back.vd[v].x, g.vd[v].x) << v;
+    EXPECT_EQ(back.vd[v].y, g.vd[v].y) << v;
+    EXPECT_EQ(back.vd[v].z, g.vd[v].z) << v;
+  }
+  EXPECT_EQ(test::SortedLines(back), (std::vector<std::string>{"1-2 1.00 r1", "2-3 1.00 r1"}));
+}
+
 // A value closer to 0 than the seven decimals show was written as "0", and
 // the line of value 0 is not read: saving and reading again lost the line.
 TEST_F(NetWrite, SmallLineValuesKeepTheirLinesWhenReadBack) {
@@ -610,6 +704,63 @@ TEST_F(NetWrite, SmallLineValuesKeepTheirLinesWhenReadBack) {
     std::sort(back.begin(), back.end());
     EXPECT_EQ(back, (std::vector<double>{-2e-12, 0.0004})) << type;
   }
+}
+
+// A line value that is an infinity or NaN (MULLINVAL by 1e308, then by 10)
+// was written "+Inf", "-Inf" or "Nan" and read back as 1 with a warning; a
+// matrix holding one could not be read at all. In every form that holds
+// values (arcs and edges, the valued matrix, DL) and both encodings such
+// values now read back as themselves, and what was read is written the same.
+TEST_F(NetWrite, InfiniteAndNanLineValuesReadBackAsThemselves) {
+  const double inf = std::numeric_limits<double>::infinity();
+  net1& g = *st.NewEmptyNetwork(3, 0);
+  AddLine(g, 1, 2, 1, 1, inf, false, {}, 0);
+  AddLine(g, 2, 3, 1, 1, -inf, true, " c Blue", 0);
+  AddLine(g, 3, 1, 1, 1, std::numeric_limits<double>::quiet_NaN(), false, {}, 0);
+  AddLine(g, 3, 3, 1, 1, 1e308, false, {}, 0);
+  // Read under a threshold: a NaN line has no magnitude at or below it.
+  st.options.LineReadThreshold = 2;
+  const std::string arcs = Write(g, FileArcsEdges, "inf.net");
+  for (const char* line : {" 1  2 +Inf \r\n", " 3  1 Nan \r\n", " 2  3 -Inf c Blue\r\n"})
+    EXPECT_NE(arcs.find(line), std::string::npos) << line << arcs;
+  EXPECT_NE(Write(g, FileValuedMatrix, "inf.mat").find("           +Inf          0.000"),
+            std::string::npos);
+  const std::vector<std::string> lines = test::SortedLines(g);
+  for (const int type : {FileArcsEdges, FileValuedMatrix, FileUcinetDl}) {
+    for (const bool unicode : {false, true}) {
+      SCOPED_TRACE(std::to_string(type) + (unicode ? " utf8" : " 8-bit"));
+      st.options.SaveUnicode = unicode;
+      const std::string first = Write(g, type, "first");
+      int kind = 0;
+      std::int32_t m = 0;
+      p.messages.clear();
+      ASSERT_TRUE(ReadNetworkFile(st, WithNetworkExtension(Path("first"), type), kind, m));
+      EXPECT_TRUE(p.MessageTexts().empty()) << p.MessageTexts().front();
+      std::vector<std::string> back = test::SortedLines(*st.CurrentNetwork);
+      if (type != FileArcsEdges) {
+        // Matrices hold no line descriptions, and an edge of the matrix of a
+        // 1-mode network comes back as the arcs of its cells.
+        for (std::string& l : back) l = l.substr(0, l.find(" '"));
+        EXPECT_EQ(back, (std::vector<std::string>{"1>2 +Inf r1", "2>3 -Inf r1", "3>1 Nan r1",
+                                                  "3>2 -Inf r1", "3>3 " + RealToStr(0, 2, 1e308) + " r1"}));
+      } else {
+        EXPECT_EQ(back, lines);
+      }
+      EXPECT_EQ(Write(*st.CurrentNetwork, type, "second"), first);
+    }
+  }
+
+  // The reader takes the other usual spellings as well.
+  test::WriteFile(dir / "spelt.net", "*Vertices 2\n*Arcs\n1 2 inf\n2 1 -Infinity x\n1 1 NaN\n"
+                                     "*Matrix\nnan INF\n0 -inf\n");
+  int kind = 0;
+  std::int32_t m = 0;
+  p.messages.clear();
+  ASSERT_TRUE(ReadNetworkFile(st, Path("spelt.net"), kind, m));
+  EXPECT_TRUE(p.MessageTexts().empty()) << p.MessageTexts().front();
+  EXPECT_EQ(test::LineList(*st.CurrentNetwork),
+            (std::vector<std::string>{"1>2 +Inf r1", "2>1 -Inf r1 ' x'", "1>1 Nan r1",
+                                      "1>1 Nan r1 ' '", "1>2 +Inf r1 ' '", "2>2 -Inf r1 ' '"}));
 }
 
 }  // namespace

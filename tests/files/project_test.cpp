@@ -19,6 +19,7 @@
 #include "objects/vectors.h"
 #include "files/netread.h"
 #include "files/netwrite.h"
+#include "files/files_fixture.h"
 #include "common/test_folder.h"
 #include "platform/scripted.h"
 
@@ -27,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using test::SortedLines;
 using test::ReadFile;
 using test::WriteFile;
 
@@ -231,6 +233,41 @@ TEST_F(ProjectFile, NamesAndLabelsWithLineBreaksOrEntityTextReadBackAsThemselves
     EXPECT_EQ(back.Vectors[0]->vsebina, w->vsebina);
   }
   EXPECT_TRUE(platform.MessageTexts().empty()) << platform.MessageTexts().front();
+}
+
+// A project holding an infinity or NaN (a vector's value, a line value, a
+// level of a hierarchy) stopped reading at that section ("Reading of project
+// file ... stopped"), or read the line values as 1. It now reads back whole,
+// with every value as it was.
+TEST_F(ProjectFile, InfinitiesAndNanReadBackWhole) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  State original(platform);
+  original.log.Assign(st.log.FileName());
+  MakeSession(original);
+  net1& g = *original.Networks[0];
+  AddLine(g, 1, 3, 1, 1, inf, false, {}, 0);
+  AddLine(g, 4, 1, 1, 1, nan, true, {}, 0);
+  AddLine(g, 2, 4, 1, 1, -inf, false, {}, 0);
+  original.Vectors[0]->p = {0, inf, nan, -inf};
+  original.Hierarchies[0]->k->naprej->nivo = -inf;
+  const std::string file = Path("inf.vxp");
+  ASSERT_TRUE(WriteProjectFile(original, file));
+
+  State back(platform);
+  back.log.Assign(st.log.FileName());
+  ASSERT_TRUE(ReadProjectFile(back, file)) << testing::PrintToString(platform.MessageTexts());
+  EXPECT_TRUE(platform.MessageTexts().empty()) << platform.MessageTexts().front();
+  // Whole: every section, each object as it was (network files and
+  // hierarchy lines compared as written, the vectors' values as shown).
+  for (State* s : {&original, &back}) {
+    std::vector<std::string> shown;
+    for (int i = 1; i <= 3; ++i) shown.push_back(RealToStr(0, 3, s->Vectors[0]->p[i]));
+    EXPECT_EQ(shown, (std::vector<std::string>{"+Inf", "Nan", "-Inf"}));
+    s->Vectors[0]->p = {0, 0, 0, 0};
+  }
+  EXPECT_EQ(SortedLines(*back.Networks[0]), SortedLines(g));
+  ExpectSameObjects(original, back);
 }
 
 TEST_F(ProjectFile, ReadingAppendsWithNewNumbers) {

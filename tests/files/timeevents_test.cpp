@@ -506,6 +506,26 @@ TEST_F(TimeEvents, SmallLineValuesKeepTheirLinesWhenReadBack) {
   EXPECT_EQ(LineList(*st.CurrentNetwork), first);
 }
 
+// Line values that are infinities or NaN were written "+Inf", "-Inf" and
+// "Nan", and read back as value 1 with the word in front of the label. They
+// now read back as themselves (a NaN line is kept under the read threshold).
+TEST_F(TimeEvents, InfiniteAndNanLineValuesReadBack) {
+  st.options.LineReadThreshold = 0.5;
+  ASSERT_TRUE(ReadEvents("*Vertices 2\nTI 1\nAV 1 a\nAV 2 b\nAE 1 2 +Inf x\nAA 2 1 Nan\n"
+                         "AA 1 2 -infinity\nTI 2\nCA 2 1 NaN y\n"))
+      << Messages();
+  const std::vector<std::string> lines = {"1-2 +Inf r1 ' x [1-*]'", "2>1 Nan r1 ' [1-1]'",
+                                          "1>2 -Inf r1 ' [1-*]'", "2>1 Nan r1 ' y [2-*]'"};
+  EXPECT_EQ(LineList(*st.CurrentNetwork), lines);
+  ASSERT_TRUE(CheckTimeRecords(st));
+  ASSERT_TRUE(WriteTimeEventsFile(st, Path("inf")));
+  const std::string written = test::ReadFile(dir / "inf.tim");
+  for (const char* line : {"AE 1 2 +Inf x\r\n", "AA 2 1 Nan\r\n", "AA 1 2 -Inf\r\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
+  ASSERT_TRUE(ReadTimeEventsFile(st, Path("inf.tim")));
+  EXPECT_EQ(LineList(*st.CurrentNetwork), lines);
+}
+
 TEST_F(TimeEvents, CheckTimeRecordsNamesTheFirstOffender) {
   EXPECT_FALSE(CheckTimeRecords(st));  // no network: silent
   net1& g = *st.NewEmptyNetwork(2, 0);

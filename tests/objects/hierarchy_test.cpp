@@ -83,6 +83,26 @@ TEST_F(HierarchyTest, WrittenAndReadBackInBothEncodings) {
   }
 }
 
+// Levels that are infinities or NaN (a clustering of unreachable vertices)
+// were written "+Inf", "-Inf" and "Nan", which the reader refused: the
+// hierarchy file could not be read again. They now read back as themselves.
+TEST_F(HierarchyTest, InfiniteAndNanLevelsReadBack) {
+  hier* h = Sample();
+  h->k->nivo = std::numeric_limits<double>::infinity();
+  h->k->naprej->nivo = -std::numeric_limits<double>::infinity();
+  h->k->naprej->naprej->nivo = std::numeric_limits<double>::quiet_NaN();
+  ASSERT_TRUE(WriteHierarchyFile(st, h, File("inf.hie"), true));
+  const std::string bytes = ReadBytes(File("inf.hie"));
+  EXPECT_NE(bytes.find(" +\"Root\" 0 +Inf 7 "), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find(" +\"inner\" 0 Nan 7 "), std::string::npos) << bytes;
+  ASSERT_TRUE(ReadHierarchyFile(st, File("inf.hie"), true)) << testing::PrintToString(Messages());
+  const vozel* root = st.CurrentHierarchy->k;
+  EXPECT_EQ(root->nivo, std::numeric_limits<double>::infinity());
+  EXPECT_EQ(root->naprej->nivo, -std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(std::isnan(root->naprej->naprej->nivo));
+  EXPECT_EQ(root->naprej->desno->nivo, 2);
+}
+
 // Names whose text looks like an entity, or holds one, come back as they
 // were in both encodings (the text of an entity is kept as that text), and
 // the file written from what was read is the file read.

@@ -189,6 +189,66 @@ TEST_F(VectorFileTest, ValuesTooSmallForTheDecimalsAreNotWrittenAsZero) {
   }
 }
 
+// Each value as a text that tells NaN apart and equals only for equal values.
+std::vector<std::string> Exact(const Reals& values) {
+  std::vector<std::string> out;
+  for (double x : values) out.push_back(std::isnan(x) ? "NaN" : RealToStr(0, 17, x));
+  return out;
+}
+
+// A vector holding an infinity or NaN was written as "+Inf", "-Inf" or "Nan",
+// and its own reader refused that ("Error in line: +Inf"), also in a project.
+// Written alone or in columns, in both encodings, such values now read back
+// as themselves; the reader takes the other usual spellings too, and still
+// refuses what is no number.
+TEST_F(VectorFileTest, InfinitiesAndNanReadBackAsThemselves) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Reals values{inf, -inf, nan, 2, 1e308, -0.5};
+  vec* v = MakeVec(values);
+  vec* whole = MakeVec({1, inf, nan, -3, 1e308, 0});
+  MakeCluster({v->oznaka_tabele, whole->oznaka_tabele});
+  for (const bool unicode : {false, true}) {
+    SCOPED_TRACE(unicode);
+    st.options.SaveUnicode = unicode;
+    ASSERT_TRUE(WriteVectorFile(st, v, File("one.vec"), 0, true));
+    const std::string bytes = ReadBytes(File("one.vec"));
+    const std::string head = "*Vertices 6\r\n+Inf\r\n-Inf\r\nNan\r\n2.0000000\r\n";
+    EXPECT_EQ(bytes.substr(unicode ? 3 : 0, head.size()), head);
+    ASSERT_TRUE(WriteVectorFile(st, v, File("cols.vec"), 6, true));
+    for (const char* name : {"one.vec", "cols.vec"}) {
+      SCOPED_TRACE(name);
+      const std::size_t before = st.Vectors.size();
+      ASSERT_TRUE(ReadVectorFile(st, File(name), true)) << testing::PrintToString(Messages());
+      EXPECT_EQ(Exact(ValuesOf(st.Vectors[before]->p, 6)), Exact(values));
+      if (std::string(name) == "cols.vec")
+        EXPECT_EQ(Exact(ValuesOf(st.Vectors[before + 1]->p, 6)), Exact(ValuesOf(whole->p, 6)));
+    }
+  }
+
+  struct Case {
+    const char* text;
+    double value;
+  } spellings[] = {{"+Inf", inf},  {"-Inf", -inf},      {"Nan", nan},  {"inf", inf},
+                   {"INF", inf},   {"-infinity", -inf}, {"Infinity", inf}, {"NaN", nan},
+                   {"-nan", nan},  {"+nan", nan},       {"+1e3", 1000}, {"-.5", -0.5}};
+  std::string file = "*Vertices " + std::to_string(std::size(spellings)) + "\n";
+  Reals expected;
+  for (const Case& c : spellings) {
+    file += std::string(c.text) + "\n";
+    expected.push_back(c.value);
+  }
+  ASSERT_TRUE(ReadVectorFile(st, Write("spelt.vec", file), true));
+  EXPECT_EQ(Exact(ValuesOf(st.CurrentVector->p, st.CurrentVector->dimen)), Exact(expected));
+
+  for (const char* word : {"infinit", "nan(1)", "1e400", "+-1", "--1", "+ 1", "0x10", "Inf."}) {
+    SCOPED_TRACE(word);
+    platform.messages.clear();
+    EXPECT_FALSE(ReadVectorFile(st, Write("bad.vec", std::string("*Vertices 2\n1\n") + word + "\n"), true));
+    EXPECT_EQ(Messages().back(), "Error in line: " + std::string(word));
+  }
+}
+
 TEST_F(VectorFileTest, WritesTheVectorsOfTheClusterAsColumns) {
   MakeVec({1, 2});
   vec* b = MakeVec({3, 4});

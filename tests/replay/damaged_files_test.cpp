@@ -113,7 +113,7 @@ TEST_F(DamagedFiles, EveryReaderTellsAndKeepsWhatIsLoaded) {
       {"C", junk, "Error reading file!"},
       {"P", "*Vertices -4\r\n1\r\n", "negative"},
       {"V", "*Vertices 2\r\n   \r\n\r\n", "No values in vector file"},
-      {"V", nul, "No values in vector file"},
+      {"V", nul, "Error in line: <NUL><NUL><NUL>"},
       {"V", "*Vertices 2147483647\r\n1\r\n", "Error reading file!"},
       {"V", "*Vertices 2\r\n1 x\r\n", "Error reading file!"},
       {"S", "1 2\r\n3 x\r\n", "Error reading file!"},
