@@ -487,7 +487,7 @@ const KeywordCase kCases[] = {
     // path, islands, tours and orderings, fragments, vectors over networks.
     {"C 4 COMPPER 1 [1] (6)"},
     {"N 1 INFOLINES 1 1.5 2.5"},
-    {"N 3 RECODEN 1 1 \"1.5\" (6)", {"N 1 INFOLINES 1 1.5", "N 3 RECODEN 1 1 \"1.5\" (6)"}},
+    {"N 3 RECODEN 1 1 \"1.5\" (6)"},
     {"N 1 INFOMULNET 1 (6)"},
     {"C 4 ISLANDSLW2 1 [2,4,1] (6)"},
     {"N 5 CPM 2 L D (6)"},
@@ -678,6 +678,43 @@ TEST_P(KeywordReplay, ReplaysWithoutQuestionsAndLogsOnce) {
   for (std::size_t k = messages; k < p.messages.size(); ++k)
     ADD_FAILURE() << "message: " << p.messages[k].text;
   EXPECT_EQ(Commands(), Expected(c));
+}
+
+// A fixture of its own for one replay of a log: the same objects, made in
+// the same order, so that the log's numbers name the same objects again.
+class FreshKeywordFixture : public KeywordFixture {
+ public:
+  FreshKeywordFixture() { SetUp(); }
+  void TestBody() override {}
+  // The command lines that replaying `lines` as a log file logs, after the
+  // case's own lines before them.
+  std::vector<std::string> Replay(const KeywordCase& c, const std::vector<std::string>& lines) {
+    if (!RunBefore(c) || !WriteSessionLogHeader(st)) return {"(not run)"};
+    std::string log;
+    for (const std::string& l : lines) log += l + "\r\n";
+    test::WriteFile(dir / "again.log", log);
+    if (!RunMacroFile(st, rows, Path("again.log"), MacroOffsets{}, {}, &hooks)) {
+      ADD_FAILURE() << "the replay failed";
+    }
+    return Commands();
+  }
+};
+
+// A session replayed from its own log, and that replay's log replayed in
+// turn, logs the same command lines: every line writes itself once into the
+// new log, so that no generation holds a line more than the one before.
+TEST_P(KeywordReplay, ItsLogReplaysToTheSameLines) {
+  const KeywordCase& c = GetParam();
+  ASSERT_TRUE(RunBefore(c));
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  ASSERT_TRUE(Run(c.line));
+  const std::vector<std::string> first = Commands();
+  std::vector<std::string> lines = first;
+  for (int generation = 2; generation <= 3; ++generation) {
+    SCOPED_TRACE("generation " + std::to_string(generation));
+    lines = FreshKeywordFixture().Replay(c, lines);
+    EXPECT_EQ(lines, first);
+  }
 }
 
 std::string CaseName(const ::testing::TestParamInfo<KeywordCase>& info) {
