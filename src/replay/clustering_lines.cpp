@@ -123,7 +123,7 @@ void RegisterClusteringMacroLines(MacroInterpreters& reg) {
   });
   // "C 3 RELCONSTRAINT 1 [2 3] (20)": method, strategy.
   reg.Add('C', "RELCONSTRAINT", "N1 i i", [](State& st, MacroLine& l) {
-    return RelationalConstraintClustering(st, l.Int(1) & 0xFF, l.Int(2) & 0xFF);
+    return CurrentNetworkHasLines(st) && RelationalConstraintClustering(st, l.Int(1) & 0xFF, l.Int(2) & 0xFF);
   });
   // "N 4 HIERNET 1 [1] (9)", "N 4 HIERNETUL 1 2 [1] (9)": with labels from
   // the network.

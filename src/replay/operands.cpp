@@ -82,6 +82,12 @@ bool CurrentNetworkHasVertexData(State& st) {
   return false;
 }
 
+bool CurrentNetworkHasLines(State& st) {
+  if (st.CurrentNetwork != nullptr && st.CurrentNetwork->LineCount() > 0) return true;
+  ShowWarning(st, "There are no lines in network!");
+  return false;
+}
+
 // A line refused as its menu item refuses the command: the item's warning.
 bool Refused(State& st, const std::string& warning) {
   ShowWarning(st, warning);

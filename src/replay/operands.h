@@ -56,5 +56,9 @@ bool ComponentKindOperand(State& st, const MacroLine& line, std::size_t k, int& 
 // edition without vertex data they do not exist, and the line fails with a
 // warning saying so instead of failing silently.
 bool CurrentNetworkHasVertexData(State& st);
+// The test of a row whose command has nothing to work on in a network
+// without lines (a layout, a clustering of lines, a table of them): the line
+// fails with "There are no lines in network!" instead of passing for done.
+bool CurrentNetworkHasLines(State& st);
 
 }  // namespace vexal

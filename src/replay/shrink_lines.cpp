@@ -5,6 +5,7 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "replay/interpreter.h"
+#include "replay/operands.h"
 #include "transform/shrink.h"
 
 namespace vexal {
@@ -15,6 +16,14 @@ namespace {
 // connection type.
 int ShrinkRule(const MacroLine& l, std::int32_t read) {
   return l.text.find('-') != std::string_view::npos ? -read : read;
+}
+
+// Coordinates go from one network's vertex records to the other's: without
+// them (the edition without vertex data) the line says so.
+bool WithCoordinates(State& st, const net1* shrunk, const net1* full) {
+  if (shrunk == nullptr || full == nullptr) return false;
+  if (shrunk->HasVertexData() && full->HasVertexData()) return true;
+  return Refused(st, "Network with vertex records needed!");
 }
 
 }  // namespace
@@ -40,16 +49,13 @@ void RegisterShrinkMacroLines(MacroInterpreters& reg) {
   reg.Add('N', "SHRCOORC", "N1 N2 C1 i", [](State& st, MacroLine& l) {
     net1* shrunk = l.operands[0].network;
     net1* full = l.operands[1].network;
-    if (shrunk == nullptr || full == nullptr) return false;
-    CoordinatesFromShrunkNetwork(st, *shrunk, *full, false, l.Int(3));
-    return true;
+    return WithCoordinates(st, shrunk, full) &&
+           CoordinatesFromShrunkNetwork(st, *shrunk, *full, false, l.Int(3));
   });
   reg.Add('N', "SHRCOORH", "N1 N2 H", [](State& st, MacroLine& l) {
     net1* shrunk = l.operands[0].network;
     net1* full = l.operands[1].network;
-    if (shrunk == nullptr || full == nullptr) return false;
-    CoordinatesFromShrunkNetwork(st, *shrunk, *full, true, 0);
-    return true;
+    return WithCoordinates(st, shrunk, full) && CoordinatesFromShrunkNetwork(st, *shrunk, *full, true, 0);
   });
 }
 

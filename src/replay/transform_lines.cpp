@@ -236,8 +236,9 @@ void RegisterModeAndRelationLines(MacroInterpreters& reg) {
     return true;
   });
   reg.Add('N', "NORM12", "N1 i", [](State& st, MacroLine& l) {
-    if (!NormalizeOneModeNetwork(st, l.Int(1))) st.platform.ShowMessage("Diagonal elements should not be 0!");
-    return true;
+    if (NormalizeOneModeNetwork(st, l.Int(1))) return true;
+    st.platform.ShowMessage("Diagonal elements should not be 0!");
+    return false;
   });
   // "N 3 CANONREL 1 0 (5)": 0 means that relation 0 is a relation like the others.
   reg.Add('N', "CANONREL", "N1 i", [](State& st, MacroLine& l) {

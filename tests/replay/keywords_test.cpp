@@ -400,8 +400,8 @@ const KeywordCase kCases[] = {
     {"N 4 SHRCOORH 3 1 1 (6)", {}, "N 3 SHRH 1 1  [0] (6)"},
     {"N 3 VERTCLUST 1 1 [4] (6)"},
     // Time events and networks in time.
-    {"N 1 WTIM \"{dir}/out.tim\" (6)"},
-    {"N 3 RDTIM \"{dir}/t.tim\" (6)", {}, "N 1 WTIM \"{dir}/t.tim\" (6)"},
+    {"N 1 WTIM \"{dir}/out.tim\" (6)", {}, "N 1 ADDTIMEINT 1 1 2 (6)"},
+    {"N 3 RDTIM \"{dir}/t.tim\" (6)", {}, "N 1 ADDTIMEINT 1 1 2 (6)\nN 1 WTIM \"{dir}/t.tim\" (6)"},
     {"N 1 ADDTIMEINT 1 1 2 (6)"},
     {"N 4 TIMEALLXXXXXX 1 [1,2,1] (3)", {}, "N 1 ADDTIMEINT 1 1 2 (6)"},
     {"N 4 TIMEALLPARXXX 1 1 [1,2,1] (3)", {}, "N 1 ADDTIMEINT 1 1 2 (6)"},
@@ -589,6 +589,7 @@ class KeywordFixture : public test::FolderTest {
     namespace fs = std::filesystem;
     for (const auto& e : fs::directory_iterator(VEXAL_TEST_DATA "/keywords"))
       fs::copy_file(e.path(), dir / e.path().filename());
+    PrepareFolder();
     settings.main.LocateRGui = "R";
     settings.main.LocateSPSS = "spss";
     hooks.settings = &settings;
@@ -609,6 +610,8 @@ class KeywordFixture : public test::FolderTest {
   }
   // False: the edition without vertex data.
   virtual bool KeepsVertexData() const { return true; }
+  // Changes the fixture's files before they are read.
+  virtual void PrepareFolder() {}
   // What the replay of a case logs.
   std::vector<std::string> Expected(const KeywordCase& c) const {
     std::vector<std::string> out;
@@ -727,10 +730,10 @@ std::string CaseName(const ::testing::TestParamInfo<KeywordCase>& info) {
 INSTANTIATE_TEST_SUITE_P(EveryLoggedKeyword, KeywordReplay, ::testing::ValuesIn(kCases), CaseName);
 
 // The edition without vertex data replays the same lines. Rows that need
-// vertex labels, shapes or coordinates fail with a message saying so and log
-// nothing; rows of the drawing, which the edition lacks, pass over their
-// lines; the others replay. Nothing asks, nothing escapes, and no line fails
-// without saying why.
+// vertex labels, shapes or coordinates (the layouts and pictures among them,
+// which the edition lacks) fail with a message saying so and log nothing;
+// the others replay and log. Nothing asks, nothing escapes, and no line
+// passes or fails without saying why.
 class KeywordReplayWithoutVertexData : public KeywordReplay {
  protected:
   bool KeepsVertexData() const override { return false; }
@@ -741,8 +744,13 @@ TEST_P(KeywordReplayWithoutVertexData, ReplaysOrSaysWhyNot) {
   ASSERT_TRUE(WriteSessionLogHeader(st));
   const std::size_t messages = p.messages.size();
   bool ok = false;
+  std::size_t logged = 0;
   try {
-    ok = RunBefore(c, false) && Run(c.line);
+    ok = RunBefore(c, false);
+    logged = Commands().size();
+    ok = ok && Run(c.line);
+    // A line that succeeds has done what it logs.
+    if (ok) EXPECT_GT(Commands().size(), logged) << "nothing done, nothing said";
   } catch (const ScriptedPlatform::Unanswered& e) {
     FAIL() << "the replay of \"" << c.line << "\" asked: " << e.what();
   }
@@ -754,10 +762,47 @@ TEST_P(KeywordReplayWithoutVertexData, ReplaysOrSaysWhyNot) {
   }
   ASSERT_GT(p.messages.size(), messages);
   EXPECT_EQ(p.messages[messages].text, "Network with vertex records needed!");
-  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(Commands().size(), logged);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLoggedKeyword, KeywordReplayWithoutVertexData, ::testing::ValuesIn(kCases),
+                         CaseName);
+
+// The same lines on networks without lines (their vertices kept): a line
+// either does its work and logs it, or fails with a message of its own
+// before the run's closing warning; none passes for done without a word.
+// (A question, as the endless firing of a Petri net asks, is a word too.)
+class KeywordReplayWithoutLines : public KeywordReplay {
+ protected:
+  void PrepareFolder() override {
+    for (const char* name : {"g.net", "dag.net", "tm.net", "petri.net", "flow.net"}) {
+      std::string text = test::ReadFile((dir / name).string());
+      text.erase(std::min(text.find("*Arcs"), text.find("*Edges")));
+      test::WriteFile(dir / name, text);
+    }
+  }
+};
+
+TEST_P(KeywordReplayWithoutLines, DoneOrSaysWhyNot) {
+  const KeywordCase& c = GetParam();
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  const std::size_t messages = p.messages.size();
+  try {
+    if (RunBefore(c, false)) {
+      const std::size_t logged = Commands().size();
+      if (Run(c.line)) {
+        EXPECT_GT(Commands().size(), logged) << "nothing done, nothing said";
+        return;
+      }
+    }
+  } catch (const ScriptedPlatform::Unanswered&) {
+    return;
+  }
+  ASSERT_GE(p.messages.size(), messages + 2) << "failed without saying why";
+  EXPECT_NE(p.messages[messages].text, "Abnormal termination of running macro file!");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLoggedKeyword, KeywordReplayWithoutLines, ::testing::ValuesIn(kCases),
                          CaseName);
 
 // Repeat Last Command makes one vector per result name of the line's keyword
@@ -976,6 +1021,17 @@ TEST_F(KeywordFixture, RowsRefuseWhatTheirMenuItemsRefuseAndSayWhy) {
       // run as 5 repetitions.
       {nullptr, "C 4 BALANCE1M 1 2 [-5 0.500 1 1 0 0.01000] (6)",
        "Number of repetitions must be between 0 and 10000000!"},
+      // Time events files and networks in time only of elements with time
+      // records, as the File and Net menus check them first; records are
+      // not added twice.
+      {nullptr, "N 1 WTIM \"{dir}/n1.tim\" (6)", "Vertex 1 does not have valid time record!"},
+      {nullptr, "N 4 TIMEALLXXXXXX 1 [1,2,1] (3)", "Vertex 1 does not have valid time record!"},
+      {"N 1 ADDTIMEINT 1 1 2 (6)", "N 1 ADDTIMEINT 1 1 2 (6)", "There are already time records in the network!"},
+      // Words and numbers no writer logs.
+      {nullptr, "N 5 CPM 2 X D (6)", "The line values of CPM must be L or 1 and its scope S or D: N 5 CPM"},
+      {nullptr, "V 3 CITSPC 2 7 1 (6)", "The normalization of citation weights must be 0 to 3: V 3 CITSPC"},
+      {nullptr, "E 1 SVG 1 0 0 0 0 \"{dir}/pic.svg\" 0 0", "The kind of an SVG picture must be 1 to 8: E 1 SVG"},
+      {nullptr, "N 5 NORM12 1 1 (6)", "Diagonal elements should not be 0!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
