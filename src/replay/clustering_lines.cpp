@@ -54,11 +54,12 @@ bool ReplayHierarchicalClustering(State& st, MacroLine& line) {
                                             "Coefficient beta", "Coefficient gamma"};
     double* values[] = {&c.a1, &c.a2, &c.b, &c.g};
     for (int k = 0; k < 4; ++k) {
-      const std::string token = NextSignedToken(line.text, pos);
-      if (!ParseReal(token, *values[k])) {
+      const std::string token = NextRealToken(line.text, pos, true);
+      if (token.empty()) {
         ShowWarning(st, "Coefficients of the General method expected: " + line.Where());
         return false;
       }
+      if (!RealOperand(st, line, token, *values[k])) return false;
     }
     if (st.PlayingMacroFile)
       for (int k = 0; k < 4; ++k)

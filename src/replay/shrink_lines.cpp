@@ -32,7 +32,8 @@ void RegisterShrinkMacroLines(MacroInterpreters& reg) {
   // "N 4 SHR 1 2 [-10  0.500,0,1] (7)"
   reg.Add('N', "SHR", "N1 C1 i", [](State& st, MacroLine& l) {
     const int t = ShrinkRule(l, l.Int(2));
-    const double x = t == -10 ? StrToDoubleOrZero(NextToken(l.text, l.pos)) : 0.0;
+    double x = 0.0;
+    if (t == -10 && !NextRealOperand(st, l, x, false)) return false;
     const std::int32_t d = StrToIntOrZero(NextToken(l.text, l.pos));
     const std::int32_t choice = StrToIntOrZero(NextToken(l.text, l.pos));
     ShrinkNetworkByPartition(st, t, d, x, choice == 1, true);
@@ -41,7 +42,8 @@ void RegisterShrinkMacroLines(MacroInterpreters& reg) {
   // "N 4 SHRH 1 2  [-10 0.500] (7)"
   reg.Add('N', "SHRH", "N1 H i", [](State& st, MacroLine& l) {
     const int t = ShrinkRule(l, l.Int(2));
-    const double x = t == -10 ? StrToDoubleOrZero(NextToken(l.text, l.pos)) : 0.0;
+    double x = 0.0;
+    if (t == -10 && !NextRealOperand(st, l, x, false)) return false;
     ShrinkNetworkByHierarchy(st, t, x);
     return true;
   });

@@ -1085,6 +1085,84 @@ TEST_F(KeywordFixture, EnergyLayoutsAboveTheDrawingLimitSayWhyAndFail) {
   EXPECT_EQ(Commands(), std::vector<std::string>{"E 1 FRUCHT"});
 }
 
+// Every real operand is read by one rule: a word that is no number, or an
+// infinity or NaN where the command needs a finite number, fails the line
+// with a message naming it, instead of being read as 0 or turning every
+// coordinate into NaN; nothing is made, changed or logged.
+TEST_F(KeywordFixture, RealOperandsThatAreNoFiniteNumbersAreRefused) {
+  constexpr const char* kNumber = "A number is needed instead of ";
+  constexpr const char* kFinite = "A finite number is needed instead of ";
+  const struct {
+    const char* line;
+    const char* message;  // kNumber or kFinite
+    const char* token;
+  } cases[] = {
+      {"E 1 ROTATELAYOUT nan", kFinite, "nan"},
+      {"E 1 RESIZELAYOUT inf 1 1", kFinite, "inf"},
+      {"E 1 TRANSLATELAYOUT 0.1 x 0", kNumber, "x"},
+      {"E 1 ROT3D 0 0 1 36 -Inf", kFinite, "-Inf"},
+      {"E 1 VRML 1 0 0 \"{dir}/scene.wrl\" inf 2.000", kFinite, "inf"},
+      {"E 1 CHVALE [5,6,1, 1.0000, nan] (6)", kFinite, "nan"},
+      {"N 3 ADDLINVAL 1 nan 1 (6)", kFinite, "nan"},
+      {"N 3 MULLINVAL 1 by inf 1 (6)", kFinite, "inf"},
+      {"N 3 MULLINVAL 1 by +Inf 1 (6)", kFinite, "+Inf"},
+      {"N 3 POWERLINVAL 1 to 2x 1 (6)", kNumber, "2x"},
+      {"N 3 REMLINL 1 nan (6)", kFinite, "nan"},
+      {"N 3 REMLININT 1 1.0000 abc (6)", kNumber, "abc"},
+      {"N 3 SHPALN 1 [1,3,nan] (3)", kFinite, "nan"},
+      {"N 3 ERDREN  [100, inf, 5, 30] (100)", kFinite, "inf"},
+      {"N 3 SHR 1 1 [-10 nan,0,1] (4)", kFinite, "nan"},
+      {"C 4 VALCORES 1 abc 1.000 sum [2] (6)", kNumber, "abc"},
+      {"C 4 PCLIQUES 1  [2, nan] (6)", kFinite, "nan"},
+      {"C 4 BALANCE 1 2 [10 nan 0 1 0 0] (6)", kFinite, "nan"},
+      {"H 2 HIERCL 1 1 0.63 nan -0.25 0.00 1 {dir}/tree.eps (6)", kFinite, "nan"},
+      {"V 3 MUL1VEC 1 by nan (6)", kFinite, "nan"},
+      {"V 3 ADDCONSTVEC 1 1.5x (6)", kNumber, "1.5x"},
+  };
+  const net1& net = *st.Networks[0];
+  for (const auto& c : cases) {
+    const std::string line = InFolder(c.line, dir.string());
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    const std::vector<datav> places = net.vd;
+    std::vector<double> values;
+    ForEachLine(net, [&](linesp x) { values.push_back(net.L(x).val); });
+    const std::size_t counts[] = {st.Networks.size(), st.Partitions.size(), st.Vectors.size(),
+                                  st.Hierarchies.size()};
+    const std::size_t shown = p.messages.size();
+    EXPECT_FALSE(Run(line.c_str()));
+    ASSERT_GT(p.messages.size(), shown);
+    EXPECT_EQ(p.messages[shown].text, c.message + ("\"" + std::string(c.token) + "\": ") + line);
+    EXPECT_TRUE(Commands().empty());
+    for (int v = 1; v <= net.dimen; ++v) {
+      EXPECT_EQ(net.vd[v].x, places[v].x) << v;
+      EXPECT_EQ(net.vd[v].y, places[v].y) << v;
+      EXPECT_EQ(net.vd[v].z, places[v].z) << v;
+    }
+    std::vector<double> after;
+    ForEachLine(net, [&](linesp x) { after.push_back(net.L(x).val); });
+    EXPECT_EQ(after, values);
+    const std::size_t now[] = {st.Networks.size(), st.Partitions.size(), st.Vectors.size(),
+                               st.Hierarchies.size()};
+    EXPECT_TRUE(std::equal(std::begin(counts), std::end(counts), std::begin(now)));
+  }
+}
+
+// A value that an object takes as it is, the constant of a vector or a
+// vector's entry, may be infinite or NaN: the line reads and logs it so.
+TEST_F(KeywordFixture, ValuesOfObjectsMayBeInfiniteOrNaN) {
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  ASSERT_TRUE(Run("V 3 CONSTANTVEC Nan (6)"));
+  EXPECT_TRUE(std::isnan(st.CurrentVector->p[6]));
+  ASSERT_TRUE(Run("V 1 PUT 2 -Inf"));
+  EXPECT_EQ(st.Vectors[0]->p[2], -std::numeric_limits<double>::infinity());
+  const std::vector<std::string> logged = Commands();
+  ASSERT_EQ(logged.size(), 2u);
+  EXPECT_EQ(logged[0], "V 3 CONSTANTVEC Nan (6)");
+  EXPECT_EQ(logged[1].substr(0, 10), "V 1 PUT 2 ");
+  EXPECT_EQ(logged[1].substr(logged[1].find_last_of(' ') + 1), "-Inf");
+}
+
 // Numbers that a fixed number of decimals would round (to 0, to fewer digits
 // than they have, or an infinity to "+Inf", which reads as 0) are logged
 // with the digits that read back: the logged line replays to the same result
@@ -1112,6 +1190,11 @@ const NumberCase kNumberCases[] = {
     {"E 1 ROTATELAYOUT -45.0001"},
     {"E 1 ROT3D 0.600 0.800 0.000 36 10.0001"},
     {"E 1 DELA [1,2,1,1.00001] (6)"},
+    // Values whose fixed form runs to hundreds of digits have an exponent.
+    {"V 3 MUL1VEC 1 by 1e+308 (6)"},
+    {"N 3 MULLINVAL 1 by 1e+300 1 (6)"},
+    {"E 1 ROTATELAYOUT 1e-300"},
+    {"C 4 VALCORES 1 -1e+300 1e-300 sum [2] (6)"},
 };
 
 class LoggedNumbers : public KeywordFixture, public ::testing::WithParamInterface<NumberCase> {};
