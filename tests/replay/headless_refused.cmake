@@ -1,7 +1,7 @@
 # Runs the real program headless on start-up macros with a line that its row
 # refuses: a layout of a network above "Max. vertices to draw" or without
-# lines, valued core lines outside their range, a time events file of a
-# network without time records. Each run must say why on the error output,
+# lines, valued core lines outside their range, layout transforms by no
+# finite number, a time events file of a network without time records. Each run must say why on the error output,
 # log nothing for the line and end with the status of a failed macro; the
 # same macro within range ends with status 0. A run that ends at a question
 # leaves no temporary file of a save it was in.
@@ -9,7 +9,7 @@
 #         -DWORK=<scratch folder> -P headless_refused.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(names layout lineless valcoreword valcorenan wtim fits question)
+set(names layout lineless valcoreword valcorenan rotatenan resizeinf wtim fits question)
 set(layout_lines "N 1 RDN \"big.net\" (10001)" "E 1 KAMADA")
 set(layout_expect "If you want to draw networks of such size\nenlarge max. number of vertices to draw in Options/ReadWrite.\nCurrent max. number of vertices is 10000.")
 set(lineless_lines "N 1 RDN \"bare.net\" (3)" "E 1 FRUCHT")
@@ -18,6 +18,10 @@ set(valcoreword_lines "N 1 RDN \"small.net\" (3)" "C 1 VALCORES 1 0.000 1.000 av
 set(valcoreword_expect "The kind of a valued core must be max or sum, not avg.")
 set(valcorenan_lines "N 1 RDN \"small.net\" (3)" "C 1 VALCORES 1 nan 1.000 max [2] (3)")
 set(valcorenan_expect "A finite number is needed instead of \"nan\": Line 2: C 1 VALCORES 1 nan 1.000 max [2] (3)")
+set(rotatenan_lines "N 1 RDN \"small.net\" (3)" "E 1 ROTATELAYOUT nan")
+set(rotatenan_expect "A finite number is needed instead of \"nan\": Line 2: E 1 ROTATELAYOUT nan")
+set(resizeinf_lines "N 1 RDN \"small.net\" (3)" "E 1 RESIZELAYOUT inf 1 1")
+set(resizeinf_expect "A finite number is needed instead of \"inf\": Line 2: E 1 RESIZELAYOUT inf 1 1")
 set(wtim_lines "N 1 RDN \"small.net\" (3)" "N 1 WTIM \"n1.tim\" (3)")
 set(wtim_expect "Vertex 1 does not have valid time record!")
 set(wtim_absent "n1.tim")
