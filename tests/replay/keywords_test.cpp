@@ -1131,7 +1131,10 @@ TEST_F(KeywordFixture, RealOperandsThatAreNoFiniteNumbersAreRefused) {
                                   st.Hierarchies.size()};
     const std::size_t shown = p.messages.size();
     EXPECT_FALSE(Run(line.c_str()));
-    ASSERT_GT(p.messages.size(), shown);
+    if (p.messages.size() == shown) {
+      ADD_FAILURE() << "no message";
+      continue;
+    }
     EXPECT_EQ(p.messages[shown].text, c.message + ("\"" + std::string(c.token) + "\": ") + line);
     EXPECT_TRUE(Commands().empty());
     for (int v = 1; v <= net.dimen; ++v) {
