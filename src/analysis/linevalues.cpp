@@ -89,13 +89,14 @@ bool ReportLineValues(State& st, int mode, int& newNetwork) {
     if (net->dimen > st.options.LargeNetworkLimit)
       newNetwork = AskYesNo(st, "Recode in new network (leave the original network unchanged)?")
                        ? 1 : 0;
-  } else {
+  } else if (mode != kRecodeLineValues) {
     LogLine(st, "N " + netNo + " INFOLINES " + netNo + " " + text);
-    if (mode != kRecodeLineValues) {
-      EndCommandNoTime(st);
-      return false;
-    }
+    EndCommandNoTime(st);
+    return false;
   }
+  // A recoding logs its RECODEN line alone, as from the menu: the line
+  // replays to the same report and recoding, and a replayed log holds each
+  // of its lines once.
 
   if (newNetwork == 1) net = CopyNetworkAddVertices(st, *net, 0, true);
   ForEachLine(*net, [&](linesp x) {

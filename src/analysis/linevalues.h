@@ -10,7 +10,7 @@ class State;
 enum LineValuesMode : int {
   kReportLineValues = 0,  // report only (INFOLINES)
   kOfferRecoding = 1,     // report, then ask whether to recode
-  kRecodeLineValues = 2,  // report and recode without asking (INFOLINES and RECODEN)
+  kRecodeLineValues = 2,  // report and recode without asking (RECODEN)
 };
 
 // Info > Network > Line Values and Net > Transform > Line Values > Recode on

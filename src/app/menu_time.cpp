@@ -34,9 +34,8 @@ void TimeintervalsdetermindebyPartitions1Click(CommandContext& ctx) {
   State& st = ctx.st;
   const clu1* second = st.FindPartitionByTitle(st.selectors.Drugipart.text);
   const net1* net = st.CurrentNetwork;
-  if (net != nullptr && net->HasVertexData() && net->dimen >= 1 &&
-      net->VertexDescription(1).find('[') != std::string::npos) {
-    run.Refuse("There are already time records in the network!");
+  if (net != nullptr && HoldsTimeRecords(*net)) {
+    run.Refuse(kTimeRecordsHeld);
     return;
   }
   const bool fit = net != nullptr && net->HasVertexData() && st.CurrentPartition != nullptr &&

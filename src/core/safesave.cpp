@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/platform.h"
+
 namespace vexal {
 
 namespace {
@@ -116,6 +118,7 @@ bool SafeSave::Begin(const std::string& target, bool synced) {
       return false;
     }
     temp_ = std::move(name);
+    SystemNoteTemporaryFile(temp_);
     return true;
   }
   problem_ = "no temporary file can be made in the folder " + folder;
@@ -142,6 +145,7 @@ bool SafeSave::Commit() {
     ok = false;
   }
   if (!ok) ::unlink(temp_.c_str());
+  SystemForgetTemporaryFile(temp_);
   temp_.clear();
   return ok;
 }
@@ -154,6 +158,7 @@ void SafeSave::Abandon(int error) {
   }
   if (!temp_.empty()) {
     ::unlink(temp_.c_str());
+    SystemForgetTemporaryFile(temp_);
     temp_.clear();
   }
 }

@@ -325,8 +325,13 @@ std::string RealToStr(int width, int decimals, double x) { return FixedToStr(wid
 
 namespace {
 
+// A logged number in fixed notation at most this long; a longer one (1e308
+// has 309 digits, 1e-300 as many decimals) is logged with an exponent.
+constexpr std::size_t kLongestFixedLogged = 40;
+
 // LoggedReal for a value held as a T: the short form when it reads back as
-// that T, else the digits that do.
+// that T, else the digits that do; in fixed notation while that stays short,
+// else with an exponent ("1e+308", "1e-300", which the line readers take).
 template <class T>
 std::string LoggedNumber(T x, int decimals, int width) {
   std::string text = RealToStr(width, decimals, x);
@@ -338,10 +343,11 @@ std::string LoggedNumber(T x, int decimals, int width) {
     }
     return text;
   }
-  if (StrToRealOrZero<T>(text) == x) return text;
-  // Fixed notation: the token readers of the replay split "1e-20" at "-".
+  if (Trim(text).size() <= kLongestFixedLogged && StrToRealOrZero<T>(text) == x) return text;
   char buffer[400];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed);
+  auto r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed);
+  if (r.ec != std::errc() || r.ptr - buffer > static_cast<std::ptrdiff_t>(kLongestFixedLogged))
+    r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
   if (r.ec != std::errc()) return text;
   const std::string_view exact(buffer, static_cast<std::size_t>(r.ptr - buffer));
   const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;

@@ -88,7 +88,9 @@ std::string RealToStr(int width, int decimals, double x);
 // `width`, 0: no padding) when that text reads back as the same value, and
 // otherwise with as many digits as it takes to read back exactly, so that a
 // replay computes with the value the user gave (a factor of 1/3 stays 1/3).
-// Infinities and NaN are "Inf", "-Inf" and "Nan", as the line readers take them.
+// A value whose fixed form would run to dozens of digits has an exponent
+// instead ("1e+308", not 309 digits). Infinities and NaN are "Inf", "-Inf"
+// and "Nan", as the line readers take them.
 std::string LoggedReal(double x, int decimals, int width = 0);
 // The same for a value held in single precision: the digits that read back
 // as that single (0.01 stays "0.01000" with 5 decimals, not the 17 digits

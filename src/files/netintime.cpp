@@ -234,6 +234,10 @@ bool GenerateNetworksInTime(State& st, bool withPartition, bool withVector, bool
   return true;
 }
 
+bool HoldsTimeRecords(const net1& net) {
+  return net.HasVertexData() && net.dimen >= 1 && net.VertexDescription(1).find('[') != std::string::npos;
+}
+
 bool AddTimeIntervalsFromPartitions(State& st, const clu1& second) {
   net1* net = st.CurrentNetwork;
   const clu1* first = st.CurrentPartition;

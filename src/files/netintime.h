@@ -36,5 +36,9 @@ bool GenerateNetworksInTime(State& st, bool withPartition, bool withVector, bool
 // "N <net> ADDTIMEINT <net> <first partition> <second partition> (<n>)".
 // The caller checks the objects and their dimensions.
 bool AddTimeIntervalsFromPartitions(State& st, const clu1& second);
+// Whether the network already carries time records (its first vertex's
+// description holds one): time intervals are not added twice.
+bool HoldsTimeRecords(const net1& net);
+inline constexpr const char* kTimeRecordsHeld = "There are already time records in the network!";
 
 }  // namespace vexal

@@ -190,5 +190,12 @@ bool SystemStartProcess(const std::string& path, const std::vector<std::string>&
                         const std::string& workingDir, int graceMs);
 double SystemNow();
 std::uint64_t SystemClockSeed();
+// The temporary files of the saves under way: a save writes to one and
+// renames it over its target when done, or removes it. A program that ends
+// without unwinding (a headless run stopped at a question) removes those
+// still open first, so that no half-written "<file>.~0" stays behind.
+void SystemNoteTemporaryFile(const std::string& name);
+void SystemForgetTemporaryFile(const std::string& name);
+void SystemRemoveTemporaryFiles();
 
 }  // namespace vexal

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <mutex>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -245,6 +246,35 @@ MemoryCap SystemLiftMemoryCap() {
 }
 
 bool SystemIs64Bit() { return sizeof(void*) == 8; }
+
+namespace {
+
+// Saves may run beside the main thread (a large file written in pieces).
+std::mutex temporaryFilesLock;
+std::vector<std::string>& TemporaryFiles() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+}  // namespace
+
+void SystemNoteTemporaryFile(const std::string& name) {
+  const std::lock_guard<std::mutex> hold(temporaryFilesLock);
+  TemporaryFiles().push_back(name);
+}
+
+void SystemForgetTemporaryFile(const std::string& name) {
+  const std::lock_guard<std::mutex> hold(temporaryFilesLock);
+  std::vector<std::string>& names = TemporaryFiles();
+  const auto at = std::find(names.begin(), names.end(), name);
+  if (at != names.end()) names.erase(at);
+}
+
+void SystemRemoveTemporaryFiles() {
+  const std::lock_guard<std::mutex> hold(temporaryFilesLock);
+  for (const std::string& name : TemporaryFiles()) unlink(name.c_str());
+  TemporaryFiles().clear();
+}
 
 bool SystemFolderWritable(const std::string& folder) {
   std::string pattern = folder;

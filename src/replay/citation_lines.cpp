@@ -8,6 +8,7 @@
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "replay/interpreter.h"
+#include "replay/operands.h"
 
 namespace vexal {
 
@@ -31,7 +32,10 @@ void RegisterCitationMacroLines(MacroInterpreters& reg) {
   reg.Add('N', "CPM", "N1 t t", [](State& st, MacroLine& line) {
     const std::string& values = line.Text(1);
     const std::string& scope = line.Text(2);
-    if ((values != "L" && values != "1") || (scope != "S" && scope != "D")) return false;
+    if ((values != "L" && values != "1") || (scope != "S" && scope != "D")) {
+      ShowWarning(st, "The line values of CPM must be L or 1 and its scope S or D: " + line.Where());
+      return false;
+    }
     return OnAcyclic(st, "Critical Path Method",
                      [&] { return ComputeCriticalPath(st, values == "L", scope == "S"); });
   });
@@ -43,7 +47,12 @@ void RegisterCitationMacroLines(MacroInterpreters& reg) {
                                : method == kSPLC ? "Search Path Link Count (SPLC)"
                                                  : "Search Path Node Pair (SPNP)");
     reg.Add('V', std::string("CIT") + name, "N1 i i", [method, title](State& st, MacroLine& line) {
-      if (st.CurrentNetwork->LineCount() == 0 || line.Int(1) > kNormMax) return false;
+      if (!CurrentNetworkHasLines(st)) return false;
+      if (line.Int(1) > kNormMax) {
+        ShowWarning(st, "The normalization of citation weights must be 0 to " + std::to_string(kNormMax) +
+                            ": " + line.Where());
+        return false;
+      }
       return OnAcyclic(st, title, [&] {
         return ComputeCitationWeights(st, method, line.Int(1), line.Int(2) != 0);
       });

@@ -54,11 +54,12 @@ bool ReplayHierarchicalClustering(State& st, MacroLine& line) {
                                             "Coefficient beta", "Coefficient gamma"};
     double* values[] = {&c.a1, &c.a2, &c.b, &c.g};
     for (int k = 0; k < 4; ++k) {
-      const std::string token = NextSignedToken(line.text, pos);
-      if (!ParseReal(token, *values[k])) {
+      const std::string token = NextRealToken(line.text, pos, true);
+      if (token.empty()) {
         ShowWarning(st, "Coefficients of the General method expected: " + line.Where());
         return false;
       }
+      if (!RealOperand(st, line, token, *values[k])) return false;
     }
     if (st.PlayingMacroFile)
       for (int k = 0; k < 4; ++k)
@@ -123,7 +124,7 @@ void RegisterClusteringMacroLines(MacroInterpreters& reg) {
   });
   // "C 3 RELCONSTRAINT 1 [2 3] (20)": method, strategy.
   reg.Add('C', "RELCONSTRAINT", "N1 i i", [](State& st, MacroLine& l) {
-    return RelationalConstraintClustering(st, l.Int(1) & 0xFF, l.Int(2) & 0xFF);
+    return CurrentNetworkHasLines(st) && RelationalConstraintClustering(st, l.Int(1) & 0xFF, l.Int(2) & 0xFF);
   });
   // "N 4 HIERNET 1 [1] (9)", "N 4 HIERNETUL 1 2 [1] (9)": with labels from
   // the network.

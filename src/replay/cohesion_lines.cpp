@@ -64,11 +64,7 @@ void RegisterCoresCohesionMacroLines(MacroInterpreters& reg) {
     ValuedCoreThresholds th;
     th.first = line.Real(1);
     th.step = line.Real(2);
-    if (!std::isfinite(th.first))
-      return Fail(st, line.Where() + "\nThe first threshold of a valued core must be a finite number.");
     if (!(th.step > 0)) return Fail(st, line.Where() + "\nThe step of a valued core must be above 0.");
-    if (!std::isfinite(th.step))
-      return Fail(st, line.Where() + "\nThe step of a valued core must be a finite number.");
     return ValuedCoreWord(st, line, 3) && DirectionOperand(st, line, 4) &&
            ValuedCore(st, st.LineDirectionMode, line.Text(3), th);
   });

@@ -25,6 +25,7 @@
 #include "platform/platform.h"
 #include "replay/interpreter.h"
 #include "replay/draw_operands.h"
+#include "replay/operands.h"
 #include "replay/runner.h"
 
 namespace vexal {
@@ -68,9 +69,9 @@ bool PartOfPartitionCircularLayout(const MacroLine& line) {
 void AddLayoutRow(MacroInterpreters& reg, const char* keyword, std::string_view operands,
                   Worker worker) {
   reg.Add('E', keyword, operands, [worker](State& st, MacroLine& line) {
-    // The edition without vertex data draws nothing and lays nothing out.
-    if (!st.VertexDataKept) return true;
-    if (!st.CurrentNetwork || !st.CurrentNetwork->HasVertexData()) return false;
+    // The edition without vertex data draws nothing and lays nothing out:
+    // its menus offer no layout, and a line says so rather than pass for done.
+    if (!CurrentNetworkHasVertexData(st)) return false;
     if (!worker(st, line)) return false;
     Redraw(st, line);
     return true;
@@ -80,15 +81,16 @@ void AddLayoutRow(MacroInterpreters& reg, const char* keyword, std::string_view 
 // The menus reach a layout only through a drawing, whose Draw command
 // refuses a network above "Max. vertices to draw"; a replayed line gives
 // that warning itself and fails, rather than pass for a layout never made.
+// So does a network without lines, which no energy moves.
 bool Energy(State& st, MacroLine& line, int type) {
   if (!WithinDrawLimit(st, st.CurrentNetwork->dimen)) return false;
+  if (!CurrentNetworkHasLines(st)) return false;
   // The window comes up first, as the menu's layouts run in it.
   DrawingSession* window = Window(line);
   if (window != nullptr && !st.DrawWindowOff && window->view != nullptr)
     window->view->BeforePainting(true);
   LineSession s(st, line);
-  EnergyLayout(s.session.Env(), type);
-  return true;
+  return EnergyLayout(s.session.Env(), type);
 }
 
 }  // namespace
@@ -105,8 +107,7 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
   // LAYERS<R|N><Y|Z> <partition>: a partition number of 0 or less names none
   // (the current partition, when it fits, gives the layers).
   reg.AddPrefix('E', "LAYERS", "#N1 si", [](State& st, MacroLine& l) {
-    if (!st.VertexDataKept) return true;
-    if (!st.CurrentNetwork || !st.CurrentNetwork->HasVertexData()) return false;
+    if (!CurrentNetworkHasVertexData(st)) return false;
     if (l.Int(1) > 0) l.Resolve('C', MacroRole::Partition, l.Int(1));
     const std::string& k = l.keyword;
     LayersLayout(st, k.size() > 6 && k[6] == 'R', !(k.size() > 7 && k[7] == 'Z'));
@@ -208,8 +209,7 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
   // picture into the file at its client size, shown or not; a run without
   // the window (tests, tools) cannot.
   reg.Add('E', "BITMAP", "#N1 si si si si si file", [](State& st, MacroLine& l) {
-    if (!st.VertexDataKept) return true;
-    if (!st.CurrentNetwork || !st.CurrentNetwork->HasVertexData()) return false;
+    if (!CurrentNetworkHasVertexData(st)) return false;
     const PictureSwitches r = ResolvePictureOperands(st, l);
     DrawingSession* s = Window(l);
     if (s == nullptr) {

@@ -18,6 +18,7 @@
 #include "export/scene3d.h"
 #include "replay/interpreter.h"
 #include "replay/draw_operands.h"
+#include "replay/operands.h"
 
 namespace vexal {
 
@@ -42,20 +43,17 @@ SceneInputs LineScene(State& st, MacroLine& l, std::size_t file) {
 
 void RegisterSceneMacroLines(MacroInterpreters& reg) {
   reg.Add('E', "VRML", "#N1 si si si file r r", [](State& st, MacroLine& l) {
-    if (!st.VertexDataKept) return true;
-    if (!st.CurrentNetwork || !st.CurrentNetwork->HasVertexData()) return false;
+    if (!CurrentNetworkHasVertexData(st)) return false;
     ExportVrml(st, LineScene(st, l, 4));
     return true;  // the writer tells the user of its own failures
   });
   reg.Add('E', "X3D", "#N1 si si si si si file r r", [](State& st, MacroLine& l) {
-    if (!st.VertexDataKept) return true;
-    if (!st.CurrentNetwork || !st.CurrentNetwork->HasVertexData()) return false;
+    if (!CurrentNetworkHasVertexData(st)) return false;
     ExportX3d(st, LineScene(st, l, 6));
     return true;
   });
   reg.Add('E', "MDLMOL", "#N1 si si si file r", [](State& st, MacroLine& l) {
-    if (!st.VertexDataKept) return true;
-    if (!st.CurrentNetwork || !st.CurrentNetwork->HasVertexData()) return false;
+    if (!CurrentNetworkHasVertexData(st)) return false;
     LineDrawing d(st, l);
     const DrawingState& ds = d.session().ds;
     const PictureSwitches r = ResolvePictureOperands(st, l, false);
@@ -70,8 +68,7 @@ void RegisterSceneMacroLines(MacroInterpreters& reg) {
     return true;
   });
   reg.Add('E', "MAGE", "#N1 si si si file i r si i", [](State& st, MacroLine& l) {
-    if (!st.VertexDataKept) return true;
-    if (!st.CurrentNetwork || !st.CurrentNetwork->HasVertexData()) return false;
+    if (!CurrentNetworkHasVertexData(st)) return false;
     LineDrawing d(st, l);
     DrawingSession& s = d.session();
     const PictureSwitches r = ResolvePictureOperands(st, l, false);

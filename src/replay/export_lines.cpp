@@ -8,6 +8,7 @@
 //   E <net> SVG <partition> <vector> <vector2> <partition2> <partition3> "<file>" <kind> <flag>
 #include <algorithm>
 
+#include "core/dialogs.h"
 #include "core/objects.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -18,6 +19,7 @@
 #include "export/svg.h"
 #include "replay/interpreter.h"
 #include "replay/draw_operands.h"
+#include "replay/operands.h"
 
 namespace vexal {
 
@@ -55,28 +57,27 @@ struct LinePicture {
   }
 };
 
-bool Usable(const State& st) {
-  return st.CurrentNetwork && st.CurrentNetwork->HasVertexData();
-}
-
 }  // namespace
 
 void RegisterExportMacroLines(MacroInterpreters& reg) {
   reg.Add('E', "EPS", "#N1 si si si si si file", [](State& st, MacroLine& l) {
-    if (!st.VertexDataKept) return true;
-    if (!Usable(st)) return false;
+    if (!CurrentNetworkHasVertexData(st)) return false;
     LinePicture pic(st, l, st.options.EpsFilter);
     ExportEpsOrSvg(st, pic.in);
     return true;  // the export tells the user of its own failures
   });
   reg.Add('E', "SVG", "#N1 si si si si si file i i", [](State& st, MacroLine& l) {
-    if (!st.VertexDataKept) return true;
-    if (!Usable(st)) return false;
+    if (!CurrentNetworkHasVertexData(st)) return false;
+    // The SVG writer logs its kinds 1 to 8 only; another is a damaged line.
+    const int kind = l.Int(7) & 0xFF;
+    if (kind < 1 || kind > 8) {
+      ShowWarning(st, "The kind of an SVG picture must be 1 to 8: " + l.Where());
+      return false;
+    }
     LinePicture pic(st, l, 1);
     ExportInputs& in = pic.in;
-    in.req.SvgKind = l.Int(7) & 0xFF;
+    in.req.SvgKind = kind;
     in.req.SvgFlag = l.Int(8) & 0xFF;
-    if (in.req.SvgKind == 0) return true;
     const std::int32_t n = st.CurrentNetwork->dimen;
     auto sized = [&](const clu1* p) { return p && p->dimen == n ? p : st.CurrentPartition; };
     in.req.ClusterPartition = sized(st.SecondPartition);

@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "replay/interpreter.h"
+#include "replay/operands.h"
 
 namespace vexal {
 
@@ -107,6 +108,7 @@ void RegisterInfoMacroLines(MacroInterpreters& reg) {
   });
   // "N 1 INFOLINES 1 1.5 3": the dividing values are the rest of the line.
   reg.Add('N', "INFOLINES", "N1 rest", [](State& st, MacroLine& line) {
+    if (!CurrentNetworkHasLines(st)) return false;
     st.CurrentLine = line.Text(1);
     int flag = 1;
     ReportLineValues(st, kReportLineValues, flag);
@@ -120,6 +122,7 @@ void RegisterInfoMacroLines(MacroInterpreters& reg) {
   });
   // "N 1 INFOMULNET 1 (4)"
   reg.Add('N', "INFOMULNET", "N1", [](State& st, MacroLine&) {
+    if (!CurrentNetworkHasLines(st)) return false;
     ReportRelations(st);
     return true;
   });

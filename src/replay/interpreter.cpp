@@ -1,7 +1,6 @@
 // The command lines of session logs and macro files, and the registry of their rows.
 #include "replay/interpreter.h"
 
-#include <charconv>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -10,6 +9,7 @@
 #include "core/memory.h"
 #include "core/state.h"
 #include "core/text.h"
+#include "replay/operands.h"
 #include "replay/runner.h"
 
 namespace vexal {
@@ -47,12 +47,6 @@ std::int32_t LeadingInt(std::string_view t) {
     }
   }
   return static_cast<std::int32_t>(negative ? -v : v);
-}
-
-double LeadingReal(std::string_view t) {
-  double x = 0;
-  std::from_chars(t.data(), t.data() + t.size(), x);
-  return x;
 }
 
 // The value of the last "(<n>)" on the line, -1 when there is none.
@@ -243,33 +237,36 @@ bool RunCommandLine(MacroRun& run, std::string_view text) {
       op.number = ResolveMacroObjectNumber(run, oc.kind, LeadingInt(op.text), oc.role);
       if (op.number <= 0) return false;
       TakeCurrentObject(st, oc.kind, op);
-    } else if (code == "i" || code == "r" || code == "b") {
+    } else if (code == "i" || code == "b") {
       op.text = NextToken(text, pos);
       if (op.text.empty()) {
         if (optional) break;
         return incomplete("number");
       }
-      if (code == "i") {
-        op.number = LeadingInt(op.text);
-      } else if (code == "r") {
-        op.real = LeadingReal(op.text);
-      } else {
-        op.number = AsciiUpper(op.text) == "TRUE" ? 1 : 0;
+      if (code == "i") op.number = LeadingInt(op.text);
+      else op.number = AsciiUpper(op.text) == "TRUE" ? 1 : 0;
+    } else if (code == "r" || code == "sr" || code == "rv" || code == "srv") {
+      op.text = NextRealToken(text, pos, code[0] == 's');
+      if (op.text.empty()) {
+        if (optional) break;
+        return incomplete("number");
       }
+      const RealOperandRange range =
+          code.back() == 'v' ? RealOperandRange::AnyValue : RealOperandRange::Finite;
+      if (!RealOperand(st, line, op.text, op.real, range)) return false;
     } else if (code == "t") {
       op.text = NextToken(text, pos);
       if (op.text.empty()) {
         if (optional) break;
         return incomplete("operand");
       }
-    } else if (code == "si" || code == "sr") {
+    } else if (code == "si") {
       op.text = NextSignedToken(text, pos);
       if (op.text.empty()) {
         if (optional) break;
         return incomplete("number");
       }
-      if (code == "si") op.number = LeadingInt(op.text);
-      else op.real = LeadingReal(op.text);
+      op.number = LeadingInt(op.text);
     } else if (code == "w") {
       op.text = NextSignedField(text, pos);
       if (op.text.empty()) {

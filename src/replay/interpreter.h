@@ -40,7 +40,11 @@
 //   i          integer (NextToken: "-5" reads as 5; 0 when no digits)
 //   t          a token as text (NextToken), e.g. a dimension "N", "C" or "12"
 //   si         signed integer (NextSignedToken)
-//   r          real (NextToken, so no sign)     sr  signed real
+//   r          real (NextToken, so no sign)     sr  signed real (NextSignedToken)
+//   rv srv     the same for a value an object takes as it is: infinities and
+//              NaN are read too ("Inf", "-Inf", "Nan"); r and sr refuse them.
+//              Every real is read by the one rule of replay/operands.h: a
+//              token that is no number fails the line with a message.
 //   b          truth word: true when the token equals "TRUE" (upper-cased)
 //   w          word or quoted text (NextSignedField)
 //   file       file name (NextFileNameField); "?" asks by dialog where the

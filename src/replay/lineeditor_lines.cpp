@@ -57,7 +57,7 @@ void AddRows(MacroInterpreters& reg, const char* keyword, bool edge) {
 }
 
 void DeleteRows(MacroInterpreters& reg, const char* keyword, bool edge) {
-  reg.Add('E', keyword, "#N1 i i i sr", [edge](State& st, MacroLine& l) {
+  reg.Add('E', keyword, "#N1 i i i srv", [edge](State& st, MacroLine& l) {
     if (!Vertices(st, l)) return false;
     DeleteLine(*st.CurrentNetwork, l.Int(1), l.Int(2), l.Int(3), edge, l.Real(4));
     LogEdit(st, l, Ends(l) + "," + std::to_string(l.Int(3)) + "," + LoggedReal(l.Real(4), 4));
@@ -65,26 +65,31 @@ void DeleteRows(MacroInterpreters& reg, const char* keyword, bool edge) {
   });
 }
 
+// The old value finds the line, whatever value it holds; the new one is
+// finite, as the editor takes it.
 void ValueRows(MacroInterpreters& reg, const char* keyword, bool edge) {
-  reg.Add('E', keyword, "#N1 i i i sr sr", [edge](State& st, MacroLine& l) {
+  reg.Add('E', keyword, "#N1 i i i srv sr", [edge](State& st, MacroLine& l) {
     if (!Vertices(st, l)) return false;
-    if (std::isfinite(l.Real(5)))
-      SetLineValue(*st.CurrentNetwork, l.Int(1), l.Int(2), edge, l.Int(3), l.Real(4), l.Real(5));
+    SetLineValue(*st.CurrentNetwork, l.Int(1), l.Int(2), edge, l.Int(3), l.Real(4), l.Real(5));
     LogEdit(st, l, Ends(l) + "," + std::to_string(l.Int(3)) + " " + l.Text(4) + " " + l.Text(5));
     return true;
   });
 }
 
 void RelationRows(MacroInterpreters& reg, const char* keyword, bool edge) {
-  reg.Add('E', keyword, "#N1 i i i sr sr", [edge](State& st, MacroLine& l) {
+  reg.Add('E', keyword, "#N1 i i i srv sr", [edge](State& st, MacroLine& l) {
     if (!Vertices(st, l)) return false;
-    const double r = l.Real(5);
     // The nearest integer; the store keeps 16-bit relation numbers, so a
-    // number outside them would wrap into another relation: it finds nothing.
-    const double relation = std::isfinite(r) ? std::nearbyint(r) : -1;
-    if (relation >= 0 && relation <= static_cast<double>(kMaxRelationNumber))
-      SetLineRelation(*st.CurrentNetwork, l.Int(1), l.Int(2), edge, l.Int(3),
-                      static_cast<int>(relation), l.Real(4));
+    // number outside them would wrap into another relation: refused, as the
+    // editor refuses it.
+    const double relation = std::nearbyint(l.Real(5));
+    if (relation < 0 || relation > static_cast<double>(kMaxRelationNumber)) {
+      ShowWarning(st, "Relation number must be between 0 and " + std::to_string(kMaxRelationNumber) +
+                          "!\n" + l.Where());
+      return false;
+    }
+    SetLineRelation(*st.CurrentNetwork, l.Int(1), l.Int(2), edge, l.Int(3), static_cast<int>(relation),
+                    l.Real(4));
     LogEdit(st, l, Ends(l) + "," + std::to_string(l.Int(3)) + " " + l.Text(4) + " " + l.Text(5));
     return true;
   });

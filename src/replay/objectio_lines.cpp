@@ -421,7 +421,9 @@ void RegisterVectorLines(MacroInterpreters& reg) {
       DisposeVector(st, v, true, giveBack != 0);
       return true;
     });
-  reg.Add('V', "PUT", "#V i sr", [](State& st, MacroLine& l) {
+  // A vector's value and a constant vector's constant are values as the
+  // vector holds them: infinities and NaN too.
+  reg.Add('V', "PUT", "#V i srv", [](State& st, MacroLine& l) {
     vec& v = *l.operands[0].vector;
     if (!VertexInRange(st, l, l.Int(1), v.dimen)) return false;
     v.p[static_cast<std::size_t>(l.Int(1))] = l.Real(2);
@@ -439,7 +441,7 @@ void RegisterVectorLines(MacroInterpreters& reg) {
     if (!DimensionOperand(st, l.Text(0), "Dimension of identity vector", n)) return false;
     return CreateConstantVector(st, n, 1.0) != nullptr;
   });
-  reg.Add('V', "CONSTANTVEC", "sr t", [](State& st, MacroLine& l) {
+  reg.Add('V', "CONSTANTVEC", "srv t", [](State& st, MacroLine& l) {
     std::int32_t n = 0;
     if (!DimensionOperand(st, l.Text(1), "Dimension of constant vector", n)) return false;
     return CreateConstantVector(st, n, l.Real(0)) != nullptr;

@@ -1,6 +1,10 @@
 // Operand helpers shared by the rows of several kinds.
 #include "replay/operands.h"
 
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
 #include "core/quoting.h"
 #include "core/dialogs.h"
 #include "core/objects.h"
@@ -33,6 +37,45 @@ bool DimensionOperand(State& st, const std::string& token, const std::string& ca
     return false;
   }
   return true;
+}
+
+std::string NextRealToken(std::string_view text, std::size_t& pos, bool sign) {
+  std::string token = sign ? NextSignedToken(text, pos) : NextToken(text, pos);
+  const bool exponentSign = !token.empty() && (token.back() == 'e' || token.back() == 'E') &&
+                            pos + 1 < text.size() && text[pos] == '-' && text[pos + 1] >= '0' &&
+                            text[pos + 1] <= '9';
+  if (exponentSign) token += "-" + NextToken(text, pos);
+  return token;
+}
+
+bool RealOperand(State& st, const MacroLine& line, std::string_view token, double& x,
+                 RealOperandRange range) {
+  std::string_view t = token;
+  // "+Inf" is how the files write a positive infinity.
+  if (t.size() > 1 && t[0] == '+' && t[1] != '-') t.remove_prefix(1);
+  double v = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
+    st.platform.ShowMessage("A number is needed instead of \"" + QuotedInMessage(token) +
+                            "\": " + line.Where());
+    return false;
+  }
+  if (range == RealOperandRange::Finite && !std::isfinite(v)) {
+    st.platform.ShowMessage("A finite number is needed instead of \"" + QuotedInMessage(token) +
+                            "\": " + line.Where());
+    return false;
+  }
+  x = v;
+  return true;
+}
+
+bool NextRealOperand(State& st, MacroLine& line, double& x, bool sign, RealOperandRange range) {
+  const std::string token = NextRealToken(line.text, line.pos, sign);
+  if (token.empty()) {
+    st.platform.ShowMessage("Incomplete macro line (number missing): " + line.Where());
+    return false;
+  }
+  return RealOperand(st, line, token, x, range);
 }
 
 bool PlayInteger(State& st, const std::string& caption, const std::string& prompt,
@@ -79,6 +122,12 @@ bool ComponentKindOperand(State& st, const MacroLine& line, std::size_t k, int& 
 bool CurrentNetworkHasVertexData(State& st) {
   if (st.CurrentNetwork != nullptr && st.CurrentNetwork->HasVertexData()) return true;
   ShowWarning(st, "Network with vertex records needed!");
+  return false;
+}
+
+bool CurrentNetworkHasLines(State& st) {
+  if (st.CurrentNetwork != nullptr && st.CurrentNetwork->LineCount() > 0) return true;
+  ShowWarning(st, "There are no lines in network!");
   return false;
 }
 

@@ -15,7 +15,7 @@
 namespace vexal {
 
 class State;
-class MacroLine;
+struct MacroLine;
 
 // A dimension operand: each letter of `letters` that the token begins with
 // stands for a current object's dimension ("N" network, "C" partition,
@@ -24,6 +24,30 @@ class MacroLine;
 // when the dimension is below 1 (after a message).
 bool DimensionOperand(State& st, const std::string& token, const std::string& caption,
                       std::int32_t& n, std::string_view letters = "NCV");
+
+// ---- Real operands ----
+//
+// Every real operand of a line is read by one rule: the whole token is a
+// number ("." decimal point, optional exponent), and an infinity or NaN
+// ("Inf", "-Inf", "Nan" as the lines log them, any letter case, "+Inf" of
+// the files) only where the operand is a value an object takes as it is.
+// Factors, thresholds, angles, sizes and probabilities must be finite, as
+// the menus' questions take them. Anything else is refused with a message
+// naming the line, instead of being read as 0 or turning into NaN.
+enum class RealOperandRange { Finite, AnyValue };
+
+// The token of a real operand from `pos` on: NextSignedToken when `sign`,
+// else NextToken (whose "-" is a delimiter); a negative exponent stays with
+// its number ("1e-300"), as the log writes very small values.
+std::string NextRealToken(std::string_view text, std::size_t& pos, bool sign);
+// The value of a real operand's token by the rule above; false after the
+// message.
+bool RealOperand(State& st, const MacroLine& line, std::string_view token, double& x,
+                 RealOperandRange range = RealOperandRange::Finite);
+// The next real operand of the line from line.pos on (which moves past it);
+// a missing one is refused too.
+bool NextRealOperand(State& st, MacroLine& line, double& x, bool sign = true,
+                     RealOperandRange range = RealOperandRange::Finite);
 
 // Under Macro > Play the value is offered for change; false on Cancel.
 // Otherwise the value stays as read and the answer is true.
@@ -56,5 +80,9 @@ bool ComponentKindOperand(State& st, const MacroLine& line, std::size_t k, int& 
 // edition without vertex data they do not exist, and the line fails with a
 // warning saying so instead of failing silently.
 bool CurrentNetworkHasVertexData(State& st);
+// The test of a row whose command has nothing to work on in a network
+// without lines (a layout, a clustering of lines, a table of them): the line
+// fails with "There are no lines in network!" instead of passing for done.
+bool CurrentNetworkHasLines(State& st);
 
 }  // namespace vexal

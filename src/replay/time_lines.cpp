@@ -7,17 +7,28 @@
 #include "files/netintime.h"
 #include "files/timeevents.h"
 #include "replay/interpreter.h"
+#include "replay/operands.h"
 
 namespace vexal {
+
+namespace {
+
+// The test of the menu items before writing or cutting a network in time:
+// each vertex and line has a time record (the first that has none is
+// named); a network without vertex records says so too.
+bool TimeRecordsHeld(State& st) { return CurrentNetworkHasVertexData(st) && CheckTimeRecords(st); }
+
+}  // namespace
 
 void RegisterTimeMacroLines(MacroInterpreters& reg) {
   reg.Add('N', "RDTIM", "file", [](State& st, MacroLine& l) {
     if (l.FileAsked(0)) return OpenTimeEventsDialog(st);
     return ReadTimeEventsFile(st, l.Text(0));
   });
+  // As from the File menu, every element must carry its time record first:
+  // a network without them would be written as a file of no events.
   reg.Add('N', "WTIM", "#N1 file", [](State& st, MacroLine& l) {
-    WriteTimeEventsFile(st, l.Text(1));
-    return true;
+    return TimeRecordsHeld(st) && WriteTimeEventsFile(st, l.Text(1));
   });
   // "TIME<ALL|DIF|INT><PAR|XXX><VEC|XXX> <net> [<partition>] [<vector>] [<first>,<last>,<step>]".
   reg.AddPrefix('N', "TIME", "N1", [](State& st, MacroLine& l) {
@@ -34,15 +45,16 @@ void RegisterTimeMacroLines(MacroInterpreters& reg) {
     const std::int32_t last = StrToIntOrZero(NextToken(l.text, l.pos));
     const std::int32_t step = StrToIntOrZero(NextToken(l.text, l.pos));
     st.CurrentNetwork = source;
-    GenerateNetworksInTime(st, withPartition, withVector, onlyDifferent, step, last, first,
-                           interval);
-    return true;
+    return TimeRecordsHeld(st) && GenerateNetworksInTime(st, withPartition, withVector, onlyDifferent,
+                                                         step, last, first, interval);
   });
   // "ADDTIMEINT <net> <start partition> <end partition>": the end partition
   // is resolved as a partition too; the start one is current afterwards.
   reg.Add('N', "ADDTIMEINT", "N1 C1 i", [](State& st, MacroLine& l) {
     clu1* start = l.operands[1].partition;
     if (l.Resolve('C', MacroRole::Partition, l.Int(2)) == 0) return false;
+    if (!CurrentNetworkHasVertexData(st)) return false;
+    if (HoldsTimeRecords(*st.CurrentNetwork)) return Refused(st, kTimeRecordsHeld);
     clu1* end = st.CurrentPartition;
     st.CurrentPartition = start;
     const net1* net = st.CurrentNetwork;
@@ -52,8 +64,7 @@ void RegisterTimeMacroLines(MacroInterpreters& reg) {
                               l.Where());
       return false;
     }
-    AddTimeIntervalsFromPartitions(st, *end);
-    return true;
+    return AddTimeIntervalsFromPartitions(st, *end);
   });
 }
 

@@ -128,20 +128,16 @@ void RegisterSingleLines(MacroInterpreters& reg) {
 
 // "N 9 REMLINL 8 -2.5000 (40)": thresholds keep their signs.
 void RegisterRemoveByValueLines(MacroInterpreters& reg) {
-  reg.Add('N', "REMLINL", "N1", [](State& st, MacroLine& l) {
-    const double t = StrToDoubleOrZero(NextWord(l.text, l.pos));
-    RemoveLinesByValue(st, l.NewObject(0), -RealInfinity, t);
+  reg.Add('N', "REMLINL", "N1 sr", [](State& st, MacroLine& l) {
+    RemoveLinesByValue(st, l.NewObject(0), -RealInfinity, l.Real(1));
     return true;
   });
-  reg.Add('N', "REMLINH", "N1", [](State& st, MacroLine& l) {
-    const double t = StrToDoubleOrZero(NextWord(l.text, l.pos));
-    RemoveLinesByValue(st, l.NewObject(0), t, RealInfinity);
+  reg.Add('N', "REMLINH", "N1 sr", [](State& st, MacroLine& l) {
+    RemoveLinesByValue(st, l.NewObject(0), l.Real(1), RealInfinity);
     return true;
   });
-  reg.Add('N', "REMLININT", "N1", [](State& st, MacroLine& l) {
-    const double low = StrToDoubleOrZero(NextWord(l.text, l.pos));
-    const double high = StrToDoubleOrZero(NextWord(l.text, l.pos));
-    RemoveLinesByValue(st, l.NewObject(0), low, high);
+  reg.Add('N', "REMLININT", "N1 sr sr", [](State& st, MacroLine& l) {
+    RemoveLinesByValue(st, l.NewObject(0), l.Real(1), l.Real(2));
     return true;
   });
 }
@@ -176,7 +172,7 @@ void RegisterLineValueLines(MacroInterpreters& reg) {
       if (row.skipWord != nullptr) NextField(l.text, l.pos);
       double x = 0;
       if (row.caption != nullptr) {
-        x = StrToDoubleOrZero(NextSignedField(l.text, l.pos));
+        if (!NextRealOperand(st, l, x)) return false;
         if (!AskRealWhenPlaying(st, row.caption, row.prompt, x)) return false;
       }
       const bool makeNew = StrToIntOrZero(NextField(l.text, l.pos)) == 1;
@@ -236,8 +232,9 @@ void RegisterModeAndRelationLines(MacroInterpreters& reg) {
     return true;
   });
   reg.Add('N', "NORM12", "N1 i", [](State& st, MacroLine& l) {
-    if (!NormalizeOneModeNetwork(st, l.Int(1))) st.platform.ShowMessage("Diagonal elements should not be 0!");
-    return true;
+    if (NormalizeOneModeNetwork(st, l.Int(1))) return true;
+    st.platform.ShowMessage("Diagonal elements should not be 0!");
+    return false;
   });
   // "N 3 CANONREL 1 0 (5)": 0 means that relation 0 is a relation like the others.
   reg.Add('N', "CANONREL", "N1 i", [](State& st, MacroLine& l) {

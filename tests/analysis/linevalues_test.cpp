@@ -47,8 +47,9 @@ TEST_F(LineValues, TableAndRecoding) {
   EXPECT_EQ(ValuesInRingOrder(*st.Networks[0]), (std::vector<double>{1, 2, 2, 5}));
   EXPECT_EQ(ValuesInRingOrder(*st.CurrentNetwork), (std::vector<double>{1, 2, 2, 3}));
   EXPECT_EQ(st.CurrentNetwork->vsebina, "2. Recoded N1 [1.5 3] (4)");
+  // The recoding's line alone: replayed, it reports and recodes again.
   const auto log = LogLines();
-  EXPECT_EQ(log[log.size() - 2], "N 1 INFOLINES 1 1.5 3");
+  EXPECT_EQ(log[log.size() - 2], "Msg 1. test (4)");
   EXPECT_EQ(log.back(), "N 2 RECODEN 1 1 \"1.5 3\" (4)");
 }
 

@@ -230,8 +230,6 @@ TEST(StructureMenus, EachItemPublishesItsObjectsAndItsLogReplaysToTheSame) {
     EXPECT_TRUE(replay.Shown().empty()) << ::testing::PrintToString(replay.Shown());
     std::vector<std::string> relogged = replay.NewCommandLines();
     relogged.erase(relogged.begin(), relogged.begin() + static_cast<std::ptrdiff_t>(replayStart));
-    // A recoding replays as the report of its intervals and the recoding.
-    if (Keyword(lines.back()) == "RECODEN") relogged.erase(relogged.begin());
     EXPECT_EQ(relogged, lines);
     EXPECT_EQ(Everything(replay.st), Everything(menu.st));
     for (int r = 0; r < 5; ++r) EXPECT_EQ(replay.st.CommandResults[r], menu.st.CommandResults[r]);

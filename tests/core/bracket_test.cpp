@@ -149,10 +149,11 @@ TEST_F(Bracket, IntegerAndRealQuestionsAskUntilValid) {
   EXPECT_EQ(value, 5);
 
   double real = 0.25;
-  p.AnswerText("1,5").AnswerText("inf").AnswerText("-1.5e1");
+  // The menus' questions take finite numbers only, as the replayed lines do.
+  p.AnswerText("1,5").AnswerText("inf").AnswerText("Nan").AnswerText("+Inf").AnswerText("-1.5e1");
   EXPECT_TRUE(InputReal(st, "Cap", "Prompt", real));
   EXPECT_EQ(real, -15.0);
-  EXPECT_EQ(p.queries[p.queries.size() - 3].text, "0.250000");
+  EXPECT_EQ(p.queries[p.queries.size() - 5].text, "0.250000");
 
   p.AnswerText("3").AnswerText("0.5");
   EXPECT_TRUE(InputRealInRange(st, "Cap", real, 0, 1));

@@ -113,11 +113,12 @@ TEST_F(AnalysisLines, ValuesOutsideTheirRangeAreRefused) {
       {"C 1 VALCORES 1 0.000 1.000 \"\" [2] (5)",
        "\nThe kind of a valued core must be max or sum, not \"\"."},
       {"C 1 VALCORET 1 1 mean [2] (5)", "\nThe kind of a valued core must be max or sum, not mean."},
-      {"C 1 VALCORES 1 nan 1.000 max [2] (5)", "\nThe first threshold of a valued core must be a finite number."},
-      {"C 1 VALCORES 1 -inf 1.000 max [2] (5)",
-       "\nThe first threshold of a valued core must be a finite number."},
-      {"C 1 VALCORES 1 0.000 nan max [2] (5)", "\nThe step of a valued core must be above 0."},
-      {"C 1 VALCORES 1 0.000 inf max [2] (5)", "\nThe step of a valued core must be a finite number."},
+      {"C 1 VALCORES 1 nan 1.000 max [2] (5)", "A finite number is needed instead of \"nan\": "},
+      {"C 1 VALCORES 1 -inf 1.000 max [2] (5)", "A finite number is needed instead of \"-inf\": "},
+      {"C 1 VALCORES 1 0.000 nan max [2] (5)", "A finite number is needed instead of \"nan\": "},
+      {"C 1 VALCORES 1 0.000 inf max [2] (5)", "A finite number is needed instead of \"inf\": "},
+      {"C 1 VALCORES 1 abc 1.000 max [2] (5)", "A number is needed instead of \"abc\": "},
+      {"C 1 VALCORES 1 0.000 -1 max [2] (5)", "\nThe step of a valued core must be above 0."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -87,19 +87,27 @@ TEST_F(BitmapLine, AskedFileNameComesFromTheSaveDialog) {
   EXPECT_EQ(window.view.presented, before);
 }
 
-TEST_F(BitmapLine, NetworkWithoutVertexDataFailsAndEditionWithoutDataSucceeds) {
+// A network without vertex records, in either edition, has nothing to
+// paint: the line says so and fails rather than pass for a picture made.
+TEST_F(BitmapLine, NetworkWithoutVertexDataFailsAndSaysWhy) {
   net1* bare = st.NewEmptyNetwork(3, 0);
   bare->vd.clear();
-  EXPECT_FALSE(Run("E 2 BITMAP 0 0 0 0 0 \"pic.bmp\"", &hooks));
-  st.VertexDataKept = false;
-  EXPECT_TRUE(Run("E 2 BITMAP 0 0 0 0 0 \"pic.bmp\"", &hooks));
+  for (const bool kept : {true, false}) {
+    st.VertexDataKept = kept;
+    const std::size_t shown = p.messages.size();
+    EXPECT_FALSE(Run("E 2 BITMAP 0 0 0 0 0 \"pic.bmp\"", &hooks));
+    ASSERT_EQ(p.messages.size(), shown + 1);
+    EXPECT_EQ(p.messages.back().text, "Network with vertex records needed!");
+  }
   EXPECT_EQ(window.view.presented, 0);
+  EXPECT_FALSE(fs::exists(dir / "pic.bmp"));
 }
 
 // DRAW draws in the program's drawing window, layout lines show it with
 // the new layout, and DRAWWINDOW OFF keeps the window out of it (DRAW still
 // logs and keeps its switches).
 TEST_F(BitmapLine, DrawAndLayoutLinesShowTheDrawingWindow) {
+  AddLine(*net, 1, 2, 1, 1, 1.0, false, {}, NilLine);  // an energy layout needs a line
   ASSERT_TRUE(Run("E 1 DRAW 1 0 0 0 0", &hooks));
   EXPECT_TRUE(window.view.shown);
   EXPECT_EQ(window.view.presented, 1);

@@ -1,19 +1,45 @@
 # Runs the real program headless on start-up macros with a line that its row
-# refuses: a layout of a network above "Max. vertices to draw" and valued
-# core lines outside their range. Each run must say why on the error output,
+# refuses: a layout of a network above "Max. vertices to draw" or without
+# lines, valued core lines outside their range, layout transforms by no
+# finite number, a time events file of a network without time records. Each run must say why on the error output,
 # log nothing for the line and end with the status of a failed macro; the
-# same macro within range ends with status 0.
-#   cmake -DVEXAL=<program> -DWORK=<scratch folder> -P headless_refused.cmake
+# same macro within range ends with status 0. A run that ends at a question
+# leaves no temporary file of a save it was in.
+#   cmake -DVEXAL=<program> [-DVEXAL_VASTRO=<edition without vertex data>]
+#         -DWORK=<scratch folder> -P headless_refused.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(names layout valcoreword valcorenan fits)
+set(names layout lineless valcoreword valcorenan rotatenan resizeinf wtim fits question)
 set(layout_lines "N 1 RDN \"big.net\" (10001)" "E 1 KAMADA")
 set(layout_expect "If you want to draw networks of such size\nenlarge max. number of vertices to draw in Options/ReadWrite.\nCurrent max. number of vertices is 10000.")
+set(lineless_lines "N 1 RDN \"bare.net\" (3)" "E 1 FRUCHT")
+set(lineless_expect "There are no lines in network!")
 set(valcoreword_lines "N 1 RDN \"small.net\" (3)" "C 1 VALCORES 1 0.000 1.000 avg [2] (3)")
 set(valcoreword_expect "The kind of a valued core must be max or sum, not avg.")
 set(valcorenan_lines "N 1 RDN \"small.net\" (3)" "C 1 VALCORES 1 nan 1.000 max [2] (3)")
-set(valcorenan_expect "The first threshold of a valued core must be a finite number.")
+set(valcorenan_expect "A finite number is needed instead of \"nan\": Line 2: C 1 VALCORES 1 nan 1.000 max [2] (3)")
+set(rotatenan_lines "N 1 RDN \"small.net\" (3)" "E 1 ROTATELAYOUT nan")
+set(rotatenan_expect "A finite number is needed instead of \"nan\": Line 2: E 1 ROTATELAYOUT nan")
+set(resizeinf_lines "N 1 RDN \"small.net\" (3)" "E 1 RESIZELAYOUT inf 1 1")
+set(resizeinf_expect "A finite number is needed instead of \"inf\": Line 2: E 1 RESIZELAYOUT inf 1 1")
+set(wtim_lines "N 1 RDN \"small.net\" (3)" "N 1 WTIM \"n1.tim\" (3)")
+set(wtim_expect "Vertex 1 does not have valid time record!")
+set(wtim_absent "n1.tim")
 set(fits_lines "N 1 RDN \"small.net\" (3)" "E 1 KAMADA" "C 1 VALCORES 1 0.000 1.000 max [2] (3)")
+# The line-value classes of an SVG picture are asked even in a replay: the
+# run ends there with the status of an unanswered question.
+set(question_lines "N 1 RDN \"small.net\" (3)" "E 1 SVG 0 0 0 0 0 \"k7.svg\" 7 0")
+set(question_expect "no display to answer the question")
+set(question_status 3)
+set(question_absent "k7.svg" "k7.svg.~0")
+
+if(VEXAL_VASTRO)
+  # The edition without vertex data has no layouts: the line says so.
+  list(APPEND names vastro)
+  set(vastro_lines "N 1 RDN \"small.net\" (3)" "E 1 KAMADA")
+  set(vastro_expect "Network with vertex records needed!")
+  set(vastro_program "${VEXAL_VASTRO}")
+endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/startup_macro.cmake)
 foreach(name ${names})
@@ -21,7 +47,12 @@ foreach(name ${names})
   startup_macro_folder("${dir}" ${${name}_lines})
   file(WRITE "${dir}/big.net" "*Vertices 10001\n*Arcs\n1 2\n")
   file(WRITE "${dir}/small.net" "*Vertices 3\n*Arcs\n1 2 1.5\n2 3 2\n")
-  execute_process(COMMAND "${VEXAL}" WORKING_DIRECTORY "${dir}" RESULT_VARIABLE status
+  file(WRITE "${dir}/bare.net" "*Vertices 3\n")
+  set(program "${VEXAL}")
+  if(${name}_program)
+    set(program "${${name}_program}")
+  endif()
+  execute_process(COMMAND "${program}" WORKING_DIRECTORY "${dir}" RESULT_VARIABLE status
                   ERROR_VARIABLE err TIMEOUT 120)
   file(STRINGS "${dir}/log1.log" log)
   if(name STREQUAL "fits")
@@ -35,8 +66,12 @@ foreach(name ${names})
     endforeach()
     continue()
   endif()
-  if(NOT status EQUAL 1)
-    message(FATAL_ERROR "${name}: vexal ended with status ${status}, expected the failed macro's 1:\n${err}")
+  set(expected_status 1)
+  if(DEFINED ${name}_status)
+    set(expected_status ${${name}_status})
+  endif()
+  if(NOT status EQUAL expected_status)
+    message(FATAL_ERROR "${name}: vexal ended with status ${status}, expected ${expected_status}:\n${err}")
   endif()
   string(FIND "${err}" "${${name}_expect}" at)
   if(at EQUAL -1)
@@ -46,5 +81,10 @@ foreach(name ${names})
   if("${refused}" IN_LIST log)
     message(FATAL_ERROR "${name}: the refused line \"${refused}\" was logged")
   endif()
+  foreach(absent ${${name}_absent})
+    if(EXISTS "${dir}/${absent}")
+      message(FATAL_ERROR "${name}: the run left ${absent}")
+    endif()
+  endforeach()
   file(REMOVE_RECURSE "${dir}")
 endforeach()

@@ -400,8 +400,8 @@ const KeywordCase kCases[] = {
     {"N 4 SHRCOORH 3 1 1 (6)", {}, "N 3 SHRH 1 1  [0] (6)"},
     {"N 3 VERTCLUST 1 1 [4] (6)"},
     // Time events and networks in time.
-    {"N 1 WTIM \"{dir}/out.tim\" (6)"},
-    {"N 3 RDTIM \"{dir}/t.tim\" (6)", {}, "N 1 WTIM \"{dir}/t.tim\" (6)"},
+    {"N 1 WTIM \"{dir}/out.tim\" (6)", {}, "N 1 ADDTIMEINT 1 1 2 (6)"},
+    {"N 3 RDTIM \"{dir}/t.tim\" (6)", {}, "N 1 ADDTIMEINT 1 1 2 (6)\nN 1 WTIM \"{dir}/t.tim\" (6)"},
     {"N 1 ADDTIMEINT 1 1 2 (6)"},
     {"N 4 TIMEALLXXXXXX 1 [1,2,1] (3)", {}, "N 1 ADDTIMEINT 1 1 2 (6)"},
     {"N 4 TIMEALLPARXXX 1 1 [1,2,1] (3)", {}, "N 1 ADDTIMEINT 1 1 2 (6)"},
@@ -487,7 +487,7 @@ const KeywordCase kCases[] = {
     // path, islands, tours and orderings, fragments, vectors over networks.
     {"C 4 COMPPER 1 [1] (6)"},
     {"N 1 INFOLINES 1 1.5 2.5"},
-    {"N 3 RECODEN 1 1 \"1.5\" (6)", {"N 1 INFOLINES 1 1.5", "N 3 RECODEN 1 1 \"1.5\" (6)"}},
+    {"N 3 RECODEN 1 1 \"1.5\" (6)"},
     {"N 1 INFOMULNET 1 (6)"},
     {"C 4 ISLANDSLW2 1 [2,4,1] (6)"},
     {"N 5 CPM 2 L D (6)"},
@@ -589,6 +589,7 @@ class KeywordFixture : public test::FolderTest {
     namespace fs = std::filesystem;
     for (const auto& e : fs::directory_iterator(VEXAL_TEST_DATA "/keywords"))
       fs::copy_file(e.path(), dir / e.path().filename());
+    PrepareFolder();
     settings.main.LocateRGui = "R";
     settings.main.LocateSPSS = "spss";
     hooks.settings = &settings;
@@ -609,6 +610,8 @@ class KeywordFixture : public test::FolderTest {
   }
   // False: the edition without vertex data.
   virtual bool KeepsVertexData() const { return true; }
+  // Changes the fixture's files before they are read.
+  virtual void PrepareFolder() {}
   // What the replay of a case logs.
   std::vector<std::string> Expected(const KeywordCase& c) const {
     std::vector<std::string> out;
@@ -680,6 +683,43 @@ TEST_P(KeywordReplay, ReplaysWithoutQuestionsAndLogsOnce) {
   EXPECT_EQ(Commands(), Expected(c));
 }
 
+// A fixture of its own for one replay of a log: the same objects, made in
+// the same order, so that the log's numbers name the same objects again.
+class FreshKeywordFixture : public KeywordFixture {
+ public:
+  FreshKeywordFixture() { SetUp(); }
+  void TestBody() override {}
+  // The command lines that replaying `lines` as a log file logs, after the
+  // case's own lines before them.
+  std::vector<std::string> Replay(const KeywordCase& c, const std::vector<std::string>& lines) {
+    if (!RunBefore(c) || !WriteSessionLogHeader(st)) return {"(not run)"};
+    std::string log;
+    for (const std::string& l : lines) log += l + "\r\n";
+    test::WriteFile(dir / "again.log", log);
+    if (!RunMacroFile(st, rows, Path("again.log"), MacroOffsets{}, {}, &hooks)) {
+      ADD_FAILURE() << "the replay failed";
+    }
+    return Commands();
+  }
+};
+
+// A session replayed from its own log, and that replay's log replayed in
+// turn, logs the same command lines: every line writes itself once into the
+// new log, so that no generation holds a line more than the one before.
+TEST_P(KeywordReplay, ItsLogReplaysToTheSameLines) {
+  const KeywordCase& c = GetParam();
+  ASSERT_TRUE(RunBefore(c));
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  ASSERT_TRUE(Run(c.line));
+  const std::vector<std::string> first = Commands();
+  std::vector<std::string> lines = first;
+  for (int generation = 2; generation <= 3; ++generation) {
+    SCOPED_TRACE("generation " + std::to_string(generation));
+    lines = FreshKeywordFixture().Replay(c, lines);
+    EXPECT_EQ(lines, first);
+  }
+}
+
 std::string CaseName(const ::testing::TestParamInfo<KeywordCase>& info) {
   std::string name = KeywordOfLine(info.param.line);
   for (char& ch : name)
@@ -690,10 +730,10 @@ std::string CaseName(const ::testing::TestParamInfo<KeywordCase>& info) {
 INSTANTIATE_TEST_SUITE_P(EveryLoggedKeyword, KeywordReplay, ::testing::ValuesIn(kCases), CaseName);
 
 // The edition without vertex data replays the same lines. Rows that need
-// vertex labels, shapes or coordinates fail with a message saying so and log
-// nothing; rows of the drawing, which the edition lacks, pass over their
-// lines; the others replay. Nothing asks, nothing escapes, and no line fails
-// without saying why.
+// vertex labels, shapes or coordinates (the layouts and pictures among them,
+// which the edition lacks) fail with a message saying so and log nothing;
+// the others replay and log. Nothing asks, nothing escapes, and no line
+// passes or fails without saying why.
 class KeywordReplayWithoutVertexData : public KeywordReplay {
  protected:
   bool KeepsVertexData() const override { return false; }
@@ -704,8 +744,13 @@ TEST_P(KeywordReplayWithoutVertexData, ReplaysOrSaysWhyNot) {
   ASSERT_TRUE(WriteSessionLogHeader(st));
   const std::size_t messages = p.messages.size();
   bool ok = false;
+  std::size_t logged = 0;
   try {
-    ok = RunBefore(c, false) && Run(c.line);
+    ok = RunBefore(c, false);
+    logged = Commands().size();
+    ok = ok && Run(c.line);
+    // A line that succeeds has done what it logs.
+    if (ok) EXPECT_GT(Commands().size(), logged) << "nothing done, nothing said";
   } catch (const ScriptedPlatform::Unanswered& e) {
     FAIL() << "the replay of \"" << c.line << "\" asked: " << e.what();
   }
@@ -717,10 +762,47 @@ TEST_P(KeywordReplayWithoutVertexData, ReplaysOrSaysWhyNot) {
   }
   ASSERT_GT(p.messages.size(), messages);
   EXPECT_EQ(p.messages[messages].text, "Network with vertex records needed!");
-  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(Commands().size(), logged);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLoggedKeyword, KeywordReplayWithoutVertexData, ::testing::ValuesIn(kCases),
+                         CaseName);
+
+// The same lines on networks without lines (their vertices kept): a line
+// either does its work and logs it, or fails with a message of its own
+// before the run's closing warning; none passes for done without a word.
+// (A question, as the endless firing of a Petri net asks, is a word too.)
+class KeywordReplayWithoutLines : public KeywordReplay {
+ protected:
+  void PrepareFolder() override {
+    for (const char* name : {"g.net", "dag.net", "tm.net", "petri.net", "flow.net"}) {
+      std::string text = test::ReadFile((dir / name).string());
+      text.erase(std::min(text.find("*Arcs"), text.find("*Edges")));
+      test::WriteFile(dir / name, text);
+    }
+  }
+};
+
+TEST_P(KeywordReplayWithoutLines, DoneOrSaysWhyNot) {
+  const KeywordCase& c = GetParam();
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  const std::size_t messages = p.messages.size();
+  try {
+    if (RunBefore(c, false)) {
+      const std::size_t logged = Commands().size();
+      if (Run(c.line)) {
+        EXPECT_GT(Commands().size(), logged) << "nothing done, nothing said";
+        return;
+      }
+    }
+  } catch (const ScriptedPlatform::Unanswered&) {
+    return;
+  }
+  ASSERT_GE(p.messages.size(), messages + 2) << "failed without saying why";
+  EXPECT_NE(p.messages[messages].text, "Abnormal termination of running macro file!");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLoggedKeyword, KeywordReplayWithoutLines, ::testing::ValuesIn(kCases),
                          CaseName);
 
 // Repeat Last Command makes one vector per result name of the line's keyword
@@ -939,6 +1021,17 @@ TEST_F(KeywordFixture, RowsRefuseWhatTheirMenuItemsRefuseAndSayWhy) {
       // run as 5 repetitions.
       {nullptr, "C 4 BALANCE1M 1 2 [-5 0.500 1 1 0 0.01000] (6)",
        "Number of repetitions must be between 0 and 10000000!"},
+      // Time events files and networks in time only of elements with time
+      // records, as the File and Net menus check them first; records are
+      // not added twice.
+      {nullptr, "N 1 WTIM \"{dir}/n1.tim\" (6)", "Vertex 1 does not have valid time record!"},
+      {nullptr, "N 4 TIMEALLXXXXXX 1 [1,2,1] (3)", "Vertex 1 does not have valid time record!"},
+      {"N 1 ADDTIMEINT 1 1 2 (6)", "N 1 ADDTIMEINT 1 1 2 (6)", "There are already time records in the network!"},
+      // Words and numbers no writer logs.
+      {nullptr, "N 5 CPM 2 X D (6)", "The line values of CPM must be L or 1 and its scope S or D: N 5 CPM"},
+      {nullptr, "V 3 CITSPC 2 7 1 (6)", "The normalization of citation weights must be 0 to 3: V 3 CITSPC"},
+      {nullptr, "E 1 SVG 1 0 0 0 0 \"{dir}/pic.svg\" 0 0", "The kind of an SVG picture must be 1 to 8: E 1 SVG"},
+      {nullptr, "N 5 NORM12 1 1 (6)", "Diagonal elements should not be 0!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -992,6 +1085,87 @@ TEST_F(KeywordFixture, EnergyLayoutsAboveTheDrawingLimitSayWhyAndFail) {
   EXPECT_EQ(Commands(), std::vector<std::string>{"E 1 FRUCHT"});
 }
 
+// Every real operand is read by one rule: a word that is no number, or an
+// infinity or NaN where the command needs a finite number, fails the line
+// with a message naming it, instead of being read as 0 or turning every
+// coordinate into NaN; nothing is made, changed or logged.
+TEST_F(KeywordFixture, RealOperandsThatAreNoFiniteNumbersAreRefused) {
+  constexpr const char* kNumber = "A number is needed instead of ";
+  constexpr const char* kFinite = "A finite number is needed instead of ";
+  const struct {
+    const char* line;
+    const char* message;  // kNumber or kFinite
+    const char* token;
+  } cases[] = {
+      {"E 1 ROTATELAYOUT nan", kFinite, "nan"},
+      {"E 1 RESIZELAYOUT inf 1 1", kFinite, "inf"},
+      {"E 1 TRANSLATELAYOUT 0.1 x 0", kNumber, "x"},
+      {"E 1 ROT3D 0 0 1 36 -Inf", kFinite, "-Inf"},
+      {"E 1 VRML 1 0 0 \"{dir}/scene.wrl\" inf 2.000", kFinite, "inf"},
+      {"E 1 CHVALE [5,6,1, 1.0000, nan] (6)", kFinite, "nan"},
+      {"N 3 ADDLINVAL 1 nan 1 (6)", kFinite, "nan"},
+      {"N 3 MULLINVAL 1 by inf 1 (6)", kFinite, "inf"},
+      {"N 3 MULLINVAL 1 by +Inf 1 (6)", kFinite, "+Inf"},
+      {"N 3 POWERLINVAL 1 to 2x 1 (6)", kNumber, "2x"},
+      {"N 3 REMLINL 1 nan (6)", kFinite, "nan"},
+      {"N 3 REMLININT 1 1.0000 abc (6)", kNumber, "abc"},
+      {"N 3 SHPALN 1 [1,3,nan] (3)", kFinite, "nan"},
+      {"N 3 ERDREN  [100, inf, 5, 30] (100)", kFinite, "inf"},
+      {"N 3 SHR 1 1 [-10 nan,0,1] (4)", kFinite, "nan"},
+      {"C 4 VALCORES 1 abc 1.000 sum [2] (6)", kNumber, "abc"},
+      {"C 4 PCLIQUES 1  [2, nan] (6)", kFinite, "nan"},
+      {"C 4 BALANCE 1 2 [10 nan 0 1 0 0] (6)", kFinite, "nan"},
+      {"H 2 HIERCL 1 1 0.63 nan -0.25 0.00 1 {dir}/tree.eps (6)", kFinite, "nan"},
+      {"V 3 MUL1VEC 1 by nan (6)", kFinite, "nan"},
+      {"V 3 ADDCONSTVEC 1 1.5x (6)", kNumber, "1.5x"},
+  };
+  const net1& net = *st.Networks[0];
+  for (const auto& c : cases) {
+    const std::string line = InFolder(c.line, dir.string());
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    const std::vector<datav> places = net.vd;
+    std::vector<double> values;
+    ForEachLine(net, [&](linesp x) { values.push_back(net.L(x).val); });
+    const std::size_t counts[] = {st.Networks.size(), st.Partitions.size(), st.Vectors.size(),
+                                  st.Hierarchies.size()};
+    const std::size_t shown = p.messages.size();
+    EXPECT_FALSE(Run(line.c_str()));
+    if (p.messages.size() == shown) {
+      ADD_FAILURE() << "no message";
+      continue;
+    }
+    EXPECT_EQ(p.messages[shown].text, c.message + ("\"" + std::string(c.token) + "\": ") + line);
+    EXPECT_TRUE(Commands().empty());
+    for (int v = 1; v <= net.dimen; ++v) {
+      EXPECT_EQ(net.vd[v].x, places[v].x) << v;
+      EXPECT_EQ(net.vd[v].y, places[v].y) << v;
+      EXPECT_EQ(net.vd[v].z, places[v].z) << v;
+    }
+    std::vector<double> after;
+    ForEachLine(net, [&](linesp x) { after.push_back(net.L(x).val); });
+    EXPECT_EQ(after, values);
+    const std::size_t now[] = {st.Networks.size(), st.Partitions.size(), st.Vectors.size(),
+                               st.Hierarchies.size()};
+    EXPECT_TRUE(std::equal(std::begin(counts), std::end(counts), std::begin(now)));
+  }
+}
+
+// A value that an object takes as it is, the constant of a vector or a
+// vector's entry, may be infinite or NaN: the line reads and logs it so.
+TEST_F(KeywordFixture, ValuesOfObjectsMayBeInfiniteOrNaN) {
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  ASSERT_TRUE(Run("V 3 CONSTANTVEC Nan (6)"));
+  EXPECT_TRUE(std::isnan(st.CurrentVector->p[6]));
+  ASSERT_TRUE(Run("V 1 PUT 2 -Inf"));
+  EXPECT_EQ(st.Vectors[0]->p[2], -std::numeric_limits<double>::infinity());
+  const std::vector<std::string> logged = Commands();
+  ASSERT_EQ(logged.size(), 2u);
+  EXPECT_EQ(logged[0], "V 3 CONSTANTVEC Nan (6)");
+  EXPECT_EQ(logged[1].substr(0, 10), "V 1 PUT 2 ");
+  EXPECT_EQ(logged[1].substr(logged[1].find_last_of(' ') + 1), "-Inf");
+}
+
 // Numbers that a fixed number of decimals would round (to 0, to fewer digits
 // than they have, or an infinity to "+Inf", which reads as 0) are logged
 // with the digits that read back: the logged line replays to the same result
@@ -1019,6 +1193,11 @@ const NumberCase kNumberCases[] = {
     {"E 1 ROTATELAYOUT -45.0001"},
     {"E 1 ROT3D 0.600 0.800 0.000 36 10.0001"},
     {"E 1 DELA [1,2,1,1.00001] (6)"},
+    // Values whose fixed form runs to hundreds of digits have an exponent.
+    {"V 3 MUL1VEC 1 by 1e+308 (6)"},
+    {"N 3 MULLINVAL 1 by 1e+300 1 (6)"},
+    {"E 1 ROTATELAYOUT 1e-300"},
+    {"C 4 VALCORES 1 -1e+300 1e-300 sum [2] (6)"},
 };
 
 class LoggedNumbers : public KeywordFixture, public ::testing::WithParamInterface<NumberCase> {};

@@ -75,7 +75,7 @@ TEST_F(LineEditLines, EachLineReplaysAndLogsItself) {
 TEST_F(LineEditLines, LinesThatFindNothingChangeNothingButAreLogged) {
   EXPECT_TRUE(Run("E 1 DELE [1,2,1,5.0000] (5)"));
   EXPECT_TRUE(Run("E 1 CHVALE [1,2,3, 1.0000, 2.0000] (5)"));
-  EXPECT_TRUE(Run("E 1 CHRNUME [1,2,1, 1.0000, -4] (5)"));  // no relation -4
+  EXPECT_TRUE(Run("E 1 CHRNUME [1,2,1, 7.0000, 4] (5)"));
   EXPECT_EQ(net->LineCount(), 2u);
   EXPECT_EQ(net->L(FindLine(*net, 1, 2, true, true)).nnum, 1);
   EXPECT_DOUBLE_EQ(net->L(FindLine(*net, 1, 2, true, true)).val, 1.0);
@@ -83,13 +83,22 @@ TEST_F(LineEditLines, LinesThatFindNothingChangeNothingButAreLogged) {
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[log.size() - 3], "E 1 DELE [1,2,1,5.0000] (5)");
   EXPECT_EQ(log[log.size() - 2], "E 1 CHVALE [1,2,3 1.0000 2.0000] (5)");
-  EXPECT_EQ(log[log.size() - 1], "E 1 CHRNUME [1,2,1 1.0000 -4] (5)");
-  // Vertices outside the network fail the line with a message, unlogged.
-  EXPECT_FALSE(Run("E 1 ADDE [1,6] (5)"));
-  EXPECT_FALSE(Run("E 1 DELA [0,2,1,1.0000] (5)"));
+  EXPECT_EQ(log[log.size() - 1], "E 1 CHRNUME [1,2,1 7.0000 4] (5)");
+  // Vertices outside the network, a relation number that does not exist,
+  // a new value that is no finite number: the line fails with a message,
+  // unlogged, as the editor refuses them.
+  for (const char* line : {"E 1 ADDE [1,6] (5)", "E 1 DELA [0,2,1,1.0000] (5)",
+                           "E 1 CHRNUME [1,2,1, 1.0000, -4] (5)", "E 1 CHRNUME [1,2,1, 1.0000, 70000] (5)",
+                           "E 1 CHVALE [1,2,1, 1.0000, nan] (5)", "E 1 CHVALE [1,2,1, 1.0000, x] (5)"}) {
+    SCOPED_TRACE(line);
+    const std::size_t shown = p.messages.size();
+    EXPECT_FALSE(Run(line));
+    EXPECT_GT(p.messages.size(), shown);
+  }
   EXPECT_EQ(net->LineCount(), 2u);
+  EXPECT_EQ(net->L(FindLine(*net, 1, 2, true, true)).nnum, 1);
+  EXPECT_DOUBLE_EQ(net->L(FindLine(*net, 1, 2, true, true)).val, 1.0);
   EXPECT_EQ(Log().size(), log.size());
-  EXPECT_FALSE(p.messages.empty());
 }
 
 }  // namespace

@@ -102,6 +102,12 @@ TEST_F(LineValues, LoggedRealsReadBack) {
   EXPECT_EQ(LoggedReal(1.0 / 3, 4), "0.3333333333333333");
   EXPECT_EQ(StrToDoubleOrZero(LoggedReal(1.0 / 3, 4)), 1.0 / 3);
   EXPECT_EQ(LoggedReal(1e-20, 4), "0.00000000000000000001");
+  // Hundreds of digits become an exponent, which reads back as well.
+  EXPECT_EQ(LoggedReal(1e308, 4), "1e+308");
+  EXPECT_EQ(LoggedReal(-1e-300, 3, 8), " -1e-300");
+  EXPECT_EQ(LoggedReal(1.0 / 3 * 1e200, 4), "3.333333333333333e+199");
+  EXPECT_EQ(StrToDoubleOrZero(LoggedReal(1.0 / 3 * 1e200, 4)), 1.0 / 3 * 1e200);
+  EXPECT_EQ(LoggedReal(1e20, 4), "100000000000000000000.0000");
   EXPECT_EQ(LoggedReal(0.5, 3, 6), " 0.500");
 }
 

@@ -107,6 +107,7 @@ void QtPlatform::HeadlessQuestion(const char* what, const std::string& text) con
   static constexpr char kEnd[] = "Vexal: no display to answer the question; the program ends.\n";
   std::fwrite(kEnd, 1, sizeof kEnd - 1, stderr);
   std::fflush(stderr);
+  SystemRemoveTemporaryFiles();
   std::_Exit(kHeadlessQuestionStatus);
 }
 
@@ -406,6 +407,10 @@ bool QtPlatform::ShellExecute(const std::string& file, const std::string& parame
   return url.isValid() && QDesktopServices::openUrl(url);
 }
 
-void QtPlatform::Terminate() { std::_Exit(0); }
+void QtPlatform::Terminate() {
+  // The report window's stop can come while a save pumps the events.
+  SystemRemoveTemporaryFiles();
+  std::_Exit(0);
+}
 
 }  // namespace vexal
