@@ -166,19 +166,24 @@ MemoryStatus QuerySystemMemory();
 std::uint64_t CgroupMemoryRoom(const std::string& cgroupFile, const std::string& mountInfoFile,
                                const std::string& folderPrefix);
 // The data limit (RLIMIT_DATA) that keeps what the process holds from
-// growing past the control groups' room less a margin: the anonymous memory
-// it has resident now plus that. Reserved memory counts against a data
-// limit before it is touched, so anonymous memory that is resident, not the
-// data size, is the base; otherwise pages reserved earlier and touched now
-// would grow past the room unchecked. No cap without a group limit, nor
-// under the address sanitizer, whose shadow memory is data too.
+// growing past the control groups' room less a margin: the data size it has
+// now (VmData) plus that. The data size counts what is reserved, touched or
+// not (thread stacks, the allocator's arenas), and it is what the limit is
+// held against: a base of resident memory alone would put the limit below
+// the data size, where not even a small allocation succeeds. No cap without
+// a group limit, nor under the address sanitizer, whose shadow memory is
+// data too.
 MemoryCap SystemCapMemoryGrowth();
+// The same cap for a given room (bytes): what SystemCapMemoryGrowth sets for
+// the room of the process's groups.
+MemoryCap SystemCapDataGrowth(std::uint64_t room);
 void SystemReleaseMemoryCap(const MemoryCap& cap);
 // The data limit as it was before any command capped it, for the time a
 // child process is started (R, a browser, a program of the Tools menu): a
 // child inherits the limit, and the cap is the program's own. Returns what
 // puts the cap back (SystemReleaseMemoryCap).
 MemoryCap SystemLiftMemoryCap();
+
 bool SystemIs64Bit();
 bool SystemFolderWritable(const std::string& folder);
 // Starts the program file with the arguments (argv[0] is added) and the
