@@ -184,6 +184,33 @@ void SystemReleaseMemoryCap(const MemoryCap& cap);
 // puts the cap back (SystemReleaseMemoryCap).
 MemoryCap SystemLiftMemoryCap();
 
+// The cap of the command lifted for as long as it lives: around the work of
+// the windows (dialogs, message boxes, painting, the report window), which
+// allocates inside the toolkit. The toolkit does not survive an allocation
+// that fails (a lock it took stays taken, and the next dialog waits on it
+// for ever), and the cap is for the command's computing, not for showing
+// and asking. Nothing happens while no command is capped.
+class MemoryCapLifted {
+ public:
+  MemoryCapLifted() : cap_(SystemLiftMemoryCap()) {}
+  ~MemoryCapLifted() { SystemReleaseMemoryCap(cap_); }
+  MemoryCapLifted(const MemoryCapLifted&) = delete;
+  MemoryCapLifted& operator=(const MemoryCapLifted&) = delete;
+
+ private:
+  MemoryCap cap_;
+};
+
+// `f` made to run with the cap lifted (MemoryCapLifted): for the windows'
+// callbacks that a command calls (an editor opened, a caption shown).
+template <class F>
+auto WithoutMemoryCap(F f) {
+  return [f = std::move(f)](auto&&... arguments) -> decltype(auto) {
+    const MemoryCapLifted lifted;
+    return f(std::forward<decltype(arguments)>(arguments)...);
+  };
+}
+
 bool SystemIs64Bit();
 bool SystemFolderWritable(const std::string& folder);
 // Starts the program file with the arguments (argv[0] is added) and the
