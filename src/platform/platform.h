@@ -160,19 +160,26 @@ MemoryStatus QuerySystemMemory();
 // The least room that the memory limits of the process's control groups
 // leave: memory.max less memory.current (version 2) and the memory
 // controller's limit less its usage (version 1), in the group and in every
-// group above it; all ones without a limit. The files are those of
-// /proc/self/cgroup and /proc/self/mountinfo; `folderPrefix` goes before
-// the mount points (empty but in tests).
+// group above it; all ones without a limit. The page cache that the kernel
+// takes back before it ends a process (clean file pages, not mapped) counts
+// as room; files on memory file systems (tmpfs) do not, they stay in memory.
+// The files are those of /proc/self/cgroup and /proc/self/mountinfo;
+// `folderPrefix` goes before the mount points (empty but in tests).
 std::uint64_t CgroupMemoryRoom(const std::string& cgroupFile, const std::string& mountInfoFile,
                                const std::string& folderPrefix);
+// CgroupMemoryRoom of this process, in bytes.
+std::uint64_t SystemCgroupMemoryRoom();
 // The data limit (RLIMIT_DATA) that keeps what the process holds from
 // growing past the control groups' room less a margin: the data size it has
 // now (VmData) plus that. The data size counts what is reserved, touched or
 // not (thread stacks, the allocator's arenas), and it is what the limit is
 // held against: a base of resident memory alone would put the limit below
-// the data size, where not even a small allocation succeeds. No cap without
-// a group limit, nor under the address sanitizer, whose shadow memory is
-// data too.
+// the data size, where not even a small allocation succeeds. What was
+// reserved before the command and is first touched in it is not checked
+// again; the margin covers it, as the stacks stay mostly untouched and the
+// allocator keeps little in reserve (large blocks are given back whole). No
+// cap without a group limit, nor under the address sanitizer, whose shadow
+// memory is data too.
 MemoryCap SystemCapMemoryGrowth();
 // The same cap for a given room (bytes): what SystemCapMemoryGrowth sets for
 // the room of the process's groups.

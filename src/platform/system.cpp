@@ -160,6 +160,10 @@ std::uint64_t StatusBytes(const char* key) {
 
 }  // namespace
 
+std::uint64_t SystemCgroupMemoryRoom() {
+  return CgroupMemoryRoom("/proc/self/cgroup", "/proc/self/mountinfo", "");
+}
+
 MemoryStatus QuerySystemMemory() {
   MemoryStatus m;
   std::ifstream in("/proc/meminfo");
@@ -193,7 +197,7 @@ MemoryStatus QuerySystemMemory() {
   if (dataLimited)
     m.availProcess = std::min<std::uint64_t>(m.availProcess, data.rlim_cur > dataSize ? data.rlim_cur - dataSize : 0);
   m.availProcess =
-      std::min(m.availProcess, CgroupMemoryRoom("/proc/self/cgroup", "/proc/self/mountinfo", ""));
+      std::min(m.availProcess, SystemCgroupMemoryRoom());
   return m;
 }
 
@@ -222,7 +226,7 @@ constexpr bool kAddressSanitizer = false;
 
 MemoryCap SystemCapMemoryGrowth() {
   if (kAddressSanitizer) return {};
-  const std::uint64_t room = CgroupMemoryRoom("/proc/self/cgroup", "/proc/self/mountinfo", "");
+  const std::uint64_t room = SystemCgroupMemoryRoom();
   if (room == ~std::uint64_t{0}) return {};
   return SystemCapDataGrowth(room);
 }
