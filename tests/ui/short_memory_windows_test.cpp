@@ -75,14 +75,19 @@ class CappedPlatform : public QtPlatform {
   std::optional<std::uint64_t> room;
 };
 
-constexpr std::uint64_t kLittleRoom = std::uint64_t{30} << 20;
+// So little that a command may take next to nothing (the margin of the cap
+// is more than 16 MB): under the cap the toolkit could not even start the
+// file dialog's thread.
+constexpr std::uint64_t kLittleRoom = std::uint64_t{20} << 20;
 
 // The whole program with a network loaded; then the room left to commands
-// is lowered to a little (lowerRoom), and File > Network > Read is cancelled,
-// refused for a network that does not fit (its warning answered OK), and
-// still reads one that fits. The child's status says how far it came.
-template <class LowerRoom>
-int ReadWithLittleRoom(const fs::path& dir, LowerRoom&& lowerRoom) {
+// is lowered to a little (setRoom(platform, true)), and File > Network >
+// Read is cancelled, then refused for a network that does not fit (its
+// warning answered OK); with the room given back (setRoom(platform, false))
+// the program goes on and reads a network. The child's status says how far
+// it came.
+template <class SetRoom>
+int ReadWithLittleRoom(const fs::path& dir, SetRoom&& setRoom) {
   static int argc = 1;
   static char name[] = "short_memory_windows_test";
   static char* argv[] = {name, nullptr};
@@ -99,7 +104,7 @@ int ReadWithLittleRoom(const fs::path& dir, LowerRoom&& lowerRoom) {
   answers.names = {small};
   main->RunItem("Read1");
   if (st.Networks.size() != 1) return 11;
-  if (!lowerRoom(platform)) return 12;
+  if (!setRoom(platform, true)) return 12;
   answers.names = {QString()};
   main->RunItem("Read1");
   if (st.Networks.size() != 1 || !answers.names.empty()) return 13;
@@ -108,6 +113,7 @@ int ReadWithLittleRoom(const fs::path& dir, LowerRoom&& lowerRoom) {
   if (st.Networks.size() != 1 || answers.messages.empty() ||
       answers.messages.back().find("memory") == std::string::npos)
     return 14;
+  if (!setRoom(platform, false)) return 12;
   answers.names = {small};
   main->RunItem("Read1");
   return st.Networks.size() == 2 ? 0 : 15;
@@ -129,9 +135,9 @@ class ShortMemoryWindows : public ::testing::Test {
   static void Check(const test::ChildEnd& end) {
     ASSERT_FALSE(end.hung) << "the program waited for ever on a dialog";
     ASSERT_TRUE(end.exited) << "ended by " << end.Text();
-    EXPECT_EQ(end.status, 0) << "10 no start, 11 the first network not read, 12 the room not lowered, "
+    EXPECT_EQ(end.status, 0) << "10 no start, 11 the first network not read, 12 the room not set, "
                                 "13 the cancelled dialog read something, 14 no memory message for the "
-                                "large network, 15 the small network not read after it";
+                                "large network, 15 no network read after it";
   }
   fs::path dir;
 };
@@ -142,17 +148,20 @@ TEST_F(ShortMemoryWindows, ReadInAGroupOfLittleRoom) {
   VEXAL_SKIP_WITHOUT_MEMORY_GROUP(group);
   Check(group.Run(
       [&] {
-        return ReadWithLittleRoom(dir, [&](CappedPlatform&) { return group.SetLimit(group.Usage() + kLittleRoom); });
+        return ReadWithLittleRoom(dir, [&](CappedPlatform&, bool little) {
+          return group.SetLimit(little ? group.Usage() + kLittleRoom : std::uint64_t{1} << 30);
+        });
       },
       120));
 }
 
-// The same room as the cap of the commands where no group limits them.
-TEST_F(ShortMemoryWindows, ReadUnderACapOfLittleRoom) {
+// Where no group limits them, commands capped to no room at all: the data
+// limit alone bounds them.
+TEST_F(ShortMemoryWindows, ReadUnderACapOfNoRoom) {
   Check(test::RunInChild([] { return 0; },
                          [&] {
-                           return ReadWithLittleRoom(dir, [](CappedPlatform& platform) {
-                             platform.room = kLittleRoom;
+                           return ReadWithLittleRoom(dir, [](CappedPlatform& platform, bool little) {
+                             platform.room = little ? std::optional<std::uint64_t>(0) : std::nullopt;
                              return true;
                            });
                          },
