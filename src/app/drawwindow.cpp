@@ -325,7 +325,11 @@ void DrawWindow::ApplyPlace(const WindowPlace& place) {
 int DrawWindow::ClientWidth() const { return std::max(1, canvas_->width()); }
 int DrawWindow::ClientHeight() const { return std::max(1, canvas_->height()); }
 
+// The window's part of a drawing (showing the window, painting the list
+// into the picture, saving it) is done outside the command's cap: the
+// toolkit does not survive an allocation that fails (see MemoryCapLifted).
 void DrawWindow::BeforePainting(bool show) {
+  const MemoryCapLifted lifted;
   partPainted_ = false;
   if (!show) return;
   if (isMinimized()) showNormal();
@@ -340,11 +344,13 @@ void DrawWindow::BeforePainting(bool show) {
 }
 
 void DrawWindow::PresentPart(const DisplayList& part) {
+  const MemoryCapLifted lifted;
   PaintDisplayList(part, picture_, !partPainted_);
   partPainted_ = true;
 }
 
 void DrawWindow::Present(const DisplayList& list, bool show, const std::string& caption) {
+  const MemoryCapLifted lifted;
   PaintDisplayList(list, picture_, !partPainted_);
   partPainted_ = false;
   if (show) setWindowTitle(QString::fromUtf8(caption));
@@ -353,6 +359,7 @@ void DrawWindow::Present(const DisplayList& list, bool show, const std::string& 
 }
 
 bool DrawWindow::SaveBitmap(const std::string& fileName, std::string& problem) {
+  const MemoryCapLifted lifted;
   if (picture_.isNull()) return false;
   // The picture is encoded in memory and saved safely, so that a failed
   // save leaves an older bitmap of that name whole.
@@ -665,11 +672,11 @@ void DrawWindow::BuildMouseMenus(QMenu* options) {
   zoom->setVisible(false);
   items_["ZoomOut1"] = [this]() { mouse_.ZoomOut(); };
   connect(zoom, &QAction::triggered, this, [this]() { RunItem("ZoomOut1"); });
-  mouse_.zoomChanged = [this, zoom]() {
+  mouse_.zoomChanged = WithoutMemoryCap([this, zoom]() {
     zoom->setVisible(!session_.ds.zoomStack.empty());
     ApplyRealProportions();  // a zoom takes the proportions of its area
-  };
-  mouse_.overlayChanged = [this]() { canvas_->update(); };
+  });
+  mouse_.overlayChanged = WithoutMemoryCap([this]() { canvas_->update(); });
 }
 
 // Layout > Tile Components, Kamada-Kawai > Separate Components and the

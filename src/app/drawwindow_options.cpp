@@ -313,6 +313,7 @@ void DrawWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void DrawWindow::ApplyRealProportions() {
+  const MemoryCapLifted lifted;
   if (!session_.o.RealProportions1) return;
   const VisibleArea& a = session_.ds.area;
   const double w = a.XMax - a.XMin, h = a.YMax - a.YMin;
@@ -326,6 +327,7 @@ void DrawWindow::ApplyRealProportions() {
 }
 
 void DrawWindow::ShowColourTable(int table) {
+  const MemoryCapLifted lifted;
   if (onColourTable) onColourTable(table);
 }
 

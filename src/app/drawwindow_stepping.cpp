@@ -40,11 +40,11 @@ void DrawWindow::BuildStepMenus(QMenu* options, QMenu* svgMenu) {
     *stopRequested = false;
     StepRunHooks hooks;
     hooks.stop = [stopRequested]() { return *stopRequested; };
-    hooks.waitCaption = [waitItem](int left) {
+    hooks.waitCaption = WithoutMemoryCap([waitItem](int left) {
       waitItem->setVisible(left >= 0);
       if (left >= 0) waitItem->setText(QString::number(left));
-    };
-    hooks.afterStep = [this]() { setWindowTitle(QString::fromStdString(session_.Caption())); };
+    });
+    hooks.afterStep = WithoutMemoryCap([this]() { setWindowTitle(QString::fromStdString(session_.Caption())); });
     StepObjects(session_, next, hooks);
   };
   for (auto [name, caption, next] : {std::tuple{"Previous1", "Previous", false},

@@ -430,7 +430,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (onClosed) onClosed();
 }
 
-void MainWindow::CloseMainWindow() { close(); }
+// The host's work for the commands of the model is the window's: it is done
+// outside the command's cap (see MemoryCapLifted).
+void MainWindow::CloseMainWindow() {
+  const MemoryCapLifted lifted;
+  close();
+}
 
 // ---- Commands and synchronisation ----
 
@@ -588,11 +593,13 @@ void MainWindow::ApplyAppearance() {
 }
 
 void MainWindow::AppearanceChanged() {
+  const MemoryCapLifted lifted;
   ApplyAppearance();
   FitHeight();
 }
 
 void MainWindow::LayoutChanged() {
+  const MemoryCapLifted lifted;
   for (Binding& b : bindings_) b.combo->setVisible(b.selector->visible);
   FitHeight();
 }
@@ -618,6 +625,7 @@ void MainWindow::FitHeight() {
 }
 
 void MainWindow::ApplyPlace(const WindowPlace& place) {
+  const MemoryCapLifted lifted;
   // The height always follows the panel stack.
   ApplyWindowPlace(*this, place, 0, {.position = true, .width = true, .height = false});
 }
@@ -631,10 +639,12 @@ WindowPlace MainWindow::CurrentPlace() const {
 // ---- Other windows ----
 
 bool MainWindow::ShowOptionsDialog(OptionsPage panel) {
+  const MemoryCapLifted lifted;
   return showOptions ? showOptions(panel) : false;
 }
 
 void MainWindow::ShowAboutBox() {
+  const MemoryCapLifted lifted;
   if (aboutBox == nullptr) return;
   aboutBox->setWindowTitle(Q(model_.caption));
   QPalette p = aboutBox->palette();
@@ -653,6 +663,7 @@ void MainWindow::CollectOtherWindowSettings(WindowSettings& settings) {
 }
 
 void MainWindow::OtherWindowSettingsLoaded() {
+  const MemoryCapLifted lifted;
   if (applyOtherWindows) applyOtherWindows(model_.settings);
 }
 

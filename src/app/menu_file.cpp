@@ -77,17 +77,18 @@ void Install(MainWindowModel& m, const Windows& w) {
   if (w->viewersInstalled || !w->Ready(m.st)) return;
   w->viewersInstalled = true;
   ObjectViewers& v = m.viewers;
-  v.ViewPartition = [w](State&, clu1& p) { w->partition->ViewPartition(p); };
-  v.ViewPermutation = [w](State&, clu1& p) { w->permutation->ViewPermutation(p); };
-  v.ViewVector = [w](State&, vec& x) { w->vector->ViewVector(x); };
-  v.ViewCluster = [w](State&, skupina& c) { w->cluster->ViewCluster(c); };
-  v.ViewHierarchy = [w](State& st, hier& h) {
+  // The windows fill themselves outside the command's cap.
+  v.ViewPartition = WithoutMemoryCap([w](State&, clu1& p) { w->partition->ViewPartition(p); });
+  v.ViewPermutation = WithoutMemoryCap([w](State&, clu1& p) { w->permutation->ViewPermutation(p); });
+  v.ViewVector = WithoutMemoryCap([w](State&, vec& x) { w->vector->ViewVector(x); });
+  v.ViewCluster = WithoutMemoryCap([w](State&, skupina& c) { w->cluster->ViewCluster(c); });
+  v.ViewHierarchy = WithoutMemoryCap([w](State& st, hier& h) {
     // The tree window shows the current hierarchy.
     hier* before = st.CurrentHierarchy;
     st.CurrentHierarchy = &h;
     w->hierarchy->ViewHierarchy();
     st.CurrentHierarchy = before;
-  };
+  });
 }
 
 // ---- Save dialogs ----

@@ -18,10 +18,10 @@ void RegisterLineEditorCommands(CommandRegistry& r, LineEditor& editor) {
 }
 
 void ConnectLineEditor(DrawWindow& draw, LineEditor& editor, MainWindowModel& main) {
-  draw.Mouse().openLineEditor = [&editor](int v) {
+  draw.Mouse().openLineEditor = WithoutMemoryCap([&editor](int v) {
     editor.EditFromDrawWindow = true;
     editor.Show(v, 0);
-  };
+  });
   draw.Mouse().browserProgram = [&main]() { return main.items.Hint("WebBrowser1"); };
   editor.redraw = [&draw]() {
     DrawingSession& s = draw.Session();

@@ -354,12 +354,16 @@ void InstallNetworkViewer(MainWindowModel& model, LineEditorWindow& window) {
   model.viewers.ViewNetwork = [&window](State& st, net1& net) {
     NetworkView view;
     if (!MakeNetworkView(st, net, view)) return;
-    // A view the user stopped stays in the window only.
+    // A view the user stopped stays in the window only. The window fills
+    // itself outside the command's cap.
+    const auto show = WithoutMemoryCap([&window](const std::string& caption, auto&& lines) {
+      window.ShowText(caption, std::forward<decltype(lines)>(lines));
+    });
     if (view.complete && st.options.AutoReport) {
-      window.ShowText(view.caption, view.lines);
+      show(view.caption, view.lines);
       AppendLinesToReport(st, view.caption, view.lines, "", false);
     } else {
-      window.ShowText(view.caption, std::move(view.lines));
+      show(view.caption, std::move(view.lines));
     }
   };
 }

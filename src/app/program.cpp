@@ -129,16 +129,16 @@ void ConnectBlockmodelWindows(MainWindow& main, BlockmodelWindow& oneMode, Block
   link.restrictedOptions = [&model] { return model.items.Checked("Simple1"); };
   link.shortReport = [&model] { return model.items.Checked("ShortReport1"); };
   link.randomMode = [&model] { return model.Tag == 1; };
-  link.objectsChanged = [&main] { main.SyncAll(); };
+  link.objectsChanged = WithoutMemoryCap([&main] { main.SyncAll(); });
   oneMode.Model().link = link;
   twoMode.Model().link = link;
-  model.openBlockmodeling = [&oneMode, &twoMode](bool isTwoMode, bool random) {
+  model.openBlockmodeling = WithoutMemoryCap([&oneMode, &twoMode](bool isTwoMode, bool random) {
     BlockmodelWindow& open = isTwoMode ? twoMode : oneMode;
     BlockmodelWindow& other = isTwoMode ? oneMode : twoMode;
     other.hide();
     other.Model().visible = false;
     open.OpenWindow(random);
-  };
+  });
 }
 
 }  // namespace
@@ -183,8 +183,10 @@ bool Program::Create() {
   ReadExportDialogSettings(st_, ini, ws.exportDefaults);
   exportDefaults_ = Add(std::make_unique<ExportDefaultsWindow>(st_, ws.exportDefaults, *colourList), false);
   exportDefaults_->ApplyPlace(ws.exportDefaults.place);
-  drawWindow_->onExportOptions = [this] { exportDefaults_->ShowWindow(); };
-  drawWindow_->onColourTable = [options](int table) { options->ShowColorPanels(static_cast<ColorTable>(table)); };
+  // What the commands show in other windows is shown outside their cap.
+  drawWindow_->onExportOptions = WithoutMemoryCap([this] { exportDefaults_->ShowWindow(); });
+  drawWindow_->onColourTable =
+      WithoutMemoryCap([options](int table) { options->ShowColorPanels(static_cast<ColorTable>(table)); });
   main_->aboutBox = Add(std::make_unique<AboutBox>(), true);
   editors.vector = Add(std::make_unique<VectorWindow>(st_), false);
   // The editor windows answer the selectors' double-clicks from the start.
@@ -201,9 +203,9 @@ bool Program::Create() {
   MainWindow* mainWindow = main_;
   options->SetBalanceHandler([mainWindow] { mainWindow->RunItem(kBalanceCommand); });
   options->SetRepeatHandler([mainWindow] { mainWindow->RunItem(kRepeatCommand); });
-  main_->Model().repeatCaption = [options](const std::string& text) {
+  main_->Model().repeatCaption = WithoutMemoryCap([options](const std::string& text) {
     options->setWindowTitle(QString::fromStdString(text));
-  };
+  });
   main_->showOptions = [options](OptionsPage page) {
     options->ShowPanel(OptionsPanelOf(page));
     return true;

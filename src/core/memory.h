@@ -81,7 +81,9 @@ void RecoverFromMemoryShortage(State& st, const ObjectsMark& mark);
 // The room of a control group's memory limit as the limit of what the
 // process may take while a command runs (Platform::CapMemoryGrowth): past
 // it an allocation fails, where the group's limit itself would have the
-// kernel end the program.
+// kernel end the program. The windows' work inside the command (dialogs,
+// painting, the report window) is done with the cap lifted
+// (MemoryCapLifted).
 class CommandMemoryCap {
  public:
   explicit CommandMemoryCap(State& st);

@@ -160,25 +160,64 @@ MemoryStatus QuerySystemMemory();
 // The least room that the memory limits of the process's control groups
 // leave: memory.max less memory.current (version 2) and the memory
 // controller's limit less its usage (version 1), in the group and in every
-// group above it; all ones without a limit. The files are those of
-// /proc/self/cgroup and /proc/self/mountinfo; `folderPrefix` goes before
-// the mount points (empty but in tests).
+// group above it; all ones without a limit. The page cache that the kernel
+// takes back before it ends a process (clean file pages, not mapped) counts
+// as room; files on memory file systems (tmpfs) do not, they stay in memory.
+// The files are those of /proc/self/cgroup and /proc/self/mountinfo;
+// `folderPrefix` goes before the mount points (empty but in tests).
 std::uint64_t CgroupMemoryRoom(const std::string& cgroupFile, const std::string& mountInfoFile,
                                const std::string& folderPrefix);
+// CgroupMemoryRoom of this process, in bytes.
+std::uint64_t SystemCgroupMemoryRoom();
 // The data limit (RLIMIT_DATA) that keeps what the process holds from
-// growing past the control groups' room less a margin: the anonymous memory
-// it has resident now plus that. Reserved memory counts against a data
-// limit before it is touched, so anonymous memory that is resident, not the
-// data size, is the base; otherwise pages reserved earlier and touched now
-// would grow past the room unchecked. No cap without a group limit, nor
-// under the address sanitizer, whose shadow memory is data too.
+// growing past the control groups' room less a margin: the data size it has
+// now (VmData) plus that. The data size counts what is reserved, touched or
+// not (thread stacks, the allocator's arenas), and it is what the limit is
+// held against: a base of resident memory alone would put the limit below
+// the data size, where not even a small allocation succeeds. What was
+// reserved before the command and is first touched in it is not checked
+// again; the margin covers it, as the stacks stay mostly untouched and the
+// allocator keeps little in reserve (large blocks are given back whole). No
+// cap without a group limit, nor under the address sanitizer, whose shadow
+// memory is data too.
 MemoryCap SystemCapMemoryGrowth();
+// The same cap for a given room (bytes): what SystemCapMemoryGrowth sets for
+// the room of the process's groups.
+MemoryCap SystemCapDataGrowth(std::uint64_t room);
 void SystemReleaseMemoryCap(const MemoryCap& cap);
 // The data limit as it was before any command capped it, for the time a
 // child process is started (R, a browser, a program of the Tools menu): a
 // child inherits the limit, and the cap is the program's own. Returns what
 // puts the cap back (SystemReleaseMemoryCap).
 MemoryCap SystemLiftMemoryCap();
+
+// The cap of the command lifted for as long as it lives: around the work of
+// the windows (dialogs, message boxes, painting, the report window), which
+// allocates inside the toolkit. The toolkit does not survive an allocation
+// that fails (a lock it took stays taken, and the next dialog waits on it
+// for ever), and the cap is for the command's computing, not for showing
+// and asking. Nothing happens while no command is capped.
+class MemoryCapLifted {
+ public:
+  MemoryCapLifted() : cap_(SystemLiftMemoryCap()) {}
+  ~MemoryCapLifted() { SystemReleaseMemoryCap(cap_); }
+  MemoryCapLifted(const MemoryCapLifted&) = delete;
+  MemoryCapLifted& operator=(const MemoryCapLifted&) = delete;
+
+ private:
+  MemoryCap cap_;
+};
+
+// `f` made to run with the cap lifted (MemoryCapLifted): for the windows'
+// callbacks that a command calls (an editor opened, a caption shown).
+template <class F>
+auto WithoutMemoryCap(F f) {
+  return [f = std::move(f)](auto&&... arguments) -> decltype(auto) {
+    const MemoryCapLifted lifted;
+    return f(std::forward<decltype(arguments)>(arguments)...);
+  };
+}
+
 bool SystemIs64Bit();
 bool SystemFolderWritable(const std::string& folder);
 // Starts the program file with the arguments (argv[0] is added) and the

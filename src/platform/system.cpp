@@ -42,27 +42,48 @@ bool ReadCgroupNumber(const std::string& file, std::uint64_t& value) {
   return true;
 }
 
-// The bytes of a group's usage that the kernel takes back before it runs
-// out: the page cache on its inactive list (files read or written once),
-// counted in the usage but dropped as soon as memory is wanted. The active
-// list (the program's own code among it) is left as used.
-std::uint64_t ReclaimableBytes(const std::string& statFile, const std::string& key) {
+// The names of the figures of a group's memory.stat that say how much of
+// its usage is page cache, in one version of the controller.
+struct CacheKeys {
+  const char* active;     // file pages on the active list
+  const char* inactive;   // file pages on the inactive list
+  const char* dirty;      // written, not yet on the disk
+  const char* writeback;  // on their way to the disk
+  const char* mapped;     // mapped into a process (its code, its libraries)
+};
+// Version 1 names the figures of the group with the groups below it total_*
+// (the plain ones are the group's own).
+constexpr CacheKeys kCacheKeys1{"total_active_file", "total_inactive_file", "total_dirty",
+                                "total_writeback", "total_mapped_file"};
+constexpr CacheKeys kCacheKeys2{"active_file", "inactive_file", "file_dirty", "file_writeback",
+                                "file_mapped"};
+
+// The bytes of a group's usage that the kernel takes back before it ends a
+// process of the group for want of memory: the page cache of files, active
+// or not (files read or written before, in this program or another of the
+// group). Pages not yet written to the disk, and pages mapped into a process
+// (code in use), are not given up at once, so they stay counted as used, as
+// do files of memory file systems (tmpfs), which the kernel counts with the
+// anonymous memory, not here.
+std::uint64_t ReclaimableBytes(const std::string& statFile, const CacheKeys& keys) {
   std::ifstream in(statFile);
   std::string name;
-  std::uint64_t value = 0;
-  while (in >> name >> value)
-    if (name == key) return value;
-  return 0;
+  std::uint64_t value = 0, cache = 0, kept = 0;
+  while (in >> name >> value) {
+    if (name == keys.active || name == keys.inactive) cache += value;
+    else if (name == keys.dirty || name == keys.writeback || name == keys.mapped) kept += value;
+  }
+  return cache > kept ? cache - kept : 0;
 }
 
 // The least room that the memory limits of a control group tree leave the
-// process: `limitFile` less `usageFile` (less its reclaimable part, the
-// `inactiveKey` of memory.stat) in the process's own group and in each group
-// above it up to the mount point. `group` is the process's group as
+// process: `limitFile` less `usageFile` (less its reclaimable part, read
+// from memory.stat under `keys`) in the process's own group and in each
+// group above it up to the mount point. `group` is the process's group as
 // /proc/self/cgroup names it, `root` and `point` the group and folder that
 // the tree's mount shows.
 std::uint64_t CgroupTreeRoom(std::string group, const std::string& root, const std::string& point,
-                             const char* limitFile, const char* usageFile, const char* inactiveKey) {
+                             const char* limitFile, const char* usageFile, const CacheKeys& keys) {
   std::uint64_t room = ~std::uint64_t{0};
   if (root != "/") {
     if (group.compare(0, root.size(), root) != 0 || (group.size() > root.size() && group[root.size()] != '/'))
@@ -75,7 +96,7 @@ std::uint64_t CgroupTreeRoom(std::string group, const std::string& root, const s
     std::uint64_t limit = 0, usage = 0;
     if (ReadCgroupNumber(folder + "/" + limitFile, limit) &&
         ReadCgroupNumber(folder + "/" + usageFile, usage)) {
-      usage -= std::min(usage, ReclaimableBytes(folder + "/memory.stat", inactiveKey));
+      usage -= std::min(usage, ReclaimableBytes(folder + "/memory.stat", keys));
       room = std::min(room, limit > usage ? limit - usage : 0);
     }
     if (group == "/") break;
@@ -115,13 +136,33 @@ std::uint64_t CgroupMemoryRoom(const std::string& cgroupFile, const std::string&
     fields >> type >> source >> super;
     if (type == "cgroup2" && !unified.empty())
       room = std::min(room, CgroupTreeRoom(unified, root, folderPrefix + point, "memory.max",
-                                           "memory.current", "inactive_file"));
+                                           "memory.current", kCacheKeys2));
     else if (type == "cgroup" && !memory.empty() &&
              ("," + super + ",").find(",memory,") != std::string::npos)
       room = std::min(room, CgroupTreeRoom(memory, root, folderPrefix + point, "memory.limit_in_bytes",
-                                           "memory.usage_in_bytes", "total_inactive_file"));
+                                           "memory.usage_in_bytes", kCacheKeys1));
   }
   return room;
+}
+
+namespace {
+
+// A figure of /proc/self/status ("VmData:") in bytes; 0 when it is missing.
+std::uint64_t StatusBytes(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string word, unit;
+  std::uint64_t kb = 0;
+  while (status >> word) {
+    if (word == key && status >> kb) return kb * 1024;
+    std::getline(status, unit);
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::uint64_t SystemCgroupMemoryRoom() {
+  return CgroupMemoryRoom("/proc/self/cgroup", "/proc/self/mountinfo", "");
 }
 
 MemoryStatus QuerySystemMemory() {
@@ -150,22 +191,14 @@ MemoryStatus QuerySystemMemory() {
   if (getrlimit(RLIMIT_AS, &as) == 0 && as.rlim_cur != RLIM_INFINITY)
     m.totalVirtual = std::min<std::uint64_t>(m.totalVirtual, as.rlim_cur);
   const bool dataLimited = getrlimit(RLIMIT_DATA, &data) == 0 && data.rlim_cur != RLIM_INFINITY;
-  std::uint64_t size = 0, dataSize = 0;
-  std::ifstream status("/proc/self/status");
-  while (status >> key) {
-    if (key == "VmSize:") status >> size;
-    else if (key == "VmData:") status >> dataSize;
-    std::getline(status, unit);
-  }
-  size *= 1024;
-  dataSize *= 1024;
+  const std::uint64_t size = StatusBytes("VmSize:"), dataSize = dataLimited ? StatusBytes("VmData:") : 0;
   m.availVirtual = m.totalVirtual > size ? m.totalVirtual - size : 0;
   // Without an address space limit the free addresses are no limit at all.
   if (m.totalVirtual < (std::uint64_t{1} << 47)) m.availProcess = m.availVirtual;
   if (dataLimited)
     m.availProcess = std::min<std::uint64_t>(m.availProcess, data.rlim_cur > dataSize ? data.rlim_cur - dataSize : 0);
   m.availProcess =
-      std::min(m.availProcess, CgroupMemoryRoom("/proc/self/cgroup", "/proc/self/mountinfo", ""));
+      std::min(m.availProcess, SystemCgroupMemoryRoom());
   return m;
 }
 
@@ -175,21 +208,6 @@ namespace {
 // force (a macro played from a menu item runs its lines inside the item's).
 rlim_t uncappedDataLimit = RLIM_INFINITY;
 int capDepth = 0;
-
-std::uint64_t ResidentAnonymousBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string key, unit;
-  std::uint64_t kb = 0, rss = 0;
-  while (status >> key) {
-    if (key == "RssAnon:") {
-      status >> kb;
-      return kb * 1024;
-    }
-    if (key == "VmRSS:") status >> rss;  // before Linux 4.5: the whole, files too
-    std::getline(status, unit);
-  }
-  return rss * 1024;
-}
 
 }  // namespace
 
@@ -209,15 +227,19 @@ constexpr bool kAddressSanitizer = false;
 
 MemoryCap SystemCapMemoryGrowth() {
   if (kAddressSanitizer) return {};
-  const std::uint64_t room = CgroupMemoryRoom("/proc/self/cgroup", "/proc/self/mountinfo", "");
+  const std::uint64_t room = SystemCgroupMemoryRoom();
   if (room == ~std::uint64_t{0}) return {};
+  return SystemCapDataGrowth(room);
+}
+
+MemoryCap SystemCapDataGrowth(std::uint64_t room) {
   rlimit data{};
-  if (getrlimit(RLIMIT_DATA, &data) != 0) return {};
+  if (kAddressSanitizer || getrlimit(RLIMIT_DATA, &data) != 0) return {};
   // Left to what the data limit does not see: memory the kernel charges to
-  // the group for the process (page tables: 2 MB for each GB touched; stack
-  // and file pages) and the other processes of the group.
+  // the group for the process (page tables: 2 MB for each GB touched; the
+  // stacks as deep as they are used) and the other processes of the group.
   const std::uint64_t margin = (std::uint64_t{16} << 20) + room / 16;
-  std::uint64_t limit = ResidentAnonymousBytes() + (room > margin ? room - margin : 0);
+  std::uint64_t limit = StatusBytes("VmData:") + (room > margin ? room - margin : 0);
   if (data.rlim_cur != RLIM_INFINITY) limit = std::min<std::uint64_t>(limit, data.rlim_cur);
   if (data.rlim_max != RLIM_INFINITY) limit = std::min<std::uint64_t>(limit, data.rlim_max);
   const rlimit capped{static_cast<rlim_t>(limit), data.rlim_max};

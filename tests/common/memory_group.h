@@ -89,6 +89,7 @@ class MemoryGroup {
       return;
     }
     procs_ = folder_ + "/cgroup.procs";
+    version1_ = version1;
     const std::string limit = std::to_string(limitBytes);
     const bool limited = version1 ? Write(folder_ + "/memory.limit_in_bytes", limit)
                                   : Write(folder_ + "/memory.max", limit);
@@ -107,10 +108,22 @@ class MemoryGroup {
   const std::string& Reason() const { return reason_; }
 
   // Runs body() in a child process inside the group; the child exits with
-  // body's result (126: it could not join the group).
+  // body's result (126: it could not join the group). A child still running
+  // after `seconds` (when given) is killed: ChildEnd::hung.
   template <class Body>
-  ChildEnd Run(Body&& body) {
-    return RunInChild([&] { return Write(procs_, std::to_string(getpid())) ? 0 : 126; }, body);
+  ChildEnd Run(Body&& body, int seconds = 0) {
+    return RunInChild([&] { return Write(procs_, std::to_string(getpid())) ? 0 : 126; }, body, seconds);
+  }
+
+  // The memory the group is charged with now (page cache included), and a
+  // new limit; both work in the child of Run too.
+  std::uint64_t Usage() const {
+    std::uint64_t bytes = 0;
+    std::ifstream(folder_ + (version1_ ? "/memory.usage_in_bytes" : "/memory.current")) >> bytes;
+    return bytes;
+  }
+  bool SetLimit(std::uint64_t bytes) const {
+    return Write(folder_ + (version1_ ? "/memory.limit_in_bytes" : "/memory.max"), std::to_string(bytes));
   }
 
  private:
@@ -129,6 +142,7 @@ class MemoryGroup {
   }
 
   std::string folder_, procs_, reason_;
+  bool version1_ = false;
 };
 
 // The first word of the file that a started program writes, once it is

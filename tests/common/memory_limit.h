@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,16 +56,19 @@ inline std::uint64_t StatusBytes(const std::string& key) {
 struct ChildEnd {
   bool exited = false;
   int status = -1;  // exit status, or the signal's number
+  bool hung = false;  // still running when its time was up (then killed)
   std::string Text() const {
+    if (hung) return "no end: it hung and was killed";
     return exited ? "exit status " + std::to_string(status) : "signal " + std::to_string(status);
   }
 };
 
 // Runs body() in a child process after prepare(), which returns 0 or the
 // status the child ends with when it could not be prepared; the child exits
-// with body's result.
+// with body's result. A child still running after `seconds` (when given) is
+// killed and said to have hung.
 template <class Prepare, class Body>
-ChildEnd RunInChild(Prepare&& prepare, Body&& body) {
+ChildEnd RunInChild(Prepare&& prepare, Body&& body, int seconds = 0) {
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
@@ -74,8 +78,19 @@ ChildEnd RunInChild(Prepare&& prepare, Body&& body) {
     _exit(result);
   }
   ChildEnd end;
+  if (child < 0) return end;
   int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return end;
+  pid_t ended = 0;
+  for (int tick = 0; (ended = waitpid(child, &status, seconds > 0 ? WNOHANG : 0)) == 0; ++tick) {
+    if (tick >= seconds * 50) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      end.hung = true;
+      return end;
+    }
+    usleep(20000);
+  }
+  if (ended != child) return end;
   end.exited = WIFEXITED(status);
   end.status = end.exited ? WEXITSTATUS(status) : WTERMSIG(status);
   return end;

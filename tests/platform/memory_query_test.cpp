@@ -109,29 +109,59 @@ TEST_F(CgroupTree, OlderVersionAndMountsOfPartOfTheTree) {
             ~std::uint64_t{0});
 }
 
-TEST_F(CgroupTree, PageCacheTheKernelTakesBackIsNoUse) {
-  // Files read or written once sit in the usage as inactive page cache,
-  // which the kernel drops when memory is wanted; the active cache and
-  // anonymous memory stay counted. Version 2 names it inactive_file,
-  // version 1 total_inactive_file (its inactive_file is the group's own,
-  // without the groups below).
-  Write("cgroup", "0::/app\n");
-  Write("mountinfo", "30 22 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n");
-  Write("sys/fs/cgroup/app/memory.max", "10000\n");
-  Write("sys/fs/cgroup/app/memory.current", "9000\n");
-  Write("sys/fs/cgroup/app/memory.stat", "anon 2000\nfile 7000\nactive_file 1000\ninactive_file 6000\n");
-  EXPECT_EQ(Room(), 7000u);
-  Write("cgroup", "4:memory:/box\n");
-  Write("mountinfo", "35 31 0:32 / /sys/fs/cgroup/memory rw - cgroup cgroup rw,memory\n");
-  Write("sys/fs/cgroup/memory/box/memory.limit_in_bytes", "10000\n");
-  Write("sys/fs/cgroup/memory/box/memory.usage_in_bytes", "9000\n");
-  Write("sys/fs/cgroup/memory/box/memory.stat",
-        "cache 7000\ninactive_file 10\nactive_file 1000\ntotal_cache 7000\ntotal_inactive_file 5000\n");
-  EXPECT_EQ(Room(), 6000u);
-  // A figure above the usage (the two files are not read at one instant)
-  // leaves the whole limit, never more.
-  Write("sys/fs/cgroup/memory/box/memory.stat", "total_inactive_file 12000\n");
-  EXPECT_EQ(Room(), 10000u);
+TEST_F(CgroupTree, PageCacheTheKernelTakesBackIsRoom) {
+  // Files read or written before sit in the usage as page cache, active or
+  // inactive, which the kernel drops before it ends a process of the group;
+  // pages not yet on the disk (dirty, under writeback) and pages mapped into
+  // a process (its code) are not dropped at once and stay counted, as do
+  // the files of memory file systems (shmem), which are not file cache.
+  // Version 1 names the figures of the group with the groups below it
+  // total_* (its plain ones are the group's own).
+  struct Case {
+    const char* what;
+    const char* stat2;  // memory.stat of version 2
+    const char* stat1;  // the same figures in version 1
+    std::uint64_t room;  // of a limit of 10000 with 9000 used
+  };
+  const Case cases[] = {
+      {"anonymous memory only", "anon 9000\n", "total_rss 9000\n", 1000},
+      {"active and inactive cache", "anon 2000\nfile 7000\nactive_file 4000\ninactive_file 3000\n",
+       "total_rss 2000\ntotal_cache 7000\nactive_file 10\ntotal_active_file 4000\ntotal_inactive_file 3000\n",
+       8000},
+      {"dirty, writeback and mapped pages",
+       "active_file 4000\ninactive_file 3000\nfile_mapped 500\nfile_dirty 1000\nfile_writeback 200\n",
+       "total_active_file 4000\ntotal_inactive_file 3000\ntotal_mapped_file 500\ntotal_dirty 1000\n"
+       "total_writeback 200\n",
+       6300},
+      {"files of a memory file system", "anon 1000\nshmem 6000\nactive_file 500\ninactive_file 1000\n",
+       "total_rss 1000\ntotal_shmem 6000\ntotal_active_file 500\ntotal_inactive_file 1000\n", 2500},
+      {"more kept than cached", "active_file 100\nfile_dirty 300\n", "total_active_file 100\ntotal_dirty 300\n",
+       1000},
+      // The files are not read at one instant: a figure above the usage
+      // leaves the whole limit, never more.
+      {"cache above the usage", "inactive_file 12000\n", "total_inactive_file 12000\n", 10000},
+  };
+  // Both versions: the process's group, the mount, the group's folder and
+  // its files of limit and usage.
+  struct Version {
+    const char *cgroup, *mountinfo, *folder, *limit, *usage;
+  };
+  const Version versions[] = {
+      {"0::/app\n", "30 22 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n", "sys/fs/cgroup/app/",
+       "memory.max", "memory.current"},
+      {"4:memory:/box\n", "35 31 0:32 / /sys/fs/cgroup/memory rw - cgroup cgroup rw,memory\n",
+       "sys/fs/cgroup/memory/box/", "memory.limit_in_bytes", "memory.usage_in_bytes"},
+  };
+  for (const Case& c : cases)
+    for (int v = 0; v < 2; ++v) {
+      const Version& version = versions[v];
+      Write("cgroup", version.cgroup);
+      Write("mountinfo", version.mountinfo);
+      Write(std::string(version.folder) + version.limit, "10000\n");
+      Write(std::string(version.folder) + version.usage, "9000\n");
+      Write(std::string(version.folder) + "memory.stat", v == 0 ? c.stat2 : c.stat1);
+      EXPECT_EQ(Room(), c.room) << "version " << 2 - v << ", " << c.what;
+    }
 }
 
 }  // namespace

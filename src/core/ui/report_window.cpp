@@ -135,6 +135,10 @@ ReportWindow::~ReportWindow() = default;
 
 void ReportWindow::OnModelChanged(ReportModel::Change change) {
   if (applying_) return;
+  // A line added while the lines before it wait to be shown waits with them.
+  if (change == ReportModel::Change::Appended && flushScheduled_) return;
+  // The editor works outside the cap of the command that writes the report.
+  const MemoryCapLifted lifted;
   switch (change) {
     case ReportModel::Change::Appended:
       ScheduleFlush();

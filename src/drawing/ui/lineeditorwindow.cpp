@@ -66,8 +66,9 @@ LineEditorWindow::LineEditorWindow(State& st) : st_(st), editor_(st) {
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0) editor_.selected = EditorRow(row);
   });
-  editor_.shown = [this]() { Fill(); };
-  editor_.closed = [this]() { close(); };
+  // The window fills and closes outside the cap of the command that shows it.
+  editor_.shown = WithoutMemoryCap([this]() { Fill(); });
+  editor_.closed = WithoutMemoryCap([this]() { close(); });
   ApplyFont();
   resize(640, 300);
 }

@@ -58,6 +58,7 @@ void QtPlatform::SetShowReportHandler(std::function<void()> handler) {
 }
 
 void QtPlatform::SetBusy(bool busy) {
+  const MemoryCapLifted lifted;
   busy_ = busy;
   std::erase_if(windows_, [](const Registered& r) { return r.window.isNull(); });
   for (Registered& r : windows_)
@@ -66,11 +67,14 @@ void QtPlatform::SetBusy(bool busy) {
 }
 
 void QtPlatform::ShowReport() {
+  const MemoryCapLifted lifted;
   if (showReport_) showReport_();
 }
 
 void QtPlatform::ProcessEvents() {
   if (lastPump_.isValid() && lastPump_.elapsed() < kPumpIntervalMs) return;
+  // The windows paint and handle their events outside the command's cap.
+  const MemoryCapLifted lifted;
   if (!eventRoom_ || eventRoom_()) QCoreApplication::processEvents();
   lastPump_.start();
 }
@@ -123,6 +127,8 @@ Button QtPlatform::Message(const MessageRequest& request) {
     HeadlessReport(request.kind == MessageKind::Warning ? "warning" : "message", request.text);
     return Button::Ok;
   }
+  // Every dialog is shown outside the command's cap (see MemoryCapLifted).
+  const MemoryCapLifted lifted;
   QMessageBox box(DialogParent());
   switch (request.kind) {
     case MessageKind::Warning:
@@ -183,6 +189,7 @@ Button QtPlatform::Message(const MessageRequest& request) {
 
 std::optional<std::string> QtPlatform::InputQuery(const InputRequest& request) {
   if (Headless()) HeadlessQuestion("input", request.caption + " " + request.prompt);
+  const MemoryCapLifted lifted;
   QInputDialog dialog(DialogParent());
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setWindowTitle(Q(request.caption));
@@ -238,6 +245,7 @@ std::string QtPlatform::WithDefaultExtension(const std::string& fileName,
 }
 
 std::optional<FileAnswer> QtPlatform::RunFileDialog(const FileRequest& request, bool save) {
+  const MemoryCapLifted lifted;
   QFileDialog dialog(DialogParent(), Q(request.title));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   if (save) dialog.setFileMode(QFileDialog::AnyFile);
@@ -287,6 +295,7 @@ std::optional<FileAnswer> QtPlatform::SaveFile(const FileRequest& request) {
 std::optional<std::string> QtPlatform::SelectDirectory(const std::string& caption,
                                                        const std::string& start) {
   if (Headless()) HeadlessQuestion("folder dialog", caption);
+  const MemoryCapLifted lifted;
   const QString dir =
       QFileDialog::getExistingDirectory(DialogParent(), Q(caption), StartFolder(start));
   if (dir.isEmpty()) return std::nullopt;
@@ -297,6 +306,7 @@ std::optional<std::string> QtPlatform::SelectDirectory(const std::string& captio
 
 std::optional<std::uint32_t> QtPlatform::ChooseColour(std::uint32_t initial) {
   if (Headless()) HeadlessQuestion("colour dialog", "");
+  const MemoryCapLifted lifted;
   const QColor start(static_cast<int>(initial & 0xFF), static_cast<int>((initial >> 8) & 0xFF),
                      static_cast<int>((initial >> 16) & 0xFF));
   const QColor c = QColorDialog::getColor(start, DialogParent());
@@ -307,6 +317,7 @@ std::optional<std::uint32_t> QtPlatform::ChooseColour(std::uint32_t initial) {
 
 std::optional<FontSpec> QtPlatform::ChooseFont(const FontSpec& initial) {
   if (Headless()) HeadlessQuestion("font dialog", initial.name);
+  const MemoryCapLifted lifted;
   QFont start(Q(initial.name), initial.size > 0 ? initial.size : 12);
   start.setBold(initial.bold);
   start.setItalic(initial.italic);
@@ -323,7 +334,10 @@ std::optional<FontSpec> QtPlatform::ChooseFont(const FontSpec& initial) {
 
 // ---- System services ----
 
-void QtPlatform::Beep() { QApplication::beep(); }
+void QtPlatform::Beep() {
+  const MemoryCapLifted lifted;
+  QApplication::beep();
+}
 
 bool QtPlatform::IsProgramFile(const QString& path) {
   const QFileInfo info(path);
@@ -345,27 +359,12 @@ QString QtPlatform::ProgramPath(const QString& target) {
   return QString();
 }
 
-namespace {
-
-// A child process inherits the data limit: it starts with the limit as it
-// was before the command capped it.
-class CapLifted {
- public:
-  CapLifted() : cap_(SystemLiftMemoryCap()) {}
-  ~CapLifted() { SystemReleaseMemoryCap(cap_); }
-  CapLifted(const CapLifted&) = delete;
-  CapLifted& operator=(const CapLifted&) = delete;
-
- private:
-  MemoryCap cap_;
-};
-
-}  // namespace
-
 bool QtPlatform::StartProgram(const ProgramStart& start) {
   // Long enough for a program that refuses its arguments to have ended.
   constexpr int kGraceMs = 1500;
-  const CapLifted lifted;
+  // A child inherits the data limit: it starts with the limit as it was
+  // before the command capped it.
+  const MemoryCapLifted lifted;
   const QString program = ProgramPath(Q(start.program).trimmed());
   if (program.isEmpty()) return false;
   if (start.console && !Headless()) {
@@ -387,7 +386,7 @@ bool QtPlatform::ShellExecute(const std::string& file, const std::string& parame
                               const std::string& workingDir) {
   const QString target = Q(file).trimmed();
   if (target.isEmpty()) return false;
-  const CapLifted lifted;
+  const MemoryCapLifted lifted;
   const QString program = ProgramPath(target);
   if (!program.isEmpty()) {
     const QString dir = workingDir.empty() ? QString() : Q(workingDir);
