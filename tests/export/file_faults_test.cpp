@@ -79,14 +79,18 @@ struct WriterCase {
   std::string file;
   std::function<bool(State&, const std::string&)> write;
   // Writes a file of its own in the working directory first (the pictures'
-  // shapes file and scratch body), which a limit on every file stops before
-  // the target is reached.
+  // shapes file), which a limit on every file stops before the target is
+  // reached.
   bool workingFileFirst = false;
   // The warning's text before the file's name.
   std::string lead = "It is not possible to write to file ";
   // Writes into another folder when the user's is read-only (the files for
   // R and SPSS): a read-only folder is no failure.
   bool avoidsReadOnly = false;
+  // Estimates its file first and is refused when it would not fit, before
+  // anything is written (the matrices and pictures that outgrow their
+  // networks, and the network files).
+  bool roomChecked = false;
 };
 
 std::vector<WriterCase> Writers() {
@@ -199,6 +203,9 @@ std::vector<WriterCase> Writers() {
                  return SendObjectsToSpss(st, st.CurrentNetwork, nullptr, nullptr, "spss", 0);
                }),
                false, "Cannot write to file ", true});
+  for (WriterCase& c : w)
+    for (const char* name : {"EPS picture"})
+      c.roomChecked = c.roomChecked || c.name == name;
   w.push_back({"model", "old.mdl", [](State& st, const std::string& f) {
                  return WriteModelFile(st, f, std::string(400, 'm'));
                }});
@@ -236,10 +243,11 @@ class FileFaults : public test::FolderTest {
   }
 
   // Runs the writer against a target in `folder` holding kOld; checks the
-  // save failed with one message and changed nothing in the folder.
+  // save failed with one message and changed nothing in the folder. The
+  // message begins with `lead` and the target (or, given, `named`).
   void ExpectTargetKept(const WriterCase& c, const fs::path& folder,
                         const std::function<void()>& breakIt, const std::function<void()>& mend,
-                        const std::string& phrase) {
+                        const std::string& phrase, const std::string& lead = {}, const fs::path& named = {}) {
     SCOPED_TRACE(c.name + " " + c.file);
     const fs::path target = folder / c.file;
     WriteFile(target, kOld);
@@ -260,7 +268,9 @@ class FileFaults : public test::FolderTest {
     std::string all;
     for (const std::string& t : texts) all += t + "\n";
     ASSERT_EQ(texts.size(), 1u) << all;
-    EXPECT_NE(texts[0].find(c.lead + target.string()), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find((lead.empty() ? c.lead : lead) + (named.empty() ? target : named).string()),
+              std::string::npos)
+        << texts[0];
     EXPECT_NE(texts[0].find(phrase), std::string::npos) << texts[0];
   }
 };
@@ -313,6 +323,8 @@ TEST_F(FileFaults, FullDiskKeepsTheTarget) {
     GTEST_SKIP() << "no tmpfs may be mounted here";
   const fs::path filler = folder / "filler";
   for (const WriterCase& c : Writers()) {
+    // A writer that estimates its file is refused before it writes; the
+    // folder is named (the files for R are checked by their script).
     ExpectTargetKept(
         c, folder,
         [&] {  // everything beside the old file is taken
@@ -321,7 +333,8 @@ TEST_F(FileFaults, FullDiskKeepsTheTarget) {
           while (f.write(block.data(), block.size())) {
           }
         },
-        [&] { fs::remove(filler); }, "the disk is full");
+        [&] { fs::remove(filler); }, c.roomChecked ? " KB are free." : "the disk is full",
+        c.roomChecked ? "Not enough room on the disk for " : "", c.roomChecked ? folder : fs::path());
   }
   umount(folder.c_str());
 }
