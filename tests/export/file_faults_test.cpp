@@ -97,7 +97,8 @@ std::vector<WriterCase> Writers() {
   std::vector<WriterCase> w;
   for (int type = 0; type < kNetworkFileTypes; ++type) {
     const std::string ext(NetworkFileExtension(type));
-    w.push_back({"network", "old" + ext, [type](State& st, const std::string& f) {
+    const bool matrix = type == FileValuedMatrix || type == FileBinaryMatrix || type == FileUcinetDl;
+    w.push_back({matrix ? "matrix network" : "network", "old" + ext, [type](State& st, const std::string& f) {
                    return WriteNetworkFile(st, *st.CurrentNetwork, f, type);
                  }});
   }
@@ -204,7 +205,9 @@ std::vector<WriterCase> Writers() {
                }),
                false, "Cannot write to file ", true});
   for (WriterCase& c : w)
-    for (const char* name : {"EPS picture"})
+    for (const char* name : {"matrix network", "EPS picture", "SVG picture", "scene picture", "tab-delimited network",
+                             "matrix picture", "partition matrix picture", "program file for R",
+                             "syntax file for SPSS"})
       c.roomChecked = c.roomChecked || c.name == name;
   w.push_back({"model", "old.mdl", [](State& st, const std::string& f) {
                  return WriteModelFile(st, f, std::string(400, 'm'));
