@@ -10,6 +10,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "core/text.h"
 #include "clustering/hierclust.h"
 #include "export/export.h"
+#include "export/html.h"
 #include "export/matrixeps.h"
 #include "export/molecule.h"
 #include "export/scene3d.h"
@@ -340,6 +342,27 @@ TEST_F(FileFaults, FullDiskKeepsTheTarget) {
         c.roomChecked ? "Not enough room on the disk for " : "", c.roomChecked ? folder : fs::path());
   }
   umount(folder.c_str());
+}
+
+// A picture's file bounded by the memory that holds its folder stops at the
+// bound, through its buffer or past it, and leaves the old file as it was.
+TEST_F(FileFaults, ABoundedPictureFileStopsAtItsBound) {
+  WriteFile(Path("p.svg"), kOld);
+  for (const std::size_t piece : {std::size_t{4000}, std::size_t{3} << 20}) {
+    ExportFile f;
+    ASSERT_TRUE(f.Create(Path("p.svg")));
+    f.Limit({10000, "the memory that holds its folder has no room for more than 9 KB of it", &st.FileRoomRefusals});
+    for (int k = 0; k < 4; ++k) f.Write(std::string(piece, 'x'));
+    EXPECT_FALSE(f.Close());
+    EXPECT_NE(f.FailureMessage().find(": the memory that holds its folder has no room"), std::string::npos)
+        << f.FailureMessage();
+  }
+  EXPECT_EQ(st.FileRoomRefusals, 2);
+  EXPECT_EQ(ReadFile(Path("p.svg")), kOld);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& n) { return n.rfind("p.svg", 0) == 0; }), 1)
+      << "a temporary file was left";
 }
 
 // Each kind written, its file turned into old Mac text (CR alone), read back
