@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   }
   bench::Ratio("export_eps", vexal, "networkx_matplotlib", peer, 3);
   for (const char* f : {"eps_bench_graph.txt", "eps_bench_vexal.eps",
-                        "eps_bench_peer.svg", "tmpeps.tmp", "shapes.cfg"})
+                        "eps_bench_peer.svg", "shapes.cfg"})
     std::filesystem::remove(dir / f);
   return 0;
 }

@@ -64,6 +64,8 @@ void SafeSave::NoteError(int error) {
 bool SafeSave::Begin(const std::string& target, bool synced) {
   Abandon();
   problem_.clear();
+  limit_ = SaveLimit{};
+  admitted_ = 0;
   synced_ = synced;
   target_ = target;
   std::error_code ec;
@@ -122,6 +124,17 @@ bool SafeSave::Begin(const std::string& target, bool synced) {
     return true;
   }
   problem_ = "no temporary file can be made in the folder " + folder;
+  return false;
+}
+
+bool SafeSave::Admit(std::size_t more) {
+  if (more <= limit_.bytes && admitted_ <= limit_.bytes - more) {
+    admitted_ += more;
+    return true;
+  }
+  if (problem_.empty()) problem_ = limit_.problem;
+  if (limit_.stops != nullptr) ++*limit_.stops;
+  limit_.stops = nullptr;
   return false;
 }
 

@@ -9,12 +9,23 @@
 // replaced by a rename: it is written in place.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace vexal {
+
+// A bound on the size of a file being saved: a file in a folder kept in
+// memory must stop before it takes the memory the program has no room for.
+// A write past `bytes` fails the save with `problem` (and counts once in
+// `*stops`, when given) instead of going on.
+struct SaveLimit {
+  std::uint64_t bytes = ~std::uint64_t{0};
+  std::string problem;
+  int* stops = nullptr;
+};
 
 class SafeSave {
  public:
@@ -41,6 +52,13 @@ class SafeSave {
   // until Abandon().
   void NoteWriteError(int error) { NoteError(error); }
 
+  // Bounds the file of the open save (Begin lifts any bound).
+  void Limit(const SaveLimit& limit) { limit_ = limit; }
+  bool Limited() const { return limit_.bytes != ~std::uint64_t{0}; }
+  // Whether `more` bytes may still be written within the bound; false, with
+  // the bound's problem noted, when they would pass it.
+  bool Admit(std::size_t more);
+
   // Why the save failed, as a phrase for the warning ("the disk is full");
   // empty when there is nothing to add (a missing folder).
   const std::string& Problem() const { return problem_; }
@@ -55,6 +73,8 @@ class SafeSave {
   std::string temp_;    // empty when written in place
   std::string problem_;
   bool synced_ = true;
+  SaveLimit limit_;
+  std::uint64_t admitted_ = 0;
 };
 
 // Saves the bytes (the parts one after the other) safely in one go; false,

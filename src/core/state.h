@@ -152,6 +152,9 @@ class State {
   // Commands refused for want of memory (counted by MemoryShortage): a
   // macro line whose command was refused so fails, whatever its row says.
   int MemoryRefusals = 0;
+  // Files refused for want of room, or stopped at the bound of a folder kept
+  // in memory (counted by RoomForFile): their macro lines fail as well.
+  int FileRoomRefusals = 0;
   // Repeat Last Command logs its result vectors after the repetitions. While
   // nothing else was logged since (the log file and its size as they were
   // then), the next Repeat Last Command goes on with the command it repeated.

@@ -227,10 +227,7 @@ void TextWriter::WriteBytes(std::string_view bytes) {
   if (failed_) return;
   if (bytes.size() >= kWriteBufferSize) {
     Flush();
-    if (file_ != nullptr && !failed_ && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-      failed_ = true;
-      save_.NoteWriteError(errno);
-    }
+    if (file_ != nullptr && !failed_) Put(bytes);
     return;
   }
   buf_.append(bytes);
@@ -242,13 +239,21 @@ void TextWriter::WriteOutputLine(std::string_view text) {
   WriteOutputText(kLineEnd);
 }
 
+void TextWriter::Put(std::string_view bytes) {
+  if (!save_.Admit(bytes.size())) {
+    failed_ = true;
+    return;
+  }
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    failed_ = true;
+    save_.NoteWriteError(errno);
+  }
+}
+
 bool TextWriter::Flush() {
   if (file_ == nullptr) return !failed_;
   if (!buf_.empty()) {
-    if (!failed_ && std::fwrite(buf_.data(), 1, buf_.size(), file_) != buf_.size()) {
-      failed_ = true;
-      save_.NoteWriteError(errno);
-    }
+    if (!failed_) Put(buf_);
     buf_.clear();
   }
   if (!failed_ && std::fflush(file_) != 0) {

@@ -118,6 +118,9 @@ class TextWriter {
   void WriteOutputText(std::string_view text);
   // The bytes as they are, whatever the file's encoding.
   void WriteBytes(std::string_view bytes);
+  // Bounds the size of the file (after Create): a write past the bound
+  // fails the save as a failed write does.
+  void Limit(const SaveLimit& limit) { save_.Limit(limit); }
   // Flushes the buffer; false when a write has failed.
   bool Flush();
   // Flushes and closes, replacing the named file; false when any write (or
@@ -143,6 +146,7 @@ class TextWriter {
   bool failed_ = false;
 
   bool Open(const std::string& fileName, bool utf8, bool mark, bool synced = true);
+  void Put(std::string_view bytes);  // to the file, within the bound
 };
 
 // "It is not possible to write to file <name>".

@@ -5,11 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include "core/program_info.h"
 #include "objects/clusters.h"
 #include "core/dialogs.h"
+#include "core/fileroom.h"
 #include "objects/objectio.h"
 #include "core/objects.h"
 #include "core/state.h"
@@ -257,18 +257,24 @@ std::string CurlyBrackets(std::string s) {
 
 class EpsBody {
  public:
-  // The text goes to `out`, and from there, a few megabytes at a time, to
-  // `spill`: a picture of millions of lines is never held whole.
-  EpsBody(ExportContext& cx, std::string& out, TextWriter& spill)
-      : cx_(cx), o_(out), spill_(spill), rgb_(cx.in.defaults.RGBColors),
+  // The text goes to `spill` a few megabytes at a time: a picture of
+  // millions of lines is never held whole. Without `spill` it is only
+  // counted (the body made for its extents and size).
+  EpsBody(ExportContext& cx, TextWriter* spill)
+      : cx_(cx), spill_(spill), rgb_(cx.in.defaults.RGBColors),
         n_(static_cast<int>(cx.table.size()) - 1) {
     lastFos_ = ExportNumber(cx.in.defaults.lfos);
   }
   // Hands the text so far to the file.
   void Spill() {
-    spill_.WriteBytes(o_);
+    if (spill_ != nullptr) spill_->WriteBytes(o_);
+    bytes_ += o_.size();
     o_.clear();
   }
+  // The bytes made so far.
+  std::uint64_t Bytes() const { return bytes_ + o_.size(); }
+  // Whether the file has failed (nothing more need be made for it).
+  bool Failed() const { return spill_ != nullptr && spill_->Failed(); }
 
   void Start() {
     o_ += "/fos  ";
@@ -280,6 +286,14 @@ class EpsBody {
   }
   void WriteAllLines();
   void WriteAllVertices();
+  // The whole body: lines, then vertices and their labels.
+  void WriteBody() {
+    Start();
+    WriteAllLines();
+    o_ += "% Change to Solid line\r\nSolid setdash\r\n";
+    WriteAllVertices();
+    Spill();
+  }
 
   // Values of the last vertex definitions (for the background box).
   std::string lastIc = "White", lastBc = "Black";
@@ -292,8 +306,9 @@ class EpsBody {
   }
 
   ExportContext& cx_;
-  std::string& o_;
-  TextWriter& spill_;
+  std::string o_;
+  TextWriter* spill_;
+  std::uint64_t bytes_ = 0;
   bool rgb_;
   int n_;
   double lastFos_;
@@ -870,7 +885,7 @@ void EpsBody::WriteAllLines() {
       }
     }
     SpillWhenLarge();
-    if (x == net.l) break;
+    if (x == net.l || Failed()) break;
     x = net.L(x).nextl;
   }
 }
@@ -1048,6 +1063,7 @@ void EpsBody::WriteAllVertices() {
                    (static_cast<std::size_t>(v) < mask.size() && mask[static_cast<std::size_t>(v)])))
       WriteVertexLabels(v, la, lphi, size);
     SpillWhenLarge();
+    if (Failed()) break;
   }
 }
 
@@ -1064,17 +1080,112 @@ bool CloseWritten(State& st, TextWriter& out) {
   return false;
 }
 
-// Copies a file's bytes to the end of `out`; false when it cannot be read
-// to its end.
-bool AppendFileBytes(TextWriter& out, const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  std::string chunk(std::size_t{1} << 20, '\0');
-  while (in) {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    out.WriteBytes(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
+// The text before the body (header with the bounding box, prolog, legend,
+// background box) and after it (logo, end), from the extents of everything
+// drawn and the last vertex definitions of the body.
+struct EpsFrame {
+  std::string head, tail;
+};
+
+bool IsNo(const std::string& s) {
+  std::string u = s;
+  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return u == "NO";
+}
+
+// A background colour or a border colour draws a box behind the picture.
+bool HasBackgroundBox(const ExportContext& cx) {
+  return !IsNo(cx.in.defaults.Edit6) || !IsNo(cx.in.defaults.Edit7);
+}
+
+EpsFrame FrameText(const ExportContext& cx, const EpsBody& w) {
+  // Bounding box with the margins.
+  const double minX = std::max(cx.MinX - cx.MarginLeft, 0.0), minY = std::max(cx.MinY - cx.MarginBottom, 0.0);
+  const double maxX = cx.MaxX + cx.MarginRight, maxY = cx.MaxY + cx.MarginTop;
+  std::string bbox;
+  if (cx.WholePage) {
+    bbox = "0 0 " + std::to_string(cx.PageWidth) + " " + std::to_string(cx.PageHeight);
+  } else {
+    Int(bbox, std::llround(minX), 5);
+    Int(bbox, std::llround(minY), 5);
+    Int(bbox, std::llround(maxX), 5);
+    Int(bbox, std::llround(maxY), 5);
   }
-  return in.eof();
+  EpsFrame f;
+  std::string& head = f.head;
+  head = EpsHeaderText(cx.net.vsebina, cx.st.platform.Now(), bbox);
+  if (cx.WithProlog) head += PostScriptPrologText(cx.in.defaults.RGBColors);
+  head +=
+      "% Straight Arc: type size angle width color pattern x2 y2 x1 y1 sa\r\n"
+      "% Bezier Arc: type size angle width color pattern u1 v1 u2 v2 x2 y2 x1 y1 a\r\n"
+      "% Straight Edge: width color pattern x2 y2 x1 y1 se\r\n"
+      "% Bezier Edge: width color pattern u1 v1 u2 v2 x2 y2 x1 y1 e\r\n"
+      "% Vertex: colorbnd widthbnd colorinside x y r v\r\n"
+      "% Label: (label) color angle x y cl\r\n"
+      "%\r\nColorDict begin GraphPic begin\r\n%\r\n";
+  if (HasBackgroundBox(cx)) {
+    std::string background = cx.in.defaults.Edit6, border = cx.in.defaults.Edit7;
+    if (IsNo(background)) background = "White";
+    if (IsNo(border)) border = "White";
+    const bool rgb = cx.in.defaults.RGBColors;
+    head += "Solid setdash\r\n";
+    head += "/ic { " + PsColour(background, rgb, "White") + " } def \r\n";
+    head += "/bc { " + PsColour(border, rgb, "White") + " } def \r\n";
+    head += "/bw { " + std::to_string(std::llround(cx.BorderWidth)) + " } def \r\n";
+    head += "/r { " + std::to_string(std::llround(cx.BorderRadius)) + " } def \r\n";
+    head += "/box";
+    if (cx.WholePage) {
+      Int(head, cx.PageWidth / 2, 8);
+      Int(head, cx.PageHeight / 2, 8);
+      Int(head, 0, 8);
+      Int(head, cx.PageWidth / 2, 8);
+      Int(head, cx.PageHeight / 2, 8);
+    } else {
+      Int(head, std::llround(maxX - minX) / 2, 8);
+      Int(head, std::llround(maxY - minY) / 2, 8);
+      Int(head, 0, 8);
+      Int(head, std::llround(maxX + minX) / 2, 8);
+      Int(head, std::llround(maxY + minY) / 2, 8);
+    }
+    head += " fa\r\n";
+    head += "/ic { " + PsColour(w.lastIc, rgb, "White") + " } def \r\n";
+    head += "/bc { " + PsColour(w.lastBc, rgb) + " } def \r\n";
+    head += "/bw { ";
+    Num(head, w.lastBw);
+    head += " } def \r\n/r { ";
+    Num(head, w.lastR);
+    head += " } def \r\n";
+  }
+  if (cx.WholePage) {
+    f.tail = "/vexlogo 0.18 0.18 0 " + std::to_string(cx.PageWidth - 30) + " 12 fa\r\n";
+  } else {
+    f.tail = "/vexlogo 0.18 0.18 0 " + ExpText(maxX - 30) + " " + ExpText(minY + 11) + " fa\r\n";
+  }
+  f.tail += "showpage end end\r\n";
+  return f;
+}
+
+// What the writer holds besides the picture's tables: its buffers.
+constexpr std::uint64_t kWriterBuffers = std::uint64_t{8} << 20;
+
+// The most text a label takes: its letters as escapes, and a line of
+// colour, angle and place for each of its pieces.
+std::uint64_t LabelBound(const std::string& text) {
+  std::uint64_t pieces = 1;
+  for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 2)) ++pieces;
+  return 4 * text.size() + 96 * pieces;
+}
+
+// A bound of the picture's size, rather high than low: the most text a
+// line and a vertex with their definitions and labels take.
+std::uint64_t BodyBound(const ExportContext& cx) {
+  const net1& net = cx.net;
+  std::uint64_t bytes = std::uint64_t{64} << 10;  // header, prolog, legend, logo
+  bytes += 240 * net.LineCount();
+  if (cx.in.req.LineLabelMode == 1) ForEachLine(net, [&](linesp x) { bytes += LabelBound(net.LineLabel(x)); });
+  const int n = static_cast<int>(cx.table.size()) - 1;
+  for (int v = 1; v <= n; ++v) bytes += 400 + LabelBound(net.vd[static_cast<std::size_t>(v)].id);
+  return bytes;
 }
 
 }  // namespace
@@ -1142,103 +1253,39 @@ std::string PostScriptPrologText(bool rgb) {
 
 bool WriteEpsOrPsPicture(ExportContext& cx) {
   State& st = cx.st;
-  // The body comes first, into the temporary file: the header's bounding box
-  // needs the extents of everything drawn.
-  const std::string tmpName = st.InWorkingDirectory("tmpeps.tmp");
-  TextWriter tmp;
-  if (!tmp.CreateScratch(tmpName, false)) {
-    ShowWarning(st, tmp.FailureMessage());
-    return false;
+  const std::string& name = cx.in.req.FileName;
+  // The header comes before the body, and in the Clip modes its bounding box
+  // needs the extents of everything drawn, the background box the last
+  // vertex definitions as well. The body is then made once without being
+  // written, for those and for its exact size, and written once as it is
+  // made again: never to a temporary file and copied, which would take its
+  // room twice. Otherwise a rough bound of its size will do, unless the
+  // file would not fit by it.
+  const bool bodyFirst = !cx.WholePage || HasBackgroundBox(cx);
+  const std::uint64_t lines = cx.net.LineCount();
+  FileNeed need{lines, "lines", BodyBound(cx), kWriterBuffers};
+  const double minX = cx.MinX, minY = cx.MinY, maxX = cx.MaxX, maxY = cx.MaxY;
+  EpsFrame frame;
+  if (bodyFirst || !FileFits(st, name, need)) {
+    EpsBody probe(cx, nullptr);
+    probe.WriteBody();
+    frame = FrameText(cx, probe);
+    need.bytes = frame.head.size() + probe.Bytes() + frame.tail.size();
+    cx.MinX = minX, cx.MinY = minY, cx.MaxX = maxX, cx.MaxY = maxY;
   }
-  std::string body;
-  EpsBody w(cx, body, tmp);
-  w.Start();
-  w.WriteAllLines();
-  body += "% Change to Solid line\r\nSolid setdash\r\n";
-  w.WriteAllVertices();
-  w.Spill();
-  if (!CloseWritten(st, tmp)) return false;
-
-  // Bounding box with the margins.
-  cx.MinX = std::max(cx.MinX - cx.MarginLeft, 0.0);
-  cx.MinY = std::max(cx.MinY - cx.MarginBottom, 0.0);
-  cx.MaxX += cx.MarginRight;
-  cx.MaxY += cx.MarginTop;
-  std::string bbox;
-  if (cx.WholePage) {
-    bbox = "0 0 " + std::to_string(cx.PageWidth) + " " + std::to_string(cx.PageHeight);
-  } else {
-    Int(bbox, std::llround(cx.MinX), 5);
-    Int(bbox, std::llround(cx.MinY), 5);
-    Int(bbox, std::llround(cx.MaxX), 5);
-    Int(bbox, std::llround(cx.MaxY), 5);
-  }
-  std::string head = EpsHeaderText(cx.net.vsebina, st.platform.Now(), bbox);
-  if (cx.WithProlog) head += PostScriptPrologText(cx.in.defaults.RGBColors);
-  head +=
-      "% Straight Arc: type size angle width color pattern x2 y2 x1 y1 sa\r\n"
-      "% Bezier Arc: type size angle width color pattern u1 v1 u2 v2 x2 y2 x1 y1 a\r\n"
-      "% Straight Edge: width color pattern x2 y2 x1 y1 se\r\n"
-      "% Bezier Edge: width color pattern u1 v1 u2 v2 x2 y2 x1 y1 e\r\n"
-      "% Vertex: colorbnd widthbnd colorinside x y r v\r\n"
-      "% Label: (label) color angle x y cl\r\n"
-      "%\r\nColorDict begin GraphPic begin\r\n%\r\n";
-  std::string background = cx.in.defaults.Edit6, border = cx.in.defaults.Edit7;
-  auto isNo = [](const std::string& s) {
-    std::string u = s;
-    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return u == "NO";
-  };
-  if (!isNo(background) || !isNo(border)) {
-    if (isNo(background)) background = "White";
-    if (isNo(border)) border = "White";
-    const bool rgb = cx.in.defaults.RGBColors;
-    head += "Solid setdash\r\n";
-    head += "/ic { " + PsColour(background, rgb, "White") + " } def \r\n";
-    head += "/bc { " + PsColour(border, rgb, "White") + " } def \r\n";
-    head += "/bw { " + std::to_string(std::llround(cx.BorderWidth)) + " } def \r\n";
-    head += "/r { " + std::to_string(std::llround(cx.BorderRadius)) + " } def \r\n";
-    head += "/box";
-    if (cx.WholePage) {
-      Int(head, cx.PageWidth / 2, 8);
-      Int(head, cx.PageHeight / 2, 8);
-      Int(head, 0, 8);
-      Int(head, cx.PageWidth / 2, 8);
-      Int(head, cx.PageHeight / 2, 8);
-    } else {
-      Int(head, std::llround(cx.MaxX - cx.MinX) / 2, 8);
-      Int(head, std::llround(cx.MaxY - cx.MinY) / 2, 8);
-      Int(head, 0, 8);
-      Int(head, std::llround(cx.MaxX + cx.MinX) / 2, 8);
-      Int(head, std::llround(cx.MaxY + cx.MinY) / 2, 8);
-    }
-    head += " fa\r\n";
-    head += "/ic { " + PsColour(w.lastIc, rgb, "White") + " } def \r\n";
-    head += "/bc { " + PsColour(w.lastBc, rgb) + " } def \r\n";
-    head += "/bw { ";
-    Num(head, w.lastBw);
-    head += " } def \r\n/r { ";
-    Num(head, w.lastR);
-    head += " } def \r\n";
-  }
-  std::string tail;
-  if (cx.WholePage) {
-    tail = "/vexlogo 0.18 0.18 0 " + std::to_string(cx.PageWidth - 30) + " 12 fa\r\n";
-  } else {
-    tail = "/vexlogo 0.18 0.18 0 " + ExpText(cx.MaxX - 30) + " " + ExpText(cx.MinY + 11) + " fa\r\n";
-  }
-  tail += "showpage end end\r\n";
+  SaveLimit limit;
+  if (!RoomForFile(st, name, need, limit)) return false;
   TextWriter out;
-  if (!out.Create(cx.in.req.FileName, false)) {
+  if (!out.Create(name, false)) {
     ShowWarning(st, out.FailureMessage());
     return false;
   }
-  out.WriteBytes(head);
-  if (!AppendFileBytes(out, tmpName)) {
-    ShowWarning(st, "Cannot open file " + tmpName);
-    return false;
-  }
-  out.WriteBytes(tail);
+  out.Limit(limit);
+  EpsBody w(cx, &out);
+  if (!bodyFirst) frame = FrameText(cx, w);
+  out.WriteBytes(frame.head);
+  w.WriteBody();
+  out.WriteBytes(frame.tail);
   return CloseWritten(st, out);
 }
 

@@ -23,9 +23,9 @@ std::string EpsHeaderText(const std::string& title, double now, const std::strin
 // The prolog with ColorDict and GraphPic.
 std::string PostScriptPrologText(bool rgbColours);
 
-// Writes the EPS or PS file of a prepared context (table built): the body
-// into "tmpeps.tmp" in the working directory, then the document into the
-// target. False after a warning when a file cannot be written.
+// Writes the EPS or PS file of a prepared context (table built), its body
+// once, straight into the target; refused (RoomForFile) when it would not
+// fit where it goes. False after a warning when the file cannot be written.
 bool WriteEpsOrPsPicture(ExportContext& cx);
 
 }  // namespace vexal

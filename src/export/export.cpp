@@ -7,6 +7,7 @@
 #include "core/memory.h"
 #include "core/objects.h"
 #include "core/sessionlog.h"
+#include "core/store.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "export/eps.h"
@@ -77,6 +78,17 @@ bool CanStepToNextObjects(const State& st, const clu1* p, const DrawWindowSettin
     }
   }
   return true;
+}
+
+FileNeed PictureNeed(const net1& net, std::uint64_t perLine, std::uint64_t perVertex, std::uint64_t perLetter) {
+  const auto n = static_cast<std::uint64_t>(net.dimen);
+  FileNeed need{net.LineCount(), "lines", (std::uint64_t{64} << 10) + perLine * net.LineCount() + perVertex * n,
+                16 * n + 32 * net.LineCount()};
+  for (int v = 1; v <= net.dimen && net.HasVertexData(); ++v)
+    need.bytes += perLetter * net.vd[static_cast<std::size_t>(v)].id.size();
+  if (net.pool.HasDescriptions())
+    ForEachLine(net, [&](linesp x) { need.bytes += perLetter * net.LineLabel(x).size(); });
+  return need;
 }
 
 std::string WithExtensionUnlessDotted(const std::string& name, std::string_view extension) {

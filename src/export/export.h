@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/fileroom.h"
 #include "export/exportattributes.h"
 
 namespace vexal {
@@ -16,6 +17,12 @@ class State;
 // computed; false after the warning that says why. The probe leaves an
 // existing file as it was.
 bool ExportTargetWritable(State& st, const std::string& name);
+
+// About what the picture of a network takes: `perLine` bytes for each line,
+// `perVertex` for each vertex and `perLetter` for each byte of a label or a
+// line's description (escapes); the writer's tables besides.
+FileNeed PictureNeed(const net1& net, std::uint64_t perLine, std::uint64_t perVertex,
+                     std::uint64_t perLetter);
 
 // The name with `extension` (".mol") added unless one of its last four
 // characters is a dot.

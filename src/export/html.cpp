@@ -246,7 +246,8 @@ void ExportFile::Preallocate(std::size_t more) {
   // The room past the end is cut off when the file is closed. Where room
   // cannot be given ahead, the file is simply written.
   constexpr std::uint64_t kFrom = std::uint64_t{16} << 20, kStep = std::uint64_t{64} << 20;
-  if (!preallocate_ || written_ < kFrom || written_ + more <= allocated_) return;
+  // A file kept in memory (a bounded save) would take memory ahead.
+  if (!preallocate_ || save_.Limited() || written_ < kFrom || written_ + more <= allocated_) return;
   const std::uint64_t from = (std::max(allocated_, written_) + 4095) / 4096 * 4096;
   const std::uint64_t to = std::max(written_ + more, from + kStep);
   if (::fallocate(::fileno(file_), 0, static_cast<off_t>(from), static_cast<off_t>(to - from)) != 0) {
@@ -265,6 +266,10 @@ void ExportFile::Preallocate(std::size_t more) {
 
 void ExportFile::Put(std::string_view bytes) {
   if (bytes.empty() || failed_) return;
+  if (!save_.Admit(bytes.size())) {
+    failed_ = true;
+    return;
+  }
   Preallocate(bytes.size());
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
     failed_ = true;

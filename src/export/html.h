@@ -98,6 +98,9 @@ class ExportFile : public LinePieces<ExportFile> {
     if (buf_.size() >= kFlushAt) Flush();
   }
   void Flush();
+  // Bounds the size of the file (after Create): a write past the bound
+  // fails the save as a failed write does.
+  void Limit(const SaveLimit& limit) { save_.Limit(limit); }
   // Flushes and closes; false when any write failed.
   bool Close();
   bool Failed() const { return failed_; }

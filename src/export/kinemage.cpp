@@ -382,11 +382,16 @@ bool ExportKinemage(DrawingSession& s, const KinemageInputs& given) {
   }
   const std::string file = KinemageFileName(given.FileName);
   if (!ExportTargetWritable(st, file)) return false;
+  // About the first scene's size (a series of scenes is stopped at the
+  // bound of a folder kept in memory all the same).
+  SaveLimit limit;
+  if (!RoomForFile(st, file, PictureNeed(*st.CurrentNetwork, 80, 80, 4), limit)) return false;
   ExportFile f;
   if (!f.Create(file)) {
     ShowWarning(st, "It is not possible to write to file " + file);
     return false;
   }
+  f.Limit(limit);
   // The log names the objects of the first scene: its replay starts there and
   // steps through the same scenes.
   const net1* net = st.CurrentNetwork;

@@ -16,6 +16,7 @@
 #include "drawing/colors.h"
 #include "export/blocks.h"
 #include "export/eps.h"
+#include "export/export.h"
 #include "export/pstext.h"
 
 namespace vexal {
@@ -75,15 +76,19 @@ std::string Diamond(const char* head, double x0, double half, double h, const ch
 
 // Creates the file (".eps" added to `name` when it has no three-letter
 // extension) and writes everything up to and including the grid of R rows
-// and T columns; false after a warning when the file cannot be created.
-bool WriteMatrixEpsProlog(State& st, TextWriter& out, std::string& name, int labelMode, std::int64_t R,
-                          std::int64_t T, const Geometry& g, double min, double max, bool differentShapes,
-                          bool labelsTopRight, bool greyScale, bool largeShapes) {
+// and T columns; false after a warning when the file cannot be created or
+// `need` would not fit where it goes.
+bool WriteMatrixEpsProlog(State& st, TextWriter& out, std::string& name, const FileNeed& need, int labelMode,
+                          std::int64_t R, std::int64_t T, const Geometry& g, double min, double max,
+                          bool differentShapes, bool labelsTopRight, bool greyScale, bool largeShapes) {
   if (name.size() < 4 || name[name.size() - 4] != '.') name += ".eps";
+  SaveLimit limit;
+  if (!RoomForFile(st, name, need, limit)) return false;
   if (!out.Create(name, false)) {
     ShowWarning(st, out.FailureMessage());
     return false;
   }
+  out.Limit(limit);
   auto line = [&out](const std::string& s) { out.WriteOutputLine(s); };
   const net1* net = st.CurrentNetwork;
   const int n = net->dimen;
@@ -241,8 +246,10 @@ bool ExportMatrixEps(State& st, const std::string& fileName, const MatrixEpsOpti
   TextWriter out;
   auto labelOf = [&](int v) -> const std::string& { return net->vd[v].id; };
   auto line = [&out](const std::string& str) { out.WriteOutputLine(str); };
-  if (!WriteMatrixEpsProlog(st, out, name, o.labelMode, R, T, g, min, max, o.differentShapes, o.labelsTopRight,
-                            o.greyScale, o.largeShapes))
+  // A cell for each end of a line, and a label for each row and column.
+  const FileNeed need = PictureNeed(*net, 2 * 64, 2 * 128, 2 * 4);
+  if (!WriteMatrixEpsProlog(st, out, name, need, o.labelMode, R, T, g, min, max, o.differentShapes,
+                            o.labelsTopRight, o.greyScale, o.largeShapes))
     return false;
   const int e = g.e, f = g.f, m = g.m;
   const std::int64_t W = g.W, H = g.H;
@@ -602,8 +609,11 @@ bool ExportPartitionMatrixEps(State& st, const std::string& fileName, const Part
   const Geometry geo = GeometryOf(R, T);
   std::string name = fileName;
   TextWriter out;
-  if (!WriteMatrixEpsProlog(st, out, name, o.labelMode, R, T, geo, min, max, false, o.labelsTopRight, o.greyScale,
-                            true)) {
+  // A cell for each pair of groups, and a label for each row and column.
+  const auto cells = static_cast<std::uint64_t>(R) * static_cast<std::uint64_t>(T);
+  const FileNeed need{cells, "cells", (std::uint64_t{64} << 10) + 64 * cells + 256 * static_cast<std::uint64_t>(R + T), 0};
+  if (!WriteMatrixEpsProlog(st, out, name, need, o.labelMode, R, T, geo, min, max, false, o.labelsTopRight,
+                            o.greyScale, true)) {
     EndCommand(st);
     return false;
   }

@@ -879,11 +879,15 @@ SceneInputs DrawingSceneInputs(const State& st, const DrawWindowSettings& draw, 
 
 namespace {
 
+// `perLine` and `perVertex`: about the bytes of a line and a vertex in the
+// scene, its label aside (PictureNeed).
 template <class Writer>
 bool ExportScene(State& st, const SceneInputs& given, const std::string& file, const char* keyword,
-                 bool labelPartitions, Writer write) {
+                 bool labelPartitions, std::uint64_t perLine, std::uint64_t perVertex, Writer write) {
   if (!Usable(st)) return false;
   if (!ExportTargetWritable(st, file)) return false;
+  SaveLimit limit;
+  if (!RoomForFile(st, file, PictureNeed(*st.CurrentNetwork, perLine, perVertex, 10), limit)) return false;
   SceneInputs in = given;
   in.FileName = file;
   const Scene s(st, in);
@@ -892,6 +896,7 @@ bool ExportScene(State& st, const SceneInputs& given, const std::string& file, c
     ShowWarning(st, "It is not possible to write to file " + file);
     return false;
   }
+  f.Limit(limit);
   write(s, f);
   if (!Finish(st, f)) return false;
   vexal::LogLine(st, s.LogLine(keyword, file, labelPartitions));
@@ -901,11 +906,11 @@ bool ExportScene(State& st, const SceneInputs& given, const std::string& file, c
 }  // namespace
 
 bool ExportVrml(State& st, const SceneInputs& in) {
-  return ExportScene(st, in, VrmlFileName(in.FileName), "VRML", false, WriteVrml);
+  return ExportScene(st, in, VrmlFileName(in.FileName), "VRML", false, 400, 320, WriteVrml);
 }
 
 bool ExportX3d(State& st, const SceneInputs& in) {
-  return ExportScene(st, in, X3dFileName(in.FileName), "X3D", true, WriteX3d);
+  return ExportScene(st, in, X3dFileName(in.FileName), "X3D", true, 800, 640, WriteX3d);
 }
 
 }  // namespace vexal

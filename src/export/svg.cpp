@@ -23,6 +23,7 @@
 #include "drawing/colors.h"
 #include "drawing/rounding.h"
 #include "export/bezier.h"
+#include "export/export.h"
 #include "export/exportattributes.h"
 #include "export/html.h"
 
@@ -290,10 +291,15 @@ class SvgWriter {
 bool SvgWriter::Run() {
   const std::string& file = req_.FileName;
   if (!x_.relations.present) relations_ = c_.in.relations;
+  // A line takes about 400 bytes, twice as two halves in kind 5; a vertex
+  // 320; a letter of a text up to 10 as a reference.
+  SaveLimit limit;
+  if (!RoomForFile(st_, file, PictureNeed(net_, kind_ == 5 ? 800 : 400, 320, 10), limit)) return false;
   if (!svg_.Create(file)) {
     ShowWarning(st_, svg_.FailureMessage());
     return false;
   }
+  svg_.Limit(limit);
   vx_.assign(static_cast<std::size_t>(n_) + 1, 0);
   vy_.assign(static_cast<std::size_t>(n_) + 1, 0);
   for (int v = 1; v <= n_ && v < static_cast<int>(c_.table.size()); ++v) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/bracket.h"
+#include "core/fileroom.h"
 #include "core/selection.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -460,7 +461,7 @@ void Writer::WriteMatrices(bool headers) {
   for (int k = lowest; k <= highest; ++k) {
     if (headers) out_.Line(SectionHeader(native::Section::Matrix, k));
     for (int v = 1; v <= rows; ++v) {
-      Progress();
+      ReportProgress(st_, (static_cast<double>(k - lowest) * rows + v) / (static_cast<double>(highest - lowest + 1) * rows));
       std::fill(row.begin(), row.end(), 0.0);
       RingFromOldest(v, [&](linesp x) {
         const lines& r = net_.L(x);
@@ -767,6 +768,34 @@ bool NetworkFileTypeNeedsVertexData(int type) {
 
 namespace {
 
+// The matrices' types: a field for every pair of vertices in each relation,
+// a file that outgrows its network.
+bool IsMatrixType(int type) {
+  return type == FileValuedMatrix || type == FileBinaryMatrix || type == FileUcinetDl;
+}
+
+// What a matrix file takes, rather more than less: 2 bytes for each cell
+// of a binary matrix, 15 of a valued one and of DL, the line ends, the
+// vertices' labels (an entity takes up to 9 bytes for a letter).
+FileNeed MatrixFileNeed(const net1& net, int type) {
+  int lowest = 1, highest = 1;
+  bool first = true;
+  ForEachLine(net, [&](linesp x) {
+    const int k = net.L(x).nnum;
+    lowest = first ? k : std::min(lowest, k), highest = first ? k : std::max(highest, k);
+    first = false;
+  });
+  const auto n = static_cast<std::uint64_t>(net.dimen);
+  const std::uint64_t m = net.dimen2 > 0 && IsTwoModeConsistent(net) ? static_cast<std::uint64_t>(net.dimen2) : 0;
+  const std::uint64_t rows = m > 0 ? m : n, relations = static_cast<std::uint64_t>(highest - lowest) + 1;
+  FileNeed need{rows * (n - m) * relations, "cells", std::uint64_t{4} << 10, 8 * n};
+  need.bytes += need.count * (type == FileBinaryMatrix ? 2 : 15) + relations * (rows * 2 + 256) +
+                24 * net.LineCount() + n * 64;
+  for (int v = 1; v <= net.dimen && net.HasVertexData(); ++v)
+    need.bytes += 10 * net.vd[static_cast<std::size_t>(v)].id.size();
+  return need;
+}
+
 // WriteNetworkFile; with `labels` the vertex records hold that cluster's
 // values for this save, and the line logged names the cluster.
 bool WriteNetwork(State& st, const net1& net, const std::string& fileName, int fileType,
@@ -783,10 +812,13 @@ bool WriteNetwork(State& st, const net1& net, const std::string& fileName, int f
   if (output == nullptr) {
     name = WithNetworkExtension(fileName, fileType);
     const bool utf8 = st.options.SaveUnicode && !AlwaysEightBit(fileType);
+    SaveLimit limit;
+    if (IsMatrixType(fileType) && !RoomForFile(st, name, MatrixFileNeed(net, fileType), limit)) return false;
     if (!own.Create(name, utf8)) {
       st.platform.ShowWarning(own.FailureMessage());
       return false;
     }
+    own.Limit(limit);
     output = &own;
   } else {
     output->WriteOutputLine(std::string(native::kNetwork) + " " +

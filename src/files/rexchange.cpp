@@ -8,6 +8,7 @@
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/fileroom.h"
 #include "core/intlists.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -82,7 +83,7 @@ std::string LabelList(const net1& net, int from, int to) {
   return s;
 }
 
-void WriteNetwork(TextWriter& out, const net1& net) {
+void WriteNetwork(State& st, TextWriter& out, const net1& net) {
   const std::string k = "n" + std::to_string(net.oznaka_tabele);
   const int n = net.dimen;
   const int s = net.dimen2 > 0 && IsTwoModeConsistent(net) ? net.dimen2 : 0;
@@ -92,7 +93,10 @@ void WriteNetwork(TextWriter& out, const net1& net) {
                       std::to_string(cols) + ",seq(0,0,length=" + std::to_string(rows * cols) +
                       "))");
   std::string line;
+  const double lineCount = static_cast<double>(net.LineCount());
+  std::uint64_t done = 0;
   ForEachLine(net, [&](linesp x) {
+    if ((++done & 0xFFFF) == 0) ReportProgress(st, static_cast<double>(done) / lineCount);
     const lines& r = net.L(x);
     int tail = 0, head = 0;
     if (s > 0) {
@@ -137,6 +141,18 @@ void WriteVector(const State& st, TextWriter& out, const vec& v) {
   out.WriteOutputLine("comment(" + k + ")<-" + RStringLiteral(name));
   out.WriteOutputLine(Message(" " + k + "  :  " + name));
 }
+
+// A bound of the script's part for a network or a vector, rather high
+// than low: two assignments for a line, its vertices' labels twice (an R
+// escape takes up to six bytes for a byte), a value's text.
+std::uint64_t NetworkBound(const net1& net) {
+  std::uint64_t bytes = 1024 + 2 * 64 * static_cast<std::uint64_t>(net.LineCount());
+  for (int v = 1; v <= net.dimen; ++v)
+    bytes += 2 * (4 + 6 * (net.HasVertexData() ? net.vd[v].id.size() : 11));
+  return bytes;
+}
+
+std::uint64_t VectorBound(const vec& v) { return 1024 + 32 * static_cast<std::uint64_t>(v.dimen); }
 
 // The R functions that write R results back as Vexal files and read them.
 constexpr const char* kLibrary[] = {
@@ -294,10 +310,10 @@ void WriteRScript(State& st, TextWriter& out, const net1* network, const vec* ve
   if (network != nullptr) {
     out.WriteOutputLine(Message(" The following networks/matrices read:"));
     if (mode == RSendCurrent) {
-      WriteNetwork(out, *network);
+      WriteNetwork(st, out, *network);
     } else {
       for (const auto& net : st.Networks)
-        if (Selected(st, net->oznaka_tabele, mode)) WriteNetwork(out, *net);
+        if (Selected(st, net->oznaka_tabele, mode)) WriteNetwork(st, out, *net);
     }
     out.WriteOutputLine(Message(""));
   }
@@ -337,6 +353,23 @@ bool SendObjectsToR(State& st, const net1* network, const vec* vector, int mode,
   const std::string folder = RExchangeFolder(st);
   const std::string sourceFile = InFolder(folder, kSourceFile);
   const std::string scriptFile = InFolder(folder, kScriptFile);
+  // The script is refused, before either file is written, when it would not
+  // fit where it goes.
+  FileNeed need{0, "lines and values", std::uint64_t{16} << 10, 0};
+  if (network != nullptr)
+    for (const auto& net : st.Networks)
+      if (mode == RSendCurrent ? net.get() == network : Selected(st, net->oznaka_tabele, mode)) {
+        need.count += net->LineCount();
+        need.bytes += NetworkBound(*net);
+      }
+  if (vector != nullptr)
+    for (const auto& v : st.Vectors)
+      if (mode == RSendCurrent ? v.get() == vector : Selected(st, v->oznaka_tabele, mode)) {
+        need.count += static_cast<std::uint64_t>(v->dimen);
+        need.bytes += VectorBound(*v);
+      }
+  SaveLimit limit;
+  if (!RoomForFile(st, scriptFile, need, limit)) return false;
   bool ok = true;
   {
     TextWriter source;
@@ -355,6 +388,7 @@ bool SendObjectsToR(State& st, const net1* network, const vec* vector, int mode,
     WarnAndAbort(st, script.WithProblem("Cannot write to file " + scriptFile), ok);
     return false;
   }
+  script.Limit(limit);
   BeginCommand(st, "Program R called with Vexal objects");
   ReportLine(st, " Source R code file " + scriptFile + " generated.");
   WriteRScript(st, script, network, vector, mode);

@@ -12,6 +12,7 @@
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/fileroom.h"
 #include "core/intlists.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -242,7 +243,7 @@ Refusal NetworkRefusal(const net1& net) {
   return std::nullopt;
 }
 
-void WriteNetwork(TextWriter& out, const net1& net) {
+void WriteNetwork(State& st, TextWriter& out, const net1& net) {
   const NetworkShape shape(net);
   const int n = shape.n, s = shape.s, columns = shape.columns;
   const std::string d = shape.integral ? "0" : "2";
@@ -281,6 +282,8 @@ void WriteNetwork(TextWriter& out, const net1& net) {
                           : s > 0        ? DecimalValue(v, point)
                                          : ValueText(v, RealToLocaleStr(v, point), point));
     });
+    ReportProgress(st, static_cast<double>(i) / shape.rows);
+    if (out.Failed()) break;  // lost already: the rest would only take time
   }
   out.WriteOutputLine("END DATA.");
   if (s == 0) {
@@ -292,6 +295,22 @@ void WriteNetwork(TextWriter& out, const net1& net) {
       out.WriteOutputLine(" v" + std::to_string(i) + " " + QuotedLabel(VertexLabel(net, i)));
     out.WriteOutputLine(".");
   }
+}
+
+// The most bytes of a label in a quoted string or a record: its first 120
+// characters, each an entity of up to 9 bytes or a doubled quote.
+std::uint64_t LabelBound(std::string_view label) { return 10 * std::min<std::size_t>(label.size(), 4 * kLabelLength) + 8; }
+
+// A bound of the network's part of the syntax file, rather high than low:
+// a line for every cell of its matrix ("0" and the line end, "0." in the
+// fixed columns of a 2-mode network), the text of a line's value in the
+// cells of its ends, a few lines for each vertex. `cells` gets the cells.
+std::uint64_t NetworkBound(const net1& net, std::uint64_t& cells) {
+  const NetworkShape shape(net);
+  cells = static_cast<std::uint64_t>(shape.rows) * static_cast<std::uint64_t>(shape.columns);
+  std::uint64_t bytes = cells * (shape.integral || shape.s == 0 ? 3 : 4) + 2 * (kValueWidth + 4) * net.LineCount();
+  for (int v = 1; v <= shape.n; ++v) bytes += 3 * 16 + LabelBound(VertexLabel(net, v));
+  return bytes;
 }
 
 // The label of vertex i in the partitions and vectors, when the current
@@ -361,6 +380,22 @@ void WriteDataList(const State& st, TextWriter& out, const Selection& s) {
   out.WriteOutputLine("END DATA.");
 }
 
+// What the syntax file takes: about its size, and its cells (or values).
+FileNeed SyntaxNeed(const State& st, const net1* network, const Selection* data) {
+  FileNeed need{0, "cells", std::uint64_t{4} << 10, 0};
+  if (network != nullptr) {
+    need.bytes += NetworkBound(*network, need.count);
+    need.memoryBytes = 8 * static_cast<std::uint64_t>(network->dimen);
+  }
+  if (data != nullptr) {
+    const std::uint64_t objects = data->partitions.size() + data->vectors.size();
+    if (network == nullptr) need.count = objects * static_cast<std::uint64_t>(data->n), need.units = "values";
+    for (int i = 1; i <= data->n; ++i)
+      need.bytes += 16 + (kValueWidth + 4) * objects + LabelBound(DataLabel(st, *data, i));
+  }
+  return need;
+}
+
 // A program argument: the path, quoted when it holds a blank.
 std::string Argument(const std::string& path) {
   return path.find(' ') == std::string::npos ? path : "\"" + path + "\"";
@@ -376,15 +411,19 @@ bool SendObjectsToSpss(State& st, const net1* network, const clu1* partition, co
   Selection selection;
   const bool data = partition != nullptr || vector != nullptr;
   if (data && !Select(st, partition, vector, mode, selection)) return false;
-  // So are the labels and values: each must read back in SPSS as it is.
+  // So is the room for the file: a network's matrix holds a line for each
+  // pair of vertices, gigabytes for a hundred thousand vertices.
+  const std::string folder = RExchangeFolder(st);
+  const std::string syntax = (std::filesystem::path(folder) / kSyntaxFile).string();
+  SaveLimit limit;
+  if (!RoomForFile(st, syntax, SyntaxNeed(st, network, data ? &selection : nullptr), limit)) return false;
+  // And the labels and values: each must read back in SPSS as it is.
   Refusal refusal = network != nullptr ? NetworkRefusal(*network) : std::nullopt;
   if (!refusal && data) refusal = DataRefusal(st, selection);
   if (refusal) {
     ShowWarning(st, *refusal + " Nothing was sent to SPSS.");
     return false;
   }
-  const std::string folder = RExchangeFolder(st);
-  const std::string syntax = (std::filesystem::path(folder) / kSyntaxFile).string();
   bool ok = true;
   TextWriter out;
   // UTF-8 with its byte-order mark, which SPSS and PSPP take as the file's
@@ -393,10 +432,11 @@ bool SendObjectsToSpss(State& st, const net1* network, const clu1* partition, co
     WarnAndAbort(st, out.WithProblem("Cannot write to file " + syntax), ok);
     return false;
   }
+  out.Limit(limit);
   BeginCommand(st, "SPSS called with Vexal objects");
   ReportLine(st, " SPSS syntax file " + syntax + " generated.");
   WriteHeader(out);
-  if (network != nullptr) WriteNetwork(out, *network);
+  if (network != nullptr) WriteNetwork(st, out, *network);
   if (data) WriteDataList(st, out, selection);
   if (!out.Close()) {
     WarnAndAbort(st, out.WithProblem("Cannot write to file " + syntax), ok);

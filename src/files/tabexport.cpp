@@ -6,6 +6,7 @@
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/fileroom.h"
 #include "core/intlists.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -65,13 +66,23 @@ std::string LabelField(const TextWriter& out, std::string_view label) {
   return Field(out.IsUtf8() ? std::string(label) : EncodeEntities(label));
 }
 
-// Creates the file or warns; the command has not begun yet.
-bool Create(State& st, TextWriter& out, const std::string& name) {
-  if (out.Create(name, st.options.SaveUnicode)) return true;
+// Creates the file, bounded as `need` allows, or warns; the command has not
+// begun yet. A file that would not fit where it goes is refused first.
+bool Create(State& st, TextWriter& out, const std::string& name, const FileNeed& need) {
+  SaveLimit limit;
+  if (!RoomForFile(st, name, need, limit)) return false;
+  if (out.Create(name, st.options.SaveUnicode)) {
+    out.Limit(limit);
+    return true;
+  }
   bool ok = true;
   WarnAndAbort(st, out.FailureMessage(), ok);
   return false;
 }
+
+// The most bytes of a label's field: entities of up to 9 bytes for a
+// letter of an 8-bit file, or doubled quotes, and the quotes around.
+std::uint64_t FieldBound(std::string_view label) { return 10 * label.size() + 4; }
 
 bool Finish(State& st, TextWriter& out) {
   if (out.Close()) return true;
@@ -100,9 +111,6 @@ std::string TabFileName(const std::string& name) {
 bool ExportPartitionsVectorsTabDelimited(State& st, const std::string& fileName, int selection,
                                          int kinds, int headerStyle) {
   const std::string name = TabFileName(fileName);
-  TextWriter file;
-  if (!Create(st, file, name)) return false;
-  BeginCommand(st, "Saving Partition(s)/Vector(s) to tab delimited file   ---    " + name);
   auto chosen = [&](std::int32_t number, bool current) {
     if (selection == TabCurrent) return current;
     if (selection == TabByCluster)
@@ -122,6 +130,15 @@ bool ExportPartitionsVectorsTabDelimited(State& st, const std::string& fileName,
   for (const vec* v : vectors) m = std::max(m, v->dimen);
   const net1* net = st.CurrentNetwork;
   const bool labels = st.VertexDataKept && net != nullptr;
+  const std::uint64_t objects = partitions.size() + vectors.size();
+  FileNeed need{objects * static_cast<std::uint64_t>(m), "values", 512 * (objects + 1), 0};
+  for (std::int32_t j = 1; j <= m; ++j) {
+    need.bytes += 16 + 32 * objects;
+    if (labels && net->HasVertexData() && j <= net->dimen) need.bytes += FieldBound(net->vd[static_cast<std::size_t>(j)].id);
+  }
+  TextWriter file;
+  if (!Create(st, file, name, need)) return false;
+  BeginCommand(st, "Saving Partition(s)/Vector(s) to tab delimited file   ---    " + name);
 
   {
     OutputBuffer out(file);
@@ -177,12 +194,18 @@ bool ExportPartitionsVectorsTabDelimited(State& st, const std::string& fileName,
 
 bool ExportNetworkTabDelimited(State& st, const net1& net, const std::string& fileName) {
   const std::string name = TabFileName(fileName);
-  TextWriter file;
-  if (!Create(st, file, name)) return false;
-  BeginCommand(st, "Saving Network to tab delimited file   ---    " + name);
   const int n = net.dimen;
   const int s = net.dimen2 > 0 && IsTwoModeConsistent(net) ? net.dimen2 : 0;
   const int rows = s > 0 ? s : n;
+  // A field for every pair of vertices: a tab and "0" for most, a value's
+  // text for the cells of lines, the labels of rows and columns.
+  const std::uint64_t cells = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(n - s);
+  FileNeed need{cells, "cells", 2 * cells + 2 * 24 * net.LineCount(),
+                16 * static_cast<std::uint64_t>(n) + 24 * net.LineCount()};
+  for (int v = 1; v <= n; ++v) need.bytes += 2 + (net.HasVertexData() ? FieldBound(net.vd[static_cast<std::size_t>(v)].id) : 11);
+  TextWriter file;
+  if (!Create(st, file, name, need)) return false;
+  BeginCommand(st, "Saving Network to tab delimited file   ---    " + name);
   auto label = [&](int v) {
     return net.HasVertexData() ? LabelField(file, net.vd[static_cast<std::size_t>(v)].id)
                                : std::to_string(v);
@@ -234,7 +257,10 @@ bool ExportNetworkTabDelimited(State& st, const net1& net, const std::string& fi
         number.Real(row[k]);
       }
       out.LineEnd();
-      if (i % 4096 == 0) ReportProgress(st, static_cast<double>(i) / rows);
+      if (i % 64 == 0) {
+        ReportProgress(st, static_cast<double>(i) / rows);
+        if (file.Failed()) break;  // lost already: the rest would only take time
+      }
     }
   }
   if (!Finish(st, file)) return false;

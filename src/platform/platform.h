@@ -82,6 +82,21 @@ struct MemoryStatus {
   std::uint64_t availProcess = ~std::uint64_t{0};
 };
 
+// The room of a folder for the files written there.
+struct FolderRoom {
+  // The bytes that an ordinary user may still write to its file system; all
+  // ones where the system does not tell or sets no bound (ramfs).
+  std::uint64_t available = ~std::uint64_t{0};
+  // Whether the file system is kept in memory (tmpfs, ramfs): a file written
+  // there is memory that the system cannot drop, charged to the control
+  // group of the process that writes it.
+  bool inMemory = false;
+  // There, the memory that files may still take: the free physical memory
+  // and the room of the control groups' limits (the process's own data
+  // limit does not count files). All ones where nothing tells.
+  std::uint64_t memory = ~std::uint64_t{0};
+};
+
 // The data limit that a command ran under, to be put back when it ends
 // (ReleaseMemoryCap): `capped` false where no limit was set.
 struct MemoryCap {
@@ -135,6 +150,8 @@ class Platform {
   virtual bool Is64Bit() = 0;
   // Whether a file can be created and deleted in the folder.
   virtual bool IsFolderWritable(const std::string& folder) = 0;
+  // The room of an existing folder (empty: the current one).
+  virtual FolderRoom QueryFolderRoom(const std::string& folder) = 0;
   // Ends the program at once ("Stop and Exit"): no settings are written.
   virtual void Terminate() = 0;
 
@@ -220,6 +237,7 @@ auto WithoutMemoryCap(F f) {
 
 bool SystemIs64Bit();
 bool SystemFolderWritable(const std::string& folder);
+FolderRoom SystemFolderRoom(const std::string& folder);
 // Starts the program file with the arguments (argv[0] is added) and the
 // environment additions in the folder (empty: the current one), detached from
 // this process. Waits up to `graceMs` milliseconds: true when the program

@@ -65,6 +65,8 @@ class ScriptedPlatform : public Platform {
   bool is64Bit = true;
   bool folderWritableAnswer = true;
   bool useRealFolderTest = true;  // test folders for real unless told otherwise
+  // The room of every folder, where a test sets one; else the system's.
+  std::optional<FolderRoom> folderRoom;
   bool shellExecuteResult = true;
   bool startProgramResult = true;
 
@@ -97,6 +99,9 @@ class ScriptedPlatform : public Platform {
   void ReleaseMemoryCap(const MemoryCap&) override {}
   bool Is64Bit() override { return is64Bit; }
   bool IsFolderWritable(const std::string& folder) override;
+  FolderRoom QueryFolderRoom(const std::string& folder) override {
+    return folderRoom ? *folderRoom : SystemFolderRoom(folder);
+  }
   void Terminate() override { terminated = true; }
 
  private:

@@ -1,7 +1,10 @@
 // System queries of the real implementations (POSIX).
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <sys/sysinfo.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -307,6 +310,26 @@ bool SystemFolderWritable(const std::string& folder) {
   if (fd < 0) return false;
   close(fd);
   return unlink(pattern.c_str()) == 0;
+}
+
+FolderRoom SystemFolderRoom(const std::string& folder) {
+  FolderRoom room;
+  const std::string path = folder.empty() ? std::string(".") : folder;
+  struct statvfs v {};
+  // A file system that counts no blocks (ramfs, a tmpfs without a size)
+  // sets no bound of its own.
+  if (::statvfs(path.c_str(), &v) == 0 && v.f_blocks > 0)
+    room.available = static_cast<std::uint64_t>(v.f_bavail) * (v.f_frsize != 0 ? v.f_frsize : v.f_bsize);
+  struct statfs s {};
+  if (::statfs(path.c_str(), &s) == 0)
+    room.inMemory = static_cast<std::uint64_t>(s.f_type) == TMPFS_MAGIC ||
+                    static_cast<std::uint64_t>(s.f_type) == RAMFS_MAGIC;
+  if (room.inMemory) {
+    const MemoryStatus m = QuerySystemMemory();
+    if (m.totalPhys != 0) room.memory = m.availPhys;
+    room.memory = std::min(room.memory, CgroupMemoryRoom("/proc/self/cgroup", "/proc/self/mountinfo", ""));
+  }
+  return room;
 }
 
 double SystemNow() {

@@ -304,11 +304,12 @@ bool RunCommandLine(MacroRun& run, std::string_view text) {
   // damaged log). The worker's allocation then fails: the line fails like any
   // refused one, the program goes on with all it held, and a file run stops.
   // A command refused for want of memory fails its line too, as a line
-  // after it would miss what it did not make.
+  // after it would miss what it did not make; so does a file refused for
+  // want of room.
   bool done = false;
-  const int refusals = st.MemoryRefusals;
+  const int refusals = st.MemoryRefusals, fileRefusals = st.FileRoomRefusals;
   if (RunWithinMemory(st, [&] { done = row->handler(st, line); }))
-    return done && st.MemoryRefusals == refusals;
+    return done && st.MemoryRefusals == refusals && st.FileRoomRefusals == fileRefusals;
   st.platform.ShowMessage("Not enough memory to run " + LineRef(run, text));
   return false;
 }

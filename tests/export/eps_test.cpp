@@ -117,9 +117,18 @@ TEST_F(ExportTest, SixModesFrameAndBoundingBox) {
               std::string::npos);
     EXPECT_NE(eps.find("ColorDict begin GraphPic begin\r\n"), std::string::npos);
     EXPECT_EQ(eps.substr(eps.size() - 18), "showpage end end\r\n");
-    // The body went through tmpeps.tmp and is copied unchanged.
-    EXPECT_NE(eps.find(ReadAll(dir / "tmpeps.tmp")), std::string::npos);
   }
+  // The body is written once, straight into the picture, also where the
+  // header needs its extents (Clip): the same body as on the same page
+  // without them, and no scratch file.
+  auto body = [&](const char* name) {
+    const std::string eps = ReadAll(dir / name);
+    const std::size_t from = eps.find("ColorDict begin GraphPic begin\r\n");
+    return eps.substr(from, eps.find("/vexlogo 0.18", from) - from);
+  };
+  EXPECT_EQ(body("m2.eps"), body("m3.eps"));
+  EXPECT_NE(body("m2.eps").find("% Vertex:"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "tmpeps.tmp"));
   if (!HaveGhostscript()) GTEST_SKIP() << "gs not installed: pictures not rendered";
   // The PS files need a prolog in front of them; the EPS ones carry theirs.
   std::ofstream(dir / "prolog.ps", std::ios::binary) << PostScriptPrologText(false);
@@ -336,7 +345,7 @@ TEST_F(ExportTest, VertexLabelsAndClusterNumbers) {
   EXPECT_NE(eps.find("(13) White 0.0  250.00  250.00 cl"), std::string::npos);
   EXPECT_NE(eps.find("(2) Black 0.0"), std::string::npos);
   // Three equal vertices: one set of definitions before vertex 1 only.
-  EXPECT_EQ(Count(ReadAll(dir / "tmpeps.tmp"), "/ic { White } def"), 1u);
+  EXPECT_EQ(Count(eps.substr(eps.find("ColorDict begin GraphPic begin")), "/ic { White } def"), 1u);
   EXPECT_EQ(Count(eps, " fa\r\n"), 4u);  // three vertices and the logo
 }
 

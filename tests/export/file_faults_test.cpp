@@ -10,6 +10,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "core/text.h"
 #include "clustering/hierclust.h"
 #include "export/export.h"
+#include "export/html.h"
 #include "export/matrixeps.h"
 #include "export/molecule.h"
 #include "export/scene3d.h"
@@ -79,21 +81,26 @@ struct WriterCase {
   std::string file;
   std::function<bool(State&, const std::string&)> write;
   // Writes a file of its own in the working directory first (the pictures'
-  // shapes file and scratch body), which a limit on every file stops before
-  // the target is reached.
+  // shapes file), which a limit on every file stops before the target is
+  // reached.
   bool workingFileFirst = false;
   // The warning's text before the file's name.
   std::string lead = "It is not possible to write to file ";
   // Writes into another folder when the user's is read-only (the files for
   // R and SPSS): a read-only folder is no failure.
   bool avoidsReadOnly = false;
+  // Estimates its file first and is refused when it would not fit, before
+  // anything is written (the matrices and pictures that outgrow their
+  // networks, and the network files).
+  bool roomChecked = false;
 };
 
 std::vector<WriterCase> Writers() {
   std::vector<WriterCase> w;
   for (int type = 0; type < kNetworkFileTypes; ++type) {
     const std::string ext(NetworkFileExtension(type));
-    w.push_back({"network", "old" + ext, [type](State& st, const std::string& f) {
+    const bool matrix = type == FileValuedMatrix || type == FileBinaryMatrix || type == FileUcinetDl;
+    w.push_back({matrix ? "matrix network" : "network", "old" + ext, [type](State& st, const std::string& f) {
                    return WriteNetworkFile(st, *st.CurrentNetwork, f, type);
                  }});
   }
@@ -199,6 +206,11 @@ std::vector<WriterCase> Writers() {
                  return SendObjectsToSpss(st, st.CurrentNetwork, nullptr, nullptr, "spss", 0);
                }),
                false, "Cannot write to file ", true});
+  for (WriterCase& c : w)
+    for (const char* name : {"matrix network", "EPS picture", "SVG picture", "scene picture", "tab-delimited network",
+                             "matrix picture", "partition matrix picture", "program file for R",
+                             "syntax file for SPSS"})
+      c.roomChecked = c.roomChecked || c.name == name;
   w.push_back({"model", "old.mdl", [](State& st, const std::string& f) {
                  return WriteModelFile(st, f, std::string(400, 'm'));
                }});
@@ -236,10 +248,11 @@ class FileFaults : public test::FolderTest {
   }
 
   // Runs the writer against a target in `folder` holding kOld; checks the
-  // save failed with one message and changed nothing in the folder.
+  // save failed with one message and changed nothing in the folder. The
+  // message begins with `lead` and the target (or, given, `named`).
   void ExpectTargetKept(const WriterCase& c, const fs::path& folder,
                         const std::function<void()>& breakIt, const std::function<void()>& mend,
-                        const std::string& phrase) {
+                        const std::string& phrase, const std::string& lead = {}, const fs::path& named = {}) {
     SCOPED_TRACE(c.name + " " + c.file);
     const fs::path target = folder / c.file;
     WriteFile(target, kOld);
@@ -260,7 +273,9 @@ class FileFaults : public test::FolderTest {
     std::string all;
     for (const std::string& t : texts) all += t + "\n";
     ASSERT_EQ(texts.size(), 1u) << all;
-    EXPECT_NE(texts[0].find(c.lead + target.string()), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find((lead.empty() ? c.lead : lead) + (named.empty() ? target : named).string()),
+              std::string::npos)
+        << texts[0];
     EXPECT_NE(texts[0].find(phrase), std::string::npos) << texts[0];
   }
 };
@@ -313,6 +328,8 @@ TEST_F(FileFaults, FullDiskKeepsTheTarget) {
     GTEST_SKIP() << "no tmpfs may be mounted here";
   const fs::path filler = folder / "filler";
   for (const WriterCase& c : Writers()) {
+    // A writer that estimates its file is refused before it writes; the
+    // folder is named (the files for R are checked by their script).
     ExpectTargetKept(
         c, folder,
         [&] {  // everything beside the old file is taken
@@ -321,9 +338,31 @@ TEST_F(FileFaults, FullDiskKeepsTheTarget) {
           while (f.write(block.data(), block.size())) {
           }
         },
-        [&] { fs::remove(filler); }, "the disk is full");
+        [&] { fs::remove(filler); }, c.roomChecked ? " KB are free." : "the disk is full",
+        c.roomChecked ? "Not enough room on the disk for " : "", c.roomChecked ? folder : fs::path());
   }
   umount(folder.c_str());
+}
+
+// A picture's file bounded by the memory that holds its folder stops at the
+// bound, through its buffer or past it, and leaves the old file as it was.
+TEST_F(FileFaults, ABoundedPictureFileStopsAtItsBound) {
+  WriteFile(Path("p.svg"), kOld);
+  for (const std::size_t piece : {std::size_t{4000}, std::size_t{3} << 20}) {
+    ExportFile f;
+    ASSERT_TRUE(f.Create(Path("p.svg")));
+    f.Limit({10000, "the memory that holds its folder has no room for more than 9 KB of it", &st.FileRoomRefusals});
+    for (int k = 0; k < 4; ++k) f.Write(std::string(piece, 'x'));
+    EXPECT_FALSE(f.Close());
+    EXPECT_NE(f.FailureMessage().find(": the memory that holds its folder has no room"), std::string::npos)
+        << f.FailureMessage();
+  }
+  EXPECT_EQ(st.FileRoomRefusals, 2);
+  EXPECT_EQ(ReadFile(Path("p.svg")), kOld);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& n) { return n.rfind("p.svg", 0) == 0; }), 1)
+      << "a temporary file was left";
 }
 
 // Each kind written, its file turned into old Mac text (CR alone), read back

@@ -138,7 +138,9 @@ execute_process(COMMAND rmdir "${group}")
 # its clean page cache charged to the group, as files read before the
 # program started are. Sets the program's exit status (or the cause of its
 # end), its stderr and the group's count of processes the kernel ended
-# ("oom_kill <n>", empty where the group's files do not say).
+# ("oom_kill <n>", empty where the group's files do not say). A last
+# argument of <n> MB has a file "ballast" of that size written in the folder
+# by the group's first process before the program starts.
 function(run_in_memory_group dir limit cache status_var err_var kills_var)
   execute_process(COMMAND /bin/sh -c "mkdir '${group}' && echo ${limit} > '${group}/${limit_file}'"
                   RESULT_VARIABLE failed ERROR_VARIABLE why)
@@ -163,7 +165,14 @@ function(run_in_memory_group dir limit cache status_var err_var kills_var)
       message(FATAL_ERROR "cannot make page cache in the control group ${group}")
     endif()
   endif()
-  execute_process(COMMAND /bin/sh -c "echo $$ > \"$1\" && exec \"$0\"" "${VEXAL}" "${group}/cgroup.procs"
+  # A ballast (an optional last argument, in MB) is written by the group's
+  # first process, so charged to it.
+  set(ballast 0)
+  if(ARGC GREATER 6)
+    set(ballast ${ARGV6})
+  endif()
+  execute_process(COMMAND /bin/sh -c "echo $$ > \"$1\" && { [ $2 = 0M ] || head -c $2 /dev/zero > ballast; } && exec \"$0\""
+                          "${VEXAL}" "${group}/cgroup.procs" "${ballast}M"
                   WORKING_DIRECTORY "${dir}" RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_QUIET TIMEOUT 300)
   file(STRINGS "${group}/${oom_file}" kills REGEX "^oom_kill ")
   execute_process(COMMAND rmdir "${group}")

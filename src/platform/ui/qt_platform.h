@@ -80,6 +80,7 @@ class QtPlatform : public Platform {
   bool IsFolderWritable(const std::string& folder) override {
     return SystemFolderWritable(folder);
   }
+  FolderRoom QueryFolderRoom(const std::string& folder) override { return SystemFolderRoom(folder); }
   void Terminate() override;
 
   // The filter "Desc (*.a;*.b)|*.a;*.b|All (*.*)|*.*" in Qt's form, one entry
