@@ -221,8 +221,9 @@ TEST_F(VectorFileTest, InfinitiesAndNanReadBackAsThemselves) {
       const std::size_t before = st.Vectors.size();
       ASSERT_TRUE(ReadVectorFile(st, File(name), true)) << testing::PrintToString(Messages());
       EXPECT_EQ(Exact(ValuesOf(st.Vectors[before]->p, 6)), Exact(values));
-      if (std::string(name) == "cols.vec")
+      if (std::string(name) == "cols.vec") {
         EXPECT_EQ(Exact(ValuesOf(st.Vectors[before + 1]->p, 6)), Exact(ValuesOf(whole->p, 6)));
+      }
     }
   }
 

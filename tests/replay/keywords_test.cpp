@@ -750,7 +750,9 @@ TEST_P(KeywordReplayWithoutVertexData, ReplaysOrSaysWhyNot) {
     logged = Commands().size();
     ok = ok && Run(c.line);
     // A line that succeeds has done what it logs.
-    if (ok) EXPECT_GT(Commands().size(), logged) << "nothing done, nothing said";
+    if (ok) {
+      EXPECT_GT(Commands().size(), logged) << "nothing done, nothing said";
+    }
   } catch (const ScriptedPlatform::Unanswered& e) {
     FAIL() << "the replay of \"" << c.line << "\" asked: " << e.what();
   }
