@@ -652,13 +652,14 @@ class ShortList {
   };
 };
 
-// Makes room for at least `size` elements in v, doubling its room; room of a
-// megabyte or more is marked for huge pages before the elements move in.
+// Makes room for at least `size` elements in v (at least 16), doubling its
+// room; room of a megabyte or more is marked for huge pages before the
+// elements move in.
 template <class T>
 void Grow(std::vector<T>& v, std::size_t size) {
   if (size <= v.capacity()) return;
   std::vector<T> more;
-  more.reserve(std::max(size, 2 * v.capacity()));
+  more.reserve(std::max({size, 2 * v.capacity(), std::size_t{16}}));
   if (more.capacity() * sizeof(T) >= (std::size_t{1} << 20)) AdviseHugePages(more);
   more.assign(v.begin(), v.end());
   v.swap(more);
@@ -679,7 +680,7 @@ class QuadHeap {
   void reserve(std::size_t n) { h_.reserve(n); }
   void push(const HeapEntry& e) {
     std::size_t k = h_.size();
-    Grow(h_, k + 1);
+    if (k == h_.capacity()) Grow(h_, k + 1);
     h_.push_back(e);
     while (k > 0) {
       const std::size_t up = (k - 1) / 4;
@@ -929,7 +930,7 @@ class RingsByAge {
   struct Block {
     std::vector<std::int32_t> buf;
     std::int64_t origin = 0;
-    std::size_t lo = 0, hi = 0, kept = 0;  // kept: lines at the last compaction
+    std::size_t lo = 0, hi = 0, left = 0;  // left: places of lines that left
     QuadHeap heap;
   };
   // A line the new node takes, and whether its far end lists it anew among
@@ -1135,11 +1136,17 @@ class RingsByAge {
     bl.heap.push({r.val, r.label, id});
   }
   void Kill(std::int32_t id) {
+    Leave(lines_[U(id)]);
     lines_[U(id)].block = kDead;
+  }
+  // A line leaves its block: its place there is passed over from now on.
+  void Leave(const Line& r) {
+    if (r.block >= 0) ++blocks_[U(r.block)].left;
   }
   void Put(std::int32_t ws, const Item& it, std::size_t k) {
     Block& bl = blocks_[U(ws)];
     Line& r = lines_[U(it.id)];
+    Leave(r);
     r.block = ws;
     r.label = static_cast<std::int32_t>(static_cast<std::int64_t>(k) - bl.origin);
     bl.buf[k] = it.id;
@@ -1168,10 +1175,12 @@ class RingsByAge {
     }
     for (const Item& it : back_) Put(ws, it, bl.hi++);
   }
-  // Lines left behind are dropped once they outnumber the block's lines.
+  // The places of lines that left, and the stale heap entries, are dropped
+  // once they outnumber the block's lines.
   void Compact(std::int32_t s) {
     Block& bl = blocks_[U(s)];
-    if (bl.hi - bl.lo <= 2 * bl.kept + 64 && bl.heap.size() <= 2 * bl.kept + 64) return;
+    const std::size_t lines = bl.hi - bl.lo - bl.left;
+    if (bl.left <= lines + 64 && bl.heap.size() <= 2 * lines + 64) return;
     std::vector<std::int32_t> keep;
     for (std::size_t k = bl.lo; k < bl.hi; ++k)
       if (BlockValid(bl, s, k)) keep.push_back(bl.buf[k]);
@@ -1188,7 +1197,7 @@ class RingsByAge {
     bl.origin = static_cast<std::int64_t>(room);
     bl.lo = room;
     bl.hi = room + keep.size();
-    bl.kept = keep.size();
+    bl.left = 0;
   }
 
   int n_, method_;
