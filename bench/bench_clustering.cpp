@@ -376,13 +376,16 @@ void DissimilarityD2(int n) {
 
 // Clustering with relational constraint (Min, undirected) against igraph's
 // minimum spanning tree: a million vertices and five million edges with
-// distinct values. The peer only picks the edges of a spanning forest; the
-// command also checks the network for parallel lines and its values for
-// ties, and makes the whole tree: the nodes numbered in the order the
+// distinct values, and again with integer values 1..1000 (ties everywhere,
+// where the order of the lines around a node decides which merge comes
+// first). The peer only picks the edges of a spanning forest; the command
+// also checks the network for parallel lines and its values for ties, and
+// makes the whole tree: the nodes numbered in the order the
 // nearest-neighbour chains merge them, each node's parent, height and size,
-// and the permutation of the vertices in merge order. Its heights are the
-// forest's edge values (checked).
-void RelationalConstraintMin(int vertices) {
+// and the permutation of the vertices in merge order. With ties it also
+// keeps every node's lines in the order the plain merge gives them. Its
+// heights are the forest's edge values (checked).
+void RelationalConstraintMin(const char* name, int vertices, bool ties) {
   const long edges = 5L * vertices;
   bench::RandomArcs lines(vertices, edges);
   Session session;
@@ -395,17 +398,21 @@ void RelationalConstraintMin(int vertices) {
   {
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> value(1, 1000);
+    std::uniform_int_distribution<int> integer(1, 1000);
     for (long e = 0; e < edges; ++e) {
       const int a = lines.from[e], b = lines.to[e];
       if (a == b || FindLine(*g, a, b, true, true) != NilLine) continue;
-      const double x = value(rng);
+      const double x = ties ? integer(rng) : value(rng);
       AddLine(*g, a, b, 1, 1, x, true, {}, 0);
       igraph_vector_int_push_back(&ends, a - 1);
       igraph_vector_int_push_back(&ends, b - 1);
       igraph_vector_push_back(&weights, x);
     }
   }
-  const double vexal = bench::Best(1, [&] {
+  // Both sides the best of three: the first run on either pays for setting
+  // up the memory it then reuses. Each run of the command adds its four
+  // objects; the heights checked are those of the last.
+  const double vexal = bench::Best(3, [&] {
     st.CurrentNetwork = g;
     RelationalConstraintClustering(st, kConstraintMin, kTolerant);
   });
@@ -414,7 +421,7 @@ void RelationalConstraintMin(int vertices) {
   igraph_vector_int_t tree;
   igraph_vector_int_init(&tree, 0);
   const double peer = bench::Best(3, [&] { igraph_minimum_spanning_tree(&graph, &tree, &weights); });
-  bench::Ratio("relconstraint_min", vexal, "igraph-mst", peer);
+  bench::Ratio(name, vexal, "igraph-mst", peer);
   std::vector<double> forest, heights;
   for (igraph_integer_t k = 0; k < igraph_vector_int_size(&tree); ++k)
     forest.push_back(VECTOR(weights)[VECTOR(tree)[k]]);
@@ -424,7 +431,7 @@ void RelationalConstraintMin(int vertices) {
     if (made[x] >= 0) heights.push_back(made[x]);
   std::sort(heights.begin(), heights.end());
   std::sort(forest.begin(), forest.end());
-  if (heights != forest) std::printf("MISMATCH relconstraint_min heights and spanning forest differ\n");
+  if (heights != forest) std::printf("MISMATCH %s heights and spanning forest differ\n", name);
   igraph_destroy(&graph);
   igraph_vector_int_destroy(&ends);
   igraph_vector_destroy(&weights);
@@ -444,7 +451,8 @@ int main(int argc, char** argv) {
   if (wanted("hclust") || wanted("hclust_ward")) Hierarchical("hclust_ward", 5000, false, kWardSquaredMethod, "ward");
   if (wanted("hclust") || wanted("hclust_average")) Hierarchical("hclust_average", 5000, false, kAverageMethod, "average");
   if (wanted("hclust") || wanted("hclust_ties")) Hierarchical("hclust_ties", 5000, true, kAverageMethod, "average");
-  if (wanted("relconstraint_min")) RelationalConstraintMin(1000000);
+  if (wanted("relconstraint_min")) RelationalConstraintMin("relconstraint_min", 1000000, false);
+  if (wanted("relconstraint_min_ties")) RelationalConstraintMin("relconstraint_min_ties", 1000000, true);
   if (wanted("pcliques")) PCliques(1000000);
   if (wanted("strong") || wanted("refine_strong") || wanted("bowtie"))
     StrongPartitions(1000000, 100, "refine_strong", true);

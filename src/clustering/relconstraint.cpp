@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "core/dialogs.h"
 #include "core/memory.h"
 #include "core/objects.h"
+#include "core/parallel.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -435,6 +438,17 @@ class OrderFree {
   std::vector<std::int32_t> ids_;
 };
 
+// Whether two of the first few thousand lines have equal values (-0 and 0
+// too): integer values, or a few values repeated, show their ties there, so
+// that no sort of all values need run to find one.
+bool TieAmongFirst(const std::vector<InputLine>& in) {
+  const std::size_t probe = std::min<std::size_t>(in.size(), 4096);
+  std::unordered_set<double> first(2 * probe);
+  for (std::size_t k = 0; k < probe; ++k)
+    if (!first.insert(in[k].val).second) return true;
+  return false;
+}
+
 // An edge with its value as a key that orders as the value does.
 struct KeyedEdge {
   std::uint64_t key;
@@ -588,6 +602,620 @@ class SpanningForest {
   std::vector<std::int32_t> edge_, far_, up_;
 };
 
+// A list that keeps up to three entries in its own record, so that the
+// short lists of most nodes cost no second place in memory.
+template <class T>
+class ShortList {
+ public:
+  ShortList() {}
+  ShortList(ShortList&& x) noexcept : size_(x.size_), cap_(x.cap_) {
+    if (cap_ > kInside)
+      outside_ = x.outside_;
+    else
+      std::copy(x.inside_, x.inside_ + size_, inside_);
+    x.size_ = 0;
+    x.cap_ = kInside;
+  }
+  ShortList(const ShortList&) = delete;
+  ShortList& operator=(const ShortList&) = delete;
+  ~ShortList() { Release(); }
+  T* begin() { return cap_ > kInside ? outside_ : inside_; }
+  T* end() { return begin() + size_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T& operator[](std::size_t k) { return begin()[k]; }
+  // Takes entry k out, the last entry taking its place.
+  void Remove(std::size_t k) { begin()[k] = begin()[--size_]; }
+  void Clear() { size_ = 0; }
+  void Release() {
+    if (cap_ > kInside) delete[] outside_;
+    cap_ = kInside;
+    size_ = 0;
+  }
+  void Add(const T& x) {
+    if (size_ == cap_) {
+      T* more = new T[2 * cap_];
+      std::copy(begin(), end(), more);
+      if (cap_ > kInside) delete[] outside_;
+      outside_ = more;
+      cap_ *= 2;
+    }
+    begin()[size_++] = x;
+  }
+
+ private:
+  static constexpr std::uint32_t kInside = 3;
+  std::uint32_t size_ = 0, cap_ = kInside;
+  union {
+    T* outside_;
+    T inside_[kInside];
+  };
+};
+
+// Makes room for at least `size` elements in v (at least 16), doubling its
+// room; room of a megabyte or more is marked for huge pages before the
+// elements move in.
+template <class T>
+void Grow(std::vector<T>& v, std::size_t size) {
+  if (size <= v.capacity()) return;
+  std::vector<T> more;
+  more.reserve(std::max({size, 2 * v.capacity(), std::size_t{16}}));
+  if (more.capacity() * sizeof(T) >= (std::size_t{1} << 20)) AdviseHugePages(more);
+  more.assign(v.begin(), v.end());
+  v.swap(more);
+}
+
+// A heap of (value, label) with four children to an entry: a pop walks
+// half as many levels as in a binary heap, the four children side by side.
+struct HeapEntry {
+  double val;
+  std::int32_t label, id;
+};
+class QuadHeap {
+ public:
+  bool empty() const { return h_.empty(); }
+  std::size_t size() const { return h_.size(); }
+  const HeapEntry& top() const { return h_.front(); }
+  void clear() { h_.clear(); }
+  void reserve(std::size_t n) { h_.reserve(n); }
+  void push(const HeapEntry& e) {
+    std::size_t k = h_.size();
+    if (k == h_.capacity()) Grow(h_, k + 1);
+    h_.push_back(e);
+    while (k > 0) {
+      const std::size_t up = (k - 1) / 4;
+      if (!Less(e, h_[up])) break;
+      h_[k] = h_[up];
+      k = up;
+    }
+    h_[k] = e;
+  }
+  void pop() {
+    const HeapEntry e = h_.back();
+    h_.pop_back();
+    if (!h_.empty()) SiftDown(0, e);
+  }
+  // Makes a heap of entries added with add().
+  void add(const HeapEntry& e) { h_.push_back(e); }
+  void order() {
+    for (std::size_t k = h_.size(); k-- > 0;) SiftDown(k, h_[k]);
+  }
+
+ private:
+  static bool Less(const HeapEntry& x, const HeapEntry& y) {
+    return x.val < y.val || (x.val == y.val && x.label < y.label);
+  }
+  // Puts e at place k or below it, the least children moving up.
+  void SiftDown(std::size_t k, const HeapEntry e) {
+    const std::size_t n = h_.size();
+    for (;;) {
+      const std::size_t first = 4 * k + 1;
+      if (first >= n) break;
+      std::size_t least = first;
+      for (std::size_t c = first + 1; c < std::min(first + 4, n); ++c)
+        if (Less(h_[c], h_[least])) least = c;
+      if (!Less(h_[least], e)) break;
+      h_[k] = h_[least];
+      k = least;
+    }
+    h_[k] = e;
+  }
+  std::vector<HeapEntry> h_;
+};
+
+// Undirected Min and Max networks whose values are numbers below infinity,
+// ties among them: the rings of the plain merge, kept without copying
+// lines. There a node's ring holds its lines in the order they were made:
+// first those made with the node, to nodes older than it, in the order the
+// merge walked its two parts; then one line to each node made after it, in
+// the order of their making. So every line belongs to the block of its
+// younger end; a node's ring is its block followed by its lines to younger
+// nodes by their numbers; and a merge lays out the rings of both parts,
+// each from its newest line on, as the block of the new node. The new node
+// takes the slot of its larger part, whose block stays where it is: only
+// the smaller part's lines and the larger part's lines to younger nodes
+// move. A vertex keeps its lines to other vertices in the order read. A
+// line to a younger node is listed at its older end with the slot and the
+// value of the line: its place in the ring follows from the number of the
+// node that now holds the slot. A block is a run of lines whose labels grow
+// along the ring, with a heap of (value, label) for its first least line;
+// lines that leave a block are passed over where they were.
+class RingsByAge {
+ public:
+  RingsByAge(int n, int nodes, const std::vector<InputLine>& in, int method)
+      : n_(n), method_(method), merged_(U(n) / 64 + 1, 0) {
+    // Every large array is read at random places: in huge pages it misses
+    // the address cache far less. The lines and the nodes' records are made
+    // on another thread meanwhile: the two fill different memory from the
+    // same input.
+    TaskAside made([&] {
+      lines_.reserve(in.size());
+      AdviseHugePages(lines_);
+      for (const InputLine& r : in) lines_.push_back({r.val, 0, r.from, r.to, kNoBlock});
+      blocks_.reserve(U(n) + 1);
+      AdviseHugePages(blocks_);
+      blocks_.resize(U(n) + 1);
+      younger_.reserve(U(n) + 1);
+      AdviseHugePages(younger_);
+      younger_.resize(U(n) + 1);
+      AssignWithHugePages(mark_, U(n) + 1);
+      AssignWithHugePages(markAt_, U(n) + 1);
+    });
+    AssignWithHugePages(slotOf_, U(nodes) + 1);
+    AssignWithHugePages(nodeOf_, U(n) + 1);
+    AssignWithHugePages(vertices_, U(n) + 2, VertexRec{0, kNone, 0, 0});
+    for (int v = 1; v <= n; ++v) slotOf_[U(v)] = nodeOf_[U(v)] = v;
+    for (const InputLine& r : in) {
+      ++vertices_[U(r.from) + 1].start;
+      ++vertices_[U(r.to) + 1].start;
+    }
+    for (int v = 1; v <= n; ++v) vertices_[U(v) + 1].start += vertices_[U(v)].start;
+    AssignWithHugePages(vertexLines_, U(vertices_[U(n) + 1].start));
+    std::vector<std::int32_t> fill(U(n) + 1);
+    for (int v = 1; v <= n; ++v) fill[U(v)] = vertices_[U(v)].start;
+    for (std::size_t k = 0; k < in.size(); ++k) {
+      const InputLine& r = in[k];
+      const std::int32_t id = static_cast<std::int32_t>(k);
+      vertexLines_[U(fill[U(r.from)]++)] = {r.val, id, r.to};
+      vertexLines_[U(fill[U(r.to)]++)] = {r.val, id, r.from};
+    }
+    for (int v = 1; v <= n; ++v) {
+      VertexRec& x = vertices_[U(v)];
+      x.last = End(v);
+      for (std::int32_t k = x.start; k < x.last; ++k)
+        if (x.least < 0 || vertexLines_[U(k)].val < vertexLines_[U(x.least)].val) x.least = k;
+    }
+    made.Wait();
+  }
+
+  bool Empty(std::int32_t v) {
+    if (!Live(v)) return true;
+    const std::int32_t s = slotOf_[U(v)];
+    return younger_[U(s)].empty() && (v > n_ ? BlockLast(s) : VertexLast(v)).id < 0;
+  }
+  double Between(std::int32_t a, std::int32_t b) {
+    link_ = Live(a) && Live(b) ? Find(a, b) : -1;
+    return link_ >= 0 ? lines_[U(link_)].val : kInfinity;
+  }
+  // The plain merge's scan of cur's ring: its newest line first, then from
+  // its oldest on, a smaller value (or an equal one back to prev) taking
+  // over. The line back to prev has the value v, so when nothing is
+  // smaller the chain turns back to prev.
+  void Scan(std::int32_t cur, std::int32_t prev, double& v, std::int32_t& best) {
+    const std::int32_t s = slotOf_[U(cur)];
+    Pick newest, leastYoung;
+    std::int32_t newestNode = 0, leastYoungNode = 0;
+    for (const Far& f : younger_[U(s)]) {
+      const std::int32_t node = nodeOf_[U(f.slot)];
+      if (node > newestNode) newest = {f.id, f.slot, f.val}, newestNode = node;
+      if (leastYoung.id < 0 || f.val < leastYoung.val || (f.val == leastYoung.val && node < leastYoungNode))
+        leastYoung = {f.id, f.slot, f.val}, leastYoungNode = node;
+    }
+    const Pick leastOwn = cur > n_ ? BlockLeast(s) : VertexLeast(cur);
+    if (newest.id < 0) newest = cur > n_ ? BlockLast(s) : VertexLast(cur);
+    if (newest.id < 0) return;
+    // The first least line of the ring: in the node's own part unless the
+    // part of younger nodes holds a smaller value.
+    const Pick& first = leastOwn.id >= 0 && (leastYoung.id < 0 || !(leastYoung.val < leastOwn.val)) ? leastOwn : leastYoung;
+    if (best == 0) best = nodeOf_[U(newest.slot)];
+    if (first.val < v) {
+      v = first.val;
+      const Pick& taken = newest.val == first.val ? newest : first;
+      link_ = taken.id;
+      best = nodeOf_[U(taken.slot)];
+    } else {
+      best = prev;
+    }
+  }
+  // The pair a chain ends with is joined by the line its last step took.
+  bool Joined(std::int32_t, std::int32_t) { return true; }
+  double Join(std::int32_t tail, std::int32_t head, std::int32_t w) {
+    const std::int32_t st = slotOf_[U(tail)], sh = slotOf_[U(head)];
+    const std::int32_t joining = link_;
+    const double height = lines_[U(joining)].val;
+    // The joining line still counts as the newest line of its ends.
+    const std::int32_t newestTail = Newest(tail), newestHead = Newest(head);
+    Kill(joining);
+    std::int32_t base = 0;
+    if (tail > n_ && (head <= n_ || Weight(tail) > Weight(head)))
+      base = tail;
+    else if (head > n_)
+      base = head;
+    const std::int32_t ws = base != 0 ? slotOf_[U(base)] : Weight(tail) >= Weight(head) ? st : sh;
+    front_.clear();
+    back_.clear();
+    changed_.clear();
+    if (base == 0) {
+      // Two vertices: the new block is laid out afresh, the head's line to
+      // a node the tail has a line to joining that line.
+      Part(tail, st, newestTail, part_);
+      ++stamp_;
+      for (const Item& it : part_) {
+        Mark(OtherEnd(lines_[U(it.id)], st), it.id);
+        back_.push_back(it);
+      }
+      Part(head, sh, newestHead, part_);
+      for (const Item& it : part_) {
+        const std::int32_t x = OtherEnd(lines_[U(it.id)], sh);
+        if (Marked(x)) {
+          Line& kept = lines_[U(mark_[U(x)])];
+          kept.val = Combine(kept.val, lines_[U(it.id)].val);
+          Kill(it.id);
+        } else {
+          back_.push_back(it);
+        }
+      }
+      for (const Item& it : back_) MoveEnd(lines_[U(it.id)], ws == st ? sh : st, ws);
+      blocks_[U(ws)] = Block();
+    } else if (base == tail) {
+      // [newest of the tail] its block, its lines to younger nodes | the head's lines
+      if (newestTail != joining) front_.push_back({newestTail, Relists(tail, newestTail, st)});
+      Younger(st, newestTail, back_);
+      MergeInto(true, head, tail, newestHead);
+    } else {
+      // the tail's lines | [newest of the head] its block, its lines to younger nodes
+      MergeInto(false, tail, head, newestTail);
+      if (newestHead != joining && lines_[U(newestHead)].block != kDead)
+        front_.push_back({newestHead, Relists(head, newestHead, sh)});
+      Younger(sh, newestHead, back_);
+    }
+    const std::int32_t gone = ws == st ? sh : st;
+    Place(ws);
+    for (const std::int32_t id : changed_) {
+      const Line& r = lines_[U(id)];
+      if (r.block == ws) Push(blocks_[U(ws)], id);
+    }
+    younger_[U(gone)].Release();
+    younger_[U(ws)].Clear();
+    blocks_[U(gone)] = Block();
+    for (const std::int32_t part : {tail, head})
+      if (part <= n_) merged_[U(part) >> 6] |= std::uint64_t{1} << (part & 63);
+    nodeOf_[U(gone)] = 0;
+    nodeOf_[U(ws)] = w;
+    slotOf_[U(w)] = ws;
+    Compact(ws);
+    return height;
+  }
+
+ private:
+  static constexpr std::int32_t kNoBlock = -1, kDead = -2, kNone = -1, kFewLines = 64;
+  struct Line {
+    double val;
+    std::int32_t label;  // place in its block
+    std::int32_t a, b;   // slots of the ends
+    std::int32_t block;  // slot whose block holds it, else kNoBlock or kDead
+  };
+  // A line to a younger node, listed at the older end.
+  struct Far {
+    std::int32_t id, slot;
+    double val;
+  };
+  // A line of a node as a scan sees it: the slot of its other end, its value.
+  struct Pick {
+    std::int32_t id = -1, slot = 0;
+    double val = 0;
+  };
+  // A vertex: where its lines to vertices start in vertexLines_ (they end
+  // where the next vertex's start), its first least and its last line
+  // among them, and whether its lines are sorted by value in sorted_.
+  struct VertexRec {
+    std::int32_t start, least, last, byValue;
+  };
+  // A line of a vertex to another vertex, as read.
+  struct VertexLine {
+    double val;
+    std::int32_t id, other;
+  };
+  // The lines of a node's block in buf[lo, hi), label = place - origin.
+  struct Block {
+    std::vector<std::int32_t> buf;
+    std::int64_t origin = 0;
+    std::size_t lo = 0, hi = 0, left = 0;  // left: places of lines that left
+    QuadHeap heap;
+  };
+  // A line the new node takes, and whether its far end lists it anew among
+  // its lines to younger nodes: it did not while the line was in the far
+  // end's own block or joined two vertices.
+  struct Item {
+    std::int32_t id;
+    bool relist;
+  };
+
+  static std::int32_t OtherEnd(const Line& r, std::int32_t s) { return r.a == s ? r.b : r.a; }
+  double Combine(double a, double b) const { return method_ == kConstraintMin ? std::min(a, b) : std::max(a, b); }
+  bool Live(std::int32_t v) const {
+    const std::int32_t s = slotOf_[U(v)];
+    return s != 0 && nodeOf_[U(s)] == v;
+  }
+  void Mark(std::int32_t slot, std::int32_t id) {
+    mark_[U(slot)] = id;
+    markAt_[U(slot)] = stamp_;
+  }
+  bool Marked(std::int32_t slot) const { return markAt_[U(slot)] == stamp_; }
+  // Whether the far end of a line of node p (slot s) lists it anew.
+  bool Relists(std::int32_t p, std::int32_t id, std::int32_t s) const {
+    return !(p > n_ && p > nodeOf_[U(OtherEnd(lines_[U(id)], s))]);
+  }
+  static void MoveEnd(Line& r, std::int32_t from, std::int32_t to) {
+    if (r.a == from)
+      r.a = to;
+    else if (r.b == from)
+      r.b = to;
+  }
+  // The lines a node has, roughly: the larger part of a merge stays put.
+  std::size_t Weight(std::int32_t x) const {
+    const std::int32_t s = slotOf_[U(x)];
+    const Block& bl = blocks_[U(s)];
+    return younger_[U(s)].size() + (x > n_ ? bl.hi - bl.lo : U(End(x) - vertices_[U(x)].start));
+  }
+  // The line between two live nodes: at the older end's list of younger
+  // nodes, or among the vertex lines of the vertex with fewer.
+  std::int32_t Find(std::int32_t a, std::int32_t b) {
+    if (a > b) std::swap(a, b);
+    if (b > n_) {
+      for (const Far& f : younger_[U(slotOf_[U(a)])])
+        if (f.slot == slotOf_[U(b)]) return f.id;
+      return -1;
+    }
+    if (End(a) - vertices_[U(a)].start > End(b) - vertices_[U(b)].start) std::swap(a, b);
+    for (std::int32_t k = vertices_[U(a)].start; k < End(a); ++k)
+      if (vertexLines_[U(k)].other == b) return vertexLines_[U(k)].id;
+    return -1;
+  }
+  std::int32_t Newest(std::int32_t x) {
+    const std::int32_t s = slotOf_[U(x)];
+    std::int32_t newest = -1, newestNode = 0;
+    for (const Far& f : younger_[U(s)]) {
+      const std::int32_t node = nodeOf_[U(f.slot)];
+      if (node > newestNode) newest = f.id, newestNode = node;
+    }
+    if (newest >= 0) return newest;
+    return (x > n_ ? BlockLast(s) : VertexLast(x)).id;
+  }
+  // The slot's lines to younger nodes by their numbers, `skip` left out.
+  void Younger(std::int32_t s, std::int32_t skip, std::vector<Item>& out) {
+    far_.clear();
+    for (const Far& f : younger_[U(s)])
+      if (f.id != skip && lines_[U(f.id)].block != kDead) far_.push_back(f);
+    std::sort(far_.begin(), far_.end(),
+              [&](const Far& p, const Far& q) { return nodeOf_[U(p.slot)] < nodeOf_[U(q.slot)]; });
+    for (const Far& f : far_) out.push_back({f.id, true});
+  }
+  std::int32_t End(std::int32_t v) const { return vertices_[U(v) + 1].start; }
+  // Whether the line still joins two vertices: a bit a vertex, so that the
+  // lookups stay in the nearest cache.
+  bool VertexValid(const VertexLine& e) const { return (merged_[U(e.other) >> 6] >> (e.other & 63) & 1) == 0; }
+  bool BlockValid(const Block& bl, std::int32_t s, std::size_t k) const {
+    const Line& r = lines_[U(bl.buf[k])];
+    return r.block == s && r.label == static_cast<std::int64_t>(k) - bl.origin;
+  }
+  // The ring of node x (slot s) as a merge walks it: its newest line, then
+  // the others from its oldest on; the joining line (link_) left out.
+  void Part(std::int32_t x, std::int32_t s, std::int32_t newest, std::vector<Item>& out) {
+    out.clear();
+    if (lines_[U(newest)].block != kDead) out.push_back({newest, Relists(x, newest, s)});
+    if (x > n_) {
+      const Block& bl = blocks_[U(s)];
+      for (std::size_t k = bl.lo; k < bl.hi; ++k)
+        if (bl.buf[k] != newest && BlockValid(bl, s, k)) out.push_back({bl.buf[k], false});
+    } else {
+      for (std::int32_t k = vertices_[U(x)].start; k < End(x); ++k) {
+        const VertexLine& e = vertexLines_[U(k)];
+        if (e.id != newest && e.id != link_ && VertexValid(e)) out.push_back({e.id, true});
+      }
+    }
+    Younger(s, newest, out);
+  }
+  // The smaller part p's lines go over to the base: a line to a node the
+  // base has a line to as well joins it (the tail's line stays, with the
+  // smaller or larger value), the others follow the base's block (p the
+  // head) or go before it (p the tail).
+  void MergeInto(bool baseIsTail, std::int32_t p, std::int32_t base, std::int32_t newestOfP) {
+    const std::int32_t sb = slotOf_[U(base)], sp = slotOf_[U(p)];
+    ++stamp_;
+    for (const Far& f : younger_[U(sb)]) Mark(f.slot, f.id);
+    Part(p, sp, newestOfP, part_);
+    for (const Item& it : part_) {
+      Line& r = lines_[U(it.id)];
+      const std::int32_t x = OtherEnd(r, sp);
+      // The base's line to x and the place of p's line among x's younger
+      // lines: x lists both when it is older than them.
+      constexpr std::size_t kAbsent = ~std::size_t{0};
+      std::int32_t partner = -1;
+      std::size_t partnerAt = kAbsent, ownAt = kAbsent;
+      ShortList<Far>& list = younger_[U(x)];
+      if (nodeOf_[U(x)] > base) {
+        if (Marked(x)) partner = mark_[U(x)];
+        if (!it.relist)
+          for (std::size_t k = 0; k < list.size(); ++k)
+            if (list[k].id == it.id) ownAt = k;
+      } else {
+        for (std::size_t k = 0; k < list.size(); ++k) {
+          if (list[k].slot == sb) partnerAt = k, partner = list[k].id;
+          if (list[k].id == it.id) ownAt = k;
+        }
+      }
+      if (partner >= 0 && baseIsTail) {
+        Line& kept = lines_[U(partner)];
+        kept.val = Combine(kept.val, r.val);
+        if (partnerAt != kAbsent) list[partnerAt].val = kept.val;
+        changed_.push_back(partner);
+        if (ownAt != kAbsent) list.Remove(ownAt);
+        Kill(it.id);
+        continue;
+      }
+      if (partner >= 0) {
+        r.val = Combine(r.val, lines_[U(partner)].val);
+        if (partnerAt != kAbsent) {
+          if (ownAt == list.size() - 1) ownAt = partnerAt;
+          list.Remove(partnerAt);
+        }
+        Kill(partner);
+      }
+      if (ownAt != kAbsent) list[ownAt] = {it.id, sb, r.val};
+      MoveEnd(r, sp, sb);
+      (baseIsTail ? back_ : front_).push_back(it);
+    }
+  }
+  Pick VertexLast(std::int32_t v) {
+    VertexRec& x = vertices_[U(v)];
+    while (x.last > x.start && !VertexValid(vertexLines_[U(x.last - 1)])) --x.last;
+    return x.last > x.start ? VertexPick(x.last - 1) : Pick{};
+  }
+  Pick VertexPick(std::int32_t k) const {
+    const VertexLine& e = vertexLines_[U(k)];
+    return {e.id, e.other, e.val};
+  }
+  // The first least line of a vertex among its lines to vertices: the one
+  // found as read while it stays valid, then found again among the valid
+  // ones; a vertex of many lines sorts them by value once instead.
+  Pick VertexLeast(std::int32_t v) {
+    VertexRec& x = vertices_[U(v)];
+    const std::int32_t b = x.start, e = End(v);
+    std::int32_t& at = x.least;
+    if (!x.byValue) {
+      if (at >= 0 && VertexValid(vertexLines_[U(at)])) return VertexPick(at);
+      if (at < 0) return {};
+      if (e - b <= kFewLines) {
+        at = -1;
+        for (std::int32_t k = b; k < e; ++k)
+          if (VertexValid(vertexLines_[U(k)]) && (at < 0 || vertexLines_[U(k)].val < vertexLines_[U(at)].val)) at = k;
+        return at >= 0 ? VertexPick(at) : Pick{};
+      }
+      if (sorted_.empty()) sorted_.resize(vertexLines_.size());
+      for (std::int32_t k = b; k < e; ++k) sorted_[U(k)] = k;
+      std::sort(sorted_.begin() + b, sorted_.begin() + e, [&](std::int32_t p, std::int32_t q) {
+        const double x = vertexLines_[U(p)].val, y = vertexLines_[U(q)].val;
+        return x < y || (!(y < x) && p < q);
+      });
+      x.byValue = 1;
+      at = b;
+    }
+    while (at < e && !VertexValid(vertexLines_[U(sorted_[U(at)])])) ++at;
+    return at < e ? VertexPick(sorted_[U(at)]) : Pick{};
+  }
+  Pick BlockLeast(std::int32_t s) {
+    QuadHeap& h = blocks_[U(s)].heap;
+    while (!h.empty()) {
+      const HeapEntry& e = h.top();
+      const Line& r = lines_[U(e.id)];
+      if (r.block == s && r.label == e.label && r.val == e.val) return {e.id, OtherEnd(r, s), r.val};
+      h.pop();
+    }
+    return {};
+  }
+  Pick BlockLast(std::int32_t s) {
+    Block& bl = blocks_[U(s)];
+    while (bl.hi > bl.lo && !BlockValid(bl, s, bl.hi - 1)) --bl.hi;
+    if (bl.hi == bl.lo) return {};
+    const std::int32_t id = bl.buf[bl.hi - 1];
+    return {id, OtherEnd(lines_[U(id)], s), lines_[U(id)].val};
+  }
+  void Push(Block& bl, std::int32_t id) {
+    const Line& r = lines_[U(id)];
+    bl.heap.push({r.val, r.label, id});
+  }
+  void Kill(std::int32_t id) {
+    Leave(lines_[U(id)]);
+    lines_[U(id)].block = kDead;
+  }
+  // A line leaves its block: its place there is passed over from now on.
+  void Leave(const Line& r) {
+    if (r.block >= 0) ++blocks_[U(r.block)].left;
+  }
+  void Put(std::int32_t ws, const Item& it, std::size_t k) {
+    Block& bl = blocks_[U(ws)];
+    Line& r = lines_[U(it.id)];
+    Leave(r);
+    r.block = ws;
+    r.label = static_cast<std::int32_t>(static_cast<std::int64_t>(k) - bl.origin);
+    bl.buf[k] = it.id;
+    Push(bl, it.id);
+    if (it.relist) younger_[U(OtherEnd(r, ws))].Add({it.id, ws, r.val});
+  }
+  // front_ goes before the block's first line, back_ after its last.
+  void Place(std::int32_t ws) {
+    Block& bl = blocks_[U(ws)];
+    const std::size_t k = front_.size();
+    if (bl.lo < k) {
+      const std::size_t size = bl.hi - bl.lo, room = std::max({k, size, std::size_t{16}});
+      std::vector<std::int32_t> more(room + size);
+      std::copy(bl.buf.begin() + static_cast<std::ptrdiff_t>(bl.lo), bl.buf.begin() + static_cast<std::ptrdiff_t>(bl.hi),
+                more.begin() + static_cast<std::ptrdiff_t>(room));
+      bl.origin += static_cast<std::int64_t>(room) - static_cast<std::int64_t>(bl.lo);
+      bl.lo = room;
+      bl.hi = room + size;
+      bl.buf.swap(more);
+    }
+    bl.lo -= k;
+    for (std::size_t i = 0; i < k; ++i) Put(ws, front_[i], bl.lo + i);
+    if (bl.buf.size() < bl.hi + back_.size()) {
+      Grow(bl.buf, bl.hi + back_.size());
+      bl.buf.resize(bl.buf.capacity());
+    }
+    for (const Item& it : back_) Put(ws, it, bl.hi++);
+  }
+  // The places of lines that left, and the stale heap entries, are dropped
+  // once they outnumber the block's lines.
+  void Compact(std::int32_t s) {
+    Block& bl = blocks_[U(s)];
+    const std::size_t lines = bl.hi - bl.lo - bl.left;
+    if (bl.left <= lines + 64 && bl.heap.size() <= 2 * lines + 64) return;
+    std::vector<std::int32_t> keep;
+    for (std::size_t k = bl.lo; k < bl.hi; ++k)
+      if (BlockValid(bl, s, k)) keep.push_back(bl.buf[k]);
+    const std::size_t room = keep.size() / 2 + 16;
+    std::vector<std::int32_t> buf(2 * room + 2 * keep.size());
+    bl.heap.clear();
+    for (std::size_t k = 0; k < keep.size(); ++k) {
+      buf[room + k] = keep[k];
+      lines_[U(keep[k])].label = static_cast<std::int32_t>(k);
+      bl.heap.add({lines_[U(keep[k])].val, static_cast<std::int32_t>(k), keep[k]});
+    }
+    bl.heap.order();
+    bl.buf.swap(buf);
+    bl.origin = static_cast<std::int64_t>(room);
+    bl.lo = room;
+    bl.hi = room + keep.size();
+    bl.left = 0;
+  }
+
+  int n_, method_;
+  std::vector<std::int32_t> slotOf_, nodeOf_;  // node -> slot, slot -> node (0: gone)
+  std::vector<Line> lines_;
+  std::vector<VertexRec> vertices_;
+  std::vector<VertexLine> vertexLines_;
+  std::vector<std::int32_t> sorted_;  // lines of vertices by value, for those that need them
+  std::vector<Block> blocks_;
+  std::vector<ShortList<Far>> younger_;
+  std::vector<std::uint64_t> merged_;  // a bit a vertex: merged already
+  std::vector<std::int32_t> mark_, markAt_;
+  std::int32_t stamp_ = 0, link_ = -1;
+  std::vector<Item> front_, back_, part_;
+  std::vector<std::int32_t> changed_;
+  std::vector<Far> far_;
+};
+
 // Two lines from the same vertex to the same vertex (edges either way),
 // found by bucketing the lines by their first end and marking the second.
 bool HasParallelLines(const std::vector<InputLine>& in, int n) {
@@ -677,11 +1305,26 @@ bool RelationalConstraintClustering(State& st, int method, int strategy, bool li
   if (kind == 0) return false;
   const int n = net->dimen, m = 2 * n - 1;
   std::vector<InputLine> input = ReadLines(*net);
-  if (HasParallelLines(input, n)) {
+  const bool undirected = kind == 1;
+  // Undirected Min and Max with values below infinity take the ways that
+  // copy no lines; other values (and NaN) go to the plain merge, whose scan
+  // compares them as they are. A tie among the first lines sends the
+  // network to the rings at once: they are laid out while another thread
+  // looks for multiple lines.
+  const bool ordered = !lineByLine && (method == kConstraintMin || method == kConstraintMax) && undirected &&
+                       std::all_of(input.begin(), input.end(), [](const InputLine& r) { return r.val < kInfinity; });
+  const bool tied = ordered && TieAmongFirst(input);
+  std::optional<RingsByAge> rings;
+  bool parallel = false;
+  {
+    TaskAside check([&] { parallel = HasParallelLines(input, n); });
+    if (tied) rings.emplace(n, m, input, method);
+    check.Wait();
+  }
+  if (parallel) {
     ShowWarning(st, "There are multiple lines in the network. Remove them first.");
     return false;
   }
-  const bool undirected = kind == 1;
   static const char* const kMethods[] = {"[Min", "[Max", "[Avg"};
   static const char* const kStrategies[] = {"/Strict]", "/Leader]", "/Tolerant]"};
   const std::string tag = std::string(kMethods[method - 1]) + kStrategies[strategy - 1];
@@ -694,9 +1337,12 @@ bool RelationalConstraintClustering(State& st, int method, int strategy, bool li
   std::vector<std::int32_t> left(U(m) + 1, 0), right(U(m) + 1, 0);
   std::int32_t placed = 0;
   std::vector<KeyedEdge> byValue;
-  if (!lineByLine && (method == kConstraintMin || method == kConstraintMax) && undirected)
-    byValue = EdgesByDistinctValue(input);
-  if (!byValue.empty() && method == kConstraintMin) {
+  if (ordered && !tied) byValue = EdgesByDistinctValue(input);
+  if (ordered && byValue.empty()) {
+    if (!rings) rings.emplace(n, m, input, method);
+    std::vector<InputLine>().swap(input);
+    MergeAlongChains(st, *rings, n, *tree, *heights, *perm, left, right, placed);
+  } else if (!byValue.empty() && method == kConstraintMin) {
     std::vector<InputLine>().swap(input);
     SpanningForest g(n, m, std::move(byValue));
     MergeAlongChains(st, g, n, *tree, *heights, *perm, left, right, placed);

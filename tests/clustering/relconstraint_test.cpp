@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
+#include <array>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
+#include <functional>
+#include <new>
+#include <numeric>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -12,6 +17,7 @@
 #include <vector>
 
 #include "clustering_fixture.h"
+#include "common/memory_limit.h"
 
 namespace vexal {
 namespace {
@@ -138,39 +144,68 @@ TEST_F(RelConstraintTest, MinimumHeightsAreTheSpanningTreeWeights) {
   for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-9 * want[k]);
 }
 
-// Undirected Min and Max networks with distinct values take their own ways
-// (Max merges the smaller node's lines into the larger's, Min joins the
-// edges in increasing order); the tree, heights, permutation and sizes are
+// Undirected Min and Max networks take their own ways: with distinct values
+// Max merges the smaller node's lines into the larger's and Min joins the
+// edges in increasing order; with ties a new node takes over its larger
+// part's lines where they are. The tree, heights, permutation and sizes are
 // those of the plain merge that copies every line in ring order. Sparse
 // networks leave several components and isolated vertices; dense ones let
 // many lines meet at one node; a path and a star of edges growing in value
-// make long chains and one node that takes every vertex in turn. -0 and 0
-// are equal values, which the fast ways must leave to the plain merge.
-TEST_F(RelConstraintTest, LargerNodeKeepsItsLinesWithTheSameResults) {
-  enum Shape { kRandom, kPath, kStar, kSignedZeros };
+// make long chains and one node that takes every vertex in turn. Ties come
+// as integers 1..k, equal values everywhere, a few non-integers repeated,
+// and -0 beside 0 (equal values whose sign the heights keep).
+TEST_F(RelConstraintTest, FasterWaysGiveThePlainMergesResults) {
+  enum Shape { kRandom, kPath, kStar, kGrid, kComplete };
+  enum Values { kDistinct, kIntegers, kFewReals, kSignedZeros };
   struct Case {
     int n, lines;
-    Shape shape = kRandom;
+    Shape shape;
+    Values values;
+    int k = 0;  // integers 1..k
   };
   std::mt19937 rng(31);
-  for (const Case c : {Case{2, 1}, Case{12, 9}, Case{60, 70}, Case{60, 600}, Case{300, 900}, Case{2000, 5000},
-                       Case{200, 199, kPath}, Case{200, 199, kStar}, Case{4, 3, kSignedZeros}}) {
+  const Case cases[] = {
+      {2, 1, kRandom, kDistinct},        {12, 9, kRandom, kDistinct},      {60, 70, kRandom, kDistinct},
+      {60, 600, kRandom, kDistinct},     {300, 900, kRandom, kDistinct},   {2000, 5000, kRandom, kDistinct},
+      {200, 199, kPath, kDistinct},      {200, 199, kStar, kDistinct},     {4, 3, kPath, kSignedZeros},
+      {2, 1, kRandom, kIntegers, 1},     {12, 9, kRandom, kIntegers, 2},   {60, 70, kRandom, kIntegers, 1},
+      {60, 600, kRandom, kIntegers, 3},  {300, 900, kRandom, kIntegers, 2}, {300, 1500, kRandom, kIntegers, 10},
+      {2000, 5000, kRandom, kIntegers, 1000}, {2000, 8000, kRandom, kIntegers, 3}, {800, 3000, kRandom, kIntegers, 1},
+      {300, 1200, kRandom, kFewReals},   {300, 1200, kRandom, kSignedZeros}, {200, 199, kPath, kIntegers, 2},
+      {200, 199, kStar, kIntegers, 1},   {400, 0, kGrid, kIntegers, 2},    {30, 0, kComplete, kIntegers, 1},
+  };
+  for (const Case& c : cases) {
     for (const int method : {kConstraintMin, kConstraintMax}) {
-      std::uniform_int_distribution<int> vertex(1, c.n);
-      std::uniform_real_distribution<double> value(-50, 1000);
-      net1& g = Net(c.n);
-      for (int k = 0; k < c.lines;) {
-        if (c.shape != kRandom) {
-          const double zeros[] = {0.0, -0.0, 1.0};
-          const double x = c.shape == kSignedZeros ? zeros[k] : k;
-          Edge(g, c.shape == kStar ? 1 : k + 1, k + 2, x);
-          ++k;
-          continue;
+      std::uniform_int_distribution<int> vertex(1, c.n), integer(1, std::max(c.k, 1)), pick(0, 3);
+      std::uniform_real_distribution<double> real(-50, 1000);
+      auto value = [&](int k) {
+        switch (c.values) {
+          case kDistinct: return c.shape == kRandom ? real(rng) : static_cast<double>(k);
+          case kIntegers: return static_cast<double>(integer(rng));
+          case kFewReals: return std::array<double, 4>{0.5, 1.25, 2.75, 0.1}[static_cast<std::size_t>(pick(rng))];
+          case kSignedZeros: return std::array<double, 4>{0.0, -0.0, 1.0, -0.0}[static_cast<std::size_t>(pick(rng))];
         }
-        const int a = vertex(rng), b = vertex(rng);
-        if (a == b || FindLine(g, a, b, true, true) != NilLine) continue;
-        Edge(g, a, b, value(rng));
-        ++k;
+        return 0.0;
+      };
+      net1& g = Net(c.n);
+      if (c.shape == kGrid) {
+        const int side = static_cast<int>(std::sqrt(c.n));
+        for (int v = 1; v <= side * side; ++v) {
+          if (v % side != 0) Edge(g, v, v + 1, value(v));
+          if (v + side <= side * side) Edge(g, v, v + side, value(v));
+        }
+      } else if (c.shape == kComplete) {
+        for (int a = 1; a <= c.n; ++a)
+          for (int b = a + 1; b <= c.n; ++b) Edge(g, a, b, value(a));
+      } else if (c.shape != kRandom) {
+        for (int k = 0; k < c.lines; ++k) Edge(g, c.shape == kStar ? 1 : k + 1, k + 2, value(k));
+      } else {
+        for (int k = 0; k < c.lines;) {
+          const int a = vertex(rng), b = vertex(rng);
+          if (a == b || FindLine(g, a, b, true, true) != NilLine) continue;
+          Edge(g, a, b, value(k));
+          ++k;
+        }
       }
       struct Result {
         std::vector<std::int32_t> tree, perm;
@@ -184,12 +219,72 @@ TEST_F(RelConstraintTest, LargerNodeKeepsItsLinesWithTheSameResults) {
                       std::vector<double>(st.CurrentVector->p.begin() + 1, st.CurrentVector->p.end())};
       };
       const Result fast = run(false), plain = run(true);
-      const std::string where = "n " + std::to_string(c.n) + " lines " + std::to_string(c.lines) + " method " +
-                                std::to_string(method);
+      const std::string where = "n " + std::to_string(c.n) + " lines " + std::to_string(g.LineCount()) +
+                                " shape " + std::to_string(c.shape) + " values " + std::to_string(c.values) + " k " +
+                                std::to_string(c.k) + " method " + std::to_string(method);
       EXPECT_EQ(fast.tree, plain.tree) << where;
       EXPECT_EQ(fast.perm, plain.perm) << where;
-      EXPECT_EQ(fast.heights, plain.heights) << where;
       EXPECT_EQ(fast.sizes, plain.sizes) << where;
+      // Bit for bit: -0 and 0 are equal values but not the same height.
+      ASSERT_EQ(fast.heights.size(), plain.heights.size()) << where;
+      EXPECT_EQ(0, std::memcmp(fast.heights.data(), plain.heights.data(), fast.heights.size() * sizeof(double)))
+          << where;
+    }
+  }
+}
+
+// Ties cost what distinct values cost. On 20,000 vertices and 100,000 edges
+// valued 1..1000 the plain merge, which copies the lines of both nodes at
+// every merge, took gigabytes; keeping the larger part's lines where they
+// are takes a few megabytes. Each run is a child process whose address
+// space is limited to 256 MB more than it holds, which the same network
+// with distinct values fits as well. Min's heights are the values of a
+// minimum spanning forest (Kruskal here), Max merges as often.
+TEST_F(RelConstraintTest, TiesFitWhereDistinctValuesFit) {
+  VEXAL_SKIP_WITHOUT_ADDRESS_LIMITS();
+  const int n = 20000, lines = 100000;
+  for (const bool ties : {false, true}) {
+    std::mt19937 rng(52);
+    std::uniform_int_distribution<int> vertex(1, n), integer(1, 1000);
+    std::uniform_real_distribution<double> real(1, 1000);
+    net1& g = Net(n);
+    std::vector<std::pair<double, std::pair<int, int>>> byValue;
+    while (static_cast<int>(byValue.size()) < lines) {
+      const int a = vertex(rng), b = vertex(rng);
+      if (a == b || FindLine(g, a, b, true, true) != NilLine) continue;
+      const double x = ties ? integer(rng) : real(rng);
+      Edge(g, a, b, x);
+      byValue.push_back({x, {a, b}});
+    }
+    std::sort(byValue.begin(), byValue.end());
+    std::vector<int> root(n + 1);
+    std::iota(root.begin(), root.end(), 0);
+    std::function<int(int)> find = [&](int v) { return root[v] == v ? v : root[v] = find(root[v]); };
+    std::vector<double> forest;
+    for (const auto& [x, ends] : byValue)
+      if (find(ends.first) != find(ends.second)) {
+        root[find(ends.first)] = find(ends.second);
+        forest.push_back(x);
+      }
+    for (const int method : {kConstraintMin, kConstraintMax}) {
+      const test::ChildEnd end = test::RunLimited(RLIMIT_AS, std::uint64_t{256} << 20, [&] {
+        st.CurrentNetwork = &g;
+        try {
+          if (!RelationalConstraintClustering(st, method, kTolerant)) return 1;
+        } catch (const std::bad_alloc&) {
+          return 8;
+        }
+        std::vector<double> made;
+        for (const double h : Heights())
+          if (h >= 0) made.push_back(h);
+        std::sort(made.begin(), made.end());
+        if (made.size() != forest.size()) return 2;
+        return method == kConstraintMin && made != forest ? 4 : 0;
+      });
+      ASSERT_TRUE(end.exited) << "ties " << ties << " method " << method << ": the child ended by " << end.Text();
+      EXPECT_EQ(end.status, 0) << "ties " << ties << " method " << method
+                               << ": 1 refused, 2 merges other than the forest's, 4 heights other than the "
+                                  "forest's, 8 out of memory";
     }
   }
 }
