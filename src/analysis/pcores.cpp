@@ -374,7 +374,100 @@ struct ValuedSweep {
   double lineValue = 0;
   std::vector<std::int32_t> queue;
 
-  ValuedSweep(const net1& net, int mode, bool max) : n(net.dimen), useMax(max), sameWalk(mode == ModeAll) {
+  // Where values only fall, the vertices left wait in buckets of their
+  // values, so that a threshold finds the vertices at or below it, and the
+  // smallest value above it, in the few buckets up to it instead of a scan
+  // of all vertices for every class. A bucket is about as wide as the
+  // thresholds lie apart (wider where that would make too many). Any bucket
+  // number that rises with the value serves: a vertex below a threshold is in
+  // its bucket or a lower one, and the lowest bucket with a vertex left holds
+  // the smallest value. The vertices found are peeled in vertex order, as a
+  // scan would take them, so the values fall by the same subtractions.
+  // A vertex enters a bucket once, as its value falls into it; its entries in
+  // the buckets it left, and those of vertices gone, are passed over.
+  bool bucketed = false;
+  double low = 0, scale = 0;
+  std::int64_t buckets = 1, cursor = 0;  // below the cursor no vertex is left
+  std::vector<std::vector<std::int32_t>> bucket;
+
+  // `buckets` for a value that is no number: such a vertex never goes.
+  std::int64_t BucketOf(double x) const {
+    if (std::isnan(x)) return buckets;
+    const double y = (x - low) * scale;
+    if (!(y > 0)) return 0;
+    return y >= static_cast<double>(buckets - 1) ? buckets - 1 : static_cast<std::int64_t>(y);
+  }
+  void FillBuckets(double width) {
+    double lo = kRealInfinity, hi = -kRealInfinity;
+    for (int v = 1; v <= n; ++v)
+      if (std::isfinite(value[v])) {
+        lo = std::min(lo, value[v]);
+        hi = std::max(hi, value[v]);
+      }
+    const double most = static_cast<double>(n) + 1024;
+    if (hi > lo && std::isfinite(hi - lo)) {
+      const double wanted = width > 0 && std::isfinite(width) ? (hi - lo) / width + 2 : most;
+      buckets = static_cast<std::int64_t>(std::min(wanted, most));
+      low = lo;
+      scale = static_cast<double>(buckets - 1) / (hi - lo);
+      if (wanted <= most) scale = 1 / width;
+    }
+    bucket.resize(static_cast<std::size_t>(buckets));
+    for (int v = 1; v <= n; ++v) {
+      const std::int64_t b = BucketOf(value[v]);
+      if (b < buckets) bucket[static_cast<std::size_t>(b)].push_back(v);
+    }
+    bucketed = true;
+  }
+  // v's value fell from `before`.
+  void Rebucket(int v, double before) {
+    const std::int64_t b = BucketOf(value[v]);
+    if (b < buckets && b != BucketOf(before)) bucket[static_cast<std::size_t>(b)].push_back(v);
+  }
+  bool InBucket(int v, std::int64_t b) const { return !removed[v] && BucketOf(value[v]) == b; }
+  // The vertices left at or below t into the queue, by vertex; the others
+  // of the buckets passed stay.
+  void TakeAtOrBelow(double t) {
+    const std::int64_t top = BucketOf(t);
+    for (std::int64_t b = cursor; b <= top && b < buckets; ++b) {
+      std::vector<std::int32_t>& list = bucket[static_cast<std::size_t>(b)];
+      std::size_t kept = 0;
+      for (const std::int32_t v : list) {
+        if (!InBucket(v, b)) continue;
+        if (value[v] <= t) queue.push_back(v);
+        else list[kept++] = v;
+      }
+      list.resize(kept);
+      if (kept == 0) std::vector<std::int32_t>().swap(list);
+    }
+    cursor = std::max(cursor, std::min(top, buckets));
+    std::sort(queue.begin(), queue.end());
+  }
+  // The smallest value left (kRealInfinity at most), of the first vertex
+  // that has it, as a scan in vertex order finds it.
+  double SmallestLeft() {
+    for (; cursor < buckets; ++cursor) {
+      std::vector<std::int32_t>& list = bucket[static_cast<std::size_t>(cursor)];
+      std::size_t kept = 0;
+      double smallest = kRealInfinity;
+      std::int32_t first = 0;
+      for (const std::int32_t v : list) {
+        if (!InBucket(v, cursor)) continue;
+        list[kept++] = v;
+        if (value[v] < smallest || (value[v] == smallest && first != 0 && v < first)) {
+          smallest = value[v];
+          first = v;
+        }
+      }
+      list.resize(kept);
+      if (kept > 0) return smallest;
+      std::vector<std::int32_t>().swap(list);
+    }
+    return kRealInfinity;
+  }
+
+  ValuedSweep(const net1& net, int mode, bool max, double width)
+      : n(net.dimen), useMax(max), sameWalk(mode == ModeAll) {
     oneValue = !useMax && OneLineValue(net, lineValue);
     BuildAdjacency(net, mode, WalkOrder::Any, own, !oneValue);
     // Removing v changes the vertices that count a line of v among their
@@ -389,6 +482,7 @@ struct ValuedSweep {
     if (oneValue) monotone = lineValue >= 0;
     else if (!useMax)
       for (const double x : own.val) monotone = monotone && x >= 0;
+    if (monotone) FillBuckets(width);
   }
   double LineValue(const Adjacency& g, std::size_t e) const { return oneValue ? lineValue : g.val[e]; }
   const Adjacency& Walk() const { return sameWalk ? own : walk; }
@@ -426,6 +520,7 @@ struct ValuedSweep {
       if (!useMax) value[u] -= LineValue(g, e);
       else if (g.val[e] >= value[u]) value[u] = LargestLeft(u);
       if (t != nullptr && before > *t && value[u] <= *t) queue.push_back(u);
+      else if (bucketed && !(value[u] <= *t)) Rebucket(u, before);
     }
   }
   // Peels every vertex whose value is t or less, giving it class k; returns
@@ -435,8 +530,7 @@ struct ValuedSweep {
   // are followed directly instead (the same vertices go).
   double PeelAt(double t, std::int32_t k, std::vector<std::int32_t>& cls, std::int64_t& count) {
     if (monotone) {
-      for (int v = 1; v <= n; ++v)
-        if (!removed[v] && value[v] <= t) queue.push_back(v);
+      TakeAtOrBelow(t);
       while (!queue.empty()) {
         const int v = queue.back();
         queue.pop_back();
@@ -445,10 +539,7 @@ struct ValuedSweep {
         cls[v] = k;
         ++count;
       }
-      double next = kRealInfinity;
-      for (int v = 1; v <= n; ++v)
-        if (!removed[v]) next = std::min(next, value[v]);
-      return next;
+      return SmallestLeft();
     }
     double next = kRealInfinity;
     for (bool removedInScan = true; removedInScan;) {
@@ -491,7 +582,9 @@ bool ValuedCorePartition(State& st, int mode, bool useMax, const ValuedCoreThres
   const int n = net.dimen;
   if (mode != ModeInput && mode != ModeOutput) mode = ModeAll;
   clu1* part = NewPartition(st, n, true);
-  ValuedSweep sweep(net, mode, useMax);
+  // The buckets of the peeling about as wide as the thresholds lie apart.
+  const double width = tv != nullptr ? (tv->p[tv->dimen] - tv->p[1]) / std::max(tv->dimen - 1, 1) : th.step;
+  ValuedSweep sweep(net, mode, useMax, width);
   const int q = tv != nullptr ? tv->dimen : 0;
   double t = tv != nullptr ? tv->p[1] : th.first;
   std::int64_t k = 0;
