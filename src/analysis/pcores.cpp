@@ -135,6 +135,68 @@ static void SortByFallingValue(Adjacency& g, int n) {
 
 namespace {
 
+// The peeling by bins over the snapshots, with counts of type Count: each
+// vertex keeps its count beside its place in the order, where a lowering
+// reads and writes both.
+template <class Count>
+std::vector<double> PeelDegreeBins(int n, const Adjacency& first, const Adjacency* second,
+                                   const std::vector<std::int64_t>& degree, State* progress) {
+  const std::size_t size = static_cast<std::size_t>(n) + 1;
+  struct Vertex {
+    Count deg;
+    std::int32_t pos;
+  };
+  std::vector<Vertex> at(size, Vertex{0, 0});
+  Count top = 0;
+  for (int v = 1; v <= n; ++v) {
+    at[v].deg = static_cast<Count>(degree[v]);
+    top = std::max(top, at[v].deg);
+  }
+  std::vector<Count> bin(static_cast<std::size_t>(top) + 2, 0);
+  for (int v = 1; v <= n; ++v) ++bin[static_cast<std::size_t>(at[v].deg)];
+  Count startAt = 0;
+  for (std::size_t d = 0; d <= static_cast<std::size_t>(top); ++d) {
+    const Count c = bin[d];
+    bin[d] = startAt;
+    startAt += c;
+  }
+  std::vector<std::int32_t> vert(size, 0);
+  for (int v = 1; v <= n; ++v) {
+    at[v].pos = static_cast<std::int32_t>(bin[static_cast<std::size_t>(at[v].deg)]++) + 1;
+    vert[static_cast<std::size_t>(at[v].pos)] = v;
+  }
+  for (std::size_t d = static_cast<std::size_t>(top); d >= 1; --d) bin[d] = bin[d - 1];
+  bin[0] = 0;
+  auto lower = [&](int u) {
+    Vertex& x = at[static_cast<std::size_t>(u)];
+    const Count du = x.deg;
+    const std::int32_t pu = x.pos;
+    const std::int32_t pw = static_cast<std::int32_t>(bin[static_cast<std::size_t>(du)]) + 1;
+    const std::int32_t w = vert[static_cast<std::size_t>(pw)];
+    if (u != w) {
+      x.pos = pw;
+      vert[static_cast<std::size_t>(pu)] = w;
+      at[static_cast<std::size_t>(w)].pos = pu;
+      vert[static_cast<std::size_t>(pw)] = u;
+    }
+    ++bin[static_cast<std::size_t>(du)];
+    --x.deg;
+  };
+  for (int i = 1; i <= n; ++i) {
+    if (progress != nullptr && (i & 0xffff) == 0) ReportProgress(*progress, static_cast<double>(i) / n);
+    const int v = vert[static_cast<std::size_t>(i)];
+    const Count dv = at[static_cast<std::size_t>(v)].deg;
+    for (const Adjacency* g : {&first, second}) {
+      if (g == nullptr) continue;
+      for (const std::int32_t* e = g->Begin(v); e != g->End(v); ++e)
+        if (*e != v && at[static_cast<std::size_t>(*e)].deg > dv) lower(*e);
+    }
+  }
+  std::vector<double> p(size, 0.0);
+  for (int v = 1; v <= n; ++v) p[v] = static_cast<double>(at[v].deg);
+  return p;
+}
+
 // The degree functions 1 to 4 in linear time: vertices in bins by their
 // current value, taken from the lowest bin; a neighbour above the removed
 // vertex's value moves one bin down per line (the same numbers as the heap).
@@ -151,54 +213,19 @@ std::vector<double> DegreeCoreNumbers(const net1& net, int code, State* progress
   // counts there; a loop stands once, at its own vertex.
   std::vector<std::int64_t> deg(size, 0);
   auto countFrom = [&](const Adjacency& g, bool own) {
-    for (int v = 1; v <= n; ++v)
-      for (const std::int32_t* u = g.Begin(v); u != g.End(v); ++u) ++deg[own ? v : *u];
+    for (int v = 1; v <= n; ++v) {
+      if (own) deg[v] += static_cast<std::int64_t>(g.Degree(v));
+      else
+        for (const std::int32_t* u = g.Begin(v); u != g.End(v); ++u) ++deg[*u];
+    }
   };
   countFrom(first, both || code == PCoreAllDegree);
   if (both) countFrom(second, true);
-  std::int64_t top = 0;
-  for (int v = 1; v <= n; ++v) top = std::max(top, deg[v]);
-  std::vector<std::int64_t> bin(static_cast<std::size_t>(top) + 2, 0);
-  for (int v = 1; v <= n; ++v) ++bin[static_cast<std::size_t>(deg[v])];
-  std::int64_t startAt = 0;
-  for (std::int64_t d = 0; d <= top; ++d) {
-    const std::int64_t c = bin[static_cast<std::size_t>(d)];
-    bin[static_cast<std::size_t>(d)] = startAt;
-    startAt += c;
-  }
-  std::vector<std::int32_t> vert(size, 0), pos(size, 0);
-  for (int v = 1; v <= n; ++v) {
-    pos[v] = static_cast<std::int32_t>(bin[static_cast<std::size_t>(deg[v])]++) + 1;
-    vert[static_cast<std::size_t>(pos[v])] = v;
-  }
-  for (std::int64_t d = top; d >= 1; --d) bin[static_cast<std::size_t>(d)] = bin[static_cast<std::size_t>(d - 1)];
-  bin[0] = 0;
-  auto lower = [&](int u) {
-    const std::int64_t du = deg[u];
-    const std::int32_t pu = pos[u];
-    const std::int32_t pw = static_cast<std::int32_t>(bin[static_cast<std::size_t>(du)]) + 1;
-    const std::int32_t w = vert[static_cast<std::size_t>(pw)];
-    if (u != w) {
-      pos[u] = pw;
-      vert[static_cast<std::size_t>(pu)] = w;
-      pos[w] = pu;
-      vert[static_cast<std::size_t>(pw)] = u;
-    }
-    ++bin[static_cast<std::size_t>(du)];
-    --deg[u];
-  };
-  for (int i = 1; i <= n; ++i) {
-    if (progress != nullptr && (i & 0xffff) == 0) ReportProgress(*progress, static_cast<double>(i) / n);
-    const int v = vert[static_cast<std::size_t>(i)];
-    for (const Adjacency* g : {&first, both ? &second : nullptr}) {
-      if (g == nullptr) continue;
-      for (const std::int32_t* e = g->Begin(v); e != g->End(v); ++e)
-        if (*e != v && deg[*e] > deg[v]) lower(*e);
-    }
-  }
-  std::vector<double> p(size, 0.0);
-  for (int v = 1; v <= n; ++v) p[v] = static_cast<double>(deg[v]);
-  return p;
+  // Counts below 2^32 (nearly always) take half the room.
+  const std::size_t entries = first.adj.size() + second.adj.size();
+  if (entries < (std::size_t{1} << 32))
+    return PeelDegreeBins<std::uint32_t>(n, first, both ? &second : nullptr, deg, progress);
+  return PeelDegreeBins<std::int64_t>(n, first, both ? &second : nullptr, deg, progress);
 }
 
 }  // namespace
