@@ -10,6 +10,7 @@
 #include <igraph.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -262,12 +263,23 @@ int main(int argc, char** argv) {
     net1* net = st.CurrentNetwork;
     igraph_vector_t res;
     igraph_vector_init(&res, 0);
-    const double i = bench::Best(2, [&] { igraph_constraint(&g, &res, igraph_vss_all(), &weights); });
-    const double s = bench::Best(2, [&] {
-      st.CurrentNetwork = net;
-      StructuralHoles(st);
-    });
+    const auto [s, i] = bench::BestInTurns(
+        3,
+        [&] {
+          st.CurrentNetwork = net;
+          StructuralHoles(st);
+        },
+        [&] { igraph_constraint(&g, &res, igraph_vss_all(), &weights); });
     bench::Ratio("constraint", s, "igraph_constraint", i);
+    // The aggregate constraint against igraph's (which has no number for a
+    // vertex without ties, where the command gives 1).
+    for (int v = 1; v <= n / 10; ++v) {
+      const double ours = st.CurrentVector->p[v], theirs = VECTOR(res)[v - 1];
+      if (std::isnan(theirs) ? ours != 1 : !(std::fabs(ours - theirs) <= 1e-9 * std::fabs(theirs))) {
+        std::printf("MISMATCH constraint vertex %d: %.17g, igraph's %.17g\n", v, ours, theirs);
+        break;
+      }
+    }
     igraph_vector_destroy(&res);
     igraph_vector_destroy(&weights);
     igraph_destroy(&g);
