@@ -217,8 +217,8 @@ int main(int argc, char** argv) {
     // network, makes its sparse matrix from them (an edge stands in both
     // directions, its value summed where lines repeat) before its ten
     // products. For information, netvec_product sets the ten products alone
-    // against SciPy's: the command's time for eleven products less its time
-    // for one. The result is checked against SciPy's vector.
+    // against SciPy's: a quarter of the command's time for 41 products less
+    // its time for one. The result is checked against SciPy's vector.
     const auto dir = std::filesystem::current_path();
     {
       std::ofstream f(dir / "netvec_lines.bin", std::ios::binary);
@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
     };
     const double vn = multiply(10);
     const vec* ours = st.CurrentVector;
-    const double vOne = multiply(1), vEleven = multiply(11);
+    const double vOne = multiply(1), vMany = multiply(41);
     const std::string peer = bench::PythonPeerOutput(
         dir, "scipy_netvec",
         "import numpy as np, time\nfrom scipy.sparse import csr_matrix\n"
@@ -265,7 +265,7 @@ int main(int argc, char** argv) {
     double pn = -1, pp = -1;
     if (std::sscanf(peer.c_str(), "%lf %lf", &pn, &pp) == 2) {
       bench::Ratio("netvec", vn, "scipy_csr_build_and_product", pn);
-      bench::Ratio("netvec_product", vEleven - vOne, "scipy_csr_product", pp);
+      bench::Ratio("netvec_product", (vMany - vOne) / 4, "scipy_csr_product", pp);
       std::vector<double> theirs(static_cast<std::size_t>(n));
       std::ifstream f(dir / "netvec_result.bin", std::ios::binary);
       f.read(reinterpret_cast<char*>(theirs.data()), static_cast<std::streamsize>(theirs.size() * sizeof(double)));
