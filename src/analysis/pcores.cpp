@@ -401,10 +401,12 @@ struct ValuedSweep {
   double lineValue = 0;
   std::vector<std::int32_t> queue;
 
-  // Where values only fall, the vertices left wait in buckets of their
-  // values, so that a threshold finds the vertices at or below it, and the
-  // smallest value above it, in the few buckets up to it instead of a scan
-  // of all vertices for every class. A bucket is about as wide as the
+  // Where values only fall and the thresholds are many, the vertices left
+  // wait in buckets of their values, so that a threshold finds the vertices
+  // at or below it, and the smallest value above it, in the few buckets up
+  // to it instead of a scan of all vertices for every class (for a few
+  // classes the scans cost less than keeping the buckets: the buckets are
+  // made once the scans have come to kScans). A bucket is about as wide as the
   // thresholds lie apart (wider where that would make too many). Any bucket
   // number that rises with the value serves: a vertex below a threshold is in
   // its bucket or a lower one, and the lowest bucket with a vertex left holds
@@ -412,6 +414,9 @@ struct ValuedSweep {
   // scan would take them, so the values fall by the same subtractions.
   // A vertex enters a bucket once, as its value falls into it; its entries in
   // the buckets it left, and those of vertices gone, are passed over.
+  static constexpr int kScans = 32;
+  int scans = 0;
+  double width = 0;  // how far the thresholds lie apart
   bool bucketed = false;
   double low = 0, scale = 0;
   std::int64_t buckets = 1, cursor = 0;  // below the cursor no vertex is left
@@ -424,10 +429,10 @@ struct ValuedSweep {
     if (!(y > 0)) return 0;
     return y >= static_cast<double>(buckets - 1) ? buckets - 1 : static_cast<std::int64_t>(y);
   }
-  void FillBuckets(double width) {
+  void FillBuckets() {
     double lo = kRealInfinity, hi = -kRealInfinity;
     for (int v = 1; v <= n; ++v)
-      if (std::isfinite(value[v])) {
+      if (!removed[v] && std::isfinite(value[v])) {
         lo = std::min(lo, value[v]);
         hi = std::max(hi, value[v]);
       }
@@ -442,7 +447,7 @@ struct ValuedSweep {
     bucket.resize(static_cast<std::size_t>(buckets));
     for (int v = 1; v <= n; ++v) {
       const std::int64_t b = BucketOf(value[v]);
-      if (b < buckets) bucket[static_cast<std::size_t>(b)].push_back(v);
+      if (!removed[v] && b < buckets) bucket[static_cast<std::size_t>(b)].push_back(v);
     }
     bucketed = true;
   }
@@ -493,8 +498,8 @@ struct ValuedSweep {
     return kRealInfinity;
   }
 
-  ValuedSweep(const net1& net, int mode, bool max, double width)
-      : n(net.dimen), useMax(max), sameWalk(mode == ModeAll) {
+  ValuedSweep(const net1& net, int mode, bool max, double thresholdWidth)
+      : n(net.dimen), useMax(max), sameWalk(mode == ModeAll), width(thresholdWidth) {
     oneValue = !useMax && OneLineValue(net, lineValue);
     BuildAdjacency(net, mode, WalkOrder::Any, own, !oneValue);
     // Removing v changes the vertices that count a line of v among their
@@ -509,7 +514,6 @@ struct ValuedSweep {
     if (oneValue) monotone = lineValue >= 0;
     else if (!useMax)
       for (const double x : own.val) monotone = monotone && x >= 0;
-    if (monotone) FillBuckets(width);
   }
   double LineValue(const Adjacency& g, std::size_t e) const { return oneValue ? lineValue : g.val[e]; }
   const Adjacency& Walk() const { return sameWalk ? own : walk; }
@@ -557,7 +561,14 @@ struct ValuedSweep {
   // are followed directly instead (the same vertices go).
   double PeelAt(double t, std::int32_t k, std::vector<std::int32_t>& cls, std::int64_t& count) {
     if (monotone) {
-      TakeAtOrBelow(t);
+      if (!bucketed && scans == kScans) FillBuckets();
+      if (bucketed) {
+        TakeAtOrBelow(t);
+      } else {
+        ++scans;
+        for (int v = 1; v <= n; ++v)
+          if (!removed[v] && value[v] <= t) queue.push_back(v);
+      }
       while (!queue.empty()) {
         const int v = queue.back();
         queue.pop_back();
@@ -566,7 +577,11 @@ struct ValuedSweep {
         cls[v] = k;
         ++count;
       }
-      return SmallestLeft();
+      if (bucketed) return SmallestLeft();
+      double next = kRealInfinity;
+      for (int v = 1; v <= n; ++v)
+        if (!removed[v]) next = std::min(next, value[v]);
+      return next;
     }
     double next = kRealInfinity;
     for (bool removedInScan = true; removedInScan;) {
