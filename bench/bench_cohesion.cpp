@@ -217,6 +217,16 @@ int main(int argc, char** argv) {
     // and no shortcut of lines of one value applies. The peer peels the
     // integer degrees of the same lines; the classes are checked against the
     // cores of the sums, peeled by buckets over igraph's lines.
+    //
+    // What the command does more, by its profile: about half of its processor
+    // time is the snapshot of the network's rings with the lines' values (on
+    // several threads), the copy of linked line records into flat lists that
+    // igraph makes for its graph in igraph_create (some 4.7 s for these lines
+    // on the machine where this was written), before and outside its timer.
+    // The other half peels real sums: each removal reads every neighbour's
+    // value at a place of its own, lowers it by the line's value and moves the
+    // neighbour to the bucket of its new value, where coreness counts integer
+    // degrees down in bins.
     igraph_t g;
     igraph_vector_t weights;
     Build(st, n, m, true, g, &weights, true);
