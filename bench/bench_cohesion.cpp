@@ -1,14 +1,21 @@
 // Cores, clustering coefficients, hubs and authorities and constraint
 // against igraph (same network, same run): generalized cores of the all
-// degree and unit-valued cores against coreness, CC1 against the local
+// degree and unit-valued cores against coreness, valued cores of lines
+// valued 1..100 against coreness of the same lines, CC1 against the local
 // transitivity, hubs and authorities, on 1,000,000 vertices / 10,000,000
-// lines; constraint on 100,000 / 1,000,000. Prints one RATIO line per case.
+// lines; constraint on 100,000 / 1,000,000. Prints one RATIO line per case,
+// and a MISMATCH line where a result differs from the peer's.
+// VEXAL_BENCH_ONLY=<word> runs one group of cases only: cores, values, cc1,
+// hits or constraint.
 #include <igraph.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,8 +33,9 @@ namespace {
 
 // A simple network (no loops, no parallel lines) in the program and in
 // igraph: m random pairs, repeated ones dropped; edges of value 1, or arcs
-// of random values.
-void Build(State& st, int n, long m, bool edges, igraph_t& graph, igraph_vector_t* weights) {
+// of random values 1..100 (edges of such values with `valuedEdges`).
+void Build(State& st, int n, long m, bool edges, igraph_t& graph, igraph_vector_t* weights,
+           bool valuedEdges = false) {
   std::mt19937_64 rng(20261212);
   std::uniform_int_distribution<int> vertex(1, n);
   std::vector<std::pair<int, int>> pairs;
@@ -47,7 +55,7 @@ void Build(State& st, int n, long m, bool edges, igraph_t& graph, igraph_vector_
   igraph_vector_int_init(&ends, static_cast<igraph_integer_t>(2 * pairs.size()));
   if (weights != nullptr) igraph_vector_init(weights, static_cast<igraph_integer_t>(pairs.size()));
   for (std::size_t e = 0; e < pairs.size(); ++e) {
-    const double v = edges ? 1.0 : value(rng);
+    const double v = edges && !valuedEdges ? 1.0 : value(rng);
     AddLine(*net, pairs[e].first, pairs[e].second, 1, 1, v, edges, {}, 0);
     VECTOR(ends)[2 * e] = pairs[e].first - 1;
     VECTOR(ends)[2 * e + 1] = pairs[e].second - 1;
@@ -55,6 +63,82 @@ void Build(State& st, int n, long m, bool edges, igraph_t& graph, igraph_vector_
   }
   igraph_create(&graph, &ends, n, edges ? IGRAPH_UNDIRECTED : IGRAPH_DIRECTED);
   igraph_vector_int_destroy(&ends);
+}
+
+// The cores of sums of line values (integers) by peeling with buckets: a
+// vertex's sum is kept at least the level being peeled, and its core number
+// is the level at which it goes. The reference of the valued cores, written
+// over igraph's copy of the lines.
+std::vector<std::int64_t> SumCoreNumbers(const igraph_t& g, const igraph_vector_t& weights) {
+  const igraph_integer_t n = igraph_vcount(&g), m = igraph_ecount(&g);
+  std::vector<std::int64_t> start(static_cast<std::size_t>(n) + 1, 0), sum(static_cast<std::size_t>(n), 0);
+  std::vector<igraph_integer_t> from(static_cast<std::size_t>(m)), to(static_cast<std::size_t>(m));
+  for (igraph_integer_t e = 0; e < m; ++e) {
+    igraph_edge(&g, e, &from[e], &to[e]);
+    ++start[from[e] + 1];
+    ++start[to[e] + 1];
+    const auto w = static_cast<std::int64_t>(VECTOR(weights)[e]);
+    sum[from[e]] += w;
+    sum[to[e]] += w;
+  }
+  for (igraph_integer_t v = 0; v < n; ++v) start[v + 1] += start[v];
+  std::vector<std::int32_t> adj(static_cast<std::size_t>(start[n]));
+  std::vector<std::int64_t> val(adj.size()), fill(start.begin(), start.end() - 1);
+  for (igraph_integer_t e = 0; e < m; ++e) {
+    const auto w = static_cast<std::int64_t>(VECTOR(weights)[e]);
+    adj[fill[from[e]]] = static_cast<std::int32_t>(to[e]);
+    val[fill[from[e]]++] = w;
+    adj[fill[to[e]]] = static_cast<std::int32_t>(from[e]);
+    val[fill[to[e]]++] = w;
+  }
+  const std::int64_t top = n == 0 ? 0 : *std::max_element(sum.begin(), sum.end());
+  std::vector<std::vector<std::int32_t>> bucket(static_cast<std::size_t>(top) + 1);
+  for (igraph_integer_t v = 0; v < n; ++v) bucket[sum[v]].push_back(static_cast<std::int32_t>(v));
+  std::vector<char> gone(static_cast<std::size_t>(n), 0);
+  std::vector<std::int64_t> core(static_cast<std::size_t>(n), 0);
+  for (std::int64_t level = 0; level <= top; ++level) {
+    std::vector<std::int32_t>& b = bucket[level];
+    while (!b.empty()) {
+      const std::int32_t v = b.back();
+      b.pop_back();
+      if (gone[v] || sum[v] != level) continue;  // gone, or queued again higher
+      gone[v] = 1;
+      core[v] = level;
+      for (std::int64_t k = start[v]; k < start[v + 1]; ++k) {
+        const std::int32_t u = adj[k];
+        if (gone[u]) continue;
+        sum[u] = std::max(sum[u] - val[k], level);
+        bucket[sum[u]].push_back(u);
+      }
+    }
+  }
+  return core;
+}
+
+// Prints a MISMATCH line naming the first vertex (1-based) where the two
+// lists of core numbers differ.
+template <class Ours, class Theirs>
+void CompareCores(const char* name, int n, Ours ours, Theirs theirs) {
+  for (int v = 1; v <= n; ++v)
+    if (ours(v) != theirs(v)) {
+      std::printf("MISMATCH %s vertex %d: %.0f, the peer's %.0f\n", name, v, static_cast<double>(ours(v)),
+                  static_cast<double>(theirs(v)));
+      std::fflush(stdout);
+      return;
+    }
+}
+
+// The best times of the valued cores of net (first threshold 0, step 1, sums
+// of all lines) and of igraph's coreness of g, taking turns.
+std::pair<double, double> ValuedCoresAndCoreness(State& st, net1* net, const igraph_t& g,
+                                                 igraph_vector_int_t& cores) {
+  return bench::BestInTurns(
+      3,
+      [&] {
+        st.CurrentNetwork = net;
+        ValuedCorePartition(st, ModeAll, false, ValuedCoreThresholds{});
+      },
+      [&] { igraph_coreness(&g, &cores, IGRAPH_ALL); });
 }
 
 void Clear(State& st) {
@@ -76,43 +160,90 @@ int main(int argc, char** argv) {
   st.WorkingDirectory = ".";
   CreateSessionLogFile(st, ".");
 
-  {  // Undirected unit network: cores, unit-valued cores, CC1.
+  // VEXAL_BENCH_ONLY=<word>: one group of cases only (see the top).
+  const char* only = std::getenv("VEXAL_BENCH_ONLY");
+  auto run = [&](const char* name) { return only == nullptr || std::string(only) == name; };
+
+  if (run("cores") || run("cc1")) {  // Undirected unit network: cores, unit-valued cores, CC1.
     igraph_t g;
     Build(st, n, m, true, g, nullptr);
     net1* net = st.CurrentNetwork;
-    igraph_vector_int_t cores;
-    igraph_vector_int_init(&cores, 0);
-    const double c = bench::Best(2, [&] { igraph_coreness(&g, &cores, IGRAPH_ALL); });
-    const double p = bench::Best(2, [&] {
-      st.CurrentNetwork = net;
-      ComputeGeneralizedCores(st, PCoreAllDegree);
-    });
-    bench::Ratio("pcore_all", p, "igraph_coreness", c);
-    // Coreness is the easier problem: integer degrees peeled one by one,
-    // where valued cores peel real sums of line values at thresholds
-    // stepped from the first one, and report every class. On unit lines
-    // the classes are the cores all the same.
-    const double v = bench::Best(2, [&] {
-      st.CurrentNetwork = net;
-      ValuedCorePartition(st, ModeAll, false, ValuedCoreThresholds{});
-    });
-    bench::Ratio("valued_core", v, "igraph_coreness", c);
-    igraph_vector_int_destroy(&cores);
-    igraph_vector_t local;
-    igraph_vector_init(&local, 0);
-    const double t = bench::Best(2, [&] {
-      igraph_transitivity_local_undirected(&g, &local, igraph_vss_all(), IGRAPH_TRANSITIVITY_ZERO);
-    });
-    const double cc = bench::Best(2, [&] {
-      st.CurrentNetwork = net;
-      ComputeClusteringCoefficients(st, false);
-    });
-    bench::Ratio("cc1", cc, "igraph_transitivity_local_undirected", t);
-    igraph_vector_destroy(&local);
+    if (run("cores")) {
+      igraph_vector_int_t cores;
+      igraph_vector_int_init(&cores, 0);
+      const auto [p, c] = bench::BestInTurns(
+          3,
+          [&] {
+            st.CurrentNetwork = net;
+            ComputeGeneralizedCores(st, PCoreAllDegree);
+          },
+          [&] { igraph_coreness(&g, &cores, IGRAPH_ALL); });
+      bench::Ratio("pcore_all", p, "igraph_coreness", c);
+      CompareCores("pcore_all", n, [&](int v) { return st.CurrentVector->p[v]; },
+                   [&](int v) { return VECTOR(cores)[v - 1]; });
+      // Coreness is the easier problem: integer degrees peeled one by one,
+      // where valued cores peel real sums of line values at thresholds
+      // stepped from the first one, and report every class. On unit lines
+      // the classes are the cores all the same.
+      const auto [v, c2] = ValuedCoresAndCoreness(st, net, g, cores);
+      bench::Ratio("valued_core", v, "igraph_coreness", c2);
+      CompareCores("valued_core", n, [&](int x) { return st.CurrentPartition->p[x]; },
+                   [&](int x) { return VECTOR(cores)[x - 1]; });
+      igraph_vector_int_destroy(&cores);
+      st.Partitions.clear();
+      st.Vectors.clear();
+      st.CurrentPartition = nullptr;
+      st.CurrentVector = nullptr;
+    }
+    if (run("cc1")) {
+      igraph_vector_t local;
+      igraph_vector_init(&local, 0);
+      const double t = bench::Best(2, [&] {
+        igraph_transitivity_local_undirected(&g, &local, igraph_vss_all(), IGRAPH_TRANSITIVITY_ZERO);
+      });
+      const double cc = bench::Best(2, [&] {
+        st.CurrentNetwork = net;
+        ComputeClusteringCoefficients(st, false);
+      });
+      bench::Ratio("cc1", cc, "igraph_transitivity_local_undirected", t);
+      igraph_vector_destroy(&local);
+    }
     igraph_destroy(&g);
     Clear(st);
   }
-  {  // Directed valued network: hubs and authorities.
+  if (run("values")) {
+    // The same pairs as edges valued 1..100: valued cores with the first
+    // threshold 0 and step 1 make many classes (the sums average about 1,000),
+    // and no shortcut of lines of one value applies. The peer peels the
+    // integer degrees of the same lines; the classes are checked against the
+    // cores of the sums, peeled by buckets over igraph's lines.
+    //
+    // What the command does more, by its profile: about half of its processor
+    // time is the snapshot of the network's rings with the lines' values (on
+    // several threads), the copy of linked line records into flat lists that
+    // igraph makes for its graph in igraph_create (some 4.7 s for these lines
+    // on the machine where this was written), before and outside its timer.
+    // The other half peels real sums: each removal reads every neighbour's
+    // value at a place of its own, lowers it by the line's value and moves the
+    // neighbour to the bucket of its new value, where coreness counts integer
+    // degrees down in bins.
+    igraph_t g;
+    igraph_vector_t weights;
+    Build(st, n, m, true, g, &weights, true);
+    net1* net = st.CurrentNetwork;
+    igraph_vector_int_t cores;
+    igraph_vector_int_init(&cores, 0);
+    const auto [v, c] = ValuedCoresAndCoreness(st, net, g, cores);
+    bench::Ratio("valued_core_values", v, "igraph_coreness", c);
+    const std::vector<std::int64_t> sums = SumCoreNumbers(g, weights);
+    CompareCores("valued_core_values", n, [&](int x) { return st.CurrentPartition->p[x]; },
+                 [&](int x) { return sums[static_cast<std::size_t>(x - 1)]; });
+    igraph_vector_int_destroy(&cores);
+    igraph_vector_destroy(&weights);
+    igraph_destroy(&g);
+    Clear(st);
+  }
+  if (run("hits")) {  // Directed valued network: hubs and authorities.
     igraph_t g;
     igraph_vector_t weights;
     Build(st, n, m, false, g, &weights);
@@ -135,19 +266,30 @@ int main(int argc, char** argv) {
     igraph_destroy(&g);
     Clear(st);
   }
-  {  // Constraint on a tenth of the size.
+  if (run("constraint")) {  // Constraint on a tenth of the size.
     igraph_t g;
     igraph_vector_t weights;
     Build(st, n / 10, m / 10, true, g, &weights);
     net1* net = st.CurrentNetwork;
     igraph_vector_t res;
     igraph_vector_init(&res, 0);
-    const double i = bench::Best(2, [&] { igraph_constraint(&g, &res, igraph_vss_all(), &weights); });
-    const double s = bench::Best(2, [&] {
-      st.CurrentNetwork = net;
-      StructuralHoles(st);
-    });
+    const auto [s, i] = bench::BestInTurns(
+        3,
+        [&] {
+          st.CurrentNetwork = net;
+          StructuralHoles(st);
+        },
+        [&] { igraph_constraint(&g, &res, igraph_vss_all(), &weights); });
     bench::Ratio("constraint", s, "igraph_constraint", i);
+    // The aggregate constraint against igraph's (which has no number for a
+    // vertex without ties, where the command gives 1).
+    for (int v = 1; v <= n / 10; ++v) {
+      const double ours = st.CurrentVector->p[v], theirs = VECTOR(res)[v - 1];
+      if (std::isnan(theirs) ? ours != 1 : !(std::fabs(ours - theirs) <= 1e-9 * std::fabs(theirs))) {
+        std::printf("MISMATCH constraint vertex %d: %.17g, igraph's %.17g\n", v, ours, theirs);
+        break;
+      }
+    }
     igraph_vector_destroy(&res);
     igraph_vector_destroy(&weights);
     igraph_destroy(&g);

@@ -53,6 +53,18 @@ double Best(int runs, F&& f) {
   return best;
 }
 
+// The best times of two computations over several runs, taking turns, so
+// that a change of the machine's load meets both alike: {first, second}.
+template <class F, class G>
+std::pair<double, double> BestInTurns(int runs, F&& first, G&& second) {
+  double a = 1e300, b = 1e300;
+  for (int r = 0; r < runs; ++r) {
+    a = std::min(a, Best(1, first));
+    b = std::min(b, Best(1, second));
+  }
+  return {a, b};
+}
+
 // m random arcs among n vertices (1-based), fixed seed. Values in [0.5, 2)
 // unless `value` (called with the generator, after the two ends of each arc)
 // draws them otherwise.

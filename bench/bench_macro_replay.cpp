@@ -36,7 +36,9 @@ struct Step {
 };
 
 // The time of one run of `make`; every partition is disposed again (numbers
-// given back) after it, outside the timing.
+// given back) after it, and the report the commands wrote is emptied,
+// outside the timing, so that each run starts from the same objects and
+// the report does not grow by every run before.
 template <class F>
 double TimeOnce(State& st, F&& make) {
   const auto t0 = std::chrono::steady_clock::now();
@@ -46,6 +48,7 @@ double TimeOnce(State& st, F&& make) {
     clu1* c = st.Partitions.back().get();
     DisposePartition(st, c, true, true, false);
   }
+  st.report.Clear();
   // The heap tidies the 100,000 freed partitions now, not in the next run's
   // first large allocation (the replay's read buffer), which would charge one
   // side with the other's disposal.
@@ -105,11 +108,13 @@ int main(int argc, char** argv) {
       std::exit(1);
     }
   };
-  // Best of five runs each, taking turns, so a change of load hits both alike.
+  // Best of six runs each, taking turns, each side first in every other
+  // round, so a change of load hits both alike.
   double directBest = 1e300, replayedBest = 1e300;
-  for (int r = 0; r < 5; ++r) {
-    directBest = std::min(directBest, TimeOnce(st, direct));
+  for (int r = 0; r < 6; ++r) {
+    if (r % 2 == 0) directBest = std::min(directBest, TimeOnce(st, direct));
     replayedBest = std::min(replayedBest, TimeOnce(st, replayed));
+    if (r % 2 == 1) directBest = std::min(directBest, TimeOnce(st, direct));
   }
   bench::Ratio("macro_replay", replayedBest, "direct", directBest);
   return 0;

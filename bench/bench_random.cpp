@@ -3,14 +3,18 @@
 // small world, degree sequences and the extended model.
 #include <igraph.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "bench_common.h"
 #include "core/state.h"
+#include "core/store.h"
 #include "objects/partitions.h"
 #include "platform/scripted.h"
 #include "transform/random_networks.h"
@@ -118,12 +122,65 @@ int main(int argc, char** argv) {
     bench::Ratio("degree_sequence", v, "igraph_degree_sequence_game", p);
   }
   if (Wanted(argc, argv, "extended_model")) {
+    // Best of five runs each, taking turns (each freeing its network, as
+    // the other cases do). A sixth run is checked: every line stands in the
+    // rings of both its ends (the degrees sum to twice the lines), the lines
+    // are m per step that adds lines or a vertex, as the report counts the
+    // steps, and about as many as the probabilities make; igraph's network
+    // has its n vertices and m lines from each new vertex (fewer from the
+    // first m, which find fewer vertices before them).
     st.WorkingDirectory = std::filesystem::current_path().string();
-    const double v = Vexal(st, [&] { RandomExtendedModelNetwork(st, {200000, 3, 2, 0.2, 0.1, false}); });
-    const double p = Igraph([&](igraph_t& g) {
-      igraph_barabasi_game(&g, 200000, 1, 2, nullptr, true, 1, true, IGRAPH_BARABASI_PSUMTREE, nullptr);
-    });
-    bench::Ratio("extended_model", v, "igraph_barabasi_game", p);
+    const ExtendedModelParams params{200000, 3, 2, 0.2, 0.1, false};
+    igraph_integer_t peerVertices = 0, peerLines = 0;
+    const auto [v, peer] = bench::BestInTurns(
+        5,
+        [&] {
+          RandomExtendedModelNetwork(st, params);
+          st.CurrentNetwork = nullptr;
+          st.Networks.clear();
+        },
+        [&] {
+          igraph_t g;
+          igraph_barabasi_game(&g, params.n, 1, params.m, nullptr, true, 1, true, IGRAPH_BARABASI_PSUMTREE, nullptr);
+          peerVertices = igraph_vcount(&g);
+          peerLines = igraph_ecount(&g);
+          igraph_destroy(&g);
+        });
+    bench::Ratio("extended_model", v, "igraph_barabasi_game", peer);
+    const std::size_t from = st.report.Lines().size();
+    RandomExtendedModelNetwork(st, params);
+    const net1& g = *st.CurrentNetwork;
+    const int vertices = g.dimen;
+    std::int64_t lines = 0, degrees = 0, steps = 0;
+    ForEachLine(g, [&](linesp) { ++lines; });
+    for (int x = 1; x <= g.dimen; ++x) ForEachLineAtVertex(g, x, ModeAll, [&](linesp) { ++degrees; });
+    for (std::size_t k = from; k < st.report.Lines().size(); ++k) {
+      const std::string& line = st.report.Lines()[k];
+      long long count = 0;
+      if (std::sscanf(line.c_str(), "%lld", &count) == 1 &&
+          (line.find("additions of") != std::string::npos || line.find("addittions of 1 vertex") != std::string::npos))
+        steps += count;
+    }
+    st.CurrentNetwork = nullptr;
+    st.Networks.clear();
+    // The n - m0 vertex steps make m lines each; before each of them come a
+    // geometric number of steps adding lines, p / r on average (r = 1 - p -
+    // q), with the variance (p / r) (p + r) / r.
+    const double vertexSteps = params.n - params.minitial, p = params.addProbability;
+    const double r = 1 - p - params.rewireProbability;
+    const double expected = params.m * vertexSteps * (1 + p / r);
+    const double spread = 6 * params.m * std::sqrt(vertexSteps * p * (p + r) / (r * r));
+    if (vertices != params.n || degrees != 2 * lines || lines != params.m * steps ||
+        std::fabs(static_cast<double>(lines) - expected) > spread)
+      std::printf("MISMATCH extended_model %d vertices, %lld lines, degrees summing to %lld, %lld steps adding lines "
+                  "(about %.0f lines expected)\n",
+                  vertices, static_cast<long long>(lines), static_cast<long long>(degrees),
+                  static_cast<long long>(steps), expected);
+    const igraph_integer_t peerExpected =
+        static_cast<igraph_integer_t>(params.m) * (params.n - 1) - params.m * (params.m - 1) / 2;
+    if (peerVertices != params.n || peerLines != peerExpected)
+      std::printf("MISMATCH extended_model igraph made %lld vertices and %lld lines\n",
+                  static_cast<long long>(peerVertices), static_cast<long long>(peerLines));
   }
   // NetworkX at a tenth of the sizes.
   {

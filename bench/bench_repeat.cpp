@@ -2,7 +2,7 @@
 // called directly on each of them:
 //   repeat_last_command: the weak components of 1,000 small networks, the
 //   logged run on the first and 999 repetitions (the session log is read
-//   once), against 1,000 direct calls; best of 7 runs each, taking turns.
+//   once), against 1,000 direct calls; best of 8 runs each, taking turns.
 // Prints a RATIO line.
 #include <algorithm>
 #include <cstdio>
@@ -42,8 +42,10 @@ int main(int argc, char** argv) {
 
   // Each run starts from the same objects: what a run made (the partitions,
   // the result vectors) is disposed again outside the timing, numbers given
-  // back. The two sides take turns, so a change of load hits both alike.
+  // back, and the report it wrote is emptied. The two sides take turns, so a
+  // change of load hits both alike.
   auto disposeMade = [&st] {
+    st.report.Clear();
     while (!st.Vectors.empty()) {
       vec* v = st.Vectors.back().get();
       DisposeVector(st, v, false, true);
@@ -72,11 +74,18 @@ int main(int argc, char** argv) {
     }
   };
   double directBest = 1e300, repeatedBest = 1e300;
-  for (int r = 0; r < 7; ++r) {
-    directBest = std::min(directBest, bench::Best(1, direct));
-    disposeMade();
+  for (int r = 0; r < 8; ++r) {
+    // Each side first in every other round.
+    if (r % 2 == 0) {
+      directBest = std::min(directBest, bench::Best(1, direct));
+      disposeMade();
+    }
     repeatedBest = std::min(repeatedBest, bench::Best(1, repeated));
     disposeMade();
+    if (r % 2 == 1) {
+      directBest = std::min(directBest, bench::Best(1, direct));
+      disposeMade();
+    }
   }
   bench::Ratio("repeat_last_command", repeatedBest, "direct", directBest);
   return 0;

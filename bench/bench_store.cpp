@@ -69,7 +69,12 @@ int main(int argc, char** argv) {
   });
   Ratio("store_build", vBuild, "igraph", iBuild);
 
-  // Walking: every vertex's lines in output mode, summing their values.
+  // Walking: every vertex's lines in output mode, summing their values. A
+  // guard rather than a race: the rings are linked line records, each step
+  // of a walk waiting for the next record, where igraph's lists of a vertex
+  // lie side by side. The sums walk many rings at once on several threads
+  // and keep the ring order of each sum; a scan of the slots
+  // (store_all_lines) is the fast way through all lines.
   std::vector<double> sums;
   double check = 0;
   const double vWalk = Best(3, [&] {

@@ -8,12 +8,16 @@
 // line when a result differs from what the peer's own structures give.
 #include <igraph.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "analysis/citation.h"
 #include "analysis/cpm.h"
@@ -442,26 +446,73 @@ int main(int argc, char** argv) {
       igraph_vector_destroy(&strength);
     }
 
-    // The network times a vector ten times against SciPy's CSR product.
+    // The network times a vector ten times against SciPy: the peer is given
+    // the same lines as arrays and, as the command makes its matrix from the
+    // network, makes its sparse matrix from them (an edge stands in both
+    // directions, its value summed where lines repeat) before its ten
+    // products. For information, netvec_product sets the ten products alone
+    // against SciPy's: a quarter of the command's time for 41 products less
+    // its time for one. The result is checked against SciPy's vector.
+    const auto dir = std::filesystem::current_path();
+    {
+      std::ofstream f(dir / "netvec_lines.bin", std::ios::binary);
+      for (igraph_integer_t e = 0; e < igraph_ecount(&g); ++e) {
+        igraph_integer_t a = 0, b = 0;
+        igraph_edge(&g, e, &a, &b);
+        const std::int32_t ends[2] = {static_cast<std::int32_t>(a), static_cast<std::int32_t>(b)};
+        f.write(reinterpret_cast<const char*>(ends), sizeof ends);
+        const double w = VECTOR(weights)[e];
+        f.write(reinterpret_cast<const char*>(&w), sizeof w);
+      }
+    }
     vec* x = NewVector(st, n);
     for (int k = 1; k <= n; ++k) x->p[k] = 1.0 / k;
-    const double vn = bench::Best(1, [&] {
-      st.CurrentNetwork = net;
-      st.CurrentVector = x;
-      MultiplyNetworkByVector(st, 10);
-    });
-    const double pn = bench::PythonPeerSeconds(
-        std::filesystem::current_path(), "scipy_netvec",
+    auto multiply = [&](int times) {
+      return bench::Best(2, [&] {
+        st.CurrentNetwork = net;
+        st.CurrentVector = x;
+        MultiplyNetworkByVector(st, times);
+      });
+    };
+    const double vn = multiply(10);
+    const vec* ours = st.CurrentVector;
+    const double vOne = multiply(1), vMany = multiply(41);
+    const std::string peer = bench::PythonPeerOutput(
+        dir, "scipy_netvec",
         "import numpy as np, time\nfrom scipy.sparse import csr_matrix\n"
-        "n, m = " + std::to_string(n) + ", " + std::to_string(m) + "\n"
-        "rng = np.random.default_rng(7)\n"
-        "r = rng.integers(0, n, m); c = rng.integers(0, n, m); w = rng.integers(1, 101, m).astype(float)\n"
-        "A = csr_matrix((np.concatenate([w, w]), (np.concatenate([r, c]), np.concatenate([c, r]))), shape=(n, n))\n"
-        "v = 1.0 / np.arange(1, n + 1)\n"
-        "t0 = time.perf_counter()\n"
-        "for _ in range(10): v = A @ v\n"
-        "print(time.perf_counter() - t0)\n");
-    if (pn > 0) bench::Ratio("netvec", vn, "scipy_csr", pn);
+        "n = " + std::to_string(n) + "\n"
+        "lines = np.fromfile('netvec_lines.bin', dtype=[('i', '<i4'), ('j', '<i4'), ('w', '<f8')])\n"
+        "r, c, w = lines['i'].copy(), lines['j'].copy(), lines['w'].copy()\n"
+        "v0 = 1.0 / np.arange(1, n + 1)\n"
+        "best = best_product = 1e300\n"
+        "for run in range(2):\n"
+        "    t0 = time.perf_counter()\n"
+        "    A = csr_matrix((np.concatenate([w, w]), (np.concatenate([r, c]), np.concatenate([c, r]))), shape=(n, n))\n"
+        "    t1 = time.perf_counter()\n"
+        "    v = v0\n"
+        "    for _ in range(10): v = A @ v\n"
+        "    t2 = time.perf_counter()\n"
+        "    best, best_product = min(best, t2 - t0), min(best_product, t2 - t1)\n"
+        "    del A\n"
+        "v.astype('<f8').tofile('netvec_result.bin')\n"
+        "print(best, best_product)\n");
+    double pn = -1, pp = -1;
+    if (std::sscanf(peer.c_str(), "%lf %lf", &pn, &pp) == 2) {
+      bench::Ratio("netvec", vn, "scipy_csr_build_and_product", pn);
+      bench::Ratio("netvec_product", (vMany - vOne) / 4, "scipy_csr_product", pp);
+      std::vector<double> theirs(static_cast<std::size_t>(n));
+      std::ifstream f(dir / "netvec_result.bin", std::ios::binary);
+      f.read(reinterpret_cast<char*>(theirs.data()), static_cast<std::streamsize>(theirs.size() * sizeof(double)));
+      for (int k = 1; k <= n; ++k) {
+        const double a = ours->p[k], b = theirs[static_cast<std::size_t>(k - 1)];
+        if (!f || !(std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b)))) {
+          std::printf("MISMATCH netvec vertex %d: %.17g, SciPy's %.17g\n", k, a, f ? b : 0.0);
+          break;
+        }
+      }
+    }
+    std::filesystem::remove(dir / "netvec_lines.bin");
+    std::filesystem::remove(dir / "netvec_result.bin");
     igraph_vector_destroy(&weights);
     igraph_destroy(&g);
     Clear(st);

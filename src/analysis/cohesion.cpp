@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/adjacency.h"
+#include "analysis/sources.h"
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/netops.h"
@@ -253,49 +254,108 @@ bool ComputeClusteringCoefficients(State& st, bool second) {
   return true;
 }
 
+namespace {
+
+// Stretches of vertices with about equal numbers of snapshot entries, one
+// per piece of work for the threads.
+std::vector<int> EntryStretches(const Adjacency& g, int n, int parts) {
+  std::vector<int> bound(static_cast<std::size_t>(parts) + 1, n + 1);
+  bound[0] = 1;
+  const std::size_t entries = g.start[static_cast<std::size_t>(n) + 1];
+  for (int k = 1, v = 1; k < parts; ++k) {
+    const std::size_t goal = entries / static_cast<std::size_t>(parts) * static_cast<std::size_t>(k);
+    while (v <= n && g.start[static_cast<std::size_t>(v)] < goal) ++v;
+    bound[static_cast<std::size_t>(k)] = v;
+  }
+  return bound;
+}
+
+// Writes arcs from i to to[e] (e in row i) with the values val[e] into a
+// network without lines, as AddLine in row order would make them (mark 1,
+// relation 1); the records are written several threads at a time.
+void AddRowArcs(net1& g, const std::vector<std::size_t>& start, const std::vector<std::int32_t>& to,
+                const std::vector<double>& val, const std::vector<int>& bound, int threads) {
+  const linesp first = g.pool.AllocateRange(to.size());
+  ForSources(threads, 0, static_cast<int>(bound.size()) - 2, [&](int, int k) {
+    for (int i = bound[static_cast<std::size_t>(k)]; i < bound[static_cast<std::size_t>(k) + 1]; ++i)
+      for (std::size_t e = start[static_cast<std::size_t>(i)]; e < start[static_cast<std::size_t>(i) + 1]; ++e) {
+        lines& r = g.L(first + static_cast<linesp>(e));
+        FillLineRecord(r, i, to[e], 1, 1, val[e], false);
+        r.nexti = r.nextj = r.nextl = NilLine;
+      }
+  });
+  LinkRingsInSlotOrder(g);
+}
+
+}  // namespace
+
 bool StructuralHoles(State& st) {
   net1* source = st.CurrentNetwork;
   if (source == nullptr) return false;
   const net1& net = *source;
   const int n = net.dimen;
+  const std::size_t size = static_cast<std::size_t>(n) + 1;
   // The ties: for every vertex its distinct neighbours (other than itself)
   // with the total value of all lines between the two, whatever their kind,
   // direction or relation. An edge counts once in full (it is a pair of
   // opposite arcs of half its value each), an arc once with its value.
   // Gathering them merges the multiple lines and leaves out the loops; the
   // report shows the two steps as the blocks of their own commands.
+  //
+  // The lines of each vertex come from a snapshot of its ring, in the ring's
+  // order, so that the values of multiple lines add up in that order; the
+  // vertices are worked on in stretches, several threads at a time, each
+  // stretch's rows kept apart and joined in vertex order.
   BeginCommand(st, "Removing multiple lines");
-  std::vector<std::size_t> start(static_cast<std::size_t>(n) + 2, 0);
-  std::vector<std::int32_t> to;
-  std::vector<double> tie;
-  std::vector<std::int64_t> slot(static_cast<std::size_t>(n) + 1, -1);
-  std::vector<double> total(static_cast<std::size_t>(n) + 1, 0.0);
-  for (int i = 1; i <= n; ++i) {
-    if ((i & 4095) == 0) ReportProgress(st, static_cast<double>(i) / n);
-    start[i] = to.size();
-    ForEachLineAtVertex(net, i, ModeAll, [&](linesp x) {
-      const lines& r = net.L(x);
-      const int j = OtherEnd(r, i);
-      if (j == i) return;
-      if (slot[j] < static_cast<std::int64_t>(start[i])) {
-        slot[j] = static_cast<std::int64_t>(to.size());
-        to.push_back(j);
-        tie.push_back(0.0);
+  Adjacency ring;
+  BuildAdjacency(net, ModeAll, WalkOrder::Ring, ring, true);
+  const int threads = ThreadCountFor(0, static_cast<double>(ring.adj.size()));
+  const int parts = threads == 1 ? 1 : threads * 16;
+  const std::vector<int> bound = EntryStretches(ring, n, parts);
+  struct Rows {
+    std::vector<std::int32_t> to;
+    std::vector<double> tie;
+  };
+  std::vector<Rows> rows(static_cast<std::size_t>(parts));
+  std::vector<std::size_t> start(size + 1, 0);
+  std::vector<double> total(size, 0.0);
+  std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> scratch(static_cast<std::size_t>(threads));
+  ForSources(threads, 0, parts - 1, [&](int t, int k) {
+    if (t == 0) ReportProgress(st, static_cast<double>(bound[static_cast<std::size_t>(k)]) / n);
+    Rows& mine = rows[static_cast<std::size_t>(k)];
+    auto& order = scratch[static_cast<std::size_t>(t)];
+    for (int i = bound[static_cast<std::size_t>(k)]; i < bound[static_cast<std::size_t>(k) + 1]; ++i) {
+      // The lines by neighbour, each neighbour's in the order of the ring.
+      order.clear();
+      for (std::size_t e = ring.start[static_cast<std::size_t>(i)]; e < ring.start[static_cast<std::size_t>(i) + 1]; ++e)
+        if (ring.adj[e] != i) order.emplace_back(ring.adj[e], static_cast<std::int32_t>(e - ring.start[static_cast<std::size_t>(i)]));
+      std::sort(order.begin(), order.end());
+      const std::size_t first = mine.to.size();
+      for (std::size_t a = 0; a < order.size();) {
+        const std::int32_t j = order[a].first;
+        double sum = 0.0;
+        for (; a < order.size() && order[a].first == j; ++a)
+          sum += ring.val[ring.start[static_cast<std::size_t>(i)] + static_cast<std::size_t>(order[a].second)];
+        mine.to.push_back(j);
+        mine.tie.push_back(sum);
       }
-      tie[static_cast<std::size_t>(slot[j])] += r.val;
-    });
-    // Neighbours in vertex order, so that both new networks list the same
-    // lines in the same order.
-    std::vector<std::pair<std::int32_t, double>> row;
-    for (std::size_t e = start[i]; e < to.size(); ++e) row.emplace_back(to[e], tie[e]);
-    std::sort(row.begin(), row.end());
-    for (std::size_t e = 0; e < row.size(); ++e) {
-      to[start[i] + e] = row[e].first;
-      tie[start[i] + e] = row[e].second;
-      total[i] += row[e].second;
+      double sum = 0.0;
+      for (std::size_t e = first; e < mine.to.size(); ++e) sum += mine.tie[e];
+      total[static_cast<std::size_t>(i)] = sum;
+      start[static_cast<std::size_t>(i) + 1] = mine.to.size() - first;
     }
-  }
-  start[static_cast<std::size_t>(n) + 1] = to.size();
+  });
+  ring = Adjacency();
+  for (std::size_t v = 1; v <= size; ++v) start[v] += start[v - 1];
+  std::vector<std::int32_t> to(start[size]);
+  std::vector<double> tie(to.size());
+  ForSources(threads, 0, parts - 1, [&](int, int k) {
+    Rows& mine = rows[static_cast<std::size_t>(k)];
+    const std::size_t at = start[static_cast<std::size_t>(bound[static_cast<std::size_t>(k)])];
+    std::copy(mine.to.begin(), mine.to.end(), to.begin() + static_cast<std::ptrdiff_t>(at));
+    std::copy(mine.tie.begin(), mine.tie.end(), tie.begin() + static_cast<std::ptrdiff_t>(at));
+    mine = Rows();
+  });
   const std::string finished = RealToStr(7, 2, 100.0) + "% finished.";
   ReportLine(st, finished);
   EndCommand(st);
@@ -307,46 +367,56 @@ bool StructuralHoles(State& st) {
   // A vertex whose ties all have the value 0 has no share to give: its
   // proportions are 0, and it counts as a vertex without ties.
   std::vector<double> p(tie.size(), 0.0);
-  for (int i = 1; i <= n; ++i) {
-    if (i % 20000 == 0) ReportProgress(st, static_cast<double>(i) / (2.0 * n));
-    if (total[i] != 0)
-      for (std::size_t e = start[i]; e < start[i + 1]; ++e) p[e] = tie[e] / total[i];
-  }
+  ForSources(threads, 0, parts - 1, [&](int t, int k) {
+    if (t == 0) ReportProgress(st, static_cast<double>(bound[static_cast<std::size_t>(k)]) / (2.0 * n));
+    for (int i = bound[static_cast<std::size_t>(k)]; i < bound[static_cast<std::size_t>(k) + 1]; ++i)
+      if (total[static_cast<std::size_t>(i)] != 0)
+        for (std::size_t e = start[static_cast<std::size_t>(i)]; e < start[static_cast<std::size_t>(i) + 1]; ++e)
+          p[e] = tie[e] / total[static_cast<std::size_t>(i)];
+  });
 
-  // The arc j -> i is found from j's list: its proportion p(j, i).
-  std::vector<double> share(static_cast<std::size_t>(n) + 1, 0.0), constraint(p.size(), 0.0);
-  for (int i = 1; i <= n; ++i) {
-    if (i % 20000 == 0) ReportProgress(st, 0.5 + static_cast<double>(i) / (2.0 * n));
-    for (std::size_t e = start[i]; e < start[i + 1]; ++e) share[to[e]] = p[e];
-    for (std::size_t e = start[i]; e < start[i + 1]; ++e) {
-      const int j = to[e];
-      double c = p[e];
-      for (std::size_t f = start[j]; f < start[j + 1]; ++f) {
-        const int q = to[f];
-        if (q == i) continue;
-        // p(q, j): q's tie to j over q's total.
-        if (share[q] != 0 && total[q] != 0) c += share[q] * (tie[f] / total[q]);
+  // The arc j -> i is found from j's list: its proportion p(j, i). Each
+  // thread keeps the shares of the vertex it works on in a table of its own
+  // (as many threads as such tables fit in a modest room).
+  const int shareThreads = std::max(1, std::min<int>(threads, static_cast<int>((std::size_t{256} << 20) / (8 * size))));
+  std::vector<std::vector<double>> shares(static_cast<std::size_t>(shareThreads));
+  std::vector<double> constraint(p.size(), 0.0);
+  ForSources(shareThreads, 0, parts - 1, [&](int t, int k) {
+    if (t == 0) ReportProgress(st, 0.5 + static_cast<double>(bound[static_cast<std::size_t>(k)]) / (2.0 * n));
+    std::vector<double>& share = shares[static_cast<std::size_t>(t)];
+    if (share.empty()) share.assign(size, 0.0);
+    for (int i = bound[static_cast<std::size_t>(k)]; i < bound[static_cast<std::size_t>(k) + 1]; ++i) {
+      const std::size_t from = start[static_cast<std::size_t>(i)], end = start[static_cast<std::size_t>(i) + 1];
+      for (std::size_t e = from; e < end; ++e) share[static_cast<std::size_t>(to[e])] = p[e];
+      for (std::size_t e = from; e < end; ++e) {
+        const std::size_t j = static_cast<std::size_t>(to[e]);
+        double c = p[e];
+        for (std::size_t f = start[j]; f < start[j + 1]; ++f) {
+          const std::size_t q = static_cast<std::size_t>(to[f]);
+          if (q == static_cast<std::size_t>(i)) continue;
+          // p(q, j): q's tie to j over q's total.
+          if (share[q] != 0 && total[q] != 0) c += share[q] * (tie[f] / total[q]);
+        }
+        constraint[e] = c * c;
       }
-      constraint[e] = c * c;
+      for (std::size_t e = from; e < end; ++e) share[static_cast<std::size_t>(to[e])] = 0.0;
     }
-    for (std::size_t e = start[i]; e < start[i + 1]; ++e) share[to[e]] = 0.0;
-  }
+  });
   ReportLine(st, finished);
 
   const std::string src = std::to_string(net.oznaka_tabele);
   net1* strength = CopyNetworkAddVertices(st, net, 0, false);
   strength->vsebina = std::to_string(strength->oznaka_tabele) + ". Proportional strength network of N" + src + Dim(n);
+  AddRowArcs(*strength, start, to, p, bound, threads);
   net1* dyadic = CopyNetworkAddVertices(st, net, 0, false);
   dyadic->vsebina = std::to_string(dyadic->oznaka_tabele) + ". Dyadic constraint in N" + src + Dim(n);
+  AddRowArcs(*dyadic, start, to, constraint, bound, threads);
   vec* aggregate = NewVector(st, n);
   for (int i = 1; i <= n; ++i) {
     double c = 0;
-    for (std::size_t e = start[i]; e < start[i + 1]; ++e) {
-      AddLine(*strength, i, to[e], 1, 1, p[e], false, {}, 0);
-      AddLine(*dyadic, i, to[e], 1, 1, constraint[e], false, {}, 0);
+    for (std::size_t e = start[static_cast<std::size_t>(i)]; e < start[static_cast<std::size_t>(i) + 1]; ++e)
       c += constraint[e];
-    }
-    aggregate->p[i] = total[i] == 0 ? 1.0 : c;
+    aggregate->p[i] = total[static_cast<std::size_t>(i)] == 0 ? 1.0 : c;
   }
   aggregate->vsebina = std::to_string(aggregate->oznaka_tabele) + ". Aggregate constraint in N" + src + Dim(n);
   st.CurrentNetwork = dyadic;

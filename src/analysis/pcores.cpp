@@ -135,6 +135,68 @@ static void SortByFallingValue(Adjacency& g, int n) {
 
 namespace {
 
+// The peeling by bins over the snapshots, with counts of type Count: each
+// vertex keeps its count beside its place in the order, where a lowering
+// reads and writes both.
+template <class Count>
+std::vector<double> PeelDegreeBins(int n, const Adjacency& first, const Adjacency* second,
+                                   const std::vector<std::int64_t>& degree, State* progress) {
+  const std::size_t size = static_cast<std::size_t>(n) + 1;
+  struct Vertex {
+    Count deg;
+    std::int32_t pos;
+  };
+  std::vector<Vertex> at(size, Vertex{0, 0});
+  Count top = 0;
+  for (int v = 1; v <= n; ++v) {
+    at[v].deg = static_cast<Count>(degree[v]);
+    top = std::max(top, at[v].deg);
+  }
+  std::vector<Count> bin(static_cast<std::size_t>(top) + 2, 0);
+  for (int v = 1; v <= n; ++v) ++bin[static_cast<std::size_t>(at[v].deg)];
+  Count startAt = 0;
+  for (std::size_t d = 0; d <= static_cast<std::size_t>(top); ++d) {
+    const Count c = bin[d];
+    bin[d] = startAt;
+    startAt += c;
+  }
+  std::vector<std::int32_t> vert(size, 0);
+  for (int v = 1; v <= n; ++v) {
+    at[v].pos = static_cast<std::int32_t>(bin[static_cast<std::size_t>(at[v].deg)]++) + 1;
+    vert[static_cast<std::size_t>(at[v].pos)] = v;
+  }
+  for (std::size_t d = static_cast<std::size_t>(top); d >= 1; --d) bin[d] = bin[d - 1];
+  bin[0] = 0;
+  auto lower = [&](int u) {
+    Vertex& x = at[static_cast<std::size_t>(u)];
+    const Count du = x.deg;
+    const std::int32_t pu = x.pos;
+    const std::int32_t pw = static_cast<std::int32_t>(bin[static_cast<std::size_t>(du)]) + 1;
+    const std::int32_t w = vert[static_cast<std::size_t>(pw)];
+    if (u != w) {
+      x.pos = pw;
+      vert[static_cast<std::size_t>(pu)] = w;
+      at[static_cast<std::size_t>(w)].pos = pu;
+      vert[static_cast<std::size_t>(pw)] = u;
+    }
+    ++bin[static_cast<std::size_t>(du)];
+    --x.deg;
+  };
+  for (int i = 1; i <= n; ++i) {
+    if (progress != nullptr && (i & 0xffff) == 0) ReportProgress(*progress, static_cast<double>(i) / n);
+    const int v = vert[static_cast<std::size_t>(i)];
+    const Count dv = at[static_cast<std::size_t>(v)].deg;
+    for (const Adjacency* g : {&first, second}) {
+      if (g == nullptr) continue;
+      for (const std::int32_t* e = g->Begin(v); e != g->End(v); ++e)
+        if (*e != v && at[static_cast<std::size_t>(*e)].deg > dv) lower(*e);
+    }
+  }
+  std::vector<double> p(size, 0.0);
+  for (int v = 1; v <= n; ++v) p[v] = static_cast<double>(at[v].deg);
+  return p;
+}
+
 // The degree functions 1 to 4 in linear time: vertices in bins by their
 // current value, taken from the lowest bin; a neighbour above the removed
 // vertex's value moves one bin down per line (the same numbers as the heap).
@@ -151,54 +213,19 @@ std::vector<double> DegreeCoreNumbers(const net1& net, int code, State* progress
   // counts there; a loop stands once, at its own vertex.
   std::vector<std::int64_t> deg(size, 0);
   auto countFrom = [&](const Adjacency& g, bool own) {
-    for (int v = 1; v <= n; ++v)
-      for (const std::int32_t* u = g.Begin(v); u != g.End(v); ++u) ++deg[own ? v : *u];
+    for (int v = 1; v <= n; ++v) {
+      if (own) deg[v] += static_cast<std::int64_t>(g.Degree(v));
+      else
+        for (const std::int32_t* u = g.Begin(v); u != g.End(v); ++u) ++deg[*u];
+    }
   };
   countFrom(first, both || code == PCoreAllDegree);
   if (both) countFrom(second, true);
-  std::int64_t top = 0;
-  for (int v = 1; v <= n; ++v) top = std::max(top, deg[v]);
-  std::vector<std::int64_t> bin(static_cast<std::size_t>(top) + 2, 0);
-  for (int v = 1; v <= n; ++v) ++bin[static_cast<std::size_t>(deg[v])];
-  std::int64_t startAt = 0;
-  for (std::int64_t d = 0; d <= top; ++d) {
-    const std::int64_t c = bin[static_cast<std::size_t>(d)];
-    bin[static_cast<std::size_t>(d)] = startAt;
-    startAt += c;
-  }
-  std::vector<std::int32_t> vert(size, 0), pos(size, 0);
-  for (int v = 1; v <= n; ++v) {
-    pos[v] = static_cast<std::int32_t>(bin[static_cast<std::size_t>(deg[v])]++) + 1;
-    vert[static_cast<std::size_t>(pos[v])] = v;
-  }
-  for (std::int64_t d = top; d >= 1; --d) bin[static_cast<std::size_t>(d)] = bin[static_cast<std::size_t>(d - 1)];
-  bin[0] = 0;
-  auto lower = [&](int u) {
-    const std::int64_t du = deg[u];
-    const std::int32_t pu = pos[u];
-    const std::int32_t pw = static_cast<std::int32_t>(bin[static_cast<std::size_t>(du)]) + 1;
-    const std::int32_t w = vert[static_cast<std::size_t>(pw)];
-    if (u != w) {
-      pos[u] = pw;
-      vert[static_cast<std::size_t>(pu)] = w;
-      pos[w] = pu;
-      vert[static_cast<std::size_t>(pw)] = u;
-    }
-    ++bin[static_cast<std::size_t>(du)];
-    --deg[u];
-  };
-  for (int i = 1; i <= n; ++i) {
-    if (progress != nullptr && (i & 0xffff) == 0) ReportProgress(*progress, static_cast<double>(i) / n);
-    const int v = vert[static_cast<std::size_t>(i)];
-    for (const Adjacency* g : {&first, both ? &second : nullptr}) {
-      if (g == nullptr) continue;
-      for (const std::int32_t* e = g->Begin(v); e != g->End(v); ++e)
-        if (*e != v && deg[*e] > deg[v]) lower(*e);
-    }
-  }
-  std::vector<double> p(size, 0.0);
-  for (int v = 1; v <= n; ++v) p[v] = static_cast<double>(deg[v]);
-  return p;
+  // Counts below 2^32 (nearly always) take half the room.
+  const std::size_t entries = first.adj.size() + second.adj.size();
+  if (entries < (std::size_t{1} << 32))
+    return PeelDegreeBins<std::uint32_t>(n, first, both ? &second : nullptr, deg, progress);
+  return PeelDegreeBins<std::int64_t>(n, first, both ? &second : nullptr, deg, progress);
 }
 
 }  // namespace
@@ -374,7 +401,105 @@ struct ValuedSweep {
   double lineValue = 0;
   std::vector<std::int32_t> queue;
 
-  ValuedSweep(const net1& net, int mode, bool max) : n(net.dimen), useMax(max), sameWalk(mode == ModeAll) {
+  // Where values only fall and the thresholds are many, the vertices left
+  // wait in buckets of their values, so that a threshold finds the vertices
+  // at or below it, and the smallest value above it, in the few buckets up
+  // to it instead of a scan of all vertices for every class (for a few
+  // classes the scans cost less than keeping the buckets: the buckets are
+  // made once the scans have come to kScans). A bucket is about as wide as the
+  // thresholds lie apart (wider where that would make too many). Any bucket
+  // number that rises with the value serves: a vertex below a threshold is in
+  // its bucket or a lower one, and the lowest bucket with a vertex left holds
+  // the smallest value. The vertices found are peeled in vertex order, as a
+  // scan would take them, so the values fall by the same subtractions.
+  // A vertex enters a bucket once, as its value falls into it; its entries in
+  // the buckets it left, and those of vertices gone, are passed over.
+  static constexpr int kScans = 32;
+  int scans = 0;
+  double width = 0;  // how far the thresholds lie apart
+  bool bucketed = false;
+  double low = 0, scale = 0;
+  std::int64_t buckets = 1, cursor = 0;  // below the cursor no vertex is left
+  std::vector<std::vector<std::int32_t>> bucket;
+
+  // `buckets` for a value that is no number: such a vertex never goes.
+  std::int64_t BucketOf(double x) const {
+    if (std::isnan(x)) return buckets;
+    const double y = (x - low) * scale;
+    if (!(y > 0)) return 0;
+    return y >= static_cast<double>(buckets - 1) ? buckets - 1 : static_cast<std::int64_t>(y);
+  }
+  void FillBuckets() {
+    double lo = kRealInfinity, hi = -kRealInfinity;
+    for (int v = 1; v <= n; ++v)
+      if (!removed[v] && std::isfinite(value[v])) {
+        lo = std::min(lo, value[v]);
+        hi = std::max(hi, value[v]);
+      }
+    const double most = static_cast<double>(n) + 1024;
+    if (hi > lo && std::isfinite(hi - lo)) {
+      const double wanted = width > 0 && std::isfinite(width) ? (hi - lo) / width + 2 : most;
+      buckets = static_cast<std::int64_t>(std::min(wanted, most));
+      low = lo;
+      scale = static_cast<double>(buckets - 1) / (hi - lo);
+      if (wanted <= most) scale = 1 / width;
+    }
+    bucket.resize(static_cast<std::size_t>(buckets));
+    for (int v = 1; v <= n; ++v) {
+      const std::int64_t b = BucketOf(value[v]);
+      if (!removed[v] && b < buckets) bucket[static_cast<std::size_t>(b)].push_back(v);
+    }
+    bucketed = true;
+  }
+  // v's value fell from `before`.
+  void Rebucket(int v, double before) {
+    const std::int64_t b = BucketOf(value[v]);
+    if (b < buckets && b != BucketOf(before)) bucket[static_cast<std::size_t>(b)].push_back(v);
+  }
+  bool InBucket(int v, std::int64_t b) const { return !removed[v] && BucketOf(value[v]) == b; }
+  // The vertices left at or below t into the queue, by vertex; the others
+  // of the buckets passed stay.
+  void TakeAtOrBelow(double t) {
+    const std::int64_t top = BucketOf(t);
+    for (std::int64_t b = cursor; b <= top && b < buckets; ++b) {
+      std::vector<std::int32_t>& list = bucket[static_cast<std::size_t>(b)];
+      std::size_t kept = 0;
+      for (const std::int32_t v : list) {
+        if (!InBucket(v, b)) continue;
+        if (value[v] <= t) queue.push_back(v);
+        else list[kept++] = v;
+      }
+      list.resize(kept);
+      if (kept == 0) std::vector<std::int32_t>().swap(list);
+    }
+    cursor = std::max(cursor, std::min(top, buckets));
+    std::sort(queue.begin(), queue.end());
+  }
+  // The smallest value left (kRealInfinity at most), of the first vertex
+  // that has it, as a scan in vertex order finds it.
+  double SmallestLeft() {
+    for (; cursor < buckets; ++cursor) {
+      std::vector<std::int32_t>& list = bucket[static_cast<std::size_t>(cursor)];
+      std::size_t kept = 0;
+      double smallest = kRealInfinity;
+      std::int32_t first = 0;
+      for (const std::int32_t v : list) {
+        if (!InBucket(v, cursor)) continue;
+        list[kept++] = v;
+        if (value[v] < smallest || (value[v] == smallest && first != 0 && v < first)) {
+          smallest = value[v];
+          first = v;
+        }
+      }
+      list.resize(kept);
+      if (kept > 0) return smallest;
+      std::vector<std::int32_t>().swap(list);
+    }
+    return kRealInfinity;
+  }
+
+  ValuedSweep(const net1& net, int mode, bool max, double thresholdWidth)
+      : n(net.dimen), useMax(max), sameWalk(mode == ModeAll), width(thresholdWidth) {
     oneValue = !useMax && OneLineValue(net, lineValue);
     BuildAdjacency(net, mode, WalkOrder::Any, own, !oneValue);
     // Removing v changes the vertices that count a line of v among their
@@ -426,6 +551,7 @@ struct ValuedSweep {
       if (!useMax) value[u] -= LineValue(g, e);
       else if (g.val[e] >= value[u]) value[u] = LargestLeft(u);
       if (t != nullptr && before > *t && value[u] <= *t) queue.push_back(u);
+      else if (bucketed && !(value[u] <= *t)) Rebucket(u, before);
     }
   }
   // Peels every vertex whose value is t or less, giving it class k; returns
@@ -435,8 +561,14 @@ struct ValuedSweep {
   // are followed directly instead (the same vertices go).
   double PeelAt(double t, std::int32_t k, std::vector<std::int32_t>& cls, std::int64_t& count) {
     if (monotone) {
-      for (int v = 1; v <= n; ++v)
-        if (!removed[v] && value[v] <= t) queue.push_back(v);
+      if (!bucketed && scans == kScans) FillBuckets();
+      if (bucketed) {
+        TakeAtOrBelow(t);
+      } else {
+        ++scans;
+        for (int v = 1; v <= n; ++v)
+          if (!removed[v] && value[v] <= t) queue.push_back(v);
+      }
       while (!queue.empty()) {
         const int v = queue.back();
         queue.pop_back();
@@ -445,6 +577,7 @@ struct ValuedSweep {
         cls[v] = k;
         ++count;
       }
+      if (bucketed) return SmallestLeft();
       double next = kRealInfinity;
       for (int v = 1; v <= n; ++v)
         if (!removed[v]) next = std::min(next, value[v]);
@@ -491,7 +624,9 @@ bool ValuedCorePartition(State& st, int mode, bool useMax, const ValuedCoreThres
   const int n = net.dimen;
   if (mode != ModeInput && mode != ModeOutput) mode = ModeAll;
   clu1* part = NewPartition(st, n, true);
-  ValuedSweep sweep(net, mode, useMax);
+  // The buckets of the peeling about as wide as the thresholds lie apart.
+  const double width = tv != nullptr ? (tv->p[tv->dimen] - tv->p[1]) / std::max(tv->dimen - 1, 1) : th.step;
+  ValuedSweep sweep(net, mode, useMax, width);
   const int q = tv != nullptr ? tv->dimen : 0;
   double t = tv != nullptr ? tv->p[1] : th.first;
   std::int64_t k = 0;

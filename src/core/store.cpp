@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "core/memory.h"
+#include "core/parallel.h"
 #include "core/snapshot.h"
 
 namespace vexal {
@@ -359,9 +360,10 @@ static inline bool SuitsBranchless(const lines& r, std::uint32_t v) {
   }
 }
 
+// The sums of vertices first..last.
 template <int Mode>
-static void SumLanes(const net1& net, std::vector<double>& sums) {
-  const int n = net.dimen;
+static void SumLanes(const net1& net, std::vector<double>& sums, int first, int last) {
+  const int n = last;
   // Many walks in flight, each at its own vertex. Each step advances every
   // walk by one line and asks for the next line of that walk ahead of time,
   // so the memory of many rings is fetched at once.
@@ -373,7 +375,7 @@ static void SumLanes(const net1& net, std::vector<double>& sums) {
   };
   Lane lanes[kLanes];
   int active = 0;
-  int nextVertex = 1;
+  int nextVertex = first;
   auto refill = [&](Lane& lane) -> bool {
     while (nextVertex <= n) {
       const int v = nextVertex++;
@@ -411,10 +413,19 @@ static void SumLanes(const net1& net, std::vector<double>& sums) {
 }
 
 void SumLineValuesAtVertices(const net1& net, int mode, std::vector<double>& sums) {
-  sums.assign(static_cast<std::size_t>(net.dimen) + 1, 0.0);
-  if (mode == ModeInput) SumLanes<ModeInput>(net, sums);
-  else if (mode == ModeOutput) SumLanes<ModeOutput>(net, sums);
-  else SumLanes<ModeAll>(net, sums);
+  const int n = net.dimen;
+  sums.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  // Stretches of vertices, several threads at a time: each vertex is summed
+  // by one walk, so the sums are the same on any number of threads.
+  const int threads = ThreadCountFor(0, 2.0 * static_cast<double>(net.pool.count()));
+  const int parts = threads == 1 ? 1 : threads * 16;
+  ForSources(threads, 0, parts - 1, [&](int, int k) {
+    const int first = 1 + static_cast<int>(static_cast<std::int64_t>(n) * k / parts);
+    const int last = static_cast<int>(static_cast<std::int64_t>(n) * (k + 1) / parts);
+    if (mode == ModeInput) SumLanes<ModeInput>(net, sums, first, last);
+    else if (mode == ModeOutput) SumLanes<ModeOutput>(net, sums, first, last);
+    else SumLanes<ModeAll>(net, sums, first, last);
+  });
 }
 
 // ---- Finding ----

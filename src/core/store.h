@@ -251,7 +251,8 @@ void CompactLines(net1& net);
 
 // Sum of the values of the lines that suit `mode` at every vertex, each in
 // ring order, into sums[1..n]. Walks many rings at once so that the memory
-// of one ring is fetched while another is being summed.
+// of one ring is fetched while another is being summed, on several threads
+// for a large network.
 void SumLineValuesAtVertices(const net1& net, int mode, std::vector<double>& sums);
 
 // ---- Finding and changing single lines ----

@@ -215,13 +215,14 @@ bool RunCommandLine(MacroRun& run, std::string_view text) {
   line.operands.reserve(row->operands.size());
   for (const std::string& fullCode : row->operands) {
     const bool optional = !fullCode.empty() && fullCode.back() == '?';
-    const std::string code = optional ? fullCode.substr(0, fullCode.size() - 1) : fullCode;
+    const std::string_view code =
+        optional ? std::string_view(fullCode).substr(0, fullCode.size() - 1) : std::string_view(fullCode);
     MacroOperand op;
     op.code = code;
     ObjectCode oc{};
     if (code.size() >= 2 && code[0] == '#') {
       // The number field is the object operand of the line's own kind.
-      const std::string inner = code.substr(1);
+      const std::string_view inner = code.substr(1);
       if (!ObjectCodeOf(inner, oc)) oc = {code[1], MacroRole::Network};
       if (line.numberField.empty()) return incomplete("object number");
       op.text = line.numberField;
@@ -293,7 +294,7 @@ bool RunCommandLine(MacroRun& run, std::string_view text) {
       pos = text.size();
     } else {
       st.platform.ShowMessage("Macro row " + line.keyword + " declares the unknown operand \"" +
-                              code + "\": " + LineRef(run, text));
+                              std::string(code) + "\": " + LineRef(run, text));
       return false;
     }
     line.operands.push_back(std::move(op));

@@ -1,8 +1,10 @@
 // Repeat Last Command.
 #include "replay/repeat.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "core/dialogs.h"
@@ -102,16 +104,64 @@ std::vector<std::string> RepeatResultNames(std::string_view commandLine) {
   return KeywordResultNames(keyword);
 }
 
+// The log of a long session holds many thousands of lines and its last
+// command line lies near its end: the lines are read from the end backwards,
+// a block at a time, until one is a command line.
 std::string LastCommandLine(const std::string& logFileName, std::uintmax_t from, std::uintmax_t to) {
-  std::ifstream in(logFileName, std::ios::binary);
-  if (from > 0) in.seekg(static_cast<std::streamoff>(from));
-  std::string line, last;
-  for (std::uintmax_t at = from; at < to && std::getline(in, line);) {
-    at += line.size() + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (IsCommandLine(line)) last = line;
+  std::FILE* f = std::fopen(logFileName.c_str(), "rb");
+  if (f == nullptr) return {};
+  std::string found;
+  std::vector<char> block;
+  auto readAt = [&](std::uintmax_t at, std::size_t bytes) {
+    block.resize(bytes);
+    const bool ok = fseeko(f, static_cast<off_t>(at), SEEK_SET) == 0 &&
+                    std::fread(block.data(), 1, bytes, f) == bytes;
+    if (!ok) block.clear();
+    return ok;
+  };
+  // Lines that begin before `to`, the last of them up to its line end.
+  constexpr std::size_t kBlock = std::size_t{1} << 16;
+  std::uintmax_t size = 0;
+  if (fseeko(f, 0, SEEK_END) == 0) size = static_cast<std::uintmax_t>(std::max<off_t>(ftello(f), 0));
+  std::uintmax_t stop = std::min(to, size);
+  if (stop > from) {
+    for (std::uintmax_t at = stop - 1; at < size; at += kBlock) {
+      if (!readAt(at, static_cast<std::size_t>(std::min<std::uintmax_t>(kBlock, size - at)))) break;
+      const auto nl = std::find(block.begin(), block.end(), '\n');
+      stop = at + static_cast<std::uintmax_t>(nl - block.begin());
+      if (nl != block.end()) break;
+    }
   }
-  return last;
+  // Each line, from the last, is the bytes after a line end up to `pending`
+  // (the start of the line after it, read before).
+  std::string pending;
+  auto check = [&](std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!IsCommandLine(line)) return false;
+    found = std::move(line);
+    return true;
+  };
+  for (std::uintmax_t pos = stop; pos > from && found.empty();) {
+    const std::uintmax_t at = pos - std::min<std::uintmax_t>(kBlock, pos - from);
+    if (!readAt(at, static_cast<std::size_t>(pos - at))) break;
+    pos = at;
+    std::size_t end = block.size();
+    for (;;) {
+      const auto nl = std::find(std::make_reverse_iterator(block.begin() + static_cast<std::ptrdiff_t>(end)),
+                                block.rend(), '\n');
+      if (nl == block.rend()) {
+        pending.insert(0, block.data(), end);
+        if (pos == from) check(std::move(pending));
+        break;
+      }
+      const std::size_t begin = static_cast<std::size_t>(block.rend() - nl);
+      if (check(std::string(block.data() + begin, end - begin) + pending)) break;
+      pending.clear();
+      end = begin - 1;
+    }
+  }
+  std::fclose(f);
+  return found;
 }
 
 bool RecordRepeatResults(State& st, std::int32_t run) {
@@ -140,12 +190,11 @@ vec* RepeatResultVector(State& st, const std::string& keyword, int r) {
 bool RepeatLastCommand(State& st, const MacroInterpreters& rows, const RepeatFixes& fixes,
                        std::int32_t& count, const std::function<void(const std::string&)>& caption,
                        MacroHooks* hooks) {
-  std::string line = LastCommandLine(st.log.FileName());
   const State::RepeatedCommand& last = st.LastRepeated;
   std::error_code ec;
-  if (!last.line.empty() && last.logFile == st.log.FileName() &&
-      std::filesystem::file_size(last.logFile, ec) == last.logSize && !ec)
-    line = last.line;
+  const bool lastStands = !last.line.empty() && last.logFile == st.log.FileName() &&
+                          std::filesystem::file_size(last.logFile, ec) == last.logSize && !ec;
+  std::string line = lastStands ? last.line : LastCommandLine(st.log.FileName());
   if (line.empty()) {
     ShowWarning(st, "The session log holds no command to repeat.");
     return false;

@@ -195,18 +195,25 @@ bool IsTextLine(std::string_view line) {
 // no allocation per line, neither when it is read nor when it is run.
 class MacroLines {
  public:
-  void Add(std::string_view line) {
-    spans_.push_back({text_.size(), line.size()});
-    text_.append(line);
+  // Room for about `bytes` of lines, so that a long macro is not copied
+  // again and again as it is read.
+  void Reserve(std::size_t bytes) {
+    text_.reserve(bytes);
+    ends_.reserve(bytes / 16 + 16);
   }
-  std::size_t size() const { return spans_.size(); }
+  void Add(std::string_view line) {
+    text_.append(line);
+    ends_.push_back(text_.size());
+  }
+  std::size_t size() const { return ends_.size(); }
   std::string_view operator[](std::size_t i) const {
-    return std::string_view(text_).substr(spans_[i].first, spans_[i].second);
+    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(text_).substr(begin, ends_[i] - begin);
   }
 
  private:
   std::string text_;
-  std::vector<std::pair<std::size_t, std::size_t>> spans_;  // begin, length
+  std::vector<std::size_t> ends_;  // where each line ends in text_
 };
 
 // Reads the whole file as lines (system code page text, text.h). The
@@ -215,6 +222,9 @@ class MacroLines {
 bool ReadMacroLines(const std::string& fileName, MacroLines& lines) {
   TextReader in;
   if (!in.OpenSystemText(fileName)) return false;
+  std::error_code ec;
+  const std::uintmax_t bytes = std::filesystem::file_size(fileName, ec);
+  if (!ec && bytes < (std::uintmax_t{1} << 32)) lines.Reserve(static_cast<std::size_t>(bytes));
   std::string line;
   while (in.ReadLine(line)) lines.Add(line);
   const bool failed = in.Failed();
@@ -359,6 +369,11 @@ void DispatchLine(RunContext& ctx, const std::string& line, const std::string& w
   MacroRun& run = ctx.run;
   State& st = run.st;
   MacroHooks* hooks = run.hooks;
+  // Command lines first: they are nearly all the lines of a macro.
+  if (w1.size() == 1 && std::string_view("NCPESHV").find(w1[0]) != std::string_view::npos) {
+    ctx.success = RunCommandLine(run, line);
+    return;
+  }
   const std::string up = AsciiUpper(w1);
   if (up == "DRAWWINDOW") {
     st.DrawWindowOff = AsciiUpper(w2) == "OFF";
@@ -411,8 +426,6 @@ void DispatchLine(RunContext& ctx, const std::string& line, const std::string& w
     }
   } else if (up == "MSG") {
     ReportLine(st, DecodeEntities(line.size() > 4 ? std::string_view(line).substr(4) : ""));
-  } else if (w1.size() == 1 && std::string_view("NCPESHV").find(w1[0]) != std::string_view::npos) {
-    ctx.success = RunCommandLine(run, line);
   } else {
     static constexpr std::string_view kBegin[] = {"NETBEGIN", "CLUBEGIN", "PERBEGIN",
                                                   "CLSBEGIN", "HIEBEGIN", "VECBEGIN"};

@@ -314,6 +314,36 @@ TEST_F(Cores, ValuedCoresMatchPlainScansOnRandomNetworks) {
   }
 }
 
+// Networks of a few hundred vertices peel at hundreds of thresholds, past
+// the first classes, where the vertices left wait in buckets of their values;
+// a step so small that the buckets would outnumber the vertices makes them
+// wider. The classes are those of the plain scans.
+TEST_F(Cores, ValuedCoresOfManyClassesMatchPlainScans) {
+  std::mt19937 rng(29);
+  for (int round = 0; round < 6; ++round) {
+    const int n = 150 + 30 * round;
+    net1& g = Net(n);
+    // Values far apart, and pairs of their own, give many classes.
+    std::uniform_int_distribution<int> vertex(1, n), value(0, 400), kind(0, 4);
+    for (int k = 0; k < 2 * n; ++k) {
+      const int a = vertex(rng), b = kind(rng) == 0 ? a : vertex(rng);
+      AddLine(g, a, b, 1, 1, value(rng) / 4.0, kind(rng) < 2, {}, 0);
+    }
+    const double step = round == 5 ? 0.001 : 0.25;
+    for (int mode : {ModeInput, ModeOutput, ModeAll})
+      for (bool useMax : {false, true}) {
+        ValuedCoreThresholds th;
+        th.first = -1;
+        th.step = step;
+        st.CurrentNetwork = &g;
+        ASSERT_TRUE(ValuedCorePartition(st, mode, useMax, th));
+        const std::vector<std::int32_t> want = PlainValuedCore(g, mode, useMax, -1, step);
+        EXPECT_EQ(Classes(*st.CurrentPartition), std::vector<std::int32_t>(want.begin() + 1, want.end()))
+            << "round " << round << " mode " << mode << (useMax ? " max" : " sum");
+      }
+  }
+}
+
 TEST_F(Cores, ValuedCoreDescriptionsAndRefusals) {
   Build(Net(3), {{1, 2, 1, true}, {2, 3, 1, false}});
   ValuedCoreThresholds th;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -359,6 +361,53 @@ for k, (n, p) in enumerate([(30, 0.03), (50, 0.02), (20, 0.2), (40, 0.01), (60, 
 
 // The result names follow the keyword; COMPPER is no COMP line, INFOMULNET
 // no INFONET line, and the fifth character after INFO2CLU picks the row.
+// The last command line is read from the end of the log backwards, a block
+// of bytes at a time: on logs of lines that cross the blocks, with CR LF and
+// without a last line end, and on ranges of bytes that begin or end inside
+// lines, it is the line a reading from the start finds.
+TEST(RepeatLastCommand, LastCommandLineOfLongLogsAndRanges) {
+  test::TempFolder folder("lastline");
+  const std::string file = (folder.path() / "long.log").string();
+  // The rule as stated: every line that begins within [from, to).
+  auto forward = [](const std::string& bytes, std::size_t from, std::size_t to) {
+    std::string last;
+    for (std::size_t at = from; at < to && at < bytes.size();) {
+      std::size_t end = bytes.find('\n', at);
+      if (end == std::string::npos) end = bytes.size();
+      std::string line = bytes.substr(at, end - at);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.size() >= 2 && line[1] == ' ' && std::string("CEHNPSV").find(line[0]) != std::string::npos)
+        last = line;
+      at = end + 1;
+    }
+    return last;
+  };
+  std::mt19937 rng(5);
+  for (int round = 0; round < 12; ++round) {
+    std::string bytes;
+    const char* end = round % 3 == 0 ? "\r\n" : "\n";
+    const int lines = 20 + static_cast<int>(rng() % 400);
+    for (int k = 0; k < lines; ++k) {
+      // Lines long enough to cross the blocks now and then.
+      const std::size_t length = rng() % 8 == 0 ? 30000 + rng() % 90000 : rng() % 60;
+      const bool command = rng() % 5 == 0;
+      bytes += command ? "C " + std::to_string(k) + " COMP 1" : "MSG line " + std::to_string(k);
+      bytes += std::string(length, 'x');
+      if (k + 1 < lines || round % 2 == 0) bytes += end;
+    }
+    test::WriteFile(file, bytes);
+    std::vector<std::pair<std::size_t, std::size_t>> ranges = {{0, bytes.size()}, {0, SIZE_MAX}};
+    for (int r = 0; r < 20; ++r) {
+      const std::size_t a = rng() % (bytes.size() + 10), b = rng() % (bytes.size() + 10);
+      ranges.emplace_back(std::min(a, b), std::max(a, b));
+    }
+    for (const auto& [from, to] : ranges)
+      EXPECT_EQ(LastCommandLine(file, from, to), forward(bytes, from, to))
+          << "round " << round << " bytes " << from << " to " << to;
+  }
+  EXPECT_EQ(LastCommandLine((folder.path() / "none.log").string()), "");
+}
+
 TEST(RepeatLastCommand, ResultNamesByKeyword) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
       {"C 2 COMPPER 1 (5)", {"Number of Periodic Components"}},
