@@ -89,9 +89,8 @@ class MemoryGroup {
       return;
     }
     procs_ = folder_ + "/cgroup.procs";
-    const std::string limit = std::to_string(limitBytes);
-    const bool limited = version1 ? Write(folder_ + "/memory.limit_in_bytes", limit)
-                                  : Write(folder_ + "/memory.max", limit);
+    version1_ = version1;
+    const bool limited = SetLimit(limitBytes);
     // Without swap a process over the limit is ended, not slowed down.
     if (version1) Write(folder_ + "/memory.swappiness", "0");
     else Write(folder_ + "/memory.swap.max", "0");
@@ -105,6 +104,26 @@ class MemoryGroup {
 
   bool Made() const { return reason_.empty(); }
   const std::string& Reason() const { return reason_; }
+
+  // Sets the group's memory limit (also from a process inside it).
+  bool SetLimit(std::uint64_t bytes) const {
+    return Write(folder_ + (version1_ ? "/memory.limit_in_bytes" : "/memory.max"), std::to_string(bytes));
+  }
+  // The memory the group holds now.
+  std::uint64_t Usage() const {
+    std::uint64_t bytes = 0;
+    std::ifstream(folder_ + (version1_ ? "/memory.usage_in_bytes" : "/memory.current")) >> bytes;
+    return bytes;
+  }
+  // How many processes the kernel's out-of-memory killer ended in the group.
+  std::uint64_t Kills() const {
+    std::ifstream in(folder_ + (version1_ ? "/memory.oom_control" : "/memory.events"));
+    std::string key;
+    std::uint64_t count = 0;
+    while (in >> key >> count)
+      if (key == "oom_kill") return count;
+    return 0;
+  }
 
   // Runs body() in a child process inside the group; the child exits with
   // body's result (126: it could not join the group).
@@ -129,6 +148,7 @@ class MemoryGroup {
   }
 
   std::string folder_, procs_, reason_;
+  bool version1_ = false;
 };
 
 // The first word of the file that a started program writes, once it is
