@@ -186,6 +186,10 @@ int ComputeBiconnectedComponents(State& st, hier*& h, bool log, bool partitions,
   const std::int32_t src = st.CurrentNetwork->oznaka_tabele;
   if (copy) CopyNetworkAddVertices(st, *st.CurrentNetwork, 0, true);
   net1& net = *st.CurrentNetwork;
+  // In place, the relation numbers change before the search takes its
+  // room: they are put back, with the relation names, when the memory runs
+  // out on the way.
+  KeptLineFields kept(net, copy ? 0 : KeptLineFields::kRelations);
   net.mulnet.clear();
   const int n = net.dimen;
   h = NewHierarchy(st);
@@ -253,11 +257,13 @@ int ComputeBiconnectedComponents(State& st, hier*& h, bool log, bool partitions,
     A->vsebina = Num(A->oznaka_tabele) + ". Vertices belonging to exactly one bicomponent of N" +
                  Num(src) + " (" + nText + ")";
     B->vsebina = Num(B->oznaka_tabele) + ". Articulation points in N" + Num(src) + " (" + nText + ")";
-    net.vsebina = netNo + ". Biconnected Components of N" + Num(src) + " [>=" + Num(minimum) +
-                  "] (" + nText + ")";
   }
+  std::string title = netNo + ". Biconnected Components of N" + Num(src) + " [>=" + Num(minimum) +
+                      "] (" + nText + ")";
   if (log)
     LogLine(st, "N " + netNo + " BIC " + Num(src) + " [" + Num(minimum) + "] (" + nText + ")");
+  kept.Done();
+  if (partitions) net.vsebina = std::move(title);
   EndCommand(st);
   return d;
 }

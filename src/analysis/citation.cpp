@@ -341,6 +341,10 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
   net1& given = *st.CurrentNetwork;
   const std::int32_t orig = given.oznaka_tabele;
   net1& net = copy ? *CopyNetworkAddVertices(st, given, 0, true) : given;
+  // In place, the weights and the marks of the main path go into the lines
+  // before the path and its network are made: they are put back when the
+  // memory runs out on the way.
+  KeptLineFields kept(net, copy ? 0 : KeptLineFields::kValues | KeptLineFields::kMarks);
   vec* V = NewVector(st, n);
   double* weights = V->p.data();
   // The heaviest arcs out of the sources open the main path. The sources'
@@ -452,9 +456,11 @@ bool ComputeCitationWeights(State& st, int method, int normalization, bool copy)
                   Str(normalization) + " " + (copy ? "1" : "0") + " (" + Str(n) + ")");
   V->vsebina = Str(V->oznaka_tabele) + ". Citation weights " + m + of;
   C->vsebina = Str(C->oznaka_tabele) + ". Vertices on Main path " + m + of;
-  net.vsebina = Str(net.oznaka_tabele) + ". Citation weights " + m + of;
+  std::string title = Str(net.oznaka_tabele) + ". Citation weights " + m + of;
   path->vsebina = Str(path->oznaka_tabele) + ". Main path " + m + " of N" + Str(orig) + " (" +
                   Str(size) + ")";
+  kept.Done();
+  net.vsebina = std::move(title);
   st.CurrentNetwork = path;
   return true;
 }

@@ -119,6 +119,11 @@ bool LineKindsFit(State& st, bool undirected) {
   return fit;
 }
 
+// In place, the counts are written into the lines whose rings were sorted
+// before the counting takes its room: the rings and values are kept, to be
+// put back when the memory runs out on the way.
+constexpr unsigned kKeptInPlace = KeptLineFields::kRings | KeptLineFields::kValues;
+
 // The common steps before counting: bracket, sorting (in a copy; with
 // `rings`, taking the sorted rings), values 0.
 std::int32_t Prepare(State& st, const std::string& title, bool copy, SortedRings* rings = nullptr,
@@ -137,12 +142,14 @@ std::int32_t Prepare(State& st, const std::string& title, bool copy, SortedRings
 }
 
 void Finish(State& st, const std::string& name, const char* keyword, std::int32_t src, int kind,
-            bool copy) {
+            bool copy, KeptLineFields& kept) {
   net1& net = *st.CurrentNetwork;
   const std::string netNo = Num(net.oznaka_tabele), n = Num(net.dimen);
-  net.vsebina = netNo + ". " + name + " count of N" + Num(src) + " (" + n + ")";
+  std::string title = netNo + ". " + name + " count of N" + Num(src) + " (" + n + ")";
   LogLine(st, "N " + netNo + " " + keyword + " " + Num(src) + " [" + Num(kind) + "," +
                   (copy ? "1" : "0") + "] (" + n + ")");
+  kept.Done();
+  net.vsebina = std::move(title);
   EndCommand(st);
 }
 
@@ -334,6 +341,7 @@ bool CountThreeRings(State& st, int kind, bool copy, int threads) {
   SortedRings rings;
   rings.withNeighbours = true;
   const bool undirected = kind == kRings3Undirected;
+  KeptLineFields kept(*st.CurrentNetwork, copy ? 0 : kKeptInPlace);
   const std::int32_t src = Prepare(st, name + " count", copy, undirected ? &rings : nullptr, threads);
   if (undirected) {
     CountTrianglesOnce(*st.CurrentNetwork, rings, threads);
@@ -343,7 +351,7 @@ bool CountThreeRings(State& st, int kind, bool copy, int threads) {
   } else {
     ThreeRingPass(st, kind);
   }
-  Finish(st, name, "RINGS3", src, kind, copy);
+  Finish(st, name, "RINGS3", src, kind, copy, kept);
   return true;
 }
 
@@ -351,6 +359,7 @@ bool CountFourRings(State& st, int kind, bool copy) {
   if (st.CurrentNetwork == nullptr || kind < 1 || kind > 7) return false;
   if (!LineKindsFit(st, kind == kRings4Undirected)) return false;
   const std::string name = kFourNames[kind] + std::string(" 4-rings");
+  KeptLineFields kept(*st.CurrentNetwork, copy ? 0 : kKeptInPlace);
   const std::int32_t src = Prepare(st, name + " count", copy);
   net1& net = *st.CurrentNetwork;
   const int n = net.dimen;
@@ -447,7 +456,7 @@ bool CountFourRings(State& st, int kind, bool copy) {
     }
   }
   ReportLine(st, " " + std::to_string(total) + " " + name + " found.");
-  Finish(st, name, "RINGS4", src, kind, copy);
+  Finish(st, name, "RINGS4", src, kind, copy, kept);
   return true;
 }
 

@@ -617,6 +617,9 @@ bool LoopsFromVector(State& st, bool makeNew, bool asEdges) {
   const std::int32_t net0 = st.CurrentNetwork->oznaka_tabele;
   net1* net = makeNew ? CopyNetworkAddVertices(st, *st.CurrentNetwork, 0, true)
                       : st.CurrentNetwork;
+  // The room of all the loops first: the network never holds some of them.
+  net->pool.Reserve(static_cast<std::size_t>(
+      std::count_if(V.p.begin() + 1, V.p.begin() + V.dimen + 1, [](double x) { return x != 0; })));
   for (int v = 1; v <= V.dimen; ++v)
     if (V.p[v] != 0) AddLine(*net, v, v, 1, 1, V.p[v], asEdges, {}, 0);
   const std::string kind = asEdges ? "Edges" : "Arcs";

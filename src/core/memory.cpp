@@ -5,6 +5,10 @@
 #include <limits>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "core/bracket.h"
 #include "core/state.h"
 
@@ -100,6 +104,12 @@ bool IsMemoryShortage(const std::exception_ptr& e) {
 
 void RecoverFromMemoryShortage(State& st, const ObjectsMark& mark) {
   mark.Restore(st);
+  // What the command took and freed again goes back to the system: the
+  // allocator would keep the top of its heap, and the next command would
+  // find the room short that the failed one had.
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
   // A command stopped inside its report block would leave the windows disabled.
   if (st.report.stopAndExitVisible) EndCommandNoTime(st);
 }

@@ -585,11 +585,18 @@ void ThreadRingsByNeighbour(net1& net, SortedRings* order, Progress&& progress, 
     std::vector<std::size_t> start;
     std::unique_ptr<ScratchArray<End>> ring;
     std::unique_ptr<RingLinks> links;
+    // All the room is taken before the first ring is threaded (the last
+    // step of the gathering): running out of memory later would leave the
+    // rings half threaded.
     GatherLineEnds(
         net, threads, start,
         [&](linesp maxLine, std::size_t count) {
           ring = std::make_unique<ScratchArray<End>>(count);
           links = std::make_unique<RingLinks>(maxLine);
+          if (order != nullptr) {
+            order->lines.resize(count);
+            if (order->withNeighbours) order->neighbours.resize(count);
+          }
           return ring->data();
         },
         [&](int v, End* b, End* e) {
@@ -612,13 +619,11 @@ void ThreadRingsByNeighbour(net1& net, SortedRings* order, Progress&& progress, 
           links->Thread(net, v, b, static_cast<std::size_t>(e - b));
         });
     const std::size_t endCount = start[static_cast<std::size_t>(n)];
+    links->Store(net, threads);
     for (std::size_t count = 2000000; count <= lineCount; count += 2000000)
       progress(static_cast<double>(count) / static_cast<double>(lineCount) * 100);
-    links->Store(net, threads);
     if (order != nullptr) {
-      order->start = start;
-      order->lines.resize(endCount);
-      if (order->withNeighbours) order->neighbours.resize(endCount);
+      order->start.swap(start);
       ForBlocks(threads, 0, endCount, [&](int, std::size_t b, std::size_t e) {
         for (std::size_t k = b; k < e; ++k) order->lines[k] = (*ring)[k].line;
         if (order->withNeighbours)
@@ -731,10 +736,17 @@ class LineGroups {
     linesp backward = NilLine; // the oldest arc from j to i
   };
 
+  // Takes the room of the groups of a vertex of `lines` lines at most, so
+  // that Begin and Find allocate nothing afterwards.
+  void Reserve(std::size_t lines) {
+    const std::size_t size = TableSize(lines);
+    if (slots_.size() < size) slots_.assign(size, Slot{});
+    groups_.reserve(lines);
+  }
+
   void Begin(int stamp, std::size_t lines) {
     stamp_ = static_cast<std::uint32_t>(stamp);
-    std::size_t size = 16;
-    while (size < 2 * lines) size <<= 1;
+    const std::size_t size = TableSize(lines);
     if (slots_.size() < size) slots_.assign(size, Slot{});
     mask_ = size - 1;
     groups_.clear();
@@ -757,6 +769,11 @@ class LineGroups {
   std::vector<Group>& groups() { return groups_; }
 
  private:
+  static std::size_t TableSize(std::size_t lines) {
+    std::size_t size = 16;
+    while (size < 2 * lines) size <<= 1;
+    return size;
+  }
   struct Slot {
     std::uint64_t key = 0;
     std::uint32_t stamp = 0;  // vertex numbers start at 1: 0 is free
@@ -782,8 +799,8 @@ bool DeleteLoopsOrMergeLines(State& st, net1& net, bool loops, int rule) {
       }
     });
   } else {
-    if (rule == MergeCount || rule == MergeSingle)
-      ForEachLine(net, [&](linesp x) { net.L(x).val = 1; });
+    // All the room is taken before the first value changes: running out of
+    // memory midway would leave some lines merged and others not.
     const int n = net.dimen;
     // Lines are compared at their smaller end only.
     std::vector<std::uint32_t> atSmaller(static_cast<std::size_t>(n) + 1, 0);
@@ -818,6 +835,9 @@ bool DeleteLoopsOrMergeLines(State& st, net1& net, bool loops, int rule) {
       });
     }
     LineGroups table;
+    table.Reserve(*std::max_element(atSmaller.begin(), atSmaller.end()));
+    if (rule == MergeCount || rule == MergeSingle)
+      ForEachLine(net, [&](linesp x) { net.L(x).val = 1; });
     // One line of v met in the order of its ring from the oldest line: the
     // oldest of a group survives and takes the merged value, in this order.
     auto meet = [&](linesp x, std::uint32_t j, std::uint32_t nnum, std::uint32_t kind) {
@@ -868,6 +888,51 @@ bool DeleteLoopsOrMergeLines(State& st, net1& net, bool loops, int rule) {
   if (marked > 0) RemoveLinesMarkedBelow(net, 1);
   EndCommand(st);
   return marked > 0;
+}
+
+// ---- Fields kept while a command changes them ----
+
+KeptLineFields::KeptLineFields(net1& net, unsigned fields) : net_(fields != 0 ? &net : nullptr) {
+  if (net_ == nullptr) return;
+  const std::size_t top = net.pool.top();
+  if (fields & kValues) values_.resize(top);
+  if (fields & kMarks) marks_.resize(top);
+  if (fields & kRelations) {
+    relations_.resize(top);
+    names_ = net.mulnet;
+  }
+  if (fields & kRings) {
+    nexti_.resize(top);
+    nextj_.resize(top);
+    newest_ = net.vl;
+  }
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    if (!values_.empty()) values_[x] = r.val;
+    if (!marks_.empty()) marks_[x] = r.k;
+    if (!relations_.empty()) relations_[x] = r.nnum;
+    if (!nexti_.empty()) {
+      nexti_[x] = r.nexti;
+      nextj_[x] = r.nextj;
+    }
+  });
+}
+
+KeptLineFields::~KeptLineFields() {
+  if (net_ == nullptr) return;
+  net1& net = *net_;
+  ForEachLine(net, [&](linesp x) {
+    lines& r = net.L(x);
+    if (!values_.empty()) r.val = values_[x];
+    if (!marks_.empty()) r.k = marks_[x];
+    if (!relations_.empty()) r.nnum = relations_[x];
+    if (!nexti_.empty()) {
+      r.nexti = nexti_[x];
+      r.nextj = nextj_[x];
+    }
+  });
+  if (!relations_.empty()) net.mulnet.swap(names_);
+  if (!newest_.empty()) net.vl.swap(newest_);
 }
 
 }  // namespace vexal

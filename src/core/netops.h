@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/snapshot.h"
@@ -115,5 +116,35 @@ void SortLineRingsOfTwoNetworks(State& st, net1& first, SortedRings& firstOrder,
 // arcs in opposite directions both stay. Rules 2 and 5 first set every value
 // to 1. Returns true when any line was removed.
 bool DeleteLoopsOrMergeLines(State& st, net1& net, bool loops, int rule);
+
+// The fields of a network's lines that a command changes in place, kept
+// while it runs: a command whose later steps cannot take their room before
+// it writes into the lines (an analysis that stores its results there)
+// has them put back when the memory runs out midway, so that the network is
+// as it was. The copy takes 8 bytes a line slot for the values, 2 for the
+// marks, 2 for the relation numbers (with the relation names) and 8 for the
+// ring links (with the newest line of each vertex); it is taken before the
+// first change, where running out of memory changes nothing. Lines may not
+// be added or removed meanwhile.
+class KeptLineFields {
+ public:
+  static constexpr unsigned kValues = 1, kMarks = 2, kRelations = 4, kRings = 8;
+  // Nothing is kept for `fields` 0 (a command that works in a copy).
+  KeptLineFields(net1& net, unsigned fields);
+  // Puts the fields back unless Done() was called.
+  ~KeptLineFields();
+  KeptLineFields(const KeptLineFields&) = delete;
+  KeptLineFields& operator=(const KeptLineFields&) = delete;
+  // The command has finished: its changes stay.
+  void Done() { net_ = nullptr; }
+
+ private:
+  net1* net_;
+  std::vector<double> values_;
+  std::vector<std::int16_t> marks_;
+  std::vector<std::uint16_t> relations_;
+  std::string names_;
+  std::vector<linesp> nexti_, nextj_, newest_;
+};
 
 }  // namespace vexal

@@ -19,10 +19,24 @@ namespace vexal {
 // ---- Line descriptions ----
 
 kazlinelab LineDescriptions::Push(std::string_view text) {
+  // What allocates comes first: a node that does not fit leaves the list
+  // as it was.
   const auto node = static_cast<kazlinelab>(texts_.size());
-  texts_.emplace_back(text);
-  newest_.insert_or_assign(std::string(text), node);
+  std::string copy(text);
+  if (texts_.size() == texts_.capacity()) texts_.reserve(2 * texts_.size());
+  newest_.insert_or_assign(copy, node);
+  texts_.push_back(std::move(copy));
   return node;
+}
+
+void LineDescriptions::PopNewest(kazlinelab previous) {
+  if (texts_.size() <= 1) return;
+  const auto it = newest_.find(texts_.back());
+  if (it != newest_.end()) {
+    if (previous != 0) it->second = previous;
+    else newest_.erase(it);
+  }
+  texts_.pop_back();
 }
 
 kazlinelab LineDescriptions::Find(std::string_view text) const {
@@ -112,6 +126,20 @@ linesp LinePool::AllocateRange(std::size_t count) {
   return first;
 }
 
+void LinePool::Reserve(std::size_t count) {
+  if (count == 0) return;
+  if (count > lines::kMask - top_) throw std::length_error("too many lines in one network");
+  const std::size_t need = ((top_ + count - 1) >> kShift) + 1;
+  const std::size_t had = blocks_.size();
+  try {
+    while (blocks_.size() < need) AddBlock();
+  } catch (...) {
+    blocks_.resize(had);
+    if (!opis_.empty()) opis_.resize(had);
+    throw;
+  }
+}
+
 void LinePool::Free(linesp x) {
   --count_;
   lines& r = (*this)[x];
@@ -119,17 +147,21 @@ void LinePool::Free(linesp x) {
   if (!opis_.empty()) opis_[x >> kShift][x & (kBlock - 1)] = 0;
 }
 
+void LinePool::EnsureDescriptions() {
+  if (!opis_.empty() || blocks_.empty()) return;
+  // The whole column or none: a column shorter than the blocks would be
+  // read past its end.
+  std::vector<std::unique_ptr<kazlinelab[], FreeBlock<kazlinelab>>> column;
+  column.reserve(blocks_.size());
+  for (std::size_t b = 0; b < blocks_.size(); ++b)
+    column.emplace_back(static_cast<kazlinelab*>(AllocateHugePageBlock(kBlock * sizeof(kazlinelab), true)));
+  opis_.swap(column);
+}
+
 void LinePool::set_opis(linesp x, kazlinelab node) {
   if (opis_.empty()) {
     if (node == 0) return;
-    // The whole column or none: a column shorter than the blocks would be
-    // read past its end.
-    std::vector<std::unique_ptr<kazlinelab[], FreeBlock<kazlinelab>>> column;
-    column.reserve(blocks_.size());
-    for (std::size_t b = 0; b < blocks_.size(); ++b)
-      column.emplace_back(
-          static_cast<kazlinelab*>(AllocateHugePageBlock(kBlock * sizeof(kazlinelab), true)));
-    opis_.swap(column);
+    EnsureDescriptions();
   }
   opis_[x >> kShift][x & (kBlock - 1)] = node;
 }
@@ -251,7 +283,20 @@ void FillLineRecord(lines& r, int from, int to, int k, int nnum, double val, boo
 
 linesp AddLine(net1& net, int from, int to, int k, int nnum, double val, bool edge,
                std::string_view label, kazlinelab labelNode) {
+  // Everything that allocates comes before the line is linked, so that a
+  // line that does not fit leaves the network as it was. Shared
+  // description: equal texts share the newest node when k > 0.
+  kazlinelab node = labelNode;
+  if (!label.empty() && net.descList != nullptr) {
+    node = k > 0 ? net.descList->Find(label) : 0;
+    if (node == 0) node = net.descList->Push(label);
+  }
+  if (node != 0 && !net.pool.HasDescriptions()) {
+    net.pool.Reserve(1);
+    net.pool.EnsureDescriptions();
+  }
   const linesp x = net.pool.Allocate();
+  net.pool.set_opis(x, node);
   lines& r = net.L(x);
   FillLineRecord(r, from, to, k, nnum, val, edge);
 
@@ -292,14 +337,6 @@ linesp AddLine(net1& net, int from, int to, int k, int nnum, double val, bool ed
     last.nextl = x;
   }
   net.l = x;
-
-  // Shared description: equal texts share the newest node when k > 0.
-  kazlinelab node = labelNode;
-  if (!label.empty() && net.descList != nullptr) {
-    node = k > 0 ? net.descList->Find(label) : 0;
-    if (node == 0) node = net.descList->Push(label);
-  }
-  net.pool.set_opis(x, node);
   return x;
 }
 
@@ -587,20 +624,28 @@ void DeleteLine(net1& net, int from, int to, int nnum, bool edge, double val) {
 void RemoveLinesMarkedBelow(net1& net, int threshold) {
   // Only the rings of the ends of removed lines change: they are found in
   // one pass over the slots, and only they are walked. A loop's second link
-  // becomes its first everywhere, as the walk of its ring makes it.
-  std::vector<bool> touched(static_cast<std::size_t>(net.dimen) + 1, false);
+  // becomes its first everywhere, as the walk of its ring makes it. Where
+  // the memory cannot give the table of those ends, every ring is walked:
+  // the same result, so that the lines a command marked always go.
+  std::vector<bool> touched;
+  bool all = false;
+  try {
+    touched.assign(static_cast<std::size_t>(net.dimen) + 1, false);
+  } catch (const std::bad_alloc&) {
+    all = true;
+  }
   bool any = false;
   ForEachLine(net, [&](linesp x) {
     lines& r = net.L(x);
     if (r.loop()) r.nextj = r.nexti;
     if (r.k < threshold) {
-      touched[r.i()] = touched[r.j()] = true;
+      if (!all) touched[r.i()] = touched[r.j()] = true;
       any = true;
     }
   });
   for (int v = 1; v <= net.dimen && any; ++v) {
     const linesp newest = net.vl[v];
-    if (newest == NilLine || !touched[v]) continue;
+    if (newest == NilLine || !(all || touched[v])) continue;
     // Walk oldest to newest keeping the last survivor as predecessor.
     linesp lastKept = NilLine;
     linesp firstKept = NilLine;
@@ -651,8 +696,14 @@ void RemoveLinesMarkedBelow(net1& net, int threshold) {
     net.L(lastKept).nextl = firstKept;
     net.l = lastKept;
   }
-  // Give the slots back once most of them are dead.
-  if (net.pool.dead() > net.pool.count()) CompactLines(net);
+  // Give the slots back once most of them are dead; where the memory cannot
+  // give the table of their new places, they wait for a later removal.
+  if (net.pool.dead() > net.pool.count()) {
+    try {
+      CompactLines(net);
+    } catch (const std::bad_alloc&) {
+    }
+  }
 }
 
 void MarkAllLines(net1& net) {
@@ -668,6 +719,14 @@ void TransposeArcs(net1& net) {
 
 void SplitEdgesIntoArcs(net1& net, bool loopsToo) {
   if (net.l == NilLine) return;
+  // The room of the arcs to add is taken before the first edge turns, so
+  // that the network never holds half of them.
+  std::size_t added = 0;
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    if (r.edge() && (loopsToo || !r.loop())) ++added;
+  });
+  net.pool.Reserve(added);
   // Oldest first; arcs added during the pass come after the line that was
   // newest when it began, and are passed over unchanged.
   const linesp first = net.L(net.l).nextl;

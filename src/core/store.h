@@ -67,6 +67,9 @@ class LineDescriptions {
   // The node nearest the head whose text equals `text`; nil when none.
   kazlinelab Find(std::string_view text) const;
   std::size_t size() const { return texts_.size() - 1; }
+  // Takes the newest node back (a change that could not finish): its text
+  // is then found at `previous` again (nil: not at all). Allocates nothing.
+  void PopNewest(kazlinelab previous);
 
  private:
   std::vector<std::string> texts_;
@@ -107,6 +110,11 @@ class LinePool {
   // Hands out `count` slots at once (the next ones at the top, in order) and
   // returns the first; the records are left for the caller to write.
   linesp AllocateRange(std::size_t count);
+  // Takes the room of `count` more lines now, so that adding them later
+  // allocates nothing: a command that changes a network in place takes it
+  // before its first change, which then cannot fail halfway. When the memory
+  // cannot give it, throws std::bad_alloc with the pool as it was.
+  void Reserve(std::size_t count);
   void Free(linesp x);
   static bool Live(const lines& r) { return (r.ii & lines::kMask) != 0; }
   std::size_t count() const { return count_; }
@@ -124,6 +132,8 @@ class LinePool {
     return opis_.empty() ? 0 : opis_[x >> kShift][x & (kBlock - 1)];
   }
   void set_opis(linesp x, kazlinelab node);
+  // Makes the description column (all of it or nothing) when it is missing.
+  void EnsureDescriptions();
   void Clear();
   std::size_t BytesReserved() const;
 
@@ -270,10 +280,14 @@ bool SetLineRelation(net1& net, int i, int j, bool edge, int oldNnum, int newNnu
                      double value);
 void DeleteLine(net1& net, int from, int to, int nnum, bool edge, double val);
 // Line links held across this call may become invalid: the slots of the
-// removed lines are given back when they are the majority.
+// removed lines are given back when they are the majority. Never runs out
+// of memory: the command that marked the lines cannot stop halfway here.
 void RemoveLinesMarkedBelow(net1& net, int threshold);
 void MarkAllLines(net1& net);
 void TransposeArcs(net1& net);
+// Turns every edge (loops only with `loopsToo`) into an arc and adds the
+// opposite arc. The room of the new arcs is taken first: when the memory
+// cannot give it, throws std::bad_alloc with the network as it was.
 void SplitEdgesIntoArcs(net1& net, bool loopsToo);
 
 // ---- Queries ----

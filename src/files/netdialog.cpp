@@ -113,6 +113,10 @@ bool ReadVertexLabelsFromNetworkFile(State& st, const std::string& fileName, boo
   BeginCommand(st, "Adding labels from file: " + fileName);
   const std::int32_t oldNumber = net->oznaka_tabele;
   if (makeCopy) net = CopyNetwork(st, *net, 0);
+  // The labels are all read before the first is given: a network that runs
+  // out of memory midway keeps its own.
+  std::vector<std::string> labels(static_cast<std::size_t>(n) + 1);
+  int found = 0;
   std::string line = "xx";
   std::int64_t linesRead = 0;
   bool more = true;
@@ -122,7 +126,8 @@ bool ReadVertexLabelsFromNetworkFile(State& st, const std::string& fileName, boo
       std::size_t pos = 0;
       if (NextToken(line, pos) == k) {
         const std::string field = NextField(line, pos);
-        net->vd[i].id = utf8 ? field : DecodeEntities(field);
+        labels[static_cast<std::size_t>(i)] = utf8 ? field : DecodeEntities(field);
+        found = i;
         break;
       }
       if (!in.ReadLine(line)) {
@@ -135,6 +140,7 @@ bool ReadVertexLabelsFromNetworkFile(State& st, const std::string& fileName, boo
     }
   }
   in.Close();
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(found); ++i) net->vd[i].id.swap(labels[i]);
   ReportLine(st, IntToStrWidth(linesRead, 10) + " lines read.");
   net->vsebina = std::to_string(net->oznaka_tabele) + ". Labels of N" +
                  std::to_string(oldNumber) + " read from " + fileName + " (" + std::to_string(n) +

@@ -244,37 +244,58 @@ bool AddTimeIntervalsFromPartitions(State& st, const clu1& second) {
   if (net == nullptr || first == nullptr || !net->HasVertexData()) return false;
   BeginCommand(st, "Adding time intervals determined by the two Partitions");
   const int n = net->dimen;
-  const bool shareCells = st.options.EqualVertexLabelsCheck;
-  std::unordered_map<std::string, std::uint32_t> cells;
-  for (int v = 1; v <= n; ++v) {
-    const std::int32_t a = v <= first->dimen ? first->p[static_cast<std::size_t>(v)] : 0;
-    const std::int32_t b = v <= second.dimen ? second.p[static_cast<std::size_t>(v)] : 0;
-    std::string text = net->VertexDescription(v) + " [" + std::to_string(a) + "-" +
-                       std::to_string(b) + "]";
-    datav& d = net->vd[static_cast<std::size_t>(v)];
-    if (shareCells) {
-      auto it = cells.find(text);
-      if (it == cells.end()) {
-        const std::uint32_t cell = net->NewDescriptionCell(text);
-        it = cells.emplace(std::move(text), cell).first;
-      }
-      d.opis = it->second;
-    } else {
-      d.opis = net->NewDescriptionCell(std::move(text));
-    }
-    if (v % 10000 == 0) ReportProgress(st, static_cast<double>(v) / (2.0 * n));
-  }
-  const bool shareLabels = st.options.EqualLineLabelsCheck;
+  // The new descriptions of the vertices and the lines are all made before
+  // the first is given: a network that runs out of memory midway keeps its
+  // own, and the cells and nodes made for it go again.
+  std::vector<std::uint32_t> cellOf(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<kazlinelab> nodeOf(net->pool.top(), 0);
+  std::vector<std::pair<kazlinelab, kazlinelab>> pushed;  // node made, the one its text named before
+  const std::size_t cellsBefore = net->descCells.size();
   LineDescriptions& list = st.LineDescriptionList;
-  const double m = static_cast<double>(net->LineCount());
-  std::int64_t done = 0;
-  ForEachLine(*net, [&](linesp x) {
-    const std::string text = net->LineLabel(x) + " [1-*]";
-    kazlinelab node = shareLabels ? list.Find(text) : 0;
-    if (node == 0) node = list.Push(text);
-    net->pool.set_opis(x, node);
-    if (++done % 10000 == 0) ReportProgress(st, 0.5 + static_cast<double>(done) / (2.0 * m));
-  });
+  try {
+    const bool shareCells = st.options.EqualVertexLabelsCheck;
+    std::unordered_map<std::string, std::uint32_t> cells;
+    for (int v = 1; v <= n; ++v) {
+      const std::int32_t a = v <= first->dimen ? first->p[static_cast<std::size_t>(v)] : 0;
+      const std::int32_t b = v <= second.dimen ? second.p[static_cast<std::size_t>(v)] : 0;
+      std::string text = net->VertexDescription(v) + " [" + std::to_string(a) + "-" +
+                         std::to_string(b) + "]";
+      if (shareCells) {
+        auto it = cells.find(text);
+        if (it == cells.end()) {
+          const std::uint32_t cell = net->NewDescriptionCell(text);
+          it = cells.emplace(std::move(text), cell).first;
+        }
+        cellOf[static_cast<std::size_t>(v)] = it->second;
+      } else {
+        cellOf[static_cast<std::size_t>(v)] = net->NewDescriptionCell(std::move(text));
+      }
+      if (v % 10000 == 0) ReportProgress(st, static_cast<double>(v) / (2.0 * n));
+    }
+    const bool shareLabels = st.options.EqualLineLabelsCheck;
+    const double m = static_cast<double>(net->LineCount());
+    std::int64_t done = 0;
+    ForEachLine(*net, [&](linesp x) {
+      const std::string text = net->LineLabel(x) + " [1-*]";
+      const kazlinelab found = list.Find(text);
+      kazlinelab node = shareLabels ? found : 0;
+      if (node == 0) {
+        if (pushed.size() == pushed.capacity())
+          pushed.reserve(std::max<std::size_t>(64, 2 * pushed.size()));
+        node = list.Push(text);
+        pushed.emplace_back(node, found);
+      }
+      nodeOf[x] = node;
+      if (++done % 10000 == 0) ReportProgress(st, 0.5 + static_cast<double>(done) / (2.0 * m));
+    });
+    net->pool.EnsureDescriptions();
+  } catch (...) {
+    for (auto p = pushed.rbegin(); p != pushed.rend(); ++p) list.PopNewest(p->second);
+    net->descCells.resize(cellsBefore);
+    throw;
+  }
+  for (std::size_t v = 1; v < cellOf.size(); ++v) net->vd[v].opis = cellOf[v];
+  ForEachLine(*net, [&](linesp x) { net->pool.set_opis(x, nodeOf[x]); });
   net->vsebina = std::to_string(net->oznaka_tabele) + ". Time intervals determined by C" +
                  std::to_string(first->oznaka_tabele) + " and C" +
                  std::to_string(second.oznaka_tabele) + " added to N" +

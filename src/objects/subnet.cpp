@@ -171,6 +171,10 @@ net1* RestrictNetworkByMap(State& st, const std::vector<std::int32_t>& map, int 
                            int newDimen2) {
   net1* net = st.CurrentNetwork;
   if (net == nullptr) return nullptr;
+  // The new vertex arrays come first: from there on nothing allocates, and
+  // the network is never left half restricted.
+  std::vector<datav> vd(net->HasVertexData() ? static_cast<std::size_t>(newN) + 1 : 0);
+  std::vector<linesp> vl(static_cast<std::size_t>(newN) + 1, NilLine);
   ForEachLine(*net, [&](linesp x) {
     lines& r = net->L(x);
     r.k = map[r.i()] != 0 && map[r.j()] != 0 ? 1 : 0;
@@ -183,12 +187,10 @@ net1* RestrictNetworkByMap(State& st, const std::vector<std::int32_t>& map, int 
   });
   const int n = net->dimen;
   if (net->HasVertexData()) {
-    std::vector<datav> vd(static_cast<std::size_t>(newN) + 1);
     for (int v = 1; v <= n; ++v)
       if (map[v] != 0) vd[map[v]] = std::move(net->vd[v]);
     net->vd = std::move(vd);
   }
-  std::vector<linesp> vl(static_cast<std::size_t>(newN) + 1, NilLine);
   for (int v = 1; v <= n; ++v)
     if (map[v] != 0) vl[map[v]] = net->vl[v];
   net->vl = std::move(vl);
@@ -241,26 +243,10 @@ bool ExtractSubnetworkByPartition(State& st, net1*& network, clu1*& partition,
   const std::int32_t netNumber = network->oznaka_tabele;
   const clu1* source = partition;
   const std::string pn = Num(source->oznaka_tabele);
-  net1* result;
-  if (newNetwork) {
-    result = ExtractSubnetwork(st, *network, source->p, source->dimen, list, true);
-  } else {
-    st.CurrentNetwork = network;
-    result = RestrictNetworkToClasses(st, source->p, source->dimen, list);
-  }
-  if (result == nullptr) {
-    EndCommandNoTime(st);
-    return false;
-  }
   const std::string l(list);
-  result->vsebina = Num(result->oznaka_tabele) + ". Extracting N" + Num(netNumber) +
-                    " according to C" + pn + " " + l + " (" + Num(result->dimen) + ")";
-  LogLine(st, "N " + Num(result->oznaka_tabele) + " EXT " + Num(netNumber) + " " + pn + " " + l +
-                  " " + (newNetwork ? "1" : "0") + " (" + Num(result->dimen) + ")");
-  network = result;
-
-  // The partition restricted the same way: its values at the selected
-  // vertices, in vertex order.
+  // The partition restricted the same way (its values at the selected
+  // vertices, in vertex order) is made first: a network restricted in place
+  // is then never left without it.
   RangeList ranges;
   ParseRangeList(list, ranges);
   int count = 0;
@@ -272,6 +258,25 @@ bool ExtractSubnetworkByPartition(State& st, net1*& network, clu1*& partition,
     if (InRangeList(source->p[v], ranges)) restricted->p[++k] = source->p[v];
   restricted->vsebina = Num(restricted->oznaka_tabele) + ". Extracting from C" + pn +
                         " vertices determined by C" + pn + " " + l + " (" + Num(count) + ")";
+  net1* result;
+  if (newNetwork) {
+    result = ExtractSubnetwork(st, *network, source->p, source->dimen, list, true);
+  } else {
+    st.CurrentNetwork = network;
+    result = RestrictNetworkToClasses(st, source->p, source->dimen, list);
+  }
+  if (result == nullptr) {
+    DisposePartition(st, restricted, true, true, false);
+    st.CurrentPartition = partition;
+    EndCommandNoTime(st);
+    return false;
+  }
+  result->vsebina = Num(result->oznaka_tabele) + ". Extracting N" + Num(netNumber) +
+                    " according to C" + pn + " " + l + " (" + Num(result->dimen) + ")";
+  LogLine(st, "N " + Num(result->oznaka_tabele) + " EXT " + Num(netNumber) + " " + pn + " " + l +
+                  " " + (newNetwork ? "1" : "0") + " (" + Num(result->dimen) + ")");
+  network = result;
+  st.CurrentPartition = restricted;
   partition = restricted;
   EndCommand(st);
   return true;

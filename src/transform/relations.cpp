@@ -100,16 +100,17 @@ void CanonicalRelationNumbering(State& st, bool makeNew, bool zeroLegal) {
     std::int32_t next = 1;
     for (std::int64_t r = zeroLegal ? 0 : 1; r <= largest; ++r)
       if (used[r]) renumber[r] = next++;
-    ForEachLine(net, [&](linesp x) {
-      lines& l = net.L(x);
-      l.nnum = static_cast<std::uint16_t>(renumber[l.nnum]);
-    });
+    // The names first: once the lines are renumbered nothing allocates.
     std::string names;
     for (const auto& [r, name] : RelationNameEntries(net.mulnet)) {
       if (r == 0 && !zeroLegal) names += "*0* \"" + name + "\" ";
       else if (r <= largest && used[r]) names += "*" + NumText(renumber[r]) + "* \"" + name + "\" ";
     }
-    net.mulnet = names;
+    ForEachLine(net, [&](linesp x) {
+      lines& l = net.L(x);
+      l.nnum = static_cast<std::uint16_t>(renumber[l.nnum]);
+    });
+    net.mulnet = std::move(names);
   }
   SetTransformTitle(f, "Canonical Relations Numbering of N");
   LogTransform(st, f, "CANONREL", zeroLegal ? " 0" : " 1");
@@ -167,6 +168,9 @@ bool ChangeRelationNumberLabel(State& st, std::int32_t number, const std::string
   net1& net = *f.net;
   RangeList ranges;
   ParseRangeList(listText, ranges);
+  // The new relation names first: once the lines change nothing allocates.
+  const std::string decoded = DecodeEntities(name);
+  std::string names = "*" + NumText(number) + "* \"" + decoded + "\" " + net.mulnet;
   bool changed = false;
   ForEachLine(net, [&](linesp x) {
     lines& l = net.L(x);
@@ -174,8 +178,7 @@ bool ChangeRelationNumberLabel(State& st, std::int32_t number, const std::string
     l.nnum = static_cast<std::uint16_t>(number);
     changed = true;
   });
-  const std::string decoded = DecodeEntities(name);
-  if (changed) net.mulnet = "*" + NumText(number) + "* \"" + decoded + "\" " + net.mulnet;
+  if (changed) net.mulnet = std::move(names);
   SetTransformTitle(f, "Relation numbers " + listText + " changed to " + NumText(number) + " [" +
                            decoded + "] in N");
   // A double quote in the name would end it early on reading the line back.

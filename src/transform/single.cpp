@@ -91,9 +91,13 @@ namespace {
 // each line with the rest of its ring, the lines are grouped by neighbour
 // and each group is matched in one pass with two queues of open arcs: an
 // arrival takes the oldest open arc of the other direction, which is the
-// arc that would have taken it. The pairs are the same.
+// arc that would have taken it. The pairs are the same. They are all found
+// before the first is handed to pair(), which then cannot stop halfway for
+// want of memory: a line is in one pair at most, and what pair() changes
+// is never looked at by the search.
 template <class Pair>
 void PairOppositeArcs(State& st, net1& net, Pair&& pair) {
+  std::vector<std::pair<linesp, linesp>> pairs;
   struct Entry {
     std::int32_t other;
     std::int32_t order;
@@ -135,7 +139,7 @@ void PairOppositeArcs(State& st, net1& net, Pair&& pair) {
           const int side = loop ? 0 : (e.out ? 1 : 0);
           const int other = loop ? 0 : 1 - side;
           if (head[other] < open[other].size()) {
-            pair(open[other][head[other]++], e.line);
+            pairs.emplace_back(open[other][head[other]++], e.line);
           } else {
             open[side].push_back(e.line);
           }
@@ -144,6 +148,7 @@ void PairOppositeArcs(State& st, net1& net, Pair&& pair) {
       g = end;
     }
   }
+  for (const auto& [a, b] : pairs) pair(a, b);
 }
 
 }  // namespace

@@ -90,9 +90,7 @@ class MemoryGroup {
     }
     procs_ = folder_ + "/cgroup.procs";
     version1_ = version1;
-    const std::string limit = std::to_string(limitBytes);
-    const bool limited = version1 ? Write(folder_ + "/memory.limit_in_bytes", limit)
-                                  : Write(folder_ + "/memory.max", limit);
+    const bool limited = SetLimit(limitBytes);
     // Without swap a process over the limit is ended, not slowed down.
     if (version1) Write(folder_ + "/memory.swappiness", "0");
     else Write(folder_ + "/memory.swap.max", "0");
@@ -107,23 +105,33 @@ class MemoryGroup {
   bool Made() const { return reason_.empty(); }
   const std::string& Reason() const { return reason_; }
 
+  // Sets the group's memory limit (also from a process inside it, as in the
+  // child of Run).
+  bool SetLimit(std::uint64_t bytes) const {
+    return Write(folder_ + (version1_ ? "/memory.limit_in_bytes" : "/memory.max"), std::to_string(bytes));
+  }
+  // The memory the group is charged with now (page cache included).
+  std::uint64_t Usage() const {
+    std::uint64_t bytes = 0;
+    std::ifstream(folder_ + (version1_ ? "/memory.usage_in_bytes" : "/memory.current")) >> bytes;
+    return bytes;
+  }
+  // How many processes the kernel's out-of-memory killer ended in the group.
+  std::uint64_t Kills() const {
+    std::ifstream in(folder_ + (version1_ ? "/memory.oom_control" : "/memory.events"));
+    std::string key;
+    std::uint64_t count = 0;
+    while (in >> key >> count)
+      if (key == "oom_kill") return count;
+    return 0;
+  }
+
   // Runs body() in a child process inside the group; the child exits with
   // body's result (126: it could not join the group). A child still running
   // after `seconds` (when given) is killed: ChildEnd::hung.
   template <class Body>
   ChildEnd Run(Body&& body, int seconds = 0) {
     return RunInChild([&] { return Write(procs_, std::to_string(getpid())) ? 0 : 126; }, body, seconds);
-  }
-
-  // The memory the group is charged with now (page cache included), and a
-  // new limit; both work in the child of Run too.
-  std::uint64_t Usage() const {
-    std::uint64_t bytes = 0;
-    std::ifstream(folder_ + (version1_ ? "/memory.usage_in_bytes" : "/memory.current")) >> bytes;
-    return bytes;
-  }
-  bool SetLimit(std::uint64_t bytes) const {
-    return Write(folder_ + (version1_ ? "/memory.limit_in_bytes" : "/memory.max"), std::to_string(bytes));
   }
 
  private:

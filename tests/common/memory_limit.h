@@ -52,6 +52,15 @@ inline std::uint64_t StatusBytes(const std::string& key) {
   return 0;
 }
 
+// Sets the soft data limit of the process (the hard one stays, so that it
+// can be raised again); false when it cannot be set.
+inline bool SetSoftDataLimit(std::uint64_t bytes) {
+  rlimit r{};
+  if (getrlimit(RLIMIT_DATA, &r) != 0) return false;
+  r.rlim_cur = static_cast<rlim_t>(bytes < r.rlim_max ? bytes : r.rlim_max);
+  return setrlimit(RLIMIT_DATA, &r) == 0;
+}
+
 // How a child ended: its exit status, or the signal that ended it.
 struct ChildEnd {
   bool exited = false;
@@ -65,15 +74,20 @@ struct ChildEnd {
 
 // Runs body() in a child process after prepare(), which returns 0 or the
 // status the child ends with when it could not be prepared; the child exits
-// with body's result. A child still running after `seconds` (when given) is
-// killed and said to have hung.
+// with body's result, or 124 when body throws. A child still running after
+// `seconds` (when given) is killed and said to have hung.
 template <class Prepare, class Body>
 ChildEnd RunInChild(Prepare&& prepare, Body&& body, int seconds = 0) {
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
     if (const int failed = prepare()) _exit(failed);
-    const int result = body();
+    // An exception must not leave the child running the rest of the tests.
+    int result = 124;
+    try {
+      result = body();
+    } catch (...) {
+    }
     std::fflush(nullptr);
     _exit(result);
   }

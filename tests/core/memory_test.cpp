@@ -163,6 +163,36 @@ TEST(MemoryLimits, StoreKeepsTheLinesItHadWhenAPoolBlockFails) {
   EXPECT_EQ(end.status, 0) << "1 nothing added, 2 lines lost or counted wrong, 4 rings broken";
 }
 
+// A line whose description does not fit (the line editor adds lines with
+// a label) is not added: the network keeps the lines it had, in their
+// rings, and the list of descriptions its nodes. The list is full to its
+// capacity, so that the new text has it grow by a block far larger than the
+// room left, while a block of lines still fits.
+TEST(MemoryLimits, LineWhoseDescriptionDoesNotFitIsNotAdded) {
+  VEXAL_SKIP_WITHOUT_ADDRESS_LIMITS();
+  LineDescriptions descriptions;
+  std::unique_ptr<net1> net = MakeNetwork(10, 0, true, &descriptions);
+  AddLine(*net, 1, 2, 1, 1, 1.0, false, "first", 0);
+  while (descriptions.size() + 1 < (std::size_t{1} << 18))
+    descriptions.Push(std::to_string(descriptions.size()));
+  const test::ChildEnd end = test::RunLimited(RLIMIT_AS, 4 * kMB, [&] {
+    const std::size_t nodes = descriptions.size();
+    try {
+      AddLine(*net, 2, 3, 1, 1, 2.0, false, "a text of its own", 0);
+      return 1;
+    } catch (const std::bad_alloc&) {
+    }
+    int failed = 0;
+    std::size_t atVertices = 0;
+    for (int v = 1; v <= 10; ++v) ForEachLineAtVertex(*net, v, ModeAll, [&](linesp) { ++atVertices; });
+    if (net->LineCount() != 1 || atVertices != 2 || net->LineLabel(net->l) != "first") failed |= 2;
+    if (descriptions.size() != nodes || descriptions.Find("a text of its own") != 0) failed |= 4;
+    return failed;
+  });
+  ASSERT_TRUE(end.exited) << "the child ended by " << end.Text();
+  EXPECT_EQ(end.status, 0) << "1 the line fitted, 2 the network changed, 4 the descriptions changed";
+}
+
 // Where the system starts no thread (no address space for a thread's
 // stack), the pools and tasks do the work on the calling thread with the
 // same results.
