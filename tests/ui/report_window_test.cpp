@@ -264,6 +264,8 @@ TEST_F(ReportWindowTest, AnEditWithoutRoomLeavesTheReportAsItWas) {
 // memory is given back. A child that hangs is killed.
 TEST_F(ReportWindowTest, UnderADataLimitTheWindowLeavesTheLastMemoryAlone) {
   VEXAL_SKIP_WITHOUT_ADDRESS_LIMITS();
+  if (QGuiApplication::platformName() != "offscreen")
+    GTEST_SKIP() << "a forked child shares its parent's connection to the display, without the thread that reads it";
   ASSERT_TRUE(CreateReportFile(st, dir.string()));
   constexpr std::uint64_t kExtra = std::uint64_t{512} << 20;
   test::EndToolkitThreads();
