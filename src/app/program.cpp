@@ -145,6 +145,9 @@ void ConnectBlockmodelWindows(MainWindow& main, BlockmodelWindow& oneMode, Block
 
 bool Program::Create() {
   keeper_ = std::make_unique<WindowKeeper>();
+  // The windows' painting may wait on the toolkit's threads: they are had
+  // now, while the memory has room for them.
+  QtPlatform::KeepToolkitThreads();
   // While a command has the memory all but used up, its report lines do not
   // let the windows paint and handle events: the toolkit would fail inside.
   if (auto* qt = dynamic_cast<QtPlatform*>(&st_.platform))

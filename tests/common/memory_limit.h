@@ -113,16 +113,16 @@ ChildEnd RunInChild(Prepare&& prepare, Body&& body, int seconds = 0) {
 // Runs body() in a child process limited (`resource`: RLIMIT_AS or
 // RLIMIT_DATA) to the address space it holds at the start plus `extra`
 // bytes; the child exits with body's result. Status 125 says that the limit
-// could not be set.
+// could not be set. `seconds` as in RunInChild.
 template <class Body>
-ChildEnd RunLimited(int resource, std::uint64_t extra, Body&& body) {
+ChildEnd RunLimited(int resource, std::uint64_t extra, Body&& body, int seconds = 0) {
   return RunInChild(
       [&] {
         const rlim_t limit = static_cast<rlim_t>(AddressSpaceNow() + extra);
         const rlimit r{limit, limit};
         return setrlimit(resource, &r) != 0 ? 125 : 0;
       },
-      body);
+      body, seconds);
 }
 
 }  // namespace vexal::test

@@ -44,8 +44,9 @@ TEST(ProgramStart, StartedProgramsDoNotInheritTheCap) {
     if (during.rlim_cur >= before.rlim_cur) return 4;
     platform.ReleaseMemoryCap(cap);
     return 0;
-  });
+  }, 60);
   fs::remove_all(dir);
+  ASSERT_FALSE(end.hung) << "the child waited for ever";
   ASSERT_TRUE(end.exited) << "ended by " << end.Text();
   EXPECT_EQ(end.status, 0) << "1 no cap, 2 StartProgram's program or 3 ShellExecute's inherited the cap, "
                               "4 the cap was not put back";

@@ -28,6 +28,7 @@
 #include "core/bracket.h"
 #include "common/memory_limit.h"
 #include "common/test_folder.h"
+#include "common/toolkit_threads.h"
 #include "core/reportfile.h"
 #include "core/state.h"
 #include "core/ui/window_memory.h"
@@ -258,13 +259,19 @@ TEST_F(ReportWindowTest, AnEditWithoutRoomLeavesTheReportAsItWas) {
 
 // The real window under a data limit that the rest of the program has all
 // but used up (a command's arrays): it takes none of the last memory, so
-// the toolkit never fails inside; the lines wait, the report file gets them
-// all, and they are shown once the memory is given back.
+// the toolkit never fails inside, nor waits on threads it cannot start; the
+// lines wait, the report file gets them all, and they are shown once the
+// memory is given back. A child that hangs is killed.
 TEST_F(ReportWindowTest, UnderADataLimitTheWindowLeavesTheLastMemoryAlone) {
   VEXAL_SKIP_WITHOUT_ADDRESS_LIMITS();
+  if (QGuiApplication::platformName() != "offscreen")
+    GTEST_SKIP() << "a forked child shares its parent's connection to the display, without the thread that reads it";
   ASSERT_TRUE(CreateReportFile(st, dir.string()));
   constexpr std::uint64_t kExtra = std::uint64_t{512} << 20;
+  test::EndToolkitThreads();
   const test::ChildEnd end = test::RunLimited(RLIMIT_DATA, kExtra, [this] {
+    // As the program does when its windows are made.
+    QtPlatform::KeepToolkitThreads();
     ReportWindow w(st);
     BeginCommand(st, "Signed partitioning");
     QCoreApplication::processEvents();
@@ -303,7 +310,8 @@ TEST_F(ReportWindowTest, UnderADataLimitTheWindowLeavesTheLastMemoryAlone) {
     const std::string saved = ReadFile(dir / "rep1.rep");
     if (static_cast<std::size_t>(std::count(saved.begin(), saved.end(), '\n')) != st.report.size()) return 16;
     return 0;
-  });
+  }, 60);
+  ASSERT_FALSE(end.hung) << "the window waited for ever";
   ASSERT_TRUE(end.exited) << end.Text();
   EXPECT_EQ(end.status, 0) << "10 no memory to take, 11 lines shown when short, 12 no note, "
                               "13 lines not shown after, 14 note stays, 15 not saved, 16 file not whole";

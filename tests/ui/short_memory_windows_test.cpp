@@ -9,9 +9,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <deque>
 #include <filesystem>
@@ -22,7 +24,9 @@
 #include "app/mainwindow.h"
 #include "app/program.h"
 #include "common/memory_group.h"
+#include "common/toolkit_threads.h"
 #include "core/state.h"
+#include "core/ui/report_window.h"
 #include "platform/ui/qt_platform.h"
 
 namespace vexal {
@@ -130,6 +134,7 @@ class ShortMemoryWindows : public ::testing::Test {
     std::ofstream(dir / "small.net") << "*Vertices 3\n*Arcs\n1 2\n2 3\n";
     // Its vertices alone take far more than the room left.
     std::ofstream(dir / "large.net") << "*Vertices 3000000\n*Arcs\n1 2\n";
+    test::EndToolkitThreads();
   }
   void TearDown() override { fs::remove_all(dir); }
   static void Check(const test::ChildEnd& end) {
@@ -166,6 +171,52 @@ TEST_F(ShortMemoryWindows, ReadUnderACapOfNoRoom) {
                            });
                          },
                          120));
+}
+
+// The program's windows painted where no thread can be started any more: a
+// command has taken the data limit up to less than a thread's stack. Qt
+// splits large fills (the scroll bars' gradients, say) into tasks of its
+// thread pool and waits for them; a pool whose threads had ended (after half
+// a minute without work, or never started) must start one for them, fails,
+// and the painting would wait for ever. The child's status says how far it
+// came.
+int PaintWhereNoThreadStarts(const fs::path& dir) {
+  static int argc = 1;
+  static char name[] = "short_memory_windows_test";
+  static char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+  // Idle threads of the pool end at once, as they do after half a minute.
+  QThreadPool::globalInstance()->setExpiryTimeout(0);
+  QtPlatform platform;
+  State st(platform);
+  Program program(st, {}, dir.string());
+  if (!program.Create()) return 10;
+  // A long report: its window has a scroll bar as tall as the window.
+  for (int i = 0; i < 2000; ++i) st.report.Append("line " + std::to_string(i));
+  program.Report()->ShowPendingLines();
+  QImage canvas(1280, 800, QImage::Format_ARGB32_Premultiplied);
+  for (QWidget* w : program.Windows()) w->resize(canvas.size());
+  auto paint = [&] {
+    canvas.fill(Qt::black);
+    for (QWidget* w : program.Windows()) w->render(&canvas);
+    return canvas.pixel(640, 400) != qRgb(0, 0, 0);
+  };
+  rlimit before{};
+  getrlimit(RLIMIT_DATA, &before);
+  rlimit little = before;
+  little.rlim_cur = test::StatusBytes("VmData:") + (std::uint64_t{4} << 20);
+  if (setrlimit(RLIMIT_DATA, &little) != 0) return 11;
+  if (!paint()) return 12;
+  if (setrlimit(RLIMIT_DATA, &before) != 0) return 13;
+  return paint() ? 0 : 14;
+}
+
+TEST_F(ShortMemoryWindows, WindowsPaintWhereNoThreadCanStart) {
+  const test::ChildEnd end = test::RunInChild([] { return 0; }, [&] { return PaintWhereNoThreadStarts(dir); }, 60);
+  ASSERT_FALSE(end.hung) << "the painting waited for ever on the toolkit's threads";
+  ASSERT_TRUE(end.exited) << "ended by " << end.Text();
+  EXPECT_EQ(end.status, 0) << "10 no start, 11 the limit not set, 12 nothing painted, 13 the limit not "
+                              "given back, 14 nothing painted after";
 }
 
 }  // namespace

@@ -18,11 +18,16 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSemaphore>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdlib>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 namespace vexal {
 
@@ -77,6 +82,41 @@ void QtPlatform::ProcessEvents() {
   const MemoryCapLifted lifted;
   if (!eventRoom_ || eventRoom_()) QCoreApplication::processEvents();
   lastPump_.start();
+}
+
+// Qt's raster painting splits large pieces (the gradients of a tall scroll
+// bar, scaled and converted images) into tasks of its global thread pool and
+// waits until they are done. A pool thread that cannot be started (no room
+// for its stack: a command has the data limit all but used up) never runs
+// its task, and the painting waits for ever; the pool's threads end after
+// half a minute without work, so any later painting may need a new one. So
+// they are started here, while the memory has room, and never end; the pool
+// starts no more. A painting's tasks then wait their turn on these threads.
+void QtPlatform::KeepToolkitThreads() {
+  // More threads would only take room for their stacks: a painting's tasks
+  // are short, and wait their turn.
+  constexpr int kMostThreads = 8;
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->setExpiryTimeout(-1);
+  // A pool thread that fails to start stays counted as working, and the
+  // pool would wait for it at the end of the program: each one is tried
+  // first with a thread of the same stack, which the system keeps for it.
+  const auto threadStarts = [] {
+    try {
+      std::thread([] {}).join();
+      return true;
+    } catch (const std::system_error&) {
+      return false;
+    }
+  };
+  // Each task holds its thread until all are handed out, so that each gets
+  // a thread of its own; threads the pool has already take the first ones.
+  const auto handedOut = std::make_shared<QSemaphore>();
+  const int wanted = std::clamp(pool->maxThreadCount(), 1, kMostThreads);
+  int started = 0;
+  for (; started < wanted && threadStarts(); ++started) pool->start([handedOut] { handedOut->acquire(); });
+  handedOut->release(started);
+  pool->setMaxThreadCount(std::max(started, 1));
 }
 
 QWidget* QtPlatform::DialogParent() const {

@@ -36,6 +36,11 @@ class QtPlatform : public Platform {
   // but used up), ProcessEvents leaves the events waiting.
   void SetEventRoomCheck(std::function<bool()> check) { eventRoom_ = std::move(check); }
   bool IsBusy() const { return busy_; }
+  // Starts the threads of the toolkit's thread pool and keeps them for the
+  // life of the program, so that no thread is ever started for it later:
+  // called once the application is made, while the memory has room (the
+  // program's windows do it when they are created).
+  static void KeepToolkitThreads();
 
   // Without a display (Qt's "offscreen" platform) nobody can answer a
   // dialog: a message with only an OK button is written to stderr and
