@@ -30,7 +30,7 @@ namespace vexal {
 namespace {
 
 constexpr double kInfinity = 1e30;
-constexpr int kLookahead = 16;
+constexpr int kLookahead = 32;
 constexpr std::size_t kSearchesAhead = 4;
 
 std::string Num(std::int64_t x) { return std::to_string(x); }
