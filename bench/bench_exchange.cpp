@@ -161,44 +161,49 @@ void TimRead(State& st) {
 }
 
 // ---- Time events: writing 100,000 vertices and 1,000,000 lines over 1..2000 ----
-// The writer does more than the peer's edge list: it reads every element's
-// time record, groups the openings and closings by time point (some 1.8
-// million event lines), follows the hiding of lines in parallel, and saves
-// safely (a temporary file flushed to the disk, then renamed). In tim_write
-// a line's record is one range (a third of them open to the end), which the
-// writer reads directly; in tim_write_ranges it holds 2 to 4 ranges, so a
-// line is added once and then shown and hidden again: 5.8 million event
-// lines where the peer writes 1 million, grouped by time point, which the
-// peer does not do. On two cores a profile gave 0.83 s: 0.14 reading the
-// records, 0.39 grouping the events by time, 0.20 writing the text (some
-// 35 ns a line, the peer some 200) and 0.08 the safe save. The file
-// written is checked by counting its events against the records: a vertex
-// added and a line added once each, a line shown again for each further
-// range and hidden at the end of each closed one.
+// The peer writes what the file holds as far as an edge list can: the ends
+// of every line event of the file (a line added, shown again or hidden), in
+// the file's order, one line each. The writer does more: it reads every
+// element's time record, groups the openings and closings by time point,
+// writes the vertices with their labels and places, the keywords, the line
+// values and the time points, follows the hiding of lines in parallel, and
+// saves safely (a temporary file flushed to the disk, then renamed). In
+// tim_write a line's record is one range (a third of them open to the
+// end), which the writer reads directly: 1.67 million line events; in
+// tim_write_ranges it holds 2 to 4 ranges, so a line is added once and then
+// shown and hidden again: 5.7 million. The file written is checked by
+// counting its events against the records: a vertex added and a line added
+// once each, a line shown again for each further range and hidden at the
+// end of each closed one.
 
 // The events a file must hold: "AV", "AA", "SA" and "HA" lines, and the sum
-// of the ends of the added lines.
+// of the ends of the added lines; with `ends`, the ends of every line event
+// (0-based, in the order of the file) are appended to it.
 struct TimCounts {
   long addV = 0, addA = 0, showA = 0, hideA = 0;
   unsigned long long ends = 0;
   bool operator==(const TimCounts&) const = default;
 };
 
-TimCounts CountTimEvents(const char* file) {
+TimCounts CountTimEvents(const char* file, igraph_vector_int_t* ends = nullptr) {
   TimCounts c;
   std::FILE* f = std::fopen(file, "rb");
   if (f == nullptr) return c;
   char line[4096];
   while (std::fgets(line, sizeof line, f) != nullptr) {
     const std::string_view w(line, 3);
+    const bool add = w == "AA ", show = w == "SA ", hide = w == "HA ";
     if (w == "AV ") ++c.addV;
-    else if (w == "SA ") ++c.showA;
-    else if (w == "HA ") ++c.hideA;
-    else if (w == "AA ") {
-      ++c.addA;
-      long i = 0, j = 0;
-      std::sscanf(line + 3, "%ld %ld", &i, &j);
-      c.ends += static_cast<unsigned long long>(i) * 1000003ULL + static_cast<unsigned long long>(j);
+    if (!add && !show && !hide) continue;
+    c.showA += show;
+    c.hideA += hide;
+    c.addA += add;
+    long i = 0, j = 0;
+    std::sscanf(line + 3, "%ld %ld", &i, &j);
+    if (add) c.ends += static_cast<unsigned long long>(i) * 1000003ULL + static_cast<unsigned long long>(j);
+    if (ends != nullptr) {
+      igraph_vector_int_push_back(ends, i - 1);
+      igraph_vector_int_push_back(ends, j - 1);
     }
   }
   std::fclose(f);
@@ -218,8 +223,6 @@ void TimWrite(State& st, const char* name, bool manyRanges) {
     g.vd[v].opis = g.NewDescriptionCell(" [" + std::to_string(a) + "-*]");
     ++expected.addV;
   }
-  igraph_vector_int_t list;
-  igraph_vector_int_init(&list, 2 * m);
   std::vector<int> points;
   for (long k = 0; k < m; ++k) {
     const int i = vertex(rng), j = vertex(rng);
@@ -253,23 +256,23 @@ void TimWrite(State& st, const char* name, bool manyRanges) {
     ++expected.addA;
     expected.ends += static_cast<unsigned long long>(i) * 1000003ULL + static_cast<unsigned long long>(j);
     AddLine(g, i, j, 1, 1, 1, false, label, 0);
-    VECTOR(list)[2 * k] = i - 1;
-    VECTOR(list)[2 * k + 1] = j - 1;
   }
   const double v = bench::Best(3, [&] {
     if (!WriteTimeEventsFile(st, "out.tim")) Fail("writing out.tim");
   });
+  igraph_vector_int_t events;
+  igraph_vector_int_init(&events, 0);
+  const TimCounts found = CountTimEvents("out.tim", &events);
   igraph_t ig;
-  igraph_create(&ig, &list, n, IGRAPH_DIRECTED);
+  igraph_create(&ig, &events, n, IGRAPH_DIRECTED);
+  igraph_vector_int_destroy(&events);
   const double i = bench::Best(3, [&] {
     std::FILE* f = std::fopen("out.edges", "w");
     igraph_write_graph_edgelist(&ig, f);
     std::fclose(f);
   });
   igraph_destroy(&ig);
-  igraph_vector_int_destroy(&list);
   bench::Ratio(name, v, "igraph", i, 3);
-  const TimCounts found = CountTimEvents("out.tim");
   if (!(found == expected))
     std::printf("MISMATCH %s: %ld AV, %ld AA, %ld SA, %ld HA lines where the records give %ld, %ld, %ld, %ld%s\n",
                 name, found.addV, found.addA, found.showA, found.hideA, expected.addV, expected.addA,

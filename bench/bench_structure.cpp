@@ -1,6 +1,7 @@
 // Acyclic networks, islands and vectors over networks against igraph (same
-// network, same run) and SciPy: periodic components, the critical path and
-// search path counts on a random acyclic network and on one of 20 layers
+// network, same run) and SciPy: periodic components, the critical path (its
+// peer sorts and makes the graph of the critical arcs) and search path
+// counts on a random acyclic network and on one of 20 layers
 // (every line critical, counts past 64 bits), line islands, line sums
 // and the network times a vector ten times, on 1,000,000 vertices /
 // 10,000,000 lines; the occurrences of a path of three edges in 10,000
@@ -8,6 +9,7 @@
 // line when a result differs from what the peer's own structures give.
 #include <igraph.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -108,18 +110,20 @@ void BuildLayered(State& st, int n, long m, int layers, igraph_t& graph, igraph_
 // The peer's arcs grouped by their tails (0-based), for the checks.
 struct PeerArcs {
   std::vector<igraph_integer_t> start, edge;  // the arcs out of v: edge[start[v] .. start[v + 1] - 1]
-  std::vector<std::int32_t> head, in;         // head of each arc; arcs into each vertex
+  std::vector<std::int32_t> tail, head, in;   // ends of each arc; arcs into each vertex
   explicit PeerArcs(const igraph_t& g) {
     const igraph_integer_t n = igraph_vcount(&g), m = igraph_ecount(&g);
     igraph_vector_int_t list;
     igraph_vector_int_init(&list, 0);
     igraph_get_edgelist(&g, &list, false);
     start.assign(static_cast<std::size_t>(n) + 1, 0);
+    tail.resize(static_cast<std::size_t>(m));
     head.resize(static_cast<std::size_t>(m));
     in.assign(static_cast<std::size_t>(n), 0);
     for (igraph_integer_t e = 0; e < m; ++e) {
       ++start[static_cast<std::size_t>(VECTOR(list)[2 * e]) + 1];
       ++in[static_cast<std::size_t>(VECTOR(list)[2 * e + 1])];
+      tail[static_cast<std::size_t>(e)] = static_cast<std::int32_t>(VECTOR(list)[2 * e]);
       head[static_cast<std::size_t>(e)] = static_cast<std::int32_t>(VECTOR(list)[2 * e + 1]);
     }
     for (igraph_integer_t v = 0; v < n; ++v) start[v + 1] += start[v];
@@ -131,12 +135,17 @@ struct PeerArcs {
   igraph_integer_t OutDegree(igraph_integer_t v) const { return start[v + 1] - start[v]; }
 };
 
-// The critical path of the run just made (its partition of critical states
-// and its network, current) against the longest paths along the peer's
-// topological order: earliest times forward, latest backward, an arc
-// critical when it has no slack.
-void CheckCriticalPath(const State& st, const char* name, const PeerArcs& arcs,
-                       const igraph_vector_int_t& order, const igraph_vector_t& weights, bool useValues) {
+// The critical path by the peer's topological order: earliest times
+// forward, latest backward, an arc critical when it has no slack; its ends
+// are the critical states.
+struct PeerCriticalPath {
+  std::vector<char> state;                // per vertex (0-based)
+  std::vector<igraph_integer_t> activity;  // the critical arcs, in the order of the lines
+  double length = 0;
+};
+
+PeerCriticalPath FindCriticalPath(const PeerArcs& arcs, const igraph_vector_int_t& order,
+                                  const igraph_vector_t& weights, bool useValues) {
   const auto n = static_cast<igraph_integer_t>(arcs.in.size());
   auto duration = [&](igraph_integer_t e) {
     const double v = VECTOR(weights)[e];
@@ -151,41 +160,73 @@ void CheckCriticalPath(const State& st, const char* name, const PeerArcs& arcs,
       to = std::max(to, E[v] + duration(e));
     }
   }
-  double T = 0;
+  PeerCriticalPath cp;
   for (igraph_integer_t v = 0; v < n; ++v)
-    if (arcs.OutDegree(v) == 0) T = std::max(T, E[v]);
-  std::vector<char> critical(static_cast<std::size_t>(n), 0);
-  long criticalArcs = 0;
+    if (arcs.OutDegree(v) == 0) cp.length = std::max(cp.length, E[v]);
   for (igraph_integer_t k = n - 1; k >= 0; --k) {
     const igraph_integer_t v = VECTOR(order)[k];
-    double late = arcs.OutDegree(v) == 0 ? T : 1.7e308;
+    double late = arcs.OutDegree(v) == 0 ? cp.length : 1.7e308;
     for (igraph_integer_t a = arcs.start[v]; a < arcs.start[v + 1]; ++a) {
       const igraph_integer_t e = arcs.edge[a];
       late = std::min(late, L[arcs.head[e]] - duration(e));
     }
     L[v] = late;
   }
-  for (igraph_integer_t v = 0; v < n; ++v)
-    for (igraph_integer_t a = arcs.start[v]; a < arcs.start[v + 1]; ++a) {
-      const igraph_integer_t e = arcs.edge[a];
-      if (std::abs(L[arcs.head[e]] - E[v] - duration(e)) < 1e-4) {
-        critical[v] = critical[arcs.head[e]] = 1;
-        ++criticalArcs;
-      }
+  cp.state.assign(static_cast<std::size_t>(n), 0);
+  for (igraph_integer_t e = 0; e < static_cast<igraph_integer_t>(arcs.head.size()); ++e) {
+    const igraph_integer_t t = arcs.tail[e], h = arcs.head[e];
+    if (std::abs(L[h] - E[t] - duration(e)) < 1e-4) {
+      cp.state[t] = cp.state[h] = 1;
+      cp.activity.push_back(e);
     }
+  }
+  return cp;
+}
+
+// The peer's critical path network: its critical arcs, their ends numbered
+// among the critical states in vertex order, made into a graph; the best of
+// two runs, in seconds.
+double PeerCriticalNetworkSeconds(const PeerArcs& arcs, const PeerCriticalPath& cp) {
+  double best = 1e300;
+  for (int run = 0; run < 2; ++run) {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::vector<igraph_integer_t> number(cp.state.size(), 0);
+    igraph_integer_t states = 0;
+    for (std::size_t v = 0; v < cp.state.size(); ++v)
+      if (cp.state[v] != 0) number[v] = states++;
+    igraph_vector_int_t ends;
+    igraph_vector_int_init(&ends, 2 * static_cast<igraph_integer_t>(cp.activity.size()));
+    for (std::size_t q = 0; q < cp.activity.size(); ++q) {
+      VECTOR(ends)[2 * q] = number[arcs.tail[cp.activity[q]]];
+      VECTOR(ends)[2 * q + 1] = number[arcs.head[cp.activity[q]]];
+    }
+    igraph_t g;
+    igraph_create(&g, &ends, states, IGRAPH_DIRECTED);
+    best = std::min(best, bench::SecondsSince(t0));
+    igraph_destroy(&g);
+    igraph_vector_int_destroy(&ends);
+  }
+  return best;
+}
+
+// The critical path of the run just made (its partition of critical states
+// and its network, current) against the peer's.
+void CheckCriticalPath(const State& st, const char* name, const PeerCriticalPath& cp) {
+  const auto n = static_cast<long>(cp.state.size());
   const std::vector<std::int32_t>& made = st.Partitions.back()->p;
   long states = 0, differ = 0;
-  for (igraph_integer_t v = 0; v < n; ++v) {
-    states += critical[v];
-    differ += (made[static_cast<std::size_t>(v) + 1] != 0) != (critical[v] != 0);
+  for (long v = 0; v < n; ++v) {
+    states += cp.state[v];
+    differ += (made[static_cast<std::size_t>(v) + 1] != 0) != (cp.state[v] != 0);
   }
   const auto lines = static_cast<long>(st.CurrentNetwork->LineCount());
+  const auto criticalArcs = static_cast<long>(cp.activity.size());
   if (differ != 0 || lines != criticalArcs)
     std::printf("MISMATCH %s: %ld critical states differ, %ld critical activities against the peer's %ld\n",
                 name, differ, lines, criticalArcs);
   else
     std::printf("CHECK %s: %ld critical states, %ld critical activities, length %.0f, as the peer's longest paths\n",
-                name, states, criticalArcs, T);
+                name, states, criticalArcs, cp.length);
 }
 
 // The citation weights of the vertices (SPC, flow) of the run just made
@@ -316,7 +357,10 @@ void CheckIslands(const State& st, const igraph_t& g, const igraph_vector_int_t&
 // The critical path (values used or forgotten, critical path only) and the
 // citation weights (SPC, flow) of the current network, each against the
 // peer's topological sort of the same network and checked against what its
-// order gives.
+// order gives. The critical path makes the network of the critical
+// activities, and so does its peer: after the sort, it makes a graph of the
+// critical arcs (which arcs they are is found beside its timing, from the
+// longest paths along its order, for the check).
 void AcyclicCases(State& st, const igraph_t& g, const igraph_vector_t& weights, const char* cpmName,
                   const char* citationName, bool useValues) {
   net1* net = st.CurrentNetwork;
@@ -328,8 +372,11 @@ void AcyclicCases(State& st, const igraph_t& g, const igraph_vector_t& weights, 
     st.CurrentNetwork = net;
     ComputeCriticalPath(st, useValues, true);
   });
-  bench::Ratio(cpmName, cpm, "igraph_topological_sorting", i);
-  CheckCriticalPath(st, cpmName, arcs, order, weights, useValues);
+  {
+    const PeerCriticalPath cp = FindCriticalPath(arcs, order, weights, useValues);
+    bench::Ratio(cpmName, cpm, "igraph_topological_sorting+igraph_create", i + PeerCriticalNetworkSeconds(arcs, cp));
+    CheckCriticalPath(st, cpmName, cp);
+  }
   const double spc = bench::Best(2, [&] {
     st.CurrentNetwork = net;
     ComputeCitationWeights(st, kSPC, kNormFlow, false);
@@ -388,12 +435,10 @@ int main(int argc, char** argv) {
   if (run("acyclic") || run("layered")) {
     // The same on 20 layers with the values forgotten: every activity is
     // critical, so the critical path network is the whole network, and the
-    // search path counts pass 64 bits. Here the critical path does what the
-    // peer does not: it makes a network of ten million lines (finding the
-    // critical lines, writing their records and linking their rings). On
-    // two cores that took 0.60 s of 1.04 in a profile; the times and the
-    // marking of the critical states, the part the peer's sort stands for,
-    // took 0.43 s against the peer's 0.66.
+    // search path counts pass 64 bits. Both sides make a network of ten
+    // million lines here: the program finds the critical lines, writes
+    // their records and links their rings; the peer makes a graph of the
+    // critical arcs, which sorts them by both ends.
     igraph_t g;
     igraph_vector_t weights;
     BuildLayered(st, n, m, 20, g, weights);

@@ -16,18 +16,17 @@
 
 namespace vexal {
 
-// An arc as the passes read it: its head, and its line's value when asked
-// for. Four-byte packing keeps a valued arc at 12 bytes.
+// An arc as the passes read it: its head, and when asked for its line's
+// value and slot.
 struct HeadArc {
   std::int32_t head;
 };
-#pragma pack(push, 4)
 struct ValuedArc {
   std::int32_t head;
+  linesp line;
   double value;
 };
-#pragma pack(pop)
-static_assert(sizeof(ValuedArc) == 12);
+static_assert(sizeof(ValuedArc) == 16);
 
 template <class Arc>
 struct ArcsByTail {
@@ -44,9 +43,11 @@ struct ArcsByTail {
 };
 
 // The arcs of the network by their tails. False, with `out` left unusable,
-// when a line is an edge or a loop: such a network is not acyclic.
-bool BuildArcsByTail(const net1& net, ArcsByTail<HeadArc>& out);
-bool BuildArcsByTail(const net1& net, ArcsByTail<ValuedArc>& out);
+// when a line is an edge or a loop: such a network is not acyclic. On
+// `threads` threads (0: one per core from a few million lines on, else
+// one); the arcs are the same for any number.
+bool BuildArcsByTail(const net1& net, ArcsByTail<HeadArc>& out, int threads = 0);
+bool BuildArcsByTail(const net1& net, ArcsByTail<ValuedArc>& out, int threads = 0);
 
 // A step along a vertex's ring (a jump to a line record anywhere) costs
 // about as much as reading this many line slots one after another: lines

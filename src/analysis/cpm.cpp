@@ -2,6 +2,7 @@
 #include "analysis/cpm.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -24,9 +25,9 @@ std::string Str(std::int64_t x) { return std::to_string(x); }
 
 constexpr double kNoLatestTime = 1.7e308;
 
-// How many lines ahead the passes over the line records ask for the cells
-// of a line's ends.
-constexpr std::size_t kCellsAhead = 16;
+// How many slots ahead the writing of the critical lines asks for the new
+// numbers of a line's ends.
+constexpr linesp kCellsAhead = 16;
 
 }  // namespace
 
@@ -70,32 +71,29 @@ bool ComputeCriticalPath(State& st, bool useValues, bool criticalOnly) {
   // The length of the project and the latest times, backwards. A head's
   // latest time is settled before its tails are passed, so the critical
   // activities are known on the way: their ends are marked as critical
-  // states, and their tails noted with how many lines their rings hold.
+  // states, and their lines as critical by a bit per slot.
   double T = 0;
   for (int v = 1; v <= n; ++v)
     if (g.OutDegree(v) == 0 && E(v) > T) T = E(v);
-  std::vector<std::int32_t> criticalTails;
-  std::uint64_t criticalRings = 0, criticalCount = 0;
+  std::size_t criticalLines = 0;
   std::vector<char> criticalState(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<std::uint64_t> criticalSlot(net.pool.top() / 64 + 1, 0);
   ForEachVertexBackward(g, order.data(), cells.data(), [&](std::int32_t v) {
     double late = g.OutDegree(v) == 0 ? T : kNoLatestTime;
     const double early = E(v);
-    std::uint32_t critical = 0;
+    bool critical = false;
     for (const ValuedArc* a = g.Begin(v); a != g.End(v); ++a) {
       const double d = duration(a->value), next = L(a->head);
       late = std::min(late, next - d);
       if (std::abs(next - early - d) < 1e-4) {
-        ++critical;
+        critical = true;
+        ++criticalLines;
         criticalState[static_cast<std::size_t>(a->head)] = 1;
+        criticalSlot[a->line >> 6] |= std::uint64_t{1} << (a->line & 63);
       }
     }
     cells[static_cast<std::size_t>(v)].late = late;
-    if (critical != 0) {
-      criticalState[static_cast<std::size_t>(v)] = 1;
-      criticalCount += critical;
-      criticalTails.push_back(v);
-      criticalRings += g.OutDegree(v) + static_cast<std::uint32_t>(g.in[v]);
-    }
+    if (critical) criticalState[static_cast<std::size_t>(v)] = 1;
   });
   g = {};
 
@@ -106,11 +104,6 @@ bool ComputeCriticalPath(State& st, bool useValues, bool criticalOnly) {
     LineTailHead(l, t, h);
     return std::pair<int, int>{t, h};
   };
-  auto critical = [&](const lines& l) {
-    const auto [t, h] = ends(l);
-    return std::abs(L(h) - E(t) - duration(l.val)) < 1e-4;
-  };
-
   net1* total = nullptr;
   if (!criticalOnly) {
     // The total delays in a copy, the free delays in a copy of that.
@@ -130,47 +123,10 @@ bool ComputeCriticalPath(State& st, bool useValues, bool criticalOnly) {
     free->vsebina = Str(free->oznaka_tabele) + ". Free delay times of activities" + tail;
   }
 
-  // The critical states are the ends of the critical activities, and only
-  // they make the critical path network. The critical lines are taken in the
-  // order of the lines: every slot when every line is critical and none was
-  // removed; from the rings of the critical tails when those are short
-  // beside the network; else from one read of the pool in blocks of slots,
-  // several threads at a time on a large network, each block's finds kept
-  // apart and joined in block order.
-  const bool everySlot = criticalCount == net.LineCount() && net.pool.dead() == 0;
-  std::vector<linesp> found;
-  if (everySlot) {
-    // Slot q + 1 holds the q-th line.
-  } else if (criticalRings * kRingStepsPerSlot < net.pool.top()) {
-    for (std::int32_t v : criticalTails)
-      ForEachLineAtVertex(net, v, ModeOutput, [&](linesp x) {
-        if (critical(net.L(x))) found.push_back(x);
-      });
-    std::sort(found.begin(), found.end());
-  } else {
-    // Each line's times lie anywhere: those of a line some slots on are
-    // asked for ahead.
-    std::vector<std::vector<linesp>> inBlock(static_cast<std::size_t>(SlotBlockCount(net)));
-    ForEachSlotBlock(net, [&](int b, linesp from, linesp to) {
-      std::vector<linesp>& mine = inBlock[static_cast<std::size_t>(b)];
-      for (linesp x = from; x < to; ++x) {
-        if (x + kCellsAhead < to) {
-          const lines& ahead = net.L(x + kCellsAhead);
-          __builtin_prefetch(&cells[static_cast<std::size_t>(ahead.i())]);
-          __builtin_prefetch(&cells[static_cast<std::size_t>(ahead.j())]);
-        }
-        const lines& l = net.L(x);
-        if (LinePool::Live(l) && critical(l)) mine.push_back(x);
-      }
-    });
-    for (const std::vector<linesp>& block : inBlock) found.insert(found.end(), block.begin(), block.end());
-  }
   clu1* c = NewPartition(st, n, true);
   c->vsebina = Str(c->oznaka_tabele) + ". Vertices on Critical Path" + tail;
   std::int32_t* cls = c->p.data();
   for (int v = 1; v <= n; ++v) cls[v] = criticalState[static_cast<std::size_t>(v)];
-  const std::size_t criticalLines = everySlot ? net.LineCount() : found.size();
-  auto slotOf = [&](std::size_t q) { return everySlot ? static_cast<linesp>(q + 1) : found[q]; };
   std::vector<std::int32_t> map(static_cast<std::size_t>(n) + 1, 0);
   int k = 0;
   for (int v = 1; v <= n; ++v)
@@ -197,31 +153,53 @@ bool ComputeCriticalPath(State& st, bool useValues, bool criticalOnly) {
     for (int v = 1; v <= n; ++v) st.CommandResults[0] = std::max(st.CommandResults[0], L(v));
   }
 
+  // The critical states are the ends of the critical activities, and only
+  // they make the critical path network. The critical lines go into its
+  // slots in their order, block by block of slots, several blocks at a time
+  // when there are many (every line of a network may be critical), and are
+  // linked at once into the rings that adding them one by one would give.
   net1* cp = NetworkOfMappedVertices(st, net, k, map);
-  // The critical lines go into the new network's slots in their order, the
-  // records written several threads at a time when there are many (every
-  // line of a network may be critical), and are linked at once into the
-  // rings that adding them one by one would give.
   if (criticalLines != 0) {
     const linesp first = cp->pool.AllocateRange(criticalLines);
-    ForBlocks(ThreadCountFor(0, static_cast<double>(criticalLines)), 0, criticalLines,
-              [&](int, std::size_t from, std::size_t to) {
-                for (std::size_t q = from; q < to; ++q) {
-                  if (q + kCellsAhead < to) {
-                    const lines& ahead = net.L(slotOf(q + kCellsAhead));
-                    __builtin_prefetch(&map[static_cast<std::size_t>(ahead.i())]);
-                    __builtin_prefetch(&map[static_cast<std::size_t>(ahead.j())]);
-                  }
-                  const lines& l = net.L(slotOf(q));
-                  const auto [t, h] = ends(l);
-                  FillLineRecord(cp->L(first + static_cast<linesp>(q)), map[static_cast<std::size_t>(t)],
-                                 map[static_cast<std::size_t>(h)], l.k, l.nnum, duration(l.val), l.edge());
-                }
-              });
+    const auto blocks = static_cast<std::size_t>(SlotBlockCount(net));
+    constexpr std::size_t kWordsPerBlock = LinePool::kBlock / 64;
+    // Where each block's critical lines go.
+    std::vector<linesp> blockFirst(blocks + 1, first);
+    for (std::size_t b = 0; b < blocks; ++b) {
+      std::size_t inBlock = 0;
+      for (std::size_t w = b * kWordsPerBlock; w < std::min(criticalSlot.size(), (b + 1) * kWordsPerBlock); ++w)
+        inBlock += static_cast<std::size_t>(std::popcount(criticalSlot[w]));
+      blockFirst[b + 1] = blockFirst[b] + static_cast<linesp>(inBlock);
+    }
+    // Calls f(x, y) for the critical lines x of block b in slot order, y
+    // the slot each goes to.
+    auto forCritical = [&](std::size_t b, auto&& f) {
+      linesp y = blockFirst[b];
+      for (std::size_t w = b * kWordsPerBlock; w < std::min(criticalSlot.size(), (b + 1) * kWordsPerBlock); ++w)
+        for (std::uint64_t bits = criticalSlot[w]; bits != 0; bits &= bits - 1)
+          f(static_cast<linesp>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))), y++);
+    };
+    ForSources(ThreadCountFor(0, static_cast<double>(criticalLines)), 0, static_cast<int>(blocks) - 1,
+               [&](int, int b) {
+                 forCritical(static_cast<std::size_t>(b), [&](linesp x, linesp y) {
+                   // The new numbers of a line's ends lie anywhere: those of
+                   // a line some slots on are asked for ahead.
+                   if (x + kCellsAhead < net.pool.top()) {
+                     const lines& ahead = net.L(x + kCellsAhead);
+                     __builtin_prefetch(&map[static_cast<std::size_t>(ahead.i())]);
+                     __builtin_prefetch(&map[static_cast<std::size_t>(ahead.j())]);
+                   }
+                   const lines& l = net.L(x);
+                   const auto [t, h] = ends(l);
+                   FillLineRecord(cp->L(y), map[static_cast<std::size_t>(t)], map[static_cast<std::size_t>(h)],
+                                  l.k, l.nnum, duration(l.val), l.edge());
+                 });
+               });
     if (net.pool.HasDescriptions())
-      for (std::size_t q = 0; q < criticalLines; ++q)
-        if (const kazlinelab node = net.LineOpis(slotOf(q)); node != 0)
-          cp->pool.set_opis(first + static_cast<linesp>(q), node);
+      for (std::size_t b = 0; b < blocks; ++b)
+        forCritical(b, [&](linesp x, linesp y) {
+          if (const kazlinelab node = net.LineOpis(x); node != 0) cp->pool.set_opis(y, node);
+        });
     LinkRingsInSlotOrder(*cp);
   }
   cp->vsebina = Str(cp->oznaka_tabele) + ". Critical Path " + what + " in N" + orig + " (" +

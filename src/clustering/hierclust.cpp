@@ -30,7 +30,8 @@ namespace vexal {
 namespace {
 
 constexpr double kInfinity = 1e30;
-constexpr int kLookahead = 16;
+constexpr int kLookahead = 32;
+constexpr std::size_t kSearchesAhead = 4;
 
 std::string Num(std::int64_t x) { return std::to_string(x); }
 
@@ -361,43 +362,86 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   };
   // The mirrored cells are written a band of rows at a time, so that those
   // writes fill whole lines of the rows below. Bands write disjoint cells,
-  // so several are filled at once. Then every slot scans all others in
-  // increasing order, each in its own row, the rows again at once. Both
-  // steps wait on memory, which a few threads already keep busy.
+  // so several are filled at once: the step waits on memory, which a few
+  // threads already keep busy. The nearest other slot of every slot is
+  // found on the way: a band reads the rest of its own rows and a piece of
+  // every later row, and each thread keeps the nearest in the pieces it
+  // reads, in the order it reads them (every thread takes its bands in
+  // order); they are joined after, the smallest value and then the first
+  // slot winning, as a scan of each row in order finds them. Where a value
+  // is not a number, "smallest" depends on the order of reading: then every
+  // slot scans its row in order after all, the rows at once.
   constexpr std::int32_t kBand = 8;
   const int threads = std::min(4, ThreadCountFor(0, static_cast<double>(side) * static_cast<double>(side)));
-  ForSources(threads, 0, (n - 1) / kBand, [&](int, int b) {
+  struct Nearest {
+    double value = 0;
+    std::int32_t slot = 0;  // 0: none yet
+    // Slots offered in increasing order: the first of equal values stays.
+    void Next(double v, std::int32_t j) {
+      if (slot == 0 || v < value) {
+        value = v;
+        slot = j;
+      }
+    }
+    void Join(const Nearest& x) {
+      if (x.slot != 0 && (slot == 0 || x.value < value || (x.value == value && x.slot < slot))) *this = x;
+    }
+  };
+  std::vector<Nearest> above(static_cast<std::size_t>(n) + 1);  // in the rest of each row
+  std::vector<std::vector<Nearest>> belowOf(static_cast<std::size_t>(threads));  // in the pieces each thread reads
+  std::vector<char> notANumberInBand(static_cast<std::size_t>((n - 1) / kBand) + 1, 0);
+  ForSources(threads, 0, (n - 1) / kBand, [&](int t, int b) {
     const std::int32_t band = 1 + b * kBand, last = std::min(n, band + kBand - 1);
+    std::vector<Nearest>& below = belowOf[static_cast<std::size_t>(t)];
+    if (below.empty()) below.resize(static_cast<std::size_t>(n) + 1);
+    Nearest rest[kBand];
+    bool notANumber = false;
     for (std::int32_t j = band + 1; j <= n; ++j) {
       double* to = d.Below(j);
-      for (std::int32_t i = band; i <= last && i < j; ++i) to[i] = d.Upper(i)[j];
-    }
-  });
-  std::vector<char> unorderedRow(static_cast<std::size_t>(n) + 1, 0);
-  ForSources(threads, 1, n, [&](int, std::int32_t i) {
-    std::int32_t best = 0;
-    double bestValue = kInfinity;
-    bool notANumber = false;
-    const auto scan = [&](const double* piece, std::int32_t from, std::int32_t to) {
-      for (std::int32_t j = from; j <= to; ++j) {
-        const double v = piece[j];
+      Nearest& piece = below[static_cast<std::size_t>(j)];
+      for (std::int32_t i = band; i <= last && i < j; ++i) {
+        const double v = d.Upper(i)[j];
+        to[i] = v;
         notANumber = notANumber || v != v;
-        if (best == 0 || v < bestValue) {
-          best = j;
-          bestValue = v;
-        }
+        rest[i - band].Next(v, j);
+        piece.Next(v, i);
       }
-    };
-    scan(d.Below(i), 1, i - 1);
-    scan(d.Upper(i), i + 1, n);
-    nn[i] = best;
-    nnd[i] = bestValue;
-    unorderedRow[i] = notANumber;
+    }
+    for (std::int32_t i = band; i <= last; ++i) above[static_cast<std::size_t>(i)] = rest[i - band];
+    notANumberInBand[static_cast<std::size_t>(b)] = notANumber;
   });
+  unordered = std::any_of(notANumberInBand.begin(), notANumberInBand.end(), [](char x) { return x != 0; });
+  if (!unordered) {
+    for (std::int32_t i = 1; i <= n; ++i) {
+      Nearest best;
+      for (const std::vector<Nearest>& below : belowOf)
+        if (!below.empty()) best.Join(below[static_cast<std::size_t>(i)]);
+      best.Join(above[static_cast<std::size_t>(i)]);
+      nn[i] = best.slot;
+      nnd[i] = best.slot != 0 ? best.value : kInfinity;
+    }
+  } else {
+    ForSources(threads, 1, n, [&](int, std::int32_t i) {
+      std::int32_t best = 0;
+      double bestValue = kInfinity;
+      const auto scan = [&](const double* piece, std::int32_t from, std::int32_t to) {
+        for (std::int32_t j = from; j <= to; ++j) {
+          const double v = piece[j];
+          if (best == 0 || v < bestValue) {
+            best = j;
+            bestValue = v;
+          }
+        }
+      };
+      scan(d.Below(i), 1, i - 1);
+      scan(d.Upper(i), i + 1, n);
+      nn[i] = best;
+      nnd[i] = bestValue;
+    });
+  }
   for (std::int32_t i = 1; i <= n; ++i) {
     label[i] = i;
     size[i] = 1;
-    unordered = unordered || unorderedRow[i];
   }
 
   keeping = !unordered;
@@ -495,8 +539,16 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     }
     // The searches read no value of E, so they may follow the pass. Only
     // the values to E and F went away, so nothing left lies below the old
-    // nearest dissimilarity.
-    for (const std::int32_t k : again) {
+    // nearest dissimilarity. Each search reads a few cells of a row that
+    // lies anywhere, mostly from the cluster its last search found on: the
+    // cells of the searches some slots on are asked for ahead.
+    for (std::size_t at = 0; at < again.size(); ++at) {
+      if (at + kSearchesAhead < again.size()) {
+        const std::int32_t ahead = again[at + kSearchesAhead];
+        if (stopMerge[ahead] != 0 && stopPos[ahead] > 0 && stopPos[ahead] != ahead)
+          __builtin_prefetch(&d(ahead, stopPos[ahead]));
+      }
+      const std::int32_t k = again[at];
       const double q = d(e, k);
       if (!keeping) {
         nearest(k, nnd[k]);

@@ -161,36 +161,41 @@ TEST_F(CriticalPath, FewCriticalActivitiesOfALargePlanInLineOrder) {
 // to all of the next, values forgotten, states numbered across the layers):
 // the critical path network holds every line, in rings as adding them one
 // by one in line order makes them; also when a line was removed before
-// (leaving its slot empty) and when the lines have descriptions.
+// (leaving its slot empty) and when the lines have descriptions, in a small
+// plan and in one whose lines fill more than one block of slots.
 TEST_F(CriticalPath, EveryActivityCriticalKeepsTheLinesInOrder) {
-  constexpr int kLayers = 6, kWidth = 12, n = kLayers * kWidth;
-  auto state = [](int layer, int k) { return 1 + (layer * kWidth + k) * 7 % n; };
-  for (int variant = 0; variant < 3; ++variant) {
-    net1& g = Net(n);
-    for (int layer = 0; layer + 1 < kLayers; ++layer)
-      for (int a = 0; a < kWidth; ++a)
-        for (int b = 0; b < kWidth; ++b)
-          AddLine(g, state(layer, a), state(layer + 1, b), 1, 1, 2.5, false,
-                  variant == 2 && (a + b) % 3 == 0 ? " d" + std::to_string(b % 2) : std::string(), 0);
-    if (variant == 1) DeleteLine(g, state(2, 3), state(3, 4), 1, false, 2.5);
-    net1& expected = Net(n);
-    ForEachLine(g, [&](linesp x) {
-      int t, h;
-      LineTailHead(g.L(x), t, h);
-      AddLine(expected, t, h, 1, 1, 1.0, false, {}, g.LineOpis(x));
-    });
-    st.CurrentNetwork = &g;
-    ASSERT_TRUE(ComputeCriticalPath(st, false, true)) << variant;
-    const net1& cp = *st.CurrentNetwork;
-    ASSERT_EQ(cp.dimen, n);
-    ASSERT_EQ(cp.LineCount(), expected.LineCount());
-    EXPECT_EQ(cp.vl, expected.vl);
-    EXPECT_EQ(cp.l, expected.l);
-    for (linesp x = 1; x < expected.pool.top(); ++x) {
-      const lines &a = cp.L(x), &b = expected.L(x);
-      EXPECT_TRUE(a.ii == b.ii && a.jj == b.jj && a.nexti == b.nexti && a.nextj == b.nextj &&
-                  a.nextl == b.nextl && a.k == b.k && a.val == b.val && cp.LineOpis(x) == expected.LineOpis(x))
-          << variant << " line " << x;
+  constexpr int kLayers = 6;
+  for (const int width : {12, 120}) {
+    const int n = kLayers * width;
+    auto state = [&](int layer, int k) { return 1 + (layer * width + k) * 7 % n; };
+    for (int variant = 0; variant < 3; ++variant) {
+      const std::string what = "width " + std::to_string(width) + " variant " + std::to_string(variant);
+      net1& g = Net(n);
+      for (int layer = 0; layer + 1 < kLayers; ++layer)
+        for (int a = 0; a < width; ++a)
+          for (int b = 0; b < width; ++b)
+            AddLine(g, state(layer, a), state(layer + 1, b), 1, 1, 2.5, false,
+                    variant == 2 && (a + b) % 3 == 0 ? " d" + std::to_string(b % 2) : std::string(), 0);
+      if (variant == 1) DeleteLine(g, state(2, 3), state(3, 4), 1, false, 2.5);
+      net1& expected = Net(n);
+      ForEachLine(g, [&](linesp x) {
+        int t, h;
+        LineTailHead(g.L(x), t, h);
+        AddLine(expected, t, h, 1, 1, 1.0, false, {}, g.LineOpis(x));
+      });
+      st.CurrentNetwork = &g;
+      ASSERT_TRUE(ComputeCriticalPath(st, false, true)) << what;
+      const net1& cp = *st.CurrentNetwork;
+      ASSERT_EQ(cp.dimen, n);
+      ASSERT_EQ(cp.LineCount(), expected.LineCount()) << what;
+      EXPECT_EQ(cp.vl, expected.vl) << what;
+      EXPECT_EQ(cp.l, expected.l) << what;
+      for (linesp x = 1; x < expected.pool.top(); ++x) {
+        const lines &a = cp.L(x), &b = expected.L(x);
+        ASSERT_TRUE(a.ii == b.ii && a.jj == b.jj && a.nexti == b.nexti && a.nextj == b.nextj &&
+                    a.nextl == b.nextl && a.k == b.k && a.val == b.val && cp.LineOpis(x) == expected.LineOpis(x))
+            << what << " line " << x;
+      }
     }
   }
 }

@@ -83,10 +83,11 @@ std::vector<ClusterMerge> LiteralLoop(std::vector<double> d, int n, int method, 
   return out;
 }
 
-enum class Values { kTieFree, kSmallIntegers, kZeroOne, kOddValues, kTenLevels };
+enum class Values { kTieFree, kSmallIntegers, kZeroOne, kOddValues, kTenLevels, kSignedAndInfinite };
 
 // Random upper triangles: reals from 1 to 100 (tie-free), 0..2, 0/1, 0..9,
-// or 0/1 sprinkled with infinities and values that are not numbers.
+// 0/1 sprinkled with infinities and values that are not numbers, or -3..3
+// sprinkled with infinities.
 std::vector<double> RandomStore(int n, std::mt19937& rng, Values kind) {
   std::vector<double> d(static_cast<std::size_t>(n) * (n + 1) / 2, 0.0);
   std::uniform_real_distribution<double> real(1, 100);
@@ -99,6 +100,11 @@ std::vector<double> RandomStore(int n, std::mt19937& rng, Values kind) {
         case Values::kSmallIntegers: x = small(rng); break;
         case Values::kZeroOne: x = small(rng) % 2; break;
         case Values::kTenLevels: x = odd(rng) % 10; break;
+        case Values::kSignedAndInfinite: {
+          const int r = odd(rng);
+          x = r == 0 ? HUGE_VAL : r % 7 - 3;
+          break;
+        }
         case Values::kOddValues: {
           const int r = odd(rng);
           x = r == 0 ? std::nan("") : r == 1 ? HUGE_VAL : r == 2 ? 1e31 : r % 2;
@@ -141,7 +147,8 @@ TEST(AgglomerateClusters, TiesFollowTheLiteralLoopForEveryMethod) {
                                            {9, Values::kSmallIntegers},  {40, Values::kSmallIntegers},
                                            {150, Values::kZeroOne},      {60, Values::kTieFree},
                                            {12, Values::kOddValues},     {30, Values::kOddValues},
-                                           {120, Values::kTenLevels},    {250, Values::kTenLevels}};
+                                           {120, Values::kTenLevels},    {250, Values::kTenLevels},
+                                           {100, Values::kSignedAndInfinite}, {257, Values::kSignedAndInfinite}};
   // Equal heights, both not numbers counting as equal.
   auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
   for (const auto& [n, kind] : stores) {
@@ -163,19 +170,24 @@ TEST(AgglomerateClusters, TiesFollowTheLiteralLoopForEveryMethod) {
 }
 
 // Large enough for the rows to be filled and first searched on several
-// threads.
+// threads: without ties and with ties (the first nearest of equals found by
+// pieces of rows read on different threads).
 TEST(AgglomerateClusters, ALargeNetworkFollowsTheLiteralLoop) {
   const int n = 2000;
-  std::mt19937 rng(11);
-  const std::vector<double> d = RandomStore(n, rng, Values::kTieFree);
-  std::vector<double> work = d;
-  const std::vector<ClusterMerge> got = AgglomerateClusters(work, n, kAverageMethod, {});
-  const std::vector<ClusterMerge> want = LiteralLoop(d, n, kAverageMethod, {});
-  ASSERT_EQ(got.size(), want.size());
-  for (std::size_t j = 0; j < got.size(); ++j) {
-    ASSERT_EQ(got[j].first, want[j].first) << "merge " << j + 1;
-    ASSERT_EQ(got[j].second, want[j].second) << "merge " << j + 1;
-    ASSERT_EQ(got[j].height, want[j].height) << "merge " << j + 1;
+  auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  for (const Values kind : {Values::kTieFree, Values::kZeroOne, Values::kSignedAndInfinite}) {
+    std::mt19937 rng(11);
+    const std::vector<double> d = RandomStore(n, rng, kind);
+    std::vector<double> work = d;
+    const std::vector<ClusterMerge> got = AgglomerateClusters(work, n, kAverageMethod, {});
+    const std::vector<ClusterMerge> want = LiteralLoop(d, n, kAverageMethod, {});
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t j = 0; j < got.size(); ++j) {
+      const std::string where = "values " + std::to_string(static_cast<int>(kind)) + " merge " + std::to_string(j + 1);
+      ASSERT_EQ(got[j].first, want[j].first) << where;
+      ASSERT_EQ(got[j].second, want[j].second) << where;
+      ASSERT_TRUE(same(got[j].height, want[j].height)) << where;
+    }
   }
 }
 
