@@ -22,7 +22,7 @@ objs=()
 jobs=()
 # Besides those, the macro runner (with the one analysis file it reports
 # through) and the shape file reader with what it draws on.
-extra=("$root"/src/replay/runner.cpp "$root"/src/replay/interpreter.cpp
+extra=("$root"/src/replay/runner.cpp "$root"/src/replay/interpreter.cpp "$root"/src/replay/operands.cpp
        "$root"/src/analysis/objectinfo.cpp "$root"/src/export/shapes.cpp
        "$root"/src/export/exportattributes.cpp "$root"/src/export/bezier.cpp
        "$root"/src/export/pstext.cpp "$root"/src/export/eps.cpp "$root"/src/drawing/colors.cpp)

@@ -10,6 +10,7 @@ namespace vexal {
 
 class State;
 struct clu1;
+struct net1;
 
 // The questions of Net > Transform > Generate in Time ("Select first time
 // point", "Select last time point", for time points "Select step (>0)"),
