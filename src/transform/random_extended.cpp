@@ -698,15 +698,17 @@ class ExtendedModel {
   // mass.
   //
   // Most draws find no B: a hub is often the only candidate and h itself.
-  // The arc, read from memory at a random place, is therefore looked up
-  // only once a candidate other than h comes; the numbers drawn are the
-  // same.
+  // Such draws are passed over apart (PassLoneHubDraws). The arc, read from
+  // memory at a random place, is looked up only once a candidate other than
+  // h comes; the numbers drawn are the same.
   void RewireStep() {
     ++rewires;
     int fruitless = 0;
     const auto made = static_cast<std::uint64_t>(additions + vertexSteps) * static_cast<std::uint64_t>(p_.m);
     for (std::int32_t done = 0; done < p_.m;) {
-      const auto f = static_cast<std::int64_t>(RandomBelow64(r_, made)) + 1;
+      std::int64_t f = 0;
+      std::int32_t threshold = -1;
+      if (!PassLoneHubDraws(made, fruitless, f, threshold)) return GiveUp();
       std::int32_t hAt;
       std::int64_t before;
       if (!order_.Reach(f, hAt, before)) return;
@@ -730,15 +732,7 @@ class ExtendedModel {
         }
         return b != u && (out ? Admissible(b, u) : Admissible(u, b));
       };
-      const std::int32_t threshold = Candidates::Threshold(r_, order_);
-      if (hAt == 0 && threshold > order_.DegreeAt(1)) {
-        // h is the only candidate: the one number drawn for the order of
-        // the candidates is passed over with it.
-        r_.Next();
-        fruitless += 2;
-        if (fruitless > kFruitlessDraws) return GiveUp();
-        continue;
-      }
+      if (threshold < 0) threshold = Candidates::Threshold(r_, order_);
       Candidates c(r_, order_, order_.Present(), threshold);
       std::int32_t b = c.Next();
       while (b != 0 && !admits(b)) {
@@ -764,6 +758,70 @@ class ExtendedModel {
       order_.Decrease(h);
       ++done;
     }
+  }
+
+  // The draws of a rewiring that change nothing but the generator: the
+  // running sum reaches f at the first vertex of the order, h, and the
+  // threshold drawn next is above the second vertex's degree, so that h is
+  // the only candidate and the one number drawn for the order of the
+  // candidates is passed over with it. A hub holding most of the lines
+  // makes them most of the draws of a run. They run here on a copy of the
+  // generator, which stays in registers where the program's own is written
+  // back to memory after every number and read again for the next, and each
+  // number is compared with the least (or most) number that gives such a
+  // draw, found once, instead of being turned into f or a threshold.
+  // Returns with the first other draw's f, and its threshold when h is the
+  // first vertex (else -1); false when the draws in vain passed the limit.
+  // Any draw may also go the general way, which draws the same numbers.
+  bool PassLoneHubDraws(std::uint64_t made, int& fruitless, std::int64_t& f, std::int32_t& threshold) {
+    threshold = -1;
+    const std::uint64_t first = static_cast<std::uint64_t>(order_.DegreeAt(0));
+    if (made == 0 || first == 0) {  // no lines: the general way
+      f = static_cast<std::int64_t>(RandomBelow64(r_, made)) + 1;
+      return true;
+    }
+    const std::int32_t second = order_.DegreeAt(1), top = order_.MaxDegree() + 1;
+    // f, the high half of x made plus 1, is at most `first` exactly for the
+    // x below first 2^64 / made, rounded up.
+    using Wide = unsigned __int128;
+    const Wide xEnd = ((Wide{first} << 64) + made - 1) / made;
+    const std::uint64_t xMost = xEnd > ~std::uint64_t{0} ? ~std::uint64_t{0} : static_cast<std::uint64_t>(xEnd - 1);
+    // The threshold is above `second` exactly for the numbers whose top 53
+    // bits reach `least`: from the bound of the exact product down past the
+    // products that rounding lifts to second + 1 (and up, should rounding
+    // ever lower one).
+    constexpr std::uint64_t kUnits = std::uint64_t{1} << 53;
+    const auto above = [&](std::uint64_t k) { return Random::BelowOf(k << 11, top) > second; };
+    const auto divisor = static_cast<std::uint64_t>(top);
+    const Wide exact = ((Wide{static_cast<std::uint64_t>(second) + 1} << 53) + divisor - 1) / divisor;
+    std::uint64_t least = exact > kUnits ? kUnits : static_cast<std::uint64_t>(exact);
+    while (least > 0 && above(least - 1)) --least;
+    while (least < kUnits && !above(least)) ++least;
+    Random r = r_;
+    int vain = fruitless;
+    bool ok = true;
+    for (;;) {
+      const std::uint64_t x = r.Next();
+      if (x > xMost) {  // h lies further
+        f = static_cast<std::int64_t>((Wide{x} * made) >> 64) + 1;
+        break;
+      }
+      const std::uint64_t y = r.Next();
+      if ((y >> 11) < least) {  // a second candidate
+        f = static_cast<std::int64_t>((Wide{x} * made) >> 64) + 1;
+        threshold = Random::BelowOf(y, top);
+        break;
+      }
+      r.Next();
+      vain += 2;
+      if (vain > kFruitlessDraws) {
+        ok = false;
+        break;
+      }
+    }
+    r_ = r;
+    fruitless = vain;
+    return ok;
   }
 
   State& st_;
