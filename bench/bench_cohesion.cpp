@@ -218,15 +218,23 @@ int main(int argc, char** argv) {
     // integer degrees of the same lines; the classes are checked against the
     // cores of the sums, peeled by buckets over igraph's lines.
     //
-    // What the command does more, by its profile: about half of its processor
-    // time is the snapshot of the network's rings with the lines' values (on
-    // several threads), the copy of linked line records into flat lists that
-    // igraph makes for its graph in igraph_create (some 4.7 s for these lines
-    // on the machine where this was written), before and outside its timer.
-    // The other half peels real sums: each removal reads every neighbour's
-    // value at a place of its own, lowers it by the line's value and moves the
-    // neighbour to the bucket of its new value, where coreness counts integer
-    // degrees down in bins.
+    // What the command does more, by its profile (perf's samples on two
+    // cores, callgrind's instruction counts on a tenth of this network):
+    // before peeling it reads the lines from the network's rings into flat
+    // lists with their values, on several threads. That is the copy igraph
+    // makes in igraph_create, before and outside its timer: 4.0 s for these
+    // lines, three times the whole command. Ours took 0.40 s of the
+    // command's 1.31 s on two cores (coreness 1.13 s), and 99 million
+    // instructions a run where igraph_create takes 229 million; without it
+    // the command stands at about 0.8 of coreness, on two cores and on the
+    // whole machine. The peeling itself takes 0.58 of coreness's samples
+    // (PeelAt against igraph_coreness with its neighbour lists), though it
+    // runs more instructions (179 million a run against 83 million): it
+    // peels real sums at stepped thresholds, each removal reading every
+    // neighbour's sum at a place of its own, lowering it by the line's value
+    // and moving the neighbour to the bucket of its new sum, where coreness
+    // counts integer degrees down in bins. Asking ahead for the neighbours'
+    // sums did not pay: the reads already overlap.
     igraph_t g;
     igraph_vector_t weights;
     Build(st, n, m, true, g, &weights, true);

@@ -3,10 +3,13 @@
 // small world, degree sequences and the extended model.
 #include <igraph.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <numeric>
 #include <string>
@@ -122,31 +125,25 @@ int main(int argc, char** argv) {
     bench::Ratio("degree_sequence", v, "igraph_degree_sequence_game", p);
   }
   if (Wanted(argc, argv, "extended_model")) {
-    // Best of five runs each, taking turns (each freeing its network, as
-    // the other cases do). A sixth run is checked: every line stands in the
-    // rings of both its ends (the degrees sum to twice the lines), the lines
-    // are m per step that adds lines or a vertex, as the report counts the
-    // steps, and about as many as the probabilities make; igraph's network
-    // has its n vertices and m lines from each new vertex (fewer from the
-    // first m, which find fewer vertices before them).
+    // The model grows 200,000 vertices with 2 lines per step, adding lines
+    // (p 0.2) and rewiring them (q 0.1) between the vertex steps: some
+    // 515,000 lines, 57,000 of them rewired, and an event file of 1.1
+    // million lines. igraph's preferential growth is given the same network size:
+    // each vertex brings the lines that the checked run made with its
+    // arrival and in the steps adding lines before it (igraph_barabasi_game
+    // with that out-degree sequence), so that both make as many lines among
+    // as many vertices; the rewirings and the event file are the model's
+    // own.
+    //
+    // The checked run comes first: every line stands in the rings of both
+    // its ends (the degrees sum to twice the lines), the lines are m per step
+    // that adds lines or a vertex, as the report counts the steps, and about
+    // as many as the probabilities make; igraph's network has its n vertices
+    // and the lines of the sequence (a vertex can bring no more lines than
+    // there are vertices before it). Then the best of five runs each, taking
+    // turns, each freeing its network as the other cases do.
     st.WorkingDirectory = std::filesystem::current_path().string();
     const ExtendedModelParams params{200000, 3, 2, 0.2, 0.1, false};
-    igraph_integer_t peerVertices = 0, peerLines = 0;
-    const auto [v, peer] = bench::BestInTurns(
-        5,
-        [&] {
-          RandomExtendedModelNetwork(st, params);
-          st.CurrentNetwork = nullptr;
-          st.Networks.clear();
-        },
-        [&] {
-          igraph_t g;
-          igraph_barabasi_game(&g, params.n, 1, params.m, nullptr, true, 1, true, IGRAPH_BARABASI_PSUMTREE, nullptr);
-          peerVertices = igraph_vcount(&g);
-          peerLines = igraph_ecount(&g);
-          igraph_destroy(&g);
-        });
-    bench::Ratio("extended_model", v, "igraph_barabasi_game", peer);
     const std::size_t from = st.report.Lines().size();
     RandomExtendedModelNetwork(st, params);
     const net1& g = *st.CurrentNetwork;
@@ -176,11 +173,63 @@ int main(int argc, char** argv) {
                   "(about %.0f lines expected)\n",
                   vertices, static_cast<long long>(lines), static_cast<long long>(degrees),
                   static_cast<long long>(steps), expected);
-    const igraph_integer_t peerExpected =
-        static_cast<igraph_integer_t>(params.m) * (params.n - 1) - params.m * (params.m - 1) / 2;
+    // The lines by the vertex they came with, from the event file: "TI"
+    // begins a step, "AV" adds a vertex, "AA" not after "DA" adds a line.
+    igraph_vector_int_t brings;
+    igraph_vector_int_init(&brings, params.n);
+    igraph_integer_t peerExpected = 0, waiting = 0;
+    {
+      std::ifstream events("random.tim");
+      std::string line;
+      igraph_integer_t arrived = -1;  // the vertex of the step under way (from 0)
+      bool rewired = false;
+      while (std::getline(events, line)) {
+        if (line.rfind("TI ", 0) == 0) {
+          arrived = -1;
+        } else if (line.rfind("AV ", 0) == 0) {
+          arrived = std::atol(line.c_str() + 3) - 1;
+          VECTOR(brings)[arrived] += waiting;
+          waiting = 0;
+        } else if (line.rfind("DA ", 0) == 0) {
+          rewired = true;
+        } else if (line.rfind("AA ", 0) == 0) {
+          if (!rewired) ++(arrived >= 0 ? VECTOR(brings)[arrived] : waiting);
+          rewired = false;
+        }
+      }
+    }
+    std::int64_t brought = waiting;
+    for (igraph_integer_t v = 0; v < params.n; ++v) {
+      brought += VECTOR(brings)[v];
+      peerExpected += std::min(VECTOR(brings)[v], v);
+    }
+    if (brought != lines)
+      std::printf("MISMATCH extended_model the event file adds %lld lines, the network has %lld\n",
+                  static_cast<long long>(brought), static_cast<long long>(lines));
+    igraph_integer_t peerVertices = 0, peerLines = 0;
+    const auto [v, peer] = bench::BestInTurns(
+        5,
+        [&] {
+          RandomExtendedModelNetwork(st, params);
+          st.CurrentNetwork = nullptr;
+          st.Networks.clear();
+        },
+        [&] {
+          igraph_t g;
+          igraph_barabasi_game(&g, params.n, 1, params.m, &brings, true, 1, true, IGRAPH_BARABASI_PSUMTREE, nullptr);
+          peerVertices = igraph_vcount(&g);
+          peerLines = igraph_ecount(&g);
+          igraph_destroy(&g);
+        });
+    bench::Ratio("extended_model", v, "igraph_barabasi_game", peer);
     if (peerVertices != params.n || peerLines != peerExpected)
-      std::printf("MISMATCH extended_model igraph made %lld vertices and %lld lines\n",
-                  static_cast<long long>(peerVertices), static_cast<long long>(peerLines));
+      std::printf("MISMATCH extended_model igraph made %lld vertices and %lld lines, not %lld\n",
+                  static_cast<long long>(peerVertices), static_cast<long long>(peerLines),
+                  static_cast<long long>(peerExpected));
+    else
+      std::printf("CHECK extended_model: %lld lines among %d vertices on both sides (%lld by igraph)\n",
+                  static_cast<long long>(lines), vertices, static_cast<long long>(peerLines));
+    igraph_vector_int_destroy(&brings);
   }
   // NetworkX at a tenth of the sizes.
   {

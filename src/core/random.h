@@ -24,9 +24,12 @@ class Random {
     return result;
   }
   // A uniform real in [0, 1).
-  double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+  double Uniform() { return UniformOf(Next()); }
   // A random integer below m: the integer part of Uniform() * m.
-  int Below(int m) { return static_cast<int>(Uniform() * m); }
+  int Below(int m) { return BelowOf(Next(), m); }
+  // What Uniform and Below give for a number Next drew.
+  static double UniformOf(std::uint64_t drawn) { return static_cast<double>(drawn >> 11) * 0x1.0p-53; }
+  static int BelowOf(std::uint64_t drawn, int m) { return static_cast<int>(UniformOf(drawn) * m); }
 
  private:
   static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }

@@ -3,6 +3,7 @@
 
 #include <sys/mman.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -255,9 +256,10 @@ void ClearVertexPointers(net1& net) {
 void CreateDefaultVertices(net1& net, std::string_view description) {
   if (!net.HasVertexData()) return;
   const std::uint32_t cell = net.NewDescriptionCell(std::string(description));
+  char id[16] = {'v'};  // "v" and the number, written in place
   for (int v = 1; v <= net.dimen; ++v) {
     datav& d = net.vd[v];
-    d.id = "v" + std::to_string(v);
+    d.id.assign(id, std::to_chars(id + 1, id + sizeof id, v).ptr);
     d.x = d.y = 0;
     d.z = 0.5;
     d.opis = cell;

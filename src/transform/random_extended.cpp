@@ -21,7 +21,6 @@
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/memory.h"
-#include "core/netops.h"
 #include "core/random.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -698,15 +697,17 @@ class ExtendedModel {
   // mass.
   //
   // Most draws find no B: a hub is often the only candidate and h itself.
-  // The arc, read from memory at a random place, is therefore looked up
-  // only once a candidate other than h comes; the numbers drawn are the
-  // same.
+  // Such draws are passed over apart (PassLoneHubDraws). The arc, read from
+  // memory at a random place, is looked up only once a candidate other than
+  // h comes; the numbers drawn are the same.
   void RewireStep() {
     ++rewires;
     int fruitless = 0;
     const auto made = static_cast<std::uint64_t>(additions + vertexSteps) * static_cast<std::uint64_t>(p_.m);
     for (std::int32_t done = 0; done < p_.m;) {
-      const auto f = static_cast<std::int64_t>(RandomBelow64(r_, made)) + 1;
+      std::int64_t f = 0;
+      std::int32_t threshold = -1;
+      if (!PassLoneHubDraws(made, fruitless, f, threshold)) return GiveUp();
       std::int32_t hAt;
       std::int64_t before;
       if (!order_.Reach(f, hAt, before)) return;
@@ -730,15 +731,7 @@ class ExtendedModel {
         }
         return b != u && (out ? Admissible(b, u) : Admissible(u, b));
       };
-      const std::int32_t threshold = Candidates::Threshold(r_, order_);
-      if (hAt == 0 && threshold > order_.DegreeAt(1)) {
-        // h is the only candidate: the one number drawn for the order of
-        // the candidates is passed over with it.
-        r_.Next();
-        fruitless += 2;
-        if (fruitless > kFruitlessDraws) return GiveUp();
-        continue;
-      }
+      if (threshold < 0) threshold = Candidates::Threshold(r_, order_);
       Candidates c(r_, order_, order_.Present(), threshold);
       std::int32_t b = c.Next();
       while (b != 0 && !admits(b)) {
@@ -766,6 +759,70 @@ class ExtendedModel {
     }
   }
 
+  // The draws of a rewiring that change nothing but the generator: the
+  // running sum reaches f at the first vertex of the order, h, and the
+  // threshold drawn next is above the second vertex's degree, so that h is
+  // the only candidate and the one number drawn for the order of the
+  // candidates is passed over with it. A hub holding most of the lines
+  // makes them most of the draws of a run. They run here on a copy of the
+  // generator, which stays in registers where the program's own is written
+  // back to memory after every number and read again for the next, and each
+  // number is compared with the least (or most) number that gives such a
+  // draw, found once, instead of being turned into f or a threshold.
+  // Returns with the first other draw's f, and its threshold when h is the
+  // first vertex (else -1); false when the draws in vain passed the limit.
+  // Any draw may also go the general way, which draws the same numbers.
+  bool PassLoneHubDraws(std::uint64_t made, int& fruitless, std::int64_t& f, std::int32_t& threshold) {
+    threshold = -1;
+    const std::uint64_t first = static_cast<std::uint64_t>(order_.DegreeAt(0));
+    if (made == 0 || first == 0) {  // no lines: the general way
+      f = static_cast<std::int64_t>(RandomBelow64(r_, made)) + 1;
+      return true;
+    }
+    const std::int32_t second = order_.DegreeAt(1), top = order_.MaxDegree() + 1;
+    // f, the high half of x made plus 1, is at most `first` exactly for the
+    // x below first 2^64 / made, rounded up.
+    using Wide = unsigned __int128;
+    const Wide xEnd = ((Wide{first} << 64) + made - 1) / made;
+    const std::uint64_t xMost = xEnd > ~std::uint64_t{0} ? ~std::uint64_t{0} : static_cast<std::uint64_t>(xEnd - 1);
+    // The threshold is above `second` exactly for the numbers whose top 53
+    // bits reach `least`: from the bound of the exact product down past the
+    // products that rounding lifts to second + 1 (and up, should rounding
+    // ever lower one).
+    constexpr std::uint64_t kUnits = std::uint64_t{1} << 53;
+    const auto above = [&](std::uint64_t k) { return Random::BelowOf(k << 11, top) > second; };
+    const auto divisor = static_cast<std::uint64_t>(top);
+    const Wide exact = ((Wide{static_cast<std::uint64_t>(second) + 1} << 53) + divisor - 1) / divisor;
+    std::uint64_t least = exact > kUnits ? kUnits : static_cast<std::uint64_t>(exact);
+    while (least > 0 && above(least - 1)) --least;
+    while (least < kUnits && !above(least)) ++least;
+    Random r = r_;
+    int vain = fruitless;
+    bool ok = true;
+    for (;;) {
+      const std::uint64_t x = r.Next();
+      if (x > xMost) {  // h lies further
+        f = static_cast<std::int64_t>((Wide{x} * made) >> 64) + 1;
+        break;
+      }
+      const std::uint64_t y = r.Next();
+      if ((y >> 11) < least) {  // a second candidate
+        f = static_cast<std::int64_t>((Wide{x} * made) >> 64) + 1;
+        threshold = Random::BelowOf(y, top);
+        break;
+      }
+      r.Next();
+      vain += 2;
+      if (vain > kFruitlessDraws) {
+        ok = false;
+        break;
+      }
+    }
+    r_ = r;
+    fruitless = vain;
+    return ok;
+  }
+
   State& st_;
   const ExtendedModelParams& p_;
   Random& r_;
@@ -779,72 +836,82 @@ class ExtendedModel {
   bool ok_ = true;
 };
 
-// The rings of the arcs written in slot order when some of their ends were
-// moved: each ring runs in the order in which its lines reached the vertex,
-// the newest first, as adding and moving them one by one would leave it. One
+// The arcs into a network that never had a line, as adding them one by one
+// and moving their ends by the rewirings would leave them: each ring runs
+// in the order in which its lines reached the vertex, the newest first. One
 // backward scan over the arcs and the moves between them keeps, per vertex,
-// the line met last (the next newer one); an end that moved again later is
-// passed over where it was.
-void LinkRingsInArrivalOrder(net1& net, const std::vector<Arc>& arcs, const std::vector<MovedEnd>& moved) {
+// the line met last (the next newer one), and writes each record once, its
+// links with it; an end that moved again later is passed over where it was
+// and linked, into its record's link of that end alone, where it moved.
+void WriteLines(net1& net, const std::vector<Arc>& arcs, const std::vector<MovedEnd>& moved) {
+  const auto count = static_cast<linesp>(arcs.size());
+  if (count == 0) return;
+  const linesp first = net.pool.AllocateRange(count);  // 1: the network had no line
+  // Per vertex the line met last (the next newer one) and the first met (its
+  // newest), with kAtJ where v is the newest's larger end (its link nextj).
   struct Ring {
     linesp newer = NilLine, newest = NilLine;
   };
+  constexpr linesp kAtJ = linesp{1} << 31;
   std::vector<Ring> ring(net.vl.size());
   std::vector<bool> later(2 * arcs.size(), false);  // [end]: it reached its vertex again later
-  auto link = [&](linesp x, std::int32_t v) {
-    lines& r = net.L(x);
+  // Line x reaches v (at its larger end with `atJ`): its link at v, the
+  // line that reached v next.
+  auto link = [&ring](linesp x, std::int32_t v, bool atJ) {
     Ring& g = ring[static_cast<std::size_t>(v)];
-    if (g.newest == NilLine) g.newest = x;
-    (r.i() == v ? r.nexti : r.nextj) = g.newer;
+    if (g.newest == NilLine) g.newest = x | (atJ ? kAtJ : 0);
+    const linesp newer = g.newer;
     g.newer = x;
+    return newer;
   };
-  const auto count = static_cast<linesp>(arcs.size());
+  // What is read or written at random is asked for ahead: the rings of the
+  // ends to come, and the arcs and records of the moves to come.
+  constexpr linesp kAhead = 16;
+  constexpr std::size_t kMovesAhead = 4;
   std::size_t next = moved.size();
   for (linesp a = count; a-- > 0;) {
-    const linesp x = a + 1;
+    if (a >= kAhead) {
+      __builtin_prefetch(&ring[static_cast<std::size_t>(arcs[a - kAhead].from)]);
+      __builtin_prefetch(&ring[static_cast<std::size_t>(arcs[a - kAhead].to)]);
+    }
     // The moves made after this arc, before the next one.
     for (; next > 0 && moved[next - 1].linesBefore > a; --next) {
+      if (next > kMovesAhead) {
+        const End ahead = moved[next - 1 - kMovesAhead].end;
+        __builtin_prefetch(&arcs[ahead / 2]);
+        __builtin_prefetch(&net.L(first + ahead / 2), 1);
+      }
       const End e = moved[next - 1].end;
       if (later[e]) continue;
       later[e] = true;
       const Arc& arc = arcs[e / 2];
-      link(e / 2 + 1, e % 2 == 0 ? arc.from : arc.to);
+      const bool tail = e % 2 == 0;
+      const std::int32_t v = tail ? arc.from : arc.to, other = tail ? arc.to : arc.from;
+      lines& r = net.L(first + e / 2);
+      (v < other ? r.nexti : r.nextj) = link(first + e / 2, v, v > other);
     }
-    net.L(x).nextl = x == count ? 1 : x + 1;
-    if (!later[2 * a]) link(x, arcs[a].from);
-    if (!later[2 * a + 1]) link(x, arcs[a].to);
+    const linesp x = first + a;
+    const Arc& arc = arcs[a];
+    lines& r = net.L(x);
+    FillLineRecord(r, arc.from, arc.to, 1, 1, 1.0, false);
+    r.nextl = a + 1 == count ? first : x + 1;
+    const bool fromFirst = arc.from < arc.to;
+    if (!later[2 * a]) (fromFirst ? r.nexti : r.nextj) = link(x, arc.from, !fromFirst);
+    if (!later[2 * a + 1]) (fromFirst ? r.nextj : r.nexti) = link(x, arc.to, fromFirst);
   }
-  net.l = count;
-  // ring[v].newer is now the oldest line of v: the successor of its newest.
+  net.l = first + count - 1;
+  // ring[v].newer is now the oldest line of v: the successor of its newest,
+  // written without reading the newest's record.
+  constexpr std::size_t kVerticesAhead = 16;
   for (std::size_t v = 1; v < ring.size(); ++v) {
-    const linesp newest = ring[v].newest;
+    if (v + kVerticesAhead < ring.size() && ring[v + kVerticesAhead].newest != NilLine)
+      __builtin_prefetch(&net.L(ring[v + kVerticesAhead].newest & ~kAtJ), 1);
+    const linesp newest = ring[v].newest & ~kAtJ;
     net.vl[v] = newest;
     if (newest == NilLine) continue;
     lines& r = net.L(newest);
-    (r.i() == static_cast<std::int32_t>(v) ? r.nexti : r.nextj) = ring[v].newer;
+    ((ring[v].newest & kAtJ) != 0 ? r.nextj : r.nexti) = ring[v].newer;
   }
-}
-
-// The arcs into a network that never had a line, as a LineAdder puts them
-// there: the records in order, linked into the rings once all are written.
-// The two halves of the records are written at once: most of their time is
-// the first touch of the pool's memory.
-void WriteLines(net1& net, const std::vector<Arc>& arcs, const std::vector<MovedEnd>& moved) {
-  const linesp first = net.pool.AllocateRange(arcs.size());
-  auto write = [&net, &arcs, first](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      lines& r = net.L(first + static_cast<linesp>(i));
-      FillLineRecord(r, arcs[i].from, arcs[i].to, 1, 1, 1.0, false);
-      r.nexti = r.nextj = r.nextl = NilLine;
-    }
-  };
-  const std::size_t half = arcs.size() / 2;
-  {
-    TaskAside later([&] { write(half, arcs.size()); });
-    write(0, half);
-  }
-  if (moved.empty()) LinkRingsInSlotOrder(net);
-  else LinkRingsInArrivalOrder(net, arcs, moved);
 }
 
 }  // namespace

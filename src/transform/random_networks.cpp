@@ -69,8 +69,9 @@ net1* NewRandomNetwork(State& st, std::int32_t n, std::int32_t dimen2) {
 RandomNetworkMaker::RandomNetworkMaker(State& st, std::int32_t n, std::int32_t dimen2)
     : net_(st.NewNetwork(n, dimen2)), add_(*net_), vertices_([net = net_] { SetRandomNetworkVertices(*net); }) {}
 
+// The network was just made: its rings are empty and its vertex records
+// are written whole below, so that nothing is cleared first.
 void SetRandomNetworkVertices(net1& net) {
-  ClearVertexPointers(net);
   CreateDefaultVertices(net, "");
   if (net.HasVertexData())
     for (int v = 1; v <= net.dimen; ++v) {

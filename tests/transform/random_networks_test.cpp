@@ -976,6 +976,7 @@ TEST_F(RandomNetworks, ExtendedModelFollowsItsRulesDrawForDraw) {
       {{60, 3, 2, 0.2, 0.3, false}, false},
       {{60, 4, 3, 0.25, 0.35, true}, false},
       {{40, 2, 1, 0.1, 0.6, false}, false},  // mostly rewirings
+      {{30, 1, 1, 0, 0.9, false}, false},    // one line per step from one vertex: a hub at every line
       {{30, 5, 4, 0.3, 0.4, true}, false},   // dense: many candidates refused
       {{7, 4, 4, 0.5, 0.45, true}, false},   // no pair left: the run gives up
       {{900, 3, 2, 0.6, 0.2, false}, true},
