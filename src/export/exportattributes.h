@@ -176,8 +176,11 @@ class ExportContext {
     std::vector<std::string> lines;  // the block after its SHAPE line
   };
   bool shapesRead_ = false;
+  // The number fields of the export defaults that every line reads, read
+  // by InitLineDefaults.
+  double linw_ = 0, arcw_ = 0, ars_ = 0, ap_ = 0, lp_ = 0, llphi_ = 0;
   bool parallelReady_ = false;
-  std::vector<std::uint64_t> pairKeys_;  // sorted vertex pairs of all lines
+  std::vector<bool> parallel_;  // by line: another line joins the same two vertices
   static std::uint64_t PairKey(int a, int b);
   std::unordered_map<std::string, FileShape> fileShapes_;  // by upper-case name
   std::unordered_map<std::string, int> shapeIndex_;
