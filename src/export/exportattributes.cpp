@@ -205,6 +205,11 @@ std::uint64_t ExportContext::PairKey(int a, int b) {
 }
 
 void ExportContext::InitLineAttributes(int first, int second, linesp x) {
+  InitLineForm(first, second, x);
+  PlaceLineEnds();
+}
+
+void ExportContext::InitLineForm(int first, int second, linesp x) {
   const ExportDialogSettings& d = in.defaults;
   const lines& r = net.L(x);
   line.Hook1 = "0";
@@ -218,11 +223,6 @@ void ExportContext::InitLineAttributes(int first, int second, linesp x) {
   line.LabelDir = llphi_;
   line.First = first;
   line.Second = second;
-  line.End1X = table[first].X;
-  line.End1Y = PageHeight - table[first].Y;
-  line.End2X = table[second].X;
-  line.End2Y = PageHeight - table[second].Y;
-  line.EndBorder2 = table[second].BW;
   if (first == second) {
     line.A1 = line.A2 = -70;
     line.K1 = line.K2 = 0.3;
@@ -237,7 +237,17 @@ void ExportContext::InitLineAttributes(int first, int second, linesp x) {
   }
 }
 
-void ExportContext::ParseLineDescription(linesp x) {
+void ExportContext::PlaceLineEnds() {
+  const VertexExportEntry& a = table[line.First];
+  const VertexExportEntry& b = table[line.Second];
+  line.End1X = a.X;
+  line.End1Y = PageHeight - a.Y;
+  line.End2X = b.X;
+  line.End2Y = PageHeight - b.Y;
+  line.EndBorder2 = b.BW;
+}
+
+void ExportContext::ParseLineDescription(linesp x, bool placeOnly) {
   const ExportDialogSettings& d = in.defaults;
   const lines& r = net.L(x);
   line.Pattern = (d.Pattern == 1 || r.val < 0) ? "Dots" : "Solid";
@@ -306,6 +316,7 @@ void ExportContext::ParseLineDescription(linesp x) {
     line.EdgeWidth = a * linw_;
     line.ArrowSize = a * ars_;
   }
+  if (placeOnly) return;
   if (o.Edges1Tag == 3) line.EdgeColour = ClusterColor(r.nnum, st.options.RelationColors).s;
   if (o.Lines1Tag == 3) line.ArcColour = ClusterColor(r.nnum, st.options.RelationColors).s;
   if (o.Greyscale1) line.EdgeColour = line.ArcColour = GrayLevelName(r.val, in.MaxLineValue);

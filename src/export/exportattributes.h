@@ -165,9 +165,19 @@ class ExportContext {
 
   // ---- Lines ----
   void InitLineDefaults();
-  // Ends as drawn (first, second) of line x.
+  // Ends as drawn (first, second) of line x: InitLineForm, then PlaceLineEnds.
   void InitLineAttributes(int first, int second, linesp x);
-  void ParseLineDescription(linesp x);
+  // What of line x does not depend on where its vertices are: pattern,
+  // hooks, the bows of loops and parallel lines, arrow and label positions.
+  void InitLineForm(int first, int second, linesp x);
+  // The ends of the line at its vertices' places, and its second vertex's border.
+  void PlaceLineEnds();
+  // With `placeOnly`, only what places the line and its label is read: the
+  // colours the drawing options give and the text of a line value's label
+  // are left out, for a pass that only measures the picture.
+  void ParseLineDescription(linesp x, bool placeOnly = false);
+  // Whether the line has a label (also where `placeOnly` left its text out).
+  bool LineLabelled() const { return !line.LabelText.empty() || in.req.LineLabelMode == 2; }
   // The label text of a line value (LineLabelMode 2).
   std::string LineValueLabel(double value) const;
 
