@@ -2,6 +2,7 @@
 #include "export/eps.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -382,6 +383,15 @@ class EpsBody {
   // so they are sorted once per shape. -1 when the shape has no hook.
   int NearestIsotropic(int v, double target);
   std::vector<std::vector<std::pair<double, int>>> hookDirections_;
+  // Where a hook lies from its vertex's centre, for the scales and rotation
+  // it was last found for: most vertices of a shape share them, and the
+  // offset is then taken again as it was found (bit for bit the same).
+  struct HookOffset {
+    bool known = false;
+    std::uint64_t sx = 0, sy = 0, phi = 0;  // the bits of the scales and rotation
+    double dx = 0, dy = 0;
+  };
+  std::vector<std::vector<HookOffset>> hookOffsets_;
   void LineLengthAndAngle(double& len, double& theta) const {
     const double dx = L().End2X - L().End1X, dy = L().End2Y - L().End1Y;
     len = std::sqrt(dx * dx + dy * dy);
@@ -460,6 +470,14 @@ class EpsBody {
   void LabelPieces(const std::string& text, const std::string& colour, double angleDeg,
                    double x, double y, double size, bool centred);
 
+  static constexpr int kFetchAhead = 16;
+  // Asks for what the placing of a line reads of its vertex's entry.
+  void FetchVertex(int v) const {
+    const char* entry = reinterpret_cast<const char*>(&cx_.table[static_cast<std::size_t>(v)]);
+    __builtin_prefetch(entry);
+    __builtin_prefetch(entry + 64);
+  }
+
   void WriteVertexDefinitions(int v, double& la, double& lphi, double& size);
   void WriteVertexLabels(int v, double la, double lphi, double size);
 };
@@ -501,11 +519,20 @@ void EpsBody::HookPoint(const std::string& hook, int v, double theta, double& x,
     if (k < 0) return;
   }
   if (k == 0 || static_cast<std::size_t>(k) >= s.Hooks.size()) return;
-  const ShapeHook& h = s.Hooks[static_cast<std::size_t>(k)];
-  const double hx = h.Radius * std::cos(h.Angle) * sx, hy = h.Radius * std::sin(h.Angle) * sy;
-  const double d = std::sqrt(hx * hx + hy * hy), beta = PolarAngle(hx, hy);
-  x += d * std::cos(e.Phi + beta);
-  y += d * std::sin(e.Phi + beta);
+  if (hookOffsets_.size() <= e.Shape) hookOffsets_.resize(cx_.shapes.size());
+  std::vector<HookOffset>& offsets = hookOffsets_[e.Shape];
+  if (offsets.size() < s.Hooks.size()) offsets.resize(s.Hooks.size());
+  HookOffset& o = offsets[static_cast<std::size_t>(k)];
+  const auto bsx = std::bit_cast<std::uint64_t>(sx), bsy = std::bit_cast<std::uint64_t>(sy),
+             bphi = std::bit_cast<std::uint64_t>(e.Phi);
+  if (!o.known || o.sx != bsx || o.sy != bsy || o.phi != bphi) {
+    const ShapeHook& h = s.Hooks[static_cast<std::size_t>(k)];
+    const double hx = h.Radius * std::cos(h.Angle) * sx, hy = h.Radius * std::sin(h.Angle) * sy;
+    const double d = std::sqrt(hx * hx + hy * hy), beta = PolarAngle(hx, hy);
+    o = {true, bsx, bsy, bphi, d * std::cos(e.Phi + beta), d * std::sin(e.Phi + beta)};
+  }
+  x += o.dx;
+  y += o.dy;
 }
 
 int EpsBody::NearestIsotropic(int v, double target) {
@@ -848,7 +875,22 @@ void EpsBody::WriteAllLines() {
   if (net.l == NilLine) return;
   const ExportRequest& rq = cx_.in.req;
   linesp x = net.L(net.l).nextl;
+  // The ends of a line are anywhere in the vertex table, which in a large
+  // picture is far larger than the caches: those of a line a few places on
+  // in the ring are asked for while this one is drawn. Measuring, most
+  // lines are not placed unless they have labels.
+  const bool fetchAhead = text_ || rq.LineLabelMode != 0;
+  linesp ahead = x;
+  for (int k = 0; k < kFetchAhead && ahead != net.l; ++k) ahead = net.L(ahead).nextl;
   for (std::size_t guard = 0; guard <= net.pool.top(); ++guard) {
+    if (fetchAhead && ahead != net.l) {
+      const lines& a = net.L(ahead);
+      if (a.i() >= 1 && a.j() >= 1 && a.i() <= n_ && a.j() <= n_) {
+        FetchVertex(a.i());
+        FetchVertex(a.j());
+      }
+      ahead = a.nextl;
+    }
     const lines& r = net.L(x);
     const bool edge = r.edge();
     const bool draw = (edge ? rq.DrawEdges : rq.DrawArcs) && cx_.in.relations.Passes(r.nnum) &&
