@@ -2,7 +2,9 @@
 // with matplotlib and saving it as SVG: 100,000 vertices at random places
 // and 300,000 lines, no labels. Vexal draws the lines as arcs (each with its
 // arrow head, attached at the nearest hook of its target), the peer as plain
-// edges. Prints one RATIO line.
+// edges. Prints one RATIO line for the whole page (EPS - WYSIWYG), and one
+// for the picture's own bounding box (EPS - Clip), whose header needs the
+// extents of everything drawn before the body is written.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,13 +37,17 @@ int main(int argc, char** argv) {
   for (int v = 1; v <= n; ++v) net->vd[v].x = pic.xs[v], net->vd[v].y = pic.ys[v];
   for (const auto& [from, to] : pic.lines) AddLine(*net, from, to, 1, 1, 1.0, false, {}, 0);
 
-  ExportInputs in = EpsExportInputs(st, (dir / "eps_bench_vexal.eps").string(), 1, 800, 800);
-  in.req.MarkVerticesUsing = 0;
-  in.req.LineLabelMode = 0;
-  const auto t0 = std::chrono::steady_clock::now();
-  const bool ok = ExportEpsOrSvg(st, in);
-  const double vexal = bench::SecondsSince(t0);
-  if (!ok) {
+  // The seconds of the export in one mode; negative when it failed.
+  auto seconds = [&](int mode) {
+    ExportInputs in = EpsExportInputs(st, (dir / "eps_bench_vexal.eps").string(), mode, 800, 800);
+    in.req.MarkVerticesUsing = 0;
+    in.req.LineLabelMode = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool ok = ExportEpsOrSvg(st, in);
+    return ok ? bench::SecondsSince(t0) : -1.0;
+  };
+  const double vexal = seconds(1), clip = seconds(2);
+  if (vexal < 0 || clip < 0) {
     std::fprintf(stderr, "export failed\n");
     return 1;
   }
@@ -53,6 +59,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   bench::Ratio("export_eps", vexal, "networkx_matplotlib", peer, 3);
+  bench::Ratio("export_eps_clip", clip, "networkx_matplotlib", peer, 3);
   for (const char* f : {"eps_bench_graph.txt", "eps_bench_vexal.eps",
                         "eps_bench_peer.svg", "shapes.cfg"})
     std::filesystem::remove(dir / f);

@@ -2,6 +2,7 @@
 #include "export/eps.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -230,6 +231,13 @@ double Normalized(double deg) {
   return deg;
 }
 
+// The number of pieces that Pieces cuts the text into.
+std::size_t PieceCount(std::string_view text) {
+  std::size_t pieces = 1;
+  for (std::size_t at = text.find("\\n"); at != std::string_view::npos; at = text.find("\\n", at + 2)) ++pieces;
+  return pieces;
+}
+
 // The text cut at every backslash-n pair.
 std::vector<std::string> Pieces(const std::string& text) {
   std::vector<std::string> out;
@@ -257,11 +265,18 @@ std::string CurlyBrackets(std::string s) {
 
 class EpsBody {
  public:
+  // A pass over the body makes its text, or only measures it: finds the
+  // extents of everything drawn and the last vertex definitions, which the
+  // header needs before the body. Both run the same code, which places
+  // what is drawn and widens the extents; measuring, it makes no text, and
+  // places only the lines that can reach beyond the boxes of their vertices
+  // (ReachesOut), since the others widen nothing.
+  enum class Pass { kMeasure, kText };
   // The text goes to `spill` a few megabytes at a time: a picture of
   // millions of lines is never held whole. Without `spill` it is only
-  // counted (the body made for its extents and size).
-  EpsBody(ExportContext& cx, TextWriter* spill)
-      : cx_(cx), spill_(spill), rgb_(cx.in.defaults.RGBColors),
+  // counted (for the file's exact size).
+  EpsBody(ExportContext& cx, Pass pass, TextWriter* spill = nullptr)
+      : cx_(cx), text_(pass == Pass::kText), spill_(spill), rgb_(cx.in.defaults.RGBColors),
         n_(static_cast<int>(cx.table.size()) - 1) {
     lastFos_ = ExportNumber(cx.in.defaults.lfos);
   }
@@ -277,6 +292,7 @@ class EpsBody {
   bool Failed() const { return spill_ != nullptr && spill_->Failed(); }
 
   void Start() {
+    if (!text_) return;
     o_ += "/fos  ";
     Num(o_, lastFos_);
     o_ += "  def ";
@@ -290,7 +306,7 @@ class EpsBody {
   void WriteBody() {
     Start();
     WriteAllLines();
-    o_ += "% Change to Solid line\r\nSolid setdash\r\n";
+    if (text_) o_ += "% Change to Solid line\r\nSolid setdash\r\n";
     WriteAllVertices();
     Spill();
   }
@@ -306,6 +322,7 @@ class EpsBody {
   }
 
   ExportContext& cx_;
+  const bool text_;
   std::string o_;
   TextWriter* spill_;
   std::uint64_t bytes_ = 0;
@@ -332,18 +349,28 @@ class EpsBody {
   }
   std::string ArrowType() const { return cx_.line.ArrowType == "B" ? "B" : "A"; }
 
-  // The pen of a line: its width, colour operands and dash pattern, each
-  // followed by a blank.
-  void Pen(double width, const std::string& colourOperands) {
+  // The pen of a line: its width, colour operands (of the colour text, kept
+  // in `slot` of the cache) and dash pattern, each followed by a blank.
+  void Pen(double width, const std::string& colour, int slot) {
+    if (!text_) return;
     Num(o_, width);
     o_ += ' ';
-    o_ += colourOperands;
+    o_ += Colour(colour, slot);
     o_ += ' ';
     o_ += Pattern();
     o_ += ' ';
   }
 
+  // The ends of the line, the second first, as the figures take them.
+  void Ends() {
+    Num(o_, L().End2X);
+    Num(o_, L().End2Y);
+    Num(o_, L().End1X);
+    Num(o_, L().End1Y);
+  }
+
   void Comment(const char* what) {
+    if (!text_) return;
     o_ += what;
     Int(o_, L().First, 5);
     Int(o_, L().Second, 5);
@@ -356,6 +383,15 @@ class EpsBody {
   // so they are sorted once per shape. -1 when the shape has no hook.
   int NearestIsotropic(int v, double target);
   std::vector<std::vector<std::pair<double, int>>> hookDirections_;
+  // Where a hook lies from its vertex's centre, for the scales and rotation
+  // it was last found for: most vertices of a shape share them, and the
+  // offset is then taken again as it was found (bit for bit the same).
+  struct HookOffset {
+    bool known = false;
+    std::uint64_t sx = 0, sy = 0, phi = 0;  // the bits of the scales and rotation
+    double dx = 0, dy = 0;
+  };
+  std::vector<std::vector<HookOffset>> hookOffsets_;
   void LineLengthAndAngle(double& len, double& theta) const {
     const double dx = L().End2X - L().End1X, dy = L().End2Y - L().End1Y;
     len = std::sqrt(dx * dx + dy * dy);
@@ -375,8 +411,17 @@ class EpsBody {
     v2 = s.End2Y + s.K2 * len / 2 * std::sin(theta + kPi + a2);
   }
   bool Straight() const { return L().A1 == 0 && L().A2 == 0; }
+  bool Circular() const { return L().K1 == -2 || L().K1 == -3; }
+  // A Bezier curve whose extremes between its ends widen the extents.
+  bool BowsOut() const { return L().K1 >= 0 && !Straight(); }
+  // Whether the current line can widen the extents beyond the boxes of its
+  // vertices: its label, a circular line and a bowing curve do (and only
+  // they, in WriteLineLabel, WriteCircle and Geometry); straight lines,
+  // elbows and double lines stay between their ends.
+  bool ReachesOut() const { return cx_.LineLabelled() || Circular() || BowsOut(); }
   void Geometry(bool arc, double theta, double len, bool doubleLine = false);
   void ArrowHead(double angleDeg) {
+    if (!text_) return;
     o_ += "/Arrow";
     o_ += ArrowType();
     o_ += ' ';
@@ -385,8 +430,9 @@ class EpsBody {
   }
   // A zero-length straight arc at (x, y) that carries the arrow head.
   void ArrowAt(double x, double y, double angleDeg) {
+    if (!text_) return;
     ArrowHead(angleDeg);
-    Pen(L().ArcWidth, Colour(L().ArcColour, 1));
+    Pen(L().ArcWidth, L().ArcColour, 1);
     Num(o_, x);
     Num(o_, y);
     Num(o_, x);
@@ -417,9 +463,20 @@ class EpsBody {
   void CircleGeometry(double& cx, double& cy, double& R, double& a1, double& a2);
   void CircleAt(double pos, bool endArrow, double& x, double& y, double& dir);
   void WriteCircle();
+  // The current line, its form and description read: placed at its
+  // vertices, its label and its drawing.
+  void WriteLine(bool edge, bool loop);
   void WriteLineLabel(bool edge);
   void LabelPieces(const std::string& text, const std::string& colour, double angleDeg,
                    double x, double y, double size, bool centred);
+
+  static constexpr int kFetchAhead = 16;
+  // Asks for what the placing of a line reads of its vertex's entry.
+  void FetchVertex(int v) const {
+    const char* entry = reinterpret_cast<const char*>(&cx_.table[static_cast<std::size_t>(v)]);
+    __builtin_prefetch(entry);
+    __builtin_prefetch(entry + 64);
+  }
 
   void WriteVertexDefinitions(int v, double& la, double& lphi, double& size);
   void WriteVertexLabels(int v, double la, double lphi, double size);
@@ -462,11 +519,20 @@ void EpsBody::HookPoint(const std::string& hook, int v, double theta, double& x,
     if (k < 0) return;
   }
   if (k == 0 || static_cast<std::size_t>(k) >= s.Hooks.size()) return;
-  const ShapeHook& h = s.Hooks[static_cast<std::size_t>(k)];
-  const double hx = h.Radius * std::cos(h.Angle) * sx, hy = h.Radius * std::sin(h.Angle) * sy;
-  const double d = std::sqrt(hx * hx + hy * hy), beta = PolarAngle(hx, hy);
-  x += d * std::cos(e.Phi + beta);
-  y += d * std::sin(e.Phi + beta);
+  if (hookOffsets_.size() <= e.Shape) hookOffsets_.resize(cx_.shapes.size());
+  std::vector<HookOffset>& offsets = hookOffsets_[e.Shape];
+  if (offsets.size() < s.Hooks.size()) offsets.resize(s.Hooks.size());
+  HookOffset& o = offsets[static_cast<std::size_t>(k)];
+  const auto bsx = std::bit_cast<std::uint64_t>(sx), bsy = std::bit_cast<std::uint64_t>(sy),
+             bphi = std::bit_cast<std::uint64_t>(e.Phi);
+  if (!o.known || o.sx != bsx || o.sy != bsy || o.phi != bphi) {
+    const ShapeHook& h = s.Hooks[static_cast<std::size_t>(k)];
+    const double hx = h.Radius * std::cos(h.Angle) * sx, hy = h.Radius * std::sin(h.Angle) * sy;
+    const double d = std::sqrt(hx * hx + hy * hy), beta = PolarAngle(hx, hy);
+    o = {true, bsx, bsy, bphi, d * std::cos(e.Phi + beta), d * std::sin(e.Phi + beta)};
+  }
+  x += o.dx;
+  y += o.dy;
 }
 
 int EpsBody::NearestIsotropic(int v, double target) {
@@ -518,29 +584,26 @@ void EpsBody::ResolveLineEnds(bool edge, bool loop) {
 
 void EpsBody::Geometry(bool arc, double theta, double len, bool doubleLine) {
   const LineExportState& s = L();
-  Pen(arc ? s.ArcWidth : s.EdgeWidth, Colour(arc ? s.ArcColour : s.EdgeColour, arc ? 1 : 0));
+  Pen(arc ? s.ArcWidth : s.EdgeWidth, arc ? s.ArcColour : s.EdgeColour, arc ? 1 : 0);
   if (doubleLine || Straight()) {
-    Num(o_, s.End2X);
-    Num(o_, s.End2Y);
-    Num(o_, s.End1X);
-    Num(o_, s.End1Y);
+    if (!text_) return;
+    Ends();
     o_ += arc ? "    sa" : (doubleLine ? "    de" : "    se");
     NL(o_);
     return;
   }
   double u1, v1, u2, v2;
   ControlPoints(theta, len, u1, v1, u2, v2);
-  Num(o_, u1);
-  Num(o_, v1);
-  Num(o_, u2);
-  Num(o_, v2);
-  Num(o_, s.End2X);
-  Num(o_, s.End2Y);
-  Num(o_, s.End1X);
-  Num(o_, s.End1Y);
-  o_ += arc ? "     a" : "     e";
-  NL(o_);
-  if (s.K1 >= 0) {
+  if (text_) {
+    Num(o_, u1);
+    Num(o_, v1);
+    Num(o_, u2);
+    Num(o_, v2);
+    Ends();
+    o_ += arc ? "     a" : "     e";
+    NL(o_);
+  }
+  if (BowsOut()) {
     const BezierCoeffs c = BezierCoefficients(s.End1X, s.End1Y, s.End2X, s.End2Y, u1, v1, u2, v2);
     auto extremes = [&](double a, double b, double cc, double p0, bool isX) {
       double roots[2];
@@ -652,15 +715,13 @@ void EpsBody::WriteElbow() {
   double cx, cy, r;
   ElbowGeometry(cx, cy, r);
   auto body = [&](const char* comment) {
+    if (!text_) return;
     Comment(comment);
-    Pen(s.EdgeWidth, Colour(s.EdgeColour));
+    Pen(s.EdgeWidth, s.EdgeColour, 0);
     Num(o_, r);
     Num(o_, cx);
     Num(o_, cy);
-    Num(o_, s.End2X);
-    Num(o_, s.End2Y);
-    Num(o_, s.End1X);
-    Num(o_, s.End1Y);
+    Ends();
     o_ += "    oe";
     NL(o_);
   };
@@ -729,15 +790,17 @@ void EpsBody::WriteCircle() {
   auto body = [&](const char* comment) {
     double cx, cy, R, a1, a2;
     CircleGeometry(cx, cy, R, a1, a2);
-    Comment(comment);
-    Pen(s.EdgeWidth, Colour(s.EdgeColour));
-    Num(o_, cx);
-    Num(o_, cy);
-    Num(o_, R);
-    Num(o_, a1);
-    Num(o_, a2);
-    o_ += "  ce";
-    NL(o_);
+    if (text_) {
+      Comment(comment);
+      Pen(s.EdgeWidth, s.EdgeColour, 0);
+      Num(o_, cx);
+      Num(o_, cy);
+      Num(o_, R);
+      Num(o_, a1);
+      Num(o_, a2);
+      o_ += "  ce";
+      NL(o_);
+    }
     double b = a2;
     if (b < a1) b += 360;
     auto passes = [&](double deg) { return (a1 <= deg && deg <= b) || (a1 <= deg + 360 && deg + 360 <= b); };
@@ -788,7 +851,7 @@ void EpsBody::WriteLineLabel(bool edge) {
   LineExportState& s = L();
   double x, y, dir;
   if (s.K1 == -1) ElbowAt(s.LabelPos, x, y, dir);
-  else if (s.K1 == -2 || s.K1 == -3) CircleAt(s.LabelPos, false, x, y, dir);
+  else if (Circular()) CircleAt(s.LabelPos, false, x, y, dir);
   else if (!Straight()) BezierAt(s.LabelPos, x, y, dir);
   else {
     double len, theta;
@@ -799,6 +862,7 @@ void EpsBody::WriteLineLabel(bool edge) {
   x += s.LabelRadius * std::cos(ld);
   y += s.LabelRadius * std::sin(ld);
   cx_.Widen(x, y, x, y);
+  if (!text_) return;
   o_ += "% Label: ";
   NL(o_);
   const double angle = s.LabelAngle >= 360 ? s.LabelAngle - 360 : s.LabelAngle + Deg(dir);
@@ -811,7 +875,22 @@ void EpsBody::WriteAllLines() {
   if (net.l == NilLine) return;
   const ExportRequest& rq = cx_.in.req;
   linesp x = net.L(net.l).nextl;
+  // The ends of a line are anywhere in the vertex table, which in a large
+  // picture is far larger than the caches: those of a line a few places on
+  // in the ring are asked for while this one is drawn. Measuring, most
+  // lines are not placed unless they have labels.
+  const bool fetchAhead = text_ || rq.LineLabelMode != 0;
+  linesp ahead = x;
+  for (int k = 0; k < kFetchAhead && ahead != net.l; ++k) ahead = net.L(ahead).nextl;
   for (std::size_t guard = 0; guard <= net.pool.top(); ++guard) {
+    if (fetchAhead && ahead != net.l) {
+      const lines& a = net.L(ahead);
+      if (a.i() >= 1 && a.j() >= 1 && a.i() <= n_ && a.j() <= n_) {
+        FetchVertex(a.i());
+        FetchVertex(a.j());
+      }
+      ahead = a.nextl;
+    }
     const lines& r = net.L(x);
     const bool edge = r.edge();
     const bool draw = (edge ? rq.DrawEdges : rq.DrawArcs) && cx_.in.relations.Passes(r.nnum) &&
@@ -820,73 +899,79 @@ void EpsBody::WriteAllLines() {
       currentLine_ = x;
       int first = r.i(), second = r.j();
       if (!edge && !r.smer()) std::swap(first, second);
-      cx_.InitLineAttributes(first, second, x);
-      cx_.ParseLineDescription(x);
-      LineExportState& s = L();
-      const bool loop = first == second;
-      ResolveLineEnds(edge, loop);
-      if (!s.LabelText.empty()) {
-        const double e1x = s.End1X, e1y = s.End1Y, e2x = s.End2X, e2y = s.End2Y;
-        WriteLineLabel(edge);
-        s.End1X = e1x, s.End1Y = e1y, s.End2X = e2x, s.End2Y = e2y;
-      }
-      if (s.K1 == -1) {
-        WriteElbow();
-      } else if (s.K1 == -2 || s.K1 == -3) {
-        WriteCircle();
-      } else if (s.K1 == -4) {
-        double len, theta;
-        LineLengthAndAngle(len, theta);
-        if (edge) {
-          Comment("% DoubleEdge: ");
-          Geometry(false, theta, len, true);
-        } else if (s.ArrowPos == 0) {
-          const double gamma = theta + kPi;
-          const double sb = Setback();
-          s.End2X += sb * std::cos(gamma);
-          s.End2Y += sb * std::sin(gamma);
-          Comment("% DoubleArc: ");
-          Comment("% DoubleEdge: ");
-          Geometry(false, theta, len, true);
-          Comment("% Arc: ");
-          ArrowAt(s.End2X, s.End2Y, Deg(gamma));
-        } else {
-          Comment("% DoubleArc: ");
-          Comment("% DoubleEdge: ");
-          Geometry(false, theta, len, true);
-          double px, py, dir;
-          StraightAt(s.ArrowPos < 1 ? s.ArrowPos * len : s.ArrowPos, px, py, dir);
-          ArrowAt(px, py, Deg(dir) + 180);
-        }
-      } else if (edge) {
-        WriteEdge();
-      } else if (s.ArrowPos == 0) {
-        WriteArc();
-      } else {
-        // The line as an edge in the arc's width and colour, and the arrow
-        // at its position, counted from the second end.
-        const double w = s.EdgeWidth;
-        const std::string c = s.EdgeColour;
-        s.EdgeWidth = s.ArcWidth;
-        s.EdgeColour = s.ArcColour;
-        WriteEdge();
-        s.EdgeWidth = w;
-        s.EdgeColour = c;
-        double px, py, dir;
-        if (Straight()) {
-          double len, theta;
-          LineLengthAndAngle(len, theta);
-          const double t = s.ArrowPos > 1 ? s.ArrowPos / len : s.ArrowPos;
-          StraightAt(t * len, px, py, dir);
-        } else {
-          BezierAt(s.ArrowPos, px, py, dir);
-        }
-        ArrowAt(px, py, Deg(dir) + 180);
-      }
+      cx_.InitLineForm(first, second, x);
+      cx_.ParseLineDescription(x, !text_);
+      if (text_ || ReachesOut()) WriteLine(edge, first == second);
     }
     SpillWhenLarge();
     if (x == net.l || Failed()) break;
     x = net.L(x).nextl;
+  }
+}
+
+void EpsBody::WriteLine(bool edge, bool loop) {
+  cx_.PlaceLineEnds();
+  LineExportState& s = L();
+  ResolveLineEnds(edge, loop);
+  if (cx_.LineLabelled()) {
+    const double e1x = s.End1X, e1y = s.End1Y, e2x = s.End2X, e2y = s.End2Y;
+    WriteLineLabel(edge);
+    s.End1X = e1x, s.End1Y = e1y, s.End2X = e2x, s.End2Y = e2y;
+  }
+  // Measuring, a drawing that widens nothing need not be made.
+  if (!text_ && !Circular() && !BowsOut()) return;
+  if (s.K1 == -1) {
+    WriteElbow();
+  } else if (Circular()) {
+    WriteCircle();
+  } else if (s.K1 == -4) {
+    double len, theta;
+    LineLengthAndAngle(len, theta);
+    if (edge) {
+      Comment("% DoubleEdge: ");
+      Geometry(false, theta, len, true);
+    } else if (s.ArrowPos == 0) {
+      const double gamma = theta + kPi;
+      const double sb = Setback();
+      s.End2X += sb * std::cos(gamma);
+      s.End2Y += sb * std::sin(gamma);
+      Comment("% DoubleArc: ");
+      Comment("% DoubleEdge: ");
+      Geometry(false, theta, len, true);
+      Comment("% Arc: ");
+      ArrowAt(s.End2X, s.End2Y, Deg(gamma));
+    } else {
+      Comment("% DoubleArc: ");
+      Comment("% DoubleEdge: ");
+      Geometry(false, theta, len, true);
+      double px, py, dir;
+      StraightAt(s.ArrowPos < 1 ? s.ArrowPos * len : s.ArrowPos, px, py, dir);
+      ArrowAt(px, py, Deg(dir) + 180);
+    }
+  } else if (edge) {
+    WriteEdge();
+  } else if (s.ArrowPos == 0) {
+    WriteArc();
+  } else {
+    // The line as an edge in the arc's width and colour, and the arrow
+    // at its position, counted from the second end.
+    const double w = s.EdgeWidth;
+    const std::string c = s.EdgeColour;
+    s.EdgeWidth = s.ArcWidth;
+    s.EdgeColour = s.ArcColour;
+    WriteEdge();
+    s.EdgeWidth = w;
+    s.EdgeColour = c;
+    double px, py, dir;
+    if (Straight()) {
+      double len, theta;
+      LineLengthAndAngle(len, theta);
+      const double t = s.ArrowPos > 1 ? s.ArrowPos / len : s.ArrowPos;
+      StraightAt(t * len, px, py, dir);
+    } else {
+      BezierAt(s.ArrowPos, px, py, dir);
+    }
+    ArrowAt(px, py, Deg(dir) + 180);
   }
 }
 
@@ -896,20 +981,26 @@ void EpsBody::WriteVertexDefinitions(int v, double& la, double& lphi, double& si
   const DrawWindowSettings& o = cx_.in.draw;
   if (v == 1 || e.IC != lastIc) {
     lastIc = e.IC;
-    o_ += "/ic { " + PsColour(e.IC, rgb_, "White") + " } def ";
-    NL(o_);
+    if (text_) {
+      o_ += "/ic { " + PsColour(e.IC, rgb_, "White") + " } def ";
+      NL(o_);
+    }
   }
   if (v == 1 || e.BC != lastBc) {
     lastBc = e.BC;
-    o_ += "/bc { " + PsColour(e.BC, rgb_) + " } def ";
-    NL(o_);
+    if (text_) {
+      o_ += "/bc { " + PsColour(e.BC, rgb_) + " } def ";
+      NL(o_);
+    }
   }
   if (v == 1 || e.BW != lastBw) {
     lastBw = e.BW;
-    o_ += "/bw { ";
-    Num(o_, e.BW);
-    o_ += " } def ";
-    NL(o_);
+    if (text_) {
+      o_ += "/bw { ";
+      Num(o_, e.BW);
+      o_ += " } def ";
+      NL(o_);
+    }
   }
   la = e.LA;
   lphi = e.LPHI;
@@ -920,42 +1011,46 @@ void EpsBody::WriteVertexDefinitions(int v, double& la, double& lphi, double& si
   }
   if (v == 1 || e.R != lastR) {
     lastR = e.R;
-    o_ += "/r { ";
-    Num(o_, e.R);
-    o_ += " } def ";
-    NL(o_);
-  }
-  const double q = e.Q > 0 ? e.Q : 0.001;
-  if (q != lastQ_) {
-    lastQ_ = q;
-    if (e.Q <= 0) {
-      o_ += "/q { 0.001 } def ";
-    } else {
-      o_ += "/q { ";
-      Num(o_, e.Q, 8, 3);
+    if (text_) {
+      o_ += "/r { ";
+      Num(o_, e.R);
       o_ += " } def ";
+      NL(o_);
     }
-    NL(o_);
   }
   size = e.FOS;
   const clu1* third = st.ThirdPartition;
   if (o.UseThirdPartitionforFontSize1 && third && third->dimen == n_ &&
       static_cast<std::size_t>(v) < third->p.size())
     size = ExportNumber(cx_.in.defaults.fos) + third->p[static_cast<std::size_t>(v)];
-  const std::string font = PsFontName(e.Font);
-  if (size != lastFos_) {
-    lastFos_ = size;
-    o_ += "/fos  ";
-    Num(o_, size);
-    o_ += "  def ";
-    NL(o_);
-    lastFont_ = font;
-    o_ += "/" + font + " fos  selectfont";
-    NL(o_);
-  } else if (font != lastFont_) {
-    lastFont_ = font;
-    o_ += "/" + font + " fos  selectfont";
-    NL(o_);
+  if (text_) {
+    const double q = e.Q > 0 ? e.Q : 0.001;
+    if (q != lastQ_) {
+      lastQ_ = q;
+      if (e.Q <= 0) {
+        o_ += "/q { 0.001 } def ";
+      } else {
+        o_ += "/q { ";
+        Num(o_, e.Q, 8, 3);
+        o_ += " } def ";
+      }
+      NL(o_);
+    }
+    const std::string font = PsFontName(e.Font);
+    if (size != lastFos_) {
+      lastFos_ = size;
+      o_ += "/fos  ";
+      Num(o_, size);
+      o_ += "  def ";
+      NL(o_);
+      lastFont_ = font;
+      o_ += "/" + font + " fos  selectfont";
+      NL(o_);
+    } else if (font != lastFont_) {
+      lastFont_ = font;
+      o_ += "/" + font + " fos  selectfont";
+      NL(o_);
+    }
   }
   const double m = std::max(e.XSize, e.YSize), w = lastBw;
   const double X = e.X, Y = cx_.PageHeight - e.Y;
@@ -973,42 +1068,47 @@ void EpsBody::WriteVertexLabels(int v, double la, double lphi, double size) {
                         static_cast<std::size_t>(v) < third->p.size() &&
                         third->p[static_cast<std::size_t>(v)] == 0;
   if (!skipText) {
-    std::string text;
+    // The label: the vector values in brackets, then the letters of the
+    // vertex's label from LabelStart to LabelStop, or its number.
     const vec* v1 = st.CurrentVector;
-    if (o.VectorValues1 && v1 && v1->dimen == n_ && static_cast<std::size_t>(v) < v1->p.size()) {
-      text = "[" + RealToStr(0, st.options.DecimalPlaces, v1->p[static_cast<std::size_t>(v)]);
-      const vec* v2 = st.SecondVector;
-      if (v2 && static_cast<std::size_t>(v) < v2->p.size())
-        text += "," + RealToStr(0, st.options.DecimalPlaces, v2->p[static_cast<std::size_t>(v)]);
-      text += "] ";
-    }
+    const bool values =
+        o.VectorValues1 && v1 && v1->dimen == n_ && static_cast<std::size_t>(v) < v1->p.size();
+    std::string_view letters;
     if (rq.MarkVerticesUsing == 1) {
       const std::string& id = cx_.net.vd[v].id;
       const std::size_t len = Utf8Length(id);
       const std::size_t from = static_cast<std::size_t>(std::max(1, o.LabelStart));
       const std::size_t to = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, o.LabelStop)), len);
-      if (from <= to) {
-        const std::string_view head = Utf8Left(id, to);
-        const std::string_view skip = Utf8Left(id, from - 1);
-        text += CurlyBrackets(std::string(head.substr(skip.size())));
-      }
-    } else if (rq.MarkVerticesUsing == 2) {
-      text += std::to_string(v);
+      if (from <= to) letters = Utf8Left(id, to).substr(Utf8Left(id, from - 1).size());
     }
-    if (!text.empty()) {
-      std::string colour = e.LC;
-      const clu1* second = st.SecondPartition;
-      if (o.SecondPartitionforFont1 && second && second->dimen == n_ &&
-          static_cast<std::size_t>(v) < second->p.size())
-        colour = ClusterColor(second->p[static_cast<std::size_t>(v)], st.options.PartitionColors2).s;
+    if (values || !letters.empty() || rq.MarkVerticesUsing == 2) {
       const double ax = X + e.LR * std::cos(lphi * kPi / 180);
       const double ay = Y + e.LR * std::sin(lphi * kPi / 180);
-      o_ += "% Label: ";
-      Int(o_, v, 5);
-      NL(o_);
-      LabelPieces(text, colour, la, ax, ay, size, e.LR == 0);
+      if (text_) {
+        std::string text;
+        if (values) {
+          text = "[" + RealToStr(0, st.options.DecimalPlaces, v1->p[static_cast<std::size_t>(v)]);
+          const vec* v2 = st.SecondVector;
+          if (v2 && static_cast<std::size_t>(v) < v2->p.size())
+            text += "," + RealToStr(0, st.options.DecimalPlaces, v2->p[static_cast<std::size_t>(v)]);
+          text += "] ";
+        }
+        if (rq.MarkVerticesUsing == 1) text += CurlyBrackets(std::string(letters));
+        else if (rq.MarkVerticesUsing == 2) text += std::to_string(v);
+        std::string colour = e.LC;
+        const clu1* second = st.SecondPartition;
+        if (o.SecondPartitionforFont1 && second && second->dimen == n_ &&
+            static_cast<std::size_t>(v) < second->p.size())
+          colour = ClusterColor(second->p[static_cast<std::size_t>(v)], st.options.PartitionColors2).s;
+        o_ += "% Label: ";
+        Int(o_, v, 5);
+        NL(o_);
+        LabelPieces(text, colour, la, ax, ay, size, e.LR == 0);
+      }
       if (e.LR != 0) {
-        const auto pieces = Pieces(text).size();
+        // Only the letters break the label into pieces: values and numbers
+        // hold no backslash.
+        const auto pieces = PieceCount(letters);
         const double rad = la * kPi / 180;
         const double lx = ax + (static_cast<double>(pieces) - 1) * std::sin(rad) * size;
         const double ly = ay - (static_cast<double>(pieces) - 1) * std::cos(rad) * size;
@@ -1017,7 +1117,8 @@ void EpsBody::WriteVertexLabels(int v, double la, double lphi, double size) {
     }
   }
   const clu1* cp = rq.ClusterPartition;
-  if (o.PartitionClasses1 && cp && cp->dimen == n_ && static_cast<std::size_t>(v) < cp->p.size()) {
+  if (text_ && o.PartitionClasses1 && cp && cp->dimen == n_ &&
+      static_cast<std::size_t>(v) < cp->p.size()) {
     const std::int32_t k = cp->p[static_cast<std::size_t>(v)];
     std::int64_t r = k % 40;
     if (r < 0) r += 40;
@@ -1044,21 +1145,23 @@ void EpsBody::WriteAllVertices() {
   for (int v = 1; v <= n_; ++v) {
     double la, lphi, size;
     WriteVertexDefinitions(v, la, lphi, size);
-    const VertexExportEntry& e = cx_.table[v];
-    std::string fig = cx_.ShapeOf(v).Figure;
-    if (!IsPrologFigure(fig)) fig = "ellipse";
-    o_ += "% Vertex: ";
-    Int(o_, v, 5);
-    NL(o_);
-    o_ += '/';
-    o_ += fig;
-    Num(o_, std::clamp(e.XSize, -1e5, 1e5));
-    Num(o_, std::clamp(e.YSize, -1e5, 1e5));
-    Num(o_, Deg(e.Phi));
-    Num(o_, e.X);
-    Num(o_, cx_.PageHeight - e.Y);
-    o_ += " fa";
-    NL(o_);
+    if (text_) {
+      const VertexExportEntry& e = cx_.table[v];
+      std::string fig = cx_.ShapeOf(v).Figure;
+      if (!IsPrologFigure(fig)) fig = "ellipse";
+      o_ += "% Vertex: ";
+      Int(o_, v, 5);
+      NL(o_);
+      o_ += '/';
+      o_ += fig;
+      Num(o_, std::clamp(e.XSize, -1e5, 1e5));
+      Num(o_, std::clamp(e.YSize, -1e5, 1e5));
+      Num(o_, Deg(e.Phi));
+      Num(o_, e.X);
+      Num(o_, cx_.PageHeight - e.Y);
+      o_ += " fa";
+      NL(o_);
+    }
     if (labels && (!rq.MarkClusterOnly || mask.empty() ||
                    (static_cast<std::size_t>(v) < mask.size() && mask[static_cast<std::size_t>(v)])))
       WriteVertexLabels(v, la, lphi, size);
@@ -1170,11 +1273,7 @@ constexpr std::uint64_t kWriterBuffers = std::uint64_t{8} << 20;
 
 // The most text a label takes: its letters as escapes, and a line of
 // colour, angle and place for each of its pieces.
-std::uint64_t LabelBound(const std::string& text) {
-  std::uint64_t pieces = 1;
-  for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 2)) ++pieces;
-  return 4 * text.size() + 96 * pieces;
-}
+std::uint64_t LabelBound(const std::string& text) { return 4 * text.size() + 96 * PieceCount(text); }
 
 // A bound of the picture's size, rather high than low: the most text a
 // line and a vertex with their definitions and labels take.
@@ -1256,22 +1355,29 @@ bool WriteEpsOrPsPicture(ExportContext& cx) {
   const std::string& name = cx.in.req.FileName;
   // The header comes before the body, and in the Clip modes its bounding box
   // needs the extents of everything drawn, the background box the last
-  // vertex definitions as well. The body is then made once without being
-  // written, for those and for its exact size, and written once as it is
-  // made again: never to a temporary file and copied, which would take its
-  // room twice. Otherwise a rough bound of its size will do, unless the
-  // file would not fit by it.
-  const bool bodyFirst = !cx.WholePage || HasBackgroundBox(cx);
+  // vertex definitions as well. A pass that only measures the body finds
+  // them first, and the body is written once as it is made: never to a
+  // temporary file and copied, which would take its room twice. The room
+  // is judged by a rough bound of the file's size, and by its exact size,
+  // counted by making the body's text once without writing it, only where
+  // the file would not fit by the bound.
+  const bool extentsFirst = !cx.WholePage || HasBackgroundBox(cx);
   const std::uint64_t lines = cx.net.LineCount();
   FileNeed need{lines, "lines", BodyBound(cx), kWriterBuffers};
   const double minX = cx.MinX, minY = cx.MinY, maxX = cx.MaxX, maxY = cx.MaxY;
   EpsFrame frame;
-  if (bodyFirst || !FileFits(st, name, need)) {
-    EpsBody probe(cx, nullptr);
+  auto firstPass = [&](EpsBody::Pass pass) {
+    EpsBody probe(cx, pass);
     probe.WriteBody();
     frame = FrameText(cx, probe);
-    need.bytes = frame.head.size() + probe.Bytes() + frame.tail.size();
     cx.MinX = minX, cx.MinY = minY, cx.MaxX = maxX, cx.MaxY = maxY;
+    return probe.Bytes();
+  };
+  if (!FileFits(st, name, need)) {
+    const std::uint64_t body = firstPass(EpsBody::Pass::kText);
+    need.bytes = frame.head.size() + body + frame.tail.size();
+  } else if (extentsFirst) {
+    firstPass(EpsBody::Pass::kMeasure);
   }
   SaveLimit limit;
   if (!RoomForFile(st, name, need, limit)) return false;
@@ -1281,8 +1387,8 @@ bool WriteEpsOrPsPicture(ExportContext& cx) {
     return false;
   }
   out.Limit(limit);
-  EpsBody w(cx, &out);
-  if (!bodyFirst) frame = FrameText(cx, w);
+  EpsBody w(cx, EpsBody::Pass::kText, &out);
+  if (frame.head.empty()) frame = FrameText(cx, w);
   out.WriteBytes(frame.head);
   w.WriteBody();
   out.WriteBytes(frame.tail);

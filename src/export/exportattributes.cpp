@@ -155,29 +155,45 @@ void ExportContext::ResolveVertexAttributes(const std::string& description, int 
 
 void ExportContext::InitLineDefaults() {
   const ExportDialogSettings& d = in.defaults;
+  linw_ = ExportNumber(d.linw);
+  arcw_ = ExportNumber(d.arcw);
+  ars_ = ExportNumber(d.ars);
+  ap_ = ExportNumber(d.ap);
+  lp_ = ExportNumber(d.lp);
+  llphi_ = ExportNumber(d.llphi);
   line = LineExportState{};
-  line.EdgeWidth = ExportNumber(d.linw);
-  line.ArcWidth = ExportNumber(d.arcw);
+  line.EdgeWidth = linw_;
+  line.ArcWidth = arcw_;
   line.EdgeColour = d.linc;
   line.ArcColour = d.arcc;
   line.ArrowType = "A";
-  line.ArrowSize = ExportNumber(d.ars);
+  line.ArrowSize = ars_;
   line.LabelRadius = ExportNumber(d.llr);
   line.LabelColour = d.llc;
   line.LabelAngle = ExportNumber(d.lla);
   line.LabelFontSize = ExportNumber(d.lfos);
   line.LabelFont = "Helvetica";
   if (!parallelReady_) {
-    // Lines joining the same pair of vertices, counted once per export so that
-    // the ring walk of the parallel index runs only for lines that have
-    // parallels.
-    pairKeys_.clear();
-    pairKeys_.reserve(net.LineCount());
+    // The lines that join the same pair of vertices as another line, marked
+    // once per export, so that the ring walk of the parallel index runs only
+    // for them and every other line is told by one bit.
+    std::vector<std::uint64_t> keys;
+    keys.reserve(net.LineCount());
     ForEachLine(net, [&](linesp x) {
       const lines& r = net.L(x);
-      pairKeys_.push_back(PairKey(r.i(), r.j()));
+      keys.push_back(PairKey(r.i(), r.j()));
     });
-    std::sort(pairKeys_.begin(), pairKeys_.end());
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::uint64_t> repeated;
+    for (std::size_t k = 1; k < keys.size(); ++k)
+      if (keys[k] == keys[k - 1] && (repeated.empty() || repeated.back() != keys[k])) repeated.push_back(keys[k]);
+    keys = {};
+    parallel_.assign(net.pool.top(), false);
+    if (!repeated.empty())
+      ForEachLine(net, [&](linesp x) {
+        const lines& r = net.L(x);
+        parallel_[x] = std::binary_search(repeated.begin(), repeated.end(), PairKey(r.i(), r.j()));
+      });
     parallelReady_ = true;
   }
 }
@@ -189,6 +205,11 @@ std::uint64_t ExportContext::PairKey(int a, int b) {
 }
 
 void ExportContext::InitLineAttributes(int first, int second, linesp x) {
+  InitLineForm(first, second, x);
+  PlaceLineEnds();
+}
+
+void ExportContext::InitLineForm(int first, int second, linesp x) {
   const ExportDialogSettings& d = in.defaults;
   const lines& r = net.L(x);
   line.Hook1 = "0";
@@ -196,25 +217,18 @@ void ExportContext::InitLineAttributes(int first, int second, linesp x) {
   line.Pattern = (d.Pattern == 1 || r.val < 0) ? "Dots" : "Solid";
   line.A1 = line.A2 = 0;
   line.K1 = line.K2 = 1;
-  line.ArrowPos = ExportNumber(d.ap);
+  line.ArrowPos = ap_;
   line.LabelText.clear();
-  line.LabelPos = ExportNumber(d.lp);
-  line.LabelDir = ExportNumber(d.llphi);
+  line.LabelPos = lp_;
+  line.LabelDir = llphi_;
   line.First = first;
   line.Second = second;
-  line.End1X = table[first].X;
-  line.End1Y = PageHeight - table[first].Y;
-  line.End2X = table[second].X;
-  line.End2Y = PageHeight - table[second].Y;
-  line.EndBorder2 = table[second].BW;
   if (first == second) {
     line.A1 = line.A2 = -70;
     line.K1 = line.K2 = 0.3;
     return;
   }
-  const std::uint64_t key = PairKey(first, second);
-  const auto range = std::equal_range(pairKeys_.begin(), pairKeys_.end(), key);
-  if (range.second - range.first < 2) return;
+  if (x >= parallel_.size() || !parallel_[x]) return;
   int position = 0;
   const int count = ParallelLineIndex(net, first, second, x, position);
   if (count > 1 && !d.StraightLinesOnly1) {
@@ -223,24 +237,33 @@ void ExportContext::InitLineAttributes(int first, int second, linesp x) {
   }
 }
 
-void ExportContext::ParseLineDescription(linesp x) {
+void ExportContext::PlaceLineEnds() {
+  const VertexExportEntry& a = table[line.First];
+  const VertexExportEntry& b = table[line.Second];
+  line.End1X = a.X;
+  line.End1Y = PageHeight - a.Y;
+  line.End2X = b.X;
+  line.End2Y = PageHeight - b.Y;
+  line.EndBorder2 = b.BW;
+}
+
+void ExportContext::ParseLineDescription(linesp x, bool placeOnly) {
   const ExportDialogSettings& d = in.defaults;
   const lines& r = net.L(x);
   line.Pattern = (d.Pattern == 1 || r.val < 0) ? "Dots" : "Solid";
   line.Hook1 = "0";
   line.Hook2.clear();
   const std::string& text = net.LineLabel(x);
-  const double linw = ExportNumber(d.linw), arcw = ExportNumber(d.arcw), ars = ExportNumber(d.ars);
   auto apply = [&](const std::string& key, const std::string& value) {
     double v = 0;
     const bool num = ParsePsNumber(value, v);
     if (key == "H1") line.Hook1 = value;
     else if (key == "H2") line.Hook2 = value;
-    else if (key == "W") { if (num) { line.ArcWidth = arcw * v; line.EdgeWidth = linw * v; } }
+    else if (key == "W") { if (num) { line.ArcWidth = arcw_ * v; line.EdgeWidth = linw_ * v; } }
     else if (key == "C") { if (!num && !value.empty()) line.EdgeColour = line.ArcColour = Cut30(value); }
     else if (key == "P") { if (!value.empty()) line.Pattern = Cut30(value); }
     else if (key == "A") { if (!value.empty()) line.ArrowType = Cut30(value); }
-    else if (key == "S") { if (num) line.ArrowSize = ars * v; }
+    else if (key == "S") { if (num) line.ArrowSize = ars_ * v; }
     else if (key == "A1") { if (num) line.A1 = v; }
     else if (key == "K1") { if (num) line.K1 = v; }
     else if (key == "A2") { if (num) line.A2 = v; }
@@ -289,10 +312,11 @@ void ExportContext::ParseLineDescription(linesp x) {
   const DrawWindowSettings& o = in.draw;
   if (o.DifferentWidths2) {
     const double a = std::fabs(r.val);
-    line.ArcWidth = a * arcw;
-    line.EdgeWidth = a * linw;
-    line.ArrowSize = a * ars;
+    line.ArcWidth = a * arcw_;
+    line.EdgeWidth = a * linw_;
+    line.ArrowSize = a * ars_;
   }
+  if (placeOnly) return;
   if (o.Edges1Tag == 3) line.EdgeColour = ClusterColor(r.nnum, st.options.RelationColors).s;
   if (o.Lines1Tag == 3) line.ArcColour = ClusterColor(r.nnum, st.options.RelationColors).s;
   if (o.Greyscale1) line.EdgeColour = line.ArcColour = GrayLevelName(r.val, in.MaxLineValue);

@@ -165,9 +165,19 @@ class ExportContext {
 
   // ---- Lines ----
   void InitLineDefaults();
-  // Ends as drawn (first, second) of line x.
+  // Ends as drawn (first, second) of line x: InitLineForm, then PlaceLineEnds.
   void InitLineAttributes(int first, int second, linesp x);
-  void ParseLineDescription(linesp x);
+  // What of line x does not depend on where its vertices are: pattern,
+  // hooks, the bows of loops and parallel lines, arrow and label positions.
+  void InitLineForm(int first, int second, linesp x);
+  // The ends of the line at its vertices' places, and its second vertex's border.
+  void PlaceLineEnds();
+  // With `placeOnly`, only what places the line and its label is read: the
+  // colours the drawing options give and the text of a line value's label
+  // are left out, for a pass that only measures the picture.
+  void ParseLineDescription(linesp x, bool placeOnly = false);
+  // Whether the line has a label (also where `placeOnly` left its text out).
+  bool LineLabelled() const { return !line.LabelText.empty() || in.req.LineLabelMode == 2; }
   // The label text of a line value (LineLabelMode 2).
   std::string LineValueLabel(double value) const;
 
@@ -176,8 +186,11 @@ class ExportContext {
     std::vector<std::string> lines;  // the block after its SHAPE line
   };
   bool shapesRead_ = false;
+  // The number fields of the export defaults that every line reads, read
+  // by InitLineDefaults.
+  double linw_ = 0, arcw_ = 0, ars_ = 0, ap_ = 0, lp_ = 0, llphi_ = 0;
   bool parallelReady_ = false;
-  std::vector<std::uint64_t> pairKeys_;  // sorted vertex pairs of all lines
+  std::vector<bool> parallel_;  // by line: another line joins the same two vertices
   static std::uint64_t PairKey(int a, int b);
   std::unordered_map<std::string, FileShape> fileShapes_;  // by upper-case name
   std::unordered_map<std::string, int> shapeIndex_;

@@ -95,39 +95,83 @@ TEST_F(ExportTest, LogLineAfterThePictureAndOnlyThen) {
 }
 
 TEST_F(ExportTest, SixModesFrameAndBoundingBox) {
-  Net({{0.5, 0.5}});
+  // One vertex; and a picture whose extents reach beyond its vertices on
+  // every side: on the right by a circular line (or its value), on the left
+  // by a curve that bows out, at the top by a line label and at the bottom
+  // by a vertex label of four pieces; with line labels or with line values.
+  net1* one = Net({{0.5, 0.5}});
+  net1* reach = Net({{0.3, 0.5}, {0.7, 0.5}, {0.5, 0.35}, {0.5, 0.65}});
+  reach->vd[4].id = "a\\nb\\nc\\nd";
+  AddLine(*reach, 3, 4, 1, 1, 1.0, true, "K1 -3 K2 120", 0);
+  AddLine(*reach, 3, 4, 1, 1, 2.0, true, "A1 80 K1 3 A2 80 K2 3", 0);
+  AddLine(*reach, 1, 2, 1, 1, 3.0, false, "L far LR 150 LPHI 90", 0);
+  const struct {
+    net1* net;
+    const char* name;
+    int labels;        // vertex labels, and line labels (1) or values (2)
+    const char* clip;  // the bounding box of the Clip modes
+  } pictures[] = {{one, "m", 0, "  233  233  267  267"},
+                  {reach, "r", 1, "   69  104  479  415"},
+                  {reach, "v", 2, "   69  104  489  415"}};
   const struct {
     int mode;
-    const char* file;
     bool prolog;
-    const char* box;
-  } cases[] = {{1, "m1", true, "0 0 640 480"},    {2, "m2", true, "  233  233  267  267"},
-               {3, "m3", true, "0 0 500 500"},    {4, "m4", false, "0 0 640 480"},
-               {5, "m5", false, "  233  233  267  267"}, {6, "m6", false, "0 0 500 500"}};
-  for (const auto& c : cases) {
-    ExportInputs in = EpsExportInputs(st, (dir / c.file).string(), c.mode, 640, 480);
-    in.req.MarkVerticesUsing = 0;
-    ASSERT_TRUE(ExportEpsOrSvg(st, in)) << c.mode;
-    const std::string name = std::string(c.file) + (c.mode >= 4 ? ".ps" : ".eps");
+    const char* page;  // the bounding box of the whole page; none: Clip
+  } modes[] = {{1, true, "0 0 640 480"}, {2, true, nullptr}, {3, true, "0 0 500 500"},
+               {4, false, "0 0 640 480"}, {5, false, nullptr}, {6, false, "0 0 500 500"}};
+  // The body, from the font of the line labels to the logo, after the
+  // background box.
+  auto body = [&](const std::string& name) {
     const std::string eps = ReadAll(dir / name);
-    EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0\r\n%%Title: ", 0), 0u) << c.mode;
-    EXPECT_EQ(BoundingBox(eps), c.box) << c.mode;
-    EXPECT_EQ(eps.find("/ColorDict 150 dict def") != std::string::npos, c.prolog) << c.mode;
-    EXPECT_NE(eps.find("% Straight Arc: type size angle width color pattern x2 y2 x1 y1 sa\r\n"),
-              std::string::npos);
-    EXPECT_NE(eps.find("ColorDict begin GraphPic begin\r\n"), std::string::npos);
-    EXPECT_EQ(eps.substr(eps.size() - 18), "showpage end end\r\n");
-  }
-  // The body is written once, straight into the picture, also where the
-  // header needs its extents (Clip): the same body as on the same page
-  // without them, and no scratch file.
-  auto body = [&](const char* name) {
-    const std::string eps = ReadAll(dir / name);
-    const std::size_t from = eps.find("ColorDict begin GraphPic begin\r\n");
+    const std::size_t from = eps.find("/fos  ", eps.find("ColorDict begin GraphPic begin\r\n"));
     return eps.substr(from, eps.find("/vexlogo 0.18", from) - from);
   };
-  EXPECT_EQ(body("m2.eps"), body("m3.eps"));
-  EXPECT_NE(body("m2.eps").find("% Vertex:"), std::string::npos);
+  for (const auto& p : pictures) {
+    for (const bool box : {false, true}) {
+      for (const auto& c : modes) {
+        st.CurrentNetwork = p.net;
+        const std::string file = p.name + std::string(box ? "box" : "") + std::to_string(c.mode);
+        const std::string name = file + (c.mode >= 4 ? ".ps" : ".eps");
+        SCOPED_TRACE(name);
+        ExportInputs in = EpsExportInputs(st, (dir / file).string(), c.mode, 640, 480);
+        in.req.MarkVerticesUsing = p.labels != 0 ? 1 : 0;
+        in.req.LineLabelMode = p.labels;
+        if (box) in.defaults.Edit6 = "Yellow";
+        ASSERT_TRUE(ExportEpsOrSvg(st, in));
+        const std::string eps = ReadAll(dir / name);
+        EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0\r\n%%Title: ", 0), 0u);
+        EXPECT_EQ(BoundingBox(eps), c.page != nullptr ? c.page : p.clip);
+        EXPECT_EQ(eps.find("/ColorDict 150 dict def") != std::string::npos, c.prolog);
+        EXPECT_NE(eps.find("% Straight Arc: type size angle width color pattern x2 y2 x1 y1 sa\r\n"),
+                  std::string::npos);
+        EXPECT_NE(eps.find("ColorDict begin GraphPic begin\r\n"), std::string::npos);
+        EXPECT_EQ(eps.find("/box     ") != std::string::npos, box);
+        EXPECT_EQ(eps.substr(eps.size() - 18), "showpage end end\r\n");
+        if (c.page == nullptr) {
+          // The header's extents were measured before the body was written:
+          // they are those that the written body reached.
+          in.req.FileName = (dir / ("again" + name)).string();
+          ExportContext cx(st, in);
+          ASSERT_TRUE(cx.EnsureShapesFile());
+          cx.CreateDefaultShape();
+          cx.BuildVertexExportTable();
+          ASSERT_TRUE(WriteEpsOrPsPicture(cx));
+          char reached[64];
+          std::snprintf(reached, sizeof reached, "%5lld%5lld%5lld%5lld",
+                        std::llround(std::max(cx.MinX - cx.MarginLeft, 0.0)),
+                        std::llround(std::max(cx.MinY - cx.MarginBottom, 0.0)),
+                        std::llround(cx.MaxX + cx.MarginRight), std::llround(cx.MaxY + cx.MarginTop));
+          EXPECT_EQ(BoundingBox(ReadAll(in.req.FileName)), reached);
+        } else if (c.mode == 3 || c.mode == 6) {
+          // The same body as on the same page with them (Clip).
+          const std::string clip = file.substr(0, file.size() - 1) + std::to_string(c.mode - 1) +
+                                   (c.mode >= 4 ? ".ps" : ".eps");
+          EXPECT_EQ(body(name), body(clip));
+          EXPECT_NE(body(name).find("% Vertex:"), std::string::npos);
+        }
+      }
+    }
+  }
   EXPECT_FALSE(fs::exists(dir / "tmpeps.tmp"));
   if (!HaveGhostscript()) GTEST_SKIP() << "gs not installed: pictures not rendered";
   // The PS files need a prolog in front of them; the EPS ones carry theirs.
