@@ -1158,7 +1158,8 @@ class RingsByAge {
     }
   }
   // The smaller part p's lines go over to the base, each node's lines from
-  // both parts meeting as in the plain merge (Meet). The base's lines to
+  // both parts meeting as in the plain merge (Meet; undirected, where two
+  // edges at most meet, the leaner MeetEdge). The base's lines to
   // the nodes p has no line to keep their values: arcs both ways there
   // have had one value since they were made. p's lines that stay follow
   // the base's block (p the head) or go before it (p the tail).
@@ -1187,6 +1188,10 @@ class RingsByAge {
       }
       const Item& it = part_[k];
       const std::int32_t x = OtherEnd(lines_[U(it.id)], sp);
+      if (!directed_) {
+        MeetEdge(it, x, baseIsTail, sp, sb, base);
+        continue;
+      }
       std::int32_t parts[2] = {static_cast<std::int32_t>(k), -1};
       if (directed_) {
         const Seen& e = seen_[U(x)];
@@ -1197,6 +1202,47 @@ class RingsByAge {
       Move(it.id, sp, sb);
       (baseIsTail ? back_ : front_).push_back(it);
     }
+  }
+  // Undirected: p's line to x meets the base's line to x, if any: the
+  // tail's stays, with the smaller or larger value. x lists both when it is
+  // older than them.
+  void MeetEdge(const Item& it, std::int32_t x, bool baseIsTail, std::int32_t sp, std::int32_t sb, std::int32_t base) {
+    Line& r = lines_[U(it.id)];
+    constexpr std::size_t kAbsent = ~std::size_t{0};
+    std::int32_t partner = -1;
+    std::size_t partnerAt = kAbsent, ownAt = kAbsent;
+    ShortList<Far>& list = younger_[U(x)];
+    if (nodeOf_[U(x)] > base) {
+      if (seen_[U(x)].stamp == stamp_) partner = seen_[U(x)].base[0];
+      if (!it.relist)
+        for (std::size_t k = 0; k < list.size(); ++k)
+          if (list[k].id == it.id) ownAt = k;
+    } else {
+      for (std::size_t k = 0; k < list.size(); ++k) {
+        if (list[k].slot == sb) partnerAt = k, partner = list[k].id;
+        if (list[k].id == it.id) ownAt = k;
+      }
+    }
+    if (partner >= 0 && baseIsTail) {
+      Line& kept = lines_[U(partner)];
+      kept.val = Combine(kept.val, r.val);
+      if (partnerAt != kAbsent) list[partnerAt].val = kept.val;
+      changed_.push_back(partner);
+      if (ownAt != kAbsent) list.Remove(ownAt);
+      Kill(it.id);
+      return;
+    }
+    if (partner >= 0) {
+      r.val = Combine(r.val, lines_[U(partner)].val);
+      if (partnerAt != kAbsent) {
+        if (ownAt == list.size() - 1) ownAt = partnerAt;
+        list.Remove(partnerAt);
+      }
+      Kill(partner);
+    }
+    if (ownAt != kAbsent) list[ownAt] = {it.id, sb, r.val};
+    Move(it.id, sp, sb);
+    (baseIsTail ? back_ : front_).push_back(it);
   }
   // The lines of both parts to x (at most one each way from each: p's at
   // `parts` in part_) as the plain merge meets them: the tail's first, p's
