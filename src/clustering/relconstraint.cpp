@@ -1100,7 +1100,7 @@ class RingsByAge {
       }
     }
     Younger(s, newest, out);
-    if (both_) return;
+    if (both_ || strategy_ == kTolerant) return;  // Tolerant passes every arc on
     std::size_t kept = 0;
     for (const Item& it : out)
       if (Inherited(lines_[U(it.id)], s, isTail))
