@@ -1,8 +1,8 @@
 // Clustering benchmarks: the hierarchical clustering merge loop (Ward and
 // Average on 5,000 vertices with tie-free dissimilarities, Average on 0/1
 // dissimilarities) against scipy.cluster.hierarchy.linkage, and the
-// clustering with relational constraint (Min, undirected) against igraph's
-// minimum spanning tree, the p-cliques against igraph's biconnected
+// clustering with relational constraint (Min, edges and arcs) against
+// igraph's minimum spanning tree, the p-cliques against igraph's biconnected
 // components, the refinement of a partition and the bow-tie partition
 // against igraph's strong components, and the dissimilarity d2 against
 // SciPy's Jaccard distances. Prints RATIO lines, and after a case whose
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
@@ -374,18 +375,25 @@ void DissimilarityD2(int n) {
   bench::Ratio("dissimilarity_d2", vexal, "scipy-jaccard", peer);
 }
 
-// Clustering with relational constraint (Min, undirected) against igraph's
-// minimum spanning tree: a million vertices and five million edges with
-// distinct values, and again with integer values 1..1000 (ties everywhere,
-// where the order of the lines around a node decides which merge comes
-// first). The peer only picks the edges of a spanning forest; the command
-// also checks the network for parallel lines and its values for ties, and
-// makes the whole tree: the nodes numbered in the order the
-// nearest-neighbour chains merge them, each node's parent, height and size,
-// and the permutation of the vertices in merge order. With ties it also
-// keeps every node's lines in the order the plain merge gives them. Its
-// heights are the forest's edge values (checked).
-void RelationalConstraintMin(const char* name, int vertices, bool ties) {
+// Clustering with relational constraint (Min) against igraph's minimum
+// spanning tree: a million vertices and five million edges with distinct
+// values, and again with integer values 1..1000 (ties everywhere, where the
+// order of the lines around a node decides which merge comes first); then
+// as many arcs valued 1..1000, Tolerant and Strict (with a tenth of the
+// arcs also the other way, pairs linked both ways passing every arc on).
+// The peer only picks the edges of a spanning forest of the lines taken as
+// edges; the command also checks the network for parallel lines and its
+// values for ties, and makes the whole tree: the nodes numbered in the
+// order the nearest-neighbour chains merge them, each node's parent, height
+// and size, and the permutation of the vertices in merge order. With ties
+// and arcs it also keeps every node's lines in the order the plain merge
+// gives them; Strict drops the arcs out of the tail and into the head of
+// every merge. Where every line is passed on (edges; arcs one way only,
+// Tolerant) its heights are the forest's edge values (checked); with arcs
+// dropped it merges no more often than the forest joins, at heights no
+// lower than the least value (checked).
+void RelationalConstraintMin(const char* name, int vertices, bool ties, bool directed = false,
+                             int strategy = kTolerant) {
   const long edges = 5L * vertices;
   bench::RandomArcs lines(vertices, edges);
   Session session;
@@ -395,18 +403,28 @@ void RelationalConstraintMin(const char* name, int vertices, bool ties) {
   igraph_vector_t weights;
   igraph_vector_int_init(&ends, 0);
   igraph_vector_init(&weights, 0);
+  double least = std::numeric_limits<double>::infinity();  // the least value of a line
   {
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> value(1, 1000);
     std::uniform_int_distribution<int> integer(1, 1000);
+    std::bernoulli_distribution back(strategy == kTolerant ? 0.0 : 0.1);
     for (long e = 0; e < edges; ++e) {
       const int a = lines.from[e], b = lines.to[e];
-      if (a == b || FindLine(*g, a, b, true, true) != NilLine) continue;
+      if (a == b || FindLine(*g, a, b, true, !directed) != NilLine ||
+          (directed && FindLine(*g, b, a, true, false) != NilLine))
+        continue;
       const double x = ties ? integer(rng) : value(rng);
-      AddLine(*g, a, b, 1, 1, x, true, {}, 0);
+      AddLine(*g, a, b, 1, 1, x, !directed, {}, 0);
       igraph_vector_int_push_back(&ends, a - 1);
       igraph_vector_int_push_back(&ends, b - 1);
       igraph_vector_push_back(&weights, x);
+      least = std::min(least, x);
+      if (directed && back(rng)) {
+        const double y = integer(rng);
+        AddLine(*g, b, a, 1, 1, y, false, {}, 0);
+        least = std::min(least, y);
+      }
     }
   }
   // Both sides the best of three: the first run on either pays for setting
@@ -414,7 +432,7 @@ void RelationalConstraintMin(const char* name, int vertices, bool ties) {
   // objects; the heights checked are those of the last.
   const double vexal = bench::Best(3, [&] {
     st.CurrentNetwork = g;
-    RelationalConstraintClustering(st, kConstraintMin, kTolerant);
+    RelationalConstraintClustering(st, kConstraintMin, strategy);
   });
   igraph_t graph;
   igraph_create(&graph, &ends, vertices, IGRAPH_UNDIRECTED);
@@ -431,7 +449,16 @@ void RelationalConstraintMin(const char* name, int vertices, bool ties) {
     if (made[x] >= 0) heights.push_back(made[x]);
   std::sort(heights.begin(), heights.end());
   std::sort(forest.begin(), forest.end());
-  if (heights != forest) std::printf("MISMATCH %s heights and spanning forest differ\n", name);
+  if (strategy == kTolerant && heights != forest)
+    std::printf("MISMATCH %s heights and spanning forest differ\n", name);
+  else if (strategy == kTolerant)
+    std::printf("CHECK %s: %zu heights, the peer's spanning forest\n", name, heights.size());
+  else if (heights.size() > forest.size() || (!heights.empty() && heights.front() < least))
+    std::printf("MISMATCH %s: %zu merges against the forest's %zu, least height %g against the least value %g\n",
+                name, heights.size(), forest.size(), heights.empty() ? 0.0 : heights.front(), least);
+  else
+    std::printf("CHECK %s: %zu merges of the forest's %zu, none below the least value\n", name, heights.size(),
+                forest.size());
   igraph_destroy(&graph);
   igraph_vector_int_destroy(&ends);
   igraph_vector_destroy(&weights);
@@ -453,6 +480,9 @@ int main(int argc, char** argv) {
   if (wanted("hclust") || wanted("hclust_ties")) Hierarchical("hclust_ties", 5000, true, kAverageMethod, "average");
   if (wanted("relconstraint_min")) RelationalConstraintMin("relconstraint_min", 1000000, false);
   if (wanted("relconstraint_min_ties")) RelationalConstraintMin("relconstraint_min_ties", 1000000, true);
+  if (wanted("relconstraint_min_arcs")) RelationalConstraintMin("relconstraint_min_arcs", 1000000, true, true);
+  if (wanted("relconstraint_min_arcs_strict"))
+    RelationalConstraintMin("relconstraint_min_arcs_strict", 1000000, true, true, kStrict);
   if (wanted("pcliques")) PCliques(1000000);
   if (wanted("strong") || wanted("refine_strong") || wanted("bowtie"))
     StrongPartitions(1000000, 100, "refine_strong", true);

@@ -723,14 +723,15 @@ class QuadHeap {
   std::vector<HeapEntry> h_;
 };
 
-// Undirected Min and Max networks whose values are numbers below infinity,
-// ties among them: the rings of the plain merge, kept without copying
-// lines. There a node's ring holds its lines in the order they were made:
-// first those made with the node, to nodes older than it, in the order the
-// merge walked its two parts; then one line to each node made after it, in
-// the order of their making. So every line belongs to the block of its
-// younger end; a node's ring is its block followed by its lines to younger
-// nodes by their numbers; and a merge lays out the rings of both parts,
+// Min and Max networks whose values are numbers below infinity, undirected
+// with ties among them or directed: the rings of the plain merge, kept
+// without copying lines. There a node's ring holds its lines in the order
+// they were made: first those made with the node, to nodes older than it,
+// in the order the merge walked its two parts; then the lines to each node
+// made after it, in the order of their making. So every line belongs to
+// the block of its younger end; a node's ring is its block followed by its
+// lines to younger nodes by their numbers, the two arcs to one node in the
+// order of that node's block; and a merge lays out the rings of both parts,
 // each from its newest line on, as the block of the new node. The new node
 // takes the slot of its larger part, whose block stays where it is: only
 // the smaller part's lines and the larger part's lines to younger nodes
@@ -739,11 +740,15 @@ class QuadHeap {
 // value of the line: its place in the ring follows from the number of the
 // node that now holds the slot. A block is a run of lines whose labels grow
 // along the ring, with a heap of (value, label) for its first least line;
-// lines that leave a block are passed over where they were.
+// lines that leave a block are passed over where they were. Arcs both ways
+// between a made node and another have had one value since they were made:
+// which of the two comes first matters only once a strategy drops one. The
+// arcs a strategy does not pass on die where they are: the larger part
+// finds them in its lists of arcs out and in.
 class RingsByAge {
  public:
-  RingsByAge(int n, int nodes, const std::vector<InputLine>& in, int method)
-      : n_(n), method_(method), merged_(U(n) / 64 + 1, 0) {
+  RingsByAge(int n, int nodes, const std::vector<InputLine>& in, int method, bool directed, int strategy)
+      : n_(n), method_(method), strategy_(strategy), directed_(directed), merged_(U(n) / 64 + 1, 0) {
     // Every large array is read at random places: in huge pages it misses
     // the address cache far less. The lines and the nodes' records are made
     // on another thread meanwhile: the two fill different memory from the
@@ -758,8 +763,17 @@ class RingsByAge {
       younger_.reserve(U(n) + 1);
       AdviseHugePages(younger_);
       younger_.resize(U(n) + 1);
-      AssignWithHugePages(mark_, U(n) + 1);
-      AssignWithHugePages(markAt_, U(n) + 1);
+      AssignWithHugePages(seen_, U(n) + 1);
+      // Arcs a strategy drops are looked up by their end in the larger part:
+      // out of the tail unless Tolerant, into the head when Strict.
+      if (directed_ && strategy_ != kTolerant) {
+        outs_.resize(U(n) + 1);
+        for (std::size_t k = 0; k < in.size(); ++k) outs_[U(in[k].from)].Add(static_cast<std::int32_t>(k));
+      }
+      if (directed_ && strategy_ == kStrict) {
+        ins_.resize(U(n) + 1);
+        for (std::size_t k = 0; k < in.size(); ++k) ins_[U(in[k].to)].Add(static_cast<std::int32_t>(k));
+      }
     });
     AssignWithHugePages(slotOf_, U(nodes) + 1);
     AssignWithHugePages(nodeOf_, U(n) + 1);
@@ -793,14 +807,21 @@ class RingsByAge {
     const std::int32_t s = slotOf_[U(v)];
     return younger_[U(s)].empty() && (v > n_ ? BlockLast(s) : VertexLast(v)).id < 0;
   }
+  // The line from a to b (directed: the arc a -> b, else b -> a). With arcs
+  // both ways the arc b -> a is kept aside for the scan that follows.
   double Between(std::int32_t a, std::int32_t b) {
-    link_ = Live(a) && Live(b) ? Find(a, b) : -1;
+    reverse_ = {};
+    const Pair p = Live(a) && Live(b) ? Find(a, b) : Pair{};
+    link_ = p.ab >= 0 ? p.ab : p.ba;
+    if (p.ab >= 0 && p.ba >= 0) reverse_ = {p.ba, a, b};
     return link_ >= 0 ? lines_[U(link_)].val : kInfinity;
   }
   // The plain merge's scan of cur's ring: its newest line first, then from
   // its oldest on, a smaller value (or an equal one back to prev) taking
   // over. The line back to prev has the value v, so when nothing is
-  // smaller the chain turns back to prev.
+  // smaller the chain turns back to prev; only the arc back to prev, when
+  // v is the value of the arc from prev, may hold a smaller one. (A scan
+  // cannot tell two arcs to one younger node apart: they have one value.)
   void Scan(std::int32_t cur, std::int32_t prev, double& v, std::int32_t& best) {
     const std::int32_t s = slotOf_[U(cur)];
     Pick newest, leastYoung;
@@ -823,63 +844,67 @@ class RingsByAge {
       const Pick& taken = newest.val == first.val ? newest : first;
       link_ = taken.id;
       best = nodeOf_[U(taken.slot)];
+      if (reverse_.id >= 0 && reverse_.from == prev && reverse_.to == cur && lines_[U(reverse_.id)].val == v) {
+        link_ = reverse_.id;
+        best = prev;
+      }
     } else {
       best = prev;
     }
   }
-  // The pair a chain ends with is joined by the line its last step took.
-  bool Joined(std::int32_t, std::int32_t) { return true; }
+  // Undirected: the pair a chain ends with is joined by the line its last
+  // step took. Directed: whether the arc tail -> head is there.
+  bool Joined(std::int32_t tail, std::int32_t head) {
+    if (!directed_) return true;
+    joining_ = Find(tail, head);
+    joiningFrom_ = tail;
+    return joining_.ab >= 0;
+  }
   double Join(std::int32_t tail, std::int32_t head, std::int32_t w) {
     const std::int32_t st = slotOf_[U(tail)], sh = slotOf_[U(head)];
-    const std::int32_t joining = link_;
+    if (!directed_)
+      joining_ = {link_, -1};
+    else if (joiningFrom_ != tail)
+      joining_ = {joining_.ba, joining_.ab};
+    const std::int32_t joining = joining_.ab;
     const double height = lines_[U(joining)].val;
     // The joining line still counts as the newest line of its ends.
     const std::int32_t newestTail = Newest(tail), newestHead = Newest(head);
     Kill(joining);
+    if (joining_.ba >= 0) Kill(joining_.ba);
+    both_ = !directed_ || joining_.ba >= 0;
     std::int32_t base = 0;
     if (tail > n_ && (head <= n_ || Weight(tail) > Weight(head)))
       base = tail;
     else if (head > n_)
       base = head;
     const std::int32_t ws = base != 0 ? slotOf_[U(base)] : Weight(tail) >= Weight(head) ? st : sh;
+    const std::int32_t gone = ws == st ? sh : st;
     front_.clear();
     back_.clear();
     changed_.clear();
+    if (base != 0) Drop(base == tail, ws);
     if (base == 0) {
-      // Two vertices: the new block is laid out afresh, the head's line to
-      // a node the tail has a line to joining that line.
-      Part(tail, st, newestTail, part_);
+      // Two vertices: the new block is laid out afresh, the head's lines
+      // joining the tail's lines to the same node in the same direction.
       ++stamp_;
-      for (const Item& it : part_) {
-        Mark(OtherEnd(lines_[U(it.id)], st), it.id);
-        back_.push_back(it);
-      }
-      Part(head, sh, newestHead, part_);
-      for (const Item& it : part_) {
-        const std::int32_t x = OtherEnd(lines_[U(it.id)], sh);
-        if (Marked(x)) {
-          Line& kept = lines_[U(mark_[U(x)])];
-          kept.val = Combine(kept.val, lines_[U(it.id)].val);
-          Kill(it.id);
-        } else {
-          back_.push_back(it);
-        }
-      }
-      for (const Item& it : back_) MoveEnd(lines_[U(it.id)], ws == st ? sh : st, ws);
+      Part(tail, st, newestTail, true, part_);
+      for (const Item& it : part_) Take(it, st);
+      Part(head, sh, newestHead, false, part_);
+      for (const Item& it : part_) Take(it, sh);
+      for (const Item& it : back_) Move(it.id, gone, ws);
       blocks_[U(ws)] = Block();
     } else if (base == tail) {
       // [newest of the tail] its block, its lines to younger nodes | the head's lines
-      if (newestTail != joining) front_.push_back({newestTail, Relists(tail, newestTail, st)});
+      if (Alive(newestTail)) front_.push_back({newestTail, Relists(tail, newestTail, st)});
       Younger(st, newestTail, back_);
       MergeInto(true, head, tail, newestHead);
     } else {
       // the tail's lines | [newest of the head] its block, its lines to younger nodes
       MergeInto(false, tail, head, newestTail);
-      if (newestHead != joining && lines_[U(newestHead)].block != kDead)
-        front_.push_back({newestHead, Relists(head, newestHead, sh)});
+      if (Alive(newestHead)) front_.push_back({newestHead, Relists(head, newestHead, sh)});
       Younger(sh, newestHead, back_);
     }
-    const std::int32_t gone = ws == st ? sh : st;
     Place(ws);
     for (const std::int32_t id : changed_) {
       const Line& r = lines_[U(id)];
@@ -887,6 +912,8 @@ class RingsByAge {
     }
     younger_[U(gone)].Release();
     younger_[U(ws)].Clear();
+    if (!outs_.empty()) outs_[U(gone)].Release();
+    if (!ins_.empty()) ins_[U(gone)].Release();
     blocks_[U(gone)] = Block();
     for (const std::int32_t part : {tail, head})
       if (part <= n_) merged_[U(part) >> 6] |= std::uint64_t{1} << (part & 63);
@@ -941,26 +968,56 @@ class RingsByAge {
     bool relist;
   };
 
+  // The lines between two nodes: directed, ab the arc a -> b and ba the arc
+  // b -> a; undirected, ab the edge.
+  struct Pair {
+    std::int32_t ab = -1, ba = -1;
+  };
+  // The arc back from `to` to `from` when a chain starts there.
+  struct Reverse {
+    std::int32_t id = -1, from = 0, to = 0;
+  };
+  // What a merge has found of the lines to one node: the base's line (two
+  // vertices: the first line taken) in each direction, and the places in
+  // part_ of the smaller part's lines.
+  struct Seen {
+    std::int32_t stamp, base[2], part[2];
+  };
+
   static std::int32_t OtherEnd(const Line& r, std::int32_t s) { return r.a == s ? r.b : r.a; }
   double Combine(double a, double b) const { return method_ == kConstraintMin ? std::min(a, b) : std::max(a, b); }
   bool Live(std::int32_t v) const {
     const std::int32_t s = slotOf_[U(v)];
     return s != 0 && nodeOf_[U(s)] == v;
   }
-  void Mark(std::int32_t slot, std::int32_t id) {
-    mark_[U(slot)] = id;
-    markAt_[U(slot)] = stamp_;
+  bool Alive(std::int32_t id) const { return lines_[U(id)].block != kDead; }
+  std::int32_t Label(std::int32_t id) const { return lines_[U(id)].label; }
+  // 0 for an edge or an arc out of the node at slot s, 1 for an arc into it.
+  int Dir(const Line& r, std::int32_t s) const { return directed_ && r.b == s ? 1 : 0; }
+  // Whether the new node takes the line r of its tail (or head) at slot s.
+  bool Inherited(const Line& r, std::int32_t s, bool isTail) const {
+    if (both_) return true;
+    const bool out = r.a == s;
+    return isTail ? !out || strategy_ == kTolerant : out || strategy_ != kStrict;
   }
-  bool Marked(std::int32_t slot) const { return markAt_[U(slot)] == stamp_; }
+  Seen& See(std::int32_t slot) {
+    Seen& e = seen_[U(slot)];
+    if (e.stamp != stamp_) e = {stamp_, {-1, -1}, {-1, -1}};
+    return e;
+  }
   // Whether the far end of a line of node p (slot s) lists it anew.
   bool Relists(std::int32_t p, std::int32_t id, std::int32_t s) const {
     return !(p > n_ && p > nodeOf_[U(OtherEnd(lines_[U(id)], s))]);
   }
-  static void MoveEnd(Line& r, std::int32_t from, std::int32_t to) {
+  // A line passes from the smaller part's slot to the new node's.
+  void Move(std::int32_t id, std::int32_t from, std::int32_t to) {
+    Line& r = lines_[U(id)];
     if (r.a == from)
       r.a = to;
     else if (r.b == from)
       r.b = to;
+    if (!outs_.empty() && r.a == to) outs_[U(to)].Add(id);
+    if (!ins_.empty() && r.b == to) ins_[U(to)].Add(id);
   }
   // The lines a node has, roughly: the larger part of a merge stays put.
   std::size_t Weight(std::int32_t x) const {
@@ -968,37 +1025,52 @@ class RingsByAge {
     const Block& bl = blocks_[U(s)];
     return younger_[U(s)].size() + (x > n_ ? bl.hi - bl.lo : U(End(x) - vertices_[U(x)].start));
   }
-  // The line between two live nodes: at the older end's list of younger
+  // The lines between two live nodes: at the older end's list of younger
   // nodes, or among the vertex lines of the vertex with fewer.
-  std::int32_t Find(std::int32_t a, std::int32_t b) {
-    if (a > b) std::swap(a, b);
-    if (b > n_) {
-      for (const Far& f : younger_[U(slotOf_[U(a)])])
-        if (f.slot == slotOf_[U(b)]) return f.id;
-      return -1;
+  Pair Find(std::int32_t a, std::int32_t b) {
+    Pair out;
+    const std::int32_t sa = slotOf_[U(a)];
+    auto take = [&](std::int32_t id) { (!directed_ || lines_[U(id)].a == sa ? out.ab : out.ba) = id; };
+    std::int32_t lo = std::min(a, b), hi = std::max(a, b);
+    if (hi > n_) {
+      const std::int32_t sh = slotOf_[U(hi)];
+      for (const Far& f : younger_[U(slotOf_[U(lo)])])
+        if (f.slot == sh) {
+          take(f.id);
+          if (!directed_) break;
+        }
+      return out;
     }
-    if (End(a) - vertices_[U(a)].start > End(b) - vertices_[U(b)].start) std::swap(a, b);
-    for (std::int32_t k = vertices_[U(a)].start; k < End(a); ++k)
-      if (vertexLines_[U(k)].other == b) return vertexLines_[U(k)].id;
-    return -1;
+    if (End(lo) - vertices_[U(lo)].start > End(hi) - vertices_[U(hi)].start) std::swap(lo, hi);
+    for (std::int32_t k = vertices_[U(lo)].start; k < End(lo); ++k)
+      if (vertexLines_[U(k)].other == hi) {
+        take(vertexLines_[U(k)].id);
+        if (!directed_) break;
+      }
+    return out;
   }
+  // The last line of x's ring (of two arcs to its youngest neighbour, the
+  // later in that neighbour's block).
   std::int32_t Newest(std::int32_t x) {
     const std::int32_t s = slotOf_[U(x)];
     std::int32_t newest = -1, newestNode = 0;
     for (const Far& f : younger_[U(s)]) {
       const std::int32_t node = nodeOf_[U(f.slot)];
-      if (node > newestNode) newest = f.id, newestNode = node;
+      if (node > newestNode || (node == newestNode && Label(f.id) > Label(newest))) newest = f.id, newestNode = node;
     }
     if (newest >= 0) return newest;
     return (x > n_ ? BlockLast(s) : VertexLast(x)).id;
   }
-  // The slot's lines to younger nodes by their numbers, `skip` left out.
+  // The slot's lines to younger nodes by their numbers (two arcs to one
+  // node in the order of its block), `skip` left out.
   void Younger(std::int32_t s, std::int32_t skip, std::vector<Item>& out) {
     far_.clear();
     for (const Far& f : younger_[U(s)])
-      if (f.id != skip && lines_[U(f.id)].block != kDead) far_.push_back(f);
-    std::sort(far_.begin(), far_.end(),
-              [&](const Far& p, const Far& q) { return nodeOf_[U(p.slot)] < nodeOf_[U(q.slot)]; });
+      if (f.id != skip && Alive(f.id)) far_.push_back(f);
+    std::sort(far_.begin(), far_.end(), [&](const Far& p, const Far& q) {
+      const std::int32_t x = nodeOf_[U(p.slot)], y = nodeOf_[U(q.slot)];
+      return x < y || (x == y && Label(p.id) < Label(q.id));
+    });
     for (const Far& f : far_) out.push_back({f.id, true});
   }
   std::int32_t End(std::int32_t v) const { return vertices_[U(v) + 1].start; }
@@ -1009,11 +1081,13 @@ class RingsByAge {
     const Line& r = lines_[U(bl.buf[k])];
     return r.block == s && r.label == static_cast<std::int64_t>(k) - bl.origin;
   }
-  // The ring of node x (slot s) as a merge walks it: its newest line, then
-  // the others from its oldest on; the joining line (link_) left out.
-  void Part(std::int32_t x, std::int32_t s, std::int32_t newest, std::vector<Item>& out) {
+  // The ring of node x (slot s), the tail (or head) of a merge, as the
+  // merge walks it: its newest line, then the others from its oldest on;
+  // the joining lines left out, and the arcs the new node does not take
+  // dropped.
+  void Part(std::int32_t x, std::int32_t s, std::int32_t newest, bool isTail, std::vector<Item>& out) {
     out.clear();
-    if (lines_[U(newest)].block != kDead) out.push_back({newest, Relists(x, newest, s)});
+    if (Alive(newest)) out.push_back({newest, Relists(x, newest, s)});
     if (x > n_) {
       const Block& bl = blocks_[U(s)];
       for (std::size_t k = bl.lo; k < bl.hi; ++k)
@@ -1021,60 +1095,214 @@ class RingsByAge {
     } else {
       for (std::int32_t k = vertices_[U(x)].start; k < End(x); ++k) {
         const VertexLine& e = vertexLines_[U(k)];
-        if (e.id != newest && e.id != link_ && VertexValid(e)) out.push_back({e.id, true});
+        if (e.id != newest && e.id != joining_.ab && e.id != joining_.ba && VertexValid(e))
+          out.push_back({e.id, true});
       }
     }
     Younger(s, newest, out);
+    if (both_ || strategy_ == kTolerant) return;  // Tolerant passes every arc on
+    std::size_t kept = 0;
+    for (const Item& it : out)
+      if (Inherited(lines_[U(it.id)], s, isTail))
+        out[kept++] = it;
+      else
+        Discard(it.id, s);
+    out.resize(kept);
   }
-  // The smaller part p's lines go over to the base: a line to a node the
-  // base has a line to as well joins it (the tail's line stays, with the
-  // smaller or larger value), the others follow the base's block (p the
-  // head) or go before it (p the tail).
+  // A line of the node at slot s that the new node does not take. In the
+  // node's own block it is listed at its other end.
+  void Discard(std::int32_t id, std::int32_t s) {
+    const Line& r = lines_[U(id)];
+    if (r.block == s) Unlist(OtherEnd(r, s), id);
+    Kill(id);
+  }
+  void Unlist(std::int32_t slot, std::int32_t id) {
+    ShortList<Far>& list = younger_[U(slot)];
+    for (std::size_t k = 0; k < list.size(); ++k)
+      if (list[k].id == id) {
+        list.Remove(k);
+        return;
+      }
+  }
+  // The base's arcs that the new node does not take: out of the tail
+  // unless Tolerant, into the head when Strict.
+  void Drop(bool isTail, std::int32_t s) {
+    if (both_ || (isTail ? strategy_ == kTolerant : strategy_ != kStrict)) return;
+    ShortList<std::int32_t>& list = isTail ? outs_[U(s)] : ins_[U(s)];
+    for (const std::int32_t id : list) {
+      const Line& r = lines_[U(id)];
+      if (Alive(id) && (isTail ? r.a : r.b) == s) Discard(id, s);
+    }
+    list.Release();
+  }
+  // Two vertices merge: a line of the vertex at slot s, the tail's before
+  // the head's, as the plain merge takes it. The first line to a node in
+  // each direction stays, the later ones join it; arcs both ways take the
+  // smaller (or larger) value of the two.
+  void Take(const Item& it, std::int32_t s) {
+    const Line& r = lines_[U(it.id)];
+    const int d = Dir(r, s);
+    Seen& e = See(OtherEnd(r, s));
+    std::int32_t line = it.id;
+    if (e.base[d] >= 0) {
+      line = e.base[d];
+      lines_[U(line)].val = Combine(lines_[U(line)].val, r.val);
+      Kill(it.id);
+    } else {
+      e.base[d] = it.id;
+      back_.push_back(it);
+    }
+    if (e.base[1 - d] >= 0) {
+      Line& o = lines_[U(e.base[1 - d])];
+      o.val = lines_[U(line)].val = Combine(o.val, lines_[U(line)].val);
+    }
+  }
+  // The smaller part p's lines go over to the base, each node's lines from
+  // both parts meeting as in the plain merge (Meet; undirected, where two
+  // edges at most meet, the leaner MeetEdge). The base's lines to
+  // the nodes p has no line to keep their values: arcs both ways there
+  // have had one value since they were made. p's lines that stay follow
+  // the base's block (p the head) or go before it (p the tail).
   void MergeInto(bool baseIsTail, std::int32_t p, std::int32_t base, std::int32_t newestOfP) {
     const std::int32_t sb = slotOf_[U(base)], sp = slotOf_[U(p)];
     ++stamp_;
-    for (const Far& f : younger_[U(sb)]) Mark(f.slot, f.id);
-    Part(p, sp, newestOfP, part_);
-    for (const Item& it : part_) {
-      Line& r = lines_[U(it.id)];
-      const std::int32_t x = OtherEnd(r, sp);
-      // The base's line to x and the place of p's line among x's younger
-      // lines: x lists both when it is older than them.
-      constexpr std::size_t kAbsent = ~std::size_t{0};
-      std::int32_t partner = -1;
-      std::size_t partnerAt = kAbsent, ownAt = kAbsent;
-      ShortList<Far>& list = younger_[U(x)];
-      if (nodeOf_[U(x)] > base) {
-        if (Marked(x)) partner = mark_[U(x)];
-        if (!it.relist)
-          for (std::size_t k = 0; k < list.size(); ++k)
-            if (list[k].id == it.id) ownAt = k;
-      } else {
-        for (std::size_t k = 0; k < list.size(); ++k) {
-          if (list[k].slot == sb) partnerAt = k, partner = list[k].id;
-          if (list[k].id == it.id) ownAt = k;
-        }
+    // Undirected, the base lists only live lines (the joining one aside,
+    // which leads to p) and p has one line to a node.
+    for (const Far& f : younger_[U(sb)])
+      if (!directed_ || Alive(f.id)) See(f.slot).base[Dir(lines_[U(f.id)], sb)] = f.id;
+    Part(p, sp, newestOfP, !baseIsTail, part_);
+    if (directed_)
+      for (std::size_t k = 0; k < part_.size(); ++k) {
+        Seen& e = See(OtherEnd(lines_[U(part_[k].id)], sp));
+        e.part[e.part[0] < 0 ? 0 : 1] = static_cast<std::int32_t>(k);
       }
-      if (partner >= 0 && baseIsTail) {
-        Line& kept = lines_[U(partner)];
-        kept.val = Combine(kept.val, r.val);
-        if (partnerAt != kAbsent) list[partnerAt].val = kept.val;
-        changed_.push_back(partner);
-        if (ownAt != kAbsent) list.Remove(ownAt);
-        Kill(it.id);
+    for (std::size_t k = 0; k < part_.size(); ++k) {
+      // The records of the node two lines on, and the line four on, are
+      // fetched ahead: each sits at a random place.
+      if (k + 4 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 4].id)]);
+      if (k + 2 < part_.size()) {
+        const std::int32_t ahead = OtherEnd(lines_[U(part_[k + 2].id)], sp);
+        __builtin_prefetch(&nodeOf_[U(ahead)]);
+        __builtin_prefetch(&younger_[U(ahead)]);
+        __builtin_prefetch(&seen_[U(ahead)]);
+      }
+      const Item& it = part_[k];
+      const std::int32_t x = OtherEnd(lines_[U(it.id)], sp);
+      if (!directed_) {
+        MeetEdge(it, x, baseIsTail, sp, sb, base);
         continue;
       }
-      if (partner >= 0) {
-        r.val = Combine(r.val, lines_[U(partner)].val);
-        if (partnerAt != kAbsent) {
-          if (ownAt == list.size() - 1) ownAt = partnerAt;
-          list.Remove(partnerAt);
-        }
-        Kill(partner);
+      std::int32_t parts[2] = {static_cast<std::int32_t>(k), -1};
+      if (directed_) {
+        const Seen& e = seen_[U(x)];
+        parts[1] = e.part[0] == parts[0] ? e.part[1] : -2;
       }
-      if (ownAt != kAbsent) list[ownAt] = {it.id, sb, r.val};
-      MoveEnd(r, sp, sb);
+      if (parts[1] != -2) Meet(x, parts, baseIsTail, p, base);
+      if (!Alive(it.id)) continue;
+      Move(it.id, sp, sb);
       (baseIsTail ? back_ : front_).push_back(it);
+    }
+  }
+  // Undirected: p's line to x meets the base's line to x, if any: the
+  // tail's stays, with the smaller or larger value. x lists both when it is
+  // older than them.
+  void MeetEdge(const Item& it, std::int32_t x, bool baseIsTail, std::int32_t sp, std::int32_t sb, std::int32_t base) {
+    Line& r = lines_[U(it.id)];
+    constexpr std::size_t kAbsent = ~std::size_t{0};
+    std::int32_t partner = -1;
+    std::size_t partnerAt = kAbsent, ownAt = kAbsent;
+    ShortList<Far>& list = younger_[U(x)];
+    if (nodeOf_[U(x)] > base) {
+      if (seen_[U(x)].stamp == stamp_) partner = seen_[U(x)].base[0];
+      if (!it.relist)
+        for (std::size_t k = 0; k < list.size(); ++k)
+          if (list[k].id == it.id) ownAt = k;
+    } else {
+      for (std::size_t k = 0; k < list.size(); ++k) {
+        if (list[k].slot == sb) partnerAt = k, partner = list[k].id;
+        if (list[k].id == it.id) ownAt = k;
+      }
+    }
+    if (partner >= 0 && baseIsTail) {
+      Line& kept = lines_[U(partner)];
+      kept.val = Combine(kept.val, r.val);
+      if (partnerAt != kAbsent) list[partnerAt].val = kept.val;
+      changed_.push_back(partner);
+      if (ownAt != kAbsent) list.Remove(ownAt);
+      Kill(it.id);
+      return;
+    }
+    if (partner >= 0) {
+      r.val = Combine(r.val, lines_[U(partner)].val);
+      if (partnerAt != kAbsent) {
+        if (ownAt == list.size() - 1) ownAt = partnerAt;
+        list.Remove(partnerAt);
+      }
+      Kill(partner);
+    }
+    if (ownAt != kAbsent) list[ownAt] = {it.id, sb, r.val};
+    Move(it.id, sp, sb);
+    (baseIsTail ? back_ : front_).push_back(it);
+  }
+  // The lines of both parts to x (at most one each way from each: p's at
+  // `parts` in part_) as the plain merge meets them: the tail's first, p's
+  // in the order walked. The base's two, arcs both ways, have one value:
+  // their order decides nothing. The first line in each direction stays and
+  // the later ones join it with the smaller (or larger) value; arcs both
+  // ways take the smaller (or larger) of the two. x lists the lines of the
+  // parts younger than it; the base's lines to younger nodes are in seen_.
+  void Meet(std::int32_t x, const std::int32_t (&parts)[2], bool baseIsTail, std::int32_t p, std::int32_t base) {
+    const std::int32_t sb = slotOf_[U(base)], sp = slotOf_[U(p)];
+    std::int32_t baseLine[2] = {-1, -1};
+    ShortList<Far>& list = younger_[U(x)];
+    std::size_t listedAt[4];
+    int listed = 0;
+    if (nodeOf_[U(x)] > base && seen_[U(x)].stamp == stamp_)
+      std::copy(seen_[U(x)].base, seen_[U(x)].base + 2, baseLine);
+    if (nodeOf_[U(x)] < base || (p > n_ && nodeOf_[U(x)] < p))
+      for (std::size_t k = 0; k < list.size() && listed < 4; ++k) {
+        const Far& f = list[k];
+        if (f.slot == sb) baseLine[Dir(lines_[U(f.id)], sb)] = f.id;
+        if (f.slot == sb || f.slot == sp) listedAt[listed++] = k;
+      }
+    std::int32_t order[4], dir[4];
+    int count = 0;
+    auto fromBase = [&] {
+      for (const std::int32_t d : {0, 1})
+        if (baseLine[d] >= 0) order[count] = baseLine[d], dir[count++] = d;
+    };
+    auto fromP = [&] {
+      for (const std::int32_t k : parts)
+        if (k >= 0) order[count] = part_[U(k)].id, dir[count++] = Dir(lines_[U(part_[U(k)].id)], sp);
+    };
+    if (baseIsTail) fromBase();
+    fromP();
+    if (!baseIsTail) fromBase();
+    std::int32_t kept[2] = {-1, -1};
+    double val[2] = {0, 0};
+    for (int k = 0; k < count; ++k) {
+      const std::int32_t d = dir[k];
+      if (kept[d] < 0)
+        kept[d] = order[k], val[d] = lines_[U(order[k])].val;
+      else
+        val[d] = Combine(val[d], lines_[U(order[k])].val);
+      if (kept[1 - d] >= 0) val[1 - d] = val[d] = Combine(val[1 - d], val[d]);
+    }
+    for (int k = 0; k < count; ++k) {
+      Line& r = lines_[U(order[k])];
+      if (kept[dir[k]] != order[k]) {
+        Kill(order[k]);
+        continue;
+      }
+      if (!(r.val == val[dir[k]])) changed_.push_back(order[k]);
+      r.val = val[dir[k]];
+    }
+    for (int k = listed; k-- > 0;) {
+      const std::int32_t id = list[listedAt[k]].id;
+      if (Alive(id))
+        list[listedAt[k]] = {id, sb, lines_[U(id)].val};
+      else
+        list.Remove(listedAt[k]);
     }
   }
   Pick VertexLast(std::int32_t v) {
@@ -1200,7 +1428,8 @@ class RingsByAge {
     bl.left = 0;
   }
 
-  int n_, method_;
+  int n_, method_, strategy_;
+  bool directed_;
   std::vector<std::int32_t> slotOf_, nodeOf_;  // node -> slot, slot -> node (0: gone)
   std::vector<Line> lines_;
   std::vector<VertexRec> vertices_;
@@ -1209,8 +1438,13 @@ class RingsByAge {
   std::vector<Block> blocks_;
   std::vector<ShortList<Far>> younger_;
   std::vector<std::uint64_t> merged_;  // a bit a vertex: merged already
-  std::vector<std::int32_t> mark_, markAt_;
+  std::vector<ShortList<std::int32_t>> outs_, ins_;  // arcs out of and into each slot, some gone since
+  std::vector<Seen> seen_;
   std::int32_t stamp_ = 0, link_ = -1;
+  Pair joining_;              // the joining line, and the arc back
+  std::int32_t joiningFrom_ = 0;
+  bool both_ = true;          // the pair is linked both ways
+  Reverse reverse_;
   std::vector<Item> front_, back_, part_;
   std::vector<std::int32_t> changed_;
   std::vector<Far> far_;
@@ -1306,19 +1540,20 @@ bool RelationalConstraintClustering(State& st, int method, int strategy, bool li
   const int n = net->dimen, m = 2 * n - 1;
   std::vector<InputLine> input = ReadLines(*net);
   const bool undirected = kind == 1;
-  // Undirected Min and Max with values below infinity take the ways that
-  // copy no lines; other values (and NaN) go to the plain merge, whose scan
-  // compares them as they are. A tie among the first lines sends the
-  // network to the rings at once: they are laid out while another thread
-  // looks for multiple lines.
-  const bool ordered = !lineByLine && (method == kConstraintMin || method == kConstraintMax) && undirected &&
-                       std::all_of(input.begin(), input.end(), [](const InputLine& r) { return r.val < kInfinity; });
+  // Min and Max with values below infinity take the ways that copy no
+  // lines; other values (and NaN) go to the plain merge, whose scan compares
+  // them as they are. Directed networks, and undirected ones with a tie
+  // among the first lines, go to the rings at once: they are laid out while
+  // another thread looks for multiple lines.
+  const bool fast = !lineByLine && (method == kConstraintMin || method == kConstraintMax) &&
+                    std::all_of(input.begin(), input.end(), [](const InputLine& r) { return r.val < kInfinity; });
+  const bool ordered = fast && undirected;
   const bool tied = ordered && TieAmongFirst(input);
   std::optional<RingsByAge> rings;
   bool parallel = false;
   {
     TaskAside check([&] { parallel = HasParallelLines(input, n); });
-    if (tied) rings.emplace(n, m, input, method);
+    if (tied || (fast && !undirected)) rings.emplace(n, m, input, method, !undirected, strategy);
     check.Wait();
   }
   if (parallel) {
@@ -1338,8 +1573,8 @@ bool RelationalConstraintClustering(State& st, int method, int strategy, bool li
   std::int32_t placed = 0;
   std::vector<KeyedEdge> byValue;
   if (ordered && !tied) byValue = EdgesByDistinctValue(input);
-  if (ordered && byValue.empty()) {
-    if (!rings) rings.emplace(n, m, input, method);
+  if (rings || (ordered && byValue.empty())) {
+    if (!rings) rings.emplace(n, m, input, method, false, strategy);
     std::vector<InputLine>().swap(input);
     MergeAlongChains(st, *rings, n, *tree, *heights, *perm, left, right, placed);
   } else if (!byValue.empty() && method == kConstraintMin) {

@@ -70,6 +70,22 @@ TEST_F(RelConstraintTest, StrategiesDecideWhichArcsTheNewNodeTakes) {
   }
 }
 
+// A chain that starts again below a node with no lines left reads the arc
+// between its two top vertices from the one below (1 -> 2, 5), and the scan
+// of the top vertex turns back along the arc back (2 -> 1, 3) as soon as it
+// holds the least value, even when a line to another node of that value
+// (2 -> 5) comes first. Min, Strict: the chain 1, 2, 3, 4 joins 3 and 4
+// into a node that takes none of their arcs, and starts again at 2.
+TEST_F(RelConstraintTest, AChainStartingAgainTurnsBackAlongTheArcBack) {
+  for (const bool lineByLine : {false, true}) {
+    net1& g = Net(5);
+    Arc(g, 1, 2, 5), Arc(g, 2, 1, 3), Arc(g, 3, 2, 2), Arc(g, 3, 4, 1), Arc(g, 2, 5, 3);
+    ASSERT_TRUE(RelationalConstraintClustering(st, kConstraintMin, kStrict, lineByLine));
+    EXPECT_EQ(Tree(), (std::vector<std::int32_t>{7, 7, 6, 6, 8, 0, 8, 0, 0})) << lineByLine;
+    EXPECT_EQ(Heights(), (std::vector<double>{-1, -1, -1, -1, -1, 1, 3, 3, -1})) << lineByLine;
+  }
+}
+
 // Average: two input lines of 2 and 4 from the merged pair to X make one
 // line of 3, which the next merge shows as its height.
 TEST_F(RelConstraintTest, AverageTakesTheMeanOfTheInputLines) {
@@ -144,24 +160,29 @@ TEST_F(RelConstraintTest, MinimumHeightsAreTheSpanningTreeWeights) {
   for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-9 * want[k]);
 }
 
-// Undirected Min and Max networks take their own ways: with distinct values
-// Max merges the smaller node's lines into the larger's and Min joins the
-// edges in increasing order; with ties a new node takes over its larger
-// part's lines where they are. The tree, heights, permutation and sizes are
-// those of the plain merge that copies every line in ring order. Sparse
+// Min and Max networks take their own ways: undirected ones with distinct
+// values Max merges the smaller node's lines into the larger's and Min
+// joins the edges in increasing order; with ties, and in directed
+// networks, a new node takes over its larger part's lines where they are.
+// The tree, heights, permutation and sizes are those of the plain merge
+// that copies every line in ring order, for every strategy. Sparse
 // networks leave several components and isolated vertices; dense ones let
-// many lines meet at one node; a path and a star of edges growing in value
-// make long chains and one node that takes every vertex in turn. Ties come
+// many lines meet at one node; a path and a star of lines growing in value
+// make long chains and one node that takes every vertex in turn; layers
+// and a cycle with chords give arcs that Strict and Leader drop. Ties come
 // as integers 1..k, equal values everywhere, a few non-integers repeated,
-// and -0 beside 0 (equal values whose sign the heights keep).
+// and -0 beside 0 (equal values whose sign the heights keep). In directed
+// networks a share of the arcs has an arc back, with a value of its own:
+// a pair linked both ways passes every arc on.
 TEST_F(RelConstraintTest, FasterWaysGiveThePlainMergesResults) {
-  enum Shape { kRandom, kPath, kStar, kGrid, kComplete };
+  enum Shape { kRandom, kPath, kStar, kGrid, kComplete, kLayers, kCycle };
   enum Values { kDistinct, kIntegers, kFewReals, kSignedZeros };
   struct Case {
     int n, lines;
     Shape shape;
     Values values;
-    int k = 0;  // integers 1..k
+    int k = 0;          // integers 1..k
+    double back = -1;   // directed: the share of arcs with an arc back; undirected below 0
   };
   std::mt19937 rng(31);
   const Case cases[] = {
@@ -173,14 +194,29 @@ TEST_F(RelConstraintTest, FasterWaysGiveThePlainMergesResults) {
       {2000, 5000, kRandom, kIntegers, 1000}, {2000, 8000, kRandom, kIntegers, 3}, {800, 3000, kRandom, kIntegers, 1},
       {300, 1200, kRandom, kFewReals},   {300, 1200, kRandom, kSignedZeros}, {200, 199, kPath, kIntegers, 2},
       {200, 199, kStar, kIntegers, 1},   {400, 0, kGrid, kIntegers, 2},    {30, 0, kComplete, kIntegers, 1},
+      // Directed.
+      {2, 1, kRandom, kDistinct, 0, 1},          {12, 14, kRandom, kIntegers, 2, 0.5},
+      {60, 70, kRandom, kDistinct, 0, 0.3},      {60, 600, kRandom, kIntegers, 3, 0.3},
+      {300, 900, kRandom, kIntegers, 2, 0},      {300, 1200, kRandom, kIntegers, 10, 1},
+      {2000, 5000, kRandom, kDistinct, 0, 0.2},  {2000, 8000, kRandom, kIntegers, 1000, 0.2},
+      {800, 3000, kRandom, kIntegers, 1, 0.5},   {300, 1200, kRandom, kFewReals, 0, 0.3},
+      {300, 1200, kRandom, kSignedZeros, 0, 0.5}, {200, 199, kPath, kIntegers, 2, 0.5},
+      {200, 199, kStar, kIntegers, 1, 0.3},      {200, 199, kStar, kDistinct, 0, 0},
+      {400, 0, kGrid, kIntegers, 2, 0.3},        {30, 0, kComplete, kIntegers, 1, 0.5},
+      {300, 0, kLayers, kIntegers, 3, 0.1},      {300, 0, kCycle, kIntegers, 2, 0.3},
+      {300, 0, kCycle, kSignedZeros, 0, 0.5},
+      {300, 1200, kRandom, kIntegers, 3, 0.3},   {300, 1000, kRandom, kIntegers, 4, 0.4},
+      {200, 0, kLayers, kIntegers, 10, 0.3},     {40, 0, kComplete, kIntegers, 10, 0.3},
   };
   for (const Case& c : cases) {
+    const bool directed = c.back >= 0;
     for (const int method : {kConstraintMin, kConstraintMax}) {
       std::uniform_int_distribution<int> vertex(1, c.n), integer(1, std::max(c.k, 1)), pick(0, 3);
-      std::uniform_real_distribution<double> real(-50, 1000);
+      std::uniform_real_distribution<double> real(-50, 1000), share(0, 1);
       auto value = [&](int k) {
         switch (c.values) {
-          case kDistinct: return c.shape == kRandom ? real(rng) : static_cast<double>(k);
+          case kDistinct:
+            return c.shape == kRandom || c.shape == kLayers || c.shape == kCycle ? real(rng) : static_cast<double>(k);
           case kIntegers: return static_cast<double>(integer(rng));
           case kFewReals: return std::array<double, 4>{0.5, 1.25, 2.75, 0.1}[static_cast<std::size_t>(pick(rng))];
           case kSignedZeros: return std::array<double, 4>{0.0, -0.0, 1.0, -0.0}[static_cast<std::size_t>(pick(rng))];
@@ -188,105 +224,147 @@ TEST_F(RelConstraintTest, FasterWaysGiveThePlainMergesResults) {
         return 0.0;
       };
       net1& g = Net(c.n);
+      // A line from a to b valued value(k), unless a or b has one to the
+      // other already; then, as the share of arcs with one, an arc back
+      // valued anew.
+      auto line = [&](int a, int b, int k) {
+        if (a == b || FindLine(g, a, b, true, !directed) != NilLine ||
+            (directed && FindLine(g, b, a, true, false) != NilLine))
+          return false;
+        if (!directed) {
+          Edge(g, a, b, value(k));
+          return true;
+        }
+        Arc(g, a, b, value(k));
+        if (share(rng) < c.back) Arc(g, b, a, value(a + b));
+        return true;
+      };
+      // Directed stars and complete networks have arcs either way.
+      const bool turn = directed && (c.shape == kStar || c.shape == kComplete);
       if (c.shape == kGrid) {
         const int side = static_cast<int>(std::sqrt(c.n));
         for (int v = 1; v <= side * side; ++v) {
-          if (v % side != 0) Edge(g, v, v + 1, value(v));
-          if (v + side <= side * side) Edge(g, v, v + side, value(v));
+          if (v % side != 0) line(v, v + 1, v);
+          if (v + side <= side * side) line(v, v + side, v);
         }
       } else if (c.shape == kComplete) {
         for (int a = 1; a <= c.n; ++a)
-          for (int b = a + 1; b <= c.n; ++b) Edge(g, a, b, value(a));
+          for (int b = a + 1; b <= c.n; ++b) turn && (a + b) % 3 == 0 ? line(b, a, a) : line(a, b, a);
+      } else if (c.shape == kLayers) {
+        // Ten layers, arcs from each to the next.
+        const int per = c.n / 10;
+        for (int v = 1; v <= c.n - per; ++v)
+          for (int t = 0; t < 3; ++t) line(v, ((v - 1) / per + 1) * per + 1 + vertex(rng) % per, v);
+      } else if (c.shape == kCycle) {
+        for (int v = 1; v <= c.n; ++v) line(v, v % c.n + 1, v);
+        for (int k = 0; k < c.n / 2; ++k) {
+          const int a = vertex(rng), b = vertex(rng);
+          line(a, b, k);
+        }
       } else if (c.shape != kRandom) {
-        for (int k = 0; k < c.lines; ++k) Edge(g, c.shape == kStar ? 1 : k + 1, k + 2, value(k));
+        for (int k = 0; k < c.lines; ++k)
+          turn && k % 2 != 0 ? line(k + 2, 1, k) : line(c.shape == kStar ? 1 : k + 1, k + 2, k);
       } else {
         for (int k = 0; k < c.lines;) {
           const int a = vertex(rng), b = vertex(rng);
-          if (a == b || FindLine(g, a, b, true, true) != NilLine) continue;
-          Edge(g, a, b, value(k));
-          ++k;
+          if (line(a, b, k)) ++k;
         }
       }
-      struct Result {
-        std::vector<std::int32_t> tree, perm;
-        std::vector<double> heights, sizes;
-      };
-      auto run = [&](bool lineByLine) {
-        st.CurrentNetwork = &g;
-        EXPECT_TRUE(RelationalConstraintClustering(st, method, kTolerant, lineByLine));
-        const clu1* perm = st.CurrentPermutation;
-        return Result{Tree(), std::vector<std::int32_t>(perm->p.begin() + 1, perm->p.end()), Heights(),
-                      std::vector<double>(st.CurrentVector->p.begin() + 1, st.CurrentVector->p.end())};
-      };
-      const Result fast = run(false), plain = run(true);
-      const std::string where = "n " + std::to_string(c.n) + " lines " + std::to_string(g.LineCount()) +
-                                " shape " + std::to_string(c.shape) + " values " + std::to_string(c.values) + " k " +
-                                std::to_string(c.k) + " method " + std::to_string(method);
-      EXPECT_EQ(fast.tree, plain.tree) << where;
-      EXPECT_EQ(fast.perm, plain.perm) << where;
-      EXPECT_EQ(fast.sizes, plain.sizes) << where;
-      // Bit for bit: -0 and 0 are equal values but not the same height.
-      ASSERT_EQ(fast.heights.size(), plain.heights.size()) << where;
-      EXPECT_EQ(0, std::memcmp(fast.heights.data(), plain.heights.data(), fast.heights.size() * sizeof(double)))
-          << where;
+      for (const int strategy : {kStrict, kLeader, kTolerant}) {
+        if (!directed && strategy != kTolerant) continue;
+        struct Result {
+          std::vector<std::int32_t> tree, perm;
+          std::vector<double> heights, sizes;
+        };
+        auto run = [&](bool lineByLine) {
+          st.CurrentNetwork = &g;
+          EXPECT_TRUE(RelationalConstraintClustering(st, method, strategy, lineByLine));
+          const clu1* perm = st.CurrentPermutation;
+          return Result{Tree(), std::vector<std::int32_t>(perm->p.begin() + 1, perm->p.end()), Heights(),
+                        std::vector<double>(st.CurrentVector->p.begin() + 1, st.CurrentVector->p.end())};
+        };
+        const Result fast = run(false), plain = run(true);
+        const std::string where = "n " + std::to_string(c.n) + " lines " + std::to_string(g.LineCount()) +
+                                  " shape " + std::to_string(c.shape) + " values " + std::to_string(c.values) +
+                                  " k " + std::to_string(c.k) + " back " + std::to_string(c.back) + " method " +
+                                  std::to_string(method) + " strategy " + std::to_string(strategy);
+        EXPECT_EQ(fast.tree, plain.tree) << where;
+        EXPECT_EQ(fast.perm, plain.perm) << where;
+        EXPECT_EQ(fast.sizes, plain.sizes) << where;
+        // Bit for bit: -0 and 0 are equal values but not the same height.
+        ASSERT_EQ(fast.heights.size(), plain.heights.size()) << where;
+        EXPECT_EQ(0, std::memcmp(fast.heights.data(), plain.heights.data(), fast.heights.size() * sizeof(double)))
+            << where;
+      }
     }
   }
 }
 
-// Ties cost what distinct values cost. On 20,000 vertices and 100,000 edges
-// valued 1..1000 the plain merge, which copies the lines of both nodes at
-// every merge, took gigabytes; keeping the larger part's lines where they
-// are takes a few megabytes. Each run is a child process whose address
-// space is limited to 256 MB more than it holds, which the same network
-// with distinct values fits as well. Min's heights are the values of a
-// minimum spanning forest (Kruskal here), Max merges as often.
-TEST_F(RelConstraintTest, TiesFitWhereDistinctValuesFit) {
+// Ties and arcs cost what distinct values on edges cost. On 20,000 vertices
+// and 100,000 lines valued 1..1000 the plain merge, which copies the lines
+// of both nodes at every merge, took gigabytes (edges) and more (arcs, with
+// distinct values too); keeping the larger part's lines where they are
+// takes a few megabytes. Each run is a child process whose address space is
+// limited to 256 MB more than it holds, which the network of edges with
+// distinct values fits as well. The arcs join each pair of vertices one way
+// only: Tolerant passes every arc on, so Min's heights are the values of a
+// minimum spanning forest of the edges beneath (Kruskal here) and Max merges
+// as often; Strict and Leader drop arcs and merge no more often.
+TEST_F(RelConstraintTest, TiesAndArcsFitWhereDistinctEdgesFit) {
   VEXAL_SKIP_WITHOUT_ADDRESS_LIMITS();
   const int n = 20000, lines = 100000;
-  for (const bool ties : {false, true}) {
-    std::mt19937 rng(52);
-    std::uniform_int_distribution<int> vertex(1, n), integer(1, 1000);
-    std::uniform_real_distribution<double> real(1, 1000);
-    net1& g = Net(n);
-    std::vector<std::pair<double, std::pair<int, int>>> byValue;
-    while (static_cast<int>(byValue.size()) < lines) {
-      const int a = vertex(rng), b = vertex(rng);
-      if (a == b || FindLine(g, a, b, true, true) != NilLine) continue;
-      const double x = ties ? integer(rng) : real(rng);
-      Edge(g, a, b, x);
-      byValue.push_back({x, {a, b}});
-    }
-    std::sort(byValue.begin(), byValue.end());
-    std::vector<int> root(n + 1);
-    std::iota(root.begin(), root.end(), 0);
-    std::function<int(int)> find = [&](int v) { return root[v] == v ? v : root[v] = find(root[v]); };
-    std::vector<double> forest;
-    for (const auto& [x, ends] : byValue)
-      if (find(ends.first) != find(ends.second)) {
-        root[find(ends.first)] = find(ends.second);
-        forest.push_back(x);
+  for (const bool directed : {false, true})
+    for (const bool ties : {false, true}) {
+      std::mt19937 rng(52);
+      std::uniform_int_distribution<int> vertex(1, n), integer(1, 1000);
+      std::uniform_real_distribution<double> real(1, 1000);
+      net1& g = Net(n);
+      std::vector<std::pair<double, std::pair<int, int>>> byValue;
+      while (static_cast<int>(byValue.size()) < lines) {
+        const int a = vertex(rng), b = vertex(rng);
+        if (a == b || FindLine(g, a, b, true, !directed) != NilLine ||
+            (directed && FindLine(g, b, a, true, false) != NilLine))
+          continue;
+        const double x = ties ? integer(rng) : real(rng);
+        directed ? Arc(g, a, b, x) : Edge(g, a, b, x);
+        byValue.push_back({x, {a, b}});
       }
-    for (const int method : {kConstraintMin, kConstraintMax}) {
-      const test::ChildEnd end = test::RunLimited(RLIMIT_AS, std::uint64_t{256} << 20, [&] {
-        st.CurrentNetwork = &g;
-        try {
-          if (!RelationalConstraintClustering(st, method, kTolerant)) return 1;
-        } catch (const std::bad_alloc&) {
-          return 8;
+      std::sort(byValue.begin(), byValue.end());
+      std::vector<int> root(n + 1);
+      std::iota(root.begin(), root.end(), 0);
+      std::function<int(int)> find = [&](int v) { return root[v] == v ? v : root[v] = find(root[v]); };
+      std::vector<double> forest;
+      for (const auto& [x, ends] : byValue)
+        if (find(ends.first) != find(ends.second)) {
+          root[find(ends.first)] = find(ends.second);
+          forest.push_back(x);
         }
-        std::vector<double> made;
-        for (const double h : Heights())
-          if (h >= 0) made.push_back(h);
-        std::sort(made.begin(), made.end());
-        if (made.size() != forest.size()) return 2;
-        return method == kConstraintMin && made != forest ? 4 : 0;
-      });
-      ASSERT_TRUE(end.exited) << "ties " << ties << " method " << method << ": the child ended by " << end.Text();
-      EXPECT_EQ(end.status, 0) << "ties " << ties << " method " << method
-                               << ": 1 refused, 2 merges other than the forest's, 4 heights other than the "
-                                  "forest's, 8 out of memory";
+      for (const int method : {kConstraintMin, kConstraintMax})
+        for (const int strategy : {kStrict, kLeader, kTolerant}) {
+          if (!directed && strategy != kTolerant) continue;
+          const test::ChildEnd end = test::RunLimited(RLIMIT_AS, std::uint64_t{256} << 20, [&] {
+            st.CurrentNetwork = &g;
+            try {
+              if (!RelationalConstraintClustering(st, method, strategy)) return 1;
+            } catch (const std::bad_alloc&) {
+              return 8;
+            }
+            std::vector<double> made;
+            for (const double h : Heights())
+              if (h >= 0) made.push_back(h);
+            std::sort(made.begin(), made.end());
+            if (strategy != kTolerant) return made.size() <= forest.size() ? 0 : 2;
+            if (made.size() != forest.size()) return 2;
+            return method == kConstraintMin && made != forest ? 4 : 0;
+          });
+          const std::string where = "directed " + std::to_string(directed) + " ties " + std::to_string(ties) +
+                                    " method " + std::to_string(method) + " strategy " + std::to_string(strategy);
+          ASSERT_TRUE(end.exited) << where << ": the child ended by " << end.Text();
+          EXPECT_EQ(end.status, 0) << where
+                                   << ": 1 refused, 2 merges other than the forest's, 4 heights other than the "
+                                      "forest's, 8 out of memory";
+        }
     }
-  }
 }
 
 }  // namespace
