@@ -377,20 +377,17 @@ TEST_F(EigenLayoutTest, RepeatedEigenvaluesAreFoundEveryTime) {
     for (int a = 1; a <= 3; ++a)
       for (int b = 4; b <= 8; ++b) AddLine(net, a, b, 1, 1, 1.0, true, {}, 0);
   };
+  // Four random components of different sizes, three vertices left alone.
+  auto fourComponents = [&](net1& net) {
+    randomLines(net, 1, 100, 150, 1, true);
+    randomLines(net, 101, 160, 90, 2, true);
+    randomLines(net, 161, 200, 50, 3, true);
+    randomLines(net, 201, 230, 30, 4, true);
+  };
   const Case cases[] = {
       {"ghost shape 2 3 4", ghostShape, 9000, 'n', 2, 3, 4},
-      {"components 1 1 1", [&](net1& net) {
-         randomLines(net, 1, 100, 150, 1, true);
-         randomLines(net, 101, 160, 90, 2, true);
-         randomLines(net, 161, 200, 50, 3, true);
-         randomLines(net, 201, 230, 30, 4, true);
-       }, 233, 's', 1, 1, 1},
-      {"components 6 7 8", [&](net1& net) {
-         randomLines(net, 1, 100, 150, 1, true);
-         randomLines(net, 101, 160, 90, 2, true);
-         randomLines(net, 161, 200, 50, 3, true);
-         randomLines(net, 201, 230, 30, 4, true);
-       }, 233, 's', 6, 7, 8},
+      {"components 1 1 1", fourComponents, 233, 's', 1, 1, 1},
+      {"components 6 7 8", fourComponents, 233, 's', 6, 7, 8},
       {"two copies of a component 1 2 3", [&](net1& net) {
          randomLines(net, 1, 40, 60, 5, true);
          randomLines(net, 41, 80, 60, 5, true);
