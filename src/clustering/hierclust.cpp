@@ -192,70 +192,63 @@ void RecordMerge(std::vector<ClusterMerge>& merges, std::vector<std::int32_t>& l
   size[static_cast<std::size_t>(e)] += size[static_cast<std::size_t>(f)];
 }
 
-// One merge's update of the values to the merged cluster E+F at height h:
-// for each other active cluster K in list order, the Lance-Williams value
-// from d(E,K) and d(F,K), written over d(E,K) in E's row. The old values
-// come from the rows of the clusters made after E or F (the first
-// `newerThanE` and `newerThanF` list entries), the others from E's and F's
-// own rows. `c` holds the merge's coefficients; Ward's change with K's size.
-class MergeUpdate {
- public:
-  MergeUpdate(const RowPieces& d, bool ward, const LanceWilliams& c, std::int32_t e, std::int32_t f, double h,
-              double ne, double nf, std::size_t newerThanE, std::size_t newerThanF)
-      : d_(d), ward_(ward), c_(c), e_(e), f_(f), h_(h), ne_(ne), nf_(nf),
-        newerThanE_(newerThanE), newerThanF_(newerThanF),
-        aboveE_(d.Upper(e)), belowE_(d.Below(e)), aboveF_(d.Upper(f)), belowF_(d.Below(f)) {}
-
-  // Asks for the cells of K at list entry `at` ahead of their use.
-  void Prefetch(std::size_t at, std::int32_t k) const {
-    __builtin_prefetch(at < newerThanE_ ? &d_(k, e_) : (k > e_ ? aboveE_ : belowE_) + k);
-    __builtin_prefetch(at < newerThanF_ ? &d_(k, f_) : (k > f_ ? aboveF_ : belowF_) + k);
-  }
-
-  // The new d(E+F, K) of K at list entry `at`, of size sizeK; written.
-  double Update(std::size_t at, std::int32_t k, std::int32_t sizeK) {
-    if (ward_ && sizeK != lastSize_) {
+// One merge's pass over the other active clusters K (`slots`, in list
+// order): the Lance-Williams value of K to the merged cluster E+F at height
+// h from d(E,K) and d(F,K), written over d(E,K) in E's row, then handed to
+// visit(at, k, q). The old values come from the rows of the clusters made
+// after E or F (the first `newerThanE` and `newerThanF` list entries), the
+// others from E's and F's own rows. `c` holds the merge's coefficients
+// (Average's already set); Ward's change with K's size.
+template <class Visit>
+void UpdatePass(const RowPieces& d, const std::vector<std::int32_t>& slots, const std::vector<std::int32_t>& size,
+                std::size_t firstVertex, bool ward, LanceWilliams c, std::int32_t e, std::int32_t f, double h,
+                std::size_t newerThanE, std::size_t newerThanF, Visit&& visit) {
+  constexpr std::int32_t kSmallSizes = 64;
+  bool known[kSmallSizes] = {};
+  LanceWilliams bySize[kSmallSizes];
+  const double ne = size[static_cast<std::size_t>(e)], nf = size[static_cast<std::size_t>(f)];
+  double* const aboveE = d.Upper(e);
+  double* const belowE = d.Below(e);
+  const double* const aboveF = d.Upper(f);
+  const double* const belowF = d.Below(f);
+  std::int32_t lastSize = 0;
+  const std::size_t count = slots.size();
+  for (std::size_t at = 0; at < count; ++at) {
+    // The vertices never merged stand in the list in the order of their
+    // slots, so their cells are read along the rows and need no asking.
+    if (at + kLookahead < firstVertex) {
+      const std::int32_t ahead = slots[at + kLookahead];
+      __builtin_prefetch(at + kLookahead < newerThanE ? &d(ahead, e) : (ahead > e ? aboveE : belowE) + ahead);
+      __builtin_prefetch(at + kLookahead < newerThanF ? &d(ahead, f) : (ahead > f ? aboveF : belowF) + ahead);
+    }
+    const std::int32_t k = slots[at];
+    const std::int32_t sk = size[static_cast<std::size_t>(k)];
+    if (ward && sk != lastSize) {
       // The coefficients change with the size only, and most clusters
       // are small: those of a size are worked out once per merge, by the
       // same divisions, and kept while the next cluster has that size.
-      lastSize_ = sizeK;
-      if (sizeK >= kSmallSizes || !known_[sizeK]) {
-        const double nk = sizeK, t = ne_ + nf_ + nk;
-        c_.a1 = (ne_ + nk) / t;
-        c_.a2 = (nf_ + nk) / t;
-        c_.b = -nk / t;
-        if (sizeK < kSmallSizes) {
-          known_[sizeK] = true;
-          bySize_[sizeK] = c_;
+      lastSize = sk;
+      if (sk >= kSmallSizes || !known[sk]) {
+        const double nk = sk, t = ne + nf + nk;
+        c.a1 = (ne + nk) / t;
+        c.a2 = (nf + nk) / t;
+        c.b = -nk / t;
+        if (sk < kSmallSizes) {
+          known[sk] = true;
+          bySize[sk] = c;
         }
       } else {
-        c_ = bySize_[sizeK];
+        c = bySize[sk];
       }
     }
-    double& cell = (k > e_ ? aboveE_ : belowE_)[k];
-    const double dek = at < newerThanE_ ? d_(k, e_) : cell;
-    const double dfk = at < newerThanF_ ? d_(k, f_) : (k > f_ ? aboveF_ : belowF_)[k];
-    const double q = c_.a1 * dek + c_.a2 * dfk + c_.b * h_ + c_.g * std::fabs(dek - dfk);
+    double& cell = (k > e ? aboveE : belowE)[k];
+    const double dek = at < newerThanE ? d(k, e) : cell;
+    const double dfk = at < newerThanF ? d(k, f) : (k > f ? aboveF : belowF)[k];
+    const double q = c.a1 * dek + c.a2 * dfk + c.b * h + c.g * std::fabs(dek - dfk);
     cell = q;
-    return q;
+    visit(at, k, q);
   }
-
- private:
-  static constexpr std::int32_t kSmallSizes = 64;
-  const RowPieces& d_;
-  const bool ward_;
-  LanceWilliams c_;
-  const std::int32_t e_, f_;
-  const double h_, ne_, nf_;
-  const std::size_t newerThanE_, newerThanF_;
-  double* const aboveE_;
-  double* const belowE_;
-  const double* const aboveF_;
-  const double* const belowF_;
-  std::int32_t lastSize_ = 0;
-  bool known_[kSmallSizes] = {};
-  LanceWilliams bySize_[kSmallSizes];
-};
+}
 
 // True when no value the update makes can grow beyond a bound set by the
 // largest value given (see MergeByLaterParts): a weighted mean (Average
@@ -455,19 +448,11 @@ std::vector<ClusterMerge> MergeByLaterParts(const RowPieces& d, int n, int metho
     }
     pos[e] = -merge;
     pos[f] = 0;
-    const std::int32_t* const slots = list.slots.data();
-    const std::size_t count = list.slots.size();
-    MergeUpdate update(d, ward, c, e, f, h, ne, nf, newerThanE, newerThanF);
-    // The vertices never merged stand in the list in the order of their
-    // slots, so their cells are read along the rows and need no asking.
-    const std::size_t firstVertex = entryAt(1);
     Builder nearestOfE;
     std::int32_t nextE = 0;
     double nextH = HUGE_VAL;
-    for (std::size_t at = 0; at < count; ++at) {
-      if (at + kLookahead < firstVertex) update.Prefetch(at + kLookahead, slots[at + kLookahead]);
-      const std::int32_t k = slots[at];
-      const double q = update.Update(at, k, size[k]);
+    UpdatePass(d, list.slots, size, entryAt(1), ward, c, e, f, h, newerThanE, newerThanF,
+               [&](std::size_t, std::int32_t k, double q) {
       nearestOfE.Offer(q, k, pos[k]);
       // K's later part lies in K's own row, which this pass does not write:
       // a K whose nearest there merged away takes its next one at once.
@@ -482,7 +467,7 @@ std::vector<ClusterMerge> MergeByLaterParts(const RowPieces& d, int n, int metho
         nextE = k;
         nextH = laterMin[k];
       }
-    }
+    });
     kept.Set(e, nearestOfE);
     laterMin[e] = nearestOfE.count > 0 ? nearestOfE.value[0] : HUGE_VAL;
     laterArg[e] = nearestOfE.count > 0 ? nearestOfE.slot[0] : 0;
@@ -801,16 +786,8 @@ std::vector<ClusterMerge> MergeByNearest(const RowPieces& d, int n, int method,
     pos[f] = 0;
     stopMerge[e] = 0;
     kept.Clear(e);
-    const std::int32_t* const slots = list.slots.data();
-    const std::size_t count = list.slots.size();
-    MergeUpdate update(d, ward, c, e, f, h, ne, nf, newerThanE, newerThanF);
-    // The vertices never merged stand in the list in the order of their
-    // slots, so their cells are read along the rows and need no asking.
-    const std::size_t firstVertex = entryAt(1);
-    for (std::size_t at = 0; at < count; ++at) {
-      if (at + kLookahead < firstVertex) update.Prefetch(at + kLookahead, slots[at + kLookahead]);
-      const std::int32_t k = slots[at];
-      const double q = update.Update(at, k, size[k]);
+    UpdatePass(d, list.slots, size, entryAt(1), ward, c, e, f, h, newerThanE, newerThanF,
+               [&](std::size_t, std::int32_t k, double q) {
       unordered = unordered || q != q;
       keeping = keeping && !unordered;
       if (bestK == 0 || q < bestQ) {
@@ -820,14 +797,14 @@ std::vector<ClusterMerge> MergeByNearest(const RowPieces& d, int n, int method,
       if (keeping) kept.Offer(e, k, q, pos[k]);
       if (nn[k] == e || nn[k] == f) {
         again.push_back(k);
-        continue;
+        return;
       }
       if (keeping) kept.Offer(k, e, q, pos[e]);
       if (q < nnd[k] || nn[k] == 0) {
         nn[k] = e;
         nnd[k] = q;
       }
-    }
+    });
     // The searches read no value of E, so they may follow the pass. Only
     // the values to E and F went away, so nothing left lies below the old
     // nearest dissimilarity. Each search reads a few cells of a row that
