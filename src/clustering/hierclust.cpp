@@ -268,7 +268,7 @@ bool BoundedUpdate(int method, const LanceWilliams& c) {
   }
 }
 
-// The kKept smallest values offered, in the order of (value, order of
+// The K smallest values offered, in the order of (value, order of
 // offering): among equal values the one offered first comes first.
 template <int K>
 struct Smallest {
@@ -520,9 +520,9 @@ std::string ClusteringMethodText(int method, const LanceWilliams& c) {
 namespace {
 
 // The merge loop as the program describes it, for values where the one over
-// later parts (below) does not hold: nearest neighbours kept per slot and
+// later parts (above) does not hold: nearest neighbours kept per slot and
 // searched again when they merge away. `mirrored`: the mirrored cells are
-// already written.
+// already written (by that loop, before it found a value out of its range).
 std::vector<ClusterMerge> MergeByNearest(const RowPieces& d, int n, int method,
                                          const LanceWilliams& given, bool mirrored) {
   std::vector<ClusterMerge> merges;
