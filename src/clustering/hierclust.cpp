@@ -181,6 +181,311 @@ class RowPieces {
   std::vector<double*> upper_, below_;
 };
 
+
+// Records merge `merge` of E and F at height h, the larger part first (E on
+// equal sizes); the merged cluster takes E's slot, its label and both sizes.
+void RecordMerge(std::vector<ClusterMerge>& merges, std::vector<std::int32_t>& label,
+                 std::vector<std::int32_t>& size, std::int32_t e, std::int32_t f, double h, std::int32_t merge) {
+  const bool eFirst = size[static_cast<std::size_t>(e)] >= size[static_cast<std::size_t>(f)];
+  merges.push_back({label[static_cast<std::size_t>(eFirst ? e : f)], label[static_cast<std::size_t>(eFirst ? f : e)], h});
+  label[static_cast<std::size_t>(e)] = kMergeLabelBase + merge;
+  size[static_cast<std::size_t>(e)] += size[static_cast<std::size_t>(f)];
+}
+
+// One merge's pass over the other active clusters K (`slots`, in list
+// order): the Lance-Williams value of K to the merged cluster E+F at height
+// h from d(E,K) and d(F,K), written over d(E,K) in E's row, then handed to
+// visit(at, k, q). The old values come from the rows of the clusters made
+// after E or F (the first `newerThanE` and `newerThanF` list entries), the
+// others from E's and F's own rows. `c` holds the merge's coefficients
+// (Average's already set); Ward's change with K's size.
+template <class Visit>
+void UpdatePass(const RowPieces& d, const std::vector<std::int32_t>& slots, const std::vector<std::int32_t>& size,
+                std::size_t firstVertex, bool ward, LanceWilliams c, std::int32_t e, std::int32_t f, double h,
+                std::size_t newerThanE, std::size_t newerThanF, Visit&& visit) {
+  constexpr std::int32_t kSmallSizes = 64;
+  bool known[kSmallSizes] = {};
+  LanceWilliams bySize[kSmallSizes];
+  const double ne = size[static_cast<std::size_t>(e)], nf = size[static_cast<std::size_t>(f)];
+  double* const aboveE = d.Upper(e);
+  double* const belowE = d.Below(e);
+  const double* const aboveF = d.Upper(f);
+  const double* const belowF = d.Below(f);
+  std::int32_t lastSize = 0;
+  const std::size_t count = slots.size();
+  for (std::size_t at = 0; at < count; ++at) {
+    // The vertices never merged stand in the list in the order of their
+    // slots, so their cells are read along the rows and need no asking.
+    if (at + kLookahead < firstVertex) {
+      const std::int32_t ahead = slots[at + kLookahead];
+      __builtin_prefetch(at + kLookahead < newerThanE ? &d(ahead, e) : (ahead > e ? aboveE : belowE) + ahead);
+      __builtin_prefetch(at + kLookahead < newerThanF ? &d(ahead, f) : (ahead > f ? aboveF : belowF) + ahead);
+    }
+    const std::int32_t k = slots[at];
+    const std::int32_t sk = size[static_cast<std::size_t>(k)];
+    if (ward && sk != lastSize) {
+      // The coefficients change with the size only, and most clusters
+      // are small: those of a size are worked out once per merge, by the
+      // same divisions, and kept while the next cluster has that size.
+      lastSize = sk;
+      if (sk >= kSmallSizes || !known[sk]) {
+        const double nk = sk, t = ne + nf + nk;
+        c.a1 = (ne + nk) / t;
+        c.a2 = (nf + nk) / t;
+        c.b = -nk / t;
+        if (sk < kSmallSizes) {
+          known[sk] = true;
+          bySize[sk] = c;
+        }
+      } else {
+        c = bySize[sk];
+      }
+    }
+    double& cell = (k > e ? aboveE : belowE)[k];
+    const double dek = at < newerThanE ? d(k, e) : cell;
+    const double dfk = at < newerThanF ? d(k, f) : (k > f ? aboveF : belowF)[k];
+    const double q = c.a1 * dek + c.a2 * dfk + c.b * h + c.g * std::fabs(dek - dfk);
+    cell = q;
+    visit(at, k, q);
+  }
+}
+
+// True when no value the update makes can grow beyond a bound set by the
+// largest value given (see MergeByLaterParts): a weighted mean (Average
+// without beta and gamma), the smaller or larger of the two (Minimum and
+// Maximum without beta), Ward's update without gamma (whose values are
+// those of a sum over the pairs of vertices, at most n times the largest
+// given, whatever the order of the merges), or General coefficients whose
+// absolute values add up to 1 at most (gamma counted twice).
+bool BoundedUpdate(int method, const LanceWilliams& c) {
+  switch (method) {
+    case kMinimumMethod:
+    case kMaximumMethod: return c.b == 0;
+    case kAverageMethod: return c.b == 0 && c.g == 0;
+    case kWardMethod:
+    case kWardSquaredMethod: return c.g == 0;
+    default: return std::fabs(c.a1) + std::fabs(c.a2) + std::fabs(c.b) + 2 * std::fabs(c.g) <= 1;
+  }
+}
+
+// The K smallest values offered, in the order of (value, order of
+// offering): among equal values the one offered first comes first.
+template <int K>
+struct Smallest {
+  double value[K];
+  std::int32_t slot[K], pos[K];
+  int count = 0;
+  void Offer(double v, std::int32_t m, std::int32_t p) {
+    if (count == K) {
+      if (!(v < value[K - 1])) return;
+      --count;
+    }
+    int at = count;
+    for (; at > 0 && v < value[at - 1]; --at) {
+      value[at] = value[at - 1];
+      slot[at] = slot[at - 1];
+      pos[at] = pos[at - 1];
+    }
+    value[at] = v;
+    slot[at] = m;
+    pos[at] = p;
+    ++count;
+  }
+};
+
+// Per slot, the nearest few of the clusters after it in the active list, in
+// the order of (dissimilarity, list position). The clusters after a slot
+// only go away (a merged cluster comes first in the list) and their values
+// to it never change, so the ones kept stay the nearest of those left until
+// they have all gone: then the slot reads its part of the list again.
+class LaterCandidates {
+ public:
+  static constexpr int kKept = 16;
+  explicit LaterCandidates(int n) : kept_(static_cast<std::size_t>(n) + 1), at_(static_cast<std::size_t>(n) + 1) {}
+  void Set(std::int32_t k, const Smallest<kKept>& s) {
+    Kept& r = kept_[static_cast<std::size_t>(k)];
+    std::copy(s.value, s.value + s.count, r.value);
+    std::copy(s.slot, s.slot + s.count, r.slot);
+    std::copy(s.pos, s.pos + s.count, r.pos);
+    at_[static_cast<std::size_t>(k)] = {0, s.count};
+  }
+  // Passes over the candidates of k that have merged away; false when none
+  // is left.
+  bool Live(std::int32_t k, const std::vector<std::int32_t>& pos) {
+    Span& s = at_[static_cast<std::size_t>(k)];
+    const Kept& r = kept_[static_cast<std::size_t>(k)];
+    while (s.first < s.count && pos[static_cast<std::size_t>(r.slot[s.first])] != r.pos[s.first]) ++s.first;
+    return s.first < s.count;
+  }
+  std::int32_t FirstSlot(std::int32_t k) const {
+    return kept_[static_cast<std::size_t>(k)].slot[at_[static_cast<std::size_t>(k)].first];
+  }
+  double FirstValue(std::int32_t k) const {
+    return kept_[static_cast<std::size_t>(k)].value[at_[static_cast<std::size_t>(k)].first];
+  }
+
+ private:
+  struct Kept {
+    double value[kKept];
+    std::int32_t slot[kKept], pos[kKept];
+  };
+  struct Span {
+    std::int32_t first = 0, count = 0;
+  };
+  std::vector<Kept> kept_;
+  std::vector<Span> at_;
+};
+
+// The merge loop where every value stays a number of bounded size. The
+// pair that merges is then the one the program's loop merges, with no
+// regard for which neighbour each slot happened to keep among equals:
+//  - E, the first slot in the list whose nearest neighbour lies at the
+//    smallest dissimilarity h, is the first slot of the list with a pair at
+//    h, and every cluster at h from E lies after it in the list (one before
+//    it would come first);
+//  - E's kept neighbour was found first in the list among those at the
+//    dissimilarity it still has, or E would have taken a later cluster made
+//    after its search, which comes before E; so F is the first cluster after
+//    E in the list at h from E.
+// Each slot therefore only needs the nearest of the clusters after it, the
+// first in the list among equals (its later part). No merged cluster ever
+// enters a later part, and only those whose nearest merged away search
+// again, over their own row. Returns no merges when some value given is not
+// a number, infinite, or so large that the update could overflow: the
+// caller then runs the loop that keeps every slot's nearest neighbour.
+std::vector<ClusterMerge> MergeByLaterParts(const RowPieces& d, int n, int method, LanceWilliams c) {
+  using Builder = Smallest<LaterCandidates::kKept>;
+  const std::size_t side = static_cast<std::size_t>(n) + 1;
+  LaterCandidates kept(n);
+  std::vector<double> laterMin(side, HUGE_VAL);
+  std::vector<std::int32_t> laterArg(side, 0);
+  // Ward's values are at most n times the largest given (plus rounding,
+  // each rounding moving every later value by at most its own size), the
+  // others at most the largest given: below this limit no sum overflows.
+  const double limit = 1e300 / n;
+  constexpr std::int32_t kBand = 8;
+  const int threads = std::min(4, ThreadCountFor(0, static_cast<double>(n) * static_cast<double>(n)));
+  std::vector<char> outOfRange(static_cast<std::size_t>((n - 1) / kBand) + 1, 0);
+  // The mirrored cells are written a band of rows at a time (see
+  // MergeByNearest); each row's later part is the rest of its row.
+  ForSources(threads, 0, (n - 1) / kBand, [&](int, int b) {
+    const std::int32_t band = 1 + b * kBand, last = std::min(n, band + kBand - 1);
+    Builder rest[kBand];
+    bool out = false;
+    for (std::int32_t j = band + 1; j <= n; ++j) {
+      double* to = d.Below(j);
+      for (std::int32_t i = band; i <= last && i < j; ++i) {
+        const double v = d.Upper(i)[j];
+        to[i] = v;
+        out = out || !(std::fabs(v) <= limit);
+        rest[i - band].Offer(v, j, j);
+      }
+    }
+    for (std::int32_t i = band; i <= last; ++i) {
+      const Builder& r = rest[i - band];
+      kept.Set(i, r);
+      if (r.count > 0) {
+        laterMin[static_cast<std::size_t>(i)] = r.value[0];
+        laterArg[static_cast<std::size_t>(i)] = r.slot[0];
+      }
+    }
+    outOfRange[static_cast<std::size_t>(b)] = out;
+  });
+  if (std::any_of(outOfRange.begin(), outOfRange.end(), [](char x) { return x != 0; })) return {};
+
+  std::vector<ClusterMerge> merges;
+  merges.reserve(static_cast<std::size_t>(n) - 1);
+  std::vector<std::int32_t> label(side), size(side, 1), pos(side);
+  for (std::int32_t i = 1; i <= n; ++i) label[i] = pos[i] = i;
+  ActiveList list(n);
+  const bool ward = method == kWardMethod || method == kWardSquaredMethod;
+  // The first list entries made after k (whose values to k live in their
+  // own rows), and the first at or after position p.
+  auto entryAt = [&](std::int32_t p) {
+    return static_cast<std::size_t>(
+        std::partition_point(list.slots.begin(), list.slots.end(),
+                             [&](std::int32_t m) { return pos[m] < p; }) -
+        list.slots.begin());
+  };
+  auto newerThan = [&](std::int32_t k) { return entryAt(std::min(pos[k], 0)); };
+  // k's later part read again: the nearest kKept, in list order among equals.
+  auto refill = [&](std::int32_t k) {
+    Builder s;
+    const std::int32_t* const slots = list.slots.data();
+    const std::size_t count = list.slots.size();
+    const double* const above = d.Upper(k);
+    const double* const below = d.Below(k);
+    for (std::size_t at = entryAt(pos[k] + 1); at < count; ++at) {
+      if (at + kLookahead < count) {
+        const std::int32_t ahead = slots[at + kLookahead];
+        __builtin_prefetch((ahead > k ? above : below) + ahead);
+      }
+      const std::int32_t m = slots[at];
+      s.Offer((m > k ? above : below)[m], m, pos[m]);
+    }
+    kept.Set(k, s);
+  };
+
+  // E of the next merge: the first slot in the list at the smallest value
+  // of its later part. After the first merge it is found on the way through
+  // each pass, which reads every slot's later part as it leaves the pass.
+  std::int32_t e = 0;
+  double h = HUGE_VAL;
+  for (const std::int32_t k : list.slots)
+    if (laterMin[k] < h) {
+      e = k;
+      h = laterMin[k];
+    }
+  for (std::int32_t merge = 1; merge < n; ++merge) {
+    const std::int32_t f = laterArg[e];
+    list.Unlink(e);
+    list.Unlink(f);
+    const std::size_t newerThanE = newerThan(e), newerThanF = newerThan(f);
+    const double ne = size[e], nf = size[f];
+    if (method == kAverageMethod) {
+      c.a1 = ne / (ne + nf);
+      c.a2 = nf / (ne + nf);
+    }
+    pos[e] = -merge;
+    pos[f] = 0;
+    Builder nearestOfE;
+    std::int32_t nextE = 0;
+    double nextH = HUGE_VAL;
+    UpdatePass(d, list.slots, size, entryAt(1), ward, c, e, f, h, newerThanE, newerThanF,
+               [&](std::size_t, std::int32_t k, double q) {
+      nearestOfE.Offer(q, k, pos[k]);
+      // K's later part lies in K's own row, which this pass does not write:
+      // a K whose nearest there merged away takes its next one at once.
+      const std::int32_t later = laterArg[k];
+      if (later == e || later == f) {
+        if (!kept.Live(k, pos)) refill(k);
+        const bool any = kept.Live(k, pos);
+        laterMin[k] = any ? kept.FirstValue(k) : HUGE_VAL;
+        laterArg[k] = any ? kept.FirstSlot(k) : 0;
+      }
+      if (laterMin[k] < nextH) {
+        nextE = k;
+        nextH = laterMin[k];
+      }
+    });
+    kept.Set(e, nearestOfE);
+    laterMin[e] = nearestOfE.count > 0 ? nearestOfE.value[0] : HUGE_VAL;
+    laterArg[e] = nearestOfE.count > 0 ? nearestOfE.slot[0] : 0;
+    laterMin[f] = HUGE_VAL;
+    laterArg[f] = 0;
+    list.PushFront(e);
+    RecordMerge(merges, label, size, e, f, h, merge);
+    // E now heads the list: the others win only when strictly smaller.
+    if (!(laterMin[e] <= nextH)) {
+      e = nextE;
+      h = nextH;
+    } else {
+      h = laterMin[e];
+    }
+  }
+  return merges;
+}
+
 }  // namespace
 
 LanceWilliams SettleCoefficients(int method, LanceWilliams c) {
@@ -212,10 +517,15 @@ std::string ClusteringMethodText(int method, const LanceWilliams& c) {
   }
 }
 
-std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n, int method,
-                                              const LanceWilliams& given) {
+namespace {
+
+// The merge loop as the program describes it, for values where the one over
+// later parts (above) does not hold: nearest neighbours kept per slot and
+// searched again when they merge away. `mirrored`: the mirrored cells are
+// already written (by that loop, before it found a value out of its range).
+std::vector<ClusterMerge> MergeByNearest(const RowPieces& d, int n, int method,
+                                         const LanceWilliams& given, bool mirrored) {
   std::vector<ClusterMerge> merges;
-  if (n < 2) return merges;
   merges.reserve(static_cast<std::size_t>(n) - 1);
   // The loop works on rows, one per slot (see RowPieces). The values among
   // vertices never merged stand in both of their rows. A merge writes its
@@ -223,7 +533,6 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   // a pair with a merged cluster lives in the row of the one of the two made
   // last (see `value`).
   const std::size_t side = static_cast<std::size_t>(n);
-  const RowPieces d(store, n);
   LanceWilliams c = SettleCoefficients(method, given);
   const bool ward = method == kWardMethod || method == kWardSquaredMethod;
 
@@ -241,9 +550,6 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     return pos[b] < pos[a] && pos[b] < 0 ? d(b, a) : d(a, b);
   };
   KeptCandidates kept(n);
-  constexpr std::int32_t kSmallSizes = 64;
-  std::int32_t wardStamp[kSmallSizes] = {};
-  LanceWilliams wardCoefficients[kSmallSizes];
   // Once a value that is not a number is in the store, "smaller" is no
   // longer an order and the searches below take no short cut.
   bool unordered = false;
@@ -390,7 +696,7 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
   std::vector<Nearest> above(static_cast<std::size_t>(n) + 1);  // in the rest of each row
   std::vector<std::vector<Nearest>> belowOf(static_cast<std::size_t>(threads));  // in the pieces each thread reads
   std::vector<char> notANumberInBand(static_cast<std::size_t>((n - 1) / kBand) + 1, 0);
-  ForSources(threads, 0, (n - 1) / kBand, [&](int t, int b) {
+  if (!mirrored) ForSources(threads, 0, (n - 1) / kBand, [&](int t, int b) {
     const std::int32_t band = 1 + b * kBand, last = std::min(n, band + kBand - 1);
     std::vector<Nearest>& below = belowOf[static_cast<std::size_t>(t)];
     if (below.empty()) below.resize(static_cast<std::size_t>(n) + 1);
@@ -411,7 +717,10 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     notANumberInBand[static_cast<std::size_t>(b)] = notANumber;
   });
   unordered = std::any_of(notANumberInBand.begin(), notANumberInBand.end(), [](char x) { return x != 0; });
-  if (!unordered) {
+  if (mirrored)
+    for (std::int32_t i = 1; i <= n && !unordered; ++i)
+      for (std::int32_t j = i + 1; j <= n && !unordered; ++j) unordered = d.Upper(i)[j] != d.Upper(i)[j];
+  if (!unordered && !mirrored) {
     for (std::int32_t i = 1; i <= n; ++i) {
       Nearest best;
       for (const std::vector<Nearest>& below : belowOf)
@@ -477,49 +786,8 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     pos[f] = 0;
     stopMerge[e] = 0;
     kept.Clear(e);
-    const std::int32_t* const slots = list.slots.data();
-    const std::size_t count = list.slots.size();
-    // The merged cluster takes E's row; the old values come from the rows
-    // of the clusters made after E or F, the others from E's and F's rows.
-    double* const aboveE = d.Upper(e);
-    double* const belowE = d.Below(e);
-    const double* const aboveF = d.Upper(f);
-    const double* const belowF = d.Below(f);
-    // The vertices never merged stand in the list in the order of their
-    // slots, so their cells are read along the rows and need no asking.
-    const std::size_t firstVertex = entryAt(1);
-    std::int32_t lastSize = 0;
-    for (std::size_t at = 0; at < count; ++at) {
-      if (at + kLookahead < firstVertex) {
-        const std::int32_t ahead = slots[at + kLookahead];
-        __builtin_prefetch(at + kLookahead < newerThanE ? &d(ahead, e) : (ahead > e ? aboveE : belowE) + ahead);
-        __builtin_prefetch(at + kLookahead < newerThanF ? &d(ahead, f) : (ahead > f ? aboveF : belowF) + ahead);
-      }
-      const std::int32_t k = slots[at];
-      if (ward && size[k] != lastSize) {
-        // The coefficients change with the size only, and most clusters
-        // are small: those of a size are worked out once per merge, by the
-        // same divisions, and kept while the next cluster has that size.
-        const std::int32_t sk = size[k];
-        lastSize = sk;
-        if (sk >= kSmallSizes || wardStamp[sk] != merge) {
-          const double nk = sk, t = ne + nf + nk;
-          c.a1 = (ne + nk) / t;
-          c.a2 = (nf + nk) / t;
-          c.b = -nk / t;
-          if (sk < kSmallSizes) {
-            wardStamp[sk] = merge;
-            wardCoefficients[sk] = c;
-          }
-        } else {
-          c = wardCoefficients[sk];
-        }
-      }
-      double& cell = (k > e ? aboveE : belowE)[k];
-      const double dek = at < newerThanE ? d(k, e) : cell;
-      const double dfk = at < newerThanF ? d(k, f) : (k > f ? aboveF : belowF)[k];
-      const double q = c.a1 * dek + c.a2 * dfk + c.b * h + c.g * std::fabs(dek - dfk);
-      cell = q;
+    UpdatePass(d, list.slots, size, entryAt(1), ward, c, e, f, h, newerThanE, newerThanF,
+               [&](std::size_t, std::int32_t k, double q) {
       unordered = unordered || q != q;
       keeping = keeping && !unordered;
       if (bestK == 0 || q < bestQ) {
@@ -529,14 +797,14 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
       if (keeping) kept.Offer(e, k, q, pos[k]);
       if (nn[k] == e || nn[k] == f) {
         again.push_back(k);
-        continue;
+        return;
       }
       if (keeping) kept.Offer(k, e, q, pos[e]);
       if (q < nnd[k] || nn[k] == 0) {
         nn[k] = e;
         nnd[k] = q;
       }
-    }
+    });
     // The searches read no value of E, so they may follow the pass. Only
     // the values to E and F went away, so nothing left lies below the old
     // nearest dissimilarity. Each search reads a few cells of a row that
@@ -577,20 +845,23 @@ std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n,
     active[e] = 1;
     nn[e] = bestK;
     nnd[e] = bestQ;
-    ClusterMerge m;
-    m.height = h;
-    if (size[e] >= size[f]) {
-      m.first = label[e];
-      m.second = label[f];
-    } else {
-      m.first = label[f];
-      m.second = label[e];
-    }
-    merges.push_back(m);
-    label[e] = kMergeLabelBase + merge;
-    size[e] += size[f];
+    RecordMerge(merges, label, size, e, f, h, merge);
   }
   return merges;
+}
+
+}  // namespace
+
+std::vector<ClusterMerge> AgglomerateClusters(std::vector<double>& store, int n, int method,
+                                              const LanceWilliams& given) {
+  if (n < 2) return {};
+  const RowPieces d(store, n);
+  const LanceWilliams c = SettleCoefficients(method, given);
+  if (BoundedUpdate(method, c)) {
+    std::vector<ClusterMerge> merges = MergeByLaterParts(d, n, method, c);
+    if (!merges.empty()) return merges;
+  }
+  return MergeByNearest(d, n, method, given, BoundedUpdate(method, c));
 }
 
 namespace {

@@ -83,11 +83,12 @@ std::vector<ClusterMerge> LiteralLoop(std::vector<double> d, int n, int method, 
   return out;
 }
 
-enum class Values { kTieFree, kSmallIntegers, kZeroOne, kOddValues, kTenLevels, kSignedAndInfinite };
+enum class Values { kTieFree, kSmallIntegers, kZeroOne, kOddValues, kTenLevels, kSignedAndInfinite, kSigned, kHuge };
 
 // Random upper triangles: reals from 1 to 100 (tie-free), 0..2, 0/1, 0..9,
-// 0/1 sprinkled with infinities and values that are not numbers, or -3..3
-// sprinkled with infinities.
+// 0/1 sprinkled with infinities and values that are not numbers, -3..3
+// sprinkled with infinities, -3..3 alone, or 0..2 sprinkled with values so
+// large that a sum of a few thousand of them would overflow.
 std::vector<double> RandomStore(int n, std::mt19937& rng, Values kind) {
   std::vector<double> d(static_cast<std::size_t>(n) * (n + 1) / 2, 0.0);
   std::uniform_real_distribution<double> real(1, 100);
@@ -105,6 +106,8 @@ std::vector<double> RandomStore(int n, std::mt19937& rng, Values kind) {
           x = r == 0 ? HUGE_VAL : r % 7 - 3;
           break;
         }
+        case Values::kSigned: x = odd(rng) % 7 - 3; break;
+        case Values::kHuge: x = odd(rng) == 0 ? 1e305 : small(rng); break;
         case Values::kOddValues: {
           const int r = odd(rng);
           x = r == 0 ? std::nan("") : r == 1 ? HUGE_VAL : r == 2 ? 1e31 : r % 2;
@@ -142,13 +145,15 @@ TEST(AgglomerateClusters, TiesFollowTheLiteralLoopForEveryMethod) {
   const Case cases[] = {{kGeneralMethod, {}},           {kGeneralMethod, {0.5, 0.5, 0, 0}},
                         {kMinimumMethod, {}},           {kMaximumMethod, {}},
                         {kAverageMethod, {}},           {kWardMethod, {}},
-                        {kWardSquaredMethod, {}},       {kGeneralMethod, {0.3, 0.3, 0, 0}}};
+                        {kWardSquaredMethod, {}},       {kGeneralMethod, {0.3, 0.3, 0, 0}},
+                        {kGeneralMethod, {0.25, 0.25, 0.1, -0.2}}};
   const std::pair<int, Values> stores[] = {{2, Values::kSmallIntegers}, {3, Values::kSmallIntegers},
                                            {9, Values::kSmallIntegers},  {40, Values::kSmallIntegers},
                                            {150, Values::kZeroOne},      {60, Values::kTieFree},
                                            {12, Values::kOddValues},     {30, Values::kOddValues},
                                            {120, Values::kTenLevels},    {250, Values::kTenLevels},
-                                           {100, Values::kSignedAndInfinite}, {257, Values::kSignedAndInfinite}};
+                                           {100, Values::kSignedAndInfinite}, {257, Values::kSignedAndInfinite},
+                                           {90, Values::kSigned},       {70, Values::kHuge}};
   // Equal heights, both not numbers counting as equal.
   auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
   for (const auto& [n, kind] : stores) {
