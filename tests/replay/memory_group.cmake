@@ -159,8 +159,8 @@ function(run_in_memory_group dir limit cache status_var err_var kills_var)
       COMMAND /bin/sh -c "echo $$ > \"$1\" && dd if=/dev/zero of=cache.bin bs=1M count=${blocks} conv=fsync 2>/dev/null && cat cache.bin > /dev/null && cat cache.bin > /dev/null"
               sh "${group}/cgroup.procs"
       WORKING_DIRECTORY "${dir}" RESULT_VARIABLE failed)
-    file(REMOVE "${dir}/cache.bin")
     if(failed)
+      file(REMOVE "${dir}/cache.bin")
       execute_process(COMMAND rmdir "${group}" ERROR_QUIET)
       message(FATAL_ERROR "cannot make page cache in the control group ${group}")
     endif()
@@ -175,6 +175,9 @@ function(run_in_memory_group dir limit cache status_var err_var kills_var)
                           "${VEXAL}" "${group}/cgroup.procs" "${ballast}M"
                   WORKING_DIRECTORY "${dir}" RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_QUIET TIMEOUT 300)
   file(STRINGS "${group}/${oom_file}" kills REGEX "^oom_kill ")
+  # The cache file stays while the program runs: removing it would drop its
+  # pages, and the program would find a group without cache.
+  file(REMOVE "${dir}/cache.bin")
   execute_process(COMMAND rmdir "${group}")
   set(${status_var} "${status}" PARENT_SCOPE)
   set(${err_var} "${err}" PARENT_SCOPE)
