@@ -181,7 +181,7 @@ constexpr const char* kLibrary[] = {
     "  n<-as.matrix(n); r<-nrow(n); c<-ncol(n)",
     "  rl<-rownames(n); if (is.null(rl)) rl<-seq_len(r)",
     "  cl<-colnames(n); if (is.null(cl)) cl<-seq_len(c)",
-    "  nz<-which(n!=0,arr.ind=TRUE); nz<-nz[order(nz[,1],nz[,2]),,drop=FALSE]",
+    "  nz<-which(n!=0|is.nan(n),arr.ind=TRUE); nz<-nz[order(nz[,1],nz[,2]),,drop=FALSE]",
     "  if ((r==c) && (twomode!=2)) {",
     "    write(paste(\"*Vertices\",r),file=direct)",
     "    write(paste(seq_len(r),' \"',rl,'\"',sep=\"\"),file=direct,append=TRUE)",

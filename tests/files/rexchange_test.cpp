@@ -270,6 +270,9 @@ TEST_F(RExchange, RscriptReadsTheObjects) {
          "savematrix(m0,f); m<-loadmatrix(f); stopifnot(all(m==m0), identical(dimnames(m), dimnames(m0)))\n"
          "savematrix(n2,f,2); m<-loadmatrix(f); stopifnot(all(m==n2), identical(dim(m), c(2L,3L)))\n"
          "savenetwork(n1,f); l<-readLines(f); stopifnot(l[1]=='*Vertices 3', '*Arcs' %in% l, '2 3 0.5' %in% l)\n"
+         // A line whose value is NaN is a line: NaN!=0 is no TRUE in R.
+         "n0<-n1; n0[3,1]<-NaN; n0[1,3]<- -Inf; savenetwork(n0,f); l<-readLines(f)\n"
+         "stopifnot('3 1 NaN' %in% l, '1 3 -Inf' %in% l, length(grep('^[0-9]+ [0-9]+ ', l))==5)\n"
          "cat('R-CHECK-OK\\n')\n";
   }
   // R reads the profile first, as the program starts it.
