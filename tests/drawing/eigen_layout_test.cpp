@@ -72,16 +72,21 @@ class EigenLayoutTest : public test::FolderTest {
     return pclose(p) == 0;
   }
 
-  // NumPy's eigenvalues (largest first, the trivial one left out) and
-  // eigenvectors of c I - L with the weights of mode 's'.
-  bool Reference(const net1& net, std::vector<double>& values, std::vector<std::vector<double>>& vectors) {
-    const std::string script =
+  // The Python lines that read the network RunPython writes (its order, then
+  // the ends and weight of each line) into the dense Laplacian L.
+  static constexpr const char* kDenseLaplacian =
         "import numpy as np,sys\n"
         "r=open(sys.argv[1]).read().split()\n"
         "n=int(r[0]);L=np.zeros((n,n))\n"
         "for k in range(1,len(r),3):\n"
         "  i,j,w=int(r[k])-1,int(r[k+1])-1,float(r[k+2])\n"
-        "  L[i,j]-=w;L[j,i]-=w;L[i,i]+=w;L[j,j]+=w\n"
+        "  L[i,j]-=w;L[j,i]-=w;L[i,i]+=w;L[j,j]+=w\n";
+
+  // NumPy's eigenvalues (largest first, the trivial one left out) and
+  // eigenvectors of c I - L with the weights of mode 's'.
+  bool Reference(const net1& net, std::vector<double>& values, std::vector<std::vector<double>>& vectors) {
+    const std::string script =
+        std::string(kDenseLaplacian) +
         "c=max(np.diag(L));w,V=np.linalg.eigh(c*np.eye(n)-L)\n"
         "o=np.argsort(-w)[1:]\n"
         "print(' '.join(repr(float(x)) for x in w[o]))\n"
@@ -106,12 +111,7 @@ class EigenLayoutTest : public test::FolderTest {
   // large network, the largest fifteen from SciPy's eigsh.
   bool ReferenceValues(const net1& net, char mode, std::vector<double>& values) {
     const std::string dense =
-        "import numpy as np,sys\n"
-        "r=open(sys.argv[1]).read().split()\n"
-        "n=int(r[0]);L=np.zeros((n,n))\n"
-        "for k in range(1,len(r),3):\n"
-        "  i,j,w=int(r[k])-1,int(r[k+1])-1,float(r[k+2])\n"
-        "  L[i,j]-=w;L[j,i]-=w;L[i,i]+=w;L[j,j]+=w\n"
+        std::string(kDenseLaplacian) +
         "c=max(np.diag(L));w=np.sort(np.linalg.eigvalsh(c*np.eye(n)-L))[::-1]\n"
         "print(' '.join(repr(float(x)) for x in w[1:]))\n";
     const std::string sparse =
