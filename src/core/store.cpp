@@ -57,13 +57,9 @@ constexpr std::size_t kHuge = std::size_t{2} << 20;
 std::size_t HugeRounded(std::size_t bytes) { return (bytes + kHuge - 1) / kHuge * kHuge; }
 }  // namespace
 
-void* AllocateHugePageBlock(std::size_t bytes, bool zero) {
-  if (bytes < kHuge) {
-    // Smaller than one huge page: the whole page would be taken for it.
-    void* p = zero ? std::calloc(1, bytes) : std::malloc(bytes);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
-  }
+// Maps `bytes` rounded up to whole huge pages at a huge page's address,
+// marked for huge pages when `huge`; fresh mappings are zero.
+void* MapHugeAligned(std::size_t bytes, bool huge) {
   const std::size_t rounded = HugeRounded(bytes);
   if (rounded > SIZE_MAX - kHuge) throw std::bad_alloc();
   void* raw = mmap(nullptr, rounded + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -74,11 +70,27 @@ void* AllocateHugePageBlock(std::size_t bytes, bool zero) {
   const std::uintptr_t end = from + rounded + kHuge;
   if (end > at + rounded) munmap(reinterpret_cast<void*>(at + rounded), end - (at + rounded));
   void* p = reinterpret_cast<void*>(at);
-#ifdef MADV_HUGEPAGE
-  madvise(p, rounded, MADV_HUGEPAGE);
-#endif
-  (void)zero;  // fresh mappings are zero
+  if (huge) AdviseHugePages(p, rounded);
   return p;
+}
+
+void AdviseHugePages(void* p, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  madvise(p, HugeRounded(bytes), MADV_HUGEPAGE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
+
+void* AllocateHugePageBlock(std::size_t bytes, bool zero) {
+  if (bytes < kHuge) {
+    // Smaller than one huge page: the whole page would be taken for it.
+    void* p = zero ? std::calloc(1, bytes) : std::malloc(bytes);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+  }
+  return MapHugeAligned(bytes, true);
 }
 
 void FreeHugePageBlock(void* p, std::size_t bytes) {
@@ -99,8 +111,14 @@ void FreeSnapshot(void* p, std::size_t bytes) {
 // A block that the memory cannot give throws std::bad_alloc and leaves the
 // pool as it was: its lines and slots stay valid, and the network is whole.
 void LinePool::AddBlock() {
+  // A network's first block of records stays in small pages, which only the
+  // lines written take: most networks are small, and a huge page would have
+  // each of them take and clear 2 MB for its first line. Once a second block
+  // follows, the network is large and the first is marked as well.
+  static_assert(kBlock * sizeof(lines) >= kHuge);
+  const bool first = blocks_.empty();
   std::unique_ptr<lines[], FreeBlock<lines>> block(
-      static_cast<lines*>(AllocateHugePageBlock(kBlock * sizeof(lines), false)));
+      static_cast<lines*>(MapHugeAligned(kBlock * sizeof(lines), !first)));
   std::unique_ptr<kazlinelab[], FreeBlock<kazlinelab>> labels;
   if (!opis_.empty())
     labels.reset(static_cast<kazlinelab*>(AllocateHugePageBlock(kBlock * sizeof(kazlinelab), true)));
@@ -108,6 +126,7 @@ void LinePool::AddBlock() {
   if (labels) opis_.reserve(opis_.size() + 1);
   blocks_.push_back(std::move(block));
   if (labels) opis_.push_back(std::move(labels));
+  if (blocks_.size() == 2) AdviseHugePages(blocks_[0].get(), kBlock * sizeof(lines));
 }
 
 linesp LinePool::Allocate() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <tuple>
 #include <utility>
@@ -70,6 +71,26 @@ TEST(Store, HugePageBlocksReserveNoMoreThanTheirSize) {
   auto* small = static_cast<int*>(AllocateHugePageBlock(1000 * sizeof(int), true));
   EXPECT_EQ(*std::max_element(small, small + 1000), 0);
   FreeHugePageBlock(small, 1000 * sizeof(int));
+}
+
+TEST(Store, SmallNetworksTakeOnlyThePagesOfTheirLines) {
+  // Most networks are small: a huge page for the first lines of each would
+  // have a hundred of them take and clear 200 MB.
+  constexpr int kNetworks = 100;
+  const std::uint64_t before = test::StatusBytes("VmRSS:");
+  std::vector<std::unique_ptr<Net>> nets;
+  for (int k = 0; k < kNetworks; ++k) {
+    nets.push_back(std::make_unique<Net>(50));
+    for (int l = 0; l < 100; ++l) nets.back()->Arc(1 + l % 50, 1 + (l * 7 + k) % 50);
+  }
+  EXPECT_LT(test::StatusBytes("VmRSS:") - before, std::uint64_t{kNetworks} * (256 << 10));
+  // A network that outgrows its first block keeps every line where it was.
+  Net large(1000);
+  constexpr int kLines = 3 * LinePool::kBlock / 2;
+  for (int l = 0; l < kLines; ++l) large.Arc(1 + l % 1000, 1 + (l / 1000) % 1000, l);
+  const std::vector<linesp> all = large.AllLines();
+  ASSERT_EQ(all.size(), static_cast<std::size_t>(kLines));
+  for (int l = 0; l < kLines; l += 997) EXPECT_EQ(large.net->L(all[static_cast<std::size_t>(l)]).val, l);
 }
 
 TEST(Store, EmptyNetwork) {
