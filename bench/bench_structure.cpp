@@ -1,7 +1,7 @@
 // Acyclic networks, islands and vectors over networks against igraph (same
 // network, same run) and SciPy: periodic components, the critical path (its
-// peer sorts and makes the graph of the critical arcs) and search path
-// counts on a random acyclic network and on one of 20 layers
+// peer sorts and makes the graph of the critical arcs) and citation weights
+// by search path counts (its peer sorts and counts) on a random acyclic network and on one of 20 layers
 // (every line critical, counts past 64 bits), line islands, line sums
 // and the network times a vector ten times, on 1,000,000 vertices /
 // 10,000,000 lines; the occurrences of a path of three edges in 10,000
@@ -229,11 +229,72 @@ void CheckCriticalPath(const State& st, const char* name, const PeerCriticalPath
                 name, states, criticalArcs, cp.length);
 }
 
+// The peer's own citation weights (SPC, flow) along its topological order:
+// the search paths from the sources into each vertex and from it to the
+// sinks, then each arc's and each vertex's weight, their product over the
+// paths from sources to sinks. Counted in 64 bits, and again in 128 where a
+// count passes 64 bits, as a careful caller of the sort would count them.
+template <class Count>
+bool PeerPathCounts(const PeerArcs& arcs, const igraph_vector_int_t& order, std::vector<Count>& F,
+                    std::vector<Count>& B, Count& T) {
+  const auto n = static_cast<igraph_integer_t>(arcs.in.size());
+  F.assign(static_cast<std::size_t>(n), 0);
+  B.assign(static_cast<std::size_t>(n), 0);
+  T = 0;
+  bool fits = true;
+  for (igraph_integer_t k = 0; k < n; ++k) {
+    const igraph_integer_t v = VECTOR(order)[k];
+    if (arcs.in[v] == 0) F[v] += 1;
+    if (arcs.OutDegree(v) == 0 && arcs.in[v] > 0) fits = !__builtin_add_overflow(T, F[v], &T) && fits;
+    for (igraph_integer_t a = arcs.start[v]; a < arcs.start[v + 1]; ++a) {
+      Count& f = F[arcs.head[arcs.edge[a]]];
+      fits = !__builtin_add_overflow(f, F[v], &f) && fits;
+    }
+  }
+  for (igraph_integer_t k = n - 1; k >= 0; --k) {
+    const igraph_integer_t v = VECTOR(order)[k];
+    Count b = arcs.OutDegree(v) == 0 ? 1 : 0;
+    for (igraph_integer_t a = arcs.start[v]; a < arcs.start[v + 1]; ++a)
+      fits = !__builtin_add_overflow(b, B[arcs.head[arcs.edge[a]]], &b) && fits;
+    B[v] = b;
+  }
+  return fits;
+}
+
+struct PeerCitation {
+  std::vector<double> arcWeights, vertexWeights;
+};
+
+template <class Count>
+void PeerWeights(const PeerArcs& arcs, const std::vector<Count>& F, const std::vector<Count>& B, Count T,
+                 PeerCitation& out) {
+  const double t = static_cast<double>(T);
+  const std::size_t n = F.size();
+  out.arcWeights.resize(arcs.tail.size());
+  out.vertexWeights.resize(n);
+  for (std::size_t e = 0; e < arcs.tail.size(); ++e)
+    out.arcWeights[e] = static_cast<double>(F[static_cast<std::size_t>(arcs.tail[e])]) / t *
+                        static_cast<double>(B[static_cast<std::size_t>(arcs.head[e])]);
+  for (std::size_t v = 0; v < n; ++v)
+    out.vertexWeights[v] = static_cast<double>(F[v]) / t * static_cast<double>(B[v]);
+}
+
+void PeerCitationWeights(const PeerArcs& arcs, const igraph_vector_int_t& order, PeerCitation& out) {
+  std::vector<std::uint64_t> F, B;
+  std::uint64_t T = 0;
+  if (PeerPathCounts(arcs, order, F, B, T)) return PeerWeights(arcs, F, B, T, out);
+  std::vector<unsigned __int128> wideF, wideB;
+  unsigned __int128 wideT = 0;
+  PeerPathCounts(arcs, order, wideF, wideB, wideT);
+  PeerWeights(arcs, wideF, wideB, wideT, out);
+}
+
 // The citation weights of the vertices (SPC, flow) of the run just made
 // against the search path counts along the peer's topological order, in
 // 128 bits: paths from the sources into each vertex, from it to the sinks,
 // and their total, the paths from sources to sinks.
-void CheckCitation(const State& st, const char* name, const PeerArcs& arcs, const igraph_vector_int_t& order) {
+void CheckCitation(const State& st, const char* name, const PeerArcs& arcs, const igraph_vector_int_t& order,
+                   const std::vector<double>& peerWeights) {
   using Count = unsigned __int128;
   const auto n = static_cast<igraph_integer_t>(arcs.in.size());
   std::vector<Count> F(static_cast<std::size_t>(n), 0), B(static_cast<std::size_t>(n), 0);
@@ -258,7 +319,9 @@ void CheckCitation(const State& st, const char* name, const PeerArcs& arcs, cons
   long differ = 0;
   for (igraph_integer_t v = 0; v < n; ++v) {
     const double w = static_cast<double>(static_cast<long double>(F[v]) / t * static_cast<long double>(B[v]));
-    if (std::abs(made[static_cast<std::size_t>(v) + 1] - w) > 1e-12 * std::abs(w)) ++differ;
+    const double m = made[static_cast<std::size_t>(v) + 1];
+    if (std::abs(m - w) > 1e-12 * std::abs(w) || std::abs(m - peerWeights[static_cast<std::size_t>(v)]) > 1e-12 * std::abs(w))
+      ++differ;
   }
   if (differ != 0)
     std::printf("MISMATCH %s: %ld vertex weights differ from the peer's path counts\n", name, differ);
@@ -357,7 +420,8 @@ void CheckIslands(const State& st, const igraph_t& g, const igraph_vector_int_t&
 // The critical path (values used or forgotten, critical path only) and the
 // citation weights (SPC, flow) of the current network, each against the
 // peer's topological sort of the same network and checked against what its
-// order gives. The critical path makes the network of the critical
+// order gives; the citation weights' peer also counts the search paths along
+// its order and weighs every arc and vertex. The critical path makes the network of the critical
 // activities, and so does its peer: after the sort, it makes a graph of the
 // critical arcs (which arcs they are is found beside its timing, from the
 // longest paths along its order, for the check).
@@ -381,8 +445,10 @@ void AcyclicCases(State& st, const igraph_t& g, const igraph_vector_t& weights, 
     st.CurrentNetwork = net;
     ComputeCitationWeights(st, kSPC, kNormFlow, false);
   });
-  bench::Ratio(citationName, spc, "igraph_topological_sorting", i);
-  CheckCitation(st, citationName, arcs, order);
+  PeerCitation peer;
+  const double counting = bench::Best(2, [&] { PeerCitationWeights(arcs, order, peer); });
+  bench::Ratio(citationName, spc, "igraph_topological_sorting+path_counts", i + counting);
+  CheckCitation(st, citationName, arcs, order, peer.vertexWeights);
   igraph_vector_int_destroy(&order);
 }
 
