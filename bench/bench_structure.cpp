@@ -297,22 +297,11 @@ void CheckCitation(const State& st, const char* name, const PeerArcs& arcs, cons
                    const std::vector<double>& peerWeights) {
   using Count = unsigned __int128;
   const auto n = static_cast<igraph_integer_t>(arcs.in.size());
-  std::vector<Count> F(static_cast<std::size_t>(n), 0), B(static_cast<std::size_t>(n), 0);
+  std::vector<Count> F, B;
   Count T = 0;
+  PeerPathCounts(arcs, order, F, B, T);
   bool wide = false;
-  for (igraph_integer_t k = 0; k < n; ++k) {
-    const igraph_integer_t v = VECTOR(order)[k];
-    if (arcs.in[v] == 0) F[v] += 1;
-    if (arcs.OutDegree(v) == 0 && arcs.in[v] > 0) T += F[v];
-    for (igraph_integer_t a = arcs.start[v]; a < arcs.start[v + 1]; ++a) F[arcs.head[arcs.edge[a]]] += F[v];
-  }
-  for (igraph_integer_t k = n - 1; k >= 0; --k) {
-    const igraph_integer_t v = VECTOR(order)[k];
-    Count b = arcs.OutDegree(v) == 0 ? 1 : 0;
-    for (igraph_integer_t a = arcs.start[v]; a < arcs.start[v + 1]; ++a) b += B[arcs.head[arcs.edge[a]]];
-    B[v] = b;
-    wide = wide || (F[v] >> 64) != 0 || (b >> 64) != 0;
-  }
+  for (igraph_integer_t v = 0; v < n; ++v) wide = wide || (F[v] >> 64) != 0 || (B[v] >> 64) != 0;
   wide = wide || (T >> 64) != 0;
   const std::vector<double>& made = st.Vectors.back()->p;
   const long double t = static_cast<long double>(T);
@@ -320,8 +309,8 @@ void CheckCitation(const State& st, const char* name, const PeerArcs& arcs, cons
   for (igraph_integer_t v = 0; v < n; ++v) {
     const double w = static_cast<double>(static_cast<long double>(F[v]) / t * static_cast<long double>(B[v]));
     const double m = made[static_cast<std::size_t>(v) + 1];
-    if (std::abs(m - w) > 1e-12 * std::abs(w) || std::abs(m - peerWeights[static_cast<std::size_t>(v)]) > 1e-12 * std::abs(w))
-      ++differ;
+    const double peer = peerWeights[static_cast<std::size_t>(v)];
+    if (std::abs(m - w) > 1e-12 * std::abs(w) || std::abs(m - peer) > 1e-12 * std::abs(w)) ++differ;
   }
   if (differ != 0)
     std::printf("MISMATCH %s: %ld vertex weights differ from the peer's path counts\n", name, differ);
