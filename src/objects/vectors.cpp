@@ -277,15 +277,18 @@ bool ReadVectorFile(State& st, const std::string& fileName, bool ownFile, TextRe
 namespace {
 
 // A value that the file shows as a whole number: one within 1e-6 of its
-// integer part, or one that shows as a whole number with 7 decimals
-// (0.99999996 as 1.0000000). Read back, the latter is whole: were it written
-// with decimals, the file written from what was read would differ.
+// integer part, or one whose 7 decimals, read back, are (0.99999996 shows as
+// 1.0000000, 1.00000103 as 1.0000010). Were such a value written with
+// decimals, the file written again from what was read would be whole numbers
+// and differ.
 bool WrittenWhole(double x) {
   if (NearItsIntegerPart(x)) return true;
   if (!std::isfinite(x)) return false;
   std::string text;
   AppendFixed(text, x, 7);
-  return text.ends_with(".0000000");
+  double shown = x;
+  std::from_chars(text.data(), text.data() + text.size(), shown);
+  return NearItsIntegerPart(shown);
 }
 
 // An infinity or NaN makes the file real: it is written "+Inf", "-Inf" or

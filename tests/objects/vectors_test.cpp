@@ -137,9 +137,12 @@ TEST_F(VectorFileTest, WritesIntegerAndRealModesExactly) {
       {{2.0000005, -0.0000004}, true, "\xEF\xBB\xBF*Vertices 2\r\n2\r\n0\r\n"},
       {{-0.25, 1e15}, false, "*Vertices 2\r\n-0.2500000\r\n1000000000000000.0000000\r\n"},
       {{1e15, -7}, false, "*Vertices 2\r\n1000000000000000\r\n-7\r\n"},
-      // Values shown whole with 7 decimals are whole when read back: written
-      // as the whole numbers shown, so that the file written again is the same.
+      // Values whose 7 decimals are whole when read back, or within 1e-6 of
+      // whole: written as the whole numbers shown, so that the file written
+      // again is the same.
       {{0.99999996, -2.99999999, 2.0000005}, false, "*Vertices 3\r\n1\r\n-3\r\n2\r\n"},
+      {{1.00000103, -400, 0}, false, "*Vertices 3\r\n1\r\n-400\r\n0\r\n"},
+      {{1.0000016, 2}, false, "*Vertices 2\r\n1.0000016\r\n2.0000000\r\n"},
       {{0.99999996, 0.5}, false, "*Vertices 2\r\n1.0000000\r\n0.5000000\r\n"},
   };
   for (const Case& c : cases) {
