@@ -55,7 +55,17 @@ kazlinelab LineDescriptions::Find(std::string_view text) const {
 namespace {
 constexpr std::size_t kHuge = std::size_t{2} << 20;
 std::size_t HugeRounded(std::size_t bytes) { return (bytes + kHuge - 1) / kHuge * kHuge; }
-}  // namespace
+
+// A block of whole huge pages at a huge page's address (vectors, whose
+// room is not aligned, have AdviseHugePages of memory.h).
+void AdviseHugePageBlock(void* p, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  madvise(p, HugeRounded(bytes), MADV_HUGEPAGE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
 
 // Maps `bytes` rounded up to whole huge pages at a huge page's address,
 // marked for huge pages when `huge`; fresh mappings are zero.
@@ -70,18 +80,10 @@ void* MapHugeAligned(std::size_t bytes, bool huge) {
   const std::uintptr_t end = from + rounded + kHuge;
   if (end > at + rounded) munmap(reinterpret_cast<void*>(at + rounded), end - (at + rounded));
   void* p = reinterpret_cast<void*>(at);
-  if (huge) AdviseHugePages(p, rounded);
+  if (huge) AdviseHugePageBlock(p, rounded);
   return p;
 }
-
-void AdviseHugePages(void* p, std::size_t bytes) {
-#ifdef MADV_HUGEPAGE
-  madvise(p, HugeRounded(bytes), MADV_HUGEPAGE);
-#else
-  (void)p;
-  (void)bytes;
-#endif
-}
+}  // namespace
 
 void* AllocateHugePageBlock(std::size_t bytes, bool zero) {
   if (bytes < kHuge) {
@@ -126,7 +128,7 @@ void LinePool::AddBlock() {
   if (labels) opis_.reserve(opis_.size() + 1);
   blocks_.push_back(std::move(block));
   if (labels) opis_.push_back(std::move(labels));
-  if (blocks_.size() == 2) AdviseHugePages(blocks_[0].get(), kBlock * sizeof(lines));
+  if (blocks_.size() == 2) AdviseHugePageBlock(blocks_[0].get(), kBlock * sizeof(lines));
 }
 
 linesp LinePool::Allocate() {

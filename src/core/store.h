@@ -92,10 +92,6 @@ struct datav {
 // that are read at random. Throws std::bad_alloc when the memory cannot be had.
 void* AllocateHugePageBlock(std::size_t bytes, bool zero);
 void FreeHugePageBlock(void* p, std::size_t bytes);
-// The same mapping (`bytes` of 2 MB or more), marked for huge pages only when
-// `huge`; AdviseHugePages marks such a mapping later.
-void* MapHugeAligned(std::size_t bytes, bool huge);
-void AdviseHugePages(void* p, std::size_t bytes);
 
 // Pooled line records in fixed blocks: a line never moves while it lives,
 // growing never copies. New lines always take the next slot at the top, so the
