@@ -793,26 +793,117 @@ void ForAffected(State& st, const DrawingState& ds, F&& f) {
 }
 }  // namespace
 
-void ResizeLayout(State& st, const DrawingState& ds, double fx, double fy, double fz) {
-  if (!st.CurrentNetwork) return;
-  const double cx = (ds.area.XMin + ds.area.XMax) / 2, cy = (ds.area.YMin + ds.area.YMax) / 2;
-  ForAffected(st, ds, [&](datav& d) {
-    d.x = cx + fx * (d.x - cx);
-    d.y = cy + fy * (d.y - cy);
-    d.z = 0.5 + fz * (d.z - 0.5);
-  });
-  SanitizeCoordinates(st, *st.CurrentNetwork);
-  LogLine(st, NetPrefix(*st.CurrentNetwork) + "RESIZELAYOUT " + Logged3(fx) + " " + Logged3(fy) + " " +
-                  Logged3(fz));
+namespace {
+
+// The angle in degrees within (-360, 360): the remainder of a division by
+// 360 is exact, so that a turn by any finite angle stays a rotation.
+double ReducedDegrees(double angle) { return std::fmod(angle, 360.0); }
+
+bool Finite(const std::array<double, 3>& p) {
+  return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
 }
 
-void TranslateLayout(State& st, const DrawingState& ds, double dx, double dy, double dz) {
-  if (!st.CurrentNetwork) return;
-  ForAffected(st, ds, [&](datav& d) { d.x += dx, d.y += dy, d.z += dz; });
-  SanitizeCoordinates(st, *st.CurrentNetwork);
+// Moves the vertices of the current network that the drawing's area holds
+// (all of them in the full area) by `move`, which changes x, y, z of a
+// position, as one whole: a move that would give a vertex a coordinate that
+// is not finite, or put two vertices that stood apart on one position, is
+// refused with a message and leaves the layout as it was. A translation or
+// resize also keeps apart the coordinates it moves along each axis of
+// `kept` (a coordinate rounded away into the offset or factor would crush
+// the layout flat along that axis). A coordinate that was not finite before
+// (a damaged file) is left to the clean-up after the move.
+template <class F>
+bool MoveLayout(State& st, const DrawingState& ds, F&& move, std::array<bool, 3> kept = {}) {
+  net1& net = *st.CurrentNetwork;
+  const int n = VertexCount(net);
+  const bool all = ds.area.Full();
+  using Point = std::array<double, 3>;
+  std::vector<Point> to(static_cast<std::size_t>(n) + 1);
+  std::vector<std::int32_t> moved;
+  auto from = [&](std::int32_t v) {
+    const datav& d = net.vd[v];
+    return Point{d.x, d.y, d.z};
+  };
+  for (int v = 1; v <= n; ++v) {
+    Point& p = to[static_cast<std::size_t>(v)];
+    p = from(v);
+    if (!(all || ds.area.Contains(p[0], p[1])) || !Finite(p)) continue;
+    move(p);
+    moved.push_back(v);
+    if (!Finite(p)) {
+      ShowWarning(st, "The layout cannot be moved so far: coordinates would not be finite!");
+      return false;
+    }
+  }
+  auto crushed = [&](std::int32_t a, std::int32_t b) {
+    ShowWarning(st, "The layout cannot be moved so: vertices " + std::to_string(a) + " and " +
+                        std::to_string(b) + ", apart before, would not be after!");
+    return false;
+  };
+  // Along an axis the coordinates keep their order: neighbours in it must stay apart.
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!kept[static_cast<std::size_t>(axis)]) continue;
+    std::vector<std::int32_t> order = moved;
+    std::sort(order.begin(), order.end(),
+              [&](std::int32_t a, std::int32_t b) { return from(a)[axis] < from(b)[axis]; });
+    for (std::size_t k = 1; k < order.size(); ++k) {
+      const std::int32_t a = order[k - 1], b = order[k];
+      if (from(a)[axis] != from(b)[axis] &&
+          to[static_cast<std::size_t>(a)][axis] == to[static_cast<std::size_t>(b)][axis])
+        return crushed(a, b);
+    }
+  }
+  // Vertices that share a position after the move must have shared it before.
+  if (!moved.empty() && n > 1) {
+    std::vector<std::int32_t> order(static_cast<std::size_t>(n));
+    for (int v = 1; v <= n; ++v) order[static_cast<std::size_t>(v - 1)] = v;
+    std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+      return to[static_cast<std::size_t>(a)] < to[static_cast<std::size_t>(b)];
+    });
+    for (std::size_t k = 1; k < order.size(); ++k) {
+      const std::int32_t a = order[k - 1], b = order[k];
+      const Point& p = to[static_cast<std::size_t>(a)];
+      if (p == to[static_cast<std::size_t>(b)] && Finite(p) && from(a) != from(b)) return crushed(a, b);
+    }
+  }
+  for (int v = 1; v <= n; ++v) {
+    datav& d = net.vd[v];
+    const Point& p = to[static_cast<std::size_t>(v)];
+    d.x = p[0], d.y = p[1], d.z = p[2];
+  }
+  SanitizeCoordinates(st, net);
+  return true;
+}
+
+}  // namespace
+
+bool ResizeLayout(State& st, const DrawingState& ds, double fx, double fy, double fz) {
+  if (!st.CurrentNetwork) return false;
+  const double cx = (ds.area.XMin + ds.area.XMax) / 2, cy = (ds.area.YMin + ds.area.YMax) / 2;
+  // A factor of 0 puts an axis flat on purpose.
+  if (!MoveLayout(
+          st, ds,
+          [&](std::array<double, 3>& p) {
+            p[0] = cx + fx * (p[0] - cx);
+            p[1] = cy + fy * (p[1] - cy);
+            p[2] = 0.5 + fz * (p[2] - 0.5);
+          },
+          {fx != 0, fy != 0, fz != 0}))
+    return false;
+  LogLine(st, NetPrefix(*st.CurrentNetwork) + "RESIZELAYOUT " + Logged3(fx) + " " + Logged3(fy) + " " +
+                  Logged3(fz));
+  return true;
+}
+
+bool TranslateLayout(State& st, const DrawingState& ds, double dx, double dy, double dz) {
+  if (!st.CurrentNetwork) return false;
+  if (!MoveLayout(st, ds, [&](std::array<double, 3>& p) { p[0] += dx, p[1] += dy, p[2] += dz; },
+                  {true, true, true}))
+    return false;
   LogLine(st,
           NetPrefix(*st.CurrentNetwork) + "TRANSLATELAYOUT " + Logged3(dx) + " " + Logged3(dy) + " " +
               Logged3(dz));
+  return true;
 }
 
 void ReflectLayoutY(State& st, const DrawingState& ds) {
@@ -821,22 +912,25 @@ void ReflectLayoutY(State& st, const DrawingState& ds) {
   LogLine(st, NetPrefix(*st.CurrentNetwork) + "REFLECTYAXIS");
 }
 
-void RotateLayout(State& st, const DrawingState& ds, double angle) {
-  if (!st.CurrentNetwork) return;
+bool RotateLayout(State& st, const DrawingState& ds, double angle) {
+  if (!st.CurrentNetwork) return false;
   const double cx = (ds.area.XMin + ds.area.XMax) / 2, cy = (ds.area.YMin + ds.area.YMax) / 2;
-  ForAffected(st, ds, [&](datav& d) {
-    const double u = d.x - cx, w = d.y - cy;
-    const double phi = PolarAngle(u, w) + angle * M_PI / 180, rho = std::sqrt(u * u + w * w);
-    d.x = cx + rho * std::cos(phi);
-    d.y = cy + rho * std::sin(phi);
-  });
-  SanitizeCoordinates(st, *st.CurrentNetwork);
+  const double turn = ReducedDegrees(angle) * M_PI / 180;
+  if (!MoveLayout(st, ds, [&](std::array<double, 3>& p) {
+        const double u = p[0] - cx, w = p[1] - cy;
+        const double phi = PolarAngle(u, w) + turn, rho = std::sqrt(u * u + w * w);
+        p[0] = cx + rho * std::cos(phi);
+        p[1] = cy + rho * std::sin(phi);
+      }))
+    return false;
   LogLine(st, NetPrefix(*st.CurrentNetwork) + "ROTATELAYOUT " + Logged3(angle));
+  return true;
 }
 
 void Rotate3D(net1& net, double kx, double ky, double kz, double angle) {
   const int n = VertexCount(net);
-  const double c = std::cos(angle * M_PI / 180), s = std::sin(angle * M_PI / 180);
+  const double turn = ReducedDegrees(angle) * M_PI / 180;
+  const double c = std::cos(turn), s = std::sin(turn);
   for (int v = 1; v <= n; ++v) {
     datav& d = net.vd[v];
     const double x = d.x - 0.5, y = d.y - 0.5, z = d.z - 0.5;
@@ -855,11 +949,19 @@ bool SpinStepUsable(State& st, double step) {
 }
 
 bool SetSpinNormal(State& st, DrawingState& ds, double x, double y, double z) {
-  const double len = std::sqrt(x * x + y * y + z * z);
-  if (!(len > 0) || !std::isfinite(len)) {
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+    ShowWarning(st, "The spin axis must be three finite numbers!");
+    return false;
+  }
+  // Divided by its largest component first, an axis of huge components
+  // (1e308 0 1) keeps its direction instead of overflowing into no length.
+  const double largest = std::max({std::fabs(x), std::fabs(y), std::fabs(z)});
+  if (!(largest > 0)) {
     ShowWarning(st, "The spin axis must not be 0 0 0!");
     return false;
   }
+  if (largest > 1e150 || largest < 1e-150) x /= largest, y /= largest, z /= largest;
+  const double len = std::sqrt(x * x + y * y + z * z);
   // An axis of length 1, as the ROT3D line logs it, is kept as it is:
   // divided by a length that rounding puts an ulp off 1, it would change
   // with every replay of its own line.
@@ -896,6 +998,11 @@ bool SpinLayout(const LayoutEnv& env, int total, double step) {
   const long long whole = std::llabs(static_cast<long long>(total));
   long long turned = whole;  // the degrees the spin turns, without sign
   long long steps = SpinSteps(whole, size);
+  if (steps > kMaxSpinSteps) {
+    ShowWarning(st, "A spin takes at most " + std::to_string(kMaxSpinSteps) +
+                        " steps: turn by fewer degrees or in larger steps!");
+    return false;
+  }
   const auto& k = env.ds.SpinNormal;
   if (total != 0) {
     const double sign = total > 0 ? 1 : -1;

@@ -54,14 +54,22 @@ double LayoutStress(const net1& net, const double* x, const double* y);
 void NormalizeLayoutXY(net1& net);
 void NormalizeLayoutPerAxis(State& st, bool log);
 void NormalizeLayoutUniformly(State& st, bool log = true);
-void ResizeLayout(State& st, const DrawingState& ds, double fx, double fy, double fz);
-void TranslateLayout(State& st, const DrawingState& ds, double dx, double dy, double dz);
+// Resize, translation and rotation move the layout as one whole or not at
+// all: a move that would give a vertex a coordinate that is not finite, or
+// put two vertices that stood apart on one position, is refused with a
+// message (false; nothing moved, nothing logged). Any finite angle turns the
+// layout by its remainder of a division by 360 degrees, taken exactly.
+bool ResizeLayout(State& st, const DrawingState& ds, double fx, double fy, double fz);
+bool TranslateLayout(State& st, const DrawingState& ds, double dx, double dy, double dz);
 void ReflectLayoutY(State& st, const DrawingState& ds);
-void RotateLayout(State& st, const DrawingState& ds, double angle);
+bool RotateLayout(State& st, const DrawingState& ds, double angle);
 void Rotate3D(net1& net, double kx, double ky, double kz, double angle);
+// The most steps a spin takes.
+inline constexpr long long kMaxSpinSteps = 1000000;
 // Turns the layout by `total` degrees about the spin axis in steps of `step`
 // degrees, painting after each step, and logs ROT3D. Refused with a message
-// (nothing turned, nothing logged) when the step is not usable. A long spin
+// (nothing turned, nothing logged) when the step is not usable or the spin
+// would take more than kMaxSpinSteps steps. A long spin
 // reports its progress and asks every interrupt period whether to go on; on
 // No (and headless, where the question is answered No) it stops at the next
 // whole number of degrees and logs the degrees turned.

@@ -157,15 +157,15 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
     if (!PartOfPartitionCircularLayout(l)) NormalizeLayoutUniformly(st);
     return true;
   });
+  // A move that would leave the layout with infinite coordinates or merge
+  // vertices that were apart is refused by the transform, with its message.
   AddLayoutRow(reg, "RESIZELAYOUT", "#N1 sr sr sr", [](State& st, MacroLine& l) {
     LineSession s(st, l);
-    ResizeLayout(st, s.session.ds, l.Real(1), l.Real(2), l.Real(3));
-    return true;
+    return ResizeLayout(st, s.session.ds, l.Real(1), l.Real(2), l.Real(3));
   });
   AddLayoutRow(reg, "TRANSLATELAYOUT", "#N1 sr sr sr", [](State& st, MacroLine& l) {
     LineSession s(st, l);
-    TranslateLayout(st, s.session.ds, l.Real(1), l.Real(2), l.Real(3));
-    return true;
+    return TranslateLayout(st, s.session.ds, l.Real(1), l.Real(2), l.Real(3));
   });
   AddLayoutRow(reg, "REFLECTYAXIS", "#N1", [](State& st, MacroLine& l) {
     LineSession s(st, l);
@@ -174,8 +174,7 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
   });
   AddLayoutRow(reg, "ROTATELAYOUT", "#N1 sr", [](State& st, MacroLine& l) {
     LineSession s(st, l);
-    RotateLayout(st, s.session.ds, l.Real(1));
-    return true;
+    return RotateLayout(st, s.session.ds, l.Real(1));
   });
   AddLayoutRow(reg, "ROT3D", "#N1 sr sr sr si sr", [](State& st, MacroLine& l) {
     LineSession s(st, l);

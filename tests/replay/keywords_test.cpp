@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -1150,6 +1151,76 @@ TEST_F(KeywordFixture, RealOperandsThatAreNoFiniteNumbersAreRefused) {
     const std::size_t now[] = {st.Networks.size(), st.Partitions.size(), st.Vectors.size(),
                                st.Hierarchies.size()};
     EXPECT_TRUE(std::equal(std::begin(counts), std::end(counts), std::begin(now)));
+  }
+}
+
+// Layout transforms move the whole layout as one, or refuse with a message
+// and leave it as it was: offsets and factors whose results are no longer
+// finite or round the coordinates together are refused; a rotation by any
+// finite angle (or about any finite axis) is a rotation, whatever the size
+// of the number. Each line runs twice (1e308 once went to infinity, then to
+// NaN, and every coordinate became a random number).
+TEST_F(KeywordFixture, LayoutsMoveRigidlyOrNotAtAll) {
+  const net1& net = *st.Networks[0];
+  auto places = [&] {
+    std::vector<std::array<double, 3>> at;
+    for (int v = 1; v <= net.dimen; ++v) at.push_back({net.vd[v].x, net.vd[v].y, net.vd[v].z});
+    return at;
+  };
+  auto distance = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+  };
+  enum Outcome { Moves, Refused };
+  const struct {
+    const char* line;
+    double scale;  // of the distances, when it moves
+    Outcome first, second;
+  } cases[] = {
+      {"E 1 TRANSLATELAYOUT 1e308 0 0", 1, Refused, Refused},
+      {"E 1 TRANSLATELAYOUT 0 1e17 0", 1, Refused, Refused},
+      {"E 1 TRANSLATELAYOUT 1e20 1e20 1e20", 1, Refused, Refused},
+      {"E 1 TRANSLATELAYOUT -0.5 0.25 2", 1, Moves, Moves},
+      {"E 1 RESIZELAYOUT 1e308 1e308 1e308", 1e308, Moves, Refused},
+      {"E 1 RESIZELAYOUT 1e17 1e17 1e17", 1e17, Moves, Moves},
+      {"E 1 RESIZELAYOUT 1e-320 1e-320 1e-320", 1e-320, Refused, Refused},
+      {"E 1 ROTATELAYOUT 1e308", 1, Moves, Moves},
+      {"E 1 ROTATELAYOUT 1e17", 1, Moves, Moves},
+      {"E 1 ROTATELAYOUT -1e20", 1, Moves, Moves},
+      {"E 1 ROT3D 0 0 1 36 1e308", 1, Moves, Moves},
+      {"E 1 ROT3D 0 0 1 36 1e17", 1, Moves, Moves},
+      {"E 1 ROT3D 1e308 0 1 36 10", 1, Moves, Moves},
+      {"E 1 ROT3D 1e20 1e20 1e17 36 10", 1, Moves, Moves},
+      {"E 1 ROT3D 0 0 1 1000000000 1", 1, Refused, Refused},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Run("E 1 CIRCULAR"));
+    for (const Outcome expected : {c.first, c.second}) {
+      SCOPED_TRACE(c.line + std::string(expected == c.first ? " (first)" : " (second)"));
+      ASSERT_TRUE(WriteSessionLogHeader(st));
+      const auto before = places();
+      const std::size_t shown = p.messages.size();
+      const bool moved = Run(c.line);
+      const auto after = places();
+      if (!moved) {
+        EXPECT_EQ(expected, Refused);
+        EXPECT_GT(p.messages.size(), shown) << "refused without a word";
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(Commands().empty());
+        continue;
+      }
+      EXPECT_EQ(expected, Moves);
+      EXPECT_EQ(Commands().size(), 1u);
+      double largest = 0;
+      for (std::size_t a = 0; a < before.size(); ++a)
+        for (std::size_t b = a + 1; b < before.size(); ++b)
+          largest = std::max(largest, distance(before[a], before[b]));
+      for (std::size_t a = 0; a < after.size(); ++a) {
+        for (int k = 0; k < 3; ++k) EXPECT_TRUE(std::isfinite(after[a][k])) << a;
+        for (std::size_t b = a + 1; b < after.size(); ++b)
+          EXPECT_NEAR(distance(after[a], after[b]) / c.scale, distance(before[a], before[b]), 1e-9 * largest)
+              << a << " " << b;
+      }
+    }
   }
 }
 

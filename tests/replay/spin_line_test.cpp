@@ -54,7 +54,7 @@ TEST_F(SpinLine, SpinsAboutTheLoggedAxisAndRefusesAxisOrStepWithoutSize) {
   EXPECT_EQ(Log().find("ROT3D", before.size()), std::string::npos);
 }
 
-// A spin of two thousand million steps runs as asked, reporting its
+// A spin of a million steps (the most a spin takes) runs as asked, reporting its
 // progress; answered No (as a run without a display answers) it stops on a
 // whole number of degrees, keeps the layout reached and logs those degrees,
 // and that line replays into the very same layout.
@@ -80,14 +80,15 @@ TEST(LongSpin, StopsOnAWholeDegreeAndLogsWhatWasTurned) {
   std::filesystem::create_directory(folder.path() / "a");
   auto a = fresh(ticking, "a");
   MacroRun runA(*a, rows);
-  ASSERT_TRUE(RunCommandLine(runA, "E 1 ROT3D 1 0 0 2147483647 0.001"));
+  ASSERT_TRUE(RunCommandLine(runA, "E 1 ROT3D 1 0 0 1000 0.001"));
   EXPECT_EQ(ticking.PendingAnswers(), 0u);
   EXPECT_TRUE(std::any_of(ticking.messages.begin(), ticking.messages.end(),
                           [](const auto& m) { return m.text == "Still want to continue?"; }));
   bool progress = false, stopped = false;
   for (const std::string& l : a->report.Lines()) {
     progress = progress || l.find("% finished. Time spent:") != std::string::npos;
-    stopped = stopped || (l.rfind(" Spin stopped after ", 0) == 0 && l.find(" of 2147483647 degrees.") != std::string::npos);
+    stopped = stopped ||
+              (l.rfind(" Spin stopped after ", 0) == 0 && l.find(" of 1000 degrees.") != std::string::npos);
   }
   EXPECT_TRUE(progress);
   EXPECT_TRUE(stopped);
@@ -97,7 +98,7 @@ TEST(LongSpin, StopsOnAWholeDegreeAndLogsWhatWasTurned) {
   const std::string line = logA.substr(at, logA.find("\r\n", at) - at);
   const long long degrees = std::stoll(line.substr(std::string("E 1 ROT3D 1.000 0.000 0.000 ").size()));
   EXPECT_GT(degrees, 0);
-  EXPECT_LT(degrees, 2147483647);
+  EXPECT_LT(degrees, 1000);
   EXPECT_EQ(line, "E 1 ROT3D 1.000 0.000 0.000 " + std::to_string(degrees) + " 0.001");
 
   ScriptedPlatform still;
