@@ -26,7 +26,16 @@ bool LogResolved(vexal::State& st, vexal::MacroLine& l, std::int32_t number) {
     // The operand of the number field is written there, not again after the keyword.
     if (!op.code.empty() && op.code[0] == '#') continue;
     const bool object = op.network || op.partition || op.cluster || op.hierarchy || op.vector;
-    text += " " + (object ? std::to_string(op.number) : op.text);
+    std::string written = object ? std::to_string(op.number) : op.text;
+    // A word is written as a worker writes a name: between quotes that it
+    // does not hold, so that it reads back as one operand.
+    if (op.code == "w")
+      for (const char quote : {'"', '\'', '|', '#', '~', '^'})
+        if (written.find(quote) == std::string::npos) {
+          written = quote + written + quote;
+          break;
+        }
+    text += " " + written;
   }
   vexal::LogLine(st, text);
   return true;

@@ -12,7 +12,7 @@ void RegisterCentralityMacroLines(MacroInterpreters& reg) {
     return ComputeBetweennessCentrality(st);
   });
   // "V 1 CLOSE 1 [2] (34)"
-  reg.Add('V', "CLOSE", "N1 i", [](State& st, MacroLine& line) {
+  reg.Add('V', "CLOSE", "N1 i0..2", [](State& st, MacroLine& line) {
     if (!DirectionOperand(st, line, 1)) return false;
     return ComputeClosenessCentrality(st, st.LineDirectionMode);
   });

@@ -29,13 +29,9 @@ bool OnAcyclic(State& st, const std::string& title, Worker worker) {
 void RegisterCitationMacroLines(MacroInterpreters& reg) {
   // "N 4 CPM 1 L D (3)": L with the line values, 1 without; S the critical
   // path only, D with the delays and the times.
-  reg.Add('N', "CPM", "N1 t t", [](State& st, MacroLine& line) {
-    const std::string& values = line.Text(1);
-    const std::string& scope = line.Text(2);
-    if ((values != "L" && values != "1") || (scope != "S" && scope != "D")) {
-      ShowWarning(st, "The line values of CPM must be L or 1 and its scope S or D: " + line.Where());
-      return false;
-    }
+  reg.Add('N', "CPM", "N1 =L|1 =S|D", [](State& st, MacroLine& line) {
+    const std::string values = AsciiUpper(line.Text(1));
+    const std::string scope = AsciiUpper(line.Text(2));
     return OnAcyclic(st, "Critical Path Method",
                      [&] { return ComputeCriticalPath(st, values == "L", scope == "S"); });
   });
@@ -46,13 +42,9 @@ void RegisterCitationMacroLines(MacroInterpreters& reg) {
                               (method == kSPC    ? "Search Path Count (SPC)"
                                : method == kSPLC ? "Search Path Link Count (SPLC)"
                                                  : "Search Path Node Pair (SPNP)");
-    reg.Add('V', std::string("CIT") + name, "N1 i i", [method, title](State& st, MacroLine& line) {
+    const std::string codes = "N1 i0.." + std::to_string(kNormMax) + " i0..1";
+    reg.Add('V', std::string("CIT") + name, codes, [method, title](State& st, MacroLine& line) {
       if (!CurrentNetworkHasLines(st)) return false;
-      if (line.Int(1) > kNormMax) {
-        ShowWarning(st, "The normalization of citation weights must be 0 to " + std::to_string(kNormMax) +
-                            ": " + line.Where());
-        return false;
-      }
       return OnAcyclic(st, title, [&] {
         return ComputeCitationWeights(st, method, line.Int(1), line.Int(2) != 0);
       });

@@ -26,13 +26,13 @@ namespace vexal {
 
 namespace {
 
-// The file name of a HIERCL line: written in double quotes (older logs),
-// else everything from `pos` up to the line's closing " (<n>)", so that a
+// The file name of a HIERCL line (its "tail"): written in double quotes
+// (older logs), else everything up to the line's closing " (<n>)", so that a
 // name with blanks or one that begins with "/" reads back whole.
-std::string DendrogramFileName(std::string_view text, std::size_t pos) {
-  while (pos < text.size() && text[pos] == ' ') ++pos;
-  if (pos < text.size() && text[pos] == '"') return NextFileNameField(text, pos);
-  std::string_view rest = text.substr(std::min(pos, text.size()));
+std::string DendrogramFileName(std::string_view tail) {
+  std::size_t pos = 0;
+  if (!tail.empty() && tail.front() == '"') return NextFileNameField(tail, pos);
+  std::string_view rest = tail;
   while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r')) rest.remove_suffix(1);
   const std::size_t open = rest.rfind(" (");
   if (open != std::string_view::npos && rest.back() == ')' &&
@@ -48,31 +48,21 @@ std::string DendrogramFileName(std::string_view text, std::size_t pos) {
 bool ReplayHierarchicalClustering(State& st, MacroLine& line) {
   const int method = line.Int(1);
   LanceWilliams c;
-  std::size_t pos = line.pos;
   if (method == kGeneralMethod) {
+    c = {line.Real(2), line.Real(3), line.Real(4), line.Real(5)};
     static const char* const kCaptions[] = {"Coefficient alpha1", "Coefficient alpha2",
                                             "Coefficient beta", "Coefficient gamma"};
     double* values[] = {&c.a1, &c.a2, &c.b, &c.g};
-    for (int k = 0; k < 4; ++k) {
-      const std::string token = NextRealToken(line.text, pos, true);
-      if (token.empty()) {
-        ShowWarning(st, "Coefficients of the General method expected: " + line.Where());
-        return false;
-      }
-      if (!RealOperand(st, line, token, *values[k])) return false;
-    }
     if (st.PlayingMacroFile)
       for (int k = 0; k < 4; ++k)
         if (!InputRealInRange(st, kCaptions[k], *values[k], 0, 1)) return false;
   }
-  std::int32_t kind = 0;
-  const std::string kindText = NextToken(line.text, pos);
-  const std::string file = DendrogramFileName(line.text, pos);
-  if (!ParseInteger(kindText, kind) || file.empty() || file.front() == '(') {
+  const std::string file = DendrogramFileName(line.Text(7));
+  if (file.empty() || file.front() == '(') {
     ShowWarning(st, "Dendrogram kind and file name expected: " + line.Where());
     return false;
   }
-  return HierarchicalClustering(st, method, file, kind, c);
+  return HierarchicalClustering(st, method, file, line.Int(6), c);
 }
 
 // The report block the menu item opens around its worker.
@@ -123,25 +113,25 @@ void RegisterClusteringMacroLines(MacroInterpreters& reg) {
     return HierarchyFromClusteringSubtree(st, l.Int(2));
   });
   // "C 3 RELCONSTRAINT 1 [2 3] (20)": method, strategy.
-  reg.Add('C', "RELCONSTRAINT", "N1 i i", [](State& st, MacroLine& l) {
-    return CurrentNetworkHasLines(st) && RelationalConstraintClustering(st, l.Int(1) & 0xFF, l.Int(2) & 0xFF);
+  reg.Add('C', "RELCONSTRAINT", "N1 i1..3 i1..3", [](State& st, MacroLine& l) {
+    return CurrentNetworkHasLines(st) && RelationalConstraintClustering(st, l.Int(1), l.Int(2));
   });
   // "N 4 HIERNET 1 [1] (9)", "N 4 HIERNETUL 1 2 [1] (9)": with labels from
   // the network.
-  reg.Add('N', "HIERNET", "H i", [](State& st, MacroLine& l) {
+  reg.Add('N', "HIERNET", "H i0..1", [](State& st, MacroLine& l) {
     return HierarchyToNetwork(st, l.Int(1) == 1, nullptr);
   });
-  reg.Add('N', "HIERNETUL", "H N1 i", [](State& st, MacroLine& l) {
+  reg.Add('N', "HIERNETUL", "H N1 i0..1", [](State& st, MacroLine& l) {
     return HierarchyToNetwork(st, l.Int(2) == 1, st.CurrentNetwork);
   });
   // "C 3 REFINE 1 2 [1] (20)": partition, network, direction.
-  reg.Add('C', "REFINE", "C1 N1 i", [](State& st, MacroLine& l) {
+  reg.Add('C', "REFINE", "C1 N1 i0..2", [](State& st, MacroLine& l) {
     if (!DirectionOperand(st, l, 2)) return false;
     return RefinePartition(st);
   });
   // "C 3 GREEDY 1 2 [2,1] (20)": network, partition, direction, depth; under
   // Macro > Play the depth is offered for change.
-  reg.Add('C', "GREEDY", "N1 C1 i i", [](State& st, MacroLine& l) {
+  reg.Add('C', "GREEDY", "N1 C1 i0..2 i", [](State& st, MacroLine& l) {
     if (!DirectionOperand(st, l, 2)) return false;
     std::int32_t depth = l.Int(3);
     if (st.PlayingMacroFile && !InputInteger(st, "Depth to go ", "", depth)) return false;
@@ -156,7 +146,7 @@ void RegisterClusteringMacroLines(MacroInterpreters& reg) {
   });
   // "C 3 PCLIQUES 1  [1, 0.50] (20)": direction, proportion; under
   // Macro > Play the proportion is offered for change.
-  reg.Add('C', "PCLIQUES", "N1 i r", [](State& st, MacroLine& l) {
+  reg.Add('C', "PCLIQUES", "N1 i0..2 r", [](State& st, MacroLine& l) {
     if (!DirectionOperand(st, l, 1)) return false;
     double p = l.Real(2);
     if (st.PlayingMacroFile && !InputReal(st, "Proportion of linkage with members of group ", "", p))
@@ -179,9 +169,10 @@ void RegisterClusteringMacroLines(MacroInterpreters& reg) {
     }
     return PartitionByTwoModeSets(st);
   });
-  reg.Add('H', "HIERCL", "N1 i", ReplayHierarchicalClustering);
+  reg.Add('H', "HIERCL", "N1 i1..6 sr@1=1 sr@1=1 sr@1=1 sr@1=1 i1..2 tail",
+          ReplayHierarchicalClustering);
   // "N 3 DISS 1 2 [2 0 FALSE TRUE FALSE FALSE 1] (20)"
-  reg.Add('N', "DISS", "N1 S i i b b b b i", [](State& st, MacroLine& l) {
+  reg.Add('N', "DISS", "N1 S i1..6 i0..2 b b b b i", [](State& st, MacroLine& l) {
     if (!DirectionOperand(st, l, 3)) return false;
     NeighbourhoodOptions o;
     o.undirected = l.Int(4) != 0;
@@ -192,7 +183,7 @@ void RegisterClusteringMacroLines(MacroInterpreters& reg) {
     return NeighbourhoodDissimilarities(st, l.Int(2), o);
   });
   // "N 2 DISSIMLINE 1 [2 0 FALSE FALSE 1 1] (20)"
-  reg.Add('N', "DISSIMLINE", "N1 i i b b i i", [](State& st, MacroLine& l) {
+  reg.Add('N', "DISSIMLINE", "N1 i1..6 i0..2 b b i i0..1", [](State& st, MacroLine& l) {
     if (!DirectionOperand(st, l, 2)) return false;
     NeighbourhoodOptions o;
     o.includeVertex = l.Int(3) != 0;
@@ -201,26 +192,28 @@ void RegisterClusteringMacroLines(MacroInterpreters& reg) {
     return LineDissimilarities(st, l.Int(1), o, l.Int(6) != 0);
   });
   // "N 2 DISSVEC 1 3 [7,1] (20)"
-  reg.Add('N', "DISSVEC", "N1 S i i", [](State& st, MacroLine& l) {
+  reg.Add('N', "DISSVEC", "N1 S i i0..1", [](State& st, MacroLine& l) {
     return VectorDissimilarities(st, l.Int(2), l.Int(3) != 0);
   });
   // "N 3 REMLINCLU 1 2 [1-3,6] 1 (20)"
-  reg.Add('N', "REMLINCLU", "N1 C1 [list] i", [](State& st, MacroLine& l) {
+  reg.Add('N', "REMLINCLU", "N1 C1 [list] i0..1", [](State& st, MacroLine& l) {
     return RemoveLinesInsideClusters(st, l.Text(2), l.Int(3) != 0);
   });
   // "N 3 REMBETWCLU 1 2 1 (20)"
-  reg.Add('N', "REMBETWCLU", "N1 C1 i", [](State& st, MacroLine& l) {
+  reg.Add('N', "REMBETWCLU", "N1 C1 i0..1", [](State& st, MacroLine& l) {
     return RemoveLinesBetweenClusters(st, l.Int(2) != 0);
   });
   // "N 3 REMBTW2CLUE 1 2 [1,2,1] (20)"
   for (const bool edges : {true, false})
-    reg.Add('N', edges ? "REMBTW2CLUE" : "REMBTW2CLUA", "N1 C1 i i i", [edges](State& st, MacroLine& l) {
+    reg.Add('N', edges ? "REMBTW2CLUE" : "REMBTW2CLUA", "N1 C1 si si i0..1",
+            [edges](State& st, MacroLine& l) {
       return RemoveLinesBetweenTwoClusters(st, edges, l.Int(2), l.Int(3), l.Int(4) != 0);
     });
   // "N 3 ETOAINC 1 2 1 DEL (20)": without the word the lines inside classes stay.
   for (const bool increasing : {true, false})
-    reg.Add('N', increasing ? "ETOAINC" : "ETOADEC", "N1 C1 i w?", [increasing](State& st, MacroLine& l) {
-      const bool del = l.operands.size() > 3 && AsciiUpper(l.Text(3)) == "DEL";
+    reg.Add('N', increasing ? "ETOAINC" : "ETOADEC", "N1 C1 i0..1 =DEL?",
+            [increasing](State& st, MacroLine& l) {
+      const bool del = l.operands.size() > 3;
       return DirectLinesByPartition(st, increasing, del, l.Int(2) != 0);
     });
 }

@@ -28,15 +28,6 @@ bool TwoMode(State& st) {
   return st.CurrentNetwork->dimen2 > 0 || Fail(st, "Selected network is not a 2-Mode network!");
 }
 
-// The word of a valued core line is "max" or "sum" as the worker logs it, in
-// any letter case. Another word is refused: run as the sum, it would be
-// logged as "sum", a line that says what the run did and not what was asked.
-bool ValuedCoreWord(State& st, const MacroLine& line, std::size_t k) {
-  const std::string word = AsciiUpper(line.Text(k));
-  return word == "MAX" || word == "SUM" ||
-         Fail(st, line.Where() + "\nThe kind of a valued core must be max or sum, not " + line.Text(k) + ".");
-}
-
 // The bracket of the valued core items around the worker.
 bool ValuedCore(State& st, int mode, const std::string& kind, const ValuedCoreThresholds& th) {
   st.LineDirectionMode = mode;
@@ -50,33 +41,29 @@ bool ValuedCore(State& st, int mode, const std::string& kind, const ValuedCoreTh
 
 void RegisterCoresCohesionMacroLines(MacroInterpreters& reg) {
   // "V 5 PCORE 1 3 (34)": the code of the vertex function.
-  reg.Add('V', "PCORE", "N1 i", [](State& st, MacroLine& line) {
-    const int code = line.Int(1);
-    if (code < PCoreInDegree || code > PCoreMaxInOutSum)
-      return Fail(st, line.Where() + "\nThe code of a generalized core must be 1..12, not " +
-                          std::to_string(code) + ".");
-    return ComputeGeneralizedCores(st, code);
+  const std::string functions =
+      "N1 i" + std::to_string(PCoreInDegree) + ".." + std::to_string(PCoreMaxInOutSum);
+  reg.Add('V', "PCORE", functions, [](State& st, MacroLine& line) {
+    return ComputeGeneralizedCores(st, line.Int(1));
   });
 
   // "C 3 VALCORES 1 0.000 1.000 sum [2] (6)": first threshold, step, sum
-  // or max, direction.
-  reg.Add('C', "VALCORES", "N1 sr sr t i", [](State& st, MacroLine& line) {
+  // or max (as the worker logs it, in any letter case), direction.
+  reg.Add('C', "VALCORES", "N1 sr sr =max|sum i0..2", [](State& st, MacroLine& line) {
     ValuedCoreThresholds th;
     th.first = line.Real(1);
     th.step = line.Real(2);
     if (!(th.step > 0)) return Fail(st, line.Where() + "\nThe step of a valued core must be above 0.");
-    return ValuedCoreWord(st, line, 3) && DirectionOperand(st, line, 4) &&
-           ValuedCore(st, st.LineDirectionMode, line.Text(3), th);
+    return DirectionOperand(st, line, 4) && ValuedCore(st, st.LineDirectionMode, line.Text(3), th);
   });
   // "C 3 VALCORET 1 2 max [0] (6)": thresholds from vector 2.
-  reg.Add('C', "VALCORET", "N1 V t i", [](State& st, MacroLine& line) {
+  reg.Add('C', "VALCORET", "N1 V =max|sum i0..2", [](State& st, MacroLine& line) {
     const vec* v = st.CurrentVector;
     if (!StrictlyIncreasing(v->p, v->dimen)) return Fail(st, "Thresholds in vector must be increasing numbers!");
     ValuedCoreThresholds th;
     th.vector = v;
     th.first = th.step = -1;
-    return ValuedCoreWord(st, line, 2) && DirectionOperand(st, line, 3) &&
-           ValuedCore(st, st.LineDirectionMode, line.Text(2), th);
+    return DirectionOperand(st, line, 3) && ValuedCore(st, st.LineDirectionMode, line.Text(2), th);
   });
 
   // "C 3 CORE2M 1 2 3 (7)" and "C 3 CORE2MS 1 1.50 2.00 (7)"

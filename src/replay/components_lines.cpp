@@ -10,7 +10,7 @@ namespace vexal {
 void RegisterComponentsMacroLines(MacroInterpreters& reg) {
   // "C 3 COMP 1 [1] [2] (120)": the minimum keeps its sign (a negative one
   // counts every component, as 1 does, and is logged as written).
-  reg.Add('C', "COMP", "N1 i si", [](State& st, MacroLine& line) {
+  reg.Add('C', "COMP", "N1 i1..2 si", [](State& st, MacroLine& line) {
     int kind = 0;
     if (!ComponentKindOperand(st, line, 1, kind)) return false;
     ComponentPartition(st, st.CurrentPartition, kind, line.Int(2), true);

@@ -7,6 +7,7 @@
 // way); then the drawing window, when the program has one, shows the new
 // layout unless DRAWWINDOW OFF is in force.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 
@@ -125,12 +126,16 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
                [](State& st, MacroLine&) { return PermutationCircularLayout(st); });
   AddLayoutRow(reg, "PARTCIRCULAR", "#N1 C1",
                [](State& st, MacroLine&) { return PartitionCircularLayout(st); });
-  // EIGEN <ra> <rj> <ri> <mode> <steps>: a missing mode is the drawing
-  // window's line-value mode. A run that finds no eigenvalue or eigenvector
-  // of those ranks says so in its report and logs its line; the macro goes on.
-  AddLayoutRow(reg, "EIGEN", "#N1 i i i w? i?", [](State& st, MacroLine& l) {
+  // EIGEN <ra> <rj> <ri> <mode> <steps>: the mode is the letter of a
+  // line-value mode as the layout logs it (n forget, s similarities, d
+  // dissimilarities); a missing mode is the drawing window's. A run that
+  // finds no eigenvalue or eigenvector of those ranks says so in its report
+  // and logs its line; the macro goes on.
+  AddLayoutRow(reg, "EIGEN", "#N1 i i i =n|s|d? i?", [](State& st, MacroLine& l) {
     LineSession s(st, l);
-    const char mode = l.operands.size() > 4 && !l.Text(4).empty() ? l.Text(4)[0] : s.session.o.LineValueMode;
+    const char mode = l.operands.size() > 4 && l.operands[4].present && !l.Text(4).empty()
+                          ? static_cast<char>(std::tolower(static_cast<unsigned char>(l.Text(4)[0])))
+                          : s.session.o.LineValueMode;
     const int steps = l.operands.size() > 5 ? l.Int(5) : 0;
     int ranks[3] = {l.Int(1), l.Int(2), l.Int(3)};
     std::sort(ranks, ranks + 3);

@@ -21,11 +21,12 @@ void RegisterExchangeLines(MacroInterpreters& reg) {
   });
   // "<C|V> <object> WTABCLUVEC "<file>" <selection> <kinds> <header style>".
   for (const char kind : {'C', 'V'}) {
-    reg.Add(kind, "WTABCLUVEC", kind == 'C' ? "#C1 file w w w" : "#V file w w w",
+    // Selection -1 (all) to 1, kinds 0 (both) to 2, header style of the
+    // file dialog's filter.
+    reg.Add(kind, "WTABCLUVEC",
+            std::string(kind == 'C' ? "#C1" : "#V") + " file si-1..1 i0..2 i0..2",
             [](State& st, MacroLine& l) {
-              ExportPartitionsVectorsTabDelimited(st, l.Text(1), StrToIntOrZero(l.Text(2)),
-                                                  StrToIntOrZero(l.Text(3)),
-                                                  StrToIntOrZero(l.Text(4)));
+              ExportPartitionsVectorsTabDelimited(st, l.Text(1), l.Int(2), l.Int(3), l.Int(4));
               return true;
             });
   }

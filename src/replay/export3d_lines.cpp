@@ -8,7 +8,6 @@
 //   E <net> X3D <partition> <vector> <vector2> <partition2> <partition3> "<file>" <vertex size> <line size>
 //   E <net> MDLMOL <partition> <vector> <vector2> "<file>" <resize factor>
 //   E <net> MAGE <partition> <vector> <vector2> "<file>" <list type> <resize factor> <neighbours> <mode>
-#include <algorithm>
 
 #include "core/settings.h"
 #include "core/state.h"
@@ -42,17 +41,19 @@ SceneInputs LineScene(State& st, MacroLine& l, std::size_t file) {
 }  // namespace
 
 void RegisterSceneMacroLines(MacroInterpreters& reg) {
-  reg.Add('E', "VRML", "#N1 si si si file r r", [](State& st, MacroLine& l) {
+  // The sizes and resize factors are read with their signs, as the export
+  // defaults and the questions take them.
+  reg.Add('E', "VRML", "#N1 si si si file sr sr", [](State& st, MacroLine& l) {
     if (!CurrentNetworkHasVertexData(st)) return false;
     ExportVrml(st, LineScene(st, l, 4));
     return true;  // the writer tells the user of its own failures
   });
-  reg.Add('E', "X3D", "#N1 si si si si si file r r", [](State& st, MacroLine& l) {
+  reg.Add('E', "X3D", "#N1 si si si si si file sr sr", [](State& st, MacroLine& l) {
     if (!CurrentNetworkHasVertexData(st)) return false;
     ExportX3d(st, LineScene(st, l, 6));
     return true;
   });
-  reg.Add('E', "MDLMOL", "#N1 si si si file r", [](State& st, MacroLine& l) {
+  reg.Add('E', "MDLMOL", "#N1 si si si file sr", [](State& st, MacroLine& l) {
     if (!CurrentNetworkHasVertexData(st)) return false;
     LineDrawing d(st, l);
     const DrawingState& ds = d.session().ds;
@@ -67,18 +68,17 @@ void RegisterSceneMacroLines(MacroInterpreters& reg) {
     ExportMdlMol(st, in);
     return true;
   });
-  reg.Add('E', "MAGE", "#N1 si si si file i r si i", [](State& st, MacroLine& l) {
+  reg.Add('E', "MAGE", "#N1 si si si file i1..3 sr si i0..2", [](State& st, MacroLine& l) {
     if (!CurrentNetworkHasVertexData(st)) return false;
     LineDrawing d(st, l);
     DrawingSession& s = d.session();
     const PictureSwitches r = ResolvePictureOperands(st, l, false);
     KinemageInputs in;
     in.FileName = l.Text(4);
-    in.ListType = std::clamp(l.Int(5), 1, 3);
+    in.ListType = l.Int(5);
     in.Resize = static_cast<float>(l.Real(6));
     in.Neighbours = l.Int(7);
-    in.Mode = l.Int(8) & 0xFF;
-    if (in.Mode > 2) in.Mode = 0;
+    in.Mode = l.Int(8);
     in.UsePartition = r.partition;
     in.UseVector = r.vector;
     in.ColourPartition = in.NeighbourPartition = st.CurrentPartition;

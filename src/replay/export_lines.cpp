@@ -66,18 +66,14 @@ void RegisterExportMacroLines(MacroInterpreters& reg) {
     ExportEpsOrSvg(st, pic.in);
     return true;  // the export tells the user of its own failures
   });
-  reg.Add('E', "SVG", "#N1 si si si si si file i i", [](State& st, MacroLine& l) {
+  // The SVG writer logs its kinds 1 to 8 and line-value styles 0 to 6 only.
+  reg.Add('E', "SVG", "#N1 si si si si si file i1..8 i0..6", [](State& st, MacroLine& l) {
     if (!CurrentNetworkHasVertexData(st)) return false;
-    // The SVG writer logs its kinds 1 to 8 only; another is a damaged line.
-    const int kind = l.Int(7) & 0xFF;
-    if (kind < 1 || kind > 8) {
-      ShowWarning(st, "The kind of an SVG picture must be 1 to 8: " + l.Where());
-      return false;
-    }
+    const int kind = l.Int(7);
     LinePicture pic(st, l, 1);
     ExportInputs& in = pic.in;
     in.req.SvgKind = kind;
-    in.req.SvgFlag = l.Int(8) & 0xFF;
+    in.req.SvgFlag = l.Int(8);
     const std::int32_t n = st.CurrentNetwork->dimen;
     auto sized = [&](const clu1* p) { return p && p->dimen == n ? p : st.CurrentPartition; };
     in.req.ClusterPartition = sized(st.SecondPartition);

@@ -11,7 +11,7 @@ namespace vexal {
 
 void RegisterExtractMacroLines(MacroInterpreters& reg) {
   // "N 3 EXT 1 2 [1-2] 1 (5)": a new network unless the flag is 0.
-  reg.Add('N', "EXT", "N1 C1 [list] i", [](State& st, MacroLine& l) {
+  reg.Add('N', "EXT", "N1 C1 [list] i0..1", [](State& st, MacroLine& l) {
     net1* net = st.CurrentNetwork;
     clu1* partition = st.CurrentPartition;
     ExtractSubnetworkByPartition(st, net, partition, l.Text(2), l.Int(3) != 0);
@@ -24,13 +24,13 @@ void RegisterExtractMacroLines(MacroInterpreters& reg) {
     ExtractTwoModeNetwork(st, l.Text(2), l.Text(3));
     return true;
   });
-  reg.Add('N', "REMVERT", "N1 [list] i", [](State& st, MacroLine& l) {
+  reg.Add('N', "REMVERT", "N1 [list] i0..1", [](State& st, MacroLine& l) {
     RemoveSelectedVertices(st, l.Text(1), l.Int(2) == 1);
     return true;
   });
   // A member that is no vertex of the network (0 or above n) refuses the
   // extraction, as the menu item does.
-  reg.Add('N', "EXTS", "N1 S i", [](State& st, MacroLine& l) {
+  reg.Add('N', "EXTS", "N1 S i0..1", [](State& st, MacroLine& l) {
     return ExtractSubnetworkByCluster(st, l.Int(2) == 1) || Refused(st, "Vertex number in Cluster too big!");
   });
   reg.Add('N', "REOR", "N1 P", [](State& st, MacroLine&) {

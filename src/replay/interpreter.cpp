@@ -1,6 +1,7 @@
 // The command lines of session logs and macro files, and the registry of their rows.
 #include "replay/interpreter.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -61,32 +62,6 @@ std::int32_t TrailingDimension(std::string_view line) {
   return LeadingInt(inner);
 }
 
-struct ObjectCode {
-  char kind;
-  MacroRole role;
-};
-
-// Object operand codes; false for the others.
-bool ObjectCodeOf(std::string_view code, ObjectCode& out) {
-  static constexpr struct {
-    std::string_view code;
-    char kind;
-    MacroRole role;
-  } kTable[] = {
-      {"N1", 'N', MacroRole::Network},     {"N2", 'N', MacroRole::Network2},
-      {"C1", 'C', MacroRole::Partition},   {"C2", 'C', MacroRole::Partition2},
-      {"C3", 'C', MacroRole::Partition3},  {"P", 'P', MacroRole::Permutation},
-      {"S", 'S', MacroRole::Cluster},      {"H", 'H', MacroRole::Hierarchy},
-      {"V", 'V', MacroRole::Vector},       {"V2", 'V', MacroRole::Vector2},
-  };
-  for (const auto& e : kTable)
-    if (e.code == code) {
-      out = {e.kind, e.role};
-      return true;
-    }
-  return false;
-}
-
 std::string LineRef(const MacroRun& run, std::string_view line) {
   std::string s;
   if (run.lineNumber > 0) s = "Line " + std::to_string(run.lineNumber) + ": ";
@@ -139,6 +114,19 @@ void MacroInterpreters::Add(char kind, std::string keyword, std::string_view ope
   if (!added) replaced_.push_back(std::string(1, kind) + " " + at->first);
 }
 
+void MacroInterpreters::AddPrefix(char kind, std::string prefix,
+                                  std::function<std::string(std::string_view keyword)> codesOf,
+                                  MacroHandler handler) {
+  const int k = Index(kind);
+  if (k < 0) return;
+  AddPrefix(kind, prefix, "", std::move(handler));
+  for (MacroRow& r : prefixes_[k])
+    if (r.keyword == prefix) {
+      r.operands = SplitCodes(codesOf(prefix));
+      r.variant = std::move(codesOf);
+    }
+}
+
 void MacroInterpreters::AddPrefix(char kind, std::string prefix, std::string_view operands,
                                   MacroHandler handler) {
   const int k = Index(kind);
@@ -161,17 +149,19 @@ const MacroRow* MacroInterpreters::Find(char kind, std::string_view keyword) con
 }
 
 bool IsObjectOperand(const MacroRow& row, int k) {
+  using K = OperandSpec::Kind;
   int token = 0;
-  for (const std::string& fullCode : row.operands) {
-    const bool optional = !fullCode.empty() && fullCode.back() == '?';
-    const std::string_view code =
-        optional ? std::string_view(fullCode).substr(0, fullCode.size() - 1) : fullCode;
-    if (!code.empty() && code[0] == '#') continue;  // the number field: no token of its own
-    ObjectCode oc{};
-    if (++token == k) return ObjectCodeOf(code, oc);
-    // Text operands ("rest", "[list]", "w", "file") may span several of the
-    // tokens the repetition counts: what follows them cannot be told.
-    if (code == "rest" || code == "[list]" || code == "w" || code == "file") return true;
+  for (const std::string& code : row.operands) {
+    const OperandSpec spec = ParseOperandSpec(code);
+    if (spec.kind == K::NumberField) continue;  // the number field: no token of its own
+    // An operand that a line may lack stands at no fixed token.
+    if (spec.condition >= 0) return true;
+    if (++token == k) return spec.kind == K::Object;
+    // Text operands may span several of the tokens the repetition counts:
+    // what follows them cannot be told.
+    if (spec.kind == K::Rest || spec.kind == K::Tail || spec.kind == K::List ||
+        spec.kind == K::Classes || spec.kind == K::Field || spec.kind == K::File)
+      return true;
   }
   return true;
 }
@@ -189,6 +179,81 @@ WindowSettings* MacroLine::Settings() const {
   return run != nullptr && run->hooks != nullptr ? run->hooks->settings : nullptr;
 }
 
+namespace {
+
+// Token 2 of a command line: the text up to the next blank (so that "-1",
+// "1,5" or "1.5" are seen whole), and where it stands.
+std::string NumberField(std::string_view text, std::size_t& pos, std::size_t& begin) {
+  while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+  begin = pos;
+  while (pos < text.size() && text[pos] != ' ' && text[pos] != '\t') ++pos;
+  return std::string(text.substr(begin, pos - begin));
+}
+
+struct LineHead {
+  std::string kind, numberField, keyword;
+  std::size_t numberBegin = 0, pos = 0;
+};
+
+LineHead ReadLineHead(std::string_view text) {
+  LineHead h;
+  std::size_t pos = 0;
+  h.kind = NextToken(text, pos);
+  h.numberField = NumberField(text, pos, h.numberBegin);
+  h.keyword = NextToken(text, pos);
+  h.pos = pos;
+  return h;
+}
+
+const MacroRow* RowOf(const MacroInterpreters& rows, const LineHead& h) {
+  return h.kind.size() == 1 ? rows.Find(h.kind[0], h.keyword) : nullptr;
+}
+
+// Reads the line's operands by the one rule; the number field's token is
+// located where it stands.
+bool ReadLineOperands(std::string_view text, const LineHead& h, const std::vector<std::string>& codes,
+                      std::vector<OperandSpec>& specs, std::vector<OperandToken>& tokens,
+                      OperandCursor& cursor, OperandProblem& problem) {
+  const bool read = ReadOperandTokens(text, h.numberField, codes, h.pos, specs, tokens, cursor, problem);
+  for (std::size_t k = 0; k < tokens.size() && k < specs.size(); ++k)
+    if (specs[k].kind == OperandSpec::Kind::NumberField) {
+      tokens[k].begin = h.numberBegin;
+      tokens[k].end = h.numberBegin + h.numberField.size();
+    }
+  return read;
+}
+
+}  // namespace
+
+std::vector<std::string> MacroRow::CodesFor(std::string_view keyword) const {
+  return variant ? SplitCodes(variant(keyword)) : operands;
+}
+
+std::vector<LocatedOperand> LocateOperands(const MacroInterpreters& rows, std::string_view line,
+                                           std::string* problem) {
+  const LineHead h = ReadLineHead(line);
+  const MacroRow* row = RowOf(rows, h);
+  std::vector<LocatedOperand> out;
+  if (row == nullptr) return out;
+  std::vector<OperandSpec> specs;
+  std::vector<OperandToken> tokens;
+  OperandCursor cursor;
+  OperandProblem found;
+  const std::vector<std::string> codes = row->CodesFor(h.keyword);
+  ReadLineOperands(line, h, codes, specs, tokens, cursor, found);
+  if (problem != nullptr) *problem = found.what;
+  for (std::size_t k = 0; k < codes.size(); ++k) {
+    LocatedOperand o;
+    o.code = codes[k];
+    if (k < tokens.size()) {
+      o.begin = tokens[k].begin;
+      o.end = tokens[k].present ? tokens[k].end : tokens[k].begin;
+    }
+    out.push_back(std::move(o));
+  }
+  return out;
+}
+
 bool RunCommandLine(MacroRun& run, std::string_view text) {
   State& st = run.st;
   const NumberingScope numbers(st);
@@ -197,108 +262,49 @@ bool RunCommandLine(MacroRun& run, std::string_view text) {
   line.lineNumber = run.lineNumber;
   line.run = &run;
   line.state = &st;
-  std::size_t pos = 0;
-  const std::string kind = NextToken(text, pos);
-  line.kind = kind.size() == 1 ? kind[0] : 0;
-  line.numberField = NextToken(text, pos);
+  const LineHead head = ReadLineHead(text);
+  line.kind = head.kind.size() == 1 ? head.kind[0] : 0;
+  line.numberField = head.numberField;
   line.number = LeadingInt(line.numberField);
-  line.keyword = NextToken(text, pos);
-  const MacroRow* row = run.rows.Find(line.kind, line.keyword);
+  line.keyword = head.keyword;
+  const MacroRow* row = RowOf(run.rows, head);
   if (row == nullptr) {
     st.platform.ShowMessage("Unknown command: " + LineRef(run, text));
     return false;
   }
-  auto incomplete = [&](const std::string& what) {
-    st.platform.ShowMessage("Incomplete macro line (" + what + " missing): " + LineRef(run, text));
+  // Every operand is read and checked first: a line that breaks the rule
+  // resolves, makes and changes nothing.
+  std::vector<OperandSpec> specs;
+  std::vector<OperandToken> tokens;
+  OperandCursor cursor;
+  OperandProblem problem;
+  if (!ReadLineOperands(text, head, row->CodesFor(head.keyword), specs, tokens, cursor, problem)) {
+    st.platform.ShowMessage(problem.what + ": " + LineRef(run, text));
     return false;
-  };
-  line.operands.reserve(row->operands.size());
-  for (const std::string& fullCode : row->operands) {
-    const bool optional = !fullCode.empty() && fullCode.back() == '?';
-    const std::string_view code =
-        optional ? std::string_view(fullCode).substr(0, fullCode.size() - 1) : std::string_view(fullCode);
+  }
+  line.operands.reserve(tokens.size());
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const OperandSpec& spec = specs[k];
+    const OperandToken& t = tokens[k];
     MacroOperand op;
-    op.code = code;
-    ObjectCode oc{};
-    if (code.size() >= 2 && code[0] == '#') {
-      // The number field is the object operand of the line's own kind.
-      const std::string_view inner = code.substr(1);
-      if (!ObjectCodeOf(inner, oc)) oc = {code[1], MacroRole::Network};
-      if (line.numberField.empty()) return incomplete("object number");
-      op.text = line.numberField;
-      op.number = ResolveMacroObjectNumber(run, oc.kind, LeadingInt(op.text), oc.role);
+    op.code = spec.code;
+    if (!op.code.empty() && op.code.back() == '?') op.code.pop_back();
+    op.text = t.text;
+    op.present = t.present;
+    op.real = t.real;
+    op.count = t.whole;
+    op.number = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(t.whole, INT32_MIN, INT32_MAX));
+    using K = OperandSpec::Kind;
+    if (t.present && (spec.kind == K::Object || spec.kind == K::NumberField)) {
+      op.number = ResolveMacroObjectNumber(run, spec.objectKind, static_cast<std::int32_t>(t.whole),
+                                           static_cast<MacroRole>(spec.role));
       if (op.number <= 0) return false;
-      TakeCurrentObject(st, oc.kind, op);
-    } else if (ObjectCodeOf(code, oc)) {
-      op.text = NextToken(text, pos);
-      if (op.text.empty()) {
-        if (optional) break;
-        return incomplete("object number");
-      }
-      op.number = ResolveMacroObjectNumber(run, oc.kind, LeadingInt(op.text), oc.role);
-      if (op.number <= 0) return false;
-      TakeCurrentObject(st, oc.kind, op);
-    } else if (code == "i" || code == "b") {
-      op.text = NextToken(text, pos);
-      if (op.text.empty()) {
-        if (optional) break;
-        return incomplete("number");
-      }
-      if (code == "i") op.number = LeadingInt(op.text);
-      else op.number = AsciiUpper(op.text) == "TRUE" ? 1 : 0;
-    } else if (code == "r" || code == "sr" || code == "rv" || code == "srv") {
-      op.text = NextRealToken(text, pos, code[0] == 's');
-      if (op.text.empty()) {
-        if (optional) break;
-        return incomplete("number");
-      }
-      const RealOperandRange range =
-          code.back() == 'v' ? RealOperandRange::AnyValue : RealOperandRange::Finite;
-      if (!RealOperand(st, line, op.text, op.real, range)) return false;
-    } else if (code == "t") {
-      op.text = NextToken(text, pos);
-      if (op.text.empty()) {
-        if (optional) break;
-        return incomplete("operand");
-      }
-    } else if (code == "si") {
-      op.text = NextSignedToken(text, pos);
-      if (op.text.empty()) {
-        if (optional) break;
-        return incomplete("number");
-      }
-      op.number = LeadingInt(op.text);
-    } else if (code == "w") {
-      op.text = NextSignedField(text, pos);
-      if (op.text.empty()) {
-        if (optional) break;
-        return incomplete("word");
-      }
-    } else if (code == "file") {
-      op.text = NextFileNameField(text, pos);
-      if (op.text.empty()) {
-        if (optional) break;
-        return incomplete("file name");
-      }
-    } else if (code == "[list]") {
-      const std::size_t close = text.find(']', pos);
-      if (close == std::string_view::npos || pos + 1 > close) {
-        if (optional) break;
-        return incomplete("list ending in \"]\"");
-      }
-      op.text = std::string(text.substr(pos + 1, close - pos));
-      pos = close + 1;
-    } else if (code == "rest") {
-      while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
-      op.text = std::string(text.substr(pos, 300));
-      pos = text.size();
-    } else {
-      st.platform.ShowMessage("Macro row " + line.keyword + " declares the unknown operand \"" +
-                              std::string(code) + "\": " + LineRef(run, text));
-      return false;
+      TakeCurrentObject(st, spec.objectKind, op);
     }
     line.operands.push_back(std::move(op));
   }
+  const std::size_t pos = cursor.pos;
   line.pos = pos;
   line.dimension = TrailingDimension(text);
   // A line may ask for more than the memory holds (a size typed by hand, a

@@ -18,9 +18,9 @@
 //   namespace vexal {
 //   void RegisterMyTopicMacroLines(MacroInterpreters& reg) {
 //     // "C 7 COMP 4 [1] [2] (34)": partition made from network 4.
-//     reg.Add('C', "COMP", "N1 i i", [](State& st, MacroLine& line) {
+//     reg.Add('C', "COMP", "N1 i1..2 si", [](State& st, MacroLine& line) {
 //       // st.CurrentNetwork is network 4 of the log, renumbered for this run;
-//       // line.Int(1), line.Int(2) are the two integers.
+//       // line.Int(1) is 1 or 2, line.Int(2) any integer.
 //       return ComponentsPartition(st, line.Int(1), line.Int(2));  // the worker's bool
 //     });
 //   }
@@ -31,36 +31,47 @@
 // library other than vexal_files/vexal_core, add it to the DEPS of
 // src/replay/CMakeLists.txt.
 //
-// Operand codes (space-separated in the row's operand string, in line order):
+// Operand codes (space-separated in the row's operand string, in line order).
+// Every operand is read whole by the one rule of replay/operands.h and checked
+// before any object is resolved: a token that is no operand of its kind, a
+// sign where none is allowed, a value out of range or a missing operand fails
+// the line with a message naming it, and nothing is made or changed.
 //   #N1        the number field itself is the network operand (nothing more read)
 //   #C1 #P #S #H #V   likewise for the other kinds (number field, first role)
 //   N1 N2      network, resolved with the first / second network offset
 //   C1 C2 C3   partition, first / second / third partition offset
 //   P S H V V2 permutation, cluster, hierarchy, vector, second vector
-//   i          integer (NextToken: "-5" reads as 5; 0 when no digits)
-//   t          a token as text (NextToken), e.g. a dimension "N", "C" or "12"
-//   si         signed integer (NextSignedToken)
-//   r          real (NextToken, so no sign)     sr  signed real (NextSignedToken)
+//   i          whole number from 0; "i0..2" within a range
+//   si         whole number with a sign allowed; "si-1..5" within a range
+//   l          whole number from 0 of up to 63 bits (counts of lines)
+//   r          real without sign    sr  real, sign allowed
 //   rv srv     the same for a value an object takes as it is: infinities and
 //              NaN are read too ("Inf", "-Inf", "Nan"); r and sr refuse them.
-//              Every real is read by the one rule of replay/operands.h: a
-//              token that is no number fails the line with a message.
-//   b          truth word: true when the token equals "TRUE" (upper-cased)
+//   b          truth word TRUE or FALSE (any letter case)
+//   =by =L|1   a fixed word, one of the spellings (any letter case)
+//   dim:NCV    a dimension: one of the letters (the current network's,
+//              partition's, vector's, permutation's) or a whole number from 1;
+//              "dim:PCV*": a token beginning with "?" asks
+//   t          a token as text
 //   w          word or quoted text (NextSignedField)
 //   file       file name (NextFileNameField); "?" asks by dialog where the
 //              handler offers one (see MacroLine::fileDialogRequested)
-//   [list]     raw text from after the previous operand's next character up to
-//              and including the next "]"; a line without "]" fails to parse
+//   [list]     a selection list "[...]" of numbers and ranges (1-3,6,10-*,
+//              from-5), brackets included
+//   [classes]  the same, where "?" asks for the classes while a macro is played
 //   rest       the rest of the line, leading blanks skipped (at most 300 characters)
+//   tail       the rest of the line, leading blanks skipped
+// Operands stand between blanks; square brackets group them ("[2,4,1]", "[2
+// 0.50]"), with blanks or one comma between; a list must hold no more values
+// than the codes inside it read. "(i)", "(dim:NCV)" ...: the operand may be the
+// trailing "(<n>)"; any other operand that meets that "(" is missing. After
+// the last operand only that "(<n>)" may follow.
 // A code ending in "?" (e.g. "i?") is optional: when the line ends before it,
 // it and the codes after it are left out of `operands` (check operands.size()).
-// A missing operand that is not optional fails the line with a message
-// naming the line.
+// A code with "@k=v" (e.g. "r@2=-10") is read only when operand k (0-based)
+// holds the whole number v; otherwise it stays in `operands`, absent.
 // An object operand that resolves to nothing ends the line with failure
 // before the handler runs (the resolver has already told the user).
-// Operands beyond the declared ones are left for the handler: it may read on
-// from line.pos with the token readers of core/text.h and resolve further
-// objects with line.Resolve(...).
 #pragma once
 
 #include <array>
@@ -104,7 +115,9 @@ struct MacroOperand {
   std::string code;        // the operand code of the row ("N1", "i", "file", ...)
   std::string text;        // the token as written on the line
   std::int32_t number = 0; // object operands: the resolved number; i/si/b: the value
+  std::int64_t count = 0;  // l: the value
   double real = 0;         // r/sr: the value
+  bool present = true;     // false for a conditional operand the line does not hold
   // Object operands: the object itself, as it was resolved (a later operand
   // of the same kind moves the current object on; these stay).
   net1* network = nullptr;
@@ -156,6 +169,11 @@ struct MacroRow {
   std::vector<std::string> operands;  // the codes, split
   MacroHandler handler;
   bool prefix = false;  // keyword matches every keyword beginning with it
+  // A prefix row whose operands depend on the rest of the keyword: the codes
+  // of a keyword (empty: `operands`).
+  std::function<std::string(std::string_view keyword)> variant;
+  // The codes of a line with this keyword.
+  std::vector<std::string> CodesFor(std::string_view keyword) const;
 };
 
 // Per kind letter a keyword -> row table. One is built per program (or per
@@ -167,6 +185,9 @@ class MacroInterpreters {
   void Add(char kind, std::string keyword, std::string_view operands, MacroHandler handler);
   // A row taking every keyword that begins with `prefix` (exact rows win).
   void AddPrefix(char kind, std::string prefix, std::string_view operands, MacroHandler handler);
+  // A prefix row whose codes `codesOf` gives for each keyword.
+  void AddPrefix(char kind, std::string prefix,
+                 std::function<std::string(std::string_view keyword)> codesOf, MacroHandler handler);
 
   // The row for the keyword, or nullptr.
   const MacroRow* Find(char kind, std::string_view keyword) const;
@@ -187,6 +208,18 @@ class MacroInterpreters {
 // object operand: the operand that a repetition (OBJECTSk) raises. True also
 // beyond the declared operands, which the handler may resolve itself.
 bool IsObjectOperand(const MacroRow& row, int k);
+
+// Where the operands of a command line stand, as the one rule reads them
+// (the number field is no operand here unless the row's "#" code reads it):
+// per operand of the row its code and the bytes [begin, end) of its token on
+// the line (begin == end: absent). Empty when the line has no row; `problem`
+// (if given) gets what the rule finds wrong with the line.
+struct LocatedOperand {
+  std::string code;
+  std::size_t begin = 0, end = 0;
+};
+std::vector<LocatedOperand> LocateOperands(const MacroInterpreters& rows, std::string_view line,
+                                           std::string* problem = nullptr);
 
 // The text with ASCII letters in upper case (keywords and truth words).
 std::string AsciiUpper(std::string_view text);

@@ -1,4 +1,6 @@
 // Replay of the lines of the islands of line and vertex weights.
+#include <string>
+
 #include "analysis/islands.h"
 #include "core/state.h"
 #include "replay/interpreter.h"
@@ -10,19 +12,13 @@ void RegisterIslandsMacroLines(MacroInterpreters& reg) {
   // keyword that begins with ISLANDSLW or ISLANDSVW; the tenth character 1
   // asks for simple islands, anything else (2 as written, 0, or none) for
   // general ones. The third number of a line-weight line says what becomes
-  // of the network (its low 8 bits count).
+  // of the network: 0 in place, 1 a new network, 2 none.
   const auto simpleIslands = [](const MacroLine& line) {
     return line.keyword.size() > 9 && line.keyword[9] == '1';
   };
-  reg.AddPrefix('C', "ISLANDSLW", "N1 i i i", [simpleIslands](State& st, MacroLine& line) {
-    const int mode = line.Int(3) & 0xff;
-    if (mode > kIslandsNoNetwork) {
-      st.platform.ShowMessage(
-          "The network of islands must be 0 (in place), 1 (new network) or 2 (none): " +
-          line.Where());
-      return false;
-    }
-    return LineWeightIslands(st, line.Int(1), line.Int(2), simpleIslands(line), mode) >= 0;
+  const std::string lineWeights = "N1 i i i0.." + std::to_string(kIslandsNoNetwork);
+  reg.AddPrefix('C', "ISLANDSLW", lineWeights, [simpleIslands](State& st, MacroLine& line) {
+    return LineWeightIslands(st, line.Int(1), line.Int(2), simpleIslands(line), line.Int(3)) >= 0;
   });
   reg.AddPrefix('C', "ISLANDSVW", "N1 V i i", [simpleIslands](State& st, MacroLine& line) {
     return VertexWeightIslands(st, line.Int(2), line.Int(3), simpleIslands(line)) >= 0;

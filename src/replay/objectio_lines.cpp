@@ -2,6 +2,7 @@
 // kind of object, the inline rows that name or edit an object, and the
 // object constructors that exist now.
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "core/bracket.h"
@@ -205,7 +206,8 @@ void RegisterPartitionLines(MacroInterpreters& reg, bool partition) {
               DisposePartition(st, c, partition, giveBack != 0, true);
               return true;
             });
-  reg.Add(k, "PUT", self + " i i", [](State& st, MacroLine& l) {
+  // A class number may be negative; a permutation's value not.
+  reg.Add(k, "PUT", self + (partition ? " i si" : " i i"), [](State& st, MacroLine& l) {
     clu1& c = *l.operands[0].partition;
     if (!VertexInRange(st, l, l.Int(1), c.dimen)) return false;
     c.p[static_cast<std::size_t>(l.Int(1))] = l.Int(2);
@@ -221,12 +223,12 @@ void RegisterPartitionLines(MacroInterpreters& reg, bool partition) {
 }
 
 void RegisterPermutationLines(MacroInterpreters& reg) {
-  reg.Add('P', "IDPERM", "t", [](State& st, MacroLine& l) {
+  reg.Add('P', "IDPERM", "(dim:NCV)", [](State& st, MacroLine& l) {
     std::int32_t n = 0;
     if (!DimensionOperand(st, l.Text(0), "Dimension of identity permutation", n)) return false;
     return CreateIdentityPermutation(st, n) != nullptr;
   });
-  reg.Add('P', "RNDP", "t", [](State& st, MacroLine& l) {
+  reg.Add('P', "RNDP", "(dim:NCV)", [](State& st, MacroLine& l) {
     std::int32_t n = 0;
     if (!DimensionOperand(st, l.Text(0), "Dimension of random permutation", n)) return false;
     return CreateRandomPermutation(st, n) != nullptr;
@@ -295,17 +297,17 @@ void RegisterClusterLines(MacroInterpreters& reg) {
   reg.Add('S', "EMPTYCLS", "", [](State& st, MacroLine&) {
     return CreateEmptyCluster(st) != nullptr;
   });
-  reg.Add('S', "COMCLS", "t", [](State& st, MacroLine& l) {
+  reg.Add('S', "COMCLS", "(dim:NCV)", [](State& st, MacroLine& l) {
     std::int32_t n = 0;
     if (!DimensionOperand(st, l.Text(0), "Dimension of cluster", n)) return false;
     return CreateCompleteCluster(st, n) != nullptr;
   });
-  reg.Add('S', "MCLS", "C1 [list]", [](State& st, MacroLine& l) {
+  reg.Add('S', "MCLS", "C1 [classes]", [](State& st, MacroLine& l) {
     std::string list = l.Text(1);
     if (!ClassListOperand(st, list)) return false;
     return ClusterFromPartition(st, *l.operands[0].partition, list) != nullptr;
   });
-  reg.Add('S', "CLSADJ", "S C1 [list]", [](State& st, MacroLine& l) {
+  reg.Add('S', "CLSADJ", "S C1 [classes]", [](State& st, MacroLine& l) {
     st.CurrentCluster = l.operands[0].cluster;
     std::string list = l.Text(2);
     if (!ClassListOperand(st, list)) return false;
@@ -314,14 +316,17 @@ void RegisterClusterLines(MacroInterpreters& reg) {
   // "S <new> HIECLS <hierarchy> [<node name>] (<n>)": the name runs to the
   // line's last "]", so names with blanks and brackets (the nodes of a
   // clustering, "100003 [2.00]") come back whole.
-  reg.Add('S', "HIECLS", "H", [](State& st, MacroLine& l) {
+  reg.Add('S', "HIECLS", "H tail", [](State& st, MacroLine& l) {
+    const std::string& tail = l.Text(1);
     std::string name;
-    const std::size_t open = l.text.find('[', l.pos);
-    const std::size_t close = l.text.rfind(']');
-    if (open != std::string_view::npos && close != std::string_view::npos && close > open)
-      name = std::string(l.text.substr(open + 1, close - open - 1));
-    else
-      name = NextToken(l.text, l.pos);
+    const std::size_t open = tail.find('[');
+    const std::size_t close = tail.rfind(']');
+    if (open != std::string::npos && close != std::string::npos && close > open) {
+      name = tail.substr(open + 1, close - open - 1);
+    } else {
+      std::size_t pos = 0;
+      name = NextToken(tail, pos);
+    }
     if (st.PlayingMacroFile) {
       const auto answer = st.platform.InputQuery({"Extracting Cluster", "Select Cluster", name});
       if (!answer) return false;
@@ -359,8 +364,8 @@ void RegisterHierarchyLines(MacroInterpreters& reg) {
     bool nested, up;
   } kMake[] = {{"MHIE", false, false}, {"MHIEUP", true, true}, {"MHIEDN", true, false}};
   for (const auto& m : kMake)
-    reg.Add('H', m.keyword, "C1 t?", [m](State& st, MacroLine& l) {
-      const bool single = l.operands.size() > 1 && l.Text(1) == "1";
+    reg.Add('H', m.keyword, "C1 i1..2", [m](State& st, MacroLine& l) {
+      const bool single = l.Int(1) == 1;
       return HierarchyFromPartition(st, m.nested, m.up, single) != nullptr;
     });
 }
@@ -372,16 +377,14 @@ void RegisterHierarchyLines(MacroInterpreters& reg) {
 // (CHTYPE, whose second field is a number). False when the line has no
 // "[", "," or "]".
 bool BracketedNames(const MacroLine& l, std::string& first, std::string& second, bool lastComma) {
-  std::size_t pos = l.pos;
-  while (pos < l.text.size() && l.text[pos] == ' ') ++pos;
-  if (pos >= l.text.size() || l.text[pos] != '[') return false;
-  const std::size_t close = l.text.rfind(']');
-  if (close == std::string_view::npos || close <= pos) return false;
-  const std::size_t comma =
-      lastComma ? l.text.rfind(',', close) : l.text.find(',', pos + 1);
-  if (comma == std::string_view::npos || comma <= pos || comma > close) return false;
-  first = std::string(l.text.substr(pos + 1, comma - pos - 1));
-  second = std::string(l.text.substr(comma + 1, close - comma - 1));
+  const std::string_view text = l.Text(1);
+  if (text.empty() || text.front() != '[') return false;
+  const std::size_t close = text.rfind(']');
+  if (close == std::string_view::npos || close == 0) return false;
+  const std::size_t comma = lastComma ? text.rfind(',', close) : text.find(',', 1);
+  if (comma == std::string_view::npos || comma == 0 || comma > close) return false;
+  first = std::string(text.substr(1, comma - 1));
+  second = std::string(text.substr(comma + 1, close - comma - 1));
   return true;
 }
 
@@ -393,13 +396,19 @@ bool Incomplete(State& st, const MacroLine& l, const char* what) {
 
 void RegisterHierarchyEditLines(MacroInterpreters& reg) {
   // "H <h> CHTYPE [<name>,<type>] (<n>)"
-  reg.Add('H', "CHTYPE", "#H", [](State& st, MacroLine& l) {
+  reg.Add('H', "CHTYPE", "#H tail", [](State& st, MacroLine& l) {
     std::string name, type;
     if (!BracketedNames(l, name, type, true)) return Incomplete(st, l, "[<name>,<type>]");
-    return SetHierarchyNodeType(st, l.operands[0].hierarchy, name, StrToIntOrZero(type));
+    while (!type.empty() && type.front() == ' ') type.erase(0, 1);
+    while (!type.empty() && type.back() == ' ') type.pop_back();
+    std::int64_t value = 0;
+    if (!WholeOperand(st, l, type, std::numeric_limits<std::int32_t>::min(),
+                      std::numeric_limits<std::int32_t>::max(), value))
+      return false;
+    return SetHierarchyNodeType(st, l.operands[0].hierarchy, name, static_cast<std::int32_t>(value));
   });
   // "H <h> CHNAME [<old name>,<new name>] (<n>)"
-  reg.Add('H', "CHNAME", "#H", [](State& st, MacroLine& l) {
+  reg.Add('H', "CHNAME", "#H tail", [](State& st, MacroLine& l) {
     std::string from, to;
     if (!BracketedNames(l, from, to, false)) return Incomplete(st, l, "[<old name>,<new name>]");
     return RenameHierarchyNode(st, l.operands[0].hierarchy, from, to);
@@ -436,12 +445,12 @@ void RegisterVectorLines(MacroInterpreters& reg) {
     LogName(st, l, l.Text(1));
     return true;
   });
-  reg.Add('V', "IDVEC", "t", [](State& st, MacroLine& l) {
+  reg.Add('V', "IDVEC", "(dim:NCV)", [](State& st, MacroLine& l) {
     std::int32_t n = 0;
     if (!DimensionOperand(st, l.Text(0), "Dimension of identity vector", n)) return false;
     return CreateConstantVector(st, n, 1.0) != nullptr;
   });
-  reg.Add('V', "CONSTANTVEC", "srv t", [](State& st, MacroLine& l) {
+  reg.Add('V', "CONSTANTVEC", "srv (dim:NCV)", [](State& st, MacroLine& l) {
     std::int32_t n = 0;
     if (!DimensionOperand(st, l.Text(1), "Dimension of constant vector", n)) return false;
     return CreateConstantVector(st, n, l.Real(0)) != nullptr;

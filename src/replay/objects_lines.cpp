@@ -38,18 +38,18 @@ const vec& Vector(const MacroLine& l, std::size_t k) { return *l.operands[k].vec
 // ---- New partitions and partitions from other objects ----
 
 void RegisterNewPartitionLines(MacroInterpreters& reg) {
-  reg.Add('C', "NULLC", "t", [](State& st, MacroLine& l) {
+  reg.Add('C', "NULLC", "(dim:NCV)", [](State& st, MacroLine& l) {
     std::int32_t n = 0;
     if (!DimensionOperand(st, l.Text(0), "Dimension of null partition", n)) return false;
     return CreateConstantPartition(st, n, 0) != nullptr;
   });
-  reg.Add('C', "CONSTANTC", "si t", [](State& st, MacroLine& l) {
+  reg.Add('C', "CONSTANTC", "si (dim:NCV)", [](State& st, MacroLine& l) {
     std::int32_t n = 0;
     if (!DimensionOperand(st, l.Text(1), "Dimension of constant partition", n)) return false;
     return CreateConstantPartition(st, n, l.Int(0)) != nullptr;
   });
   // Both questions are asked; the answer to the last one decides.
-  reg.Add('C', "RANDOMC", "i i", [](State& st, MacroLine& l) {
+  reg.Add('C', "RANDOMC", "i (dim:)", [](State& st, MacroLine& l) {
     std::int32_t clusters = l.Int(0), n = l.Int(1);
     PlayInteger(st, "Number of clusters", "", clusters);
     if (!PlayInteger(st, "Dimension of random partition", "", n)) return false;
@@ -63,7 +63,7 @@ void RegisterNewPartitionLines(MacroInterpreters& reg) {
     if (!PlayInteger(st, "Number of Col clusters", "", colClusters)) return false;
     return CreateRandomTwoModePartition(st, rows, cols, rowClusters, colClusters) != nullptr;
   });
-  reg.Add('C', "MPAR", "S i", [](State& st, MacroLine& l) {
+  reg.Add('C', "MPAR", "S (dim:)", [](State& st, MacroLine& l) {
     std::int32_t n = l.Int(1);
     if (!PlayInteger(st, "Dimension of partition", "", n)) return false;
     return PartitionFromCluster(st, n) != nullptr;
@@ -74,16 +74,19 @@ void RegisterNewPartitionLines(MacroInterpreters& reg) {
   reg.Add('C', "HIEPAR", "H", [](State& st, MacroLine&) {
     return PartitionFromHierarchy(st) != nullptr;
   });
-  // The thresholds stand between the next "[" and "]": a list of numbers or
-  // "#<k>".
-  reg.Add('C', "MAKEVECPAR", "V", [](State& st, MacroLine& l) {
-    const std::size_t open = l.text.find('[', l.pos);
-    const std::size_t close = open == std::string_view::npos ? open : l.text.find(']', open);
-    if (close == std::string_view::npos) {
+  // The thresholds stand between the next "[" and "]": numbers separated by
+  // blanks, or "#<k>".
+  reg.Add('C', "MAKEVECPAR", "V tail", [](State& st, MacroLine& l) {
+    const std::string& tail = l.Text(1);
+    const std::size_t close = !tail.empty() && tail.front() == '[' ? tail.find(']') : std::string::npos;
+    if (close == std::string::npos) {
       st.platform.ShowMessage("Incomplete macro line (thresholds in [ ] missing): " + l.Where());
       return false;
     }
-    const std::string thresholds(l.text.substr(open + 1, close - open - 1));
+    const std::string thresholds = tail.substr(1, close - 1);
+    if (thresholds.find_first_not_of(' ') != std::string::npos &&
+        !DividingValuesOperand(st, l, thresholds))
+      return false;
     return PartitionFromVectorByThresholds(st, thresholds) != nullptr;
   });
   reg.Add('C', "MAKEVECPARSTEP", "V sr sr", [](State& st, MacroLine& l) {
@@ -138,12 +141,12 @@ void RegisterNewPartitionLines(MacroInterpreters& reg) {
 // ---- Operations on partitions ----
 
 void RegisterPartitionOperationLines(MacroInterpreters& reg) {
-  reg.Add('C', "BIN", "C1 [list]", [](State& st, MacroLine& l) {
+  reg.Add('C', "BIN", "C1 [classes]", [](State& st, MacroLine& l) {
     std::string list = l.Text(1);
     if (!ClassListOperand(st, list)) return false;
     return BinarizePartition(st, Partition(l, 0), list) != nullptr;
   });
-  reg.Add('C', "FUSECL", "C1 si [list]", [](State& st, MacroLine& l) {
+  reg.Add('C', "FUSECL", "C1 si [classes]", [](State& st, MacroLine& l) {
     std::string list = l.Text(2);
     std::int32_t k = l.Int(1);
     if (st.PlayingMacroFile && list.find('?') != std::string::npos) {
@@ -208,7 +211,7 @@ void RegisterPartitionOperationLines(MacroInterpreters& reg) {
     return ExpandPartition(st, Partition(l, 0), Partition(l, 1), l.Int(2)) != nullptr;
   });
   // "CAN <c> [0]": class 0 renumbered like the others; "[1]": it stays 0.
-  reg.Add('C', "CAN", "C1 i", [](State& st, MacroLine& l) {
+  reg.Add('C', "CAN", "C1 i0..1", [](State& st, MacroLine& l) {
     return CanonizePartition(st, Partition(l, 0), l.Int(1) == 0) != nullptr;
   });
   reg.Add('C', "CANDECR", "C1", [](State& st, MacroLine& l) {
@@ -221,12 +224,12 @@ void RegisterPartitionOperationLines(MacroInterpreters& reg) {
 void RegisterPermutationPartitionLines(MacroInterpreters& reg) {
   // "RNDP2M [<first mode>] (<n>)": the first mode "N" is the current
   // network's first mode, "C" the current partition's dimension.
-  reg.Add('P', "RNDP2M", "t t", [](State& st, MacroLine& l) {
+  reg.Add('P', "RNDP2M", "dim:NC (dim:NCV)", [](State& st, MacroLine& l) {
     const std::string& firstMode = l.Text(0);
     std::int32_t m = 0;
     if (firstMode == "N") m = st.CurrentNetwork != nullptr ? st.CurrentNetwork->dimen2 : 0;
     else if (firstMode == "C") m = st.CurrentPartition != nullptr ? st.CurrentPartition->dimen : 0;
-    else m = StrToIntOrZero(firstMode);
+    else m = l.Int(0);
     const std::string& dimension = l.Text(1);
     const char d = dimension.empty() ? 0 : dimension[0];
     std::int32_t n = 0;
@@ -234,7 +237,7 @@ void RegisterPermutationPartitionLines(MacroInterpreters& reg) {
       if (!DimensionOperand(st, dimension, "", n)) return false;
     } else {
       // A written dimension is offered for change, and the first mode with it.
-      n = StrToIntOrZero(dimension);
+      n = l.Int(1);
       if (st.PlayingMacroFile &&
           (!InputInteger(st, "Dimension of random permutation", "", n) ||
            !InputInteger(st, "Number of vertices in the first subset", "", m)))
@@ -249,7 +252,7 @@ void RegisterPermutationPartitionLines(MacroInterpreters& reg) {
   reg.Add('V', "MAKEPERMVEC", "P", [](State& st, MacroLine&) {
     return VectorFromPermutation(st) != nullptr;
   });
-  reg.Add('V', "EXTV", "V C1 [list]", [](State& st, MacroLine& l) {
+  reg.Add('V', "EXTV", "V C1 [classes]", [](State& st, MacroLine& l) {
     if (!SameDimensions(st, Vector(l, 0).dimen, Partition(l, 1)->dimen,
                        "Partition and Vector must be of same dimensions!"))
       return false;
@@ -258,7 +261,7 @@ void RegisterPermutationPartitionLines(MacroInterpreters& reg) {
     return ExtractSubvector(st, list) != nullptr;
   });
   // "SHRV <v> <c> [<class not shrunk>,<mode>]".
-  reg.Add('V', "SHRV", "V C1 si i", [](State& st, MacroLine& l) {
+  reg.Add('V', "SHRV", "V C1 si i1..5", [](State& st, MacroLine& l) {
     if (!SameDimensions(st, Vector(l, 0).dimen, Partition(l, 1)->dimen,
                        "Partition and Vector must be of same dimensions!"))
       return false;
@@ -294,7 +297,7 @@ void RegisterVectorOperationLines(MacroInterpreters& reg) {
     return true;
   });
   // "MUL1VEC <v> by <c>", "POWER1VEC <v> to <x>": the word is skipped.
-  reg.Add('V', "MUL1VEC", "V t sr", [](State& st, MacroLine& l) {
+  reg.Add('V', "MUL1VEC", "V =by sr", [](State& st, MacroLine& l) {
     double c = l.Real(2);
     if (!PlayReal(st, "Multiply vector by", "", c)) return false;
     MultiplyVectorByConstant(st, c);
@@ -306,7 +309,7 @@ void RegisterVectorOperationLines(MacroInterpreters& reg) {
     AddConstantToVector(st, c);
     return true;
   });
-  reg.Add('V', "POWER1VEC", "V t sr", [](State& st, MacroLine& l) {
+  reg.Add('V', "POWER1VEC", "V =to sr", [](State& st, MacroLine& l) {
     double x = l.Real(2);
     if (!PlayReal(st, "Power", "Exponent ", x)) return false;
     return PowerVector(st, x) != nullptr;

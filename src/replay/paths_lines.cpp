@@ -135,7 +135,7 @@ void RegisterPathMacroLines(MacroInterpreters& reg) {
   reg.Add('N', "DIAMETER", "N1", [](State& st, MacroLine&) { return NetworkDiameter(st); });
 
   // "C 2 NEIG 1 [3,2,1] (20)": vertex, maximal distance, direction.
-  reg.Add('C', "NEIG", "N1 i si i", [](State& st, MacroLine& line) {
+  reg.Add('C', "NEIG", "N1 i si i0..2", [](State& st, MacroLine& line) {
     if (!DirectionOperand(st, line, 3)) return false;
     std::int32_t vertex = line.Int(1);
     if (st.PlayingMacroFile && !InputVertex(st, vertex, "Select vertex")) return false;
@@ -149,7 +149,7 @@ void RegisterPathMacroLines(MacroInterpreters& reg) {
   // "C 5 NEIS 1 2 [0,1] (20)" and "V 5 NEIS 1 2 [0,1] (20)": one result per
   // member of cluster 2.
   for (const char kind : {'C', 'V'}) {
-    reg.Add(kind, "NEIS", "N1 S si i", [kind](State& st, MacroLine& line) {
+    reg.Add(kind, "NEIS", "N1 S si i0..2", [kind](State& st, MacroLine& line) {
       if (!DirectionOperand(st, line, 3)) return false;
       if (!NonemptyCluster(st)) return false;
       return InBlock(st, "k-Neighbours",
@@ -159,13 +159,13 @@ void RegisterPathMacroLines(MacroInterpreters& reg) {
 
   // "C 3 INFLDOM 1 [2,1] (20)": maximal distance and direction (passed on,
   // not stored).
-  reg.Add('C', "INFLDOM", "N1 si i", [](State& st, MacroLine& line) {
+  reg.Add('C', "INFLDOM", "N1 si i0..2", [](State& st, MacroLine& line) {
     if (st.CurrentNetwork->dimen < 2) return Fail(st, "A network of at least 2 vertices is needed!");
-    return ComputeInfluenceDomains(st, line.Int(2) & 0xff, line.Int(1));
+    return ComputeInfluenceDomains(st, line.Int(2), line.Int(1));
   });
 
   // "C 4 INFLUENCE 1 2 [1] (20)"
-  reg.Add('C', "INFLUENCE", "N1 C1 i", [](State& st, MacroLine& line) {
+  reg.Add('C', "INFLUENCE", "N1 C1 i0..2", [](State& st, MacroLine& line) {
     if (!DirectionOperand(st, line, 2)) return false;
     if (st.CurrentPartition == nullptr || st.CurrentPartition->dimen != st.CurrentNetwork->dimen) {
       ShowWarning(st, "Network and Partition of equal size needed!");

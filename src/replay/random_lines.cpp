@@ -2,7 +2,6 @@
 // a line makes its network at once with the values it carries (drawn anew:
 // no seed is logged); a played macro asks the generator's questions, preset
 // with them.
-#include <charconv>
 #include <string>
 
 #include "core/dialogs.h"
@@ -14,21 +13,10 @@
 
 namespace vexal {
 
-namespace {
-
-// An arc count as written; counts beyond 32 bits are read whole.
-std::int64_t Count(const std::string& text) {
-  std::int64_t x = 0;
-  std::from_chars(text.data(), text.data() + text.size(), x);
-  return x;
-}
-
-}  // namespace
-
 void RegisterRandomMacroLines(MacroInterpreters& reg) {
   // "N 3 RNDNS  [1,3] (100)": 1 to 3 arcs from each of 100 vertices.
   for (const bool simple : {true, false})
-    reg.Add('N', simple ? "RNDNS" : "RNDNF", "i i i", [simple](State& st, MacroLine& l) {
+    reg.Add('N', simple ? "RNDNS" : "RNDNF", "i i (dim:)", [simple](State& st, MacroLine& l) {
       OutDegreeRangeParams p;
       p.minimum = l.Int(0);
       p.maximum = l.Int(1);
@@ -38,16 +26,17 @@ void RegisterRandomMacroLines(MacroInterpreters& reg) {
                                  : RandomOutDegreeRangeNetwork(st, p);
     });
   // "N 3 RNDNFS [500] (100)"; the size "N" stands for the current network's.
+  // The count of arcs may pass 32 bits.
   for (const bool simple : {true, false})
-    reg.Add('N', simple ? "RNDNFS" : "RNDNFF", "t t", [simple](State& st, MacroLine& l) {
+    reg.Add('N', simple ? "RNDNFS" : "RNDNFF", "l (dim:N)", [simple](State& st, MacroLine& l) {
       ArcCountParams p;
-      p.arcs = Count(l.Text(0));
+      p.arcs = l.operands[0].count;
       p.simple = simple;
       if (l.Text(1) == "N") {
         p.n = st.CurrentNetwork != nullptr ? st.CurrentNetwork->dimen : 0;
         return RandomArcCountNetwork(st, p);
       }
-      p.n = static_cast<std::int32_t>(Count(l.Text(1)));
+      p.n = l.Int(1);
       return st.PlayingMacroFile ? RandomArcCountNetworkDialog(st, p) : RandomArcCountNetwork(st, p);
     });
   // "N 3 ERDREN  [1000, 3.000, 4, 300] (1000)": n, degree, kind, first subset.
@@ -82,7 +71,7 @@ void RegisterRandomMacroLines(MacroInterpreters& reg) {
     return RandomScaleFreeNetwork(st, p);
   });
   // "N 3 RNDNP 1 1 TRUE (10)": output (1) or input (0) degrees, simple.
-  reg.Add('N', "RNDNP", "C1 i b", [](State& st, MacroLine& l) {
+  reg.Add('N', "RNDNP", "C1 i0..1 b", [](State& st, MacroLine& l) {
     return RandomGivenDegreeNetwork(st, l.Int(1) != 0, l.Int(2) != 0);
   });
   reg.Add('N', "RNDNPUN", "C1", [](State& st, MacroLine&) { return RandomGivenDegreeUndirectedNetwork(st); });
@@ -91,17 +80,17 @@ void RegisterRandomMacroLines(MacroInterpreters& reg) {
     return RandomGivenInOutDegreeNetwork(st, *l.operands[0].partition, *l.operands[1].partition);
   });
   // The writer lent the labels of a network only when it names one.
-  reg.Add('N', "PART2MODE", "C1 i", [](State& st, MacroLine& l) {
+  reg.Add('N', "PART2MODE", "C1 i0..1", [](State& st, MacroLine& l) {
     PartitionToTwoModeNetwork(st, l.Int(1) != 0, nullptr);
     return true;
   });
-  reg.Add('N', "PART2MODENET", "C1 N1 i", [](State& st, MacroLine& l) {
+  reg.Add('N', "PART2MODENET", "C1 N1 i0..1", [](State& st, MacroLine& l) {
     PartitionToTwoModeNetwork(st, l.Int(2) != 0, l.operands[1].network);
     return true;
   });
   // "N 3 EXTRNDS  [3,2,0.333,0.333] (1000)": m0, m, pA, pR and n.
   for (const bool simple : {true, false})
-    reg.Add('N', simple ? "EXTRNDS" : "EXTRND", "i i r r i", [simple](State& st, MacroLine& l) {
+    reg.Add('N', simple ? "EXTRNDS" : "EXTRND", "i i r r (dim:)", [simple](State& st, MacroLine& l) {
       ExtendedModelParams p;
       p.minitial = l.Int(0);
       p.m = l.Int(1);

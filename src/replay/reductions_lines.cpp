@@ -1,8 +1,6 @@
 // Replay of the lines of the reductions, of the identification of vertices
 // and of the layer partitions of genealogies.
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "core/dialogs.h"
 #include "core/objects.h"
@@ -15,26 +13,10 @@ namespace vexal {
 
 namespace {
 
-// "[<mode>,<k>,<single>,<new>]" of a degree reduction line; false when the
-// text does not hold four integers.
-bool ParseDegreeFields(const std::string& text, std::int32_t fields[4]) {
-  std::string inner = text;
-  for (char& c : inner)
-    if (c == '[' || c == ']' || c == ',') c = ' ';
-  std::istringstream in(inner);
-  for (int i = 0; i < 4; ++i)
-    if (!(in >> fields[i])) return false;
-  return true;
-}
-
-bool ReplayDegreeReduction(State& st, const MacroLine& l, std::size_t listOperand, bool clusterOnly) {
-  std::int32_t f[4];
-  if (!ParseDegreeFields(l.Text(listOperand), f) || f[0] < ModeInput || f[0] > ModeAll) {
-    ShowWarning(st, l.Where() + ": expected [<mode 0..2>,<minimum>,<single>,<new>]");
-    return false;
-  }
-  st.LineDirectionMode = f[0];
-  return ReduceByDegree(st, f[1], f[2] == 0, f[3] != 0, clusterOnly);
+// "[<mode 0..2>,<minimum>,<single>,<new>]" from operand `first` on.
+bool ReplayDegreeReduction(State& st, const MacroLine& l, std::size_t first, bool clusterOnly) {
+  st.LineDirectionMode = l.Int(first);
+  return ReduceByDegree(st, l.Int(first + 1), l.Int(first + 2) == 0, l.Int(first + 3) != 0, clusterOnly);
 }
 
 }  // namespace
@@ -53,10 +35,10 @@ void RegisterReductionMacroLines(MacroInterpreters& reg) {
     return ReduceMcCabe(st);
   });
   // "N 2 DEGRED 1 [2,3,0,1] (10)"
-  reg.Add('N', "DEGRED", "N1 [list]",
+  reg.Add('N', "DEGRED", "N1 i0..2 si i0..1 i0..1",
           [](State& st, MacroLine& l) { return ReplayDegreeReduction(st, l, 1, false); });
   // "N 2 DEGREDCLS 1 1 [2,3,0,1] (10)"
-  reg.Add('N', "DEGREDCLS", "N1 S [list]",
+  reg.Add('N', "DEGREDCLS", "N1 S i0..2 si i0..1 i0..1",
           [](State& st, MacroLine& l) { return ReplayDegreeReduction(st, l, 2, true); });
   // "C 4 GENLAYER 2 (30)", by the option "GEDCOM - Pgraph " as the menu
   reg.Add('C', "GENLAYER", "N1", [](State& st, MacroLine&) { return GenealogyLayersByOption(st); });

@@ -36,16 +36,17 @@ void RegisterRolesMacroLines(MacroInterpreters& reg) {
     return ComputeBiconnectedComponents(st, st.CurrentHierarchy, true, true, line.Int(1),
                                         line.NewObject(0)) >= 0;
   });
-  // "N 2 RINGS3 1 [5,1] (6)": kind and the copy flag; likewise RINGS4.
-  reg.Add('N', "RINGS3", "N1 i i", [](State& st, MacroLine& line) {
+  // "N 2 RINGS3 1 [5,1] (6)": kind (1 to 5; of 4-rings 1 to 7) and the copy
+  // flag; likewise RINGS4.
+  reg.Add('N', "RINGS3", "N1 i1..5 i0..1", [](State& st, MacroLine& line) {
     return CountThreeRings(st, line.Int(1), line.Int(2) != 0);
   });
-  reg.Add('N', "RINGS4", "N1 i i", [](State& st, MacroLine& line) {
+  reg.Add('N', "RINGS4", "N1 i1..7 i0..1", [](State& st, MacroLine& line) {
     return CountFourRings(st, line.Int(1), line.Int(2) != 0);
   });
-  // "N 1 TRIADS 1 1 (6)": 1 with models, any other value without.
-  reg.Add('N', "TRIADS", "N1 w", [](State& st, MacroLine& line) {
-    return ComputeTriadsOrBrokerage(st, false, false, line.Text(1) == "1");
+  // "N 1 TRIADS 1 1 (6)": 1 with models, 2 without.
+  reg.Add('N', "TRIADS", "N1 i1..2", [](State& st, MacroLine& line) {
+    return ComputeTriadsOrBrokerage(st, false, false, line.Int(1) == 1);
   });
   // "C 8 BROKERAGE 1 1 (6)": network, groups.
   reg.Add('C', "BROKERAGE", "N1 C1", [](State& st, MacroLine&) {
@@ -72,7 +73,7 @@ void RegisterRolesMacroLines(MacroInterpreters& reg) {
     return made;
   });
   // "C 5 DEGCOL 1 1 1 [2] (6)": network, colours, cluster of colour numbers, mode.
-  reg.Add('C', "DEGCOL", "N1 C1 S i", [](State& st, MacroLine& line) {
+  reg.Add('C', "DEGCOL", "N1 C1 S i0..2", [](State& st, MacroLine& line) {
     if (!Fits(st, st.CurrentPartition))
       return Refuse(st, "Network and Partition must be of equal size!");
     if (!DirectionOperand(st, line, 3)) return false;

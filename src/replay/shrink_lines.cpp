@@ -1,9 +1,6 @@
 // Replay of the lines of the shrinking of networks and of the coordinates a
 // shrunk network gives back.
-#include <string_view>
-
 #include "core/state.h"
-#include "core/text.h"
 #include "replay/interpreter.h"
 #include "replay/operands.h"
 #include "transform/shrink.h"
@@ -11,12 +8,6 @@
 namespace vexal {
 
 namespace {
-
-// The sign of a shrinking rule: a "-" anywhere on the line makes it a
-// connection type.
-int ShrinkRule(const MacroLine& l, std::int32_t read) {
-  return l.text.find('-') != std::string_view::npos ? -read : read;
-}
 
 // Coordinates go from one network's vertex records to the other's: without
 // them (the edition without vertex data) the line says so.
@@ -29,22 +20,16 @@ bool WithCoordinates(State& st, const net1* shrunk, const net1* full) {
 }  // namespace
 
 void RegisterShrinkMacroLines(MacroInterpreters& reg) {
-  // "N 4 SHR 1 2 [-10  0.500,0,1] (7)"
-  reg.Add('N', "SHR", "N1 C1 i", [](State& st, MacroLine& l) {
-    const int t = ShrinkRule(l, l.Int(2));
-    double x = 0.0;
-    if (t == -10 && !NextRealOperand(st, l, x, false)) return false;
-    const std::int32_t d = StrToIntOrZero(NextToken(l.text, l.pos));
-    const std::int32_t choice = StrToIntOrZero(NextToken(l.text, l.pos));
-    ShrinkNetworkByPartition(st, t, d, x, choice == 1, true);
+  // "N 4 SHR 1 2 [-10  0.500,0,1] (7)": the rule (a negative one a connection
+  // type), the density only after the rule -10, the class not shrunk, and 1
+  // when a partition is made (2 when not).
+  reg.Add('N', "SHR", "N1 C1 si r@2=-10 si i1..2", [](State& st, MacroLine& l) {
+    ShrinkNetworkByPartition(st, l.Int(2), l.Int(4), l.Real(3), l.Int(5) == 1, true);
     return true;
   });
   // "N 4 SHRH 1 2  [-10 0.500] (7)"
-  reg.Add('N', "SHRH", "N1 H i", [](State& st, MacroLine& l) {
-    const int t = ShrinkRule(l, l.Int(2));
-    double x = 0.0;
-    if (t == -10 && !NextRealOperand(st, l, x, false)) return false;
-    ShrinkNetworkByHierarchy(st, t, x);
+  reg.Add('N', "SHRH", "N1 H si r@2=-10", [](State& st, MacroLine& l) {
+    ShrinkNetworkByHierarchy(st, l.Int(2), l.Real(3));
     return true;
   });
   // "N 6 SHRCOORC 4 1 2 0 (12)": the shrunk network, then the full one.

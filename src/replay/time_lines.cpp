@@ -1,6 +1,9 @@
 // The lines of the time events networks and the networks in time: each calls
 // the worker of its menu item, which logs itself again with this run's numbers.
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <string_view>
 
 #include "core/state.h"
 #include "core/text.h"
@@ -31,31 +34,34 @@ void RegisterTimeMacroLines(MacroInterpreters& reg) {
     return TimeRecordsHeld(st) && WriteTimeEventsFile(st, l.Text(1));
   });
   // "TIME<ALL|DIF|INT><PAR|XXX><VEC|XXX> <net> [<partition>] [<vector>] [<first>,<last>,<step>]".
-  reg.AddPrefix('N', "TIME", "N1", [](State& st, MacroLine& l) {
-    const std::string& k = l.keyword;
-    auto part = [&](std::size_t at) { return k.size() >= at + 3 ? k.substr(at, 3) : std::string(); };
-    const bool onlyDifferent = part(4) == "DIF", interval = part(4) == "INT";
-    const bool withPartition = part(7) == "PAR", withVector = part(10) == "VEC";
-    net1* source = st.CurrentNetwork;
-    if (withPartition && l.Resolve('C', MacroRole::Partition, StrToIntOrZero(NextToken(l.text, l.pos))) == 0)
-      return false;
-    if (withVector && l.Resolve('V', MacroRole::Vector, StrToIntOrZero(NextToken(l.text, l.pos))) == 0)
-      return false;
-    const std::int32_t first = StrToIntOrZero(NextToken(l.text, l.pos));
-    const std::int32_t last = StrToIntOrZero(NextToken(l.text, l.pos));
-    const std::int32_t step = StrToIntOrZero(NextToken(l.text, l.pos));
-    st.CurrentNetwork = source;
-    return TimeRecordsHeld(st) && GenerateNetworksInTime(st, withPartition, withVector, onlyDifferent,
-                                                         step, last, first, interval);
-  });
+  auto part = [](std::string_view k, std::size_t at) {
+    return k.size() >= at + 3 ? k.substr(at, 3) : std::string_view();
+  };
+  reg.AddPrefix(
+      'N', "TIME",
+      [part](std::string_view k) {
+        std::string codes = "N1";
+        if (part(k, 7) == "PAR") codes += " C1";
+        if (part(k, 10) == "VEC") codes += " V";
+        return codes + " i i i1.." + std::to_string(std::numeric_limits<std::int32_t>::max());
+      },
+      [part](State& st, MacroLine& l) {
+        const std::string_view k = l.keyword;
+        const bool onlyDifferent = part(k, 4) == "DIF", interval = part(k, 4) == "INT";
+        const bool withPartition = part(k, 7) == "PAR", withVector = part(k, 10) == "VEC";
+        const std::size_t at = l.operands.size() - 3;
+        const std::int32_t first = l.Int(at), last = l.Int(at + 1), step = l.Int(at + 2);
+        st.CurrentNetwork = l.operands[0].network;
+        return TimeRecordsHeld(st) && GenerateNetworksInTime(st, withPartition, withVector, onlyDifferent,
+                                                             step, last, first, interval);
+      });
   // "ADDTIMEINT <net> <start partition> <end partition>": the end partition
   // is resolved as a partition too; the start one is current afterwards.
-  reg.Add('N', "ADDTIMEINT", "N1 C1 i", [](State& st, MacroLine& l) {
+  reg.Add('N', "ADDTIMEINT", "N1 C1 C1", [](State& st, MacroLine& l) {
     clu1* start = l.operands[1].partition;
-    if (l.Resolve('C', MacroRole::Partition, l.Int(2)) == 0) return false;
+    clu1* end = l.operands[2].partition;
     if (!CurrentNetworkHasVertexData(st)) return false;
     if (HoldsTimeRecords(*st.CurrentNetwork)) return Refused(st, kTimeRecordsHeld);
-    clu1* end = st.CurrentPartition;
     st.CurrentPartition = start;
     const net1* net = st.CurrentNetwork;
     if (net == nullptr || start == nullptr || end == nullptr || start->dimen != net->dimen ||

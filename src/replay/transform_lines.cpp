@@ -104,7 +104,9 @@ void RegisterSingleLines(MacroInterpreters& reg) {
     // Only "MAX" keeps the larger value; any other suffix the smaller.
     return ConvertBidirectedArcsToArc(st, l.NewObject(0), l.keyword.substr(5, 3) == "MAX");
   });
-  reg.Add('N', "REMLINVALVERT", "N1 i i i", [](State& st, MacroLine& l) {
+  // "N 3 REMLINVALVERT 2 1 2 0 (6)": k, 1 the lowest values (2 the
+  // highest), 1 when ties are kept.
+  reg.Add('N', "REMLINVALVERT", "N1 i i1..2 i0..1", [](State& st, MacroLine& l) {
     return KeepKArcsPerVertex(st, l.NewObject(0), l.Int(1), l.Int(2) != 2, l.Int(3) != 0) ||
            Refused(st, "Network must be directed!");
   });
@@ -118,7 +120,7 @@ void RegisterSingleLines(MacroInterpreters& reg) {
     LineValuesToLabels(st);
     return true;
   });
-  reg.Add('N', "ADDLABNET", "N1 file i", [](State& st, MacroLine& l) {
+  reg.Add('N', "ADDLABNET", "N1 file i0..1", [](State& st, MacroLine& l) {
     std::string file = l.Text(1);
     if (!CurrentNetworkHasVertexData(st)) return false;
     if (l.FileAsked(1) && !ChooseNetworkFile(st, file)) return false;
@@ -143,13 +145,13 @@ void RegisterRemoveByValueLines(MacroInterpreters& reg) {
 }
 
 // "N 9 MULLINVAL 8 by -2.5000 1 (40)", "N 9 ABSLINVAL 8 0 (40)": the flag
-// on the line says whether a new network was made.
+// on the line says whether a new network was made (1) or not (0).
 void RegisterLineValueLines(MacroInterpreters& reg) {
   struct Row {
     const char* keyword;
     LineValueRule rule;
-    const char* skipWord;  // "by", "to": read and ignored
-    const char* caption;   // the question of a played macro; null: none
+    const char* word;     // "by", "to": the word before the value
+    const char* caption;  // the question of a played macro; null: no value
     const char* prompt;
   };
   using V = LineValueRule;
@@ -168,33 +170,32 @@ void RegisterLineValueLines(MacroInterpreters& reg) {
       {"NORMAXLINVAL", V::NormMax, nullptr, nullptr, nullptr},
   };
   for (const Row& row : kRows) {
-    reg.Add('N', row.keyword, "N1", [row](State& st, MacroLine& l) {
-      if (row.skipWord != nullptr) NextField(l.text, l.pos);
-      double x = 0;
-      if (row.caption != nullptr) {
-        if (!NextRealOperand(st, l, x)) return false;
-        if (!AskRealWhenPlaying(st, row.caption, row.prompt, x)) return false;
-      }
-      const bool makeNew = StrToIntOrZero(NextField(l.text, l.pos)) == 1;
-      const bool done = RecodeLineValues(st, row.rule, makeNew, x);
-      // Exp and Ln report their refusal; the others cannot refuse.
-      return done || (row.rule != V::Exp && row.rule != V::Ln);
+    std::string codes = "N1";
+    if (row.word != nullptr) codes += std::string(" =") + row.word;
+    if (row.caption != nullptr) codes += " sr";
+    codes += " i0..1";
+    reg.Add('N', row.keyword, codes, [row](State& st, MacroLine& l) {
+      const std::size_t flag = l.operands.size() - 1;
+      double x = row.caption != nullptr ? l.Real(flag - 1) : 0;
+      if (row.caption != nullptr && !AskRealWhenPlaying(st, row.caption, row.prompt, x)) return false;
+      // A refusal (values out of the rule's range) has been told; the line fails.
+      return RecodeLineValues(st, row.rule, l.Int(flag) == 1, x);
     });
   }
 }
 
-// "N 4 AFFIL 3 TRUE FALSE TRUE (10)": truth words exactly as written.
+// "N 4 AFFIL 3 TRUE FALSE TRUE (10)": truth words.
 void RegisterAffiliationLines(MacroInterpreters& reg) {
-  auto truth = [](const MacroLine& l, std::size_t k) { return l.Text(k) == "TRUE"; };
-  reg.Add('N', "AFFIL", "N1 t t t", [truth](State& st, MacroLine& l) {
+  auto truth = [](const MacroLine& l, std::size_t k) { return l.Int(k) != 0; };
+  reg.Add('N', "AFFIL", "N1 b b b", [truth](State& st, MacroLine& l) {
     AffiliationToOneModeMultipleLines(st, truth(l, 1), truth(l, 2), truth(l, 3), false);
     return true;
   });
-  reg.Add('N', "AFFILMRN", "N1 C1 t t t", [truth](State& st, MacroLine& l) {
+  reg.Add('N', "AFFILMRN", "N1 C1 b b b", [truth](State& st, MacroLine& l) {
     AffiliationToOneModeMultipleLines(st, truth(l, 2), truth(l, 3), truth(l, 4), true);
     return true;
   });
-  reg.Add('N', "AFFILMULT", "N1 t t", [truth](State& st, MacroLine& l) {
+  reg.Add('N', "AFFILMULT", "N1 b b", [truth](State& st, MacroLine& l) {
     AffiliationToOneModeValued(st, truth(l, 1), truth(l, 2));
     return true;
   });
@@ -214,9 +215,9 @@ void RegisterModeAndRelationLines(MacroInterpreters& reg) {
     TwoModeToOneModeRowsEqualCols(st);
     return true;
   });
-  reg.Add('N', "2MODE1MODESIMPLE", "N1", [](State& st, MacroLine& l) {
+  reg.Add('N', "2MODE1MODESIMPLE", "N1 i0..1", [](State& st, MacroLine& l) {
     if (st.CurrentNetwork->dimen2 <= 0) return Refused(st, "2-Mode Network needed!");
-    TwoModeToOneModeColsZero(st, StrToIntOrZero(NextField(l.text, l.pos)) == 1);
+    TwoModeToOneModeColsZero(st, l.Int(1) == 1);
     return true;
   });
   reg.Add('N', "SORTLINEASC", "N1", [](State& st, MacroLine& l) {
@@ -231,13 +232,13 @@ void RegisterModeAndRelationLines(MacroInterpreters& reg) {
     AddSiblingEdges(st, l.keyword.size() > 7 && l.keyword[7] == '1');
     return true;
   });
-  reg.Add('N', "NORM12", "N1 i", [](State& st, MacroLine& l) {
+  reg.Add('N', "NORM12", "N1 i1..7", [](State& st, MacroLine& l) {
     if (NormalizeOneModeNetwork(st, l.Int(1))) return true;
     st.platform.ShowMessage("Diagonal elements should not be 0!");
     return false;
   });
   // "N 3 CANONREL 1 0 (5)": 0 means that relation 0 is a relation like the others.
-  reg.Add('N', "CANONREL", "N1 i", [](State& st, MacroLine& l) {
+  reg.Add('N', "CANONREL", "N1 i0..1", [](State& st, MacroLine& l) {
     CanonicalRelationNumbering(st, l.NewObject(0), l.Int(1) == 0);
     return true;
   });
@@ -250,12 +251,11 @@ void RegisterModeAndRelationLines(MacroInterpreters& reg) {
     return true;
   });
   // "N 3 CHRELNUMLAB 1 [1-2] 5 "x"": no dimension at the end.
-  reg.Add('N', "CHRELNUMLAB", "N1 [list] i w", [](State& st, MacroLine& l) {
-    ChangeRelationNumberLabel(st, l.Int(2), l.Text(1), l.Text(3), l.NewObject(0));
-    return true;
+  reg.Add('N', "CHRELNUMLAB", "N1 [list] i0..65535 w", [](State& st, MacroLine& l) {
+    return ChangeRelationNumberLabel(st, l.Int(2), l.Text(1), l.Text(3), l.NewObject(0));
   });
   // "N 4 MULTEXTR 1 [1,3] (5)": a played macro asks for a list holding "?".
-  reg.Add('N', "MULTEXTR", "N1 [list]", [](State& st, MacroLine& l) {
+  reg.Add('N', "MULTEXTR", "N1 [classes]", [](State& st, MacroLine& l) {
     std::string list = l.Text(1);
     if (st.PlayingMacroFile && list.find('?') != std::string::npos) {
       std::string answer = list.size() >= 2 ? list.substr(1, list.size() - 2) : list;
@@ -276,7 +276,7 @@ void RegisterModeAndRelationLines(MacroInterpreters& reg) {
   });
   // "C 2 DEFAULTVERTPART 1 10 (10)": the dimension, or "P", "C", "V" for
   // that of the current object, or a token beginning with "?" that asks.
-  reg.Add('C', "DEFAULTVERTPART", "N1 t", [](State& st, MacroLine& l) {
+  reg.Add('C', "DEFAULTVERTPART", "N1 dim:PCV*", [](State& st, MacroLine& l) {
     const std::string& token = l.Text(1);
     std::int32_t dimension = st.CurrentNetwork->dimen;
     bool ask = st.PlayingMacroFile;
@@ -284,7 +284,7 @@ void RegisterModeAndRelationLines(MacroInterpreters& reg) {
     else if (token == "C" && st.CurrentPartition != nullptr) dimension = st.CurrentPartition->dimen;
     else if (token == "V" && st.CurrentVector != nullptr) dimension = st.CurrentVector->dimen;
     else if (!token.empty() && token[0] == '?') ask = true;
-    else if (token != "P" && token != "C" && token != "V") dimension = StrToIntOrZero(token);
+    else if (token != "P" && token != "C" && token != "V") dimension = l.Int(1);
     if (ask && !InputInteger(st, "Dimension of Partition", "", dimension)) return false;
     return CurrentNetworkHasVertexData(st) && DefaultLabelsPartition(st, dimension);
   });

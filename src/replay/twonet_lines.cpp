@@ -28,11 +28,12 @@ void RegisterTwoNetMacroLines(MacroInterpreters& reg) {
     return true;
   });
   for (bool relations : {true, false}) {
-    reg.Add('N', relations ? "INTERSECT" : "CROSSINTERSECT", "N1 N2 i",
+    // The rule of the values: 1 Add, 2 Sub, 3 Mul, 4 Div, 5 Min, 6 Max, 7 1st, 8 2nd.
+    reg.Add('N', relations ? "INTERSECT" : "CROSSINTERSECT", "N1 N2 i1..8",
             [both, relations](State& st, MacroLine& l) {
               net1 *a, *b;
               if (!both(l, a, b)) return false;
-              IntersectNetworks(st, *a, *b, relations, l.Int(2) & 0xff);
+              IntersectNetworks(st, *a, *b, relations, l.Int(2));
               return true;
             });
     reg.Add('N', relations ? "DIFFERENCE" : "CROSSDIFFERENCE", "N1 N2",
@@ -46,8 +47,7 @@ void RegisterTwoNetMacroLines(MacroInterpreters& reg) {
   reg.Add('N', "MULTIPLYNET", "N1 N2 i", [both](State& st, MacroLine& l) {
     net1 *a, *b;
     if (!both(l, a, b)) return false;
-    MultiplyNetworks(st, *a, *b, l.Int(2));
-    return true;
+    return MultiplyNetworks(st, *a, *b, l.Int(2));
   });
   reg.Add('N', "ADDEXP", "N1 N2 C1", [both](State& st, MacroLine& l) {
     net1 *a, *b;

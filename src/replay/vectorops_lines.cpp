@@ -24,7 +24,7 @@ void RegisterVectorOpsMacroLines(MacroInterpreters& reg) {
   // "V 3 VECSUM 1 1 [2] FALSE (6)", likewise VECMIN and VECMAX.
   for (const char* keyword : {"VECSUM", "VECMIN", "VECMAX"}) {
     const std::string k = keyword;
-    reg.Add('V', k, "N1 V i b", [k](State& st, MacroLine& line) {
+    reg.Add('V', k, "N1 V i0..2 b", [k](State& st, MacroLine& line) {
       if (!DirectionOperand(st, line, 2)) return false;
       const bool include = line.Int(3) != 0;
       if (k == "VECSUM") return ComputeNeighbourSum(st, include, true);
@@ -34,7 +34,7 @@ void RegisterVectorOpsMacroLines(MacroInterpreters& reg) {
   // "V 3 LINESUM 1 [2] (6)", likewise LINEMIN and LINEMAX.
   for (const char* keyword : {"LINESUM", "LINEMIN", "LINEMAX"}) {
     const std::string k = keyword;
-    reg.Add('V', k, "N1 i", [k](State& st, MacroLine& line) {
+    reg.Add('V', k, "N1 i0..2", [k](State& st, MacroLine& line) {
       if (!DirectionOperand(st, line, 1)) return false;
       if (k == "LINESUM") return ComputeNeighbourSum(st, false, false);
       return ComputeNeighbourMinMax(st, false, k == "LINEMAX", false);
@@ -42,26 +42,25 @@ void RegisterVectorOpsMacroLines(MacroInterpreters& reg) {
   }
   // "V 3 GETLOOPS 1 (6)"
   reg.Add('V', "GETLOOPS", "N1", [](State& st, MacroLine&) { return VectorFromLoops(st); });
-  // "V 3 GETCOORD 1 [2] (6)"
-  reg.Add('V', "GETCOORD", "N1 i", [](State& st, MacroLine& line) {
+  // "V 3 GETCOORD 1 [2] (6)": 1 x, 2 y, 3 z.
+  reg.Add('V', "GETCOORD", "N1 i1..3", [](State& st, MacroLine& line) {
     return CurrentNetworkHasVertexData(st) && VectorFromCoordinate(st, line.Int(1));
   });
   // "V 3 GETALLCOORD 1 (6)"
   reg.Add('V', "GETALLCOORD", "N1", [](State& st, MacroLine&) {
     return CurrentNetworkHasVertexData(st) && VectorsFromAllCoordinates(st);
   });
-  // "V 3 CENTERS 1 w u": the first character of each word.
-  reg.Add('V', "CENTERS", "N1 t t", [](State& st, MacroLine& line) {
-    const std::string& a = line.Text(1);
-    const std::string& b = line.Text(2);
-    return ComputeCenters(st, a.empty() ? 'u' : a[0], b.empty() ? 'u' : b[0]);
+  // "V 3 CENTERS 1 w u": weighted (w) or unweighted (u) start and algorithm.
+  reg.Add('V', "CENTERS", "N1 =w|u =w|u", [](State& st, MacroLine& line) {
+    auto weighted = [&](std::size_t k) { return AsciiUpper(line.Text(k)) == "W" ? 'w' : 'u'; };
+    return ComputeCenters(st, weighted(1), weighted(2));
   });
   // "V 3 NETVEC 1 1 [2] (6)"
   reg.Add('V', "NETVEC", "N1 V i", [](State& st, MacroLine& line) {
     return MultiplyNetworkByVector(st, line.Int(2));
   });
   // "V 3 HARMFUNC 1 1 1 1 [2] FALSE TRUE (6)"
-  reg.Add('V', "HARMFUNC", "N1 V P C1 i b b", [](State& st, MacroLine& line) {
+  reg.Add('V', "HARMFUNC", "N1 V P C1 i0..2 b b", [](State& st, MacroLine& line) {
     if (!DirectionOperand(st, line, 4)) return false;
     return ComputeHarmonicFunction(st, line.Int(5) != 0, line.Int(6) != 0);
   });
@@ -81,21 +80,21 @@ void RegisterVectorOpsMacroLines(MacroInterpreters& reg) {
   reg.Add('N', "VEC2MROW", "V", [](State& st, MacroLine&) { return VectorToTwoModeNetwork(st, true); });
   reg.Add('N', "VEC2MCOL", "V", [](State& st, MacroLine&) { return VectorToTwoModeNetwork(st, false); });
   // "N 3 PUTCOORD 1 1 [4,1] (6)"
-  reg.Add('N', "PUTCOORD", "V N1 i i", [](State& st, MacroLine& line) {
+  reg.Add('N', "PUTCOORD", "V N1 i1..7 i0..1", [](State& st, MacroLine& line) {
     return CurrentNetworkHasVertexData(st) && CoordinatesFromVector(st, line.Int(2), line.Int(3) != 0);
   });
   // "N 3 PUTLOOPSE 1 1 1 (6)": loop edges; any other ninth letter, loop arcs.
-  reg.AddPrefix('N', "PUTLOOPS", "V N1 i", [](State& st, MacroLine& line) {
+  reg.AddPrefix('N', "PUTLOOPS", "V N1 i0..1", [](State& st, MacroLine& line) {
     const bool edges = line.keyword.size() > 8 && line.keyword[8] == 'E';
     return LoopsFromVector(st, line.Int(2) != 0, edges);
   });
   // "N 3 NETVECT 1 1 2 3 1 (6)": both vectors with the vector offset.
-  reg.Add('N', "NETVECT", "N1 V V i i", [](State& st, MacroLine& line) {
+  reg.Add('N', "NETVECT", "N1 V V i1..4 i0..1", [](State& st, MacroLine& line) {
     return LineValuesFromVectors(st, line.operands[1].vector, line.operands[2].vector, line.Int(3),
                                  line.Int(4) != 0);
   });
   // "N 3 REMLINCLUVLOWER 1 1 1 [1] (6)": the eleventh letter chooses.
-  reg.AddPrefix('N', "REMLINCLUV", "N1 C1 V i", [](State& st, MacroLine& line) {
+  reg.AddPrefix('N', "REMLINCLUV", "N1 C1 V i0..1", [](State& st, MacroLine& line) {
     const bool lower = line.keyword.size() > 10 && line.keyword[10] == 'L';
     return RemoveLinesInsideClustersByVector(st, line.Int(3) != 0, lower);
   });

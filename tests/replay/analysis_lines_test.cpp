@@ -97,22 +97,21 @@ TEST_F(AnalysisLines, ValuesOutsideTheirRangeAreRefused) {
     const char* line;
     const char* message;
   } cases[] = {
-      {"C 1 COMP 1 [0] [1] (5)", "Kind of components must be 1 (strong) or 2 (weak)"},
-      {"C 1 COMP 1 [7] [1] (5)", "Kind of components must be 1 (strong) or 2 (weak)"},
-      {"C 1 DEGC 1 [9] (5)", "Line direction must be 0 (input), 1 (output) or 2 (all)"},
-      {"C 1 CORE 1 [3] (5)", "Line direction must be 0 (input), 1 (output) or 2 (all)"},
-      {"V 1 CLOSE 1 [5] (5)", "Line direction must be 0 (input), 1 (output) or 2 (all)"},
-      {"C 1 NEIG 1 [2,1,4] (5)", "Line direction must be 0 (input), 1 (output) or 2 (all)"},
-      {"V 1 LINESUM 1 [3] (5)", "Line direction must be 0 (input), 1 (output) or 2 (all)"},
-      {"C 1 VALCORES 1 0.000 1.000 max [3] (5)",
-       "Line direction must be 0 (input), 1 (output) or 2 (all)"},
-      {"C 1 ISLANDSLW2 1 [1,5,3] (5)",
-       "The network of islands must be 0 (in place), 1 (new network) or 2 (none)"},
-      {"C 1 VALCORES 1 0.000 1.000 avg [2] (5)", "\nThe kind of a valued core must be max or sum, not avg."},
-      {"C 1 VALCORES 1 0.000 1.000 1 [2] (5)", "\nThe kind of a valued core must be max or sum, not 1."},
-      {"C 1 VALCORES 1 0.000 1.000 \"\" [2] (5)",
-       "\nThe kind of a valued core must be max or sum, not \"\"."},
-      {"C 1 VALCORET 1 1 mean [2] (5)", "\nThe kind of a valued core must be max or sum, not mean."},
+      {"C 1 COMP 1 [0] [1] (5)", "A whole number from 1 to 2 is needed instead of \"0\": "},
+      {"C 1 COMP 1 [7] [1] (5)", "A whole number from 1 to 2 is needed instead of \"7\": "},
+      {"C 1 DEGC 1 [9] (5)", "A whole number from 0 to 2 is needed instead of \"9\": "},
+      {"C 1 CORE 1 [3] (5)", "A whole number from 0 to 2 is needed instead of \"3\": "},
+      {"V 1 CLOSE 1 [5] (5)", "A whole number from 0 to 2 is needed instead of \"5\": "},
+      {"C 1 NEIG 1 [2,1,4] (5)", "A whole number from 0 to 2 is needed instead of \"4\": "},
+      {"V 1 LINESUM 1 [3] (5)", "A whole number from 0 to 2 is needed instead of \"3\": "},
+      {"C 1 VALCORES 1 0.000 1.000 max [3] (5)", "A whole number from 0 to 2 is needed instead of \"3\": "},
+      {"C 1 ISLANDSLW2 1 [1,5,3] (5)", "A whole number from 0 to 2 is needed instead of \"3\": "},
+      // The direction's byte once counted alone: 256 ran as 0, 257 as 1.
+      {"C 1 DEGC 1 [256] (5)", "A whole number from 0 to 2 is needed instead of \"256\": "},
+      {"C 1 VALCORES 1 0.000 1.000 avg [2] (5)", "max or sum is needed instead of \"avg\": "},
+      {"C 1 VALCORES 1 0.000 1.000 1 [2] (5)", "max or sum is needed instead of \"1\": "},
+      {"C 1 VALCORES 1 0.000 1.000 \"\" [2] (5)", "max or sum is needed instead of \"\"\"\": "},
+      {"C 1 VALCORET 1 1 mean [2] (5)", "max or sum is needed instead of \"mean\": "},
       {"C 1 VALCORES 1 nan 1.000 max [2] (5)", "A finite number is needed instead of \"nan\": "},
       {"C 1 VALCORES 1 -inf 1.000 max [2] (5)", "A finite number is needed instead of \"-inf\": "},
       {"C 1 VALCORES 1 0.000 nan max [2] (5)", "A finite number is needed instead of \"nan\": "},
@@ -132,9 +131,6 @@ TEST_F(AnalysisLines, ValuesOutsideTheirRangeAreRefused) {
     EXPECT_EQ(LastLog(), logBefore);
     EXPECT_EQ(st.LineDirectionMode, 1);
   }
-  // Only the low 8 bits count, as the lines have always been read.
-  EXPECT_TRUE(Run("C 1 DEGC 1 [256] (5)"));
-  EXPECT_EQ(st.LineDirectionMode, 0);
 }
 
 // The word of a valued core line is compared in upper case: "MAX" in any

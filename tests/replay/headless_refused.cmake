@@ -1,7 +1,10 @@
 # Runs the real program headless on start-up macros with a line that its row
 # refuses: a layout of a network above "Max. vertices to draw" or without
 # lines, valued core lines outside their range, layout transforms by no
-# finite number, a time events file of a network without time records. Each run must say why on the error output,
+# finite number or by so much that the layout would not move as one, a time
+# events file of a network without time records, operands that are not read
+# whole, dividing values that are no numbers, a
+# power the line values cannot take. Each run must say why on the error output,
 # log nothing for the line and end with the status of a failed macro; the
 # same macro within range ends with status 0. A run that ends at a question
 # leaves no temporary file of a save it was in.
@@ -9,19 +12,28 @@
 #         -DWORK=<scratch folder> -P headless_refused.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(names layout lineless valcoreword valcorenan rotatenan resizeinf wtim fits question)
+set(names layout lineless valcoreword valcorenan rotatenan resizeinf translatefar comma
+    dividing power wtim fits question)
 set(layout_lines "N 1 RDN \"big.net\" (10001)" "E 1 KAMADA")
 set(layout_expect "If you want to draw networks of such size\nenlarge max. number of vertices to draw in Options/ReadWrite.\nCurrent max. number of vertices is 10000.")
 set(lineless_lines "N 1 RDN \"bare.net\" (3)" "E 1 FRUCHT")
 set(lineless_expect "There are no lines in network!")
 set(valcoreword_lines "N 1 RDN \"small.net\" (3)" "C 1 VALCORES 1 0.000 1.000 avg [2] (3)")
-set(valcoreword_expect "The kind of a valued core must be max or sum, not avg.")
+set(valcoreword_expect "max or sum is needed instead of \"avg\"")
 set(valcorenan_lines "N 1 RDN \"small.net\" (3)" "C 1 VALCORES 1 nan 1.000 max [2] (3)")
 set(valcorenan_expect "A finite number is needed instead of \"nan\": Line 2: C 1 VALCORES 1 nan 1.000 max [2] (3)")
 set(rotatenan_lines "N 1 RDN \"small.net\" (3)" "E 1 ROTATELAYOUT nan")
 set(rotatenan_expect "A finite number is needed instead of \"nan\": Line 2: E 1 ROTATELAYOUT nan")
 set(resizeinf_lines "N 1 RDN \"small.net\" (3)" "E 1 RESIZELAYOUT inf 1 1")
 set(resizeinf_expect "A finite number is needed instead of \"inf\": Line 2: E 1 RESIZELAYOUT inf 1 1")
+set(translatefar_lines "N 1 RDN \"placed.net\" (3)" "E 1 TRANSLATELAYOUT 1e17 0 0")
+set(translatefar_expect "The layout cannot be moved so: vertices ")
+set(comma_lines "N 1 RDN \"small.net\" (3)" "N 2 MULLINVAL 1 by 2,5 1 (3)")
+set(comma_expect "A number is needed instead of \"2,5\": Line 2: N 2 MULLINVAL 1 by 2,5 1 (3)")
+set(dividing_lines "N 1 RDN \"small.net\" (3)" "N 1 INFOLINES 1 1,5")
+set(dividing_expect "A number is needed instead of \"1,5\": Line 2: N 1 INFOLINES 1 1,5")
+set(power_lines "N 1 RDN \"small.net\" (3)" "N 2 POWERLINVAL 1 to 1e308 1 (3)")
+set(power_expect "Line value or exponent too large!")
 set(wtim_lines "N 1 RDN \"small.net\" (3)" "N 1 WTIM \"n1.tim\" (3)")
 set(wtim_expect "Vertex 1 does not have valid time record!")
 set(wtim_absent "n1.tim")
@@ -48,6 +60,7 @@ foreach(name ${names})
   file(WRITE "${dir}/big.net" "*Vertices 10001\n*Arcs\n1 2\n")
   file(WRITE "${dir}/small.net" "*Vertices 3\n*Arcs\n1 2 1.5\n2 3 2\n")
   file(WRITE "${dir}/bare.net" "*Vertices 3\n")
+  file(WRITE "${dir}/placed.net" "*Vertices 3\n1 \"a\" 0.1 0.2 0.5\n2 \"b\" 0.7 0.3 0.5\n3 \"c\" 0.4 0.9 0.5\n")
   set(program "${VEXAL}")
   if(${name}_program)
     set(program "${${name}_program}")

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <limits>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "objects/clusters.h"
 #include "replay/fake_view.h"
 #include "replay/interpreter.h"
+#include "replay/operands.h"
 #include "replay/repeat.h"
 #include "replay/runner.h"
 
@@ -1030,10 +1032,12 @@ TEST_F(KeywordFixture, RowsRefuseWhatTheirMenuItemsRefuseAndSayWhy) {
       {nullptr, "N 1 WTIM \"{dir}/n1.tim\" (6)", "Vertex 1 does not have valid time record!"},
       {nullptr, "N 4 TIMEALLXXXXXX 1 [1,2,1] (3)", "Vertex 1 does not have valid time record!"},
       {"N 1 ADDTIMEINT 1 1 2 (6)", "N 1 ADDTIMEINT 1 1 2 (6)", "There are already time records in the network!"},
-      // Words and numbers no writer logs.
-      {nullptr, "N 5 CPM 2 X D (6)", "The line values of CPM must be L or 1 and its scope S or D: N 5 CPM"},
-      {nullptr, "V 3 CITSPC 2 7 1 (6)", "The normalization of citation weights must be 0 to 3: V 3 CITSPC"},
-      {nullptr, "E 1 SVG 1 0 0 0 0 \"{dir}/pic.svg\" 0 0", "The kind of an SVG picture must be 1 to 8: E 1 SVG"},
+      // Words and numbers no writer logs: the operand that is none of its
+      // row's, and what the row takes there.
+      {nullptr, "N 5 CPM 2 X D (6)", "L or 1 is needed instead of \"X\": N 5 CPM 2 X D (6)"},
+      {nullptr, "V 3 CITSPC 2 7 1 (6)", "A whole number from 0 to 3 is needed instead of \"7\": V 3 CITSPC"},
+      {nullptr, "E 1 SVG 1 0 0 0 0 \"{dir}/pic.svg\" 0 0",
+       "A whole number from 1 to 8 is needed instead of \"0\": E 1 SVG"},
       {nullptr, "N 5 NORM12 1 1 (6)", "Diagonal elements should not be 0!"},
   };
   for (const auto& c : cases) {
@@ -1383,6 +1387,186 @@ TEST_F(KeywordFixture, DendrogramFileNamesReadBackWhole) {
     EXPECT_TRUE(std::filesystem::exists(dir / c.file));
   }
 }
+
+
+// The objects, their contents, the current ones and the files of the folder.
+std::string Snapshot(const State& st, const std::filesystem::path& dir) {
+  std::ostringstream s;
+  s.precision(17);
+  for (const auto& n : st.Networks) {
+    s << "N " << n->vsebina << " " << n->dimen << " " << n->dimen2 << ":";
+    ForEachLine(*n, [&](linesp x) {
+      const lines& l = n->L(x);
+      s << " " << l.i() << (l.edge() ? "-" : ">") << l.j() << "/" << l.nnum << "=" << l.val;
+    });
+    if (n->HasVertexData())
+      for (int v = 1; v <= n->dimen; ++v)
+        s << " " << n->vd[v].id << "@" << n->vd[v].x << "," << n->vd[v].y << "," << n->vd[v].z;
+    s << "\n";
+  }
+  const auto values = [&s](const auto& list, char kind) {
+    for (const auto& o : list) {
+      s << kind << " " << o->vsebina << ":";
+      for (const auto x : o->p) s << " " << x;
+      s << "\n";
+    }
+  };
+  values(st.Partitions, 'C');
+  values(st.Permutations, 'P');
+  values(st.Vectors, 'V');
+  for (const auto& c : st.Clusters) s << "S " << c->vsebina << " " << c->dimen << "\n";
+  for (const auto& h : st.Hierarchies) s << "H " << h->vsebina << " " << h->dimen << "\n";
+  s << "current " << st.CurrentNetwork << " " << st.CurrentPartition << " " << st.CurrentPermutation
+    << " " << st.CurrentVector << " " << st.CurrentCluster << " " << st.CurrentHierarchy << "\n";
+  std::set<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path() != std::filesystem::path(st.log.FileName()))
+      files.insert(e.path().filename().string() + " " +
+                   std::to_string(e.is_regular_file() ? e.file_size() : 0));
+  for (const std::string& f : files) s << f << "\n";
+  return s.str();
+}
+
+// Lines that must fail: each once ran as another line, or did nothing in
+// silence.
+class RefusedLineFixture : public KeywordFixture {
+ protected:
+  // A line that must fail with a first message naming it (and maybe more
+  // after), ask nothing, and make, change, write and log nothing. A line
+  // that a worker refuses says so in the worker's own words; an object
+  // number that names nothing leaves no object of its kind current.
+  enum class Refusal { ByTheRule, ByTheWorker, ByAMissingObject };
+  void ExpectRefusedChangingNothing(const std::string& line, Refusal by = Refusal::ByTheRule) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    const std::string before = Snapshot(st, dir);
+    const std::size_t shown = p.messages.size();
+    bool ok = true;
+    try {
+      ok = Run(line.c_str());
+    } catch (const ScriptedPlatform::Unanswered& e) {
+      ADD_FAILURE() << "asked: " << e.what();
+      return;
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(p.queries.empty() && p.fileDialogs.empty()) << "a question was asked";
+    ASSERT_GT(p.messages.size(), shown) << "failed without a word";
+    if (by != Refusal::ByTheWorker)
+      EXPECT_NE(p.messages[shown].text.find(line.substr(0, 300)), std::string::npos)
+          << "the message does not name the line: " << p.messages[shown].text;
+    auto objects = [](const std::string& snapshot) {
+      const std::size_t current = snapshot.find("\ncurrent ");
+      return snapshot.substr(0, current) + snapshot.substr(snapshot.find('\n', current + 1));
+    };
+    if (by == Refusal::ByAMissingObject) EXPECT_EQ(objects(Snapshot(st, dir)), objects(before));
+    else EXPECT_EQ(Snapshot(st, dir), before);
+    EXPECT_TRUE(Commands().empty()) << ::testing::PrintToString(Commands());
+  }
+
+
+};
+// The lines a new user wrote by hand, each once read as another line: the
+// real cut at a comma and its rest taken as the make-new flag, a missing
+// operand replaced by the next, words read as 0, fractions cut, exponents and
+// numbers above a byte cut short, signs dropped.
+TEST_F(RefusedLineFixture, OperandsAreReadWholeByOneRule) {
+  for (const char* line : {
+           "N 3 MULLINVAL 1 by 2,5 1 (6)",
+           "N 3 ADDLINVAL 1 2,5 1 (6)",
+           "N 3 POWERLINVAL 1 to 0,5 1 (6)",
+           "N 3 REMLINL 1 2,5 (6)",
+           "N 3 MULLINVAL 1 by  1 (6)",
+           "N 3 MULLINVAL 1 2 1 (6)",
+           "C 1 PUT 2 abc",
+           "V 1 PUT 1.9 5",
+           "C 4 ISLANDSLW2 1 [2,4,abc] (6)",
+           "C 4 ISLANDSLW2 1 [2,4,1.5] (6)",
+           "E 1 EIGEN abc 2 3 n 0",
+           "C 4 DEGC 1 [1e10] (6)",
+           "C 4 DEGC 1 [257] (6)",
+           "C 4 COMP 1 [258] [1] (6)",
+           "N 3 SMALLWORLD [100, 2, -0.100] (100)",
+           "N 3 ERDREN  [100, -3.000, 5, 30] (100)",
+           "N 3 SCALEF  [1 2 50 999999999 5 3.00000 -0.20000 0.30000 0.20000] (50)",
+           "N 3 EXTRND  [3,2,-0.300,0.200] (50)",
+           "C 4 PCLIQUES 1  [2, -0.50] (6)",
+           "N 3 RNDNS  [1,3,5] (100)",
+           "C 4 COMP 1 [2,5] [1] (6)",
+           "N 3 TRAN 1 2 (6)",
+       })
+    ExpectRefusedChangingNothing(line);
+}
+
+// The sizes and factors of the 3D exports are read with their signs, as the
+// export defaults and the questions take them: the line logs itself again
+// as written (a minus sign was dropped).
+TEST_F(RefusedLineFixture, SignedSizesOfScenesComeBackAsWritten) {
+  for (const char* line : {"E 1 VRML 1 0 0 \"{dir}/scene.wrl\" -1.000 2.000",
+                           "E 1 X3D 1 0 0 0 0 \"{dir}/scene.x3d\" 1.500 -1.000",
+                           "E 1 MDLMOL 1 0 0 \"{dir}/molecule.mol\" -2.000",
+                           "E 1 MAGE 1 0 0 \"{dir}/scene.kin\" 2 -1.500 -2 0"}) {
+    const std::string l = InFolder(line, dir.string());
+    SCOPED_TRACE(l);
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    ASSERT_TRUE(Run(l.c_str()));
+    EXPECT_EQ(Commands(), std::vector<std::string>{l});
+  }
+}
+
+// The logged line of a keyword with one operand spoiled as a hand may spoil
+// it: a word, a fraction where a whole number is needed, a comma cutting a
+// number short, a sign where none is allowed, or the operand left out. Each
+// operand that the row reads as a number, a truth word, a fixed word or a
+// selection list is spoiled in every way that makes it no operand of its
+// kind; the line's file names, free words and texts stay.
+struct SpoiledLine {
+  std::string line;
+  std::string how;  // "word", "fraction", "comma", "sign" or "missing", and the operand
+};
+std::vector<SpoiledLine> SpoiledLines(const MacroInterpreters& rows, const std::string& line) {
+  using K = OperandSpec::Kind;
+  std::vector<SpoiledLine> out;
+  const std::vector<LocatedOperand> located = LocateOperands(rows, line);
+  for (std::size_t k = 0; k < located.size(); ++k) {
+    const LocatedOperand& o = located[k];
+    const OperandSpec spec = ParseOperandSpec(o.code);
+    if (o.begin == o.end) continue;  // absent
+    const std::string token = line.substr(o.begin, o.end - o.begin);
+    const auto spoil = [&](const std::string& with, const char* how) {
+      out.push_back({line.substr(0, o.begin) + with + line.substr(o.end),
+                     std::string(how) + " as operand " + std::to_string(k + 1) + " (" + o.code + ")"});
+    };
+    const bool whole = spec.kind == K::Whole || spec.kind == K::Count || spec.kind == K::Object ||
+                       spec.kind == K::NumberField || spec.kind == K::Dimension;
+    if (spec.kind == K::List || spec.kind == K::Classes) {
+      spoil("[abc]", "word");
+      spoil("[1.5]", "fraction");
+      spoil("[-1]", "sign");
+    } else if (whole || spec.kind == K::Real || spec.kind == K::Truth || spec.kind == K::Word) {
+      spoil("abc", "word");
+      if (whole) spoil(token + ".5", "fraction");
+      spoil(token + ",5", "comma");
+      if ((whole || spec.kind == K::Real) && !spec.sign && token[0] != '-') spoil("-" + token, "sign");
+    } else {
+      continue;
+    }
+    if (!spec.optional) spoil("", "missing");
+  }
+  return out;
+}
+
+// Every keyword's logged line, with each of its operands spoiled in turn:
+// the line fails naming itself and makes, changes, writes and logs nothing.
+class SpoiledOperands : public RefusedLineFixture, public ::testing::WithParamInterface<KeywordCase> {};
+TEST_P(SpoiledOperands, FailTheLineAndChangeNothing) {
+  const KeywordCase& c = GetParam();
+  ASSERT_TRUE(RunBefore(c));
+  for (const SpoiledLine& s : SpoiledLines(rows, c.line)) {
+    SCOPED_TRACE(s.how);
+    ExpectRefusedChangingNothing(InFolder(s.line, dir.string()));
+  }
+}
+INSTANTIATE_TEST_SUITE_P(EveryLoggedKeyword, SpoiledOperands, ::testing::ValuesIn(kCases), CaseName);
 
 }  // namespace
 }  // namespace vexal
