@@ -242,6 +242,12 @@ bool ReadVectorFile(State& st, const std::string& fileName, bool ownFile, TextRe
     ++r;
   }
 
+  // A block end before the stated number of values (a blank line among
+  // them) or the end of the file leaves the other positions 0; say so, as
+  // the partition reader does.
+  if (r - 1 < n)
+    ShowWarning(st, "Only " + std::to_string(r - 1) + " of the " + std::to_string(n) +
+                        " values were found in " + fileName + ": the other positions are 0.");
   // Lines beyond the stated number of values are not stored; say so.
   if (surplusLines > 0) {
     for (;;) {

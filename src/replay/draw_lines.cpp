@@ -106,13 +106,22 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
     return true;
   });
   // LAYERS<R|N><Y|Z> <partition>: a partition number of 0 or less names none
-  // (the current partition, when it fits, gives the layers).
+  // and the current partition gives the layers. A partition that is not
+  // there, or none of the network's size, lays out nothing: the line fails
+  // and says why.
   reg.AddPrefix('E', "LAYERS", "#N1 si", [](State& st, MacroLine& l) {
     if (!CurrentNetworkHasVertexData(st)) return false;
-    if (l.Int(1) > 0) l.Resolve('C', MacroRole::Partition, l.Int(1));
+    if (l.Int(1) > 0 && l.Resolve('C', MacroRole::Partition, l.Int(1)) == 0) return false;
+    if (st.CurrentPartition == nullptr) {
+      ShowWarning(st, l.Where() + ": Partition must be selected first!");
+      return false;
+    }
+    if (st.CurrentPartition->dimen != st.CurrentNetwork->dimen) {
+      ShowWarning(st, l.Where() + ": Dimensions of Network and Partition do not match!");
+      return false;
+    }
     const std::string& k = l.keyword;
-    LayersLayout(st, k.size() > 6 && k[6] == 'R', !(k.size() > 7 && k[7] == 'Z'));
-    return true;
+    return LayersLayout(st, k.size() > 6 && k[6] == 'R', !(k.size() > 7 && k[7] == 'Z'));
   });
   AddLayoutRow(reg, "CIRCULAR", "#N1", [](State& st, MacroLine&) {
     CircularLayout(st, *st.CurrentNetwork, true);

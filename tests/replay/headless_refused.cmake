@@ -3,7 +3,7 @@
 # lines, valued core lines outside their range, layout transforms by no
 # finite number or by so much that the layout would not move as one, a time
 # events file of a network without time records, operands that are not read
-# whole, dividing values that are no numbers, a
+# whole, layers without a partition, dividing values that are no numbers, a
 # power the line values cannot take. Each run must say why on the error output,
 # log nothing for the line and end with the status of a failed macro; the
 # same macro within range ends with status 0. A run that ends at a question
@@ -12,7 +12,7 @@
 #         -DWORK=<scratch folder> -P headless_refused.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(names layout lineless valcoreword valcorenan rotatenan resizeinf translatefar comma
+set(names layout lineless valcoreword valcorenan rotatenan resizeinf translatefar comma layers
     dividing power wtim fits question)
 set(layout_lines "N 1 RDN \"big.net\" (10001)" "E 1 KAMADA")
 set(layout_expect "If you want to draw networks of such size\nenlarge max. number of vertices to draw in Options/ReadWrite.\nCurrent max. number of vertices is 10000.")
@@ -30,6 +30,8 @@ set(translatefar_lines "N 1 RDN \"placed.net\" (3)" "E 1 TRANSLATELAYOUT 1e17 0 
 set(translatefar_expect "The layout cannot be moved so: vertices ")
 set(comma_lines "N 1 RDN \"small.net\" (3)" "N 2 MULLINVAL 1 by 2,5 1 (3)")
 set(comma_expect "A number is needed instead of \"2,5\": Line 2: N 2 MULLINVAL 1 by 2,5 1 (3)")
+set(layers_lines "N 1 RDN \"small.net\" (3)" "E 1 LAYERSRY 0")
+set(layers_expect "Line 2: E 1 LAYERSRY 0: Partition must be selected first!")
 set(dividing_lines "N 1 RDN \"small.net\" (3)" "N 1 INFOLINES 1 1,5")
 set(dividing_expect "A number is needed instead of \"1,5\": Line 2: N 1 INFOLINES 1 1,5")
 set(power_lines "N 1 RDN \"small.net\" (3)" "N 2 POWERLINVAL 1 to 1e308 1 (3)")

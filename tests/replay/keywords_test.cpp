@@ -1513,6 +1513,42 @@ TEST_F(RefusedLineFixture, SignedSizesOfScenesComeBackAsWritten) {
   }
 }
 
+// A line that does nothing says why and fails: the layers without a
+// partition of the network's size or with one that is not there, a report
+// of line values whose dividing values are no finite numbers, a power that
+// the values cannot take.
+TEST_F(RefusedLineFixture, NoLineDoesNothingInSilence) {
+  for (const char* line : {"N 1 INFOLINES 1 nan", "N 1 INFOLINES 1 abc", "N 1 INFOLINES 1 inf",
+                           "N 1 INFOLINES 1 1e400", "N 1 INFOLINES 1 0x10", "N 1 INFOLINES 1 1,5",
+                           "N 1 INFOLINES 1 1.5 x", "N 1 INFOLINES 1", "N 1 INFOLINES 1 #x"})
+    ExpectRefusedChangingNothing(line);
+  ExpectRefusedChangingNothing("N 3 POWERLINVAL 1 to 1e308 1 (6)", Refusal::ByTheWorker);
+  ExpectRefusedChangingNothing("E 1 LAYERSNZ 9", Refusal::ByAMissingObject);
+  clu1* current = st.CurrentPartition;
+  st.CurrentPartition = nullptr;
+  ExpectRefusedChangingNothing("E 1 LAYERSRY 0");
+  st.CurrentPartition = st.Partitions[2].get();  // of 3 vertices, network 1 has 6
+  ExpectRefusedChangingNothing("E 1 LAYERSNY 0");
+  st.CurrentPartition = current;
+  EXPECT_NE(std::find_if(p.messages.begin(), p.messages.end(),
+                         [](const auto& m) { return m.text == "Line value or exponent too large!"; }),
+            p.messages.end());
+  // Dividing values as the report writes them still run.
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  EXPECT_TRUE(Run("N 1 INFOLINES 1 -1 0.5e1"));
+  EXPECT_TRUE(Run("N 1 INFOLINES 1 #3"));
+
+  // A vector file whose values stop early (a blank line among them) gives
+  // the rest as 0 and says so, as a partition file does.
+  test::WriteFile(dir / "gap.vec", "*Vertices 3\r\n1\r\n\r\n3\r\n");
+  const std::size_t shown = p.messages.size();
+  ASSERT_TRUE(Run(InFolder("V 3 RDV \"{dir}/gap.vec\" (3)", dir.string()).c_str()));
+  ASSERT_GT(p.messages.size(), shown);
+  EXPECT_EQ(p.messages[shown].text, "Only 1 of the 3 values were found in " + (dir / "gap.vec").string() +
+                                        ": the other positions are 0.");
+}
+
+
 // The logged line of a keyword with one operand spoiled as a hand may spoil
 // it: a word, a fraction where a whole number is needed, a comma cutting a
 // number short, a sign where none is allowed, or the operand left out. Each
