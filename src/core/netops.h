@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,20 +96,48 @@ struct SortedRings {
   bool withNeighbours = false;
   std::vector<std::int32_t, UninitializedAllocator<std::int32_t>> neighbours;
 };
+class PendingRingSorts;
 // Large networks are sorted on `threads` threads (0: as many as suit the
-// size), with the same result.
+// size), with the same result. With `pending` the rings are only found: the
+// network stays as it was until pending->Thread().
 net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle,
-                               SortedRings* order = nullptr, int threads = 0);
+                               SortedRings* order = nullptr, int threads = 0,
+                               PendingRingSorts* pending = nullptr);
 
 // Sorts the rings of two networks as SortLineRingsByNeighbour does (no
 // copy, title or log), the first then the second, each with its order; the
 // progress lines of the first, then `after` (when given), then those of the
 // second and `after` again. Two different networks of at least
 // `threadsFrom` lines each are sorted at the same time on two threads, with
-// the same result and report.
+// the same result and report. With `pending` the rings are only found, as
+// in SortLineRingsByNeighbour.
 void SortLineRingsOfTwoNetworks(State& st, net1& first, SortedRings& firstOrder, net1& second,
                                 SortedRings& secondOrder, const char* after = nullptr,
-                                std::size_t threadsFrom = 1000000);
+                                std::size_t threadsFrom = 1000000,
+                                PendingRingSorts* pending = nullptr);
+
+// Sorts of rings found but not yet threaded into their networks. A command
+// that reads its inputs in sorted order before it knows whether it can
+// finish (a product, whose room is counted from the sorted rows) sorts them
+// into one of these and threads them once nothing can fail any more, so
+// that a refusal, or the memory running out midway, leaves their rings as
+// they were. What is not threaded is dropped with the object.
+class RingLinks;
+class PendingRingSorts {
+ public:
+  PendingRingSorts();
+  ~PendingRingSorts();
+  PendingRingSorts(const PendingRingSorts&) = delete;
+  PendingRingSorts& operator=(const PendingRingSorts&) = delete;
+  // Threads every ring found into its network; allocates nothing.
+  void Thread();
+  // Used by the sorts: the links found for `net`, to be stored on `threads`.
+  void Keep(net1& net, int threads, std::unique_ptr<RingLinks> links);
+
+ private:
+  struct Found;
+  std::vector<Found> found_;
+};
 
 // In its own command block: removes every loop (loops = true), or merges
 // every group of equal lines (same ends, relation, kind and direction) into
