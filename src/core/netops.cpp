@@ -713,18 +713,22 @@ void SortLineRingsOfTwoNetworks(State& st, net1& first, SortedRings& firstOrder,
   const bool apart = &first != &second && first.LineCount() >= threadsFrom &&
                      second.LineCount() >= threadsFrom;
   // Beside each other, the two sorts share the threads; one after the
-  // other, each takes as many as suit its size.
-  const int threads = apart ? std::max(1, ThreadCount(0) / 2) : 0;
+  // other, a network of `threadsFrom` lines or more takes them all and a
+  // smaller one as many as suit its size (a thread of its own starts only
+  // from millions of lines).
+  auto threadsOf = [&](const net1& net) {
+    return apart ? std::max(1, ThreadCount(0) / 2) : net.LineCount() >= threadsFrom ? ThreadCount(0) : 0;
+  };
   // With `pending`, the links found are kept (handed over on this thread).
   std::unique_ptr<RingLinks> firstLinks, secondLinks;
   auto sortFirst = [&] {
-    ThreadRingsByNeighbour(first, &firstOrder, [&](double p) { firstProgress.push_back(p); }, threads,
-                           pending != nullptr ? &firstLinks : nullptr);
+    ThreadRingsByNeighbour(first, &firstOrder, [&](double p) { firstProgress.push_back(p); },
+                           threadsOf(first), pending != nullptr ? &firstLinks : nullptr);
     firstProgress.push_back(100);
   };
   auto sortSecond = [&] {
-    ThreadRingsByNeighbour(second, &secondOrder, [&](double p) { secondProgress.push_back(p); }, threads,
-                           pending != nullptr ? &secondLinks : nullptr);
+    ThreadRingsByNeighbour(second, &secondOrder, [&](double p) { secondProgress.push_back(p); },
+                           threadsOf(second), pending != nullptr ? &secondLinks : nullptr);
     secondProgress.push_back(100);
   };
   if (!apart) {
@@ -743,8 +747,8 @@ void SortLineRingsOfTwoNetworks(State& st, net1& first, SortedRings& firstOrder,
     report(secondProgress);
   }
   if (pending != nullptr) {
-    pending->Keep(first, threads, std::move(firstLinks));
-    pending->Keep(second, threads, std::move(secondLinks));
+    pending->Keep(first, threadsOf(first), std::move(firstLinks));
+    pending->Keep(second, threadsOf(second), std::move(secondLinks));
   }
 }
 
