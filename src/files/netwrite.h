@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/fileroom.h"
+
 namespace vexal {
 
 class State;
@@ -56,6 +58,12 @@ std::string WithNetworkExtension(const std::string& name, int type);
 // type is unknown.
 bool WriteNetworkFile(State& st, const net1& net, const std::string& fileName, int fileType,
                       TextWriter* openOutput = nullptr, const ExportDefaults* defaults = nullptr);
+
+// What the network's section of a project file takes (its "*Network" line
+// and the lines of type 0): a cheap bound from above, or with `exact` its
+// size, its text made once without saving it; and what its writer holds
+// besides while it writes.
+FileNeed NetworkSectionNeed(State& st, const net1& net, bool utf8, bool exact);
 
 // The types that the edition without vertex data does not write (Zint,
 // ball and stick, complete GraphML, GEDCOM).
