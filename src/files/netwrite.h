@@ -55,7 +55,10 @@ std::string WithNetworkExtension(const std::string& name, int type);
 // from `defaults` (the export defaults' start values when null).
 //
 // False (with a warning) when the file cannot be created or written, or the
-// type is unknown.
+// type is unknown. A file of its own is first refused when it would not fit
+// where it goes (RoomForFile: a rough bound, and the exact size where that
+// does not fit), and its save is bounded by the room of a folder kept in
+// memory.
 bool WriteNetworkFile(State& st, const net1& net, const std::string& fileName, int fileType,
                       TextWriter* openOutput = nullptr, const ExportDefaults* defaults = nullptr);
 

@@ -82,6 +82,8 @@ std::uint64_t PartitionBodyBytes(const clu1& object);
 // Writes a file of its own ("*Vertices <n>" and the values), as UTF-8 with a
 // byte-order mark when options.SaveUnicode is on, else as 8-bit text, and
 // logs "C <number> WC \"<name written>\" (<n>)" (WP for permutations).
+// Refused, before anything is written, when the file would not fit where
+// it goes (RoomForFile).
 bool WritePartitionFile(State& st, const clu1& object, const std::string& fileName,
                         bool partition);
 // Open-file mode: writes "*Partition <name>" (or "*Permutation <name>") and
