@@ -44,7 +44,8 @@ class FileEstimatesTest : public test::FolderTest {
     // A drawing of lines between random points, labels of every width,
     // values whole and not, in classes. VEXAL_ESTIMATED_LINES asks for
     // another number of lines (a quarter as many vertices), for the table
-    // of estimates on large networks that the test prints.
+    // of estimates on large networks that the test prints (of the writers
+    // whose name holds VEXAL_ESTIMATED_WRITER, when given).
     long lines = 80000;
     if (const char* asked = std::getenv("VEXAL_ESTIMATED_LINES")) lines = std::max(4L, std::atol(asked));
     const int n = static_cast<int>(lines / 4);
@@ -111,7 +112,9 @@ std::vector<GrowingWriter> GrowingWriters() {
 }
 
 TEST_F(FileEstimatesTest, EachEstimateLiesBetweenTheFileAndAQuarterMore) {
+  const char* only = std::getenv("VEXAL_ESTIMATED_WRITER");
   for (const GrowingWriter& w : GrowingWriters()) {
+    if (only != nullptr && std::string(w.what).find(only) == std::string::npos) continue;
     SCOPED_TRACE(w.what);
     const std::string file = Path(w.file);
     p.folderRoom.reset();
