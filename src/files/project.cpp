@@ -282,6 +282,7 @@ FileNeed ProjectNeed(State& st, bool utf8, bool exact) {
     section(h->vsebina);
     need.bytes += HierarchyBodyBytes(*h, utf8, exact);
   }
+  if (need.count == 1) need.units = "object";
   return need;
 }
 
