@@ -57,8 +57,11 @@ set(memory_cases
 # (about 200 MB as a file) beside the network itself in 450 MB, a project of
 # it, a vector of 20,000,000 values (220 MB) in 300 MB, a partition of
 # 30,000,000 (250 MB) in 300 MB are refused at once with the memory's message,
-# leaving no file; the network's file in 900 MB is written whole.
+# leaving no file; the network's file in 900 MB is written whole. A picture
+# of 1,500,000 lines as SVG (550 MB) fits beside its network in 1000 MB, by
+# an estimate close to the file, and is written.
 set(folder_cases
+  "svg_fits_in_memory|1000|@tmpfs|@expect written pic.svg|N 1 RNDNFF [1500000] (400000)|E 1 SVG 0 0 0 0 0 \"pic.svg\" 1 0"
   "network_file_in_memory|450|@tmpfs|@expect refused out.net|N 1 RNDNFF [6000000] (1500000)|N 1 WN \"out.net\" 0 (1500000)"
   "network_file_fits_in_memory|900|@tmpfs|@expect written out.net|N 1 RNDNFF [6000000] (1500000)|N 1 WN \"out.net\" 0 (1500000)"
   "project_in_memory|450|@tmpfs|@expect refused all.vxp|N 1 RNDNFF [6000000] (1500000)|N 9999 WRVXP \"all.vxp\""
