@@ -50,6 +50,28 @@ class KinemageScene {
     arrowSuffix_ = " radius= " + RealToStr(0, 3, ExportNumber(in.ArrowSize) / 5);
   }
 
+  // About the bytes of one scene, for its room before it is made: every
+  // vertex's point and every drawn line's two points, made as the scene
+  // makes them (SampledItemBytes, SampledLineBytes), in the complete group
+  // and again in each of the windows of neighbouring classes that holds
+  // them, with a thirty-second more for the pieces not seen.
+  std::uint64_t EstimatedBytes() {
+    const std::uint64_t points = SampledItemBytes(static_cast<std::uint64_t>(std::max(n_, 0)), [&](std::uint64_t v) {
+      return Empty(static_cast<int>(v)) ? 0 : PointText(static_cast<int>(v)).size() + 34;
+    });
+    const std::uint64_t drawn = SampledLineBytes(net_, [&](linesp x) -> std::uint64_t {
+      const lines& r = net_.L(x);
+      if ((r.edge() ? !in_.Edges : !in_.Arcs) || !in_.relations.Passes(r.nnum)) return 0;
+      int tail = r.i(), head = r.j();
+      LineTailHead(r, tail, head);
+      return TailLine(tail).size() + TailLine(head).size() - 2;
+    });
+    const long long b = in_.Neighbours;
+    const std::uint64_t copies = 1 + (neighbour_ ? static_cast<std::uint64_t>(b < 0 ? -b : b) : 0);
+    const std::uint64_t bytes = copies * (points + drawn);
+    return bytes + bytes / 32 + (std::uint64_t{64} << 10);
+  }
+
   // A scene of mode 0 or 1.
   bool Frame(int i) {
     Opening(i);
@@ -384,9 +406,11 @@ bool ExportKinemage(DrawingSession& s, const KinemageInputs& given) {
   if (!ExportTargetWritable(st, file)) return false;
   // About the first scene's size (a series of scenes is stopped at the
   // bound of a folder kept in memory all the same).
-  SaveLimit limit;
-  if (!RoomForFile(st, file, PictureNeed(*st.CurrentNetwork, 80, 80, 4), limit)) return false;
   ExportFile f;
+  FileNeed need{st.CurrentNetwork->LineCount(), "lines", KinemageScene(st, given, f).EstimatedBytes(),
+                16 * static_cast<std::uint64_t>(st.CurrentNetwork->dimen) + 32 * st.CurrentNetwork->LineCount()};
+  SaveLimit limit;
+  if (!RoomForFile(st, file, need, limit)) return false;
   if (!f.Create(file)) {
     ShowWarning(st, "It is not possible to write to file " + file);
     return false;

@@ -1,6 +1,7 @@
 // Exchange with R.
 #include "files/rexchange.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -142,17 +143,34 @@ void WriteVector(const State& st, TextWriter& out, const vec& v) {
   out.WriteOutputLine(Message(" " + k + "  :  " + name));
 }
 
-// A bound of the script's part for a network or a vector, rather high
-// than low: two assignments for a line, its vertices' labels twice (an R
-// escape takes up to six bytes for a byte), a value's text.
-std::uint64_t NetworkBound(const net1& net) {
-  std::uint64_t bytes = 1024 + 2 * 64 * static_cast<std::uint64_t>(net.LineCount());
-  for (int v = 1; v <= net.dimen; ++v)
-    bytes += 2 * (4 + 6 * (net.HasVertexData() ? net.vd[v].id.size() : 11));
-  return bytes;
+// About the bytes of the script's part for a network: its lines' assignments
+// (two for an edge of a 1-mode network) and its labels' lists, each piece
+// made as WriteNetwork makes it; and, as `held`, the lists of labels it
+// holds while it writes them.
+std::uint64_t NetworkScriptBytes(const net1& net, std::uint64_t& held) {
+  const std::uint64_t k = 1 + DecimalWidth(static_cast<std::uint64_t>(std::max(net.oznaka_tabele, 0)));
+  const int s = net.dimen2 > 0 && IsTwoModeConsistent(net) ? net.dimen2 : 0;
+  const std::uint64_t assignments = SampledLineBytes(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    int tail = r.i(), head = r.j();
+    if (s == 0) LineTailHead(r, tail, head);
+    const std::uint64_t one = k + 5 + DecimalWidth(static_cast<std::uint64_t>(tail)) +
+                              DecimalWidth(static_cast<std::uint64_t>(head - s)) + NetworkValue(r.val).size() +
+                              kLineEnd.size();
+    return s == 0 && r.edge() ? 2 * one : one;
+  });
+  const std::uint64_t labels = SampledItemBytes(static_cast<std::uint64_t>(std::max(net.dimen, 0)), [&](std::uint64_t v) {
+    return 1 + RStringLiteral(net.HasVertexData() ? net.vd[v].id : std::to_string(v)).size();
+  });
+  held = 2 * labels;
+  return 1024 + 2 * NameOf(net.vsebina).size() * 6 + assignments + 2 * labels;
 }
 
-std::uint64_t VectorBound(const vec& v) { return 1024 + 32 * static_cast<std::uint64_t>(v.dimen); }
+std::uint64_t VectorScriptBytes(const State& st, const vec& v) {
+  return 1024 + 2 * NameOf(v.vsebina).size() * 6 +
+         SampledItemBytes(static_cast<std::uint64_t>(std::max(v.dimen, 0)),
+                          [&](std::uint64_t i) { return 1 + VectorValue(st, v.p[i]).size(); });
+}
 
 // The R functions that write R results back as Vexal files and read them.
 constexpr const char* kLibrary[] = {
@@ -354,20 +372,26 @@ bool SendObjectsToR(State& st, const net1* network, const vec* vector, int mode,
   const std::string sourceFile = InFolder(folder, kSourceFile);
   const std::string scriptFile = InFolder(folder, kScriptFile);
   // The script is refused, before either file is written, when it would not
-  // fit where it goes.
+  // fit where it goes. Its size is estimated by pieces made as the script
+  // makes them, with a thirty-second more for the pieces not seen.
   FileNeed need{0, "lines and values", std::uint64_t{16} << 10, 0};
   if (network != nullptr)
     for (const auto& net : st.Networks)
       if (mode == RSendCurrent ? net.get() == network : Selected(st, net->oznaka_tabele, mode)) {
+        std::uint64_t held = 0;
         need.count += net->LineCount();
-        need.bytes += NetworkBound(*net);
+        need.bytes += NetworkScriptBytes(*net, held);
+        need.memoryBytes = std::max(need.memoryBytes, held);
       }
   if (vector != nullptr)
     for (const auto& v : st.Vectors)
       if (mode == RSendCurrent ? v.get() == vector : Selected(st, v->oznaka_tabele, mode)) {
         need.count += static_cast<std::uint64_t>(v->dimen);
-        need.bytes += VectorBound(*v);
+        need.bytes += VectorScriptBytes(st, *v);
+        // The vector's line is made whole before it is written.
+        need.memoryBytes = std::max(need.memoryBytes, VectorScriptBytes(st, *v));
       }
+  need.bytes += need.bytes / 32;
   SaveLimit limit;
   if (!RoomForFile(st, scriptFile, need, limit)) return false;
   bool ok = true;

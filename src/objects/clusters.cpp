@@ -140,11 +140,24 @@ bool ReadClusterFile(State& st, const std::string& fileName, bool ownFile, TextR
   return true;
 }
 
+std::uint64_t ClusterBodyBytes(const skupina& c) {
+  std::uint64_t bytes = 0;
+  ForEachMember(c.k, [&](std::int32_t v) {
+    const std::uint64_t digits = v < 0 ? 1 + DecimalWidth(0 - static_cast<std::uint64_t>(v))
+                                       : DecimalWidth(static_cast<std::uint64_t>(v));
+    bytes += std::max<std::uint64_t>(digits, VertexNumberWidth) + kLineEnd.size();
+  });
+  return bytes;
+}
+
 bool WriteClusterFile(State& st, skupina* c, const std::string& fileName, bool ownFile,
                       TextWriter* open) {
   if (c == nullptr) return false;
   ObjectLineTarget target;
-  if (!target.Open(st, fileName, ".cls", ownFile, open, "*Cluster", c->vsebina)) return false;
+  const std::uint64_t body = ClusterBodyBytes(*c);
+  if (!target.Open(st, fileName, ".cls", ownFile, open, "*Cluster", c->vsebina,
+                   {static_cast<std::uint64_t>(std::max(c->dimen, 0)), "members", body, 0}, [&] { return body; }))
+    return false;
   BeginCommand(st, "Saving cluster to file   ---    " + target.Name());
   std::string line;
   ForEachMember(c->k, [&](std::int32_t v) {
@@ -361,12 +374,17 @@ bool WriteClusterAsNetwork(State& st, const std::string& fileName) {
     }
     if (!dot) name += ".net";
   }
+  const std::int64_t m = RingLength(c->k);
+  // Its size is known exactly: refused at once where it would not fit.
+  SaveLimit limit;
+  if (!RoomForFile(st, name, NumberedVerticesNeed([&](auto emit) { ForEachMember(c->k, emit); }), limit))
+    return false;
   TextWriter out;
   if (!out.Create(name, false)) {
     WarnAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
-  const std::int64_t m = RingLength(c->k);
+  out.Limit(limit);
   out.WriteOutputLine("*Vertices " + Num(m));
   std::int64_t j = 0;
   ForEachMember(c->k, [&](std::int32_t v) { out.WriteOutputLine(Num(++j) + " v" + Num(v)); });
