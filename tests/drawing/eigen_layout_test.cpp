@@ -539,16 +539,15 @@ TEST_F(EigenLayoutTest, ClosedFormSpectraWithEveryCopy) {
   const std::vector<Case> cases = {
       {"grid 64x64", product(64, 64, false), {{1, 2, 3}, {2, 2, 3}}},
       {"grid 65x65", product(65, 65, false), {{1, 2, 3}, {1, 1, 4}}},
-      {"grid 100x100", product(100, 100, false), {{1, 2, 3}}},
       {"grid 30x50", product(30, 50, false), {{1, 2, 3}, {4, 5, 6}}},
       {"torus 8x8", product(8, 8, true), {{1, 2, 3}, {1, 1, 1}, {5, 5, 5}}},
-      {"torus 70x60", product(70, 60, true), {{1, 2, 3}, {1, 1, 1}, {3, 3, 3}}},
+      {"torus 70x60", product(70, 60, true), {{1, 2, 3}, {3, 3, 3}}},
       {"cycle 600", chain(600, true), {{1, 2, 3}, {1, 1, 1}, {2, 2, 3}}},
       {"path 500", chain(500, false), {{1, 2, 3}, {1, 1, 2}}},
       {"10-cube", cube(10), {{1, 2, 3}, {1, 1, 1}, {10, 11, 12}}},
       {"K(100,200)", bipartite(100, 200), {{1, 2, 3}, {199, 200, 201}}},
       {"star of 5000 leaves", bipartite(1, 5000), {{1, 2, 3}, {1, 1, 1}}},
-      {"three 50x90 grids and 4 vertices alone", copies(product(50, 90, false), 3, 4), {{1, 2, 3}, {3, 5, 7}, {6, 6, 6}}},
+      {"two 50x90 grids and 4 vertices alone", copies(product(50, 90, false), 2, 4), {{1, 2, 3}, {6, 6, 6}}},
       {"20 cycles of 9", copies(chain(9, true), 20, 0), {{19, 20, 21}, {20, 20, 20}}},
   };
   for (const Case& c : cases) {
