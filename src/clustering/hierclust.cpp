@@ -15,6 +15,7 @@
 #include "core/dialogs.h"
 #include "core/intlists.h"
 #include "core/memory.h"
+#include "core/safesave.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -1107,7 +1108,7 @@ bool HierarchicalClustering(State& st, int method, const std::string& fileName, 
   const std::string name = PictureName(fileName);
   TextWriter out;
   if (!out.Create(name, false)) {
-    ShowWarning(st, out.FailureMessage());
+    WarnWriteFailure(st, out.FailureMessage());
     return false;
   }
   const std::string methodText = ClusteringMethodText(method, c);
@@ -1137,7 +1138,7 @@ bool HierarchicalClustering(State& st, int method, const std::string& fileName, 
   // dimension at the end, blanks and slashes included.
   line += Num(kind) + " " + fileName + dim;
   LogLine(st, line);
-  if (!written) ShowWarning(st, out.FailureMessage());
+  if (!written) WarnWriteFailure(st, out.FailureMessage());
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/dialogs.h"
 #include "core/memory.h"
 #include "core/objects.h"
+#include "core/safesave.h"
 #include "core/sessionlog.h"
 #include "core/store.h"
 #include "core/state.h"
@@ -37,7 +38,7 @@ const T* NextOf(const std::vector<std::unique_ptr<T>>& list, const T* obj) {
 bool ExportTargetWritable(State& st, const std::string& name) {
   std::string problem;
   if (CanSave(name, &problem)) return true;
-  ShowWarning(st, CannotSaveMessage(name, problem));
+  WarnWriteFailure(st, CannotSaveMessage(name, problem));
   return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/dialogs.h"
 #include "core/objects.h"
+#include "core/safesave.h"
 #include "core/selection.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -322,9 +323,9 @@ class KinemageScene {
     const long long b = in_.Neighbours, w = b < 0 ? -b : b;
     const long long windows = static_cast<long long>(hi) - lo + w;
     if (windows > kMaxKinemageWindows) {
-      ShowWarning(st_, "The neighbour clusters give " + std::to_string(windows) +
-                           " windows, more than a kinemage can usefully hold (at most " +
-                           std::to_string(kMaxKinemageWindows) + "). Nothing was written.");
+      WarnWriteFailure(st_, "The neighbour clusters give " + std::to_string(windows) +
+                                " windows, more than a kinemage can usefully hold (at most " +
+                                std::to_string(kMaxKinemageWindows) + "). Nothing was written.");
       return false;
     }
     const std::size_t span = static_cast<std::size_t>(hi - lo + 1);
@@ -388,7 +389,7 @@ bool ExportKinemage(DrawingSession& s, const KinemageInputs& given) {
   if (!RoomForFile(st, file, PictureNeed(*st.CurrentNetwork, 80, 80, 4), limit)) return false;
   ExportFile f;
   if (!f.Create(file)) {
-    ShowWarning(st, "It is not possible to write to file " + file);
+    WarnWriteFailure(st, f.FailureMessage());
     return false;
   }
   f.Limit(limit);
@@ -431,12 +432,11 @@ bool ExportKinemage(DrawingSession& s, const KinemageInputs& given) {
       in.UseVector = in.UseVector && st.CurrentVector;
     }
   }
-  if (!f.Close() && ok) {
-    ShowWarning(st, f.FailureMessage());
-    return false;
-  }
-  if (!ok) {
-    std::remove(file.c_str());
+  // A refused scene leaves the file unclosed: it is abandoned, and a file
+  // of that name stays as it was.
+  if (!ok) return false;
+  if (!f.Close()) {
+    WarnWriteFailure(st, f.FailureMessage());
     return false;
   }
   LogLine(st, logged);

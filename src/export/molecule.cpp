@@ -5,6 +5,7 @@
 
 #include "core/dialogs.h"
 #include "core/objects.h"
+#include "core/safesave.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -42,9 +43,9 @@ bool ExportMdlMol(State& st, const MoleculeInputs& given) {
   std::int64_t bonds = 0;
   ForEachLine(net, [&](linesp x) { bonds += Drawn(net.L(x), given) ? 1 : 0; });
   if (net.dimen > kMaxMoleculeAtoms || bonds > kMaxMoleculeAtoms) {
-    ShowWarning(st, "An MDL MOL file holds at most 999 atoms and 999 bonds; the network has " +
-                        std::to_string(net.dimen) + " vertices and " + std::to_string(bonds) +
-                        " drawn lines. Nothing was written.");
+    WarnWriteFailure(st, "An MDL MOL file holds at most 999 atoms and 999 bonds; the network has " +
+                             std::to_string(net.dimen) + " vertices and " + std::to_string(bonds) +
+                             " drawn lines. Nothing was written.");
     return false;
   }
   if (!ExportTargetWritable(st, file)) return false;
@@ -53,7 +54,7 @@ bool ExportMdlMol(State& st, const MoleculeInputs& given) {
                          : nullptr;
   ExportFile f;
   if (!f.Create(file)) {
-    ShowWarning(st, "It is not possible to write to file " + file);
+    WarnWriteFailure(st, f.FailureMessage());
     return false;
   }
   f.Line(file);
@@ -80,7 +81,7 @@ bool ExportMdlMol(State& st, const MoleculeInputs& given) {
   });
   f.Line("M  END");
   if (!f.Close()) {
-    ShowWarning(st, f.FailureMessage());
+    WarnWriteFailure(st, f.FailureMessage());
     return false;
   }
   const vec* v = given.VectorShown && st.CurrentVector ? st.CurrentVector : nullptr;

@@ -10,6 +10,7 @@
 
 #include "core/dialogs.h"
 #include "core/objects.h"
+#include "core/safesave.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -263,7 +264,7 @@ bool Usable(State& st) {
 
 bool Finish(State& st, ExportFile& f) {
   if (f.Close()) return true;
-  ShowWarning(st, f.FailureMessage());
+  WarnWriteFailure(st, f.FailureMessage());
   return false;
 }
 
@@ -893,7 +894,7 @@ bool ExportScene(State& st, const SceneInputs& given, const std::string& file, c
   const Scene s(st, in);
   ExportFile f;
   if (!f.Create(file)) {
-    ShowWarning(st, "It is not possible to write to file " + file);
+    WarnWriteFailure(st, f.FailureMessage());
     return false;
   }
   f.Limit(limit);

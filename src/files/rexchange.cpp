@@ -10,6 +10,7 @@
 #include "core/dialogs.h"
 #include "core/fileroom.h"
 #include "core/intlists.h"
+#include "core/safesave.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -374,18 +375,18 @@ bool SendObjectsToR(State& st, const net1* network, const vec* vector, int mode,
   {
     TextWriter source;
     if (!source.Create(sourceFile, false)) {
-      WarnAndAbort(st, source.WithProblem("Cannot write to file " + sourceFile), ok);
+      WarnWriteFailureAndAbort(st, source.WithProblem("Cannot write to file " + sourceFile), ok);
       return false;
     }
     source.WriteOutputLine(RSourceLine(folder));
     if (!source.Close()) {
-      WarnAndAbort(st, source.WithProblem("Cannot write to file " + sourceFile), ok);
+      WarnWriteFailureAndAbort(st, source.WithProblem("Cannot write to file " + sourceFile), ok);
       return false;
     }
   }
   TextWriter script;
   if (!script.Create(scriptFile, false)) {
-    WarnAndAbort(st, script.WithProblem("Cannot write to file " + scriptFile), ok);
+    WarnWriteFailureAndAbort(st, script.WithProblem("Cannot write to file " + scriptFile), ok);
     return false;
   }
   script.Limit(limit);
@@ -393,7 +394,7 @@ bool SendObjectsToR(State& st, const net1* network, const vec* vector, int mode,
   ReportLine(st, " Source R code file " + scriptFile + " generated.");
   WriteRScript(st, script, network, vector, mode);
   if (!script.Close()) {
-    WarnAndAbort(st, script.WithProblem("Cannot write to file " + scriptFile), ok);
+    WarnWriteFailureAndAbort(st, script.WithProblem("Cannot write to file " + scriptFile), ok);
     return false;
   }
   const bool started = !rProgram.empty() && st.platform.StartProgram(RStart(rProgram, sourceFile));

@@ -8,6 +8,7 @@
 #include "core/dialogs.h"
 #include "core/fileroom.h"
 #include "core/intlists.h"
+#include "core/safesave.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -76,7 +77,7 @@ bool Create(State& st, TextWriter& out, const std::string& name, const FileNeed&
     return true;
   }
   bool ok = true;
-  WarnAndAbort(st, out.FailureMessage(), ok);
+  WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
   return false;
 }
 
@@ -87,7 +88,7 @@ std::uint64_t FieldBound(std::string_view label) { return 10 * label.size() + 4;
 bool Finish(State& st, TextWriter& out) {
   if (out.Close()) return true;
   bool ok = true;
-  WarnAndAbort(st, out.FailureMessage(), ok);
+  WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
   return false;
 }
 

@@ -18,6 +18,7 @@
 #include "core/dialogs.h"
 #include "core/memory.h"
 #include "core/parallel.h"
+#include "core/safesave.h"
 #include "core/sessionlog.h"
 #include "core/snapshot.h"
 #include "core/state.h"
@@ -1436,7 +1437,7 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName, int threads) {
   TextWriter file;
   const bool utf8 = st.options.SaveUnicode;
   if (!file.Create(name, utf8)) {
-    st.platform.ShowWarning(file.FailureMessage());
+    WarnWriteFailure(st, file.FailureMessage());
     return false;
   }
   BeginCommand(st, "Saving time network ---    " + name);
@@ -1471,7 +1472,7 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName, int threads) {
   const int negativeX =
       WriteTimePoints(file, EventText(*net, events.opening, events.closing), points, threads, texts);
   if (!file.Close()) {
-    st.platform.ShowWarning(file.FailureMessage());
+    WarnWriteFailure(st, file.FailureMessage());
     EndCommandNoTime(st);
     return false;
   }

@@ -7,6 +7,7 @@
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/safesave.h"
 #include "objects/hierarchy.h"
 #include "core/intlists.h"
 #include "objects/objectio.h"
@@ -363,7 +364,7 @@ bool WriteClusterAsNetwork(State& st, const std::string& fileName) {
   }
   TextWriter out;
   if (!out.Create(name, false)) {
-    WarnAndAbort(st, out.FailureMessage(), ok);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   const std::int64_t m = RingLength(c->k);
@@ -372,7 +373,7 @@ bool WriteClusterAsNetwork(State& st, const std::string& fileName) {
   ForEachMember(c->k, [&](std::int32_t v) { out.WriteOutputLine(Num(++j) + " v" + Num(v)); });
   out.WriteOutputLine("");
   if (!out.Close()) {
-    ShowWarning(st, out.FailureMessage());
+    WarnWriteFailure(st, out.FailureMessage());
     return false;
   }
   LogLine(st, "S " + Num(c->oznaka_tabele) + " WDEFLC \"" + name + "\" (" + Num(c->dimen) + ")");

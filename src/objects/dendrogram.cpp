@@ -9,6 +9,7 @@
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/safesave.h"
 #include "objects/hierarchy.h"
 #include "core/intlists.h"
 #include "objects/objectio.h"
@@ -133,7 +134,7 @@ bool ExportHierarchyDendrogramEps(State& st, const std::string& fileName, int la
   const std::string name = WithObjectExtension(fileName, ".eps");
   TextWriter out;
   if (!out.Create(name, false)) {
-    WarnAndAbort(st, out.FailureMessage(), ok);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   BeginCommand(st, "Exporting dendrogram to EPS");
@@ -256,7 +257,7 @@ bool ExportHierarchyDendrogramEps(State& st, const std::string& fileName, int la
   out.WriteOutputLine(" showpage");
   out.WriteOutputLine("% end end");
   if (!out.Close()) {
-    ShowWarning(st, out.FailureMessage());
+    WarnWriteFailure(st, out.FailureMessage());
     EndCommandNoTime(st);
     return false;
   }

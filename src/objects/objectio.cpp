@@ -8,6 +8,7 @@
 #include "core/quoting.h"
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/safesave.h"
 #include "objects/partitions.h"
 #include "core/state.h"
 
@@ -269,7 +270,7 @@ bool ObjectLineTarget::Open(State& st, const std::string& fileName, std::string_
     name_ = WithObjectExtension(fileName, ext);
     if (!own_.Create(name_, st.options.SaveUnicode)) {
       bool ok = true;
-      WarnAndAbort(st, own_.FailureMessage(), ok);
+      WarnWriteFailureAndAbort(st, own_.FailureMessage(), ok);
       return false;
     }
     out_ = &own_;
@@ -287,7 +288,7 @@ bool ObjectLineTarget::Open(State& st, const std::string& fileName, std::string_
 bool ObjectLineTarget::Close(State& st) {
   if (!own_.IsOpen()) return true;
   if (!own_.Close()) {
-    ShowWarning(st, own_.FailureMessage());
+    WarnWriteFailure(st, own_.FailureMessage());
     EndCommandNoTime(st);
     return false;
   }

@@ -8,6 +8,7 @@
 #include "core/arrays.h"
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/safesave.h"
 #include "objects/partition_tables.h"
 #include "objects/partitions.h"
 #include "core/selection.h"
@@ -475,7 +476,7 @@ bool WriteSelectedVerticesAsNetwork(State& st, const clu1* first, const std::str
   TextWriter out;
   if (!out.Create(name, false)) {
     bool ok = true;
-    WarnAndAbort(st, out.FailureMessage(), ok);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   const std::vector<std::int32_t> vertices = VerticesInSelectedClusters(*first, list);
@@ -492,7 +493,7 @@ bool WriteSelectedVerticesAsNetwork(State& st, const clu1* first, const std::str
   text += kLineEnd;
   out.WriteOutputText(text);
   if (!out.Close()) {
-    ShowWarning(st, out.FailureMessage());
+    WarnWriteFailure(st, out.FailureMessage());
     return false;
   }
   LogLine(st, "C " + Num(*first) + " WDEFL " + list + " \"" + name + "\"" + Dim(*first));

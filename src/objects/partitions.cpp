@@ -15,6 +15,7 @@
 #include "core/quoting.h"
 #include "core/memory.h"
 #include "core/dialogs.h"
+#include "core/safesave.h"
 #include "objects/objectio.h"
 #include "core/reportfile.h"
 #include "core/sessionlog.h"
@@ -666,14 +667,14 @@ bool WritePartitionFile(State& st, const clu1& object, const std::string& fileNa
   TextWriter out;
   if (!out.Create(name, st.options.SaveUnicode)) {
     bool ok = true;
-    WarnAndAbort(st, out.FailureMessage(), ok);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   BeginCommand(st, SavingTitle(partition, name));
   WriteBody(out, object);
   if (!out.Close()) {
     bool ok = true;
-    WarnAndAbort(st, out.FailureMessage(), ok);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   LogLine(st, std::string(KindLetter(partition)) + " " + std::to_string(object.oznaka_tabele) +
@@ -691,7 +692,7 @@ bool WritePartitionFile(State& st, const clu1& object, TextWriter& out,
   WriteBody(out, object);
   if (!out.Flush()) {
     bool ok = true;
-    WarnAndAbort(st, out.FailureMessage(), ok);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   EndCommand(st);

@@ -309,8 +309,10 @@ bool RunCommandLine(MacroRun& run, std::string_view text) {
   // want of room.
   bool done = false;
   const int refusals = st.MemoryRefusals, fileRefusals = st.FileRoomRefusals;
+  const int writeFailures = st.WriteFailures;  // a file not written fails its line too
   if (RunWithinMemory(st, [&] { done = row->handler(st, line); }))
-    return done && st.MemoryRefusals == refusals && st.FileRoomRefusals == fileRefusals;
+    return done && st.MemoryRefusals == refusals && st.FileRoomRefusals == fileRefusals &&
+           st.WriteFailures == writeFailures;
   st.platform.ShowMessage("Not enough memory to run " + LineRef(run, text));
   return false;
 }
