@@ -1136,7 +1136,7 @@ bool HierarchicalClustering(State& st, int method, const std::string& fileName, 
     for (const double x : {c.a1, c.a2, c.b, c.g}) line += LoggedReal(x, 2) + " ";
   // The name as typed, without quotes: the replay takes it from there to the
   // dimension at the end, blanks and slashes included.
-  line += Num(kind) + " " + fileName + dim;
+  line += Num(kind) + " " + LoggedQuotedText(fileName) + dim;
   LogLine(st, line);
   if (!written) WarnWriteFailure(st, out.FailureMessage());
   return true;

@@ -118,7 +118,7 @@ void DrawingSession::DrawNetwork(int mode, bool show) {
       BitmapSaved = view && view->SaveBitmap(BitmapFileName, problem);
       if (BitmapSaved)
         LogLine(st, "E " + std::to_string(st.CurrentNetwork->oznaka_tabele) + " BITMAP " +
-                        DrawFields() + " \"" + BitmapFileName + "\"");
+                        DrawFields() + " \"" + LoggedQuotedText(BitmapFileName) + "\"");
       else
         WarnWriteFailure(st, "Cannot write bitmap file: " + BitmapFileName + (problem.empty() ? "" : ": " + problem));
     }

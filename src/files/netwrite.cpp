@@ -838,7 +838,7 @@ bool WriteNetwork(State& st, const net1& net, const std::string& fileName, int f
       EndCommandNoTime(st);
       return false;
     }
-    LogLine(st, "N " + std::to_string(net.oznaka_tabele) + (labels ? " WNC \"" : " WN \"") + name + "\" " +
+    LogLine(st, "N " + std::to_string(net.oznaka_tabele) + (labels ? " WNC \"" : " WN \"") + LoggedQuotedText(name) + "\" " +
                     (labels ? std::to_string(labels->oznaka_tabele) + " " : std::string()) +
                     std::to_string(fileType) + " (" + std::to_string(net.dimen) + ")");
   } else if (!output->Flush()) {

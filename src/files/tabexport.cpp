@@ -187,7 +187,7 @@ bool ExportPartitionsVectorsTabDelimited(State& st, const std::string& fileName,
                              : st.CurrentVector != nullptr
                                  ? "V " + std::to_string(st.CurrentVector->oznaka_tabele)
                                  : std::string("C 0");
-    LogLine(st, head + " WTABCLUVEC \"" + name + "\" " + std::to_string(selection) + " " +
+    LogLine(st, head + " WTABCLUVEC \"" + LoggedQuotedText(name) + "\" " + std::to_string(selection) + " " +
                     std::to_string(kinds) + " " + std::to_string(headerStyle));
   }
   return true;
@@ -266,7 +266,7 @@ bool ExportNetworkTabDelimited(State& st, const net1& net, const std::string& fi
   }
   if (!Finish(st, file)) return false;
   EndCommand(st);
-  LogLine(st, "N " + std::to_string(net.oznaka_tabele) + " WTABNET \"" + name + "\" (" +
+  LogLine(st, "N " + std::to_string(net.oznaka_tabele) + " WTABNET \"" + LoggedQuotedText(name) + "\" (" +
                   std::to_string(n) + ")");
   return true;
 }

@@ -1486,7 +1486,7 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName, int threads) {
                             std::to_string(b) +
                             " are hidden and shown in an order that a time events file cannot "
                             "hold: they read back with other time records.");
-  LogLine(st, "N " + std::to_string(net->oznaka_tabele) + " WTIM \"" + name + "\" (" +
+  LogLine(st, "N " + std::to_string(net->oznaka_tabele) + " WTIM \"" + LoggedQuotedText(name) + "\" (" +
                   std::to_string(net->dimen) + ")");
   EndCommand(st);
   return true;

@@ -155,7 +155,7 @@ bool WriteClusterFile(State& st, skupina* c, const std::string& fileName, bool o
   });
   if (ownFile) {
     if (!target.Close(st)) return false;
-    LogLine(st, "S " + Num(c->oznaka_tabele) + " WS \"" + target.Name() + "\" (" +
+    LogLine(st, "S " + Num(c->oznaka_tabele) + " WS \"" + LoggedQuotedText(target.Name()) + "\" (" +
                     Num(c->dimen) + ")");
   }
   EndCommand(st);
@@ -306,7 +306,7 @@ bool ClusterFromHierarchyNode(State& st, const std::string& name) {
     if (ch != nullptr) stack.push_back(ch);
   }
   SetClusterTitle(*c, "From hierarchy " + Num(h->oznaka_tabele) + " [" + name + "]");
-  LogLine(st, "S " + Num(c->oznaka_tabele) + " HIECLS " + Num(h->oznaka_tabele) + " [" + name +
+  LogLine(st, "S " + Num(c->oznaka_tabele) + " HIECLS " + Num(h->oznaka_tabele) + " [" + LoggedText(name) +
                   "] (" + Num(c->dimen) + ")");
   return true;
 }
@@ -376,7 +376,7 @@ bool WriteClusterAsNetwork(State& st, const std::string& fileName) {
     WarnWriteFailure(st, out.FailureMessage());
     return false;
   }
-  LogLine(st, "S " + Num(c->oznaka_tabele) + " WDEFLC \"" + name + "\" (" + Num(c->dimen) + ")");
+  LogLine(st, "S " + Num(c->oznaka_tabele) + " WDEFLC \"" + LoggedQuotedText(name) + "\" (" + Num(c->dimen) + ")");
   return true;
 }
 

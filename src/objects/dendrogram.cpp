@@ -262,7 +262,7 @@ bool ExportHierarchyDendrogramEps(State& st, const std::string& fileName, int la
     return false;
   }
   LogLine(st, "H " + Num(h->oznaka_tabele) + " HIERDENDRO " + Num(net->oznaka_tabele) + " \"" +
-                  name + "\" " + Num(labelMode) + " (" + Num(n) + ")");
+                  LoggedQuotedText(name) + "\" " + Num(labelMode) + " (" + Num(n) + ")");
   EndCommand(st);
   return true;
 }

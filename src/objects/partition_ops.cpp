@@ -496,7 +496,7 @@ bool WriteSelectedVerticesAsNetwork(State& st, const clu1* first, const std::str
     WarnWriteFailure(st, out.FailureMessage());
     return false;
   }
-  LogLine(st, "C " + Num(*first) + " WDEFL " + list + " \"" + name + "\"" + Dim(*first));
+  LogLine(st, "C " + Num(*first) + " WDEFL " + list + " \"" + LoggedQuotedText(name) + "\"" + Dim(*first));
   return true;
 }
 

@@ -678,7 +678,7 @@ bool WritePartitionFile(State& st, const clu1& object, const std::string& fileNa
     return false;
   }
   LogLine(st, std::string(KindLetter(partition)) + " " + std::to_string(object.oznaka_tabele) +
-                  (partition ? " WC \"" : " WP \"") + name + "\"" +
+                  (partition ? " WC \"" : " WP \"") + LoggedQuotedText(name) + "\"" +
                   Dimension(ValueCount(object)));
   EndCommand(st);
   return true;

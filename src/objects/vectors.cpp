@@ -401,7 +401,7 @@ bool WriteVectorFile(State& st, vec* v, const std::string& fileName, int d, bool
 
   if (ownFile) {
     if (!target.Close(st)) return false;
-    LogLine(st, "V " + std::to_string(v->oznaka_tabele) + " WV \"" + name + "\" " +
+    LogLine(st, "V " + std::to_string(v->oznaka_tabele) + " WV \"" + LoggedQuotedText(name) + "\" " +
                     std::to_string(std::max(d, 0)) + " (" + std::to_string(v->dimen) + ")");
   }
   EndCommand(st);

@@ -275,7 +275,9 @@ bool RunCommandLine(MacroRun& run, std::string_view text) {
         return incomplete("word");
       }
     } else if (code == "file") {
-      op.text = NextFileNameField(text, pos);
+      // The log writes a file name's line breaks, quotes and entity
+      // starts as entities (LoggedQuotedText).
+      op.text = DecodeEntities(NextFileNameField(text, pos));
       if (op.text.empty()) {
         if (optional) break;
         return incomplete("file name");
