@@ -398,9 +398,10 @@ bool SendObjectsToR(State& st, const net1* network, const vec* vector, int mode,
     return false;
   }
   const bool started = !rProgram.empty() && st.platform.StartProgram(RStart(rProgram, sourceFile));
-  if (started) {
-    LogLine(st, "N 1 WRITER " + rProgram);
-  } else {
+  // The script is made whether R starts or not (it is left for use by
+  // hand): the line is logged either way, so that a replay makes it too.
+  LogLine(st, rProgram.empty() ? std::string("N 1 WRITER") : "N 1 WRITER " + rProgram);
+  if (!started) {
     st.platform.ShowMessage("Cannot run program Rgui/R. Locate the program first.\nOr, you can run " +
                             scriptFile + " in R manually.");
   }

@@ -446,11 +446,12 @@ bool SendObjectsToSpss(State& st, const net1* network, const clu1* partition, co
   if (written != nullptr) *written = true;
   const bool started =
       !spssProgram.empty() && st.platform.ShellExecute(spssProgram, Argument(syntax), std::string());
-  if (started) {
-    LogLine(st, network != nullptr ? "N 1 WRITESPSSNET " + std::to_string(network->oznaka_tabele) +
-                                         " " + spssProgram
-                                   : "V 1 WRITESPSSVECPAR " + spssProgram);
-  } else {
+  // The syntax file is made whether SPSS starts or not (it is left for use
+  // by hand): the line is logged either way, so that a replay makes it too.
+  const std::string program = spssProgram.empty() ? std::string() : " " + spssProgram;
+  LogLine(st, network != nullptr ? "N 1 WRITESPSSNET " + std::to_string(network->oznaka_tabele) + program
+                                 : "V 1 WRITESPSSVECPAR" + program);
+  if (!started) {
     st.platform.ShowMessage(
         "Cannot run program RUNSYNTX/SPSS. Locate the program first.\nOr, you can run " + syntax +
         " in SPSS manually.");

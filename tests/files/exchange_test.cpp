@@ -189,7 +189,9 @@ TEST_F(Exchange, SpssThatCannotStartLeavesTheFileForManualUse) {
                               Path("VexalSPSS.sps") + " in SPSS manually.";
   EXPECT_EQ(p.MessageTexts(), (std::vector<std::string>{message, message}));
   EXPECT_TRUE(fs::exists(dir / "VexalSPSS.sps"));
-  EXPECT_EQ(Log().find("WRITESPSS"), std::string::npos);
+  // Logged all the same, so that a replay makes the file too.
+  EXPECT_EQ(test::LogCommandLines(st.log.FileName()),
+            (std::vector<std::string>{"N 1 WRITESPSSNET 1 spss", "N 1 WRITESPSSNET 1"}));
   EXPECT_FALSE(p.busy);
 }
 

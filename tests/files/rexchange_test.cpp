@@ -198,7 +198,8 @@ TEST_F(RExchange, SendStartsRAndLogs) {
 
 TEST_F(RExchange, FailuresTellTheUser) {
   Network(2, 0, "n");
-  // R that cannot be started, and no R at all: the scripts stay, no log line.
+  // R that cannot be started, and no R at all: the scripts stay, and the
+  // lines are logged, so that a replay makes the scripts too.
   platform.startProgramResult = false;
   EXPECT_FALSE(SendObjectsToR(st, st.CurrentNetwork, nullptr, RSendCurrent, "/no/R"));
   EXPECT_FALSE(SendObjectsToR(st, st.CurrentNetwork, nullptr, RSendCurrent, ""));
@@ -206,7 +207,8 @@ TEST_F(RExchange, FailuresTellTheUser) {
   const std::string expected = "Cannot run program Rgui/R. Locate the program first.\nOr, you can run " +
                                (dir / "nets" / "VexalR.r").string() + " in R manually.";
   EXPECT_EQ(platform.MessageTexts(), (std::vector<std::string>{expected, expected}));
-  EXPECT_EQ(ReadFile(st.log.FileName()).find("WRITER"), std::string::npos);
+  EXPECT_EQ(test::LogCommandLines(st.log.FileName()),
+            (std::vector<std::string>{"N 1 WRITER /no/R", "N 1 WRITER"}));
 
   // A network folder that cannot be written (or none): the working directory.
   platform.messages.clear();

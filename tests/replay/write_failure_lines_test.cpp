@@ -1,6 +1,8 @@
 // A writer that cannot write its file (its folder is missing, its name is a
 // folder, the disk is full) says so and fails its macro line, which stops
-// the macro like any failed line; its command line is not logged.
+// the macro like any failed line; its command line is not logged. And a file
+// written for a program that is not configured (R, SPSS) is logged, so that
+// the replay of the log writes it again.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -104,6 +106,39 @@ TEST_F(WriteFailureLines, AWriterThatCannotWriteFailsItsLine) {
                                        (dir / "after.vec").string() + "\" 0 (5)\r\n");
     EXPECT_FALSE(RunMacroFile(st, rows, (dir / "m.mcr").string(), OffsetsFromCounters(st)));
     EXPECT_FALSE(fs::exists(dir / "after.vec"));
+  }
+}
+
+// R and SPSS not located: their files are written for use by hand, and the
+// line is logged, so that the log's replay writes them too.
+TEST_F(WriteFailureLines, FilesForProgramsNotLocatedAreLoggedAndReplayed) {
+  const struct {
+    const char* line;
+    const char* file;
+  } lines[] = {
+      {"N 1 WRITER", "VexalR.r"},
+      {"N 1 WRITESPSSNET 1", "VexalSPSS.sps"},
+      {"V 1 WRITESPSSVECPAR", "VexalSPSS.sps"},
+  };
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.line);
+    const fs::path first = dir / "first", again = dir / "again";
+    fs::remove_all(first);
+    fs::remove_all(again);
+    fs::create_directories(first);
+    fs::create_directories(again);
+    st.Net_Dir = first.string();
+    const std::string log = Log();
+    Run(l.line);
+    ASSERT_TRUE(fs::exists(first / l.file));
+    const std::vector<std::string> logged = test::LogCommandLines(st.log.FileName());
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.back(), l.line);
+    EXPECT_NE(Log(), log);
+    // The replay of that line writes the file again.
+    st.Net_Dir = again.string();
+    Run(logged.back());
+    EXPECT_TRUE(fs::exists(again / l.file));
   }
 }
 
