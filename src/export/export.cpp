@@ -35,6 +35,14 @@ const T* NextOf(const std::vector<std::unique_ptr<T>>& list, const T* obj) {
 
 }  // namespace
 
+void RefuseVertexPoint(State& st, const std::string& file, int v, const double (&point)[3],
+                       const std::string& holds) {
+  std::string where;
+  for (const double c : point) where += (where.empty() ? "" : ", ") + LoggedReal(c, 4);
+  WarnWriteFailure(st, "Vertex " + std::to_string(v) + " would lie at (" + where + ") in " + file + ", but " +
+                           holds + ". Nothing was written.");
+}
+
 bool ExportTargetWritable(State& st, const std::string& name) {
   std::string problem;
   if (CanSave(name, &problem)) return true;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "core/dialogs.h"
@@ -49,6 +50,32 @@ class KinemageScene {
     neighbour_ = in.UsePartition && Fits(in.NeighbourPartition, n_) ? in.NeighbourPartition : nullptr;
     vector_ = in.UseVector && Fits(st.CurrentVector, n_) ? st.CurrentVector : nullptr;
     arrowSuffix_ = " radius= " + RealToStr(0, 3, ExportNumber(in.ArrowSize) / 5);
+  }
+
+  // Whether every point and radius of the scene is a number a kinemage
+  // viewer reads back (single precision); otherwise the picture is refused
+  // before this scene is written, naming the vertex.
+  bool Writable(const std::string& file) {
+    for (int v = 1; v <= n_; ++v) {
+      if (Empty(v)) continue;
+      const datav& d = net_.vd[static_cast<std::size_t>(v)];
+      const double p[3] = {scale_ * d.x, scale_ * (1 - d.y), scale_ * d.z};
+      for (const double c : p)
+        if (!(std::fabs(c) <= std::numeric_limits<float>::max())) {
+          RefuseVertexPoint(st_, file, v, p,
+                            "a kinemage holds finite coordinates (10 x the resize factor x the layout's) "
+                            "of single precision only");
+          return false;
+        }
+      if (!(Radius(v) <= std::numeric_limits<float>::max())) {
+        WarnWriteFailure(st_, "Vertex " + std::to_string(v) + " would have the radius " + LoggedReal(Radius(v), 2) +
+                                  " (the square root of its vector value " +
+                                  LoggedReal(vector_->p[static_cast<std::size_t>(v)], 4) + ") in " + file +
+                                  ", but a kinemage holds finite radii only. Nothing was written.");
+        return false;
+      }
+    }
+    return true;
   }
 
   // A scene of mode 0 or 1.
@@ -401,7 +428,7 @@ bool ExportKinemage(DrawingSession& s, const KinemageInputs& given) {
       std::to_string(given.UsePartition ? NumberOf(st.CurrentPartition) : 0) + " " +
       std::to_string(given.UseVector ? NumberOf(st.CurrentVector) : 0) + " " +
       std::to_string(given.UseVector ? NumberOf(st.SecondVector) : 0) + " \"" + LoggedFileName(st, file) + "\" " +
-      std::to_string(given.ListType) + " " + RealToStr(0, 3, given.Resize) + " " + std::to_string(given.Neighbours) +
+      std::to_string(given.ListType) + " " + LoggedSingle(given.Resize, 3) + " " + std::to_string(given.Neighbours) +
       " " + std::to_string(given.Mode);
   f.Line("@text");
   f.Line(TextLine(file));
@@ -413,13 +440,16 @@ bool ExportKinemage(DrawingSession& s, const KinemageInputs& given) {
   KinemageInputs in = given;
   bool ok = true;
   if (in.Mode == 2) {
-    KinemageScene(st, in, f).Relations();
+    KinemageScene scene(st, in, f);
+    ok = scene.Writable(file);
+    if (ok) scene.Relations();
   } else {
     const bool samePartition = in.ColourPartition == in.NeighbourPartition;
     DrawWindowSettings applied = s.o;
     applied.Network1 = EffectiveApplyTo(s.o).network;
     for (int i = 1; i <= 998; ++i) {
-      if (!KinemageScene(st, in, f).Frame(i)) {
+      KinemageScene scene(st, in, f);
+      if (!scene.Writable(file) || !scene.Frame(i)) {
         ok = false;
         break;
       }
