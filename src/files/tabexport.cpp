@@ -1,7 +1,9 @@
 // Tab-delimited text for spreadsheets and other programs.
 #include "files/tabexport.h"
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
 #include <vector>
 
 #include "core/bracket.h"
@@ -19,7 +21,12 @@ namespace vexal {
 
 namespace {
 
-// Numbers as RealToLocaleStr gives them, formatted in place.
+// Numbers formatted in place, each read back as the value it is: a whole
+// number as an integer, any other with 7 decimals where they read back as
+// the value, else with the digits it takes ("2.5e-08": 7 decimals, or an
+// integer for every value within 1e-6 of one, wrote 0 for it, which R's
+// read.delim and a spreadsheet then read). Infinities and NaN are "+Inf",
+// "-Inf" and "Nan", which R reads. The decimal point is the locale's.
 class NumberWriter {
  public:
   explicit NumberWriter(OutputBuffer& out) : out_(out), point_(LocaleDecimalSeparator()) {}
@@ -28,16 +35,15 @@ class NumberWriter {
       out_.Char('0');
       return;
     }
-    if (!std::isfinite(x) || std::fabs(x - std::trunc(x)) <= 1e-6) {
+    if (!std::isfinite(x) || x == std::trunc(x)) {
       out_.Real(0, 0, x);
       return;
     }
     char buf[64];
     char* end = FormatReal(buf, 0, 7, x);
-    if (end == nullptr) {
-      out_.Text(RealToLocaleStr(x, point_));
-      return;
-    }
+    double back = 0;
+    if (end == nullptr || std::from_chars(buf, end, back).ec != std::errc() || back != x)
+      end = std::to_chars(buf, buf + sizeof buf, x).ptr;
     if (point_ == ".") {
       out_.Text(std::string_view(buf, static_cast<std::size_t>(end - buf)));
       return;

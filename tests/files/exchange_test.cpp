@@ -595,5 +595,38 @@ TEST_F(Exchange, TabFilesKeepLabelsWithLineBreaksInTheirRecords) {
   }
 }
 
+// Every value of a tab-delimited file reads back in R as it is held: a
+// value below the 7th decimal, one within 1e-6 of an integer, digits beyond
+// the 7th decimal, the largest and the smallest, infinities and NaN.
+TEST_F(Exchange, TabFilesHoldEveryValueAsRReadsIt) {
+  if (!Have("Rscript -e 'invisible(0)'")) GTEST_SKIP() << "R is not installed";
+  const std::vector<double> values = {2.5e-8, 1.0 / 3, 3.0000001, -2.0000004, 1e300, 5e-324,
+                                      0.99999996, -INFINITY, INFINITY, NAN};
+  const int n = static_cast<int>(values.size());
+  net1& g = *st.NewEmptyNetwork(n + 1, 0);
+  for (int k = 0; k < n; ++k) AddLine(g, 1, k + 2, 1, 1, values[static_cast<std::size_t>(k)], false, {}, 0);
+  std::vector<double> column = values;
+  column.push_back(7);
+  Vector(column);
+  ASSERT_TRUE(ExportPartitionsVectorsTabDelimited(st, Path("cv.txt"), TabAll, TabVectors, 1));
+  ASSERT_TRUE(ExportNetworkTabDelimited(st, g, Path("net.txt")));
+  // What R holds, each value with 17 digits (R prints infinities and NaN
+  // in its own words).
+  const std::string out = ReadByR("sprintf(\"%.17g\", d$V1)", "sprintf(\"%.17g\", unlist(n[1, -1]))");
+  std::string expected;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const double x : values) {
+      char buf[64];
+      if (std::isnan(x)) std::snprintf(buf, sizeof buf, "NaN ");
+      else if (std::isinf(x)) std::snprintf(buf, sizeof buf, "%s ", x > 0 ? "Inf" : "-Inf");
+      else std::snprintf(buf, sizeof buf, "%.17g ", x);
+      expected += buf;
+    }
+    if (pass == 0) expected += "7 ";
+    expected += "\n";
+  }
+  EXPECT_EQ(out, expected);
+}
+
 }  // namespace
 }  // namespace vexal
