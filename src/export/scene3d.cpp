@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <string_view>
 #include <vector>
 
 #include "core/dialogs.h"
 #include "core/objects.h"
+#include "core/safesave.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -29,6 +31,7 @@ namespace vexal {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kSceneLimit = std::numeric_limits<float>::max();
 constexpr const char* kDefaultAddress = "http://vexal.invalid/";
 
 std::string F(double x, int decimals = 5) { return RealToStr(0, decimals, x); }
@@ -249,8 +252,8 @@ struct Scene {
                                        ? st.ThirdPartition->oznaka_tabele
                                        : 0);
     }
-    line += " \"" + LoggedFileName(st, file) + "\" " + RealToStr(0, 3, in.VertexSize / 0.15) + " " +
-            RealToStr(0, 3, in.LineSize / 0.04);
+    line += " \"" + LoggedFileName(st, file) + "\" " + LoggedReal(in.VertexSize / 0.15, 3) + " " +
+            LoggedReal(in.LineSize / 0.04, 3);
     return line;
   }
 };
@@ -263,7 +266,7 @@ bool Usable(State& st) {
 
 bool Finish(State& st, ExportFile& f) {
   if (f.Close()) return true;
-  ShowWarning(st, f.FailureMessage());
+  WarnWriteFailure(st, f.FailureMessage());
   return false;
 }
 
@@ -907,6 +910,17 @@ bool ExportScene(State& st, const SceneInputs& given, const std::string& file, c
   SceneInputs in = given;
   in.FileName = file;
   const Scene s(st, in);
+  // A viewer reads coordinates in single precision: a point beyond it (a
+  // layout coordinate read as an infinity or NaN, or far out) is refused
+  // before anything is written.
+  for (int v = 1; v <= s.n; ++v) {
+    const auto& p = s.Point(v);
+    if (std::fabs(p[0]) <= kSceneLimit && std::fabs(p[1]) <= kSceneLimit && std::fabs(p[2]) <= kSceneLimit) continue;
+    const double point[3] = {p[0], p[1], p[2]};
+    RefuseVertexPoint(st, file, v, point,
+                      std::string(keyword) + " scenes hold finite coordinates of single precision only");
+    return false;
+  }
   const net1& net = *st.CurrentNetwork;
   const std::uint64_t bytes = write(s, nullptr);
   const FileNeed need{net.LineCount(), "lines", bytes + bytes / 32 + (std::uint64_t{4} << 10),
@@ -915,7 +929,7 @@ bool ExportScene(State& st, const SceneInputs& given, const std::string& file, c
   if (!RoomForFile(st, file, need, limit)) return false;
   ExportFile f;
   if (!f.Create(file)) {
-    ShowWarning(st, "It is not possible to write to file " + file);
+    WarnWriteFailure(st, f.FailureMessage());
     return false;
   }
   f.Limit(limit);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "core/safesave.h"
 #include "objects/clusters.h"
 #include "core/dialogs.h"
 #include "core/memory.h"
@@ -308,7 +309,7 @@ bool SvgWriter::Run() {
   SaveLimit limit;
   if (!RoomForFile(st_, file, need, limit)) return false;
   if (!svg_.Create(file)) {
-    ShowWarning(st_, svg_.FailureMessage());
+    WarnWriteFailure(st_, svg_.FailureMessage());
     return false;
   }
   svg_.Limit(limit);
@@ -341,11 +342,11 @@ bool SvgWriter::Run() {
     pageOk = html_.IsOpen() && html_.WriteEnd(next);
   }
   if (!svgOk) {
-    ShowWarning(st_, svg_.FailureMessage());
+    WarnWriteFailure(st_, svg_.FailureMessage());
     return false;
   }
   if (!pageOk) {
-    ShowWarning(st_, html_.FailureMessage());
+    WarnWriteFailure(st_, html_.FailureMessage());
     return false;
   }
   return pageWanted;

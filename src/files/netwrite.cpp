@@ -9,6 +9,7 @@
 
 #include "core/bracket.h"
 #include "core/fileroom.h"
+#include "core/safesave.h"
 #include "core/selection.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -913,7 +914,7 @@ bool WriteNetwork(State& st, const net1& net, const std::string& fileName, int f
     SaveLimit limit;
     if (!RoomForNetworkFile(st, net, fileType, utf8, name, keyDefaults, labels != nullptr, limit)) return false;
     if (!own.Create(name, utf8)) {
-      st.platform.ShowWarning(own.FailureMessage());
+      WarnWriteFailure(st, own.FailureMessage());
       return false;
     }
     own.Limit(limit);
@@ -931,15 +932,15 @@ bool WriteNetwork(State& st, const net1& net, const std::string& fileName, int f
   }
   if (openOutput == nullptr) {
     if (!own.Close()) {
-      st.platform.ShowWarning(own.FailureMessage());
+      WarnWriteFailure(st, own.FailureMessage());
       EndCommandNoTime(st);
       return false;
     }
-    LogLine(st, "N " + std::to_string(net.oznaka_tabele) + (labels ? " WNC \"" : " WN \"") + name + "\" " +
+    LogLine(st, "N " + std::to_string(net.oznaka_tabele) + (labels ? " WNC \"" : " WN \"") + LoggedQuotedText(name) + "\" " +
                     (labels ? std::to_string(labels->oznaka_tabele) + " " : std::string()) +
                     std::to_string(fileType) + " (" + std::to_string(net.dimen) + ")");
   } else if (!output->Flush()) {
-    st.platform.ShowWarning((*output).FailureMessage());
+    WarnWriteFailure(st, (*output).FailureMessage());
     EndCommandNoTime(st);
     return false;
   }

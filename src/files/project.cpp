@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/bracket.h"
+#include "core/safesave.h"
 #include "objects/clusters.h"
 #include "core/dialogs.h"
 #include "core/fileroom.h"
@@ -300,7 +301,7 @@ bool WriteProjectFile(State& st, const std::string& fileName) {
   TextWriter out;
   if (!out.Create(fileName, utf8)) {
     bool ok = true;
-    WarnAndAbort(st, out.FailureMessage(), ok);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   out.Limit(limit);
@@ -336,7 +337,7 @@ bool WriteProjectFile(State& st, const std::string& fileName) {
   if (!ok) return false;  // the section's writer has warned
   if (!out.Close()) {
     bool dummy = true;
-    WarnAndAbort(st, out.FailureMessage(), dummy);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), dummy);
     return false;
   }
   LogLine(st, "N 9999 WRVXP " + Quoted(st, fileName));
@@ -457,7 +458,7 @@ bool AppendNetworkToProject(State& st, const net1* net, const std::string& file)
     return false;
   TextWriter out;
   if (!out.Create(file, utf8)) {
-    ShowWarning(st, out.FailureMessage());
+    WarnWriteFailure(st, out.FailureMessage());
     return false;
   }
   out.Limit(limit);
@@ -471,7 +472,7 @@ bool AppendNetworkToProject(State& st, const net1* net, const std::string& file)
   if (appended) {
     out.WriteOutputLine("");
     appended = out.Close();
-    if (!appended) ShowWarning(st, out.FailureMessage());
+    if (!appended) WarnWriteFailure(st, out.FailureMessage());
   }
   if (!appended) return false;
   st.platform.ShowMessage(exists ? "Network appended to " + file + "." : file + " generated.");

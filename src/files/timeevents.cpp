@@ -19,6 +19,7 @@
 #include "core/fileroom.h"
 #include "core/memory.h"
 #include "core/parallel.h"
+#include "core/safesave.h"
 #include "core/sessionlog.h"
 #include "core/snapshot.h"
 #include "core/state.h"
@@ -1504,7 +1505,7 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName, int threads) {
     return false;
   }
   if (!file.Create(name, utf8)) {
-    st.platform.ShowWarning(file.FailureMessage());
+    WarnWriteFailure(st, file.FailureMessage());
     EndCommandNoTime(st);
     return false;
   }
@@ -1513,7 +1514,7 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName, int threads) {
   native::LineTexts texts(utf8);
   const int negativeX = WriteTimePoints(file, text, points, threads, texts);
   if (!file.Close()) {
-    st.platform.ShowWarning(file.FailureMessage());
+    WarnWriteFailure(st, file.FailureMessage());
     EndCommandNoTime(st);
     return false;
   }
@@ -1527,7 +1528,7 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName, int threads) {
                             std::to_string(b) +
                             " are hidden and shown in an order that a time events file cannot "
                             "hold: they read back with other time records.");
-  LogLine(st, "N " + std::to_string(net->oznaka_tabele) + " WTIM \"" + name + "\" (" +
+  LogLine(st, "N " + std::to_string(net->oznaka_tabele) + " WTIM \"" + LoggedQuotedText(name) + "\" (" +
                   std::to_string(net->dimen) + ")");
   EndCommand(st);
   return true;

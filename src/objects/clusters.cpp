@@ -7,6 +7,7 @@
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/safesave.h"
 #include "objects/hierarchy.h"
 #include "core/intlists.h"
 #include "objects/objectio.h"
@@ -167,7 +168,7 @@ bool WriteClusterFile(State& st, skupina* c, const std::string& fileName, bool o
   });
   if (ownFile) {
     if (!target.Close(st)) return false;
-    LogLine(st, "S " + Num(c->oznaka_tabele) + " WS \"" + target.Name() + "\" (" +
+    LogLine(st, "S " + Num(c->oznaka_tabele) + " WS \"" + LoggedQuotedText(target.Name()) + "\" (" +
                     Num(c->dimen) + ")");
   }
   EndCommand(st);
@@ -318,7 +319,7 @@ bool ClusterFromHierarchyNode(State& st, const std::string& name) {
     if (ch != nullptr) stack.push_back(ch);
   }
   SetClusterTitle(*c, "From hierarchy " + Num(h->oznaka_tabele) + " [" + name + "]");
-  LogLine(st, "S " + Num(c->oznaka_tabele) + " HIECLS " + Num(h->oznaka_tabele) + " [" + name +
+  LogLine(st, "S " + Num(c->oznaka_tabele) + " HIECLS " + Num(h->oznaka_tabele) + " [" + LoggedText(name) +
                   "] (" + Num(c->dimen) + ")");
   return true;
 }
@@ -381,7 +382,7 @@ bool WriteClusterAsNetwork(State& st, const std::string& fileName) {
     return false;
   TextWriter out;
   if (!out.Create(name, false)) {
-    WarnAndAbort(st, out.FailureMessage(), ok);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   out.Limit(limit);
@@ -390,10 +391,10 @@ bool WriteClusterAsNetwork(State& st, const std::string& fileName) {
   ForEachMember(c->k, [&](std::int32_t v) { out.WriteOutputLine(Num(++j) + " v" + Num(v)); });
   out.WriteOutputLine("");
   if (!out.Close()) {
-    ShowWarning(st, out.FailureMessage());
+    WarnWriteFailure(st, out.FailureMessage());
     return false;
   }
-  LogLine(st, "S " + Num(c->oznaka_tabele) + " WDEFLC \"" + name + "\" (" + Num(c->dimen) + ")");
+  LogLine(st, "S " + Num(c->oznaka_tabele) + " WDEFLC \"" + LoggedQuotedText(name) + "\" (" + Num(c->dimen) + ")");
   return true;
 }
 

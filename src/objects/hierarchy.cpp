@@ -436,7 +436,7 @@ bool WriteHierarchyFile(State& st, hier* h, const std::string& fileName, bool ow
   WriteHierarchyNodes(target.Out(), h->k, 1);
   if (ownFile) {
     if (!target.Close(st)) return false;
-    LogLine(st, "H " + Num(h->oznaka_tabele) + " WH \"" + target.Name() + "\" (" +
+    LogLine(st, "H " + Num(h->oznaka_tabele) + " WH \"" + LoggedQuotedText(target.Name()) + "\" (" +
                     Num(h->dimen) + ")");
   }
   EndCommand(st);

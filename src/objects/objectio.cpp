@@ -8,6 +8,7 @@
 #include "core/quoting.h"
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/safesave.h"
 #include "objects/partitions.h"
 #include "core/state.h"
 
@@ -276,7 +277,7 @@ bool ObjectLineTarget::Open(State& st, const std::string& fileName, std::string_
     if (!RoomForFile(st, name_, need, [&] { return exact() + mark; }, limit)) return false;
     if (!own_.Create(name_, utf8)) {
       bool ok = true;
-      WarnAndAbort(st, own_.FailureMessage(), ok);
+      WarnWriteFailureAndAbort(st, own_.FailureMessage(), ok);
       return false;
     }
     own_.Limit(limit);
@@ -295,7 +296,7 @@ bool ObjectLineTarget::Open(State& st, const std::string& fileName, std::string_
 bool ObjectLineTarget::Close(State& st) {
   if (!own_.IsOpen()) return true;
   if (!own_.Close()) {
-    ShowWarning(st, own_.FailureMessage());
+    WarnWriteFailure(st, own_.FailureMessage());
     EndCommandNoTime(st);
     return false;
   }

@@ -9,6 +9,7 @@
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "objects/objectio.h"
+#include "core/safesave.h"
 #include "objects/partition_tables.h"
 #include "objects/partitions.h"
 #include "core/selection.h"
@@ -484,7 +485,7 @@ bool WriteSelectedVerticesAsNetwork(State& st, const clu1* first, const std::str
   TextWriter out;
   if (!out.Create(name, false)) {
     bool ok = true;
-    WarnAndAbort(st, out.FailureMessage(), ok);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   out.Limit(limit);
@@ -501,10 +502,10 @@ bool WriteSelectedVerticesAsNetwork(State& st, const clu1* first, const std::str
   text += kLineEnd;
   out.WriteOutputText(text);
   if (!out.Close()) {
-    ShowWarning(st, out.FailureMessage());
+    WarnWriteFailure(st, out.FailureMessage());
     return false;
   }
-  LogLine(st, "C " + Num(*first) + " WDEFL " + list + " \"" + name + "\"" + Dim(*first));
+  LogLine(st, "C " + Num(*first) + " WDEFL " + list + " \"" + LoggedQuotedText(name) + "\"" + Dim(*first));
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "core/memory.h"
 #include "core/dialogs.h"
 #include "core/fileroom.h"
+#include "core/safesave.h"
 #include "objects/objectio.h"
 #include "core/reportfile.h"
 #include "core/sessionlog.h"
@@ -687,7 +688,7 @@ bool WritePartitionFile(State& st, const clu1& object, const std::string& fileNa
   TextWriter out;
   if (!out.Create(name, utf8)) {
     bool ok = true;
-    WarnAndAbort(st, out.FailureMessage(), ok);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   out.Limit(limit);
@@ -695,11 +696,11 @@ bool WritePartitionFile(State& st, const clu1& object, const std::string& fileNa
   WriteBody(out, object);
   if (!out.Close()) {
     bool ok = true;
-    WarnAndAbort(st, out.FailureMessage(), ok);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   LogLine(st, std::string(KindLetter(partition)) + " " + std::to_string(object.oznaka_tabele) +
-                  (partition ? " WC \"" : " WP \"") + name + "\"" +
+                  (partition ? " WC \"" : " WP \"") + LoggedQuotedText(name) + "\"" +
                   Dimension(ValueCount(object)));
   EndCommand(st);
   return true;
@@ -713,7 +714,7 @@ bool WritePartitionFile(State& st, const clu1& object, TextWriter& out,
   WriteBody(out, object);
   if (!out.Flush()) {
     bool ok = true;
-    WarnAndAbort(st, out.FailureMessage(), ok);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   EndCommand(st);

@@ -154,16 +154,18 @@ bool ReadVectorFile(State& st, const std::string& fileName, bool ownFile, TextRe
   // The first value line decides the number of columns.
   src.ReadLine(st);
   std::vector<double> row;
-  // Values are the words between blanks. (Read as quoted fields, a first
+  // Values are the words between blanks and tabs, as the word tokenizer
+  // takes them (files made by spreadsheets and scripts put tabs between
+  // values, or before the only one). (Read as quoted fields, a first
   // character such as "+" or "." quoted the rest: ".5" was read as 5, and
   // "+Inf" ran on to the next "+" of its row.)
   auto splitRow = [&](std::string_view line) {
     row.clear();
     std::size_t pos = 0;
     for (;;) {
-      while (pos < line.size() && line[pos] == ' ') ++pos;
+      while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
       if (pos >= line.size()) return true;
-      const std::size_t end = std::min(line.find(' ', pos), line.size());
+      const std::size_t end = std::min(line.find_first_of(" \t", pos), line.size());
       double x;
       if (!ParseHeldReal(line.substr(pos, end - pos), x)) return false;
       row.push_back(x);
@@ -431,7 +433,7 @@ bool WriteVectorFile(State& st, vec* v, const std::string& fileName, int d, bool
 
   if (ownFile) {
     if (!target.Close(st)) return false;
-    LogLine(st, "V " + std::to_string(v->oznaka_tabele) + " WV \"" + name + "\" " +
+    LogLine(st, "V " + std::to_string(v->oznaka_tabele) + " WV \"" + LoggedQuotedText(name) + "\" " +
                     std::to_string(std::max(d, 0)) + " (" + std::to_string(v->dimen) + ")");
   }
   EndCommand(st);
