@@ -128,14 +128,14 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
   // EIGEN <ra> <rj> <ri> <mode> <steps>: a missing mode is the drawing
   // window's line-value mode. A run that finds no eigenvalue or eigenvector
   // of those ranks says so in its report and logs its line; the macro goes on.
+  // One whose eigensolver did not converge fails its line.
   AddLayoutRow(reg, "EIGEN", "#N1 i i i w? i?", [](State& st, MacroLine& l) {
     LineSession s(st, l);
     const char mode = l.operands.size() > 4 && !l.Text(4).empty() ? l.Text(4)[0] : s.session.o.LineValueMode;
     const int steps = l.operands.size() > 5 ? l.Int(5) : 0;
     int ranks[3] = {l.Int(1), l.Int(2), l.Int(3)};
     std::sort(ranks, ranks + 3);
-    EigenvectorLayout(st, ranks[0], ranks[1], ranks[2], steps, mode);
-    return true;
+    return !EigenvectorLayout(st, ranks[0], ranks[1], ranks[2], steps, mode).failed;
   });
   // AVERAGELAYERS <partition> <mode> <first> <last> <from> <to>: the whole
   // averaging of Layers > Averaging (its 100 passes and normalisations). The

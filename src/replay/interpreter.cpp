@@ -275,7 +275,9 @@ bool RunCommandLine(MacroRun& run, std::string_view text) {
         return incomplete("word");
       }
     } else if (code == "file") {
-      op.text = NextFileNameField(text, pos);
+      // The log writes a file name's line breaks, quotes and entity
+      // starts as entities (LoggedQuotedText).
+      op.text = DecodeEntities(NextFileNameField(text, pos));
       if (op.text.empty()) {
         if (optional) break;
         return incomplete("file name");
@@ -309,8 +311,10 @@ bool RunCommandLine(MacroRun& run, std::string_view text) {
   // want of room.
   bool done = false;
   const int refusals = st.MemoryRefusals, fileRefusals = st.FileRoomRefusals;
+  const int writeFailures = st.WriteFailures;  // a file not written fails its line too
   if (RunWithinMemory(st, [&] { done = row->handler(st, line); }))
-    return done && st.MemoryRefusals == refusals && st.FileRoomRefusals == fileRefusals;
+    return done && st.MemoryRefusals == refusals && st.FileRoomRefusals == fileRefusals &&
+           st.WriteFailures == writeFailures;
   st.platform.ShowMessage("Not enough memory to run " + LineRef(run, text));
   return false;
 }

@@ -319,7 +319,7 @@ void RegisterClusterLines(MacroInterpreters& reg) {
     const std::size_t open = l.text.find('[', l.pos);
     const std::size_t close = l.text.rfind(']');
     if (open != std::string_view::npos && close != std::string_view::npos && close > open)
-      name = std::string(l.text.substr(open + 1, close - open - 1));
+      name = DecodeEntities(l.text.substr(open + 1, close - open - 1));
     else
       name = NextToken(l.text, l.pos);
     if (st.PlayingMacroFile) {
