@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "core/intlists.h"
+#include "core/store.h"
+#include "files/netread.h"
 #include "objects/vectors.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -328,8 +330,8 @@ TEST_F(RExchange, RStartedAsTheProgramStartsItHasTheObjects) {
 
 // Every value reaches R as it is held (the smallest and the largest, digits
 // beyond 7 or 8 decimals, infinities and NaN), the missing value is NA; and
-// the helpers write R's values back so that the program's readers, and
-// NetworkX, get them as R held them (R's NA as the missing value).
+// the helpers write R's values back so that the program's readers get
+// them as R held them (R's NA as the missing value).
 TEST_F(RExchange, ValuesReachRAndComeBackAsTheyAre) {
   if (!HaveRscript()) GTEST_SKIP() << "Rscript not installed: cannot run the generated script";
   const double values[] = {2.5e-8, 1.0 / 3, 3.0000001, -2.0000004, 1e300, 5e-324, 123456.78901234567};
@@ -374,22 +376,20 @@ TEST_F(RExchange, ValuesReachRAndComeBackAsTheyAre) {
     if (std::isnan(v->p[k])) EXPECT_TRUE(std::isnan(read.p[k])) << k;
     else EXPECT_EQ(read.p[k], v->p[k]) << k;
   }
-  // NetworkX reads the network saved by R with the values of the lines.
-  if (std::system("/usr/bin/python3 -c 'import networkx' >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "NetworkX not installed for /usr/bin/python3";
-  // Lines "<from> <to> <value>" by the vertices' numbers.
-  const std::string py = "/usr/bin/python3 -c 'import networkx as nx, sys\n"
-                         "g = nx.read_pajek(sys.argv[1])\n"
-                         "for u, v, d in g.edges(data=True): print(g.nodes[u][\"id\"], g.nodes[v][\"id\"], "
-                         "repr(float(d[\"weight\"])))' '" + net2 + "' 2>&1";
-  const std::string text = test::Shell(py);
+  // The network saved by R reads back with the values of its lines.
+  int kind = 0;
+  std::int32_t firstMode = 0;
+  ASSERT_TRUE(ReadNetworkFile(st, net2, kind, firstMode)) << ::testing::PrintToString(platform.MessageTexts());
+  const net1& g = *st.CurrentNetwork;
   std::map<std::pair<int, int>, double> weight;
-  std::istringstream lines(text);
-  for (std::string from, to, value; lines >> from >> to >> value;)
-    weight[{std::stoi(from), std::stoi(to)}] = std::strtod(value.c_str(), nullptr);
-  ASSERT_EQ(weight.size(), 8u) << text;
-  EXPECT_EQ(weight[std::make_pair(8, 1)], -INFINITY) << text;
-  for (int k = 0; k < 7; ++k) EXPECT_EQ((weight[std::make_pair(k + 1, k + 2)]), values[k]) << text;
+  ForEachLine(g, [&](linesp x) {
+    int tail, head;
+    LineTailHead(g.L(x), tail, head);
+    weight[{tail, head}] = g.L(x).val;
+  });
+  ASSERT_EQ(weight.size(), 8u);
+  EXPECT_EQ(weight[std::make_pair(8, 1)], -INFINITY);
+  for (int k = 0; k < 7; ++k) EXPECT_EQ((weight[std::make_pair(k + 1, k + 2)]), values[k]) << k;
 }
 
 }  // namespace
