@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -391,14 +392,20 @@ void DissimilarityD2(int n) {
 // every merge. Where every line is passed on (edges; arcs one way only,
 // Tolerant) its heights are the forest's edge values (checked); with arcs
 // dropped it merges no more often than the forest joins, at heights no
-// lower than the least value (checked).
+// lower than the least value (checked). `outlying` adds two vertices, each
+// with one edge: one amid the others valued 1e300 and the last one valued
+// NaN, values that no chain takes while another line is there, so that the
+// order of the lines decides as with ties; the peer does not take them, and
+// the heights are its forest's values with one 1e300 and one NaN beside them.
 void RelationalConstraintMin(const char* name, int vertices, bool ties, bool directed = false,
-                             int strategy = kTolerant) {
+                             int strategy = kTolerant, bool outlying = false) {
   const long edges = 5L * vertices;
   bench::RandomArcs lines(vertices, edges);
   Session session;
   State& st = session.st;
-  net1* g = st.NewEmptyNetwork(vertices, 0);
+  const int all = vertices + (outlying ? 2 : 0), amid = vertices / 2 + 1;
+  auto at = [&](int v) { return outlying && v >= amid ? v + 1 : v; };
+  net1* g = st.NewEmptyNetwork(all, 0);
   igraph_vector_int_t ends;
   igraph_vector_t weights;
   igraph_vector_int_init(&ends, 0);
@@ -410,7 +417,7 @@ void RelationalConstraintMin(const char* name, int vertices, bool ties, bool dir
     std::uniform_int_distribution<int> integer(1, 1000);
     std::bernoulli_distribution back(strategy == kTolerant ? 0.0 : 0.1);
     for (long e = 0; e < edges; ++e) {
-      const int a = lines.from[e], b = lines.to[e];
+      const int a = at(lines.from[e]), b = at(lines.to[e]);
       if (a == b || FindLine(*g, a, b, true, !directed) != NilLine ||
           (directed && FindLine(*g, b, a, true, false) != NilLine))
         continue;
@@ -426,6 +433,10 @@ void RelationalConstraintMin(const char* name, int vertices, bool ties, bool dir
         least = std::min(least, y);
       }
     }
+    if (outlying) {
+      AddLine(*g, amid, 1, 1, 1, 1e300, !directed, {}, 0);
+      AddLine(*g, all, 2, 1, 1, std::numeric_limits<double>::quiet_NaN(), !directed, {}, 0);
+    }
   }
   // Both sides the best of three: the first run on either pays for setting
   // up the memory it then reuses. Each run of the command adds its four
@@ -435,7 +446,7 @@ void RelationalConstraintMin(const char* name, int vertices, bool ties, bool dir
     RelationalConstraintClustering(st, kConstraintMin, strategy);
   });
   igraph_t graph;
-  igraph_create(&graph, &ends, vertices, IGRAPH_UNDIRECTED);
+  igraph_create(&graph, &ends, all, IGRAPH_UNDIRECTED);
   igraph_vector_int_t tree;
   igraph_vector_int_init(&tree, 0);
   const double peer = bench::Best(3, [&] { igraph_minimum_spanning_tree(&graph, &tree, &weights); });
@@ -445,14 +456,23 @@ void RelationalConstraintMin(const char* name, int vertices, bool ties, bool dir
     forest.push_back(VECTOR(weights)[VECTOR(tree)[k]]);
   igraph_vector_int_destroy(&tree);
   const std::vector<double>& made = st.Vectors[st.Vectors.size() - 2]->p;
+  long nans = 0, huge = 0;
   for (std::size_t x = 1; x < made.size(); ++x)
-    if (made[x] >= 0) heights.push_back(made[x]);
+    if (std::isnan(made[x]))
+      ++nans;
+    else if (made[x] == 1e300)
+      ++huge;
+    else if (made[x] >= 0)
+      heights.push_back(made[x]);
   std::sort(heights.begin(), heights.end());
   std::sort(forest.begin(), forest.end());
-  if (strategy == kTolerant && heights != forest)
+  if (nans != (outlying ? 1 : 0) || huge != (outlying ? 1 : 0))
+    std::printf("MISMATCH %s: %ld heights NaN and %ld of 1e300\n", name, nans, huge);
+  else if (strategy == kTolerant && heights != forest)
     std::printf("MISMATCH %s heights and spanning forest differ\n", name);
   else if (strategy == kTolerant)
-    std::printf("CHECK %s: %zu heights, the peer's spanning forest\n", name, heights.size());
+    std::printf("CHECK %s: %zu heights, the peer's spanning forest%s\n", name, heights.size(),
+                outlying ? ", and one of NaN and one of 1e300" : "");
   else if (heights.size() > forest.size() || (!heights.empty() && heights.front() < least))
     std::printf("MISMATCH %s: %zu merges against the forest's %zu, least height %g against the least value %g\n",
                 name, heights.size(), forest.size(), heights.empty() ? 0.0 : heights.front(), least);
@@ -483,6 +503,8 @@ int main(int argc, char** argv) {
   if (wanted("relconstraint_min_arcs")) RelationalConstraintMin("relconstraint_min_arcs", 1000000, true, true);
   if (wanted("relconstraint_min_arcs_strict"))
     RelationalConstraintMin("relconstraint_min_arcs_strict", 1000000, true, true, kStrict);
+  if (wanted("relconstraint_min_outlying"))
+    RelationalConstraintMin("relconstraint_min_outlying", 1000000, false, false, kTolerant, true);
   if (wanted("pcliques")) PCliques(1000000);
   if (wanted("strong") || wanted("refine_strong") || wanted("bowtie"))
     StrongPartitions(1000000, 100, "refine_strong", true);

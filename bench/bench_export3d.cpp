@@ -5,7 +5,9 @@
 //   3 neighbouring classes, against the native network writer;
 // - eigen_layout: a connected random geometric graph of 10,000 vertices
 //   against SciPy's eigsh(B, which="LA") of the same B = c I - L, whose
-//   eigenvalues and eigenvectors the layout's must match;
+//   eigenvalues (with the ranks raised past equal ones) and eigenvectors
+//   the layout's (Spectra's restarted Lanczos, checked for missed copies)
+//   must match;
 // - eigen_layout_repeated: the same on a network whose eigenvalues repeat
 //   (vertices without lines, a component twice over).
 // Prints one RATIO line per case.
@@ -152,6 +154,10 @@ for k in o: print(' '.join(repr(float(x)) for x in V[:, k]))
     if (nj != ni && std::fabs(peerValue(ei) - peerValue(ej)) < 1e-7) ++ni;
     if ((nj == ej && ni == ei) || ni > n) break;
     ej = nj, ei = ni;
+  }
+  if (result.failed) {
+    std::printf("MISMATCH %s: the eigensolver did not converge\n", name);
+    return;
   }
   if (result.ra != ra || result.rj != ej || result.ri != ei || ei > static_cast<int>(count) || !result.positionsSet) {
     std::printf("MISMATCH %s: ranks %d %d %d, the peer's %d %d %d\n", name, result.ra, result.rj, result.ri, ra, ej, ei);

@@ -3,11 +3,20 @@
 //   repeat_last_command: the weak components of 1,000 small networks, the
 //   logged run on the first and 999 repetitions (the session log is read
 //   once), against 1,000 direct calls; best of 8 runs each, taking turns.
-// Prints a RATIO line.
+//   Each repetition does more than a direct call: its line is read and its
+//   object numbers shifted, it runs within the memory guard of a command,
+//   and a line of the session log records the run's results (so that a
+//   replayed session makes its vectors from its own runs), appended and
+//   closed at once like every log line: one append more to the two the
+//   worker makes, which is most of the difference where a system call
+//   costs several microseconds (a virtual machine).
+// Prints a RATIO line, and a CHECK line when both sides made the same
+// partitions (a MISMATCH line otherwise).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "analysis/components.h"
 #include "bench_common.h"
@@ -87,6 +96,20 @@ int main(int argc, char** argv) {
       disposeMade();
     }
   }
+  // The partitions each side makes, one per network in order.
+  auto made = [&](auto&& run) {
+    run();
+    std::vector<std::vector<std::int32_t>> classes;
+    for (const auto& c : st.Partitions) classes.push_back(c->p);
+    disposeMade();
+    return classes;
+  };
+  const auto byRepeat = made(repeated), byCalls = made(direct);
+  if (byRepeat.size() == static_cast<std::size_t>(networks) && byRepeat == byCalls)
+    std::printf("CHECK repeat_last_command: %d partitions, those of the direct calls\n", networks);
+  else
+    std::printf("MISMATCH repeat_last_command: %zu partitions, %zu by the direct calls, %s\n", byRepeat.size(),
+                byCalls.size(), byRepeat == byCalls ? "the same" : "not the same");
   bench::Ratio("repeat_last_command", repeatedBest, "direct", directBest);
   return 0;
 }

@@ -6,6 +6,9 @@
 // networks of 1,000,000 vertices / 3,000,000 arcs; the rows of an
 // affiliation network of 200,000 rows / 20,000 columns / 500,000 lines; and
 // transposition against NetworkX at a tenth of the size.
+// Transposition, extraction and the product take three turns with their
+// peer, each side's best time counted, and check their result against the
+// peer's (CHECK, or MISMATCH saying what differs).
 // Arguments (optional): vertices, arcs (the other sizes scale with them), and
 // a comma-separated list of the cases to run ("shrink_type0" runs it for
 // both numbers of classes); every case without it.
@@ -81,6 +84,20 @@ clu1* PartitionOf(State& st, const std::vector<std::int32_t>& classes, bool part
   return c;
 }
 
+// The best times of two computations taking turns, as bench::BestInTurns
+// gives them; before each turn, untimed, clear() frees what the turn before
+// made, so that no run is timed freeing an earlier result.
+template <class Clear, class F, class G>
+std::pair<double, double> InTurns(int runs, Clear&& clear, F&& first, G&& second) {
+  double a = 1e300, b = 1e300;
+  for (int r = 0; r < runs; ++r) {
+    clear();
+    a = std::min(a, bench::Best(1, first));
+    b = std::min(b, bench::Best(1, second));
+  }
+  return {a, b};
+}
+
 // Whether the case is among the comma-separated `wanted` (all when empty).
 bool Wanted(const std::string& wanted, const std::string& name) {
   if (wanted.empty()) return true;
@@ -114,16 +131,36 @@ int main(int argc, char** argv) {
     net1* net = Build(st, arcs, &g);
 
     if (want("transpose")) {
-      const double tv = bench::Best(1, [&] {
-        KeepOnly(st, net);
-        TransposeNetwork(st, true);
+      // Both make a new network (the command's is freed, untimed, before
+      // its next run; the peer frees its own). The command also copies the
+      // vertex records (labels, coordinates) and threads every line into
+      // the rings of its ends.
+      const auto [tv, ti] = InTurns(
+          3, [&] { KeepOnly(st, net); }, [&] { TransposeNetwork(st, true); },
+          [&] {
+            igraph_t copy;
+            igraph_copy(&copy, &g);
+            igraph_reverse_edges(&copy, igraph_ess_all(IGRAPH_EDGEORDER_ID));
+            igraph_destroy(&copy);
+          });
+      // Line k of the result is arc k of the source turned, as is igraph's
+      // edge k.
+      igraph_t reversed;
+      igraph_copy(&reversed, &g);
+      igraph_reverse_edges(&reversed, igraph_ess_all(IGRAPH_EDGEORDER_ID));
+      const net1& t = *st.CurrentNetwork;
+      long k = 0, differ = 0;
+      ForEachLine(t, [&](linesp x) {
+        int tail, head;
+        LineTailHead(t.L(x), tail, head);
+        if (k < m && (tail != IGRAPH_FROM(&reversed, k) + 1 || head != IGRAPH_TO(&reversed, k) + 1)) ++differ;
+        ++k;
       });
-      const double ti = bench::Best(1, [&] {
-        igraph_t copy;
-        igraph_copy(&copy, &g);
-        igraph_reverse_edges(&copy, igraph_ess_all(IGRAPH_EDGEORDER_ID));
-        igraph_destroy(&copy);
-      });
+      if (k != m || differ != 0)
+        std::printf("MISMATCH transpose: %ld lines, %ld of them other than igraph's reversed edges\n", k, differ);
+      else
+        std::printf("CHECK transpose: %ld lines, each igraph's reversed edge\n", k);
+      igraph_destroy(&reversed);
       bench::Ratio("transpose", tv, "igraph_copy+igraph_reverse_edges", ti);
     }
 
@@ -177,17 +214,46 @@ int main(int argc, char** argv) {
       igraph_vector_int_init(&vids, 0);
       for (int v = 1; v <= n; ++v)
         if (classes[v] == 1) igraph_vector_int_push_back(&vids, v - 1);
-      const double ev = bench::Best(1, [&] {
-        KeepOnly(st, net);
-        net1* network = net;
-        clu1* partition = PartitionOf(st, classes, true);
-        ExtractSubnetworkByPartition(st, network, partition, "[1]", true);
+      // The command also makes the partition restricted to the vertices
+      // kept, copies their vertex records and threads every line kept into
+      // the rings of its ends.
+      clu1* partition = nullptr;
+      const auto [ev, ei] = InTurns(
+          3,
+          [&] {
+            KeepOnly(st, net);
+            st.Partitions.clear();
+            partition = PartitionOf(st, classes, true);
+          },
+          [&] {
+            net1* network = net;
+            ExtractSubnetworkByPartition(st, network, partition, "[1]", true);
+          },
+          [&] {
+            igraph_t sub;
+            igraph_induced_subgraph(&g, &sub, igraph_vss_vector(&vids), IGRAPH_SUBGRAPH_AUTO);
+            igraph_destroy(&sub);
+          });
+      // The same vertices and the same arcs between them, renumbered alike.
+      igraph_t sub;
+      igraph_induced_subgraph(&g, &sub, igraph_vss_vector(&vids), IGRAPH_SUBGRAPH_AUTO);
+      const net1& e = *st.CurrentNetwork;
+      std::vector<std::pair<int, int>> ours, theirs;
+      ForEachLine(e, [&](linesp x) {
+        int tail, head;
+        LineTailHead(e.L(x), tail, head);
+        ours.emplace_back(tail, head);
       });
-      const double ei = bench::Best(1, [&] {
-        igraph_t sub;
-        igraph_induced_subgraph(&g, &sub, igraph_vss_vector(&vids), IGRAPH_SUBGRAPH_AUTO);
-        igraph_destroy(&sub);
-      });
+      for (igraph_integer_t k = 0; k < igraph_ecount(&sub); ++k)
+        theirs.emplace_back(IGRAPH_FROM(&sub, k) + 1, IGRAPH_TO(&sub, k) + 1);
+      std::sort(ours.begin(), ours.end());
+      std::sort(theirs.begin(), theirs.end());
+      if (e.dimen != igraph_vcount(&sub) || ours != theirs)
+        std::printf("MISMATCH extract_partition: %d vertices and %zu lines, igraph %ld and %zu\n", e.dimen,
+                    ours.size(), static_cast<long>(igraph_vcount(&sub)), theirs.size());
+      else
+        std::printf("CHECK extract_partition: %d vertices and %zu lines, igraph's\n", e.dimen, ours.size());
+      igraph_destroy(&sub);
       bench::Ratio("extract_partition", ev, "igraph_induced_subgraph", ei);
       igraph_vector_int_destroy(&vids);
     }
@@ -266,6 +332,10 @@ int main(int argc, char** argv) {
   // network's vertex records into the result, and keeps the result as a
   // network, line records of 32 bytes linked into the rings of their ends,
   // where the peer's result is a compressed matrix of 12 bytes an entry.
+  // On two cores the sorts take about a quarter of its time and writing and
+  // linking the records (some 290 MB of fresh memory, which the system
+  // clears page by page as it is first touched) a fifth; the products
+  // themselves a third.
   if (want("multiply")) {
     const long pm = m / 10 * 3;
     const bench::RandomArcs a(n, pm, 11), b(n, pm, 12);
@@ -273,10 +343,27 @@ int main(int argc, char** argv) {
     igraph_vector_t wa, wb;
     net1* na = Build(st, a, &ga, &wa);
     net1* nb = Build(st, b, &gb, &wb);
-    const double mv = bench::Best(1, [&] {
+    igraph_sparsemat_t r;
+    bool made = false;
+    auto clear = [&] {
       KeepOnly(st, na, nb);
-      MultiplyNetworks(st, *na, *nb, ProductOneMode);
-    });
+      if (made) igraph_sparsemat_destroy(&r);
+      made = false;
+    };
+    auto ours = [&] { MultiplyNetworks(st, *na, *nb, ProductOneMode); };
+    auto peer = [&] {
+      igraph_sparsemat_t sa, sb, ca, cb;
+      igraph_sparsemat_init(&sa, n, n, pm);  // filled in place, so made first
+      igraph_sparsemat_init(&sb, n, n, pm);
+      igraph_get_adjacency_sparse(&ga, &sa, IGRAPH_GET_ADJACENCY_BOTH, &wa, IGRAPH_LOOPS_ONCE);
+      igraph_get_adjacency_sparse(&gb, &sb, IGRAPH_GET_ADJACENCY_BOTH, &wb, IGRAPH_LOOPS_ONCE);
+      igraph_sparsemat_compress(&sa, &ca);
+      igraph_sparsemat_compress(&sb, &cb);
+      igraph_sparsemat_multiply(&ca, &cb, &r);
+      made = true;
+      for (igraph_sparsemat_t* s : {&sa, &sb, &ca, &cb}) igraph_sparsemat_destroy(s);
+    };
+    const auto [mv, mi] = InTurns(3, clear, ours, peer);
     // The product's cells and the sum of their values: the sum is that of
     // the in-value of each middle vertex in the first network times its
     // out-value in the second.
@@ -290,24 +377,14 @@ int main(int argc, char** argv) {
     for (long e = 0; e < pm; ++e) into[a.to[e]] += a.val[e], outOf[b.from[e]] += b.val[e];
     double expected = 0;
     for (int c = 1; c <= n; ++c) expected += into[c] * outOf[c];
-    igraph_sparsemat_t r;
-    const double mi = bench::Best(1, [&] {
-      igraph_sparsemat_t sa, sb, ca, cb;
-      igraph_sparsemat_init(&sa, n, n, pm);  // filled in place, so made first
-      igraph_sparsemat_init(&sb, n, n, pm);
-      igraph_get_adjacency_sparse(&ga, &sa, IGRAPH_GET_ADJACENCY_BOTH, &wa, IGRAPH_LOOPS_ONCE);
-      igraph_get_adjacency_sparse(&gb, &sb, IGRAPH_GET_ADJACENCY_BOTH, &wb, IGRAPH_LOOPS_ONCE);
-      igraph_sparsemat_compress(&sa, &ca);
-      igraph_sparsemat_compress(&sb, &cb);
-      igraph_sparsemat_multiply(&ca, &cb, &r);
-      for (igraph_sparsemat_t* s : {&sa, &sb, &ca, &cb}) igraph_sparsemat_destroy(s);
-    });
     // The values are positive, so no cell of either product is 0.
     const auto peerCells = static_cast<std::size_t>(igraph_sparsemat_count_nonzero(&r));
     igraph_sparsemat_destroy(&r);
     if (cells != peerCells || !(std::fabs(sum - expected) <= 1e-9 * expected))
-      std::printf("WARNING multiply: %zu cells summing to %.10g, igraph %zu cells, expected sum %.10g\n",
+      std::printf("MISMATCH multiply: %zu cells summing to %.10g, igraph %zu cells, expected sum %.10g\n",
                   cells, sum, peerCells, expected);
+    else
+      std::printf("CHECK multiply: %zu cells, igraph's, summing to the in- times the out-values\n", cells);
     bench::Ratio("multiply", mv, "igraph_sparsemat_multiply", mi);
     igraph_vector_destroy(&wa);
     igraph_vector_destroy(&wb);

@@ -122,7 +122,7 @@ void Record1Click(CommandContext& ctx) {
   if (!WriteSessionLogHeader(st, &problem)) {
     // The macro file cannot be written: keep logging where we did.
     st.log.Assign(previous);
-    ShowWarning(st, CannotSaveMessage(file, problem));
+    WarnWriteFailure(st, CannotSaveMessage(file, problem));
     return;
   }
   ctx.items.SetChecked("Record1", true);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/bracket.h"
+#include "core/safesave.h"
 #include "core/state.h"
 #include "core/store.h"
 #include "objects/objectedit.h"
@@ -111,13 +112,13 @@ bool SameClassesUpToNumbering(const std::vector<int>& a, const std::vector<int>&
 bool BlockReport::Create(State& st) {
   fileName_ = st.InWorkingDirectory("x.tmp");
   if (out_.Create(fileName_, true)) return true;
-  st.platform.ShowWarning(out_.FailureMessage());
+  WarnWriteFailure(st, out_.FailureMessage());
   return false;
 }
 
 bool BlockReport::Close(State& st) {
   if (out_.Close()) return true;
-  st.platform.ShowWarning(out_.FailureMessage());
+  WarnWriteFailure(st, out_.FailureMessage());
   return false;
 }
 

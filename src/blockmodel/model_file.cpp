@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "core/safesave.h"
 #include "core/state.h"
 #include "core/text.h"
 
@@ -43,7 +44,7 @@ bool WriteModelFile(State& st, const std::string& fileName, const std::string& t
     if (out.Close()) return true;
   }
   // The file and why it could not be written follow the short warning.
-  st.platform.ShowWarning("File not written!\n" + out.FailureMessage());
+  WarnWriteFailure(st, "File not written!\n" + out.FailureMessage());
   return false;
 }
 

@@ -15,6 +15,7 @@
 #include "core/dialogs.h"
 #include "core/intlists.h"
 #include "core/memory.h"
+#include "core/safesave.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -1107,7 +1108,7 @@ bool HierarchicalClustering(State& st, int method, const std::string& fileName, 
   const std::string name = PictureName(fileName);
   TextWriter out;
   if (!out.Create(name, false)) {
-    ShowWarning(st, out.FailureMessage());
+    WarnWriteFailure(st, out.FailureMessage());
     return false;
   }
   const std::string methodText = ClusteringMethodText(method, c);
@@ -1135,9 +1136,9 @@ bool HierarchicalClustering(State& st, int method, const std::string& fileName, 
     for (const double x : {c.a1, c.a2, c.b, c.g}) line += LoggedReal(x, 2) + " ";
   // The name as typed, without quotes: the replay takes it from there to the
   // dimension at the end, blanks and slashes included.
-  line += Num(kind) + " " + fileName + dim;
+  line += Num(kind) + " " + LoggedQuotedText(fileName) + dim;
   LogLine(st, line);
-  if (!written) ShowWarning(st, out.FailureMessage());
+  if (!written) WarnWriteFailure(st, out.FailureMessage());
   return true;
 }
 

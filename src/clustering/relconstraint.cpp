@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <optional>
 #include <cstdint>
 #include <string>
@@ -27,6 +28,10 @@ namespace vexal {
 namespace {
 
 constexpr double kInfinity = 1e15;
+
+// Whether a value takes part in the scans' comparisons: NaN is smaller than
+// no value, and no value is smaller than it, so no least line is NaN.
+bool Ordered(double x) { return !std::isnan(x); }
 
 std::string Num(std::int64_t x) { return std::to_string(x); }
 std::size_t U(std::int64_t x) { return static_cast<std::size_t>(x); }
@@ -797,7 +802,8 @@ class RingsByAge {
       VertexRec& x = vertices_[U(v)];
       x.last = End(v);
       for (std::int32_t k = x.start; k < x.last; ++k)
-        if (x.least < 0 || vertexLines_[U(k)].val < vertexLines_[U(x.least)].val) x.least = k;
+        if (Ordered(vertexLines_[U(k)].val) && (x.least < 0 || vertexLines_[U(k)].val < vertexLines_[U(x.least)].val))
+          x.least = k;
     }
     made.Wait();
   }
@@ -818,10 +824,14 @@ class RingsByAge {
   }
   // The plain merge's scan of cur's ring: its newest line first, then from
   // its oldest on, a smaller value (or an equal one back to prev) taking
-  // over. The line back to prev has the value v, so when nothing is
-  // smaller the chain turns back to prev; only the arc back to prev, when
-  // v is the value of the arc from prev, may hold a smaller one. (A scan
-  // cannot tell two arcs to one younger node apart: they have one value.)
+  // over; NaN, smaller than nothing, never does. After the first step the
+  // line back to prev has the value v, so when nothing is smaller the chain
+  // turns back to prev; only the arc back to prev, when v is the value of
+  // the arc from prev, may hold a smaller one. (A scan cannot tell two arcs
+  // to one younger node apart: they have one value.) At the first step v
+  // is the value of the line from prev, or infinity when there is none; a
+  // node whose lines are none of them smaller (all at infinity or above, or
+  // NaN, or below a line from prev valued NaN) goes along its newest line.
   void Scan(std::int32_t cur, std::int32_t prev, double& v, std::int32_t& best) {
     const std::int32_t s = slotOf_[U(cur)];
     Pick newest, leastYoung;
@@ -829,7 +839,8 @@ class RingsByAge {
     for (const Far& f : younger_[U(s)]) {
       const std::int32_t node = nodeOf_[U(f.slot)];
       if (node > newestNode) newest = {f.id, f.slot, f.val}, newestNode = node;
-      if (leastYoung.id < 0 || f.val < leastYoung.val || (f.val == leastYoung.val && node < leastYoungNode))
+      if (Ordered(f.val) &&
+          (leastYoung.id < 0 || f.val < leastYoung.val || (f.val == leastYoung.val && node < leastYoungNode)))
         leastYoung = {f.id, f.slot, f.val}, leastYoungNode = node;
     }
     const Pick leastOwn = cur > n_ ? BlockLeast(s) : VertexLeast(cur);
@@ -838,8 +849,14 @@ class RingsByAge {
     // The first least line of the ring: in the node's own part unless the
     // part of younger nodes holds a smaller value.
     const Pick& first = leastOwn.id >= 0 && (leastYoung.id < 0 || !(leastYoung.val < leastOwn.val)) ? leastOwn : leastYoung;
-    if (best == 0) best = nodeOf_[U(newest.slot)];
-    if (first.val < v) {
+    const bool start = best == 0;
+    if (start) best = nodeOf_[U(newest.slot)];
+    if (first.id < 0 || !(first.val < v)) {
+      if (!start || (prev != 0 && link_ >= 0 && Ordered(v)))
+        best = prev;
+      else
+        link_ = newest.id;
+    } else {
       v = first.val;
       const Pick& taken = newest.val == first.val ? newest : first;
       link_ = taken.id;
@@ -848,8 +865,6 @@ class RingsByAge {
         link_ = reverse_.id;
         best = prev;
       }
-    } else {
-      best = prev;
     }
   }
   // Undirected: the pair a chain ends with is joined by the line its last
@@ -1327,20 +1342,26 @@ class RingsByAge {
       if (e - b <= kFewLines) {
         at = -1;
         for (std::int32_t k = b; k < e; ++k)
-          if (VertexValid(vertexLines_[U(k)]) && (at < 0 || vertexLines_[U(k)].val < vertexLines_[U(at)].val)) at = k;
+          if (VertexValid(vertexLines_[U(k)]) && Ordered(vertexLines_[U(k)].val) &&
+              (at < 0 || vertexLines_[U(k)].val < vertexLines_[U(at)].val))
+            at = k;
         return at >= 0 ? VertexPick(at) : Pick{};
       }
+      // The lines valued NaN are left out of the order, and end it.
       if (sorted_.empty()) sorted_.resize(vertexLines_.size());
-      for (std::int32_t k = b; k < e; ++k) sorted_[U(k)] = k;
-      std::sort(sorted_.begin() + b, sorted_.begin() + e, [&](std::int32_t p, std::int32_t q) {
+      std::int32_t end = b;
+      for (std::int32_t k = b; k < e; ++k)
+        if (Ordered(vertexLines_[U(k)].val)) sorted_[U(end++)] = k;
+      std::sort(sorted_.begin() + b, sorted_.begin() + end, [&](std::int32_t p, std::int32_t q) {
         const double x = vertexLines_[U(p)].val, y = vertexLines_[U(q)].val;
         return x < y || (!(y < x) && p < q);
       });
+      for (std::int32_t k = end; k < e; ++k) sorted_[U(k)] = -1;
       x.byValue = 1;
       at = b;
     }
-    while (at < e && !VertexValid(vertexLines_[U(sorted_[U(at)])])) ++at;
-    return at < e ? VertexPick(sorted_[U(at)]) : Pick{};
+    while (at < e && sorted_[U(at)] >= 0 && !VertexValid(vertexLines_[U(sorted_[U(at)])])) ++at;
+    return at < e && sorted_[U(at)] >= 0 ? VertexPick(sorted_[U(at)]) : Pick{};
   }
   Pick BlockLeast(std::int32_t s) {
     QuadHeap& h = blocks_[U(s)].heap;
@@ -1359,9 +1380,10 @@ class RingsByAge {
     const std::int32_t id = bl.buf[bl.hi - 1];
     return {id, OtherEnd(lines_[U(id)], s), lines_[U(id)].val};
   }
+  // A line valued NaN is never a least line: it stays out of the heap.
   void Push(Block& bl, std::int32_t id) {
     const Line& r = lines_[U(id)];
-    bl.heap.push({r.val, r.label, id});
+    if (Ordered(r.val)) bl.heap.push({r.val, r.label, id});
   }
   void Kill(std::int32_t id) {
     Leave(lines_[U(id)]);
@@ -1418,7 +1440,7 @@ class RingsByAge {
     for (std::size_t k = 0; k < keep.size(); ++k) {
       buf[room + k] = keep[k];
       lines_[U(keep[k])].label = static_cast<std::int32_t>(k);
-      bl.heap.add({lines_[U(keep[k])].val, static_cast<std::int32_t>(k), keep[k]});
+      if (Ordered(lines_[U(keep[k])].val)) bl.heap.add({lines_[U(keep[k])].val, static_cast<std::int32_t>(k), keep[k]});
     }
     bl.heap.order();
     bl.buf.swap(buf);
@@ -1540,15 +1562,18 @@ bool RelationalConstraintClustering(State& st, int method, int strategy, bool li
   const int n = net->dimen, m = 2 * n - 1;
   std::vector<InputLine> input = ReadLines(*net);
   const bool undirected = kind == 1;
-  // Min and Max with values below infinity take the ways that copy no
-  // lines; other values (and NaN) go to the plain merge, whose scan compares
-  // them as they are. Directed networks, and undirected ones with a tie
+  // Min and Max take the ways that copy no lines. A line valued infinity or
+  // more, or NaN, is never nearer than no line at all: a chain that reaches
+  // a node whose lines are all such takes the newest of them, so the order
+  // of the lines decides as it does with ties, and only the rings keep it.
+  // Directed networks, and undirected ones with such a value or with a tie
   // among the first lines, go to the rings at once: they are laid out while
   // another thread looks for multiple lines.
-  const bool fast = !lineByLine && (method == kConstraintMin || method == kConstraintMax) &&
-                    std::all_of(input.begin(), input.end(), [](const InputLine& r) { return r.val < kInfinity; });
+  const bool fast = !lineByLine && (method == kConstraintMin || method == kConstraintMax);
   const bool ordered = fast && undirected;
-  const bool tied = ordered && TieAmongFirst(input);
+  const bool tied =
+      ordered && (std::any_of(input.begin(), input.end(), [](const InputLine& r) { return !(r.val < kInfinity); }) ||
+                  TieAmongFirst(input));
   std::optional<RingsByAge> rings;
   bool parallel = false;
   {

@@ -23,9 +23,11 @@ enum ConstraintStrategy : int { kStrict = 1, kLeader = 2, kTolerant = 3 };
 // 1e15 never meet a tie, so the order of the lines around a node cannot
 // matter: Max merges the smaller node's lines into the larger one's, Min
 // takes its nodes from joining the edges in increasing order. With ties,
-// and in directed networks, the order of the lines decides, and Min and Max
-// keep it without copying lines: a new node takes over its larger part's
-// lines where they are, the arcs its strategy drops dying there.
+// with values of 1e15 (the chains' infinity) and above or NaN, which no
+// chain takes while another line is there, and in directed networks, the
+// order of the lines decides, and Min and Max keep it without copying
+// lines: a new node takes over its larger part's lines where they are, the
+// arcs its strategy drops dying there.
 // `lineByLine` makes every network take the plain merge that copies both
 // nodes' lines in order (the yardstick of the faster ones).
 bool RelationalConstraintClustering(State& st, int method, int strategy, bool lineByLine = false);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/reportfile.h"
+#include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/text.h"
 
@@ -11,8 +12,10 @@ namespace vexal {
 
 static void OpenBlock(State& st, const std::string& title, bool working) {
   // The log gets the block's title also while Repeat Last Command keeps the
-  // report quiet: every repetition is a command of the session.
-  LogLine(st, "Msg " + title);
+  // report quiet: every repetition is a command of the session. The title
+  // may carry any text of a file (a name with a line break): it stays in its
+  // line, and the replay shows it decoded.
+  LogLine(st, "Msg " + LoggedText(title));
   if (st.RepeatingLastCommand == 0) {
     st.platform.ShowReport();
     ReportLine(st, "");

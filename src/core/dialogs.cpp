@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/bracket.h"
+#include "core/safesave.h"
 #include "core/state.h"
 #include "core/text.h"
 
@@ -15,6 +16,12 @@ void ShowWarning(State& st, const std::string& text) { st.platform.ShowWarning(t
 
 void WarnAndAbort(State& st, const std::string& text, bool& ok) {
   st.platform.ShowWarning(text);
+  ok = false;
+  EndCommandNoTime(st);
+}
+
+void WarnWriteFailureAndAbort(State& st, const std::string& text, bool& ok) {
+  WarnWriteFailure(st, text);
   ok = false;
   EndCommandNoTime(st);
 }

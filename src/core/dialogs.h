@@ -19,6 +19,9 @@ struct hier;
 void ShowWarning(State& st, const std::string& text);
 // Shows the warning, sets ok to false and leaves the busy state.
 void WarnAndAbort(State& st, const std::string& text, bool& ok);
+// The same for a file that was not written: the warning goes through
+// WarnWriteFailure (core/safesave.h), which fails the macro line.
+void WarnWriteFailureAndAbort(State& st, const std::string& text, bool& ok);
 bool AskYesNo(State& st, const std::string& text);
 // "Still want to continue?" of a long run; a run without a display answers No.
 bool AskToContinue(State& st);

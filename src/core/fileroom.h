@@ -12,6 +12,13 @@
 // the command holds while writing it, and the save is bounded by that room
 // (SaveLimit), so that a file that outgrows its estimate stops with a
 // message instead.
+//
+// A save writes a temporary file beside its target and renames it over the
+// target only when it is whole (SafeSave): while it is written, the file it
+// replaces still holds its memory. So the room a file needs is its whole
+// size, never what it adds to the file it replaces; and a save that copies
+// the old file into the new one (a section appended to a project) needs the
+// old file's size once more on top of what it adds.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +26,7 @@
 #include <string_view>
 
 #include "core/safesave.h"
+#include "core/store.h"
 
 namespace vexal {
 
@@ -50,5 +58,64 @@ bool RoomForFile(State& st, const std::string& fileName, const FileNeed& need, S
 // Whether the file fits, as RoomForFile tells, without a warning: for a
 // writer that counts its file exactly only when a rough bound does not fit.
 bool FileFits(State& st, const std::string& fileName, const FileNeed& need);
+
+// RoomForFile for a writer whose file is judged by `rough`, a cheap bound
+// of its size from above, and, only where that does not fit, by its exact
+// size, `exact()` (the writer's text made once without saving it): the
+// second pass costs time only where the room is short.
+template <class Exact>
+bool RoomForFile(State& st, const std::string& fileName, FileNeed rough, Exact&& exact, SaveLimit& limit) {
+  if (!FileFits(st, fileName, rough)) rough.bytes = exact();
+  return RoomForFile(st, fileName, rough, limit);
+}
+
+// Estimates of files whose pieces vary in size (values, coordinates, vertex
+// numbers of every width): the bytes of up to kSampledPieces pieces spread
+// evenly over all of them, made as the writer makes them, in the
+// proportion of all the pieces. Exact for fewer pieces.
+inline constexpr std::uint64_t kSampledPieces = 4096;
+
+// Of the lines: bytesOf(x) for the line in slot x.
+template <class BytesOf>
+std::uint64_t SampledLineBytes(const net1& net, BytesOf&& bytesOf) {
+  const std::uint64_t m = net.LineCount();
+  const linesp top = net.pool.top();
+  std::uint64_t bytes = 0, seen = 0;
+  if (m <= kSampledPieces) {
+    for (linesp x = 1; x < top; ++x)
+      if (LinePool::Live(net.L(x))) bytes += bytesOf(x);
+    return bytes;
+  }
+  linesp last = 0;
+  for (std::uint64_t k = 0; k < kSampledPieces; ++k) {
+    linesp x = static_cast<linesp>(1 + k * (top - 1) / kSampledPieces);
+    if (x <= last) x = last + 1;
+    while (x < top && !LinePool::Live(net.L(x))) ++x;
+    if (x >= top) break;
+    bytes += bytesOf(x);
+    ++seen;
+    last = x;
+  }
+  return seen == 0 ? 0 : bytes / seen * m + bytes % seen * m / seen;
+}
+
+// Of the items 1..n (vertices, values): bytesOf(k) for item k.
+template <class BytesOf>
+std::uint64_t SampledItemBytes(std::uint64_t n, BytesOf&& bytesOf) {
+  std::uint64_t bytes = 0;
+  if (n <= kSampledPieces) {
+    for (std::uint64_t k = 1; k <= n; ++k) bytes += bytesOf(k);
+    return bytes;
+  }
+  for (std::uint64_t k = 0; k < kSampledPieces; ++k) bytes += bytesOf(1 + k * n / kSampledPieces);
+  return bytes / kSampledPieces * n + bytes % kSampledPieces * n / kSampledPieces;
+}
+
+// The digits of a number written in full.
+inline std::uint64_t DecimalWidth(std::uint64_t x) {
+  std::uint64_t d = 1;
+  for (; x >= 10; x /= 10) ++d;
+  return d;
+}
 
 }  // namespace vexal

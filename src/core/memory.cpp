@@ -35,7 +35,31 @@ void RequireMemory(State& st, std::uint64_t bytes) {
   if (bytes >= kLargeAllocation && bytes > MemoryRoom(st.platform.QueryMemory())) throw std::bad_alloc();
 }
 
-CommandMemoryCap::CommandMemoryCap(State& st) : st_(st), cap_(st.platform.CapMemoryGrowth()) {}
+namespace {
+
+// The allocator (glibc's) puts a block of 128 KB or more in a mapping of its
+// own, which goes back to the system when the block is freed; but once such
+// a block is freed, it raises that bound to the block's size (up to 32 MB),
+// and the blocks below the new bound come from its heap, which gives back
+// only its top. A command that runs out of memory frees its blocks while
+// the small ones made after them (its report lines, its message) stay above
+// them, so the heap kept them in the process's data size: each refused try
+// of a command left the next one megabytes less room under a data limit
+// (RINGS3 10 MB more each time), and under a control group's cap, which is
+// set from that size, let it grow past the group's room. The bound is kept
+// where it starts, once, before the first command.
+void KeepLargeBlocksApart() {
+#ifdef __GLIBC__
+  static const bool kept = mallopt(M_MMAP_THRESHOLD, 128 << 10) != 0;
+  (void)kept;
+#endif
+}
+
+}  // namespace
+
+CommandMemoryCap::CommandMemoryCap(State& st) : st_(st), cap_(st.platform.CapMemoryGrowth()) {
+  KeepLargeBlocksApart();
+}
 
 CommandMemoryCap::~CommandMemoryCap() { st_.platform.ReleaseMemoryCap(cap_); }
 

@@ -11,8 +11,6 @@
 #include <string>
 #include <thread>
 
-#include <sys/mman.h>
-
 #include "core/arrays.h"
 #include "core/bracket.h"
 #include "core/dialogs.h"
@@ -319,24 +317,17 @@ std::vector<linesp> MakeLineArray(const net1& net, int mode, std::int64_t& count
 
 // ---- Ring sorting ----
 
-namespace {
-
 // A large scratch array, left uninitialised, on huge pages where the system
-// offers them: the sorts below write it in random order.
+// offers them: the sorts below write it in random order. A small one takes
+// no whole huge page (nor the room an aligned allocation keeps beside it).
 template <class T>
 class ScratchArray {
  public:
-  explicit ScratchArray(std::size_t count) : size_(count) {
-    constexpr std::size_t kHuge = std::size_t{2} << 20;
-    const std::size_t bytes = std::max<std::size_t>(count * sizeof(T), 1);
-    const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-    data_ = static_cast<T*>(std::aligned_alloc(kHuge, rounded));
-    if (data_ == nullptr) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    madvise(data_, rounded, MADV_HUGEPAGE);
-#endif
+  explicit ScratchArray(std::size_t count)
+      : size_(count), bytes_(std::max<std::size_t>(count * sizeof(T), 1)) {
+    data_ = static_cast<T*>(AllocateHugePageBlock(bytes_, false));
   }
-  ~ScratchArray() { std::free(data_); }
+  ~ScratchArray() { FreeHugePageBlock(data_, bytes_); }
   ScratchArray(const ScratchArray&) = delete;
   ScratchArray& operator=(const ScratchArray&) = delete;
   T& operator[](std::size_t k) { return data_[k]; }
@@ -346,8 +337,10 @@ class ScratchArray {
 
  private:
   T* data_ = nullptr;
-  std::size_t size_ = 0;
+  std::size_t size_ = 0, bytes_ = 0;
 };
+
+namespace {
 
 // A line end: the line and the vertex at its other end.
 struct End {
@@ -461,13 +454,18 @@ void GatherLineEnds(const net1& net, int threads, std::vector<std::size_t>& star
   });
 }
 
-// New successors of every line at both its ends, collected ring by ring and
-// then stored in one pass over the lines: the rings are threaded without
-// visiting the line records in the random order of the rings.
+}  // namespace
+
+// New successors of every line at both its ends and the newest line of
+// every ring, collected ring by ring and then stored in one pass over the
+// lines: the rings are threaded without visiting the line records in the
+// random order of the rings. Until Store() the network is as it was.
 class RingLinks {
  public:
-  explicit RingLinks(linesp maxLine)
-      : atI_(static_cast<std::size_t>(maxLine) + 1), atJ_(static_cast<std::size_t>(maxLine) + 1) {}
+  RingLinks(linesp maxLine, int n)
+      : atI_(static_cast<std::size_t>(maxLine) + 1),
+        atJ_(static_cast<std::size_t>(maxLine) + 1),
+        newest_(static_cast<std::size_t>(n) + 1) {}
   RingLinks(const RingLinks&) = delete;
   RingLinks& operator=(const RingLinks&) = delete;
 
@@ -476,9 +474,9 @@ class RingLinks {
   // is the first. Vertices may be threaded several threads at a time: each
   // writes only its own ends.
   template <class EndOfLine>
-  void Thread(net1& net, int v, const EndOfLine* ends, std::size_t count) {
+  void Thread(int v, const EndOfLine* ends, std::size_t count) {
     if (count == 0) {
-      net.vl[v] = NilLine;
+      newest_[static_cast<std::size_t>(v)] = NilLine;
       return;
     }
     for (std::size_t k = 0; k < count; ++k) {
@@ -489,9 +487,10 @@ class RingLinks {
       if (v <= e.other) atI_[e.line] = succ;
       if (v >= e.other) atJ_[e.line] = succ;
     }
-    net.vl[v] = ends[count - 1].line;
+    newest_[static_cast<std::size_t>(v)] = ends[count - 1].line;
   }
 
+  // Allocates nothing (where no thread can be started, this one does it all).
   void Store(net1& net, int threads = 1) const {
     ForBlocks(threads, 1, net.pool.top(), [&](int, std::size_t b, std::size_t e) {
       for (auto x = static_cast<linesp>(b); x < e; ++x) {
@@ -501,11 +500,15 @@ class RingLinks {
         r.nextj = atJ_[x];
       }
     });
+    for (std::size_t v = 1; v < newest_.size(); ++v) net.vl[v] = newest_[v];
   }
 
  private:
   ScratchArray<linesp> atI_, atJ_;
+  std::vector<linesp> newest_;
 };
+
+namespace {
 
 std::string TimeSpent(State& st, double since) {
   return ElapsedText(since, st.platform.Now()).substr(0, 50);
@@ -540,7 +543,7 @@ void SortLineRingsByValue(State& st, std::int64_t total, int mode) {
     ends[--fill[r.i()]] = {r.val, {x, r.j()}};
     if (r.j() != r.i()) ends[--fill[r.j()]] = {r.val, {x, r.i()}};
   });
-  RingLinks links(maxLine);
+  RingLinks links(maxLine, n);
   // All the room is taken before the first ring is threaded: running out
   // of memory midway would leave rings half threaded.
   std::size_t longest = 0;
@@ -562,7 +565,7 @@ void SortLineRingsByValue(State& st, std::int64_t total, int mode) {
       std::reverse(b, e);  // order of the visit
     order.resize(static_cast<std::size_t>(e - b));
     for (std::size_t k = 0; k < order.size(); ++k) order[k] = b[k].end;
-    links.Thread(*net, v, order.data(), order.size());
+    links.Thread(v, order.data(), order.size());
   }
   links.Store(*net);
 }
@@ -572,11 +575,14 @@ namespace {
 // Re-threads every ring of the network by neighbour, then relation number
 // (of equal pairs the later line first); with `order`, gives the rings as
 // threaded. Calls progress(percent) after every 2,000,000th line. Touches
-// nothing but the network and `order`. Large networks are sorted on several
-// threads: each vertex's lines are gathered in any order and then sorted by
-// a key that leaves no ties, so the rings are the same.
+// nothing but the network and `order`; with `keep`, not even the network:
+// the links found are handed over there, to be stored later. Large networks
+// are sorted on several threads: each vertex's lines are gathered in any
+// order and then sorted by a key that leaves no ties, so the rings are the
+// same, whatever order they were in before.
 template <class Progress>
-void ThreadRingsByNeighbour(net1& net, SortedRings* order, Progress&& progress, int threadsAsked = 0) {
+void ThreadRingsByNeighbour(net1& net, SortedRings* order, Progress&& progress, int threadsAsked = 0,
+                            std::unique_ptr<RingLinks>* keep = nullptr) {
   const int n = net.dimen;
   if (net.l != NilLine) {
     const std::size_t lineCount = net.LineCount();
@@ -592,7 +598,7 @@ void ThreadRingsByNeighbour(net1& net, SortedRings* order, Progress&& progress, 
         net, threads, start,
         [&](linesp maxLine, std::size_t count) {
           ring = std::make_unique<ScratchArray<End>>(count);
-          links = std::make_unique<RingLinks>(maxLine);
+          links = std::make_unique<RingLinks>(maxLine, n);
           if (order != nullptr) {
             order->lines.resize(count);
             if (order->withNeighbours) order->neighbours.resize(count);
@@ -616,10 +622,11 @@ void ThreadRingsByNeighbour(net1& net, SortedRings* order, Progress&& progress, 
               });
             run = runEnd;
           }
-          links->Thread(net, v, b, static_cast<std::size_t>(e - b));
+          links->Thread(v, b, static_cast<std::size_t>(e - b));
         });
     const std::size_t endCount = start[static_cast<std::size_t>(n)];
-    links->Store(net, threads);
+    if (keep != nullptr) *keep = std::move(links);
+    else links->Store(net, threads);
     for (std::size_t count = 2000000; count <= lineCount; count += 2000000)
       progress(static_cast<double>(count) / static_cast<double>(lineCount) * 100);
     if (order != nullptr) {
@@ -642,8 +649,27 @@ void ThreadRingsByNeighbour(net1& net, SortedRings* order, Progress&& progress, 
 
 }  // namespace
 
+struct PendingRingSorts::Found {
+  net1* net;
+  int threads;
+  std::unique_ptr<RingLinks> links;
+};
+
+PendingRingSorts::PendingRingSorts() = default;
+PendingRingSorts::~PendingRingSorts() = default;
+
+void PendingRingSorts::Keep(net1& net, int threads, std::unique_ptr<RingLinks> links) {
+  if (links) found_.push_back(Found{&net, ThreadCountFor(threads, static_cast<double>(net.pool.top())),
+                                    std::move(links)});
+}
+
+void PendingRingSorts::Thread() {
+  for (const Found& f : found_) f.links->Store(*f.net, f.threads);
+  found_.clear();
+}
+
 net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle,
-                               SortedRings* order, int threads) {
+                               SortedRings* order, int threads, PendingRingSorts* pending) {
   if (st.CurrentNetwork == nullptr) return nullptr;
   const double started = st.platform.Now();
   const std::int32_t old = st.CurrentNetwork->oznaka_tabele;
@@ -654,7 +680,13 @@ net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitl
                        "% finished. Time spent: " + TimeSpent(st, started));
   };
 
-  ThreadRingsByNeighbour(net, order, progress, threads);
+  if (pending != nullptr) {
+    std::unique_ptr<RingLinks> links;
+    ThreadRingsByNeighbour(net, order, progress, threads, &links);
+    pending->Keep(net, threads, std::move(links));
+  } else {
+    ThreadRingsByNeighbour(net, order, progress, threads);
+  }
   progress(100);
 
   const int n = net.dimen;
@@ -669,7 +701,7 @@ net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitl
 
 void SortLineRingsOfTwoNetworks(State& st, net1& first, SortedRings& firstOrder, net1& second,
                                 SortedRings& secondOrder, const char* after,
-                                std::size_t threadsFrom) {
+                                std::size_t threadsFrom, PendingRingSorts* pending) {
   const double started = st.platform.Now();
   auto report = [&](const std::vector<double>& percents) {
     for (const double percent : percents)
@@ -680,14 +712,23 @@ void SortLineRingsOfTwoNetworks(State& st, net1& first, SortedRings& firstOrder,
   std::vector<double> firstProgress, secondProgress;
   const bool apart = &first != &second && first.LineCount() >= threadsFrom &&
                      second.LineCount() >= threadsFrom;
-  // Beside each other, the two sorts share the threads.
-  const int threads = apart ? std::max(1, ThreadCount(0) / 2) : ThreadCount(0);
+  // Beside each other, the two sorts share the threads; one after the
+  // other, a network of `threadsFrom` lines or more takes them all and a
+  // smaller one as many as suit its size (a thread of its own starts only
+  // from millions of lines).
+  auto threadsOf = [&](const net1& net) {
+    return apart ? std::max(1, ThreadCount(0) / 2) : net.LineCount() >= threadsFrom ? ThreadCount(0) : 0;
+  };
+  // With `pending`, the links found are kept (handed over on this thread).
+  std::unique_ptr<RingLinks> firstLinks, secondLinks;
   auto sortFirst = [&] {
-    ThreadRingsByNeighbour(first, &firstOrder, [&](double p) { firstProgress.push_back(p); }, threads);
+    ThreadRingsByNeighbour(first, &firstOrder, [&](double p) { firstProgress.push_back(p); },
+                           threadsOf(first), pending != nullptr ? &firstLinks : nullptr);
     firstProgress.push_back(100);
   };
   auto sortSecond = [&] {
-    ThreadRingsByNeighbour(second, &secondOrder, [&](double p) { secondProgress.push_back(p); }, threads);
+    ThreadRingsByNeighbour(second, &secondOrder, [&](double p) { secondProgress.push_back(p); },
+                           threadsOf(second), pending != nullptr ? &secondLinks : nullptr);
     secondProgress.push_back(100);
   };
   if (!apart) {
@@ -695,16 +736,20 @@ void SortLineRingsOfTwoNetworks(State& st, net1& first, SortedRings& firstOrder,
     report(firstProgress);
     sortSecond();
     report(secondProgress);
-    return;
+  } else {
+    // The second network on a thread of its own: the two sorts share nothing.
+    {
+      TaskAside other(sortSecond);
+      sortFirst();
+      other.Wait();
+    }
+    report(firstProgress);
+    report(secondProgress);
   }
-  // The second network on a thread of its own: the two sorts share nothing.
-  {
-    TaskAside other(sortSecond);
-    sortFirst();
-    other.Wait();
+  if (pending != nullptr) {
+    pending->Keep(first, threadsOf(first), std::move(firstLinks));
+    pending->Keep(second, threadsOf(second), std::move(secondLinks));
   }
-  report(firstProgress);
-  report(secondProgress);
 }
 
 // ---- Loops and multiple lines ----

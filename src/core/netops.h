@@ -8,9 +8,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/parallel.h"
 #include "core/snapshot.h"
 #include "core/store.h"
 
@@ -33,6 +35,26 @@ enum MergeRule : int {
 // line before those. Where the memory cannot give the scratch it needs, it
 // throws std::bad_alloc with nothing linked.
 void LinkRingsInSlotOrder(net1& net);
+
+// Writes the lines of a network that never had one in parts, as adding
+// them one by one in the order of the parts: part p has counts[p] lines, whose
+// records fill(p, first) writes into the slots first, first + 1, ... with
+// FillLineRecord (the links are made here, at once, afterwards). Each part
+// has slots of its own, so the parts are written several threads at a time,
+// which also shares out the making of the fresh pages; fill must not touch
+// anything shared but its records. Line descriptions are for the caller to
+// set afterwards.
+template <class Fill>
+void WriteLinesInParts(net1& net, const std::vector<std::size_t>& counts, Fill&& fill) {
+  std::vector<std::size_t> first(counts.size() + 1, 0);
+  for (std::size_t p = 0; p < counts.size(); ++p) first[p + 1] = first[p] + counts[p];
+  const linesp base = net.pool.AllocateRange(first.back());
+  ForSources(ThreadCountFor(0, static_cast<double>(first.back())), 0,
+             static_cast<int>(counts.size()) - 1, [&](int, int p) {
+               fill(p, base + static_cast<linesp>(first[static_cast<std::size_t>(p)]));
+             });
+  LinkRingsInSlotOrder(net);
+}
 
 // With `withLines`, adds every line of the source, oldest first, to the
 // target between offset + tail and offset + head (same mark, relation, value,
@@ -95,20 +117,48 @@ struct SortedRings {
   bool withNeighbours = false;
   std::vector<std::int32_t, UninitializedAllocator<std::int32_t>> neighbours;
 };
+class PendingRingSorts;
 // Large networks are sorted on `threads` threads (0: as many as suit the
-// size), with the same result.
+// size), with the same result. With `pending` the rings are only found: the
+// network stays as it was until pending->Thread().
 net1* SortLineRingsByNeighbour(State& st, bool copyFirst, bool log, bool setTitle,
-                               SortedRings* order = nullptr, int threads = 0);
+                               SortedRings* order = nullptr, int threads = 0,
+                               PendingRingSorts* pending = nullptr);
 
 // Sorts the rings of two networks as SortLineRingsByNeighbour does (no
 // copy, title or log), the first then the second, each with its order; the
 // progress lines of the first, then `after` (when given), then those of the
 // second and `after` again. Two different networks of at least
 // `threadsFrom` lines each are sorted at the same time on two threads, with
-// the same result and report.
+// the same result and report. With `pending` the rings are only found, as
+// in SortLineRingsByNeighbour.
 void SortLineRingsOfTwoNetworks(State& st, net1& first, SortedRings& firstOrder, net1& second,
                                 SortedRings& secondOrder, const char* after = nullptr,
-                                std::size_t threadsFrom = 1000000);
+                                std::size_t threadsFrom = 1000000,
+                                PendingRingSorts* pending = nullptr);
+
+// Sorts of rings found but not yet threaded into their networks. A command
+// that reads its inputs in sorted order before it knows whether it can
+// finish (a product, whose room is counted from the sorted rows) sorts them
+// into one of these and threads them once nothing can fail any more, so
+// that a refusal, or the memory running out midway, leaves their rings as
+// they were. What is not threaded is dropped with the object.
+class RingLinks;
+class PendingRingSorts {
+ public:
+  PendingRingSorts();
+  ~PendingRingSorts();
+  PendingRingSorts(const PendingRingSorts&) = delete;
+  PendingRingSorts& operator=(const PendingRingSorts&) = delete;
+  // Threads every ring found into its network; allocates nothing.
+  void Thread();
+  // Used by the sorts: the links found for `net`, to be stored on `threads`.
+  void Keep(net1& net, int threads, std::unique_ptr<RingLinks> links);
+
+ private:
+  struct Found;
+  std::vector<Found> found_;
+};
 
 // In its own command block: removes every loop (loops = true), or merges
 // every group of equal lines (same ends, relation, kind and direction) into

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/bracket.h"
+#include "core/fileroom.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -19,11 +20,20 @@ std::string CannotOpenMessage(const std::string& fileName) {
 
 template <typename Lines>
 bool WriteUtf8File(State& st, const std::string& fileName, const Lines& lines) {
+  // The size is known exactly: refused at once where it would not fit.
+  FileNeed need{0, "lines", 3, 0};
+  for (const std::string& line : lines) {
+    ++need.count;
+    need.bytes += line.size() + kLineEnd.size();
+  }
+  SaveLimit limit;
+  if (!RoomForFile(st, fileName, need, limit)) return false;
   TextWriter out;
   if (!out.Create(fileName, true)) {
     st.platform.ShowWarning(out.FailureMessage());
     return false;
   }
+  out.Limit(limit);
   for (const std::string& line : lines) out.WriteOutputLine(line);
   if (!out.Close()) {
     st.platform.ShowWarning(out.FailureMessage());

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/state.h"
 #include "platform/platform.h"
 
 namespace vexal {
@@ -206,6 +207,11 @@ std::string CannotSaveMessage(const std::string& fileName, const std::string& pr
   std::string text = "It is not possible to write to file " + fileName;
   if (!problem.empty()) text += ": " + problem;
   return text;
+}
+
+void WarnWriteFailure(State& st, const std::string& warning) {
+  ++st.WriteFailures;
+  st.platform.ShowWarning(warning);
 }
 
 }  // namespace vexal

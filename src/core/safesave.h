@@ -89,4 +89,10 @@ bool CanSave(const std::string& target, std::string* problem = nullptr);
 // colon when there is one.
 std::string CannotSaveMessage(const std::string& fileName, const std::string& problem);
 
+class State;
+// The one way a writer tells that its file was not written (`warning`,
+// mostly CannotSaveMessage's text): shows the warning and counts it in
+// st.WriteFailures, by which the macro line that ran the writer fails.
+void WarnWriteFailure(State& st, const std::string& warning);
+
 }  // namespace vexal

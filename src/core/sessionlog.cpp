@@ -75,12 +75,30 @@ bool WriteSessionLogHeader(State& st, std::string* problem) {
 }
 
 namespace {
+
 SessionLogObserver g_observer = nullptr;
+
+// A line given whole: a line break that a caller let through in a text it
+// did not encode is encoded here, since the replay would run what follows it
+// as a line the user never wrote.
+std::string_view WholeLine(std::string_view line, std::string& encoded) {
+  if (line.find_first_of("\r\n") == std::string_view::npos) return line;
+  encoded.clear();
+  for (const char c : line) {
+    if (c == '\r') encoded += "&#13;";
+    else if (c == '\n') encoded += "&#10;";
+    else encoded += c;
+  }
+  return encoded;
+}
+
 }  // namespace
 
 void SetSessionLogObserver(SessionLogObserver observer) { g_observer = observer; }
 
-void LogLine(State& st, std::string_view line) {
+void LogLine(State& st, std::string_view given) {
+  std::string encoded;
+  const std::string_view line = WholeLine(given, encoded);
   if (g_observer != nullptr) g_observer(line);
   st.log.NoteNamedNumber(line);
   if (!st.log.Append(line))
@@ -89,7 +107,9 @@ void LogLine(State& st, std::string_view line) {
 
 void LogLines(State& st, const std::vector<std::string>& lines) {
   if (lines.empty()) return;
-  std::vector<std::string_view> views(lines.begin(), lines.end());
+  std::vector<std::string> encoded(lines.size());
+  std::vector<std::string_view> views(lines.size());
+  for (std::size_t k = 0; k < lines.size(); ++k) views[k] = WholeLine(lines[k], encoded[k]);
   for (std::string_view line : views) {
     if (g_observer != nullptr) g_observer(line);
     st.log.NoteNamedNumber(line);
@@ -98,8 +118,31 @@ void LogLines(State& st, const std::vector<std::string>& lines) {
     st.platform.ShowWarning("Cannot write to the session log " + st.log.FileName());
 }
 
+namespace {
+
+std::string Logged(std::string_view text, bool quoted) {
+  if (text.find_first_of(quoted ? "\r\n&\"" : "\r\n&") == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r') out += "&#13;";
+    else if (c == '\n') out += "&#10;";
+    else if (c == '"' && quoted) out += "&#34;";
+    // Only an "&" before "#" would read back as something else.
+    else if (c == '&' && i + 1 < text.size() && text[i + 1] == '#') out += "&#38;";
+    else out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string LoggedText(std::string_view text) { return Logged(text, false); }
+std::string LoggedQuotedText(std::string_view text) { return Logged(text, true); }
+
 std::string LoggedFileName(const State& st, const std::string& name) {
-  return st.RecordingMacro ? std::string("?") : name;
+  return st.RecordingMacro ? std::string("?") : LoggedQuotedText(name);
 }
 
 }  // namespace vexal

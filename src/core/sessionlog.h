@@ -51,7 +51,9 @@ bool CreateSessionLogFile(State& st, const std::string& folder);
 // already of that name (an older macro recording) stays as it was.
 bool WriteSessionLogHeader(State& st, std::string* problem = nullptr);
 
-// Appends a line to the session log; on failure the user is told.
+// Appends a line to the session log; on failure the user is told. A line
+// break inside the line is written as its entity (LoggedText), so that one
+// call is always one line of the log.
 void LogLine(State& st, std::string_view line);
 // Appends several lines as LogLine does, opening the file once.
 void LogLines(State& st, const std::vector<std::string>& lines);
@@ -63,7 +65,18 @@ void LogLines(State& st, const std::vector<std::string>& lines);
 using SessionLogObserver = void (*)(std::string_view line);
 void SetSessionLogObserver(SessionLogObserver observer);
 
-// The name of a file as a logged operand: "?" while a macro is recorded.
+// A text that a log line carries (a title, a name): its line breaks as the
+// entities the files use ("&#13;", "&#10;"), so that no text can end its line
+// and let its second half run as a line of its own, and an "&" that begins an
+// entity as "&#38;", so that DecodeEntities gives back the same text. Every
+// other character stays as it is.
+std::string LoggedText(std::string_view text);
+// The same for a file name or another text between double quotes: a double
+// quote is "&#34;", so that the text cannot end its quotes either.
+std::string LoggedQuotedText(std::string_view text);
+
+// The name of a file as a logged operand, as LoggedQuotedText writes it; "?"
+// while a macro is recorded.
 std::string LoggedFileName(const State& st, const std::string& name);
 
 }  // namespace vexal

@@ -161,7 +161,7 @@ void WarnAboutDamagedLines(State& st, const std::string& fileName, const Setting
 }
 
 std::string QuotedLogLine(std::string_view word, const std::string& fileName) {
-  return std::string(word) + " \"" + fileName + "\"";
+  return std::string(word) + " \"" + LoggedQuotedText(fileName) + "\"";
 }
 
 std::string ExportFolderOf(const std::string& fileName) {

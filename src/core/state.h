@@ -155,6 +155,10 @@ class State {
   // Files refused for want of room, or stopped at the bound of a folder kept
   // in memory (counted by RoomForFile): their macro lines fail as well.
   int FileRoomRefusals = 0;
+  // Files a writer could not write, or refused to write with values its
+  // readers would not get back (counted by WarnWriteFailure): their macro
+  // lines fail too, whatever the worker goes on to do.
+  int WriteFailures = 0;
   // Repeat Last Command logs its result vectors after the repetitions. While
   // nothing else was logged since (the log file and its size as they were
   // then), the next Repeat Last Command goes on with the command it repeated.

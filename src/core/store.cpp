@@ -250,18 +250,20 @@ std::unique_ptr<net1> MakeNetwork(int n, int dimen2, bool keepVertexData,
   net->dimen2 = dimen2;
   net->vsebina = std::string(12, ' ');
   net->descList = descList;
-  // The records of millions of vertices fill with far fewer page faults in
-  // huge pages.
+  // Arrays that span a few huge pages fill with far fewer page faults in
+  // them: each array by its own size, so that the 64-byte vertex records of
+  // a network of a million vertices (64 MB) take them, and not only those
+  // of networks above 2^20 vertices.
   const std::size_t count = static_cast<std::size_t>(n) + 1;
-  const bool large = count >= (std::size_t{1} << 20);
+  constexpr std::size_t kHugeFrom = std::size_t{4} << 20;
   if (keepVertexData) {
-    if (large) {
+    if (count * sizeof(datav) >= kHugeFrom) {
       net->vd.reserve(count);
       AdviseHugePages(net->vd);
     }
     net->vd.resize(count);
   }
-  if (large) {
+  if (count * sizeof(linesp) >= kHugeFrom) {
     net->vl.reserve(count);
     AdviseHugePages(net->vl);
   }

@@ -192,8 +192,20 @@ bool TextWriter::CreateSystemText(const std::string& fileName) {
   return Open(fileName, true, false);
 }
 
+void TextWriter::CreateCounter(bool utf8) {
+  Close();
+  fileName_.clear();
+  utf8_ = utf8;
+  failed_ = false;
+  buf_.clear();
+  counting_ = true;
+  counted_ = utf8 ? 3 : 0;  // the byte-order mark
+}
+
 bool TextWriter::Open(const std::string& fileName, bool utf8, bool mark, bool synced) {
   Close();
+  counting_ = false;
+  counted_ = 0;
   fileName_ = fileName;
   utf8_ = utf8;
   failed_ = false;
@@ -210,7 +222,7 @@ void TextWriter::WriteOutputText(std::string_view text) {
     WriteBytes(text);
     return;
   }
-  if (file_ == nullptr) {
+  if (!IsOpen()) {
     failed_ = true;
     return;
   }
@@ -220,14 +232,14 @@ void TextWriter::WriteOutputText(std::string_view text) {
 }
 
 void TextWriter::WriteBytes(std::string_view bytes) {
-  if (file_ == nullptr) {
+  if (!IsOpen()) {
     failed_ = true;
     return;
   }
   if (failed_) return;
   if (bytes.size() >= kWriteBufferSize) {
     Flush();
-    if (file_ != nullptr && !failed_) Put(bytes);
+    if (IsOpen() && !failed_) Put(bytes);
     return;
   }
   buf_.append(bytes);
@@ -240,6 +252,10 @@ void TextWriter::WriteOutputLine(std::string_view text) {
 }
 
 void TextWriter::Put(std::string_view bytes) {
+  if (counting_) {
+    counted_ += bytes.size();
+    return;
+  }
   if (!save_.Admit(bytes.size())) {
     failed_ = true;
     return;
@@ -251,11 +267,12 @@ void TextWriter::Put(std::string_view bytes) {
 }
 
 bool TextWriter::Flush() {
-  if (file_ == nullptr) return !failed_;
+  if (!IsOpen()) return !failed_;
   if (!buf_.empty()) {
     if (!failed_) Put(buf_);
     buf_.clear();
   }
+  if (counting_) return true;
   if (!failed_ && std::fflush(file_) != 0) {
     failed_ = true;
     save_.NoteWriteError(errno);
@@ -264,6 +281,11 @@ bool TextWriter::Flush() {
 }
 
 bool TextWriter::Close() {
+  if (counting_) {
+    Flush();
+    counting_ = false;
+    return true;
+  }
   if (file_ == nullptr) return !failed_;
   Flush();
   file_ = nullptr;

@@ -110,7 +110,12 @@ class TextWriter {
   bool CreateScratch(const std::string& fileName, bool utf8);
   // Creates a file of the system code page: UTF-8 without byte-order mark.
   bool CreateSystemText(const std::string& fileName);
-  bool IsOpen() const { return file_ != nullptr; }
+  // Opens no file: what is written is only counted (Counted()), in the
+  // encoding given, so that a writer can tell the exact size of its file
+  // before it makes it.
+  void CreateCounter(bool utf8);
+  std::uint64_t Counted() const { return counted_; }
+  bool IsOpen() const { return file_ != nullptr || counting_; }
   bool IsUtf8() const { return utf8_; }
   const std::string& FileName() const { return fileName_; }
 
@@ -144,6 +149,8 @@ class TextWriter {
   std::string buf_;
   bool utf8_ = false;
   bool failed_ = false;
+  bool counting_ = false;
+  std::uint64_t counted_ = 0;
 
   bool Open(const std::string& fileName, bool utf8, bool mark, bool synced = true);
   void Put(std::string_view bytes);  // to the file, within the bound

@@ -8,6 +8,7 @@
 
 #include "core/dialogs.h"
 #include "core/objects.h"
+#include "core/safesave.h"
 #include "core/selection.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -742,7 +743,7 @@ bool ExportBitmapDialog(DrawingSession& s) {
   // probe leaves an existing picture as it was.
   std::string problem;
   if (!CanSave(file, &problem)) {
-    ShowWarning(s.st, CannotSaveMessage(file, problem));
+    WarnWriteFailure(s.st, CannotSaveMessage(file, problem));
     return false;
   }
   return s.ExportBitmap(file);

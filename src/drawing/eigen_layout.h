@@ -5,11 +5,10 @@
 // often as it occurs; the all-ones direction (the trivial eigenvalue c) is
 // left out, so rank 1 is the eigenvector of the smallest non-zero
 // eigenvalue of L (of c itself when the network has several components).
-// Eigenvalues come from Lanczos steps on each component and bisection on
-// their tridiagonal matrices, eigenvectors from the Lanczos vectors (Ritz
-// vectors), from the components' constant vectors for c, or from conjugate
-// gradients on B - lambda I where those do not meet the eigenvalue or a
-// vector must be orthogonal to others of the same eigenvalue.
+// Eigenvalues and eigenvectors come from an implicitly restarted Lanczos
+// solver (Spectra) on each component, checked for copies it missed, or
+// from a dense eigensolver on small components; the copies of c from the
+// components' constant vectors.
 #pragma once
 
 #include <array>
@@ -26,7 +25,7 @@ struct net1;
 // third may be missing), optionally "s <steps>". False for anything else.
 struct EigenRequest {
   int ra = 0, rj = 0, ri = 0;  // sorted: ra <= rj <= ri; ra = 0 for two ranks
-  int steps = 0;               // Lanczos steps before convergence is checked (0: automatic)
+  int steps = 0;               // the least Krylov dimension of the solver (0: automatic)
 };
 bool ParseEigenRequest(const std::string& answer, EigenRequest& out);
 
@@ -35,7 +34,7 @@ struct EigenResult {
   bool positionsSet = false;
   std::array<double, 3> values{};  // the eigenvalues of B for ra, rj, ri
   std::array<std::vector<double>, 3> vectors;  // E1, E2, E3 (element v for vertex v)
-  std::array<bool, 3> converged{true, true, true};
+  bool failed = false;  // the solver did not converge: nothing was placed
   int ra = 0, rj = 0, ri = 0;  // the ranks after the adjustment for multiple eigenvalues
 };
 
@@ -45,10 +44,14 @@ struct EigenResult {
 // the line values, any other 1 / value. Logs "E <net> EIGEN <ra> <rj> <ri>
 // <mode> 0" (the ranks after the adjustment) whether or not positions were
 // set: a missing eigenvalue or eigenvector is a report, not a failure (a
-// network too large for the memory is told and not logged). `threads` > 0
-// fixes the number of threads (the results do not depend on it); 0 chooses
-// by the network's size.
-EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char mode, int threads = 0);
+// network too large for the memory is told and not logged). A solver that
+// does not converge is reported and `failed`. `steps` > 0 is the least
+// dimension of the solver's Krylov subspace. `threads` > 0 fixes the number
+// of threads (the results do not depend on it); 0 chooses by the network's
+// size. `workLimit` > 0 bounds the multiply-adds of each solve (0: the
+// program's own bound of some minutes).
+EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char mode, int threads = 0,
+                              double workLimit = 0);
 
 // The operator B = c I - L of a network as rows of weighted neighbours
 // (each line in the rows of both its ends, a loop twice in its own) and
@@ -59,6 +62,10 @@ class LaplacianOperator {
   bool Build(const net1& net, char mode);
   int n() const { return n_; }
   double c() const { return c_; }
+  // Gershgorin's bound of the norm of B by row v: |c - deg(v)| plus the
+  // absolute weights of its lines.
+  double RowAbsSum(int v) const;
+  bool NegativeWeights() const;
   // y = B x (1-based vectors of n + 1 elements).
   void ApplyB(const std::vector<double>& x, std::vector<double>& y) const;
   // Rows first .. last - 1 of y = B x (y already of n + 1 elements).

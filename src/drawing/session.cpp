@@ -7,6 +7,7 @@
 #include "core/dialogs.h"
 #include "core/memory.h"
 #include "core/objects.h"
+#include "core/safesave.h"
 #include "core/sessionlog.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -117,9 +118,9 @@ void DrawingSession::DrawNetwork(int mode, bool show) {
       BitmapSaved = view && view->SaveBitmap(BitmapFileName, problem);
       if (BitmapSaved)
         LogLine(st, "E " + std::to_string(st.CurrentNetwork->oznaka_tabele) + " BITMAP " +
-                        DrawFields() + " \"" + BitmapFileName + "\"");
+                        DrawFields() + " \"" + LoggedQuotedText(BitmapFileName) + "\"");
       else
-        ShowWarning(st, "Cannot write bitmap file: " + BitmapFileName + (problem.empty() ? "" : ": " + problem));
+        WarnWriteFailure(st, "Cannot write bitmap file: " + BitmapFileName + (problem.empty() ? "" : ": " + problem));
     }
     BitmapMode = false;
   }

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/program_info.h"
+#include "core/safesave.h"
 #include "objects/clusters.h"
 #include "core/dialogs.h"
 #include "core/fileroom.h"
@@ -1179,7 +1180,7 @@ std::string OneLine(std::string s) {
 // Closes the file; false after the warning that says what failed.
 bool CloseWritten(State& st, TextWriter& out) {
   if (out.Close()) return true;
-  ShowWarning(st, out.FailureMessage());
+  WarnWriteFailure(st, out.FailureMessage());
   return false;
 }
 
@@ -1383,7 +1384,7 @@ bool WriteEpsOrPsPicture(ExportContext& cx) {
   if (!RoomForFile(st, name, need, limit)) return false;
   TextWriter out;
   if (!out.Create(name, false)) {
-    ShowWarning(st, out.FailureMessage());
+    WarnWriteFailure(st, out.FailureMessage());
     return false;
   }
   out.Limit(limit);

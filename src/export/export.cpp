@@ -6,6 +6,7 @@
 #include "core/dialogs.h"
 #include "core/memory.h"
 #include "core/objects.h"
+#include "core/safesave.h"
 #include "core/sessionlog.h"
 #include "core/store.h"
 #include "core/state.h"
@@ -34,10 +35,18 @@ const T* NextOf(const std::vector<std::unique_ptr<T>>& list, const T* obj) {
 
 }  // namespace
 
+void RefuseVertexPoint(State& st, const std::string& file, int v, const double (&point)[3],
+                       const std::string& holds) {
+  std::string where;
+  for (const double c : point) where += (where.empty() ? "" : ", ") + LoggedReal(c, 4);
+  WarnWriteFailure(st, "Vertex " + std::to_string(v) + " would lie at (" + where + ") in " + file + ", but " +
+                           holds + ". Nothing was written.");
+}
+
 bool ExportTargetWritable(State& st, const std::string& name) {
   std::string problem;
   if (CanSave(name, &problem)) return true;
-  ShowWarning(st, CannotSaveMessage(name, problem));
+  WarnWriteFailure(st, CannotSaveMessage(name, problem));
   return false;
 }
 

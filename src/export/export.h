@@ -13,6 +13,13 @@ namespace vexal {
 
 class State;
 
+// Refuses a picture in which vertex `v` would lie at `point`, a place that
+// the file cannot hold (`holds` says what it can: "an MDL MOL file holds
+// ..."), before anything is written: tells the user which vertex and where,
+// and fails the line as a failed write does.
+void RefuseVertexPoint(State& st, const std::string& file, int v, const double (&point)[3],
+                       const std::string& holds);
+
 // Whether the target of an export can be written, told before anything is
 // computed; false after the warning that says why. The probe leaves an
 // existing file as it was.

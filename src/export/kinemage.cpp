@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "core/dialogs.h"
 #include "core/objects.h"
+#include "core/safesave.h"
 #include "core/selection.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -48,6 +50,54 @@ class KinemageScene {
     neighbour_ = in.UsePartition && Fits(in.NeighbourPartition, n_) ? in.NeighbourPartition : nullptr;
     vector_ = in.UseVector && Fits(st.CurrentVector, n_) ? st.CurrentVector : nullptr;
     arrowSuffix_ = " radius= " + RealToStr(0, 3, ExportNumber(in.ArrowSize) / 5);
+  }
+
+  // About the bytes of one scene, for its room before it is made: every
+  // vertex's point and every drawn line's two points, made as the scene
+  // makes them (SampledItemBytes, SampledLineBytes), in the complete group
+  // and again in each of the windows of neighbouring classes that holds
+  // them, with a thirty-second more for the pieces not seen.
+  std::uint64_t EstimatedBytes() {
+    const std::uint64_t points = SampledItemBytes(static_cast<std::uint64_t>(std::max(n_, 0)), [&](std::uint64_t v) {
+      return Empty(static_cast<int>(v)) ? 0 : PointText(static_cast<int>(v)).size() + 34;
+    });
+    const std::uint64_t drawn = SampledLineBytes(net_, [&](linesp x) -> std::uint64_t {
+      const lines& r = net_.L(x);
+      if ((r.edge() ? !in_.Edges : !in_.Arcs) || !in_.relations.Passes(r.nnum)) return 0;
+      int tail = r.i(), head = r.j();
+      LineTailHead(r, tail, head);
+      return TailLine(tail).size() + TailLine(head).size() - 2;
+    });
+    const long long b = in_.Neighbours;
+    const std::uint64_t copies = 1 + (neighbour_ ? static_cast<std::uint64_t>(b < 0 ? -b : b) : 0);
+    const std::uint64_t bytes = copies * (points + drawn);
+    return bytes + bytes / 32 + (std::uint64_t{64} << 10);
+  }
+
+  // Whether every point and radius of the scene is a number a kinemage
+  // viewer reads back (single precision); otherwise the picture is refused
+  // before this scene is written, naming the vertex.
+  bool Writable(const std::string& file) {
+    for (int v = 1; v <= n_; ++v) {
+      if (Empty(v)) continue;
+      const datav& d = net_.vd[static_cast<std::size_t>(v)];
+      const double p[3] = {scale_ * d.x, scale_ * (1 - d.y), scale_ * d.z};
+      for (const double c : p)
+        if (!(std::fabs(c) <= std::numeric_limits<float>::max())) {
+          RefuseVertexPoint(st_, file, v, p,
+                            "a kinemage holds finite coordinates (10 x the resize factor x the layout's) "
+                            "of single precision only");
+          return false;
+        }
+      if (!(Radius(v) <= std::numeric_limits<float>::max())) {
+        WarnWriteFailure(st_, "Vertex " + std::to_string(v) + " would have the radius " + LoggedReal(Radius(v), 2) +
+                                  " (the square root of its vector value " +
+                                  LoggedReal(vector_->p[static_cast<std::size_t>(v)], 4) + ") in " + file +
+                                  ", but a kinemage holds finite radii only. Nothing was written.");
+        return false;
+      }
+    }
+    return true;
   }
 
   // A scene of mode 0 or 1.
@@ -322,9 +372,9 @@ class KinemageScene {
     const long long b = in_.Neighbours, w = b < 0 ? -b : b;
     const long long windows = static_cast<long long>(hi) - lo + w;
     if (windows > kMaxKinemageWindows) {
-      ShowWarning(st_, "The neighbour clusters give " + std::to_string(windows) +
-                           " windows, more than a kinemage can usefully hold (at most " +
-                           std::to_string(kMaxKinemageWindows) + "). Nothing was written.");
+      WarnWriteFailure(st_, "The neighbour clusters give " + std::to_string(windows) +
+                                " windows, more than a kinemage can usefully hold (at most " +
+                                std::to_string(kMaxKinemageWindows) + "). Nothing was written.");
       return false;
     }
     const std::size_t span = static_cast<std::size_t>(hi - lo + 1);
@@ -384,11 +434,13 @@ bool ExportKinemage(DrawingSession& s, const KinemageInputs& given) {
   if (!ExportTargetWritable(st, file)) return false;
   // About the first scene's size (a series of scenes is stopped at the
   // bound of a folder kept in memory all the same).
-  SaveLimit limit;
-  if (!RoomForFile(st, file, PictureNeed(*st.CurrentNetwork, 80, 80, 4), limit)) return false;
   ExportFile f;
+  FileNeed need{st.CurrentNetwork->LineCount(), "lines", KinemageScene(st, given, f).EstimatedBytes(),
+                16 * static_cast<std::uint64_t>(st.CurrentNetwork->dimen) + 32 * st.CurrentNetwork->LineCount()};
+  SaveLimit limit;
+  if (!RoomForFile(st, file, need, limit)) return false;
   if (!f.Create(file)) {
-    ShowWarning(st, "It is not possible to write to file " + file);
+    WarnWriteFailure(st, f.FailureMessage());
     return false;
   }
   f.Limit(limit);
@@ -400,7 +452,7 @@ bool ExportKinemage(DrawingSession& s, const KinemageInputs& given) {
       std::to_string(given.UsePartition ? NumberOf(st.CurrentPartition) : 0) + " " +
       std::to_string(given.UseVector ? NumberOf(st.CurrentVector) : 0) + " " +
       std::to_string(given.UseVector ? NumberOf(st.SecondVector) : 0) + " \"" + LoggedFileName(st, file) + "\" " +
-      std::to_string(given.ListType) + " " + RealToStr(0, 3, given.Resize) + " " + std::to_string(given.Neighbours) +
+      std::to_string(given.ListType) + " " + LoggedSingle(given.Resize, 3) + " " + std::to_string(given.Neighbours) +
       " " + std::to_string(given.Mode);
   f.Line("@text");
   f.Line(TextLine(file));
@@ -412,13 +464,16 @@ bool ExportKinemage(DrawingSession& s, const KinemageInputs& given) {
   KinemageInputs in = given;
   bool ok = true;
   if (in.Mode == 2) {
-    KinemageScene(st, in, f).Relations();
+    KinemageScene scene(st, in, f);
+    ok = scene.Writable(file);
+    if (ok) scene.Relations();
   } else {
     const bool samePartition = in.ColourPartition == in.NeighbourPartition;
     DrawWindowSettings applied = s.o;
     applied.Network1 = EffectiveApplyTo(s.o).network;
     for (int i = 1; i <= 998; ++i) {
-      if (!KinemageScene(st, in, f).Frame(i)) {
+      KinemageScene scene(st, in, f);
+      if (!scene.Writable(file) || !scene.Frame(i)) {
         ok = false;
         break;
       }
@@ -431,12 +486,11 @@ bool ExportKinemage(DrawingSession& s, const KinemageInputs& given) {
       in.UseVector = in.UseVector && st.CurrentVector;
     }
   }
-  if (!f.Close() && ok) {
-    ShowWarning(st, f.FailureMessage());
-    return false;
-  }
-  if (!ok) {
-    std::remove(file.c_str());
+  // A refused scene leaves the file unclosed: it is abandoned, and a file
+  // of that name stays as it was.
+  if (!ok) return false;
+  if (!f.Close()) {
+    WarnWriteFailure(st, f.FailureMessage());
     return false;
   }
   LogLine(st, logged);

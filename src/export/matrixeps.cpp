@@ -10,6 +10,7 @@
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/objects.h"
+#include "core/safesave.h"
 #include "core/state.h"
 #include "core/store.h"
 #include "core/text.h"
@@ -85,7 +86,7 @@ bool WriteMatrixEpsProlog(State& st, TextWriter& out, std::string& name, const F
   SaveLimit limit;
   if (!RoomForFile(st, name, need, limit)) return false;
   if (!out.Create(name, false)) {
-    ShowWarning(st, out.FailureMessage());
+    WarnWriteFailure(st, out.FailureMessage());
     return false;
   }
   out.Limit(limit);
@@ -414,7 +415,7 @@ bool ExportMatrixEps(State& st, const std::string& fileName, const MatrixEpsOpti
   }
   line(" showpage");
   if (!out.Close()) {
-    ShowWarning(st, out.FailureMessage());
+    WarnWriteFailure(st, out.FailureMessage());
     return false;
   }
   return true;
@@ -673,7 +674,7 @@ bool ExportPartitionMatrixEps(State& st, const std::string& fileName, const Part
   }
   line(" showpage");
   const bool written = out.Close();
-  if (!written) ShowWarning(st, out.FailureMessage());
+  if (!written) WarnWriteFailure(st, out.FailureMessage());
   EndCommand(st);
   return written;
 }

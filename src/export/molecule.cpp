@@ -1,10 +1,12 @@
 // The drawn network as an MDL molecule file (".mol", V2000).
 #include "export/molecule.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/dialogs.h"
 #include "core/objects.h"
+#include "core/safesave.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -28,6 +30,16 @@ std::string Padded(const char* format, int a, int b = 0, int c = 0) {
   return buf;
 }
 
+// A coordinate takes a field of 10 characters with 4 decimals, and readers
+// cut the fields by their columns: a longer one (a negative value of 10000
+// or more, a positive one of 100000 or more) runs into the next and is
+// misread, and an infinity or NaN is no number to them.
+bool FitsColumns(double c) {
+  if (!std::isfinite(c)) return false;
+  char buf[400];
+  return std::snprintf(buf, sizeof buf, "%.4f", c) <= 10;
+}
+
 }  // namespace
 
 std::string MoleculeFileName(const std::string& name) { return WithExtensionUnlessDotted(name, ".mol"); }
@@ -42,10 +54,27 @@ bool ExportMdlMol(State& st, const MoleculeInputs& given) {
   std::int64_t bonds = 0;
   ForEachLine(net, [&](linesp x) { bonds += Drawn(net.L(x), given) ? 1 : 0; });
   if (net.dimen > kMaxMoleculeAtoms || bonds > kMaxMoleculeAtoms) {
-    ShowWarning(st, "An MDL MOL file holds at most 999 atoms and 999 bonds; the network has " +
-                        std::to_string(net.dimen) + " vertices and " + std::to_string(bonds) +
-                        " drawn lines. Nothing was written.");
+    WarnWriteFailure(st, "An MDL MOL file holds at most 999 atoms and 999 bonds; the network has " +
+                             std::to_string(net.dimen) + " vertices and " + std::to_string(bonds) +
+                             " drawn lines. Nothing was written.");
     return false;
+  }
+  const double scale = static_cast<double>(10.0f * given.Resize);
+  auto point = [&](int v, double (&p)[3]) {
+    const datav& d = net.vd[static_cast<std::size_t>(v)];
+    p[0] = scale * d.x;
+    p[1] = scale * (1 - d.y);
+    p[2] = scale * d.z;
+  };
+  for (int v = 1; v <= net.dimen; ++v) {
+    double p[3];
+    point(v, p);
+    if (!FitsColumns(p[0]) || !FitsColumns(p[1]) || !FitsColumns(p[2])) {
+      RefuseVertexPoint(st, file, v, p,
+                        "an MDL MOL file holds coordinates (10 x the resize factor x the layout's) from "
+                        "-9999.9999 to 99999.9999 only");
+      return false;
+    }
   }
   if (!ExportTargetWritable(st, file)) return false;
   const clu1* part = given.UsePartition && st.CurrentPartition && st.CurrentPartition->dimen == net.dimen
@@ -53,7 +82,7 @@ bool ExportMdlMol(State& st, const MoleculeInputs& given) {
                          : nullptr;
   ExportFile f;
   if (!f.Create(file)) {
-    ShowWarning(st, "It is not possible to write to file " + file);
+    WarnWriteFailure(st, f.FailureMessage());
     return false;
   }
   f.Line(file);
@@ -61,17 +90,17 @@ bool ExportMdlMol(State& st, const MoleculeInputs& given) {
   f.Line("");
   // The full counts line of the V2000 format: readers refuse a shorter one.
   f.Line(Padded("%3d%3d", net.dimen, static_cast<int>(bonds)) + "  0  0  0  0  0  0  0  0999 V2000");
-  const double scale = static_cast<double>(10.0f * given.Resize);
   for (int v = 1; v <= net.dimen; ++v) {
-    const datav& d = net.vd[static_cast<std::size_t>(v)];
+    double p[3];
+    point(v, p);
     std::string symbol = "H";
     if (part) {
       symbol = ClusterColor(part->p[static_cast<std::size_t>(v)], st.options.PartitionColors).c;
       if (symbol.empty()) symbol = "H";
     }
     char buf[128];
-    std::snprintf(buf, sizeof buf, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0", scale * d.x,
-                  scale * (1 - d.y), scale * d.z, symbol.c_str());
+    std::snprintf(buf, sizeof buf, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0", p[0], p[1],
+                  p[2], symbol.c_str());
     f.Line(buf);
   }
   ForEachLine(net, [&](linesp x) {
@@ -80,7 +109,7 @@ bool ExportMdlMol(State& st, const MoleculeInputs& given) {
   });
   f.Line("M  END");
   if (!f.Close()) {
-    ShowWarning(st, f.FailureMessage());
+    WarnWriteFailure(st, f.FailureMessage());
     return false;
   }
   const vec* v = given.VectorShown && st.CurrentVector ? st.CurrentVector : nullptr;
@@ -88,7 +117,7 @@ bool ExportMdlMol(State& st, const MoleculeInputs& given) {
   LogLine(st, "E " + std::to_string(net.oznaka_tabele) + " MDLMOL " +
                   std::to_string(part ? part->oznaka_tabele : 0) + " " +
                   std::to_string(v ? v->oznaka_tabele : 0) + " " + std::to_string(v2 ? v2->oznaka_tabele : 0) +
-                  " \"" + LoggedFileName(st, file) + "\" " + RealToStr(0, 3, given.Resize));
+                  " \"" + LoggedFileName(st, file) + "\" " + LoggedSingle(given.Resize, 3));
   return true;
 }
 

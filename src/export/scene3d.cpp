@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <string_view>
 #include <vector>
 
 #include "core/dialogs.h"
 #include "core/objects.h"
+#include "core/safesave.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -29,6 +31,7 @@ namespace vexal {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kSceneLimit = std::numeric_limits<float>::max();
 constexpr const char* kDefaultAddress = "http://vexal.invalid/";
 
 std::string F(double x, int decimals = 5) { return RealToStr(0, decimals, x); }
@@ -249,8 +252,8 @@ struct Scene {
                                        ? st.ThirdPartition->oznaka_tabele
                                        : 0);
     }
-    line += " \"" + LoggedFileName(st, file) + "\" " + RealToStr(0, 3, in.VertexSize / 0.15) + " " +
-            RealToStr(0, 3, in.LineSize / 0.04);
+    line += " \"" + LoggedFileName(st, file) + "\" " + LoggedReal(in.VertexSize / 0.15, 3) + " " +
+            LoggedReal(in.LineSize / 0.04, 3);
     return line;
   }
 };
@@ -263,7 +266,7 @@ bool Usable(State& st) {
 
 bool Finish(State& st, ExportFile& f) {
   if (f.Close()) return true;
-  ShowWarning(st, f.FailureMessage());
+  WarnWriteFailure(st, f.FailureMessage());
   return false;
 }
 
@@ -445,10 +448,11 @@ void WriteVrmlVertices(const Scene& s, int from, int to, int before, TextBlock& 
   }
 }
 
-void WriteVrml(const Scene& s, ExportFile& f) {
+// Writes the scene to the file; or, without one, only tells about the
+// bytes it takes (SampledBlockBytes).
+std::uint64_t WriteVrml(const Scene& s, ExportFile* file) {
   TextBlock head;
   WriteVrmlHead(s, head);
-  f.Write(head.View());
   const auto lines = s.LineBlocks();
   const auto carries = s.CarryAtBlocks(lines, VrmlCarry{}, [&](VrmlCarry& c, linesp x) {
     VrmlTakeOver(c, s.net.LineLabel(x));
@@ -478,7 +482,15 @@ void WriteVrml(const Scene& s, ExportFile& f) {
     last = e.last;
     return text;
   };
-  WriteBlocks(f, count, BlockThreads(count), make, put);
+  if (file == nullptr)
+    return head.View().size() +
+           SampledBlockBytes(0, lines.size(), make, [&](std::size_t k) { return lines[k].to - lines[k].from; }) +
+           SampledBlockBytes(lines.size(), count, make, [&](std::size_t k) {
+             return starts[k - lines.size() + 1] - starts[k - lines.size()];
+           });
+  file->Write(head.View());
+  WriteBlocks(*file, count, BlockThreads(count), make, put);
+  return 0;
 }
 
 // ---- X3D ----
@@ -764,10 +776,10 @@ void WriteX3dVertices(const Scene& s, const X3dLabels& labels, int from, int to,
   }
 }
 
-void WriteX3d(const Scene& s, ExportFile& f) {
+// As WriteVrml.
+std::uint64_t WriteX3d(const Scene& s, ExportFile* file) {
   TextBlock head;
   WriteX3dHead(s, head);
-  f.Write(head.View());
   const auto lines = s.LineBlocks();
   const auto widths = s.CarryAtBlocks(lines, 1.0, [&](double& w, linesp x) {
     X3dTakeOver(s, w, s.net.L(x), s.net.LineLabel(x));
@@ -775,13 +787,22 @@ void WriteX3d(const Scene& s, ExportFile& f) {
   const auto starts = s.VertexBlocks();
   const X3dLabels labels(s);
   const std::size_t count = lines.size() + starts.size() - 1;
-  WriteBlocks(f, count, BlockThreads(count), [&](std::size_t k, TextBlock& t) {
+  auto make = [&](std::size_t k, TextBlock& t) {
     if (k < lines.size()) return WriteX3dLines(s, lines[k], widths[k], t);
     const std::size_t b = k - lines.size();
     WriteX3dVertices(s, labels, starts[b], starts[b + 1], t);
-  });
-  f.Line("</Scene>");
-  f.Line("</X3D>");
+  };
+  if (file == nullptr)
+    return head.View().size() + 64 +
+           SampledBlockBytes(0, lines.size(), make, [&](std::size_t k) { return lines[k].to - lines[k].from; }) +
+           SampledBlockBytes(lines.size(), count, make, [&](std::size_t k) {
+             return starts[k - lines.size() + 1] - starts[k - lines.size()];
+           });
+  file->Write(head.View());
+  WriteBlocks(*file, count, BlockThreads(count), make);
+  file->Line("</Scene>");
+  file->Line("</X3D>");
+  return 0;
 }
 
 // Whether "&" at i starts a character reference that XML accepts.
@@ -879,25 +900,40 @@ SceneInputs DrawingSceneInputs(const State& st, const DrawWindowSettings& draw, 
 
 namespace {
 
-// `perLine` and `perVertex`: about the bytes of a line and a vertex in the
-// scene, its label aside (PictureNeed).
+// The file's size is estimated by the writer (`write` without a file),
+// with a thirty-second more for the pieces it has not seen.
 template <class Writer>
 bool ExportScene(State& st, const SceneInputs& given, const std::string& file, const char* keyword,
-                 bool labelPartitions, std::uint64_t perLine, std::uint64_t perVertex, Writer write) {
+                 bool labelPartitions, Writer write) {
   if (!Usable(st)) return false;
   if (!ExportTargetWritable(st, file)) return false;
-  SaveLimit limit;
-  if (!RoomForFile(st, file, PictureNeed(*st.CurrentNetwork, perLine, perVertex, 10), limit)) return false;
   SceneInputs in = given;
   in.FileName = file;
   const Scene s(st, in);
+  // A viewer reads coordinates in single precision: a point beyond it (a
+  // layout coordinate read as an infinity or NaN, or far out) is refused
+  // before anything is written.
+  for (int v = 1; v <= s.n; ++v) {
+    const auto& p = s.Point(v);
+    if (std::fabs(p[0]) <= kSceneLimit && std::fabs(p[1]) <= kSceneLimit && std::fabs(p[2]) <= kSceneLimit) continue;
+    const double point[3] = {p[0], p[1], p[2]};
+    RefuseVertexPoint(st, file, v, point,
+                      std::string(keyword) + " scenes hold finite coordinates of single precision only");
+    return false;
+  }
+  const net1& net = *st.CurrentNetwork;
+  const std::uint64_t bytes = write(s, nullptr);
+  const FileNeed need{net.LineCount(), "lines", bytes + bytes / 32 + (std::uint64_t{4} << 10),
+                      16 * static_cast<std::uint64_t>(net.dimen) + 32 * net.LineCount()};
+  SaveLimit limit;
+  if (!RoomForFile(st, file, need, limit)) return false;
   ExportFile f;
   if (!f.Create(file)) {
-    ShowWarning(st, "It is not possible to write to file " + file);
+    WarnWriteFailure(st, f.FailureMessage());
     return false;
   }
   f.Limit(limit);
-  write(s, f);
+  write(s, &f);
   if (!Finish(st, f)) return false;
   vexal::LogLine(st, s.LogLine(keyword, file, labelPartitions));
   return true;
@@ -906,11 +942,11 @@ bool ExportScene(State& st, const SceneInputs& given, const std::string& file, c
 }  // namespace
 
 bool ExportVrml(State& st, const SceneInputs& in) {
-  return ExportScene(st, in, VrmlFileName(in.FileName), "VRML", false, 400, 320, WriteVrml);
+  return ExportScene(st, in, VrmlFileName(in.FileName), "VRML", false, WriteVrml);
 }
 
 bool ExportX3d(State& st, const SceneInputs& in) {
-  return ExportScene(st, in, X3dFileName(in.FileName), "X3D", true, 800, 640, WriteX3d);
+  return ExportScene(st, in, X3dFileName(in.FileName), "X3D", true, WriteX3d);
 }
 
 }  // namespace vexal

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/dialogs.h"
+#include "core/safesave.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "export/bezier.h"
@@ -151,7 +152,7 @@ bool ExportContext::EnsureShapesFile() {
   if (!write) return true;
   std::string problem;
   if (!SaveBytes(ShapesFileName, {DefaultShapesFileText()}, &problem)) {
-    ShowWarning(st, CannotSaveMessage(ShapesFileName, problem));
+    WarnWriteFailure(st, CannotSaveMessage(ShapesFileName, problem));
     return false;
   }
   return true;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "core/safesave.h"
 #include "objects/clusters.h"
 #include "core/dialogs.h"
 #include "core/memory.h"
@@ -209,6 +210,9 @@ class SvgWriter {
   bool Run();
 
  private:
+  // About the bytes of the picture, for its room before it is made.
+  std::uint64_t EstimatedBytes();
+
   std::string& B() { return svg_.Buffer(); }
   void L(std::string_view s) { svg_.Line(s); }
   void EndLine() {
@@ -291,15 +295,6 @@ class SvgWriter {
 bool SvgWriter::Run() {
   const std::string& file = req_.FileName;
   if (!x_.relations.present) relations_ = c_.in.relations;
-  // A line takes about 400 bytes, twice as two halves in kind 5; a vertex
-  // 320; a letter of a text up to 10 as a reference.
-  SaveLimit limit;
-  if (!RoomForFile(st_, file, PictureNeed(net_, kind_ == 5 ? 800 : 400, 320, 10), limit)) return false;
-  if (!svg_.Create(file)) {
-    ShowWarning(st_, svg_.FailureMessage());
-    return false;
-  }
-  svg_.Limit(limit);
   vx_.assign(static_cast<std::size_t>(n_) + 1, 0);
   vy_.assign(static_cast<std::size_t>(n_) + 1, 0);
   for (int v = 1; v <= n_ && v < static_cast<int>(c_.table.size()); ++v) {
@@ -309,6 +304,15 @@ bool SvgWriter::Run() {
     vy_[v] = H_ - c_.table[v].Y;
   }
   if (req_.MarkClusterOnly) inCluster_ = CurrentClusterMask(st_, n_);
+  const FileNeed need{net_.LineCount(), "lines", EstimatedBytes(),
+                      16 * static_cast<std::uint64_t>(n_) + 32 * net_.LineCount()};
+  SaveLimit limit;
+  if (!RoomForFile(st_, file, need, limit)) return false;
+  if (!svg_.Create(file)) {
+    WarnWriteFailure(st_, svg_.FailureMessage());
+    return false;
+  }
+  svg_.Limit(limit);
   WriteHeader();
   bool pageWanted = true;
   switch (kind_) {
@@ -338,14 +342,60 @@ bool SvgWriter::Run() {
     pageOk = html_.IsOpen() && html_.WriteEnd(next);
   }
   if (!svgOk) {
-    ShowWarning(st_, svg_.FailureMessage());
+    WarnWriteFailure(st_, svg_.FailureMessage());
     return false;
   }
   if (!pageOk) {
-    ShowWarning(st_, html_.FailureMessage());
+    WarnWriteFailure(st_, html_.FailureMessage());
     return false;
   }
   return pageWanted;
+}
+
+std::uint64_t SvgWriter::EstimatedBytes() {
+  // The text of pieces made as the kinds make them (into the file's buffer
+  // before the file is made), at places spread over the lines and the
+  // vertices, in the proportion of all; a thirty-second more for the pieces
+  // not seen. A line between two classes of kind 5 is written twice, in
+  // halves; the grouped kinds frame each group of a class with a legend.
+  std::string& b = B();
+  auto measure = [&](auto&& make) {
+    b.clear();
+    make();
+    const std::uint64_t size = b.size();
+    b.clear();
+    return size;
+  };
+  const std::uint64_t frame = measure([&] {
+    WriteHeader();
+    CloseSvg();
+  });
+  c_.InitLineDefaults();
+  std::uint64_t lines = SampledLineBytes(net_, [&](linesp x) -> std::uint64_t {
+    if (!Qualifies(net_.L(x))) return 0;
+    return measure([&] { FullLine(x, 0); });
+  });
+  c_.InitLineDefaults();
+  if (kind_ == 5) lines *= 2;
+  const std::uint64_t vertices = SampledItemBytes(static_cast<std::uint64_t>(std::max(n_, 0)), [&](std::uint64_t v) {
+    return measure([&] { Vertex(static_cast<int>(v), true, true); });
+  });
+  // The groups: of the partition kinds one per class at most, of the others
+  // a few.
+  std::uint64_t groups = 16;
+  if (kind_ >= 3 && kind_ <= 5) {
+    std::int64_t low = 0, high = -1;
+    bool any = false;
+    for (int v = 1; v <= n_; ++v) {
+      const std::int64_t k = VertexClass(v);
+      if (k >= MissingClass) continue;
+      low = any ? std::min(low, k) : k, high = any ? std::max(high, k) : k;
+      any = true;
+    }
+    groups += 1 + static_cast<std::uint64_t>(std::min<std::int64_t>(n_, high - low + 1));
+  }
+  const std::uint64_t bytes = frame + lines + vertices + groups * 1536;
+  return bytes + bytes / 32 + (std::uint64_t{4} << 10);
 }
 
 // ---- Document frame ----

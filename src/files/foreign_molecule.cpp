@@ -89,10 +89,10 @@ bool NetworkReader::ReadAdjacencyLines(bool molecule) {
 }
 
 // Kind 3: a network per molecule, titled "... (<n>) [<k>]". After a molecule
-// the lines up to the next title (a line ending like the file's name) are
+// the lines up to the next title (a line ending with the file's extension) are
 // passed over; the title must be followed by the atom count.
 bool NetworkReader::ReadMoleculeList() {
-  const std::string_view ext = LastFourChars(fileName_);
+  const std::string_view ext = MoleculeTitleEnding(fileName_);
   for (;;) {
     ++networksRead_;
     MakeNetwork(n_, 0);

@@ -9,6 +9,7 @@
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/objects.h"
+#include "core/safesave.h"
 #include "core/selection.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -137,7 +138,11 @@ bool ExtractGedcomByPartition(State& st, const std::string& target, const std::s
   TextReader in;
   TextWriter out;
   if (!in.Open(source)) return refuse("Cannot open the GEDCOM file " + source + "!");
-  if (!out.Create(target, in.IsUtf8())) return refuse(out.FailureMessage());
+  if (!out.Create(target, in.IsUtf8())) {
+    WarnWriteFailure(st, out.FailureMessage());
+    EndCommand(st);
+    return false;
+  }
   std::string line;
   in.ReadLine(line);
   // The header: up to the first individual record.
@@ -184,7 +189,7 @@ bool ExtractGedcomByPartition(State& st, const std::string& target, const std::s
   progress();
   const bool written = out.Close();
   EndCommand(st);
-  if (!written) ShowWarning(st, out.FailureMessage());
+  if (!written) WarnWriteFailure(st, out.FailureMessage());
   return written;
 }
 

@@ -98,6 +98,8 @@ bool MemorySource::Rewind() {
   return true;
 }
 
+namespace {
+
 std::string_view LastFourChars(std::string_view s) {
   std::size_t p = s.size();
   for (int c = 0; c < 4 && p > 0; ++c) {
@@ -105,6 +107,20 @@ std::string_view LastFourChars(std::string_view s) {
     while (p > 0 && (static_cast<unsigned char>(s[p]) & 0xC0) == 0x80) --p;
   }
   return s.substr(p);
+}
+
+}  // namespace
+
+std::string_view MoleculeTitleEnding(std::string_view fileName) {
+  const std::size_t slash = fileName.find_last_of("/\\");
+  const std::string_view name = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && dot > 0) {
+    const std::string_view ext = name.substr(dot);
+    for (const char c : ext)
+      if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return ext;
+  }
+  return LastFourChars(name);
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view tail) {
@@ -154,7 +170,7 @@ void NetworkReader::Fail(const std::string& warning) {
 // the foreign formats by their first lines; a file that is none of them is
 // taken as numbered adjacency lines, whose largest first number is n.
 NetworkReader::Detected NetworkReader::Detect() {
-  const std::string_view ext = LastFourChars(fileName_);
+  const std::string_view ext = MoleculeTitleEnding(fileName_);
   bool any = false;
   std::string firstSemicolon;  // a ball-and-stick header not naming the file
   std::int64_t firstSemicolonNumber = 0;

@@ -93,9 +93,12 @@ bool OpenForReading(TextReader& in, const std::string& name);
 
 inline char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 bool EndsWithNoCase(std::string_view text, std::string_view tail);
-// The last four characters of a name: the part of a file's name that a
-// molecule title ends with.
-std::string_view LastFourChars(std::string_view s);
+// What the title lines of a molecule list or a ball-and-stick file end
+// with: the file name's extension with its dot (the writer titles a molecule
+// with the file's name, so every name of the file reads: "a6.bs" renamed
+// "x.bs"); the last four characters of a name whose extension holds no
+// letter (a line of numbers could end like ".5") or that has none.
+std::string_view MoleculeTitleEnding(std::string_view fileName);
 bool ContainsNoCase(std::string_view text, std::string_view part);
 // The text without blanks and tabs at both ends.
 std::string_view Trimmed(std::string_view s);

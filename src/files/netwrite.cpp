@@ -9,6 +9,7 @@
 
 #include "core/bracket.h"
 #include "core/fileroom.h"
+#include "core/safesave.h"
 #include "core/selection.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -117,6 +118,9 @@ class Writer {
   // they are written in either edition, whatever "Read - Save vertices
   // labels?" says, and without coordinates where the edition keeps none.
   bool labelsGiven = false;
+  // The text is only counted (the size of the file judged before it is
+  // made): nothing is reported.
+  bool quiet = false;
 
  private:
   // Labels, relation names and line descriptions: entity-encoded in 8-bit
@@ -125,7 +129,7 @@ class Writer {
   // Every so many steps: " Saving... Time spent: <h:mm:ss>" when more than
   // 10 seconds have passed since the last progress line.
   void Progress() {
-    if ((++ticks_ & 0xFFFF) != 0) return;
+    if ((++ticks_ & 0xFFFF) != 0 || quiet) return;
     const double now = st_.platform.Now();
     if ((now - st_.LastProgressTime) * 86400.0 <= 10.0) return;
     ReportLine(st_, " Saving... Time spent: " +
@@ -461,7 +465,9 @@ void Writer::WriteMatrices(bool headers) {
   for (int k = lowest; k <= highest; ++k) {
     if (headers) out_.Line(SectionHeader(native::Section::Matrix, k));
     for (int v = 1; v <= rows; ++v) {
-      ReportProgress(st_, (static_cast<double>(k - lowest) * rows + v) / (static_cast<double>(highest - lowest + 1) * rows));
+      if (!quiet)
+        ReportProgress(st_, (static_cast<double>(k - lowest) * rows + v) /
+                                (static_cast<double>(highest - lowest + 1) * rows));
       std::fill(row.begin(), row.end(), 0.0);
       RingFromOldest(v, [&](linesp x) {
         const lines& r = net_.L(x);
@@ -575,6 +581,7 @@ void Writer::WriteAdjacency() {
     });
     out_.LineEnd();
   }
+  if (quiet) return;
   if (arcsAsEdges > 0)
     ReportLine(st_, " " + std::to_string(arcsAsEdges) +
                         " arcs written as edges (the format knows only edges).");
@@ -742,7 +749,7 @@ void Writer::Write() {
     default:
       break;
   }
-  ReportUnheldTexts();
+  if (!quiet) ReportUnheldTexts();
 }
 
 }  // namespace
@@ -796,6 +803,98 @@ FileNeed MatrixFileNeed(const net1& net, int type) {
   return need;
 }
 
+// The most bytes a text takes in the file: as it is in UTF-8, an entity of
+// up to 9 bytes for a letter beyond ASCII in 8-bit text.
+std::uint64_t TextBound(std::string_view text, bool utf8) {
+  return utf8 || IsAscii(text) ? text.size() : 9 * text.size();
+}
+
+// A cheap bound from above of what the file of any other type takes, and
+// what its writer holds besides while it writes (its tables of the lines).
+// Values are bounded by 26 bytes, as a value below 1e15 with 7 decimals
+// takes; one beyond that is the save's bound to catch.
+FileNeed RoughNetworkFileNeed(const State& st, const net1& net, int type, bool utf8, bool labelsGiven) {
+  const auto n = static_cast<std::uint64_t>(net.dimen), m = static_cast<std::uint64_t>(net.LineCount());
+  const std::uint64_t digits = DecimalWidth(n);
+  FileNeed need{m, "lines", std::uint64_t{64} << 10, std::uint64_t{4} << 20};
+  // The lines' descriptions and relation numbers, in one pass over the slots.
+  std::uint64_t labels = 0;
+  int lowest = 0, highest = 0;
+  bool first = true;
+  const bool descriptions = net.pool.HasDescriptions();
+  for (linesp x = 1; x < net.pool.top(); ++x) {
+    const lines& r = net.L(x);
+    if (!LinePool::Live(r)) continue;
+    lowest = first ? r.nnum : std::min<int>(lowest, r.nnum);
+    highest = first ? r.nnum : std::max<int>(highest, r.nnum);
+    first = false;
+    if (descriptions && net.LineOpis(x) != 0) labels += TextBound(net.LineLabel(x), utf8) + 1;
+  }
+  need.bytes += 128 * (static_cast<std::uint64_t>(highest - lowest) + 1) + TextBound(net.mulnet, utf8);
+  const bool records = net.HasVertexData();
+  // The vertices' labels, descriptions and further coordinates.
+  std::uint64_t vertexTexts = 0;
+  for (int v = 1; v <= net.dimen && records; ++v) {
+    const datav& d = net.vd[static_cast<std::size_t>(v)];
+    vertexTexts += TextBound(d.id, utf8) + 11 * net.koordLists[d.koord].size();
+    if (d.opis != 0) vertexTexts += net.descCells[d.opis].size() + 4;
+  }
+  const bool vertexLines = labelsGiven || (st.VertexDataKept && st.options.ReadSaveVertexLabels);
+  const bool several = highest > lowest;
+  switch (type) {
+    case FileArcsEdges:
+    case FileLists:
+    case FileListsMin:
+      if (vertexLines) need.bytes += n * (digits + 48 + 33) + vertexTexts;
+      if (type == FileArcsEdges) need.bytes += m * (2 * digits + 26 + 6) + labels;
+      else need.bytes += m * (digits + 1) + n * (digits + 2) + m * (digits + 1) / 200 * (digits + 2);
+      if (several) need.memoryBytes += 8 * m;
+      break;
+    case FileZint:
+    case FileBallAndStick:
+      // (The title of a ball-and-stick file is its file name.)
+      need.bytes += n * (48 + 33) + vertexTexts + 2 * m * std::max<std::uint64_t>(10, digits + 1) + 4096;
+      break;
+    case FileGraphMLMin:
+    case FileGraphMLComplete:
+      need.bytes += n * 512 + 2 * vertexTexts + m * 256 + 2 * labels;
+      break;
+    case FileGedcom:
+      need.bytes += n * 128 + 2 * vertexTexts + m * 128;
+      need.memoryBytes += 96 * n + 96 * m;
+      break;
+    default:
+      break;
+  }
+  return need;
+}
+
+// The exact size of the file: its text made once and counted, not saved.
+std::uint64_t CountNetworkFile(State& st, const net1& net, int type, bool utf8, const std::string& name,
+                               const ExportDefaults& defaults, bool labelsGiven) {
+  TextWriter counter;
+  counter.CreateCounter(utf8);
+  {
+    OutputBuffer buffer(counter);
+    Writer writer(st, net, type, buffer, utf8, name, defaults);
+    writer.labelsGiven = labelsGiven;
+    writer.quiet = true;
+    writer.Write();
+  }
+  counter.Close();
+  return counter.Counted();
+}
+
+// Whether the file fits where it goes (RoomForFile): the matrices by their
+// estimate, the other types by a rough bound and, where that does not fit,
+// by their exact size.
+bool RoomForNetworkFile(State& st, const net1& net, int type, bool utf8, const std::string& name,
+                        const ExportDefaults& defaults, bool labelsGiven, SaveLimit& limit) {
+  if (IsMatrixType(type)) return RoomForFile(st, name, MatrixFileNeed(net, type), limit);
+  return RoomForFile(st, name, RoughNetworkFileNeed(st, net, type, utf8, labelsGiven),
+                     [&] { return CountNetworkFile(st, net, type, utf8, name, defaults, labelsGiven); }, limit);
+}
+
 // WriteNetworkFile; with `labels` the vertex records hold that cluster's
 // values for this save, and the line logged names the cluster.
 bool WriteNetwork(State& st, const net1& net, const std::string& fileName, int fileType,
@@ -813,9 +912,9 @@ bool WriteNetwork(State& st, const net1& net, const std::string& fileName, int f
     name = WithNetworkExtension(fileName, fileType);
     const bool utf8 = st.options.SaveUnicode && !AlwaysEightBit(fileType);
     SaveLimit limit;
-    if (IsMatrixType(fileType) && !RoomForFile(st, name, MatrixFileNeed(net, fileType), limit)) return false;
+    if (!RoomForNetworkFile(st, net, fileType, utf8, name, keyDefaults, labels != nullptr, limit)) return false;
     if (!own.Create(name, utf8)) {
-      st.platform.ShowWarning(own.FailureMessage());
+      WarnWriteFailure(st, own.FailureMessage());
       return false;
     }
     own.Limit(limit);
@@ -833,15 +932,15 @@ bool WriteNetwork(State& st, const net1& net, const std::string& fileName, int f
   }
   if (openOutput == nullptr) {
     if (!own.Close()) {
-      st.platform.ShowWarning(own.FailureMessage());
+      WarnWriteFailure(st, own.FailureMessage());
       EndCommandNoTime(st);
       return false;
     }
-    LogLine(st, "N " + std::to_string(net.oznaka_tabele) + (labels ? " WNC \"" : " WN \"") + name + "\" " +
+    LogLine(st, "N " + std::to_string(net.oznaka_tabele) + (labels ? " WNC \"" : " WN \"") + LoggedQuotedText(name) + "\" " +
                     (labels ? std::to_string(labels->oznaka_tabele) + " " : std::string()) +
                     std::to_string(fileType) + " (" + std::to_string(net.dimen) + ")");
   } else if (!output->Flush()) {
-    st.platform.ShowWarning((*output).FailureMessage());
+    WarnWriteFailure(st, (*output).FailureMessage());
     EndCommandNoTime(st);
     return false;
   }
@@ -850,6 +949,14 @@ bool WriteNetwork(State& st, const net1& net, const std::string& fileName, int f
 }
 
 }  // namespace
+
+FileNeed NetworkSectionNeed(State& st, const net1& net, bool utf8, bool exact) {
+  FileNeed need = RoughNetworkFileNeed(st, net, FileArcsEdges, utf8, false);
+  const ExportDefaults defaults;
+  if (exact) need.bytes = CountNetworkFile(st, net, FileArcsEdges, utf8, {}, defaults, false) - (utf8 ? 3 : 0);
+  need.bytes += native::kNetwork.size() + 3 + TextBound(EncodedNameFromTitle(net.vsebina), utf8);
+  return need;
+}
 
 bool WriteNetworkFile(State& st, const net1& net, const std::string& fileName, int fileType,
                       TextWriter* openOutput, const ExportDefaults* defaults) {

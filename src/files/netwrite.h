@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/fileroom.h"
+
 namespace vexal {
 
 class State;
@@ -53,9 +55,18 @@ std::string WithNetworkExtension(const std::string& name, int type);
 // from `defaults` (the export defaults' start values when null).
 //
 // False (with a warning) when the file cannot be created or written, or the
-// type is unknown.
+// type is unknown. A file of its own is first refused when it would not fit
+// where it goes (RoomForFile: a rough bound, and the exact size where that
+// does not fit), and its save is bounded by the room of a folder kept in
+// memory.
 bool WriteNetworkFile(State& st, const net1& net, const std::string& fileName, int fileType,
                       TextWriter* openOutput = nullptr, const ExportDefaults* defaults = nullptr);
+
+// What the network's section of a project file takes (its "*Network" line
+// and the lines of type 0): a cheap bound from above, or with `exact` its
+// size, its text made once without saving it; and what its writer holds
+// besides while it writes.
+FileNeed NetworkSectionNeed(State& st, const net1& net, bool utf8, bool exact);
 
 // The types that the edition without vertex data does not write (Zint,
 // ball and stick, complete GraphML, GEDCOM).

@@ -4,14 +4,17 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "core/bracket.h"
+#include "core/safesave.h"
 #include "objects/clusters.h"
 #include "core/dialogs.h"
+#include "core/fileroom.h"
 #include "objects/hierarchy.h"
 #include "core/netops.h"
 #include "objects/objectio.h"
@@ -245,16 +248,63 @@ bool ReadProjectFile(State& st, const std::string& fileName) {
   return ok;
 }
 
+namespace {
+
+// What a project of all the objects takes: a cheap bound from above, or
+// with `exact` the size of their sections' text; and what the largest
+// section's writer holds besides while it writes.
+FileNeed ProjectNeed(State& st, bool utf8, bool exact) {
+  FileNeed need{0, "objects", utf8 ? 3u : 0u, 0};
+  // A section's line ("*Vector <name>") and the empty line after it.
+  auto section = [&](const std::string& title) {
+    ++need.count;
+    need.bytes += 16 + 9 * EncodedNameFromTitle(title).size() + 2 * kLineEnd.size();
+  };
+  for (const auto& n : st.Networks) {
+    const FileNeed net = NetworkSectionNeed(st, *n, utf8, exact);
+    ++need.count;
+    need.bytes += net.bytes + kLineEnd.size();
+    need.memoryBytes = std::max(need.memoryBytes, net.memoryBytes);
+  }
+  for (const auto* list : {&st.Partitions, &st.Permutations})
+    for (const auto& p : *list) {
+      section(p->vsebina);
+      need.bytes += PartitionBodyBytes(*p);
+    }
+  for (const auto& v : st.Vectors) {
+    section(v->vsebina);
+    need.bytes += VectorBodyBytes(*v, exact);
+  }
+  for (const auto& c : st.Clusters) {
+    section(c->vsebina);
+    need.bytes += ClusterBodyBytes(*c);
+  }
+  for (const auto& h : st.Hierarchies) {
+    section(h->vsebina);
+    need.bytes += HierarchyBodyBytes(*h, utf8, exact);
+  }
+  if (need.count == 1) need.units = "object";
+  return need;
+}
+
+}  // namespace
+
 bool WriteProjectFile(State& st, const std::string& fileName) {
   const bool utf8 = st.options.SaveUnicode;
+  // Refused at once when the objects would not fit where the project goes.
+  SaveLimit limit;
+  if (!RoomForFile(st, fileName, ProjectNeed(st, utf8, false), [&] { return ProjectNeed(st, utf8, true).bytes; },
+                   limit))
+    return false;
   // The writer saves safely: a project that cannot be written whole leaves
   // the file it would replace as it was.
   TextWriter out;
   if (!out.Create(fileName, utf8)) {
     bool ok = true;
-    WarnAndAbort(st, out.FailureMessage(), ok);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
+  out.Limit(limit);
   bool ok = true;
   auto sectionEnd = [&](bool written) {
     if (!written) ok = false;
@@ -287,7 +337,7 @@ bool WriteProjectFile(State& st, const std::string& fileName) {
   if (!ok) return false;  // the section's writer has warned
   if (!out.Close()) {
     bool dummy = true;
-    WarnAndAbort(st, out.FailureMessage(), dummy);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), dummy);
     return false;
   }
   LogLine(st, "N 9999 WRVXP " + Quoted(st, fileName));
@@ -394,12 +444,24 @@ bool AppendNetworkToProject(State& st, const net1* net, const std::string& file)
   }
   // The project is saved anew as a whole, its old bytes and then the
   // section: a failure on the way (a full disk) leaves the project as it
-  // was, never cut in the middle of a section.
+  // was, never cut in the middle of a section. So the new file takes the
+  // old one's room once more while both are there.
+  const std::uint64_t old = exists ? std::filesystem::file_size(file, ec) : 0;
+  const std::uint64_t before = ec ? 0 : old + (lineEndFirst ? kLineEnd.size() : 0) + 2 * kLineEnd.size();
+  FileNeed need = NetworkSectionNeed(st, *net, utf8, false);
+  need.count = net->LineCount();
+  need.units = "lines";
+  need.bytes += before;
+  SaveLimit limit;
+  if (!RoomForFile(st, file, need, [&] { return before + NetworkSectionNeed(st, *net, utf8, true).bytes; },
+                   limit))
+    return false;
   TextWriter out;
   if (!out.Create(file, utf8)) {
-    ShowWarning(st, out.FailureMessage());
+    WarnWriteFailure(st, out.FailureMessage());
     return false;
   }
+  out.Limit(limit);
   if (exists && !CopyFileBytes(file, utf8 ? 3 : 0, out)) {
     ShowWarning(st, "Cannot read the file " + file + "!");
     return false;
@@ -410,7 +472,7 @@ bool AppendNetworkToProject(State& st, const net1* net, const std::string& file)
   if (appended) {
     out.WriteOutputLine("");
     appended = out.Close();
-    if (!appended) ShowWarning(st, out.FailureMessage());
+    if (!appended) WarnWriteFailure(st, out.FailureMessage());
   }
   if (!appended) return false;
   st.platform.ShowMessage(exists ? "Network appended to " + file + "." : file + " generated.");

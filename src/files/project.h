@@ -41,8 +41,9 @@ std::string ProjectFileName(const std::string& name);
 bool ReadProjectFile(State& st, const std::string& fileName);
 
 // Writes every object; logs "N 9999 WRVXP "<file>"". False (after "It is not
-// possible to write to file <name>") when the file cannot be written; the
-// file on disk is then left as it was.
+// possible to write to file <name>") when the file cannot be written, or
+// (before anything is written) when the objects would not fit where it goes
+// (RoomForFile); the file on disk is then left as it was.
 bool WriteProjectFile(State& st, const std::string& fileName);
 
 // File > Vexal Project File > Read / Save: the dialogs in Net_Dir; reading
@@ -63,8 +64,9 @@ bool SelectProjectFileDialog(State& st, std::string& file);
 // the file's own encoding: UTF-8 when the file begins with the byte-order
 // mark, else 8-bit text (also for a new file). Nothing is logged. Without a
 // chosen file: "Select Vexal project file first!"; without a network:
-// "Network needed!". False when nothing was
-// appended (the user has been told); the file is then as it was.
+// "Network needed!". The project is saved anew whole, so its room is that
+// of the old file and the section together (RoomForFile). False when
+// nothing was appended (the user has been told); the file is then as it was.
 bool AppendNetworkToProject(State& st, const net1* net, const std::string& file);
 
 }  // namespace vexal

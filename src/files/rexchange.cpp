@@ -1,6 +1,7 @@
 // Exchange with R.
 #include "files/rexchange.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "core/dialogs.h"
 #include "core/fileroom.h"
 #include "core/intlists.h"
+#include "core/safesave.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -44,16 +46,25 @@ std::string NonFinite(double v) {
   return v > 0 ? "Inf" : "-Inf";
 }
 
-// A line value: no decimals when within 0.000001 of its integer part.
-std::string NetworkValue(double v) {
+// A value as R reads it back: an integer where it is one, else with
+// `decimals` decimals where they give the value, else with the digits that
+// do ("2.5e-08": the decimals alone wrote every value below their last digit
+// as 0, and one within 1e-6 of an integer as that integer); infinities and
+// NaN in R's words.
+std::string RValue(double v, int decimals) {
   if (!std::isfinite(v)) return NonFinite(v);
-  return RealToStr(0, std::fabs(v - std::trunc(v)) <= 0.000001 ? 0 : 8, v);
+  if (v == std::trunc(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<std::int64_t>(v));
+  return LoggedReal(v, decimals);
 }
 
+std::string NetworkValue(double v) { return RValue(v, 8); }
+
+// The missing value (999999998 and above) is NA in R; an infinity is no
+// missing value but itself.
 std::string VectorValue(const State& st, double v) {
-  if (v >= 999999998.0 && !st.options.IgnoreMissing) return "NA";
   if (!std::isfinite(v)) return NonFinite(v);
-  return RealToStr(0, std::fabs(v - std::trunc(v)) < 0.000001 ? 0 : 7, v);
+  if (v >= 999999998.0 && !st.options.IgnoreMissing) return "NA";
+  return RValue(v, 7);
 }
 
 bool Selected(const State& st, std::int32_t number, int mode) {
@@ -142,21 +153,45 @@ void WriteVector(const State& st, TextWriter& out, const vec& v) {
   out.WriteOutputLine(Message(" " + k + "  :  " + name));
 }
 
-// A bound of the script's part for a network or a vector, rather high
-// than low: two assignments for a line, its vertices' labels twice (an R
-// escape takes up to six bytes for a byte), a value's text.
-std::uint64_t NetworkBound(const net1& net) {
-  std::uint64_t bytes = 1024 + 2 * 64 * static_cast<std::uint64_t>(net.LineCount());
-  for (int v = 1; v <= net.dimen; ++v)
-    bytes += 2 * (4 + 6 * (net.HasVertexData() ? net.vd[v].id.size() : 11));
-  return bytes;
+// About the bytes of the script's part for a network: its lines' assignments
+// (two for an edge of a 1-mode network) and its labels' lists, each piece
+// made as WriteNetwork makes it; and, as `held`, the lists of labels it
+// holds while it writes them.
+std::uint64_t NetworkScriptBytes(const net1& net, std::uint64_t& held) {
+  const std::uint64_t k = 1 + DecimalWidth(static_cast<std::uint64_t>(std::max(net.oznaka_tabele, 0)));
+  const int s = net.dimen2 > 0 && IsTwoModeConsistent(net) ? net.dimen2 : 0;
+  const std::uint64_t assignments = SampledLineBytes(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    int tail = r.i(), head = r.j();
+    if (s == 0) LineTailHead(r, tail, head);
+    const std::uint64_t one = k + 5 + DecimalWidth(static_cast<std::uint64_t>(tail)) +
+                              DecimalWidth(static_cast<std::uint64_t>(head - s)) + NetworkValue(r.val).size() +
+                              kLineEnd.size();
+    return s == 0 && r.edge() ? 2 * one : one;
+  });
+  const std::uint64_t labels = SampledItemBytes(static_cast<std::uint64_t>(std::max(net.dimen, 0)), [&](std::uint64_t v) {
+    return 1 + RStringLiteral(net.HasVertexData() ? net.vd[v].id : std::to_string(v)).size();
+  });
+  held = 2 * labels;
+  return 1024 + 2 * NameOf(net.vsebina).size() * 6 + assignments + 2 * labels;
 }
 
-std::uint64_t VectorBound(const vec& v) { return 1024 + 32 * static_cast<std::uint64_t>(v.dimen); }
+std::uint64_t VectorScriptBytes(const State& st, const vec& v) {
+  return 1024 + 2 * NameOf(v.vsebina).size() * 6 +
+         SampledItemBytes(static_cast<std::uint64_t>(std::max(v.dimen, 0)),
+                          [&](std::uint64_t i) { return 1 + VectorValue(st, v.p[i]).size(); });
+}
 
 // The R functions that write R results back as Vexal files and read them.
+// The values they write read back as R holds them: R's own writing keeps 7
+// or 15 digits, and its NA (the missing value) is no number to the readers.
 constexpr const char* kLibrary[] = {
-    "savevector<-function(v,direct){write(c(paste(\"*Vertices\",length(v)), v), file = direct, ncolumns=1)}",
+    ".vexalvalues<-function(x){",
+    "  x<-as.double(x); s<-sprintf(\"%.15g\",x)",
+    "  f<-which(is.finite(x)); d<-f[as.numeric(s[f])!=x[f]]; s[d]<-sprintf(\"%.17g\",x[d])",
+    "  s[is.na(x)&!is.nan(x)]<-\"999999998\"; s",
+    "}",
+    "savevector<-function(v,direct){write(c(paste(\"*Vertices\",length(v)), .vexalvalues(v)), file = direct, ncolumns=1)}",
     "@ Use savevector(v?,'???.vec') to save vector to Vexal input file  ",
     "comment(savevector)<-\"Save vector to file that can be read by Vexal\"",
     "savematrix<-function(n,direct,twomode=1){",
@@ -172,7 +207,7 @@ constexpr const char* kLibrary[] = {
     "    write(paste(r+seq_len(c),' \"',cl,'\"',sep=\"\"),file=direct,append=TRUE)",
     "  }",
     "  write(\"*Matrix\",file=direct,append=TRUE)",
-    "  write(t(n),file=direct,ncolumns=max(c,1),append=TRUE)",
+    "  write(.vexalvalues(t(n)),file=direct,ncolumns=max(c,1),append=TRUE)",
     "}",
     "@ Use savematrix(n?,'???.net') to save matrix to Vexal input file (.MAT) ",
     "@     savematrix(n?,'???.net',2) to request a 2-mode matrix (.MAT) ",
@@ -186,13 +221,13 @@ constexpr const char* kLibrary[] = {
     "    write(paste(\"*Vertices\",r),file=direct)",
     "    write(paste(seq_len(r),' \"',rl,'\"',sep=\"\"),file=direct,append=TRUE)",
     "    write(\"*Arcs\",file=direct,append=TRUE)",
-    "    if (nrow(nz)>0) write(paste(nz[,1],nz[,2],n[nz]),file=direct,append=TRUE)",
+    "    if (nrow(nz)>0) write(paste(nz[,1],nz[,2],.vexalvalues(n[nz])),file=direct,append=TRUE)",
     "  } else {",
     "    write(paste(\"*Vertices\",r+c,r),file=direct)",
     "    write(paste(seq_len(r),' \"',rl,'\"',sep=\"\"),file=direct,append=TRUE)",
     "    write(paste(r+seq_len(c),' \"',cl,'\"',sep=\"\"),file=direct,append=TRUE)",
     "    write(\"*Edges\",file=direct,append=TRUE)",
-    "    if (nrow(nz)>0) write(paste(nz[,1],nz[,2]+r,n[nz]),file=direct,append=TRUE)",
+    "    if (nrow(nz)>0) write(paste(nz[,1],nz[,2]+r,.vexalvalues(n[nz])),file=direct,append=TRUE)",
     "  }",
     "}",
     "@ Use savenetwork(n?,'???.net') to save matrix to Vexal input file (.NET) ",
@@ -354,38 +389,44 @@ bool SendObjectsToR(State& st, const net1* network, const vec* vector, int mode,
   const std::string sourceFile = InFolder(folder, kSourceFile);
   const std::string scriptFile = InFolder(folder, kScriptFile);
   // The script is refused, before either file is written, when it would not
-  // fit where it goes.
+  // fit where it goes. Its size is estimated by pieces made as the script
+  // makes them, with a thirty-second more for the pieces not seen.
   FileNeed need{0, "lines and values", std::uint64_t{16} << 10, 0};
   if (network != nullptr)
     for (const auto& net : st.Networks)
       if (mode == RSendCurrent ? net.get() == network : Selected(st, net->oznaka_tabele, mode)) {
+        std::uint64_t held = 0;
         need.count += net->LineCount();
-        need.bytes += NetworkBound(*net);
+        need.bytes += NetworkScriptBytes(*net, held);
+        need.memoryBytes = std::max(need.memoryBytes, held);
       }
   if (vector != nullptr)
     for (const auto& v : st.Vectors)
       if (mode == RSendCurrent ? v.get() == vector : Selected(st, v->oznaka_tabele, mode)) {
         need.count += static_cast<std::uint64_t>(v->dimen);
-        need.bytes += VectorBound(*v);
+        need.bytes += VectorScriptBytes(st, *v);
+        // The vector's line is made whole before it is written.
+        need.memoryBytes = std::max(need.memoryBytes, VectorScriptBytes(st, *v));
       }
+  need.bytes += need.bytes / 32;
   SaveLimit limit;
   if (!RoomForFile(st, scriptFile, need, limit)) return false;
   bool ok = true;
   {
     TextWriter source;
     if (!source.Create(sourceFile, false)) {
-      WarnAndAbort(st, source.WithProblem("Cannot write to file " + sourceFile), ok);
+      WarnWriteFailureAndAbort(st, source.WithProblem("Cannot write to file " + sourceFile), ok);
       return false;
     }
     source.WriteOutputLine(RSourceLine(folder));
     if (!source.Close()) {
-      WarnAndAbort(st, source.WithProblem("Cannot write to file " + sourceFile), ok);
+      WarnWriteFailureAndAbort(st, source.WithProblem("Cannot write to file " + sourceFile), ok);
       return false;
     }
   }
   TextWriter script;
   if (!script.Create(scriptFile, false)) {
-    WarnAndAbort(st, script.WithProblem("Cannot write to file " + scriptFile), ok);
+    WarnWriteFailureAndAbort(st, script.WithProblem("Cannot write to file " + scriptFile), ok);
     return false;
   }
   script.Limit(limit);
@@ -393,13 +434,14 @@ bool SendObjectsToR(State& st, const net1* network, const vec* vector, int mode,
   ReportLine(st, " Source R code file " + scriptFile + " generated.");
   WriteRScript(st, script, network, vector, mode);
   if (!script.Close()) {
-    WarnAndAbort(st, script.WithProblem("Cannot write to file " + scriptFile), ok);
+    WarnWriteFailureAndAbort(st, script.WithProblem("Cannot write to file " + scriptFile), ok);
     return false;
   }
   const bool started = !rProgram.empty() && st.platform.StartProgram(RStart(rProgram, sourceFile));
-  if (started) {
-    LogLine(st, "N 1 WRITER " + rProgram);
-  } else {
+  // The script is made whether R starts or not (it is left for use by
+  // hand): the line is logged either way, so that a replay makes it too.
+  LogLine(st, rProgram.empty() ? std::string("N 1 WRITER") : "N 1 WRITER " + rProgram);
+  if (!started) {
     st.platform.ShowMessage("Cannot run program Rgui/R. Locate the program first.\nOr, you can run " +
                             scriptFile + " in R manually.");
   }

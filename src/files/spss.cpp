@@ -14,6 +14,7 @@
 #include "core/dialogs.h"
 #include "core/fileroom.h"
 #include "core/intlists.h"
+#include "core/safesave.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -429,7 +430,7 @@ bool SendObjectsToSpss(State& st, const net1* network, const clu1* partition, co
   // UTF-8 with its byte-order mark, which SPSS and PSPP take as the file's
   // encoding: 8-bit text named none, and lost what its code page lacks.
   if (!out.Create(syntax, true)) {
-    WarnAndAbort(st, out.WithProblem("Cannot write to file " + syntax), ok);
+    WarnWriteFailureAndAbort(st, out.WithProblem("Cannot write to file " + syntax), ok);
     return false;
   }
   out.Limit(limit);
@@ -439,17 +440,18 @@ bool SendObjectsToSpss(State& st, const net1* network, const clu1* partition, co
   if (network != nullptr) WriteNetwork(st, out, *network);
   if (data) WriteDataList(st, out, selection);
   if (!out.Close()) {
-    WarnAndAbort(st, out.WithProblem("Cannot write to file " + syntax), ok);
+    WarnWriteFailureAndAbort(st, out.WithProblem("Cannot write to file " + syntax), ok);
     return false;
   }
   if (written != nullptr) *written = true;
   const bool started =
       !spssProgram.empty() && st.platform.ShellExecute(spssProgram, Argument(syntax), std::string());
-  if (started) {
-    LogLine(st, network != nullptr ? "N 1 WRITESPSSNET " + std::to_string(network->oznaka_tabele) +
-                                         " " + spssProgram
-                                   : "V 1 WRITESPSSVECPAR " + spssProgram);
-  } else {
+  // The syntax file is made whether SPSS starts or not (it is left for use
+  // by hand): the line is logged either way, so that a replay makes it too.
+  const std::string program = spssProgram.empty() ? std::string() : " " + spssProgram;
+  LogLine(st, network != nullptr ? "N 1 WRITESPSSNET " + std::to_string(network->oznaka_tabele) + program
+                                 : "V 1 WRITESPSSVECPAR" + program);
+  if (!started) {
     st.platform.ShowMessage(
         "Cannot run program RUNSYNTX/SPSS. Locate the program first.\nOr, you can run " + syntax +
         " in SPSS manually.");

@@ -1,13 +1,16 @@
 // Tab-delimited text for spreadsheets and other programs.
 #include "files/tabexport.h"
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
 #include <vector>
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/fileroom.h"
 #include "core/intlists.h"
+#include "core/safesave.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -18,7 +21,12 @@ namespace vexal {
 
 namespace {
 
-// Numbers as RealToLocaleStr gives them, formatted in place.
+// Numbers formatted in place, each read back as the value it is: a whole
+// number as an integer, any other with 7 decimals where they read back as
+// the value, else with the digits it takes ("2.5e-08": 7 decimals, or an
+// integer for every value within 1e-6 of one, wrote 0 for it, which R's
+// read.delim and a spreadsheet then read). Infinities and NaN are "+Inf",
+// "-Inf" and "Nan", which R reads. The decimal point is the locale's.
 class NumberWriter {
  public:
   explicit NumberWriter(OutputBuffer& out) : out_(out), point_(LocaleDecimalSeparator()) {}
@@ -27,16 +35,15 @@ class NumberWriter {
       out_.Char('0');
       return;
     }
-    if (!std::isfinite(x) || std::fabs(x - std::trunc(x)) <= 1e-6) {
+    if (!std::isfinite(x) || x == std::trunc(x)) {
       out_.Real(0, 0, x);
       return;
     }
     char buf[64];
     char* end = FormatReal(buf, 0, 7, x);
-    if (end == nullptr) {
-      out_.Text(RealToLocaleStr(x, point_));
-      return;
-    }
+    double back = 0;
+    if (end == nullptr || std::from_chars(buf, end, back).ec != std::errc() || back != x)
+      end = std::to_chars(buf, buf + sizeof buf, x).ptr;
     if (point_ == ".") {
       out_.Text(std::string_view(buf, static_cast<std::size_t>(end - buf)));
       return;
@@ -76,7 +83,7 @@ bool Create(State& st, TextWriter& out, const std::string& name, const FileNeed&
     return true;
   }
   bool ok = true;
-  WarnAndAbort(st, out.FailureMessage(), ok);
+  WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
   return false;
 }
 
@@ -87,7 +94,7 @@ std::uint64_t FieldBound(std::string_view label) { return 10 * label.size() + 4;
 bool Finish(State& st, TextWriter& out) {
   if (out.Close()) return true;
   bool ok = true;
-  WarnAndAbort(st, out.FailureMessage(), ok);
+  WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
   return false;
 }
 
@@ -186,7 +193,7 @@ bool ExportPartitionsVectorsTabDelimited(State& st, const std::string& fileName,
                              : st.CurrentVector != nullptr
                                  ? "V " + std::to_string(st.CurrentVector->oznaka_tabele)
                                  : std::string("C 0");
-    LogLine(st, head + " WTABCLUVEC \"" + name + "\" " + std::to_string(selection) + " " +
+    LogLine(st, head + " WTABCLUVEC \"" + LoggedQuotedText(name) + "\" " + std::to_string(selection) + " " +
                     std::to_string(kinds) + " " + std::to_string(headerStyle));
   }
   return true;
@@ -265,7 +272,7 @@ bool ExportNetworkTabDelimited(State& st, const net1& net, const std::string& fi
   }
   if (!Finish(st, file)) return false;
   EndCommand(st);
-  LogLine(st, "N " + std::to_string(net.oznaka_tabele) + " WTABNET \"" + name + "\" (" +
+  LogLine(st, "N " + std::to_string(net.oznaka_tabele) + " WTABNET \"" + LoggedQuotedText(name) + "\" (" +
                   std::to_string(n) + ")");
   return true;
 }

@@ -16,8 +16,10 @@
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/fileroom.h"
 #include "core/memory.h"
 #include "core/parallel.h"
+#include "core/safesave.h"
 #include "core/sessionlog.h"
 #include "core/snapshot.h"
 #include "core/state.h"
@@ -1315,6 +1317,37 @@ int WriteTimePoints(TextWriter& file, const EventText& text, const std::vector<T
   return negativeX;
 }
 
+// About the bytes of the items of the time points, as the file writes
+// them: the text of pieces of items at places spread over them, made as
+// the file's, and the rest in their proportion, with an eighth more for
+// the pieces not seen.
+FileNeed EstimatedEventBytes(const EventText& text, const std::vector<TimePoint>& points,
+                             native::LineTexts texts) {
+  std::vector<std::size_t> before(points.size() + 1, 0);
+  for (std::size_t p = 0; p < points.size(); ++p) before[p + 1] = before[p] + points[p].Items();
+  const std::size_t items = before.back();
+  constexpr std::size_t kPlaces = 64, kPieceItems = 256;
+  FileNeed need{items, "events", 0, 0};
+  std::string piece;
+  std::uint64_t seen = 0, bytes = 0;
+  const std::size_t places = items <= kPlaces * kPieceItems ? 1 : kPlaces;
+  const std::size_t pieceItems = places == 1 ? items : kPieceItems;
+  for (std::size_t k = 0; k < places && items > 0; ++k) {
+    const std::size_t from = places == 1 ? 0 : k * (items - pieceItems) / (places - 1);
+    const auto p = static_cast<std::size_t>(std::upper_bound(before.begin(), before.end(), from) - before.begin()) - 1;
+    piece.clear();
+    int negativeX = 0;
+    {
+      OutputBuffer out(piece, std::size_t{1} << 16);
+      text.Write(points, p, from - before[p], pieceItems, out, texts, negativeX);
+    }
+    seen += pieceItems;
+    bytes += piece.size();
+  }
+  need.bytes = seen == items ? bytes : bytes * items / seen + bytes * items / seen / 8;
+  return need;
+}
+
 }  // namespace
 
 std::string TimeEventsFileName(const std::string& name) {
@@ -1433,12 +1466,7 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName, int threads) {
   if (net == nullptr) return false;
   std::string name = fileName;
   if (name.size() < 4 || name[name.size() - 4] != '.') name += ".tim";
-  TextWriter file;
   const bool utf8 = st.options.SaveUnicode;
-  if (!file.Create(name, utf8)) {
-    st.platform.ShowWarning(file.FailureMessage());
-    return false;
-  }
   BeginCommand(st, "Saving time network ---    " + name);
 
   // A network of millions of elements is written by several threads; below
@@ -1462,16 +1490,31 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName, int threads) {
       }
       for (std::size_t k = point.close; k < point.closeEnd; ++k) parallel.Hide(events.closing[k]);
     }
-  {
-    OutputBuffer head(file);
-    head.Line(native::VerticesHeaderLine(net->dimen, 0));
-    head.Line("*Events");
+  // The file is refused at once, before it is made, when it would not fit
+  // where it goes.
+  const EventText text(*net, events.opening, events.closing);
+  const std::string head = native::VerticesHeaderLine(net->dimen, 0) + std::string(kLineEnd) + "*Events" +
+                           std::string(kLineEnd);
+  FileNeed need = EstimatedEventBytes(text, points, native::LineTexts(utf8));
+  need.bytes += head.size() + (utf8 ? 3 : 0);
+  need.memoryBytes = static_cast<std::uint64_t>(threads) * (std::uint64_t{4} << 20);
+  SaveLimit limit;
+  TextWriter file;
+  if (!RoomForFile(st, name, need, limit)) {
+    EndCommandNoTime(st);
+    return false;
   }
+  if (!file.Create(name, utf8)) {
+    WarnWriteFailure(st, file.FailureMessage());
+    EndCommandNoTime(st);
+    return false;
+  }
+  file.Limit(limit);
+  file.WriteOutputText(head);
   native::LineTexts texts(utf8);
-  const int negativeX =
-      WriteTimePoints(file, EventText(*net, events.opening, events.closing), points, threads, texts);
+  const int negativeX = WriteTimePoints(file, text, points, threads, texts);
   if (!file.Close()) {
-    st.platform.ShowWarning(file.FailureMessage());
+    WarnWriteFailure(st, file.FailureMessage());
     EndCommandNoTime(st);
     return false;
   }
@@ -1485,7 +1528,7 @@ bool WriteTimeEventsFile(State& st, const std::string& fileName, int threads) {
                             std::to_string(b) +
                             " are hidden and shown in an order that a time events file cannot "
                             "hold: they read back with other time records.");
-  LogLine(st, "N " + std::to_string(net->oznaka_tabele) + " WTIM \"" + name + "\" (" +
+  LogLine(st, "N " + std::to_string(net->oznaka_tabele) + " WTIM \"" + LoggedQuotedText(name) + "\" (" +
                   std::to_string(net->dimen) + ")");
   EndCommand(st);
   return true;

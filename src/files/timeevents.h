@@ -73,7 +73,8 @@ bool CheckTimeRecords(State& st);
 // Writes the current network as events ("*Vertices <n>", "*Events", then
 // per time point its "TI" and "TE" phases) and logs
 // "N <number> WTIM "<file>" (<vertices>)". The caller checks the time
-// records first. False (with the warning) when the file cannot be written.
+// records first. False (with the warning) when the file cannot be written,
+// or, before it is made, when it would not fit where it goes (RoomForFile).
 // Records the events cannot give back (a negative x, parallel lines hidden
 // in another order than a reading takes them) are written as near as the
 // file allows, with a warning. `threads` > 0 fixes the number of threads

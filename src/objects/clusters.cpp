@@ -7,6 +7,7 @@
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/safesave.h"
 #include "objects/hierarchy.h"
 #include "core/intlists.h"
 #include "objects/objectio.h"
@@ -140,11 +141,24 @@ bool ReadClusterFile(State& st, const std::string& fileName, bool ownFile, TextR
   return true;
 }
 
+std::uint64_t ClusterBodyBytes(const skupina& c) {
+  std::uint64_t bytes = 0;
+  ForEachMember(c.k, [&](std::int32_t v) {
+    const std::uint64_t digits = v < 0 ? 1 + DecimalWidth(0 - static_cast<std::uint64_t>(v))
+                                       : DecimalWidth(static_cast<std::uint64_t>(v));
+    bytes += std::max<std::uint64_t>(digits, VertexNumberWidth) + kLineEnd.size();
+  });
+  return bytes;
+}
+
 bool WriteClusterFile(State& st, skupina* c, const std::string& fileName, bool ownFile,
                       TextWriter* open) {
   if (c == nullptr) return false;
   ObjectLineTarget target;
-  if (!target.Open(st, fileName, ".cls", ownFile, open, "*Cluster", c->vsebina)) return false;
+  const std::uint64_t body = ClusterBodyBytes(*c);
+  if (!target.Open(st, fileName, ".cls", ownFile, open, "*Cluster", c->vsebina,
+                   {static_cast<std::uint64_t>(std::max(c->dimen, 0)), "members", body, 0}, [&] { return body; }))
+    return false;
   BeginCommand(st, "Saving cluster to file   ---    " + target.Name());
   std::string line;
   ForEachMember(c->k, [&](std::int32_t v) {
@@ -154,7 +168,7 @@ bool WriteClusterFile(State& st, skupina* c, const std::string& fileName, bool o
   });
   if (ownFile) {
     if (!target.Close(st)) return false;
-    LogLine(st, "S " + Num(c->oznaka_tabele) + " WS \"" + target.Name() + "\" (" +
+    LogLine(st, "S " + Num(c->oznaka_tabele) + " WS \"" + LoggedQuotedText(target.Name()) + "\" (" +
                     Num(c->dimen) + ")");
   }
   EndCommand(st);
@@ -305,7 +319,7 @@ bool ClusterFromHierarchyNode(State& st, const std::string& name) {
     if (ch != nullptr) stack.push_back(ch);
   }
   SetClusterTitle(*c, "From hierarchy " + Num(h->oznaka_tabele) + " [" + name + "]");
-  LogLine(st, "S " + Num(c->oznaka_tabele) + " HIECLS " + Num(h->oznaka_tabele) + " [" + name +
+  LogLine(st, "S " + Num(c->oznaka_tabele) + " HIECLS " + Num(h->oznaka_tabele) + " [" + LoggedText(name) +
                   "] (" + Num(c->dimen) + ")");
   return true;
 }
@@ -361,21 +375,26 @@ bool WriteClusterAsNetwork(State& st, const std::string& fileName) {
     }
     if (!dot) name += ".net";
   }
+  const std::int64_t m = RingLength(c->k);
+  // Its size is known exactly: refused at once where it would not fit.
+  SaveLimit limit;
+  if (!RoomForFile(st, name, NumberedVerticesNeed([&](auto emit) { ForEachMember(c->k, emit); }), limit))
+    return false;
   TextWriter out;
   if (!out.Create(name, false)) {
-    WarnAndAbort(st, out.FailureMessage(), ok);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
-  const std::int64_t m = RingLength(c->k);
+  out.Limit(limit);
   out.WriteOutputLine("*Vertices " + Num(m));
   std::int64_t j = 0;
   ForEachMember(c->k, [&](std::int32_t v) { out.WriteOutputLine(Num(++j) + " v" + Num(v)); });
   out.WriteOutputLine("");
   if (!out.Close()) {
-    ShowWarning(st, out.FailureMessage());
+    WarnWriteFailure(st, out.FailureMessage());
     return false;
   }
-  LogLine(st, "S " + Num(c->oznaka_tabele) + " WDEFLC \"" + name + "\" (" + Num(c->dimen) + ")");
+  LogLine(st, "S " + Num(c->oznaka_tabele) + " WDEFLC \"" + LoggedQuotedText(name) + "\" (" + Num(c->dimen) + ")");
   return true;
 }
 

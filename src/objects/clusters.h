@@ -42,6 +42,8 @@ bool ReadClusterFile(State& st, const std::string& fileName, bool ownFile,
 // Writes the cluster: one member per line, right-aligned in 10 characters.
 bool WriteClusterFile(State& st, skupina* c, const std::string& fileName, bool ownFile,
                       TextWriter* open = nullptr);
+// The bytes of the member lines WriteClusterFile writes.
+std::uint64_t ClusterBodyBytes(const skupina& c);
 // File > Cluster > Read ("Vexal cluster (*.cls)|*.cls" from Net_Dir).
 bool OpenClusterDialog(State& st);
 

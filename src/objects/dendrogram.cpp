@@ -9,6 +9,7 @@
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/safesave.h"
 #include "objects/hierarchy.h"
 #include "core/intlists.h"
 #include "objects/objectio.h"
@@ -133,7 +134,7 @@ bool ExportHierarchyDendrogramEps(State& st, const std::string& fileName, int la
   const std::string name = WithObjectExtension(fileName, ".eps");
   TextWriter out;
   if (!out.Create(name, false)) {
-    WarnAndAbort(st, out.FailureMessage(), ok);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   BeginCommand(st, "Exporting dendrogram to EPS");
@@ -256,12 +257,12 @@ bool ExportHierarchyDendrogramEps(State& st, const std::string& fileName, int la
   out.WriteOutputLine(" showpage");
   out.WriteOutputLine("% end end");
   if (!out.Close()) {
-    ShowWarning(st, out.FailureMessage());
+    WarnWriteFailure(st, out.FailureMessage());
     EndCommandNoTime(st);
     return false;
   }
   LogLine(st, "H " + Num(h->oznaka_tabele) + " HIERDENDRO " + Num(net->oznaka_tabele) + " \"" +
-                  name + "\" " + Num(labelMode) + " (" + Num(n) + ")");
+                  LoggedQuotedText(name) + "\" " + Num(labelMode) + " (" + Num(n) + ")");
   EndCommand(st);
   return true;
 }

@@ -395,6 +395,29 @@ void WriteHierarchyNodes(TextWriter& out, const vozel* node, int depth) {
       });
 }
 
+std::uint64_t HierarchyBodyBytes(const hier& h, bool utf8, bool exact) {
+  if (exact) {
+    TextWriter counter;
+    counter.CreateCounter(utf8);
+    WriteHierarchyNodes(counter, h.k, 1);
+    counter.Close();
+    return counter.Counted() - (utf8 ? 3 : 0);
+  }
+  // A node's line: its indent, its names (a letter an entity of up to 9
+  // bytes), its type, level (a number below 1e15 with 3 decimals) and
+  // size; a member's: its indent and number.
+  std::uint64_t bytes = 0;
+  WalkChildrenFirst(
+      h.k, 1,
+      [&](const vozel* n, int d) {
+        bytes += 2 * static_cast<std::uint64_t>(d) + 9 * (n->ime.size() + n->imepov.size()) + 64;
+      },
+      [&](const vozel* n, int d) {
+        ForEachMember(n->cluster, [&](std::int32_t) { bytes += 2 * static_cast<std::uint64_t>(d) + 24; });
+      });
+  return bytes;
+}
+
 bool WriteHierarchyFile(State& st, hier* h, const std::string& fileName, bool ownFile,
                         TextWriter* open) {
   if (h == nullptr) return false;
@@ -404,12 +427,16 @@ bool WriteHierarchyFile(State& st, hier* h, const std::string& fileName, bool ow
     return false;
   }
   ObjectLineTarget target;
-  if (!target.Open(st, fileName, ".hie", ownFile, open, "*Hierarchy", h->vsebina)) return false;
+  const bool utf8 = ownFile ? st.options.SaveUnicode : open != nullptr && open->IsUtf8();
+  if (!target.Open(st, fileName, ".hie", ownFile, open, "*Hierarchy", h->vsebina,
+                   {static_cast<std::uint64_t>(std::max(h->dimen, 0)), "vertices", HierarchyBodyBytes(*h, utf8, false), 0},
+                   [&] { return HierarchyBodyBytes(*h, utf8, true); }))
+    return false;
   BeginCommand(st, "Saving hierarchy to file   ---    " + target.Name());
   WriteHierarchyNodes(target.Out(), h->k, 1);
   if (ownFile) {
     if (!target.Close(st)) return false;
-    LogLine(st, "H " + Num(h->oznaka_tabele) + " WH \"" + target.Name() + "\" (" +
+    LogLine(st, "H " + Num(h->oznaka_tabele) + " WH \"" + LoggedQuotedText(target.Name()) + "\" (" +
                     Num(h->dimen) + ")");
   }
   EndCommand(st);

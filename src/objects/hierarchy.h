@@ -77,6 +77,10 @@ bool WriteHierarchyFile(State& st, hier* h, const std::string& fileName, bool ow
                         TextWriter* open = nullptr);
 // The node and member lines of a node, its subtree and its next siblings.
 void WriteHierarchyNodes(TextWriter& out, const vozel* node, int depth);
+// The bytes of the hierarchy's node and member lines as WriteHierarchyFile
+// writes them: a cheap bound from above, or with `exact` the size of their
+// text made once.
+std::uint64_t HierarchyBodyBytes(const hier& h, bool utf8, bool exact);
 // File > Hierarchy > Read ("Vexal hierarchy (*.hie)|*.hie" from Net_Dir).
 bool OpenHierarchyDialog(State& st);
 

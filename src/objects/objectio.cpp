@@ -8,6 +8,7 @@
 #include "core/quoting.h"
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/safesave.h"
 #include "objects/partitions.h"
 #include "core/state.h"
 
@@ -263,15 +264,23 @@ bool OpenObjectSource(State& st, ObjectLineSource& src, const std::string& fileN
 
 bool ObjectLineTarget::Open(State& st, const std::string& fileName, std::string_view ext,
                             bool ownFile, TextWriter* open, std::string_view keyword,
-                            std::string_view title) {
+                            std::string_view title, const FileNeed& body,
+                            const std::function<std::uint64_t()>& exact) {
   name_ = fileName;
   if (ownFile) {
     name_ = WithObjectExtension(fileName, ext);
-    if (!own_.Create(name_, st.options.SaveUnicode)) {
+    const bool utf8 = st.options.SaveUnicode;
+    const std::uint64_t mark = utf8 ? 3 : 0;
+    FileNeed need = body;
+    need.bytes += mark;
+    SaveLimit limit;
+    if (!RoomForFile(st, name_, need, [&] { return exact() + mark; }, limit)) return false;
+    if (!own_.Create(name_, utf8)) {
       bool ok = true;
-      WarnAndAbort(st, own_.FailureMessage(), ok);
+      WarnWriteFailureAndAbort(st, own_.FailureMessage(), ok);
       return false;
     }
+    own_.Limit(limit);
     out_ = &own_;
     return true;
   }
@@ -287,7 +296,7 @@ bool ObjectLineTarget::Open(State& st, const std::string& fileName, std::string_
 bool ObjectLineTarget::Close(State& st) {
   if (!own_.IsOpen()) return true;
   if (!own_.Close()) {
-    ShowWarning(st, own_.FailureMessage());
+    WarnWriteFailure(st, own_.FailureMessage());
     EndCommandNoTime(st);
     return false;
   }

@@ -8,11 +8,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/fileroom.h"
 #include "core/objects.h"
 #include "core/text.h"
 
@@ -61,9 +63,13 @@ class ObjectLineTarget {
   // Creates the own file (fileName with `ext` appended as WithObjectExtension
   // does; when it cannot be made, false after the warning with the busy state
   // left) or, in open-file mode, writes "<keyword> <encoded title>" to the
-  // open file (false, silently, when there is none).
+  // open file (false, silently, when there is none). The own file is first
+  // refused (RoomForFile) when its body, of `body` bytes by a cheap bound
+  // from above and of `exact()` bytes by its text, would not fit where it
+  // goes, and its save is bounded by the room.
   bool Open(State& st, const std::string& fileName, std::string_view ext, bool ownFile,
-            TextWriter* open, std::string_view keyword, std::string_view title);
+            TextWriter* open, std::string_view keyword, std::string_view title, const FileNeed& body,
+            const std::function<std::uint64_t()>& exact);
   TextWriter& Out() { return *out_; }
   // The file name the command title and the log line show.
   const std::string& Name() const { return name_; }
@@ -76,6 +82,22 @@ class ObjectLineTarget {
   TextWriter* out_ = nullptr;
   std::string name_;
 };
+
+// What a network file of vertices only takes, written as "*Vertices <m>",
+// "<j> v<vertex>" for the j-th of the vertices that forEach(emit) gives,
+// and an empty line: its exact size, for its room.
+template <class ForEach>
+FileNeed NumberedVerticesNeed(ForEach&& forEach) {
+  FileNeed need{0, "vertices", 10 + 2 * kLineEnd.size(), 0};
+  forEach([&](std::int32_t v) {
+    ++need.count;
+    need.bytes += DecimalWidth(need.count) + 2 + (v < 0 ? 1 : 0) +
+                  DecimalWidth(v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v)) +
+                  kLineEnd.size();
+  });
+  need.bytes += DecimalWidth(need.count);
+  return need;
+}
 
 // True for a comment line of an object file (first character "%").
 inline bool IsCommentLine(std::string_view line) { return !line.empty() && line[0] == '%'; }

@@ -8,6 +8,8 @@
 #include "core/arrays.h"
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "objects/objectio.h"
+#include "core/safesave.h"
 #include "objects/partition_tables.h"
 #include "objects/partitions.h"
 #include "core/selection.h"
@@ -472,13 +474,21 @@ bool WriteSelectedVerticesAsNetwork(State& st, const clu1* first, const std::str
     return name.size() >= back && name[name.size() - back] == '.';
   };
   if (!dotAt(4) && !dotAt(3) && !dotAt(2)) name += ".net";
+  const std::vector<std::int32_t> vertices = VerticesInSelectedClusters(*first, list);
+  // Its size is known exactly: refused at once where it would not fit.
+  SaveLimit limit;
+  if (!RoomForFile(st, name, NumberedVerticesNeed([&](auto emit) {
+                     for (const std::int32_t v : vertices) emit(v);
+                   }),
+                   limit))
+    return false;
   TextWriter out;
   if (!out.Create(name, false)) {
     bool ok = true;
-    WarnAndAbort(st, out.FailureMessage(), ok);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
-  const std::vector<std::int32_t> vertices = VerticesInSelectedClusters(*first, list);
+  out.Limit(limit);
   std::string text = "*Vertices " + std::to_string(vertices.size());
   text += kLineEnd;
   for (std::size_t j = 0; j < vertices.size(); ++j) {
@@ -492,10 +502,10 @@ bool WriteSelectedVerticesAsNetwork(State& st, const clu1* first, const std::str
   text += kLineEnd;
   out.WriteOutputText(text);
   if (!out.Close()) {
-    ShowWarning(st, out.FailureMessage());
+    WarnWriteFailure(st, out.FailureMessage());
     return false;
   }
-  LogLine(st, "C " + Num(*first) + " WDEFL " + list + " \"" + name + "\"" + Dim(*first));
+  LogLine(st, "C " + Num(*first) + " WDEFL " + list + " \"" + LoggedQuotedText(name) + "\"" + Dim(*first));
   return true;
 }
 

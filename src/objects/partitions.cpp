@@ -15,6 +15,8 @@
 #include "core/quoting.h"
 #include "core/memory.h"
 #include "core/dialogs.h"
+#include "core/fileroom.h"
+#include "core/safesave.h"
 #include "objects/objectio.h"
 #include "core/reportfile.h"
 #include "core/sessionlog.h"
@@ -653,6 +655,21 @@ void WriteBody(TextWriter& out, const clu1& object) {
   out.WriteOutputText(buf);
 }
 
+}  // namespace
+
+std::uint64_t PartitionBodyBytes(const clu1& object) {
+  const int n = ValueCount(object);
+  std::uint64_t bytes = 10 + DecimalWidth(static_cast<std::uint64_t>(std::max(n, 0))) + kLineEnd.size();
+  for (int i = 1; i <= n; ++i) {
+    const std::int32_t c = object.p[i];
+    bytes += (c < 0 ? 1 : 0) + DecimalWidth(c < 0 ? 0 - static_cast<std::uint64_t>(c) : static_cast<std::uint64_t>(c)) +
+             kLineEnd.size();
+  }
+  return bytes;
+}
+
+namespace {
+
 std::string SavingTitle(bool partition, const std::string& name) {
   return std::string("Saving ") + (partition ? "partition" : "permutation") +
          " to file   ---    " + name;
@@ -663,21 +680,27 @@ std::string SavingTitle(bool partition, const std::string& name) {
 bool WritePartitionFile(State& st, const clu1& object, const std::string& fileName,
                         bool partition) {
   const std::string name = PartitionFileName(fileName, partition);
+  const bool utf8 = st.options.SaveUnicode;
+  SaveLimit limit;
+  const FileNeed need{static_cast<std::uint64_t>(std::max(ValueCount(object), 0)), "values",
+                      PartitionBodyBytes(object) + (utf8 ? 3 : 0), 0};
+  if (!RoomForFile(st, name, need, limit)) return false;
   TextWriter out;
-  if (!out.Create(name, st.options.SaveUnicode)) {
+  if (!out.Create(name, utf8)) {
     bool ok = true;
-    WarnAndAbort(st, out.FailureMessage(), ok);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
+  out.Limit(limit);
   BeginCommand(st, SavingTitle(partition, name));
   WriteBody(out, object);
   if (!out.Close()) {
     bool ok = true;
-    WarnAndAbort(st, out.FailureMessage(), ok);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   LogLine(st, std::string(KindLetter(partition)) + " " + std::to_string(object.oznaka_tabele) +
-                  (partition ? " WC \"" : " WP \"") + name + "\"" +
+                  (partition ? " WC \"" : " WP \"") + LoggedQuotedText(name) + "\"" +
                   Dimension(ValueCount(object)));
   EndCommand(st);
   return true;
@@ -691,7 +714,7 @@ bool WritePartitionFile(State& st, const clu1& object, TextWriter& out,
   WriteBody(out, object);
   if (!out.Flush()) {
     bool ok = true;
-    WarnAndAbort(st, out.FailureMessage(), ok);
+    WarnWriteFailureAndAbort(st, out.FailureMessage(), ok);
     return false;
   }
   EndCommand(st);

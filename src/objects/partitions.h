@@ -75,9 +75,15 @@ bool ReadPartitionFile(State& st, const std::string& fileName, bool partition);
 // of the file).
 bool ReadPartitionFile(State& st, TextReader& in, const std::string& name, bool partition);
 
+// The bytes of the file's body ("*Vertices <n>" and the values) as
+// WritePartitionFile writes it.
+std::uint64_t PartitionBodyBytes(const clu1& object);
+
 // Writes a file of its own ("*Vertices <n>" and the values), as UTF-8 with a
 // byte-order mark when options.SaveUnicode is on, else as 8-bit text, and
 // logs "C <number> WC \"<name written>\" (<n>)" (WP for permutations).
+// Refused, before anything is written, when the file would not fit where
+// it goes (RoomForFile).
 bool WritePartitionFile(State& st, const clu1& object, const std::string& fileName,
                         bool partition);
 // Open-file mode: writes "*Partition <name>" (or "*Permutation <name>") and

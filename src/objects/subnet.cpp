@@ -7,6 +7,8 @@
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/intlists.h"
+#include "core/netops.h"
+#include "core/parallel.h"
 #include "core/selection.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -69,13 +71,40 @@ net1* CopyMapped(State& st, const net1& source, int newN, int newDimen2,
   ClearVertexPointers(*target);
   target->mulnet = source.mulnet;
   if (withLines) {
-    ForEachLine(source, [&](linesp x) {
-      const lines& r = source.L(x);
-      if (map[r.i()] == 0 || map[r.j()] == 0) return;
-      int tail, head;
-      LineTailHead(r, tail, head);
-      AddLine(*target, map[tail], map[head], r.k, r.nnum, r.val, r.edge(), "", source.LineOpis(x));
+    // The lines between mapped vertices, oldest first, as adding them one
+    // by one would make them: each block of the source's slots is counted,
+    // then written into slots of its own, several blocks at a time.
+    // Whether a vertex is kept is asked of a bit set, which stays in the
+    // cache where the map would not.
+    const linesp top = source.pool.top();
+    const int blocks = static_cast<int>(top >> LinePool::kShift) + 1;
+    std::vector<std::uint64_t> mapped(static_cast<std::size_t>(source.dimen) / 64 + 1, 0);
+    for (int v = 1; v <= source.dimen; ++v)
+      if (map[v] != 0) mapped[static_cast<std::size_t>(v) >> 6] |= std::uint64_t{1} << (v & 63);
+    auto isMapped = [&](int v) { return (mapped[static_cast<std::size_t>(v) >> 6] >> (v & 63)) & 1; };
+    auto kept = [&](const lines& r) { return LinePool::Live(r) && isMapped(r.i()) && isMapped(r.j()); };
+    auto forBlock = [&](int b, auto&& f) {
+      const linesp from = std::max<linesp>(1, static_cast<linesp>(b) << LinePool::kShift);
+      const linesp to = std::min<linesp>(top, static_cast<linesp>(b + 1) << LinePool::kShift);
+      for (linesp x = from; x < to; ++x)
+        if (const lines& r = source.L(x); kept(r)) f(x, r);
+    };
+    std::vector<std::size_t> counts(static_cast<std::size_t>(blocks), 0);
+    ForSources(ThreadCountFor(0, static_cast<double>(top)), 0, blocks - 1, [&](int, int b) {
+      forBlock(b, [&](linesp, const lines&) { ++counts[static_cast<std::size_t>(b)]; });
     });
+    WriteLinesInParts(*target, counts, [&](int b, linesp y) {
+      forBlock(b, [&](linesp, const lines& r) {
+        int tail, head;
+        LineTailHead(r, tail, head);
+        FillLineRecord(target->L(y++), map[tail], map[head], r.k, r.nnum, r.val, r.edge());
+      });
+    });
+    if (source.pool.HasDescriptions()) {
+      linesp y = 1;
+      for (int b = 0; b < blocks; ++b)
+        forBlock(b, [&](linesp x, const lines&) { target->pool.set_opis(y++, source.LineOpis(x)); });
+    }
   }
   if (target->HasVertexData() && source.HasVertexData()) {
     std::unordered_map<std::uint32_t, std::uint32_t> cells;

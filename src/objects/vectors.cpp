@@ -9,6 +9,7 @@
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/fileroom.h"
 #include "core/intlists.h"
 #include "objects/objectio.h"
 #include "core/reportfile.h"
@@ -153,16 +154,18 @@ bool ReadVectorFile(State& st, const std::string& fileName, bool ownFile, TextRe
   // The first value line decides the number of columns.
   src.ReadLine(st);
   std::vector<double> row;
-  // Values are the words between blanks. (Read as quoted fields, a first
+  // Values are the words between blanks and tabs, as the word tokenizer
+  // takes them (files made by spreadsheets and scripts put tabs between
+  // values, or before the only one). (Read as quoted fields, a first
   // character such as "+" or "." quoted the rest: ".5" was read as 5, and
   // "+Inf" ran on to the next "+" of its row.)
   auto splitRow = [&](std::string_view line) {
     row.clear();
     std::size_t pos = 0;
     for (;;) {
-      while (pos < line.size() && line[pos] == ' ') ++pos;
+      while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
       if (pos >= line.size()) return true;
-      const std::size_t end = std::min(line.find(' ', pos), line.size());
+      const std::size_t end = std::min(line.find_first_of(" \t", pos), line.size());
       double x;
       if (!ParseHeldReal(line.substr(pos, end - pos), x)) return false;
       row.push_back(x);
@@ -323,7 +326,73 @@ void AppendValue(std::string& out, double x, bool integers) {
   }
 }
 
+// Whether every value of the vectors (their first n) is written as a whole
+// number.
+bool AllWrittenWhole(const std::vector<const vec*>& vectors, int n) {
+  for (const vec* w : vectors)
+    for (int i = 1; i <= n; ++i)
+      if (!WrittenWhole(w->p[i])) return false;
+  return true;
+}
+
+// "*Vertices <n>" and the values: of v, or with d > 0 of the columns.
+void WriteVectorBody(TextWriter& out, const vec& v, const std::vector<const vec*>& columns, int d,
+                     bool integers) {
+  std::string buf;
+  buf.reserve(1 << 16);
+  auto flushIfFull = [&] {
+    if (buf.size() >= (1 << 16) - 512) {
+      out.WriteOutputText(buf);
+      buf.clear();
+    }
+  };
+  if (d <= 0) {
+    const int n = v.dimen;
+    out.WriteOutputLine("*Vertices " + std::to_string(n));
+    for (int i = 1; i <= n; ++i) {
+      AppendValue(buf, v.p[i], integers);
+      buf += kLineEnd;
+      flushIfFull();
+    }
+  } else {
+    const int width = integers ? VertexNumberWidth : 30;
+    std::string head = "*Vertices " + std::to_string(d);
+    if (head.size() < 20) head.append(20 - head.size(), ' ');
+    for (const vec* w : columns) AppendRight(head, std::to_string(w->oznaka_tabele), width);
+    out.WriteOutputLine(head);
+    std::string cell;
+    for (int i = 1; i <= d; ++i) {
+      buf.append(20, ' ');
+      for (const vec* w : columns) {
+        cell.clear();
+        AppendValue(cell, w->p[i], integers);
+        // A value as wide as its column or wider (1e308 has 309 digits)
+        // keeps a blank before it: it would run into the value before.
+        if (cell.size() >= static_cast<std::size_t>(width)) buf += ' ';
+        AppendRight(buf, cell, width);
+      }
+      buf += kLineEnd;
+      flushIfFull();
+    }
+  }
+  out.WriteOutputText(buf);
+}
+
+std::uint64_t VectorBodyBytes(const vec& v, const std::vector<const vec*>& columns, int d, bool integers) {
+  TextWriter counter;
+  counter.CreateCounter(false);
+  WriteVectorBody(counter, v, columns, d, integers);
+  counter.Close();
+  return counter.Counted();
+}
+
 }  // namespace
+
+std::uint64_t VectorBodyBytes(const vec& v, bool exact) {
+  const bool integers = AllWrittenWhole({&v}, v.dimen);
+  const auto n = static_cast<std::uint64_t>(std::max(v.dimen, 0));
+  return exact ? VectorBodyBytes(v, {}, 0, integers) : 1024 + n * (integers ? 22 : 28);
+}
 
 bool WriteVectorFile(State& st, vec* v, const std::string& fileName, int d, bool ownFile,
                      TextWriter* open) {
@@ -355,59 +424,22 @@ bool WriteVectorFile(State& st, vec* v, const std::string& fileName, int d, bool
     }
   }
 
+  const bool integers = AllWrittenWhole(d <= 0 ? std::vector<const vec*>{v} : columns, d <= 0 ? v->dimen : d);
+  const std::uint64_t count = static_cast<std::uint64_t>(std::max(d <= 0 ? v->dimen : d, 0));
+  // The body's bytes: a bound cheaply, exactly by its text made once.
+  const FileNeed rough{count, "values",
+                       1024 + count * (d <= 0 ? (integers ? 22 : 28) : 22 + columns.size() * 31), 0};
   ObjectLineTarget target;
-  if (!target.Open(st, fileName, ".vec", ownFile, open, "*Vector", v->vsebina)) return false;
-  TextWriter* out = &target.Out();
+  if (!target.Open(st, fileName, ".vec", ownFile, open, "*Vector", v->vsebina, rough,
+                   [&] { return VectorBodyBytes(*v, columns, d, integers); }))
+    return false;
   const std::string& name = target.Name();
   BeginCommand(st, "Saving vector to file   ---    " + name);
-
-  std::string buf;
-  buf.reserve(1 << 16);
-  auto flushIfFull = [&] {
-    if (buf.size() >= (1 << 16) - 512) {
-      out->WriteOutputText(buf);
-      buf.clear();
-    }
-  };
-  if (d <= 0) {
-    const int n = v->dimen;
-    bool integers = true;
-    for (int i = 1; i <= n && integers; ++i) integers = WrittenWhole(v->p[i]);
-    out->WriteOutputLine("*Vertices " + std::to_string(n));
-    for (int i = 1; i <= n; ++i) {
-      AppendValue(buf, v->p[i], integers);
-      buf += kLineEnd;
-      flushIfFull();
-    }
-  } else {
-    bool integers = true;
-    for (const vec* w : columns)
-      for (int i = 1; i <= d && integers; ++i) integers = WrittenWhole(w->p[i]);
-    const int width = integers ? VertexNumberWidth : 30;
-    std::string head = "*Vertices " + std::to_string(d);
-    if (head.size() < 20) head.append(20 - head.size(), ' ');
-    for (const vec* w : columns) AppendRight(head, std::to_string(w->oznaka_tabele), width);
-    out->WriteOutputLine(head);
-    std::string cell;
-    for (int i = 1; i <= d; ++i) {
-      buf.append(20, ' ');
-      for (const vec* w : columns) {
-        cell.clear();
-        AppendValue(cell, w->p[i], integers);
-        // A value as wide as its column or wider (1e308 has 309 digits)
-        // keeps a blank before it: it would run into the value before.
-        if (cell.size() >= static_cast<std::size_t>(width)) buf += ' ';
-        AppendRight(buf, cell, width);
-      }
-      buf += kLineEnd;
-      flushIfFull();
-    }
-  }
-  out->WriteOutputText(buf);
+  WriteVectorBody(target.Out(), *v, columns, d, integers);
 
   if (ownFile) {
     if (!target.Close(st)) return false;
-    LogLine(st, "V " + std::to_string(v->oznaka_tabele) + " WV \"" + name + "\" " +
+    LogLine(st, "V " + std::to_string(v->oznaka_tabele) + " WV \"" + LoggedQuotedText(name) + "\" " +
                     std::to_string(std::max(d, 0)) + " (" + std::to_string(v->dimen) + ")");
   }
   EndCommand(st);

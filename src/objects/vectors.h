@@ -53,6 +53,10 @@ bool ReadVectorFile(State& st, const std::string& fileName, bool ownFile,
 // section ("*Vector <name>" and the body) goes to `open`. True when written.
 bool WriteVectorFile(State& st, vec* v, const std::string& fileName, int d, bool ownFile,
                      TextWriter* open = nullptr);
+// The bytes of the vector's body ("*Vertices <n>" and the values) as
+// WriteVectorFile writes it: a cheap bound from above, or with `exact` the
+// size of its text made once.
+std::uint64_t VectorBodyBytes(const vec& v, bool exact);
 
 // File > Vector > Read: asks the file ("Vexal vectors (*.vec)|*.vec", from
 // Net_Dir), reads it, publishes the result in the selector `Vector` and keeps

@@ -178,8 +178,9 @@ MemoryStatus QuerySystemMemory();
 // leave: memory.max less memory.current (version 2) and the memory
 // controller's limit less its usage (version 1), in the group and in every
 // group above it; all ones without a limit. The page cache that the kernel
-// takes back before it ends a process (clean file pages, not mapped) counts
-// as room; files on memory file systems (tmpfs) do not, they stay in memory.
+// takes back before it ends a process (file pages not mapped, clean or not
+// yet written to the disk: it writes them first) counts as room; files on
+// memory file systems (tmpfs) do not, they stay in memory.
 // The files are those of /proc/self/cgroup and /proc/self/mountinfo;
 // `folderPrefix` goes before the mount points (empty but in tests).
 std::uint64_t CgroupMemoryRoom(const std::string& cgroupFile, const std::string& mountInfoFile,

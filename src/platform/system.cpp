@@ -48,33 +48,32 @@ bool ReadCgroupNumber(const std::string& file, std::uint64_t& value) {
 // The names of the figures of a group's memory.stat that say how much of
 // its usage is page cache, in one version of the controller.
 struct CacheKeys {
-  const char* active;     // file pages on the active list
-  const char* inactive;   // file pages on the inactive list
-  const char* dirty;      // written, not yet on the disk
-  const char* writeback;  // on their way to the disk
-  const char* mapped;     // mapped into a process (its code, its libraries)
+  const char* active;    // file pages on the active list
+  const char* inactive;  // file pages on the inactive list
+  const char* mapped;    // mapped into a process (its code, its libraries)
 };
 // Version 1 names the figures of the group with the groups below it total_*
 // (the plain ones are the group's own).
-constexpr CacheKeys kCacheKeys1{"total_active_file", "total_inactive_file", "total_dirty",
-                                "total_writeback", "total_mapped_file"};
-constexpr CacheKeys kCacheKeys2{"active_file", "inactive_file", "file_dirty", "file_writeback",
-                                "file_mapped"};
+constexpr CacheKeys kCacheKeys1{"total_active_file", "total_inactive_file", "total_mapped_file"};
+constexpr CacheKeys kCacheKeys2{"active_file", "inactive_file", "file_mapped"};
 
 // The bytes of a group's usage that the kernel takes back before it ends a
 // process of the group for want of memory: the page cache of files, active
 // or not (files read or written before, in this program or another of the
-// group). Pages not yet written to the disk, and pages mapped into a process
-// (code in use), are not given up at once, so they stay counted as used, as
-// do files of memory file systems (tmpfs), which the kernel counts with the
-// anonymous memory, not here.
+// group). Pages not yet on the disk (dirty, or under writeback) count too:
+// the kernel writes them and waits for them before it gives up, so that a
+// process of a group of 811 MB holding 600 MB of a file just written gets
+// 768 MB (the dirty pages go to the disk meanwhile) and none is ended.
+// Pages mapped into a process (code in use) stay counted as used, as do
+// files of memory file systems (tmpfs), which the kernel counts with the
+// anonymous memory (shmem), not here: it can put them nowhere without swap.
 std::uint64_t ReclaimableBytes(const std::string& statFile, const CacheKeys& keys) {
   std::ifstream in(statFile);
   std::string name;
   std::uint64_t value = 0, cache = 0, kept = 0;
   while (in >> name >> value) {
     if (name == keys.active || name == keys.inactive) cache += value;
-    else if (name == keys.dirty || name == keys.writeback || name == keys.mapped) kept += value;
+    else if (name == keys.mapped) kept += value;
   }
   return cache > kept ? cache - kept : 0;
 }

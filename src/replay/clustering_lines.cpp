@@ -31,7 +31,7 @@ namespace {
 // name with blanks or one that begins with "/" reads back whole.
 std::string DendrogramFileName(std::string_view tail) {
   std::size_t pos = 0;
-  if (!tail.empty() && tail.front() == '"') return NextFileNameField(tail, pos);
+  if (!tail.empty() && tail.front() == '"') return DecodeEntities(NextFileNameField(tail, pos));
   std::string_view rest = tail;
   while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r')) rest.remove_suffix(1);
   const std::size_t open = rest.rfind(" (");
@@ -39,7 +39,7 @@ std::string DendrogramFileName(std::string_view tail) {
       rest.find_first_not_of("0123456789", open + 2) == rest.size() - 1)
     rest = rest.substr(0, open);
   while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
-  return std::string(rest);
+  return DecodeEntities(rest);
 }
 
 // "H 2 HIERCL 1 1 0.63 0.63 -0.25 0.00 1 tree.eps (5)": the coefficients

@@ -139,7 +139,8 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
   // line-value mode as the layout logs it (n forget, s similarities, d
   // dissimilarities); a missing mode is the drawing window's. A run that
   // finds no eigenvalue or eigenvector of those ranks says so in its report
-  // and logs its line; the macro goes on.
+  // and logs its line; the macro goes on. One whose eigensolver did not
+  // converge fails its line.
   AddLayoutRow(reg, "EIGEN", "#N1 i i i =n|s|d? i?", [](State& st, MacroLine& l) {
     LineSession s(st, l);
     const char mode = l.operands.size() > 4 && l.operands[4].present && !l.Text(4).empty()
@@ -148,8 +149,7 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
     const int steps = l.operands.size() > 5 ? l.Int(5) : 0;
     int ranks[3] = {l.Int(1), l.Int(2), l.Int(3)};
     std::sort(ranks, ranks + 3);
-    EigenvectorLayout(st, ranks[0], ranks[1], ranks[2], steps, mode);
-    return true;
+    return !EigenvectorLayout(st, ranks[0], ranks[1], ranks[2], steps, mode).failed;
   });
   // AVERAGELAYERS <partition> <mode> <first> <last> <from> <to>: the whole
   // averaging of Layers > Averaging (its 100 passes and normalisations). The

@@ -289,7 +289,9 @@ bool RunCommandLine(MacroRun& run, std::string_view text) {
     MacroOperand op;
     op.code = spec.code;
     if (!op.code.empty() && op.code.back() == '?') op.code.pop_back();
-    op.text = t.text;
+    // The log writes a file name's line breaks, quotes and entity starts as
+    // entities (LoggedQuotedText).
+    op.text = spec.kind == OperandSpec::Kind::File ? DecodeEntities(t.text) : t.text;
     op.present = t.present;
     op.real = t.real;
     op.count = t.whole;
@@ -315,8 +317,10 @@ bool RunCommandLine(MacroRun& run, std::string_view text) {
   // want of room.
   bool done = false;
   const int refusals = st.MemoryRefusals, fileRefusals = st.FileRoomRefusals;
+  const int writeFailures = st.WriteFailures;  // a file not written fails its line too
   if (RunWithinMemory(st, [&] { done = row->handler(st, line); }))
-    return done && st.MemoryRefusals == refusals && st.FileRoomRefusals == fileRefusals;
+    return done && st.MemoryRefusals == refusals && st.FileRoomRefusals == fileRefusals &&
+           st.WriteFailures == writeFailures;
   st.platform.ShowMessage("Not enough memory to run " + LineRef(run, text));
   return false;
 }

@@ -322,7 +322,7 @@ void RegisterClusterLines(MacroInterpreters& reg) {
     const std::size_t open = tail.find('[');
     const std::size_t close = tail.rfind(']');
     if (open != std::string::npos && close != std::string::npos && close > open) {
-      name = tail.substr(open + 1, close - open - 1);
+      name = DecodeEntities(std::string_view(tail).substr(open + 1, close - open - 1));
     } else {
       std::size_t pos = 0;
       name = NextToken(tail, pos);

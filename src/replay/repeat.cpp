@@ -79,6 +79,9 @@ constexpr MacroRole kFixRoles[10] = {
     MacroRole::Permutation, MacroRole::Hierarchy, MacroRole::Network2, MacroRole::Partition2,
     MacroRole::Vector2,  MacroRole::Partition3};
 
+// The log line that records the results of run `run`.
+std::string ResultsRecord(std::int32_t run) { return "V 0 REPEATRESULTS " + std::to_string(run); }
+
 bool IsCommandLine(const std::string& line) {
   if (line.size() < 2 || line[1] != ' ') return false;
   switch (line[0]) {
@@ -104,13 +107,18 @@ std::vector<std::string> RepeatResultNames(std::string_view commandLine) {
   return KeywordResultNames(keyword);
 }
 
-// The log of a long session holds many thousands of lines and its last
-// command line lies near its end: the lines are read from the end backwards,
-// a block at a time, until one is a command line.
-std::string LastCommandLine(const std::string& logFileName, std::uintmax_t from, std::uintmax_t to) {
+namespace {
+
+// The log of a long session holds many thousands of lines and what is
+// looked for lies near its end: the lines that begin within [from, to) are
+// read from the end backwards, a block at a time, each given to take()
+// without its line end until take() returns true.
+template <class Take>
+void ForEachLogLineFromEnd(const std::string& logFileName, std::uintmax_t from, std::uintmax_t to,
+                           Take&& take) {
   std::FILE* f = std::fopen(logFileName.c_str(), "rb");
-  if (f == nullptr) return {};
-  std::string found;
+  if (f == nullptr) return;
+  bool found = false;
   std::vector<char> block;
   auto readAt = [&](std::uintmax_t at, std::size_t bytes) {
     block.resize(bytes);
@@ -137,11 +145,10 @@ std::string LastCommandLine(const std::string& logFileName, std::uintmax_t from,
   std::string pending;
   auto check = [&](std::string line) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!IsCommandLine(line)) return false;
-    found = std::move(line);
-    return true;
+    found = take(line);
+    return found;
   };
-  for (std::uintmax_t pos = stop; pos > from && found.empty();) {
+  for (std::uintmax_t pos = stop; pos > from && !found;) {
     const std::uintmax_t at = pos - std::min<std::uintmax_t>(kBlock, pos - from);
     if (!readAt(at, static_cast<std::size_t>(pos - at))) break;
     pos = at;
@@ -161,6 +168,37 @@ std::string LastCommandLine(const std::string& logFileName, std::uintmax_t from,
     }
   }
   std::fclose(f);
+}
+
+}  // namespace
+
+std::string LastCommandLine(const std::string& logFileName, std::uintmax_t from, std::uintmax_t to) {
+  std::string found;
+  ForEachLogLineFromEnd(logFileName, from, to, [&](std::string& line) {
+    if (!IsCommandLine(line)) return false;
+    found = std::move(line);
+    return true;
+  });
+  return found;
+}
+
+std::string RepeatedRunLine(const std::string& logFileName, std::int32_t run) {
+  // The log holds "... <lines of run - 1> V 0 REPEATRESULTS <run - 1>
+  // <lines of run> V 0 REPEATRESULTS <run> ...": the record of the run is
+  // found from the end, then its last command line before it.
+  const std::string record = ResultsRecord(run), previous = ResultsRecord(run - 1);
+  std::string found;
+  bool atRecord = false;
+  ForEachLogLineFromEnd(logFileName, 0, UINTMAX_MAX, [&](std::string& line) {
+    if (!atRecord) {
+      atRecord = line == record;
+      return false;
+    }
+    if (line == previous) return true;
+    if (!IsCommandLine(line)) return false;
+    found = std::move(line);
+    return true;
+  });
   return found;
 }
 
@@ -169,7 +207,7 @@ bool RecordRepeatResults(State& st, std::int32_t run) {
   if (run == 0) runs.clear();
   else if (run < 0 || static_cast<std::size_t>(run) != runs.size()) return false;
   runs.push_back(st.CommandResults);
-  LogLine(st, "V 0 REPEATRESULTS " + std::to_string(run));
+  LogLine(st, ResultsRecord(run));
   return true;
 }
 
@@ -215,13 +253,6 @@ bool RepeatLastCommand(State& st, const MacroInterpreters& rows, const RepeatFix
   std::string keyword;
   words >> keyword >> keyword >> keyword;
   const std::size_t values = KeywordResultNames(keyword).size();
-  // The bytes of the log that the last run wrote, where its command line is.
-  auto logSize = [&st] {
-    std::error_code e;
-    const std::uintmax_t size = std::filesystem::file_size(st.log.FileName(), e);
-    return e ? std::uintmax_t{0} : size;
-  };
-  std::uintmax_t runFrom = 0, runTo = logSize();
   if (values > 0) RecordRepeatResults(st, 0);
 
   auto show = [&caption](std::int32_t i) {
@@ -234,10 +265,7 @@ bool RepeatLastCommand(State& st, const MacroInterpreters& rows, const RepeatFix
     st.PlayingMacroFile = false;
     MacroOffsets offsets{};
     for (int f = 0; f < 10; ++f) offsets[static_cast<int>(kFixRoles[f])] = fixes[f] ? 0 : i;
-    const std::uintmax_t before = logSize();
     if (!RunMacroFile(st, rows, {}, offsets, line, hooks)) break;
-    runFrom = before;
-    runTo = logSize();
     if (values > 0) RecordRepeatResults(st, i);
     done = i;
   }
@@ -245,7 +273,9 @@ bool RepeatLastCommand(State& st, const MacroInterpreters& rows, const RepeatFix
   st.RepeatingLastCommand = quiet;
 
   st.LastRepeated = {};
-  const std::string repeated = LastCommandLine(st.log.FileName(), runFrom, runTo);
+  // The line the last run logged, found by the record of its results that
+  // follows it in the log (the log's size is not asked after every run).
+  const std::string repeated = values > 0 ? RepeatedRunLine(st.log.FileName(), done) : std::string();
   for (std::size_t r = 1; r <= values; ++r) RepeatResultVector(st, keyword, static_cast<int>(r));
   if (values > 0) {
     st.LastRepeated.line = repeated;

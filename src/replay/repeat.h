@@ -32,6 +32,11 @@ std::vector<std::string> KeywordResultNames(std::string_view keyword);
 // within the bytes [from, to) of the file are looked at.
 std::string LastCommandLine(const std::string& logFileName, std::uintmax_t from = 0,
                             std::uintmax_t to = UINTMAX_MAX);
+// The last command line that run `run` of Repeat Last Command logged: the
+// last before the record of its results ("V 0 REPEATRESULTS <run>", the
+// last such record in the log) and after the record of the run before it;
+// empty when there is none.
+std::string RepeatedRunLine(const std::string& logFileName, std::int32_t run);
 
 // ---- The result vectors in the session log ----
 //

@@ -288,7 +288,7 @@ std::string RepetitionProblem(const MacroInterpreters& rows, const std::string& 
 std::string SettingsFileOperand(const std::string& line) {
   std::string name = line.size() > 8 ? line.substr(8) : std::string();
   if (name.find('"') != std::string::npos && name.size() >= 2) name = name.substr(1, name.size() - 2);
-  return name;
+  return DecodeEntities(name);
 }
 
 }  // namespace

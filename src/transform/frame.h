@@ -140,26 +140,6 @@ class LineAdder {
   int exceptions_ = std::uncaught_exceptions();
 };
 
-// Writes the lines of a network that never had one in parts, as LineAdder
-// adds them in the order of the parts: part p has counts[p] lines, whose
-// records fill(p, first) writes into the slots first, first + 1, ... with
-// FillLineRecord (the links are made here, at once, afterwards). Each part
-// has slots of its own, so the parts are written several threads at a time,
-// which also shares out the making of the fresh pages; fill must not touch
-// anything shared but its records. Line descriptions are for the caller to
-// set afterwards.
-template <class Fill>
-void WriteLinesInParts(net1& net, const std::vector<std::size_t>& counts, Fill&& fill) {
-  std::vector<std::size_t> first(counts.size() + 1, 0);
-  for (std::size_t p = 0; p < counts.size(); ++p) first[p + 1] = first[p] + counts[p];
-  const linesp base = net.pool.AllocateRange(first.back());
-  ForSources(ThreadCountFor(0, static_cast<double>(first.back())), 0,
-             static_cast<int>(counts.size()) - 1, [&](int, int p) {
-               fill(p, base + static_cast<linesp>(first[static_cast<std::size_t>(p)]));
-             });
-  LinkRingsInSlotOrder(net);
-}
-
 // A hash table from a key (a, b, tag) of three 32-bit numbers to a 32-bit
 // value, for finding the line made earlier between two vertices with the
 // same relation and kind without walking rings. Grows as needed.

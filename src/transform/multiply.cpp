@@ -24,10 +24,12 @@ namespace vexal {
 
 namespace {
 
-void SortRings(State& st, net1& net, SortedRings& order) {
+// The rings of `net` sorted by neighbour into `order`, threaded into the
+// network only by pending.Thread().
+void SortRings(State& st, net1& net, SortedRings& order, PendingRingSorts& pending) {
   net1* keep = st.CurrentNetwork;
   st.CurrentNetwork = &net;
-  SortLineRingsByNeighbour(st, false, false, false, &order);
+  SortLineRingsByNeighbour(st, false, false, false, &order, 0, &pending);
   st.CurrentNetwork = keep;
 }
 
@@ -286,12 +288,17 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
 
   BeginCommand(st, "Multiplying matrices");
   ReportLine(st, "Lines around vertices in input networks sorted in ascending order");
+  // The product reads its inputs in the sorted order, and their rings stay
+  // sorted; they are threaded so only once the product is made, so that a
+  // refusal for want of room, or the memory running out on the way, leaves
+  // the inputs as they were.
+  PendingRingSorts sorted;
   SortedRings firstOrder, secondOrder;
   if (&second != &first) {
-    SortLineRingsOfTwoNetworks(st, second, secondOrder, first, firstOrder, "");
+    SortLineRingsOfTwoNetworks(st, second, secondOrder, first, firstOrder, "", 1000000, &sorted);
   } else {
     ReportLine(st, "");
-    SortRings(st, first, firstOrder);
+    SortRings(st, first, firstOrder, sorted);
     ReportLine(st, "");
   }
   const SortedRings& bOrder = &second != &first ? secondOrder : firstOrder;
@@ -525,6 +532,7 @@ bool MultiplyNetworks(State& st, net1& first, net1& second, int kind) {
   LogLine(st, "N " + NumText(result->oznaka_tabele) + " MULTIPLYNET " +
                   NumText(first.oznaka_tabele) + " " + NumText(second.oznaka_tabele) + " " +
                   NumText(kind) + d);
+  sorted.Thread();
   EndCommand(st);
   return true;
 }
@@ -631,8 +639,11 @@ bool AffiliationToOneModeValued(State& st, bool rows, bool loops) {
   if (!IsAffiliationNetwork(st, s)) return false;
   const int r = s.dimen2, n = s.dimen;
   const int m = rows ? r : n - r;
+  // Read in sorted order, the rings threaded so once the network is made
+  // (as in the product of two networks).
+  PendingRingSorts sorted;
   SortedRings order;
-  SortRings(st, s, order);
+  SortRings(st, s, order, sorted);
   const RowLists lists = MiddleLists(s, rows, &order);
   if (!OutputFits(st, CountPairs(st, lists, m, loops, true))) return false;
   BeginCommand(st, "Generating 1-mode network from 2-mode network");
@@ -677,6 +688,7 @@ bool AffiliationToOneModeValued(State& st, bool rows, bool loops) {
                      ElapsedText(started, st.platform.Now()).substr(0, 50));
   TitleAffiliation(st, *result, source, rows, "", "AFFILMULT",
                    std::string(" ") + Truth(rows) + " " + Truth(loops));
+  sorted.Thread();
   EndCommand(st);
   return true;
 }

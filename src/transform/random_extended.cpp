@@ -22,6 +22,7 @@
 #include "core/dialogs.h"
 #include "core/memory.h"
 #include "core/random.h"
+#include "core/safesave.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -941,7 +942,10 @@ bool RandomExtendedModelNetwork(State& st, const ExtendedModelParams& p) {
     return false;
   const std::string file = RandomEventsFileName(st);
   TextWriter events;
-  if (!events.CreateScratch(file, false)) return refuse(events.FailureMessage());
+  if (!events.CreateScratch(file, false)) {
+    WarnWriteFailure(st, events.FailureMessage());
+    return false;
+  }
   events.WriteOutputLine("*Vertices " + NumText(p.n));
   events.WriteOutputLine("TI 1");
   for (std::int32_t v = 1; v <= p.minitial; ++v) events.WriteOutputLine("AV " + NumText(v) + " v" + NumText(v));
@@ -975,7 +979,7 @@ bool RandomExtendedModelNetwork(State& st, const ExtendedModelParams& p) {
     WriteLines(*net, model.Arcs(), model.Moved());
   }
   EndCommand(st);
-  if (!written) ShowWarning(st, events.FailureMessage());
+  if (!written) WarnWriteFailure(st, events.FailureMessage());
   const std::string num = NumText(net->oznaka_tabele);
   const std::string values = "[" + NumText(p.minitial) + ", " + NumText(p.m) + ", " +
                              RealToStr(0, 3, p.addProbability) + ", " + RealToStr(0, 3, p.rewireProbability) + "]";

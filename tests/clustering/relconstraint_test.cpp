@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <new>
 #include <numeric>
 #include <fstream>
@@ -31,6 +32,45 @@ class RelConstraintTest : public ClusteringTest {
   std::vector<double> Heights() const {
     const vec* v = st.Vectors[st.Vectors.size() - 2].get();
     return std::vector<double>(v->p.begin() + 1, v->p.end());
+  }
+  struct Result {
+    std::vector<std::int32_t> tree, perm;
+    std::vector<double> heights, sizes;
+  };
+  Result Run(net1& g, int method, int strategy, bool lineByLine) {
+    st.CurrentNetwork = &g;
+    EXPECT_TRUE(RelationalConstraintClustering(st, method, strategy, lineByLine));
+    const clu1* perm = st.CurrentPermutation;
+    return Result{Tree(), std::vector<std::int32_t>(perm->p.begin() + 1, perm->p.end()), Heights(),
+                  std::vector<double>(st.CurrentVector->p.begin() + 1, st.CurrentVector->p.end())};
+  }
+  // The command's result is the plain merge's, the heights bit for bit:
+  // -0 and 0 are equal values but not the same height, and NaNs of other
+  // payloads tell which line a height came from.
+  void ExpectPlainMergesResult(net1& g, int method, int strategy, const std::string& where) {
+    const Result fast = Run(g, method, strategy, false), plain = Run(g, method, strategy, true);
+    EXPECT_EQ(fast.tree, plain.tree) << where;
+    EXPECT_EQ(fast.perm, plain.perm) << where;
+    EXPECT_EQ(fast.sizes, plain.sizes) << where;
+    ASSERT_EQ(fast.heights.size(), plain.heights.size()) << where;
+    EXPECT_EQ(0, std::memcmp(fast.heights.data(), plain.heights.data(), fast.heights.size() * sizeof(double)))
+        << where;
+  }
+  // Runs the command in a child process whose address space is limited to
+  // 256 MB more than it holds. The child ends with 1 when the command
+  // refuses the network, 8 when it runs out of memory, else with what
+  // check(heights) returns.
+  template <class Check>
+  test::ChildEnd RunWithin256MB(net1& g, int method, int strategy, Check check) {
+    return test::RunLimited(RLIMIT_AS, std::uint64_t{256} << 20, [&] {
+      st.CurrentNetwork = &g;
+      try {
+        if (!RelationalConstraintClustering(st, method, strategy)) return 1;
+      } catch (const std::bad_alloc&) {
+        return 8;
+      }
+      return check(Heights());
+    });
   }
 };
 
@@ -272,32 +312,93 @@ TEST_F(RelConstraintTest, FasterWaysGiveThePlainMergesResults) {
       }
       for (const int strategy : {kStrict, kLeader, kTolerant}) {
         if (!directed && strategy != kTolerant) continue;
-        struct Result {
-          std::vector<std::int32_t> tree, perm;
-          std::vector<double> heights, sizes;
-        };
-        auto run = [&](bool lineByLine) {
-          st.CurrentNetwork = &g;
-          EXPECT_TRUE(RelationalConstraintClustering(st, method, strategy, lineByLine));
-          const clu1* perm = st.CurrentPermutation;
-          return Result{Tree(), std::vector<std::int32_t>(perm->p.begin() + 1, perm->p.end()), Heights(),
-                        std::vector<double>(st.CurrentVector->p.begin() + 1, st.CurrentVector->p.end())};
-        };
-        const Result fast = run(false), plain = run(true);
-        const std::string where = "n " + std::to_string(c.n) + " lines " + std::to_string(g.LineCount()) +
-                                  " shape " + std::to_string(c.shape) + " values " + std::to_string(c.values) +
-                                  " k " + std::to_string(c.k) + " back " + std::to_string(c.back) + " method " +
-                                  std::to_string(method) + " strategy " + std::to_string(strategy);
-        EXPECT_EQ(fast.tree, plain.tree) << where;
-        EXPECT_EQ(fast.perm, plain.perm) << where;
-        EXPECT_EQ(fast.sizes, plain.sizes) << where;
-        // Bit for bit: -0 and 0 are equal values but not the same height.
-        ASSERT_EQ(fast.heights.size(), plain.heights.size()) << where;
-        EXPECT_EQ(0, std::memcmp(fast.heights.data(), plain.heights.data(), fast.heights.size() * sizeof(double)))
-            << where;
+        ExpectPlainMergesResult(g, method, strategy,
+                                "n " + std::to_string(c.n) + " lines " + std::to_string(g.LineCount()) + " shape " +
+                                    std::to_string(c.shape) + " values " + std::to_string(c.values) + " k " +
+                                    std::to_string(c.k) + " back " + std::to_string(c.back) + " method " +
+                                    std::to_string(method) + " strategy " + std::to_string(strategy));
       }
     }
   }
+}
+
+// Values that no line is nearer than (NaN, which compares false with every
+// value, and values of 1e15, the chains' infinity, and above) are ordered as
+// the plain merge's scan orders them: a chain that starts at a node whose
+// lines all have such values takes the node's newest line, and one that
+// starts below a line valued NaN goes no further. Small networks, where such
+// nodes are frequent, mix them with -Inf and large negative values, with
+// ties among small integers or with distinct values, and with -0 beside 0;
+// NaNs of their own payloads show which line a height came from. Stars and
+// denser networks give nodes many lines, and a hub linked to every vertex
+// stays a vertex of many lines while others merge; directed networks
+// have a share of their arcs with an arc back.
+TEST_F(RelConstraintTest, OutlyingValuesGiveThePlainMergesResults) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::mt19937 rng(1015);
+  std::uniform_real_distribution<double> unit(0, 1), exponent(15, 308);
+  auto outlying = [&]() {
+    switch (std::uniform_int_distribution<int>(0, 8)(rng)) {
+      case 0: return std::nan("1");
+      case 1: return -std::nan("2");
+      case 2: return std::nan("3");
+      case 3: return inf;
+      case 4: return -inf;
+      case 5: return 1e15;
+      case 6: return std::pow(10.0, exponent(rng));
+      case 7: return -std::pow(10.0, exponent(rng));
+      default: return 1e300;
+    }
+  };
+  enum Shape { kRandom, kStar, kHub };
+  struct Case {
+    int n, lines, rounds;
+    Shape shape = kRandom;
+  };
+  const Case cases[] = {{2, 1, 20},         {3, 3, 60},          {5, 7, 80},          {8, 14, 80},
+                        {12, 30, 60},       {30, 60, 40},        {40, 300, 10},       {300, 1200, 4},
+                        {6, 5, 30, kStar},  {150, 149, 4, kStar}, {20, 20, 24, kHub}, {200, 300, 16, kHub}};
+  int round = 0;
+  for (const Case& c : cases)
+    for (int r = 0; r < c.rounds; ++r, ++round) {
+      const bool directed = round % 2 != 0;
+      const double share = std::array<double, 4>{0.05, 0.3, 0.7, 1}[static_cast<std::size_t>(round / 2 % 4)];
+      const int k = std::array<int, 4>{1, 3, 1000, 0}[static_cast<std::size_t>(round / 8 % 4)];  // 0: distinct
+      const double back = directed ? std::array<double, 3>{0, 0.3, 1}[static_cast<std::size_t>(round / 3 % 3)] : 0;
+      std::uniform_int_distribution<int> vertex(1, c.n), integer(1, std::max(k, 1)), zero(0, 2);
+      auto value = [&]() {
+        if (unit(rng) < share) return outlying();
+        if (k == 0) return unit(rng) * 1000 - 50;
+        if (k == 1) return std::array<double, 3>{0.0, -0.0, 1.0}[static_cast<std::size_t>(zero(rng))];
+        return static_cast<double>(integer(rng));
+      };
+      net1& g = Net(c.n);
+      auto line = [&](int a, int b) {
+        if (a == b || FindLine(g, a, b, true, !directed) != NilLine ||
+            (directed && FindLine(g, b, a, true, false) != NilLine))
+          return false;
+        directed ? Arc(g, a, b, value()) : Edge(g, a, b, value());
+        if (directed && unit(rng) < back) Arc(g, b, a, value());
+        return true;
+      };
+      // The hub is the last vertex, which the chains start at last.
+      const int centre = c.shape == kHub ? c.n : 1;
+      if (c.shape != kRandom)
+        for (int v = 1; v <= c.n; ++v) directed && v % 2 != 0 ? line(v, centre) : line(centre, v);
+      if (c.shape != kStar)
+        for (int tries = 0, made = 0; made < c.lines && tries < 20 * c.lines; ++tries)
+          if (line(vertex(rng), vertex(rng))) ++made;
+      for (const int method : {kConstraintMin, kConstraintMax})
+        for (const int strategy : {kStrict, kLeader, kTolerant}) {
+          if (!directed && strategy != kTolerant) continue;
+          ExpectPlainMergesResult(g, method, strategy,
+                                  "round " + std::to_string(round) + " n " + std::to_string(c.n) + " lines " +
+                                      std::to_string(g.LineCount()) + " share " + std::to_string(share) + " k " +
+                                      std::to_string(k) + " back " + std::to_string(back) + " method " +
+                                      std::to_string(method) + " strategy " + std::to_string(strategy));
+          if (HasFailure()) return;
+        }
+    }
 }
 
 // Ties and arcs cost what distinct values on edges cost. On 20,000 vertices
@@ -342,15 +443,9 @@ TEST_F(RelConstraintTest, TiesAndArcsFitWhereDistinctEdgesFit) {
       for (const int method : {kConstraintMin, kConstraintMax})
         for (const int strategy : {kStrict, kLeader, kTolerant}) {
           if (!directed && strategy != kTolerant) continue;
-          const test::ChildEnd end = test::RunLimited(RLIMIT_AS, std::uint64_t{256} << 20, [&] {
-            st.CurrentNetwork = &g;
-            try {
-              if (!RelationalConstraintClustering(st, method, strategy)) return 1;
-            } catch (const std::bad_alloc&) {
-              return 8;
-            }
+          const test::ChildEnd end = RunWithin256MB(g, method, strategy, [&](const std::vector<double>& heights) {
             std::vector<double> made;
-            for (const double h : Heights())
+            for (const double h : heights)
               if (h >= 0) made.push_back(h);
             std::sort(made.begin(), made.end());
             if (strategy != kTolerant) return made.size() <= forest.size() ? 0 : 2;
@@ -365,6 +460,63 @@ TEST_F(RelConstraintTest, TiesAndArcsFitWhereDistinctEdgesFit) {
                                       "forest's, 8 out of memory";
         }
     }
+}
+
+// Outlying values cost what the others cost. On 20,000 vertices and 100,000
+// lines the plain merge took gigabytes (distinct values with one NaN, 2.8 GB;
+// arcs valued 1..3 with one NaN, 10.9 GB); one line of them among the rest,
+// or many, now keeps a network within the address space limit that distinct
+// values fit. Where every line is passed on (edges; arcs one way only,
+// Tolerant) the nodes of each component merge into one, whatever the values.
+TEST_F(RelConstraintTest, OutlyingValuesFitWhereDistinctEdgesFit) {
+  VEXAL_SKIP_WITHOUT_ADDRESS_LIMITS();
+  const int n = 20000, lines = 100000;
+  const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+  const struct Case {
+    bool directed;
+    int k;            // values 1..k; 0: distinct reals
+    double outlying;  // the value of the first line, or with `every` of each line
+    double every = 0;
+  } cases[] = {
+      {false, 0, nan},     {true, 3, nan},     {false, 1000, 1e300}, {true, 0, 1e300},
+      {false, 3, inf},     {true, 1000, 1e15}, {false, 1000, nan, 0.01}, {true, 0, inf, 0.01},
+      {false, 0, 1e20, 0.5}, {true, 3, nan, 0.5},
+  };
+  for (const Case& c : cases) {
+    std::mt19937 rng(53);
+    std::uniform_int_distribution<int> vertex(1, n), integer(1, std::max(c.k, 1));
+    std::uniform_real_distribution<double> real(1, 1000), unit(0, 1);
+    net1& g = Net(n);
+    std::vector<int> root(n + 1);
+    std::iota(root.begin(), root.end(), 0);
+    std::function<int(int)> find = [&](int v) { return root[v] == v ? v : root[v] = find(root[v]); };
+    int joins = 0;
+    for (int made = 0; made < lines;) {
+      const int a = vertex(rng), b = vertex(rng);
+      if (a == b || FindLine(g, a, b, true, !c.directed) != NilLine ||
+          (c.directed && FindLine(g, b, a, true, false) != NilLine))
+        continue;
+      double x = c.k == 0 ? real(rng) : integer(rng);
+      if (made == 0 || unit(rng) < c.every) x = c.outlying;
+      c.directed ? Arc(g, a, b, x) : Edge(g, a, b, x);
+      ++made;
+      if (find(a) != find(b)) root[find(a)] = find(b), ++joins;
+    }
+    for (const int method : {kConstraintMin, kConstraintMax})
+      for (const int strategy : {kStrict, kTolerant}) {
+        if (!c.directed && strategy != kTolerant) continue;
+        const test::ChildEnd end = RunWithin256MB(g, method, strategy, [&](const std::vector<double>& heights) {
+          int merges = 0;
+          for (const double h : heights) merges += h == -1 ? 0 : 1;
+          return (strategy == kTolerant ? merges == joins : merges <= joins) ? 0 : 2;
+        });
+        std::ostringstream where;
+        where << "directed " << c.directed << " k " << c.k << " outlying " << c.outlying << " every " << c.every
+              << " method " << method << " strategy " << strategy;
+        ASSERT_TRUE(end.exited) << where.str() << ": the child ended by " << end.Text();
+        EXPECT_EQ(end.status, 0) << where.str() << ": 1 refused, 2 merges other than the components', 8 out of memory";
+      }
+  }
 }
 
 }  // namespace

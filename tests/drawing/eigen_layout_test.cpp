@@ -461,17 +461,201 @@ TEST_F(EigenLayoutTest, RepeatedEigenvaluesAreFoundEveryTime) {
   }
 }
 
-// The Lanczos vectors are kept, up to 501 of n values each. A network whose
-// vectors cannot be had in the memory the process may use gets a message;
-// nothing is placed or logged and the program goes on. Run in a child
-// process with its address space limited to 512 MB more than it uses.
+// Networks whose spectra are known in closed form, laid out from several
+// seeds each: grids and tori below and above 4,096 vertices, cycles, paths,
+// hypercubes, complete bipartite graphs, a star and disjoint copies. The
+// Laplacian's eigenvalues of a path of n are 2 - 2 cos(pi k / n), of a cycle
+// 2 - 2 cos(2 pi k / n), of a grid or torus the sums of those of its two
+// sides, of the d-cube 2i with multiplicity C(d, i), of K(a, b) 0, a (b - 1
+// times), b (a - 1 times) and a + b. Every run must take the values of the
+// ranks with all their copies: the ranks raised past equal eigenvalues and
+// logged, the values reported, and equal ranks given orthogonal
+// eigenvectors exactly where the eigenvalue has copies enough.
+TEST_F(EigenLayoutTest, ClosedFormSpectraWithEveryCopy) {
+  const double pi = std::acos(-1.0);
+  // A network: its lines, and the eigenvalues of its Laplacian (every one,
+  // with the zeros of its components).
+  struct Shape {
+    int n = 0;
+    std::vector<std::pair<int, int>> lines;
+    std::vector<double> laplacian;
+  };
+  auto chain = [&](int n, bool closed) {
+    Shape g;
+    g.n = n;
+    for (int v = 1; v < n; ++v) g.lines.emplace_back(v, v + 1);
+    if (closed) g.lines.emplace_back(n, 1);
+    for (int k = 0; k < n; ++k) g.laplacian.push_back(2 - 2 * std::cos((closed ? 2 : 1) * pi * k / n));
+    return g;
+  };
+  // The product of two chains (a grid of paths, a torus of cycles).
+  auto product = [&](int a, int b, bool closed) {
+    const Shape x = chain(a, closed), y = chain(b, closed);
+    Shape g;
+    g.n = a * b;
+    for (const auto& [i, j] : x.lines)
+      for (int k = 0; k < b; ++k) g.lines.emplace_back((i - 1) * b + k + 1, (j - 1) * b + k + 1);
+    for (int i = 0; i < a; ++i)
+      for (const auto& [k, l] : y.lines) g.lines.emplace_back(i * b + k, i * b + l);
+    for (const double p : x.laplacian)
+      for (const double q : y.laplacian) g.laplacian.push_back(p + q);
+    return g;
+  };
+  auto cube = [](int d) {
+    Shape g;
+    g.n = 1 << d;
+    for (int v = 0; v < g.n; ++v) {
+      g.laplacian.push_back(2.0 * __builtin_popcount(static_cast<unsigned>(v)));
+      for (int bit = 1; bit < g.n; bit <<= 1)
+        if ((v & bit) == 0) g.lines.emplace_back(1 + v, 1 + (v | bit));
+    }
+    return g;
+  };
+  auto bipartite = [](int a, int b) {
+    Shape g;
+    g.n = a + b;
+    for (int i = 1; i <= a; ++i)
+      for (int j = a + 1; j <= a + b; ++j) g.lines.emplace_back(i, j);
+    g.laplacian = {0.0, static_cast<double>(a + b)};
+    g.laplacian.insert(g.laplacian.end(), static_cast<std::size_t>(b - 1), a);
+    g.laplacian.insert(g.laplacian.end(), static_cast<std::size_t>(a - 1), b);
+    return g;
+  };
+  auto copies = [](const Shape& one, int count, int alone) {
+    Shape g;
+    g.n = count * one.n + alone;
+    for (int c = 0; c < count; ++c) {
+      for (const auto& [i, j] : one.lines) g.lines.emplace_back(c * one.n + i, c * one.n + j);
+      g.laplacian.insert(g.laplacian.end(), one.laplacian.begin(), one.laplacian.end());
+    }
+    g.laplacian.insert(g.laplacian.end(), static_cast<std::size_t>(alone), 0.0);
+    return g;
+  };
+  struct Case {
+    const char* name;
+    Shape shape;
+    std::vector<std::array<int, 3>> ranks;
+  };
+  const std::vector<Case> cases = {
+      {"grid 64x64", product(64, 64, false), {{1, 2, 3}, {2, 2, 3}}},
+      {"grid 65x65", product(65, 65, false), {{1, 2, 3}, {1, 1, 4}}},
+      {"grid 30x50", product(30, 50, false), {{1, 2, 3}, {4, 5, 6}}},
+      {"torus 8x8", product(8, 8, true), {{1, 2, 3}, {1, 1, 1}, {5, 5, 5}}},
+      {"torus 70x60", product(70, 60, true), {{1, 2, 3}, {3, 3, 3}}},
+      {"cycle 600", chain(600, true), {{1, 2, 3}, {1, 1, 1}, {2, 2, 3}}},
+      {"path 500", chain(500, false), {{1, 2, 3}, {1, 1, 2}}},
+      {"10-cube", cube(10), {{1, 2, 3}, {1, 1, 1}, {10, 11, 12}}},
+      {"K(100,200)", bipartite(100, 200), {{1, 2, 3}, {199, 200, 201}}},
+      {"star of 5000 leaves", bipartite(1, 5000), {{1, 2, 3}, {1, 1, 1}}},
+      {"two 50x90 grids and 4 vertices alone", copies(product(50, 90, false), 2, 4), {{1, 2, 3}, {6, 6, 6}}},
+      {"20 cycles of 9", copies(chain(9, true), 20, 0), {{19, 20, 21}, {20, 20, 20}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    net1* net = st.NewNetwork(c.shape.n, 0);
+    for (const auto& [i, j] : c.shape.lines) AddLine(*net, i, j, 1, 1, 1.0, true, {}, 0);
+    for (int v = 1; v <= c.shape.n; ++v) net->vd[v].x = net->vd[v].y = net->vd[v].z = 0.25;
+    LaplacianOperator op;
+    ASSERT_TRUE(op.Build(*net, 'n'));
+    // The eigenvalues of B = c I - L, largest first, one c left out.
+    std::vector<double> ref;
+    for (const double l : c.shape.laplacian) ref.push_back(op.c() - l);
+    std::sort(ref.rbegin(), ref.rend());
+    ref.erase(ref.begin());
+    auto value = [&](int rank) { return rank == 0 ? op.c() : rank <= static_cast<int>(ref.size()) ? ref[rank - 1] : -1e300; };
+    auto multiplicity = [&](int rank) {
+      int m = 0;
+      for (const double x : ref) m += std::fabs(x - ref[rank - 1]) < 1e-9;
+      return m;
+    };
+    for (const auto& [ra, rj0, ri0] : c.ranks) {
+      int rj = rj0, ri = ri0;
+      for (int raise = 0; raise < 8; ++raise) {
+        int nj = rj, ni = ri;
+        if (ra != rj && std::fabs(value(ra) - value(rj)) < 1e-7) ++nj, ++ni;
+        if (nj != ni && std::fabs(value(ri) - value(rj)) < 1e-7) ++ni;
+        if ((nj == rj && ni == ri) || ni > c.shape.n) break;
+        rj = nj, ri = ni;
+      }
+      // Equal ranks need as many copies of their eigenvalue.
+      const bool enough = ri <= c.shape.n - 1 && (ra != rj || multiplicity(ra) >= (rj == ri ? 3 : 2)) &&
+                          (rj != ri || multiplicity(rj) >= (ra == rj ? 3 : 2));
+      const int ranks[3] = {ra, rj, ri};
+      for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE("ranks " + std::to_string(ra) + " " + std::to_string(rj0) + " " + std::to_string(ri0) + " run " +
+                     std::to_string(run));
+        p.seed = 500 + 7 * static_cast<std::uint64_t>(run);
+        st.report.Clear();
+        const std::size_t logged = Log().size();
+        const EigenResult r = EigenvectorLayout(st, ra, rj0, ri0, 0, 'n');
+        EXPECT_NE(Log().find(" EIGEN " + std::to_string(ra) + " " + std::to_string(rj) + " " + std::to_string(ri) + " n 0",
+                             logged),
+                  std::string::npos);
+        if (std::vector<int>({r.ra, r.rj, r.ri}) != std::vector<int>({ra, rj, ri}) || r.positionsSet != enough) {
+          ADD_FAILURE() << "ranks " << r.ra << " " << r.rj << " " << r.ri << ", expected " << ra << " " << rj << " "
+                        << ri << (r.positionsSet ? ", placed" : ", not placed") << "\n"
+                        << ReportText();
+          continue;
+        }
+        if (!enough) {
+          EXPECT_NE(ReportText().find("Not enough eigenvectors for specified (multiple?) eigenvalue"), std::string::npos);
+          continue;
+        }
+        for (int k = ra > 0 ? 0 : 1; k < 3; ++k) {
+          EXPECT_NEAR(r.values[k], value(ranks[k]), 1e-7) << "rank " << ranks[k];
+          const std::vector<double>& e = r.vectors[k];
+          std::vector<double> be;
+          op.ApplyB(e, be);
+          double residual = 0;
+          for (int v = 1; v <= c.shape.n; ++v) residual = std::max(residual, std::fabs(be[v] - value(ranks[k]) * e[v]));
+          EXPECT_LT(residual, 1e-4) << "vector " << k + 1;
+          for (int l = 0; l < k; ++l) {
+            double dot = 0;
+            for (int v = 1; v <= c.shape.n; ++v) dot += e[v] * r.vectors[l][v];
+            EXPECT_NEAR(dot, 0, 1e-6) << "vectors " << l + 1 << " and " << k + 1;
+          }
+        }
+      }
+    }
+  }
+}
+
+// A solver that does not converge within its bound of work (here a bound
+// far too small for a ring's tightly packed eigenvalues) is reported and
+// places nothing; the line is logged and the run says it failed, so that a
+// macro stops there.
+TEST_F(EigenLayoutTest, ASolverThatDoesNotConvergeIsToldAndPlacesNothing) {
+  const int n = 600;
+  net1* net = st.NewNetwork(n, 0);
+  for (int v = 1; v <= n; ++v) {
+    AddLine(*net, v, v % n + 1, 1, 1, 1.0, true, {}, 0);
+    net->vd[v].x = net->vd[v].y = net->vd[v].z = 0.25;
+  }
+  const EigenResult r = EigenvectorLayout(st, 1, 2, 3, 0, 'n', 0, 1.0);
+  EXPECT_TRUE(r.failed);
+  EXPECT_FALSE(r.positionsSet);
+  EXPECT_NE(ReportText().find("The eigenvalues did not converge: nothing is placed."), std::string::npos) << ReportText();
+  EXPECT_EQ(ReportText().find("Eigenvalue    "), std::string::npos) << ReportText();
+  for (int v = 1; v <= n; ++v) EXPECT_EQ(net->vd[v].x, 0.25);
+  EXPECT_NE(Log().find(" EIGEN 1 2 3 n 0"), std::string::npos) << Log();
+  // With the program's own bound the same ring is laid out.
+  const EigenResult again = EigenvectorLayout(st, 1, 2, 3, 0, 'n');
+  EXPECT_FALSE(again.failed);
+  EXPECT_TRUE(again.positionsSet);
+}
+
+// The solver keeps some tens of vectors of n values each (its Krylov basis
+// and Ritz vectors). A network whose vectors cannot be had in the memory the
+// process may use gets a message; nothing is placed or logged and the
+// program goes on. Run in a child process with its address space limited to
+// 512 MB more than it uses.
 TEST_F(EigenLayoutTest, TooLargeForTheMemoryIsToldAndChangesNothing) {
   VEXAL_SKIP_WITHOUT_ADDRESS_LIMITS();
-  const int n = 300000;  // 501 x 300,001 x 8 bytes: 1.2 GB
+  const int n = 3000000;  // 30 and more vectors of 3,000,001 x 8 bytes: 720 MB and more
   net1* net = st.NewNetwork(n, 0);
   for (int v = 1; v < n; ++v) AddLine(*net, v, v + 1, 1, 1, 1.0, true, {}, 0);
   for (int v = 1; v <= n; ++v) net->vd[v].x = 0.25;
-  const std::string message = "Not enough memory for the eigenvectors of 300000 vertices!";
+  const std::string message = "Not enough memory for the eigenvectors of 3000000 vertices!";
   const test::ChildEnd end = test::RunLimited(RLIMIT_AS, std::uint64_t{512} << 20, [&] {
     const EigenResult res = EigenvectorLayout(st, 1, 2, 3, 0, 'n');
     int failed = 0;

@@ -29,6 +29,19 @@ inline std::string ReadAll(const fs::path& p) {
   return s.str();
 }
 
+// The standard output of a command (its errors dropped; empty when it could
+// not run).
+inline std::string CommandOutput(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
 inline bool HaveGhostscript() { return std::system("gs --version >/dev/null 2>&1") == 0; }
 
 // A rendered picture: RGB pixels, row 0 at the top.

@@ -90,8 +90,8 @@ struct WriterCase {
   // R and SPSS): a read-only folder is no failure.
   bool avoidsReadOnly = false;
   // Estimates its file first and is refused when it would not fit, before
-  // anything is written (the matrices and pictures that outgrow their
-  // networks, and the network files).
+  // anything is written (the object and project files, the report, the
+  // matrices and pictures that outgrow their networks).
   bool roomChecked = false;
 };
 
@@ -207,9 +207,11 @@ std::vector<WriterCase> Writers() {
                }),
                false, "Cannot write to file ", true});
   for (WriterCase& c : w)
-    for (const char* name : {"matrix network", "EPS picture", "SVG picture", "scene picture", "tab-delimited network",
-                             "matrix picture", "partition matrix picture", "program file for R",
-                             "syntax file for SPSS"})
+    for (const char* name : {"matrix network", "network", "partition", "permutation", "vector", "cluster",
+                             "hierarchy", "report", "cluster as vertex labels", "classes as vertex labels",
+                             "EPS picture", "SVG picture", "scene picture",
+                             "tab-delimited network", "matrix picture", "partition matrix picture",
+                             "program file for R", "syntax file for SPSS"})
       c.roomChecked = c.roomChecked || c.name == name;
   w.push_back({"model", "old.mdl", [](State& st, const std::string& f) {
                  return WriteModelFile(st, f, std::string(400, 'm'));
@@ -220,6 +222,7 @@ std::vector<WriterCase> Writers() {
   w.push_back({"network appended to a project", "old.vxp", [](State& st, const std::string& f) {
                  return AppendNetworkToProject(st, st.CurrentNetwork, f);
                }});
+  w[w.size() - 2].roomChecked = w.back().roomChecked = true;
   return w;
 }
 

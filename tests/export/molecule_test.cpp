@@ -18,17 +18,6 @@
 namespace vexal::testing_export {
 namespace {
 
-std::string Output(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
-
 class MoleculeTest : public ExportTest {
  protected:
   // Five vertices in a chain of edges, and an arc from 5 to 1.
@@ -87,9 +76,9 @@ TEST_F(MoleculeTest, OpenBabelReadsTheElementsOfTheClasses) {
     return at == std::string::npos ? line : line.substr(at + 1);
   };
   // Carbon gets its implicit hydrogens: CH3ClNaOS.
-  EXPECT_EQ(last(Output("obabel " + f + " -otxt --append formula"), 1), "CH3ClNaOS");
-  EXPECT_EQ(last(Output("obabel " + f + " -otxt --append \"atoms bonds\""), 2), "5 5");
-  const std::string smiles = Output("obabel " + f + " -osmi");
+  EXPECT_EQ(last(CommandOutput("obabel " + f + " -otxt --append formula"), 1), "CH3ClNaOS");
+  EXPECT_EQ(last(CommandOutput("obabel " + f + " -otxt --append \"atoms bonds\""), 2), "5 5");
+  const std::string smiles = CommandOutput("obabel " + f + " -osmi");
   EXPECT_EQ(std::count(smiles.begin(), smiles.end(), '\n'), 1) << smiles;
   const std::string molecule = smiles.substr(0, smiles.find('\t'));
   EXPECT_EQ(molecule, "C1S[ClH]O[Na]1") << "one ring of the five atoms: " << smiles;

@@ -189,7 +189,9 @@ TEST_F(Exchange, SpssThatCannotStartLeavesTheFileForManualUse) {
                               Path("VexalSPSS.sps") + " in SPSS manually.";
   EXPECT_EQ(p.MessageTexts(), (std::vector<std::string>{message, message}));
   EXPECT_TRUE(fs::exists(dir / "VexalSPSS.sps"));
-  EXPECT_EQ(Log().find("WRITESPSS"), std::string::npos);
+  // Logged all the same, so that a replay makes the file too.
+  EXPECT_EQ(test::LogCommandLines(st.log.FileName()),
+            (std::vector<std::string>{"N 1 WRITESPSSNET 1 spss", "N 1 WRITESPSSNET 1"}));
   EXPECT_FALSE(p.busy);
 }
 
@@ -591,6 +593,39 @@ TEST_F(Exchange, TabFilesKeepLabelsWithLineBreaksInTheirRecords) {
       EXPECT_EQ(out, "3 5 6 7 \n3 3 \n") << out;
     }
   }
+}
+
+// Every value of a tab-delimited file reads back in R as it is held: a
+// value below the 7th decimal, one within 1e-6 of an integer, digits beyond
+// the 7th decimal, the largest and the smallest, infinities and NaN.
+TEST_F(Exchange, TabFilesHoldEveryValueAsRReadsIt) {
+  if (!Have("Rscript -e 'invisible(0)'")) GTEST_SKIP() << "R is not installed";
+  const std::vector<double> values = {2.5e-8, 1.0 / 3, 3.0000001, -2.0000004, 1e300, 5e-324,
+                                      0.99999996, -INFINITY, INFINITY, NAN};
+  const int n = static_cast<int>(values.size());
+  net1& g = *st.NewEmptyNetwork(n + 1, 0);
+  for (int k = 0; k < n; ++k) AddLine(g, 1, k + 2, 1, 1, values[static_cast<std::size_t>(k)], false, {}, 0);
+  std::vector<double> column = values;
+  column.push_back(7);
+  Vector(column);
+  ASSERT_TRUE(ExportPartitionsVectorsTabDelimited(st, Path("cv.txt"), TabAll, TabVectors, 1));
+  ASSERT_TRUE(ExportNetworkTabDelimited(st, g, Path("net.txt")));
+  // What R holds, each value with 17 digits (R prints infinities and NaN
+  // in its own words).
+  const std::string out = ReadByR("sprintf(\"%.17g\", d$V1)", "sprintf(\"%.17g\", unlist(n[1, -1]))");
+  std::string expected;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const double x : values) {
+      char buf[64];
+      if (std::isnan(x)) std::snprintf(buf, sizeof buf, "NaN ");
+      else if (std::isinf(x)) std::snprintf(buf, sizeof buf, "%s ", x > 0 ? "Inf" : "-Inf");
+      else std::snprintf(buf, sizeof buf, "%.17g ", x);
+      expected += buf;
+    }
+    if (pass == 0) expected += "7 ";
+    expected += "\n";
+  }
+  EXPECT_EQ(out, expected);
 }
 
 }  // namespace

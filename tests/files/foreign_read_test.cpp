@@ -199,6 +199,25 @@ TEST_F(ForeignRead, MoleculeListGivesANetworkPerMolecule) {
             std::string::npos);
 }
 
+// A molecule list reads under any name of its kind: its titles end with
+// the name it was written under, whose extension it keeps.
+TEST_F(ForeignRead, MoleculeListReadsUnderAnyNameWithItsExtension) {
+  net1& g = *st.NewEmptyNetwork(3, 0);
+  for (int v = 1; v <= 3; ++v) g.vd[v].id = "C";
+  AddLine(g, 1, 2, 1, 1, 1, true, {}, 0);
+  AddLine(g, 2, 3, 1, 1, 1, true, {}, 0);
+  ASSERT_TRUE(WriteNetworkFile(st, g, Path("a6.bs"), FileBallAndStick));
+  fs::create_directories(dir / "dir.v2");
+  for (const char* name : {"a6.bs", "x.bs", "dir.v2/molecules.BS", "dir.v2/a6.bs"}) {
+    SCOPED_TRACE(name);
+    if (std::string(name) != "a6.bs") fs::copy_file(dir / "a6.bs", dir / name);
+    p.messages.clear();
+    ASSERT_TRUE(ReadPath(Path(name))) << Messages();
+    EXPECT_EQ(kind, kMoleculeList);
+    EXPECT_EQ(SortedLines(*st.CurrentNetwork), (std::vector<std::string>{"1-2 1.00 r1", "2-3 1.00 r1"}));
+  }
+}
+
 TEST_F(ForeignRead, AdjacencyRefusalsLeaveNothing) {
   struct Case {
     std::string name, text;

@@ -4,16 +4,22 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "core/intlists.h"
+#include "core/store.h"
+#include "files/netread.h"
+#include "objects/vectors.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "common/test_folder.h"
+#include "files/files_fixture.h"
 #include "platform/scripted.h"
 
 namespace vexal {
@@ -110,7 +116,7 @@ TEST_F(RExchange, OneModeNetworkAndVector) {
   for (const char* expected :
        {"cat(\" The following networks/matrices read:\",sep=\"\\n\")",
         "n1<-matrix(nrow=3,ncol=3,seq(0,0,length=9))", "n1[1,2]<-3", "n1[2,1]<-3",
-        "n1[2,3]<-0.50000000", "n1[3,1]<--2",
+        "n1[2,3]<-0.50000000", "n1[3,1]<--2.00000040",
         // Labels as they are (R strings hold every character).
         "colnames(n1)<-c(\"a\\\"b\",\"back\\\\slash\",\"caf\\u{e9}\")",
         "rownames(n1)<-c(\"a\\\"b\",\"back\\\\slash\",\"caf\\u{e9}\")",
@@ -198,7 +204,8 @@ TEST_F(RExchange, SendStartsRAndLogs) {
 
 TEST_F(RExchange, FailuresTellTheUser) {
   Network(2, 0, "n");
-  // R that cannot be started, and no R at all: the scripts stay, no log line.
+  // R that cannot be started, and no R at all: the scripts stay, and the
+  // lines are logged, so that a replay makes the scripts too.
   platform.startProgramResult = false;
   EXPECT_FALSE(SendObjectsToR(st, st.CurrentNetwork, nullptr, RSendCurrent, "/no/R"));
   EXPECT_FALSE(SendObjectsToR(st, st.CurrentNetwork, nullptr, RSendCurrent, ""));
@@ -206,7 +213,8 @@ TEST_F(RExchange, FailuresTellTheUser) {
   const std::string expected = "Cannot run program Rgui/R. Locate the program first.\nOr, you can run " +
                                (dir / "nets" / "VexalR.r").string() + " in R manually.";
   EXPECT_EQ(platform.MessageTexts(), (std::vector<std::string>{expected, expected}));
-  EXPECT_EQ(ReadFile(st.log.FileName()).find("WRITER"), std::string::npos);
+  EXPECT_EQ(test::LogCommandLines(st.log.FileName()),
+            (std::vector<std::string>{"N 1 WRITER /no/R", "N 1 WRITER"}));
 
   // A network folder that cannot be written (or none): the working directory.
   platform.messages.clear();
@@ -318,6 +326,70 @@ TEST_F(RExchange, RStartedAsTheProgramStartsItHasTheObjects) {
   if (!fs::exists(path)) GTEST_SKIP() << "R is not /usr/bin/R";
   EXPECT_TRUE(SystemStartProcess(path, r.argumentsWithoutTerminal, r.environment, "", 5000));
   EXPECT_FALSE(SystemStartProcess(path, {"-q", "--no-restore"}, r.environment, "", 5000));
+}
+
+// Every value reaches R as it is held (the smallest and the largest, digits
+// beyond 7 or 8 decimals, infinities and NaN), the missing value is NA; and
+// the helpers write R's values back so that the program's readers get
+// them as R held them (R's NA as the missing value).
+TEST_F(RExchange, ValuesReachRAndComeBackAsTheyAre) {
+  if (!HaveRscript()) GTEST_SKIP() << "Rscript not installed: cannot run the generated script";
+  const double values[] = {2.5e-8, 1.0 / 3, 3.0000001, -2.0000004, 1e300, 5e-324, 123456.78901234567};
+  net1* net = Network(8, 0, "values");
+  for (int k = 0; k < 7; ++k) AddLine(*net, k + 1, k + 2, 1, 1, values[k], false, "", 0);
+  AddLine(*net, 8, 1, 1, 1, -INFINITY, false, "", 0);
+  vec* v = Vector({2.5e-8, INFINITY, -INFINITY, NAN, 999999998, 1.0 / 3, 3.0000001, 1e-300}, "v");
+  platform.startProgramResult = false;
+  SendObjectsToR(st, net, v, RSendCurrent, "");
+  const fs::path folder = st.Net_Dir;
+  auto literal = [](double x) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17g", x);
+    return std::string(buf);
+  };
+  std::string expectLines = "stopifnot(identical(n1[8,1], -Inf)";
+  for (int k = 0; k < 7; ++k)
+    expectLines += ", identical(n1[" + std::to_string(k + 1) + "," + std::to_string(k + 2) + "], " + literal(values[k]) + ")";
+  expectLines += ")\n";
+  const std::string back = (dir / "back.vec").string(), net2 = (dir / "back.net").string();
+  const std::string check = (dir / "values.R").string();
+  {
+    std::ofstream r(check);
+    r << "source(commandArgs(trailingOnly=TRUE)[1])\n" << expectLines
+      << "stopifnot(identical(v1[1], " << literal(2.5e-8) << "), identical(v1[2], Inf), identical(v1[3], -Inf))\n"
+         "stopifnot(is.nan(v1[4]), is.na(v1[5]) && !is.nan(v1[5]), identical(v1[6], 1/3))\n"
+         "stopifnot(identical(v1[7], " << literal(3.0000001) << "), identical(v1[8], 1e-300))\n"
+         "savevector(v1, '" << back << "')\n"
+         "savenetwork(n1, '" << net2 << "')\n"
+         "cat('R-CHECK-OK\\n')\n";
+  }
+  const std::string profile = (folder / "VexalSource.r").string();
+  const std::string output =
+      test::Shell("R_PROFILE='" + profile + "' Rscript '" + check + "' '" + profile + "' 2>&1");
+  ASSERT_NE(output.find("R-CHECK-OK"), std::string::npos) << output;
+
+  // The vector saved by R reads back as it was sent, NA as the missing value.
+  ASSERT_TRUE(ReadVectorFile(st, back, true)) << ::testing::PrintToString(platform.MessageTexts());
+  const vec& read = *st.CurrentVector;
+  ASSERT_EQ(read.dimen, v->dimen);
+  for (int k = 1; k <= v->dimen; ++k) {
+    if (std::isnan(v->p[k])) EXPECT_TRUE(std::isnan(read.p[k])) << k;
+    else EXPECT_EQ(read.p[k], v->p[k]) << k;
+  }
+  // The network saved by R reads back with the values of its lines.
+  int kind = 0;
+  std::int32_t firstMode = 0;
+  ASSERT_TRUE(ReadNetworkFile(st, net2, kind, firstMode)) << ::testing::PrintToString(platform.MessageTexts());
+  const net1& g = *st.CurrentNetwork;
+  std::map<std::pair<int, int>, double> weight;
+  ForEachLine(g, [&](linesp x) {
+    int tail, head;
+    LineTailHead(g.L(x), tail, head);
+    weight[{tail, head}] = g.L(x).val;
+  });
+  ASSERT_EQ(weight.size(), 8u);
+  EXPECT_EQ(weight[std::make_pair(8, 1)], -INFINITY);
+  for (int k = 0; k < 7; ++k) EXPECT_EQ((weight[std::make_pair(k + 1, k + 2)]), values[k]) << k;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "objects/subnet.h"
 
+#include "common/line_records.h"
 #include "object_fixture.h"
 
 namespace vexal::objtest {
@@ -85,6 +86,42 @@ TEST_F(SubnetTest, ExtractionKeepsOrderAndLinesAmongTheKept) {
                             "Selection list [2,b] holds an element that is not a number!",
                             "Network and Partition of equal size needed!"}));
   EXPECT_EQ(st.Networks.size(), 2u);
+}
+
+// A large extraction is record for record (rings included) the network
+// made by adding the lines between kept vertices one by one, oldest first:
+// lines in several blocks of slots, some slots dead, loops, edges, arcs of
+// two relations and line labels.
+TEST_F(SubnetTest, ExtractionEqualsAddingTheKeptLinesInOrder) {
+  constexpr int n = 3000;
+  net1* net = st.NewEmptyNetwork(n, 0);
+  std::mt19937 rng(8);
+  for (int k = 0; k < 150000; ++k) {
+    const int a = 1 + static_cast<int>(rng() % n), b = k % 40 == 0 ? a : 1 + static_cast<int>(rng() % n);
+    AddLine(*net, a, b, 1, 1 + static_cast<int>(rng() % 2), static_cast<double>(k % 9), rng() % 3 == 0,
+            k % 15 == 0 ? "l" + std::to_string(k % 4) : std::string(), 0);
+  }
+  ForEachLine(*net, [&](linesp x) { net->L(x).k = rng() % 5 == 0 ? 0 : 1; });
+  RemoveLinesMarkedBelow(*net, 1);
+  ASSERT_GT(net->pool.dead(), 0u);
+  Ints classes(n + 1, 0);
+  for (int v = 1; v <= n; ++v) classes[static_cast<std::size_t>(v)] = 1 + static_cast<int>(rng() % 3);
+  net1* sub = ExtractSubnetwork(st, *net, classes, n, "[1,3]", true);
+  ASSERT_NE(sub, nullptr);
+  Ints map(n + 1, 0);
+  int kept = 0;
+  for (int v = 1; v <= n; ++v)
+    if (classes[static_cast<std::size_t>(v)] != 2) map[static_cast<std::size_t>(v)] = ++kept;
+  net1* want = st.NewEmptyNetwork(kept, 0);
+  ForEachLine(*net, [&](linesp x) {
+    const lines& r = net->L(x);
+    int t, h;
+    LineTailHead(r, t, h);
+    if (map[t] != 0 && map[h] != 0)
+      AddLine(*want, map[t], map[h], r.k, r.nnum, r.val, r.edge(), "", net->LineOpis(x));
+  });
+  ASSERT_GT(net->pool.top(), 2 * LinePool::kBlock);
+  test::ExpectSameLineRecords(*sub, *want);
 }
 
 TEST_F(SubnetTest, TwoModeNetworks) {

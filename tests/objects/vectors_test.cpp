@@ -1,5 +1,7 @@
 #include "objects/vectors.h"
 
+#include <limits>
+
 #include "object_fixture.h"
 
 namespace vexal::objtest {
@@ -30,6 +32,11 @@ TEST_F(VectorFileTest, ReadsTheLayoutsOfTheFormat) {
        {{3, 4}}, {" (2)"}},
       {"UTF-8 with its mark", "\xEF\xBB\xBF*Vertices 2\r\n0.5\r\n1e3\r\n", {{0.5, 1000}},
        {" (2)"}},
+      // Tabs stand between words as blanks do (spreadsheets and scripts
+      // write them).
+      {"values after a tab", "*Vertices 3\n\t1.5\n\t2\n\t-3\n", {{1.5, 2, -3}}, {" (3)"}},
+      {"columns between tabs", "*Vertices 2\r\n1\t10\t\r\n \t2 \t-Inf\r\n",
+       {{1, 2}, {10, -std::numeric_limits<double>::infinity()}}, {" : 1 (2)", " : 2 (2)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -112,9 +112,10 @@ TEST_F(CgroupTree, OlderVersionAndMountsOfPartOfTheTree) {
 TEST_F(CgroupTree, PageCacheTheKernelTakesBackIsRoom) {
   // Files read or written before sit in the usage as page cache, active or
   // inactive, which the kernel drops before it ends a process of the group;
-  // pages not yet on the disk (dirty, under writeback) and pages mapped into
-  // a process (its code) are not dropped at once and stay counted, as do
-  // the files of memory file systems (shmem), which are not file cache.
+  // pages not yet on the disk (dirty, under writeback) it writes first and
+  // then drops, so they are room as well. Pages mapped into a process (its
+  // code) stay counted as used, as do the files of memory file systems
+  // (shmem), which are not file cache.
   // Version 1 names the figures of the group with the groups below it
   // total_* (its plain ones are the group's own).
   struct Case {
@@ -132,11 +133,17 @@ TEST_F(CgroupTree, PageCacheTheKernelTakesBackIsRoom) {
        "active_file 4000\ninactive_file 3000\nfile_mapped 500\nfile_dirty 1000\nfile_writeback 200\n",
        "total_active_file 4000\ntotal_inactive_file 3000\ntotal_mapped_file 500\ntotal_dirty 1000\n"
        "total_writeback 200\n",
-       6300},
+       7500},
+      // A file just written, all of it still dirty or on its way to the disk.
+      {"cache not yet on the disk", "anon 1000\nactive_file 1000\ninactive_file 7000\nfile_dirty 6000\n"
+       "file_writeback 2000\n",
+       "total_rss 1000\ntotal_active_file 1000\ntotal_inactive_file 7000\ntotal_dirty 6000\n"
+       "total_writeback 2000\ndirty 6000\n",
+       9000},
       {"files of a memory file system", "anon 1000\nshmem 6000\nactive_file 500\ninactive_file 1000\n",
        "total_rss 1000\ntotal_shmem 6000\ntotal_active_file 500\ntotal_inactive_file 1000\n", 2500},
-      {"more kept than cached", "active_file 100\nfile_dirty 300\n", "total_active_file 100\ntotal_dirty 300\n",
-       1000},
+      {"more kept than cached", "active_file 100\nfile_mapped 300\n",
+       "total_active_file 100\ntotal_mapped_file 300\n", 1000},
       // The files are not read at one instant: a figure above the usage
       // leaves the whole limit, never more.
       {"cache above the usage", "inactive_file 12000\n", "total_inactive_file 12000\n", 10000},

@@ -59,9 +59,9 @@ TEST_F(ExportLines, EpsLineWritesThePictureAndLogsItself) {
   EXPECT_NE(Log().find("E 1 EPS 0 0 0 0 0 \"" + ps + ".ps\"\r\n"), std::string::npos);
 }
 
-TEST_F(ExportLines, UnwritableTargetIsToldAndNotLogged) {
+TEST_F(ExportLines, UnwritableTargetIsToldNotLoggedAndFailsTheLine) {
   const std::string before = Log();
-  EXPECT_TRUE(Run("E 1 EPS 0 0 0 0 0 \"" + (dir / "none/x.eps").string() + "\""));
+  EXPECT_FALSE(Run("E 1 EPS 0 0 0 0 0 \"" + (dir / "none/x.eps").string() + "\""));
   ASSERT_EQ(p.messages.size(), 1u);
   EXPECT_EQ(p.messages[0].text.rfind("It is not possible to write to file ", 0), 0u);
   EXPECT_EQ(Log(), before);

@@ -52,7 +52,21 @@ set(memory_cases
 # little beside the picture). Written once it fits beside the program; a
 # second copy of its body (a scratch file of the body made before the
 # header) would not. Beside 60 MB of other files there it does not fit.
+#
+# The files of objects and projects there: a network of 6,000,000 lines
+# (about 200 MB as a file) beside the network itself in 450 MB, a project of
+# it, a vector of 20,000,000 values (220 MB) in 300 MB, a partition of
+# 30,000,000 (250 MB) in 300 MB are refused at once with the memory's message,
+# leaving no file; the network's file in 900 MB is written whole. A picture
+# of 1,500,000 lines as SVG (550 MB) fits beside its network in 1000 MB, by
+# an estimate close to the file, and is written.
 set(folder_cases
+  "svg_fits_in_memory|1000|@tmpfs|@expect written pic.svg|N 1 RNDNFF [1500000] (400000)|E 1 SVG 0 0 0 0 0 \"pic.svg\" 1 0"
+  "network_file_in_memory|450|@tmpfs|@expect refused out.net|N 1 RNDNFF [6000000] (1500000)|N 1 WN \"out.net\" 0 (1500000)"
+  "network_file_fits_in_memory|900|@tmpfs|@expect written out.net|N 1 RNDNFF [6000000] (1500000)|N 1 WN \"out.net\" 0 (1500000)"
+  "project_in_memory|450|@tmpfs|@expect refused all.vxp|N 1 RNDNFF [6000000] (1500000)|N 9999 WRVXP \"all.vxp\""
+  "vector_file_in_memory|300|@tmpfs|@expect refused v.vec|V 1 CONSTANTVEC 1.2345678 (20000000)|V 1 WV \"v.vec\" 0 (20000000)"
+  "partition_file_in_memory|300|@tmpfs|@expect refused c.clu|C 1 RANDOMC 200000 (30000000)|C 1 WC \"c.clu\" (30000000)"
   "picture_in_memory|200|@tmpfs|@ini Form9.Maskedit1.Text   100|@ini Form8.withLabels1|@expect written pic.eps|N 1 RDN \"labels.net\" (1000)|E 1 EPS 0 0 0 0 0 \"pic.eps\""
   "picture_beside_files_in_memory|200|@tmpfs|@ballast 60|@ini Form9.Maskedit1.Text   100|@ini Form8.withLabels1|@expect refused pic.eps|N 1 RDN \"labels.net\" (1000)|E 1 EPS 0 0 0 0 0 \"pic.eps\"")
 if(SET STREQUAL "folders")

@@ -31,9 +31,10 @@ set(transpose_expect "Not enough memory to run Line [0-9]+: N [0-9] (RNDNFF|TRAN
 set(multiply_lines "N 1 RNDNFF [2000000] (200000)" "N 2 MULTIPLYNET 1 1 1 (200000)"
     "N 3 MULTIPLYNET 2 1 1 (200000)" "N 4 MULTIPLYNET 3 1 1 (200000)")
 set(multiply_expect "(Not enough memory to run Line [0-9]+: N [0-9] MULTIPLYNET|The result does not fit in memory)")
-# A ring lattice: one component, so the layout needs its Lanczos vectors.
-set(layout_lines "N 1 SMALLWORLD [1000000, 2, 0.000] (1000000)" "E 1 EIGEN 1 2 3 n 0")
-set(layout_expect "Not enough memory for the eigenvectors of 1000000 vertices!")
+# A ring: one component, so the layout needs the solver's some tens of
+# vectors of its size (over a gigabyte).
+set(layout_lines "N 1 SMALLWORLD [3000000, 1, 0.000] (3000000)" "E 1 EIGEN 1 2 3 n 0")
+set(layout_expect "Not enough memory for the eigenvectors of 3000000 vertices!")
 set(picture_lines "N 1 RNDNFF [1000000] (5000000)" "E 1 EPS 0 0 0 0 0 \"pic.eps\"")
 set(picture_expect "(The picture does not fit in memory: 5000000 vertices|Not enough memory to run Line 2: E 1 EPS)")
 

@@ -487,5 +487,134 @@ INSTANTIATE_TEST_SUITE_P(Commands, InPlaceMemoryGroup,
                                            CaseNamed("ThreeRingsUndirected")),
                          CaseName);
 
+// A refused command gives back everything it took: tried again under the
+// same limit, as a user tries again, each refusal leaves the network as it
+// was (ring order included) and the process's data size, which a data limit
+// and the cap of a control group's room count, no larger than the try found
+// it, so that the next try has the same room. The allocator is left as the
+// program has it (no blocks mapped apart, no holes filled): a block it
+// placed in its heap below what the command left there would stay in the
+// data size, and the next try, finding its room short by as much, would
+// leave more. The network is larger than the cases' above, so that the
+// commands' arrays are blocks of megabytes.
+struct AgainCase {
+  const char* name;
+  std::vector<std::string> setup;  // lines that make network 1
+  std::string line;                // the command in place
+};
+
+std::ostream& operator<<(std::ostream& out, const AgainCase& c) { return out << c.name; }
+
+const std::string kBig = " (100000)";
+const std::string kRandomArcs = "N 1 RNDNFF [1000000]" + kBig;
+const AgainCase kAgainCases[] = {
+    {"ThreeRingsUndirected", {kRandomArcs, "N 1 ATOE 1" + kBig}, "N 1 RINGS3 1 [5,0]" + kBig},
+    {"KeepHighestArcPerVertex", {kRandomArcs}, "N 1 REMLINVALVERT 1 1 2 0" + kBig},
+    {"EdgesToArcs", {kRandomArcs, "N 1 ATOE 1" + kBig}, "N 1 ETOA 1" + kBig},
+    {"SortLinesAroundVertices", {kRandomArcs}, "N 1 SORTLINE 1" + kBig},
+};
+
+class RefusedAgain : public InPlaceObjects, public ::testing::WithParamInterface<AgainCase> {
+ protected:
+  static constexpr int kTries = 3;
+  // What a try may leave: the lines of its report block and its message.
+  static constexpr std::uint64_t kDataSlack = std::uint64_t{512} << 10;
+
+  bool MakeNetwork(State& st, ScriptedPlatform& p, const AgainCase& c) {
+    st.WorkingDirectory = folder_.path().string();
+    CreateSessionLogFile(st, folder_.path().string());
+    for (const std::string& line : c.setup)
+      if (!Run(st, line)) {
+        ADD_FAILURE() << line << ": " << testing::PrintToString(p.MessageTexts());
+        return false;
+      }
+    return true;
+  }
+
+  // The tries of the command, in a child process, once `limit` has set the
+  // limit of its memory: kFinished when a try finished (the next would find
+  // the network changed). `sizes` gets the change of the data size at each
+  // refusal.
+  template <class Limit>
+  int TryAgainAndAgain(State& st, const AgainCase& c, Limit&& limit, std::string& sizes) {
+    const net1& net = *st.Networks.front();
+    const std::uint64_t digest = Digest(net);
+    alarm(120);
+    if (!limit()) return kNoLimit;
+    for (int k = 0; k < kTries; ++k) {
+      const std::uint64_t before = test::StatusBytes("VmData:");
+      if (Run(st, c.line)) return kFinished;
+      const std::uint64_t after = test::StatusBytes("VmData:");
+      sizes += " " + std::to_string((static_cast<std::int64_t>(after) - static_cast<std::int64_t>(before)) / 1024) +
+               "K";
+      if (Digest(net) != digest) return kObjectChanged;
+      if (st.Networks.size() != 1) return kObjectsLeft;
+      if (after > before + kDataSlack) return kMemoryKept;
+    }
+    return kFailedCleanly;
+  }
+
+  // The outcome of an attempt, with the changes of the data size of the
+  // tries where one kept data.
+  static int Told(int outcome, std::uint64_t room, const std::string& sizes) {
+    if (outcome == kMemoryKept)
+      std::fprintf(stderr, "room %lluK, data size after each refusal:%s\n",
+                   static_cast<unsigned long long>(room >> 10), sizes.c_str());
+    return outcome;
+  }
+};
+
+TEST_P(RefusedAgain, UnderADataLimit) {
+  const AgainCase& c = GetParam();
+  ScriptedPlatform p;
+  State st(p);
+  ASSERT_TRUE(MakeNetwork(st, p, c));
+  auto attempt = [&](std::uint64_t room) {
+    return test::RunInChild([] { return 0; }, [&] {
+      std::string sizes;
+      malloc_trim(0);
+      return Told(TryAgainAndAgain(st, c, [&] {
+        return test::SetSoftDataLimit(test::StatusBytes("VmData:") + room);
+      }, sizes), room, sizes);
+    });
+  };
+  // Rooms doubling from 1 MB, then three between the last two.
+  const Sweep sweep(std::uint64_t{1} << 20, 100, 3, attempt);
+  EXPECT_EQ(sweep.faults, "") << c.line << " (" << kOutcomes << "):" << sweep.outcomes;
+  EXPECT_GT(sweep.failures, 0) << c.line << " never ran short:" << sweep.outcomes;
+  EXPECT_GT(sweep.finished, 0) << c.line << " never finished:" << sweep.outcomes;
+}
+
+// In a control group that leaves less room than the command takes, where
+// the program caps its data size to the group's room at each try: a try
+// that kept data would raise the next try's cap by as much, past what the
+// group has room for.
+TEST_P(RefusedAgain, InAGroup) {
+  const AgainCase& c = GetParam();
+  test::MemoryGroup group(std::uint64_t{2} << 30);
+  VEXAL_SKIP_WITHOUT_MEMORY_GROUP(group);
+  auto attempt = [&](std::uint64_t room) {
+    group.SetLimit(std::uint64_t{2} << 30);
+    return group.Run([&] {
+      GroupPlatform p;
+      State st(p);
+      if (!MakeNetwork(st, p, c)) return 126;
+      std::string sizes;
+      malloc_trim(0);
+      return Told(TryAgainAndAgain(st, c, [&] { return group.SetLimit(group.Usage() + room); }, sizes), room,
+                  sizes);
+    });
+  };
+  // Rooms doubling from 2 MB, then three between the last two.
+  const Sweep sweep(std::uint64_t{2} << 20, 100, 3, attempt);
+  EXPECT_EQ(group.Kills(), 0u) << sweep.outcomes;
+  EXPECT_EQ(sweep.faults, "") << c.line << " (" << kOutcomes << "):" << sweep.outcomes;
+  EXPECT_GT(sweep.failures, 0) << c.line << " never ran short:" << sweep.outcomes;
+}
+
+std::string AgainCaseName(const ::testing::TestParamInfo<AgainCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Commands, RefusedAgain, ::testing::ValuesIn(kAgainCases), AgainCaseName);
+
 }  // namespace inplace_memory
 }  // namespace vexal

@@ -1388,7 +1388,6 @@ TEST_F(KeywordFixture, DendrogramFileNamesReadBackWhole) {
   }
 }
 
-
 // The objects, their contents, the current ones and the files of the folder.
 std::string Snapshot(const State& st, const std::filesystem::path& dir) {
   std::ostringstream s;
@@ -1462,9 +1461,8 @@ class RefusedLineFixture : public KeywordFixture {
     else EXPECT_EQ(Snapshot(st, dir), before);
     EXPECT_TRUE(Commands().empty()) << ::testing::PrintToString(Commands());
   }
-
-
 };
+
 // The lines a new user wrote by hand, each once read as another line: the
 // real cut at a comma and its rest taken as the make-new flag, a missing
 // operand replaced by the next, words read as 0, fractions cut, exponents and

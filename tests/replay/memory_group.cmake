@@ -136,11 +136,15 @@ execute_process(COMMAND rmdir "${group}")
 # slowed down. With <cache> bytes, a file of that size is first written,
 # put on the disk and read twice by a process of the group, which leaves
 # its clean page cache charged to the group, as files read before the
-# program started are. Sets the program's exit status (or the cause of its
-# end), its stderr and the group's count of processes the kernel ended
-# ("oom_kill <n>", empty where the group's files do not say). A last
-# argument of <n> MB has a file "ballast" of that size written in the folder
-# by the group's first process before the program starts.
+# program started are; with memory_group_dirty set TRUE the file (random
+# bytes) is not put on the disk first, so that its pages are still dirty,
+# or on their way to the disk, when the program starts, as those of a file
+# just written are. memory_group_cache then tells how much of the group's
+# cache was not yet on the disk. Sets the program's exit status (or the
+# cause of its end), its stderr and the group's count of processes the
+# kernel ended ("oom_kill <n>", empty where the group's files do not say). A
+# last argument of <n> MB has a file "ballast" of that size written in the
+# folder by the group's first process before the program starts.
 function(run_in_memory_group dir limit cache status_var err_var kills_var)
   execute_process(COMMAND /bin/sh -c "mkdir '${group}' && echo ${limit} > '${group}/${limit_file}'"
                   RESULT_VARIABLE failed ERROR_VARIABLE why)
@@ -153,10 +157,16 @@ function(run_in_memory_group dir limit cache status_var err_var kills_var)
   else()
     execute_process(COMMAND /bin/sh -c "echo 0 > '${group}/memory.swap.max'" ERROR_QUIET)
   endif()
+  set(cache_state "")
   if(cache GREATER 0)
     math(EXPR blocks "${cache} / 1048576")
+    if(memory_group_dirty)
+      set(write "dd if=/dev/urandom of=cache.bin bs=1M count=${blocks} 2>/dev/null")
+    else()
+      set(write "dd if=/dev/zero of=cache.bin bs=1M count=${blocks} conv=fsync 2>/dev/null")
+    endif()
     execute_process(
-      COMMAND /bin/sh -c "echo $$ > \"$1\" && dd if=/dev/zero of=cache.bin bs=1M count=${blocks} conv=fsync 2>/dev/null && cat cache.bin > /dev/null && cat cache.bin > /dev/null"
+      COMMAND /bin/sh -c "echo $$ > \"$1\" && ${write} && cat cache.bin > /dev/null && cat cache.bin > /dev/null"
               sh "${group}/cgroup.procs"
       WORKING_DIRECTORY "${dir}" RESULT_VARIABLE failed)
     if(failed)
@@ -164,6 +174,18 @@ function(run_in_memory_group dir limit cache status_var err_var kills_var)
       execute_process(COMMAND rmdir "${group}" ERROR_QUIET)
       message(FATAL_ERROR "cannot make page cache in the control group ${group}")
     endif()
+    # The group's cache and the part of it not yet on the disk, in MB.
+    file(STRINGS "${group}/memory.stat" stat)
+    set(cached 0)
+    set(unwritten 0)
+    foreach(entry IN LISTS stat)
+      if(entry MATCHES "^(total_cache|file) ([0-9]+)$")
+        math(EXPR cached "${CMAKE_MATCH_2} / 1048576")
+      elseif(entry MATCHES "^(total_dirty|total_writeback|file_dirty|file_writeback) ([0-9]+)$")
+        math(EXPR unwritten "${unwritten} + ${CMAKE_MATCH_2} / 1048576")
+      endif()
+    endforeach()
+    set(cache_state "${unwritten} MB of ${cached} MB of cache not yet on the disk")
   endif()
   # A ballast (an optional last argument, in MB) is written by the group's
   # first process, so charged to it.
@@ -182,4 +204,5 @@ function(run_in_memory_group dir limit cache status_var err_var kills_var)
   set(${status_var} "${status}" PARENT_SCOPE)
   set(${err_var} "${err}" PARENT_SCOPE)
   set(${kills_var} "${kills}" PARENT_SCOPE)
+  set(memory_group_cache "${cache_state}" PARENT_SCOPE)
 endfunction()

@@ -222,6 +222,10 @@ TEST(RepeatLastCommand, FixedNetworkStaysAndAFailedRepetitionEndsTheSeries) {
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), "Command executed only 4 times!");
     EXPECT_EQ(f.captions.back(), "Repetition: 4");
+    // The next repetitions go on from the fourth, the last that ran.
+    ASSERT_TRUE(f.Repeat(count, {"1", "N"}));
+    const std::string caption = f.platform.queries.back().caption;
+    EXPECT_EQ(caption.substr(caption.find(" COMP ")), " COMP 5 [1] [1] (3)");
   }
 }
 
@@ -406,6 +410,17 @@ TEST(RepeatLastCommand, LastCommandLineOfLongLogsAndRanges) {
           << "round " << round << " bytes " << from << " to " << to;
   }
   EXPECT_EQ(LastCommandLine((folder.path() / "none.log").string()), "");
+
+  // The line of a run: before the record of its results, after the record
+  // of the run before (the last records of those numbers), whatever follows.
+  test::WriteFile(file,
+                  "C 1 COMP 1\r\nV 0 REPEATRESULTS 1\r\nC 2 COMP 1\r\nV 0 REPEATRESULTS 0\r\n"
+                  "C 3 COMP 1\r\nMsg x\r\nC 4 COMP 2\r\nMsg y\r\nV 0 REPEATRESULTS 1\r\n"
+                  "Msg z\r\nV 0 REPEATRESULTS 2\r\nC 5 COMP 4\r\n");
+  EXPECT_EQ(RepeatedRunLine(file, 0), "C 2 COMP 1");
+  EXPECT_EQ(RepeatedRunLine(file, 1), "C 4 COMP 2");
+  EXPECT_EQ(RepeatedRunLine(file, 2), "");
+  EXPECT_EQ(RepeatedRunLine(file, 3), "");
 }
 
 TEST(RepeatLastCommand, ResultNamesByKeyword) {

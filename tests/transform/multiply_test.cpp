@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/line_records.h"
+#include "core/netops.h"
 #include "core/state.h"
 #include "objects/partitions.h"
 #include "transform/multiply.h"
@@ -97,9 +98,17 @@ TEST_F(Products, RandomProductEqualsAddingTheCellsRowByRow) {
         cells[{ac.first, it->first.second}] += va * it->second;
     net1& want = Net(n);
     for (const auto& [ab, sum] : cells) AddLine(want, ab.first, ab.second, 1, 1, sum, false, {}, 0);
+    // The inputs are left with their rings as the sort of lines around the
+    // vertices threads them.
+    net1* sortedA = CopyNetwork(st, a, 0);
+    SortLineRingsByNeighbour(st, false, false, false);
+    net1* sortedB = CopyNetwork(st, *bp, 0);
+    SortLineRingsByNeighbour(st, false, false, false);
 
     ASSERT_TRUE(MultiplyNetworks(st, a, *bp, ProductOneMode));
     test::ExpectSameLineRecords(*st.CurrentNetwork, want);
+    test::ExpectSameLineRecords(a, *sortedA);
+    test::ExpectSameLineRecords(*bp, *sortedB);
   }
 }
 
@@ -155,6 +164,16 @@ TEST_F(Products, AffiliationRowsValued) {
   Edge(z, 2, 4, 2);
   ASSERT_TRUE(AffiliationToOneModeValued(st, true, true));
   EXPECT_EQ(Lines(*st.CurrentNetwork), (V{"1-1 13", "2-2 13"}));
+
+  // The network is left with its rings by neighbour.
+  net1& u = Net(5, 2);
+  Edge(u, 2, 5);
+  Edge(u, 1, 4);
+  Edge(u, 2, 3);
+  Edge(u, 1, 5);
+  ASSERT_TRUE(AffiliationToOneModeValued(st, true, false));
+  EXPECT_EQ(RingFromFirst(u, 2), (std::vector<int>{3, 5}));
+  EXPECT_EQ(RingFromFirst(u, 5), (std::vector<int>{1, 2}));
 }
 
 TEST_F(Products, AffiliationWithMultipleLines) {
