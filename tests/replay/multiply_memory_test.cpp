@@ -150,6 +150,8 @@ TEST_P(MultiplyMemory, RefusedOrUndoneLeavesTheInputsAsTheyWere) {
       }
       mallopt(M_MMAP_THRESHOLD, 4096);
       const std::uint64_t held = test::StatusBytes("VmData:");
+      const auto inUse = [] { return std::uint64_t{mallinfo2().uordblks} + mallinfo2().hblkhd; };
+      const std::uint64_t used = inUse();
       if (!test::SetSoftDataLimit(held + room)) return kNoLimit;
       const std::size_t networks = st.Networks.size();
       if (RunMacroFile(st, rows, "", MacroOffsets{}, c.line)) return kFinished;
@@ -158,7 +160,11 @@ TEST_P(MultiplyMemory, RefusedOrUndoneLeavesTheInputsAsTheyWere) {
       if (!test::SetSoftDataLimit(held + (std::uint64_t{64} << 20))) return kNoLimit;
       if (Walks(st) != walks) return kRingsChanged;
       if (st.Networks.size() != networks) return kObjectsLeft;
-      if (after > held + (std::uint64_t{512} << 10)) return kMemoryKept;
+      // Freed blocks that the allocator keeps in its per-thread cache can
+      // hold the top of the heap, so that the data size stays up although
+      // everything was freed: memory is kept when the bytes in use grew too.
+      if (after > held + (std::uint64_t{512} << 10) && inUse() > used + (std::uint64_t{512} << 10))
+        return kMemoryKept;
       bool refused = false;
       for (const std::string& text : p.MessageTexts())
         refused = refused || text.rfind("The result does not fit in memory", 0) == 0;
