@@ -6,10 +6,13 @@
 // - eigen_layout: a connected random geometric graph of 10,000 vertices
 //   against SciPy's eigsh(B, which="LA") of the same B = c I - L, whose
 //   eigenvalues (with the ranks raised past equal ones) and eigenvectors
-//   the layout's (Spectra's restarted Lanczos, checked for missed copies)
-//   must match;
+//   the layout's must match;
 // - eigen_layout_repeated: the same on a network whose eigenvalues repeat
-//   (vertices without lines, a component twice over).
+//   (vertices without lines, a component twice over);
+// - eigen_grid, eigen_cycle, eigen_regular: a grid of 300 x 300, a cycle of
+//   5,000 and a random 3-regular network of 100,000 vertices, against
+//   eigsh(B, k=ri+1, which="LA", ncv=30) (ri the last rank the layout ends
+//   with), the same checks.
 // Prints one RATIO line per case.
 #include <algorithm>
 #include <chrono>
@@ -96,17 +99,24 @@ void Exports(State& st, const fs::path& dir) {
 // up to the last rank the layout ends with, and one more, so that a simple
 // last eigenvalue is known to be simple (and ARPACK's last vector is not
 // its least accurate).
+// With `wanted` 0 the peer computes ri + 1 eigenvalues, ri the last rank
+// the layout ends with, as eigsh(k=ri+1, ncv=30).
 void EigenCase(State& st, const fs::path& dir, const char* name, int n, const std::vector<std::pair<int, int>>& edges,
                int ra, int rj, int ri, int wanted) {
   net1* net = st.NewEmptyNetwork(n, 0);
   for (const auto& [a, b] : edges) AddLine(*net, a, b, 1, 1, 1.0, true, {}, 0);
-  {
-    std::ofstream f(dir / "bench3d_eigen.txt");
-    f << n << " " << edges.size() << " " << wanted << "\n";
-    for (const auto& [a, b] : edges) f << a << " " << b << "\n";
-  }
   EigenResult result;
   const double vexal = bench::Best(2, [&] { result = EigenvectorLayout(st, ra, rj, ri, 0, 'n'); });
+  const int ncv = wanted > 0 ? 0 : 30;
+  // With k = ri + 1 the peer does not show whether the last value has a
+  // copy after it: its vector is then not compared.
+  const bool lastSimple = wanted > 0;
+  if (wanted == 0) wanted = result.ri + 1;
+  {
+    std::ofstream f(dir / "bench3d_eigen.txt");
+    f << n << " " << edges.size() << " " << wanted << " " << ncv << "\n";
+    for (const auto& [a, b] : edges) f << a << " " << b << "\n";
+  }
   // The peer prints its seconds, then the eigenvalues below the trivial one
   // (largest first) and their eigenvectors, one per line.
   const std::string out = bench::PythonPeerOutput(dir, "bench3d_eigen", R"PY(
@@ -115,7 +125,7 @@ import numpy as np
 import scipy.sparse as sp
 from scipy.sparse.linalg import eigsh
 with open('bench3d_eigen.txt') as f:
-    n, m, k = map(int, f.readline().split())
+    n, m, k, ncv = map(int, f.readline().split())
     e = np.loadtxt(f, dtype=np.int64, ndmin=2) - 1
 A = sp.coo_matrix((np.ones(len(e)), (e[:, 0], e[:, 1])), shape=(n, n))
 A = (A + A.T).tocsr()
@@ -123,7 +133,7 @@ deg = np.asarray(A.sum(axis=1)).ravel()
 c = deg.max()
 t0 = time.perf_counter()
 B = A + sp.diags(c - deg)
-w, V = eigsh(B, k=k, which='LA')
+w, V = eigsh(B, k=k, which='LA', ncv=ncv) if ncv > 0 else eigsh(B, k=k, which='LA')
 print('%.6f' % (time.perf_counter() - t0))
 o = np.argsort(-w)[1:]
 print(len(o))
@@ -148,12 +158,13 @@ for k in o: print(' '.join(repr(float(x)) for x in V[:, k]))
   // the peer's list.
   auto peerValue = [&](int rank) { return rank <= static_cast<int>(count) ? values[static_cast<std::size_t>(rank - 1)] : -1e300; };
   int ej = rj, ei = ri;
-  for (int raise = 0; raise < 8; ++raise) {
+  for (;;) {
     int nj = ej, ni = ei;
     if (ra != ej && std::fabs(peerValue(ra) - peerValue(ej)) < 1e-7) ++nj, ++ni;
     if (nj != ni && std::fabs(peerValue(ei) - peerValue(ej)) < 1e-7) ++ni;
-    if ((nj == ej && ni == ei) || ni > n) break;
+    const bool raised = nj != ej || ni != ei;
     ej = nj, ei = ni;
+    if (!raised || ei > n) break;
   }
   if (result.failed) {
     std::printf("MISMATCH %s: the eigensolver did not converge\n", name);
@@ -168,7 +179,8 @@ for k in o: print(' '.join(repr(float(x)) for x in V[:, k]))
     const std::size_t at = static_cast<std::size_t>(ranks[k] - 1);
     const double value = values[at];
     const double difference = std::fabs(result.values[static_cast<std::size_t>(k)] - value);
-    const bool simple = (at == 0 || values[at - 1] - value > 1e-6) && (at + 1 >= count || value - values[at + 1] > 1e-6);
+    const bool simple = (at == 0 || values[at - 1] - value > 1e-6) &&
+                        (at + 1 >= count ? lastSimple : value - values[at + 1] > 1e-6);
     double cosine = 1;
     if (simple) {
       double dot = 0, ours = 0, theirs = 0;
@@ -245,9 +257,76 @@ void EigenRepeated(State& st, const fs::path& dir) {
   EigenCase(st, dir, "eigen_layout_repeated", n, edges, 4, 5, 6, 9);
 }
 
+// eigen_grid: a grid of 300 x 300, ranks 1 2 3 (which end as 1 3 4: its
+// smallest eigenvalues but one are double).
+void EigenGrid(State& st, const fs::path& dir) {
+  const int side = 300;
+  std::vector<std::pair<int, int>> edges;
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      const int v = i * side + j + 1;
+      if (i + 1 < side) edges.emplace_back(v, v + side);
+      if (j + 1 < side) edges.emplace_back(v, v + 1);
+    }
+  EigenCase(st, dir, "eigen_grid", side * side, edges, 1, 2, 3, 0);
+}
+
+// eigen_cycle: a cycle of 5,000, ranks 1 2 3 (its eigenvalues are double).
+void EigenCycle(State& st, const fs::path& dir) {
+  const int n = 5000;
+  std::vector<std::pair<int, int>> edges;
+  for (int v = 1; v <= n; ++v) edges.emplace_back(v, v % n + 1);
+  EigenCase(st, dir, "eigen_cycle", n, edges, 1, 2, 3, 0);
+}
+
+// eigen_regular: a random 3-regular network of 100,000 vertices (the ends
+// of three stubs per vertex paired at random, pairs that would make a loop
+// or a second line between two vertices paired anew), ranks 1 2 3. Its
+// eigenvalues crowd at the wanted end, and no sparse factor fits.
+void EigenRegular(State& st, const fs::path& dir) {
+  const int n = 100000, degree = 3;
+  std::mt19937_64 rng(3);
+  std::vector<int> stubs;
+  for (int v = 1; v <= n; ++v)
+    for (int k = 0; k < degree; ++k) stubs.push_back(v);
+  std::vector<std::pair<int, int>> edges;
+  std::vector<std::vector<int>> seen;
+  // Pairs the stubs in their order; those that would make a loop or a second
+  // line are left in `left`.
+  auto pairUp = [&](const std::vector<int>& list, std::vector<int>& left) {
+    left.clear();
+    for (std::size_t k = 0; k + 1 < list.size(); k += 2) {
+      const int a = std::min(list[k], list[k + 1]), b = std::max(list[k], list[k + 1]);
+      auto& s = seen[static_cast<std::size_t>(a)];
+      if (a == b || std::find(s.begin(), s.end(), b) != s.end()) {
+        left.push_back(a), left.push_back(b);
+        continue;
+      }
+      s.push_back(b);
+      edges.emplace_back(a, b);
+    }
+  };
+  for (;;) {
+    edges.clear();
+    seen.assign(static_cast<std::size_t>(n) + 1, {});
+    std::shuffle(stubs.begin(), stubs.end(), rng);
+    std::vector<int> left, still;
+    pairUp(stubs, left);
+    // The few stubs left are paired again among themselves until they fit.
+    for (int tries = 0; !left.empty() && tries < 1000; ++tries) {
+      std::shuffle(left.begin(), left.end(), rng);
+      pairUp(left, still);
+      left.swap(still);
+    }
+    if (left.empty()) break;
+  }
+  EigenCase(st, dir, "eigen_regular", n, edges, 1, 2, 3, 0);
+}
+
 }  // namespace
 
-// With arguments, only the cases named ("eigen_layout", "eigen_layout_repeated"; any of the export
+// With arguments, only the cases named ("eigen_layout", "eigen_layout_repeated", "eigen_grid",
+// "eigen_cycle", "eigen_regular"; any of the export
 // cases runs the four of them), for profiling one of them.
 int main(int argc, char** argv) {
   const fs::path dir = fs::current_path();
@@ -264,6 +343,9 @@ int main(int argc, char** argv) {
   };
   if (wanted({"eigen_layout"})) Eigen(st, dir);
   if (wanted({"eigen_layout_repeated"})) EigenRepeated(st, dir);
+  if (wanted({"eigen_grid"})) EigenGrid(st, dir);
+  if (wanted({"eigen_cycle"})) EigenCycle(st, dir);
+  if (wanted({"eigen_regular"})) EigenRegular(st, dir);
   if (wanted({"vrml", "x3d", "matrix_eps", "kinemage_windows"})) Exports(st, dir);
   return 0;
 }

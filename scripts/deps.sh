@@ -2,7 +2,7 @@
 # Installs the Debian packages that are missing. Usage: scripts/deps.sh run|test|bench
 set -euo pipefail
 
-build_pkgs=(g++ cmake ninja-build qt6-base-dev libgl-dev libspectra-dev libeigen3-dev)
+build_pkgs=(g++ cmake ninja-build qt6-base-dev libgl-dev libeigen3-dev)
 # Real clients that tests check our files with, and the fuzzer's compiler
 # (one a line, so that additions merge cleanly).
 test_pkgs=(
@@ -26,7 +26,7 @@ test_pkgs=(
   r-cran-blockmodeling
   r-cran-sna
 )
-bench_pkgs=(libigraph-dev python3-networkx python3-numpy python3-matplotlib python3-sklearn
+bench_pkgs=(libigraph-dev python3-igraph python3-networkx python3-numpy python3-matplotlib python3-sklearn
             r-cran-blockmodeling)
 
 pkgs=("${build_pkgs[@]}")

@@ -48,23 +48,17 @@ SlotStretches CutPool(const net1& net) {
 // Calls f(k, x, v, w) for every entry that line x gives vertex v (other end
 // w) in snapshot k, whose mode is mode[k], for the slots of one stretch, in
 // slot order; before the entries of a line, seen(x, line).
-template <std::size_t K, bool EdgeLoopsTwice = false, class Seen, class F>
-void ForEachEntry(const net1& net, const std::array<int, K>& mode, linesp from, linesp to,
-                  Seen&& seen, F&& f) {
-  for (linesp x = from; x < to; ++x) {
-    const lines& r = net.L(x);
-    if (!LinePool::Live(r)) continue;
-    seen(x, r);
-    const int i = r.i(), j = r.j();
-    for (std::size_t k = 0; k < K; ++k) {
-      if (i == j) {
-        f(k, x, i, i);  // a loop stands once in its ring and suits every mode
-        if (EdgeLoopsTwice && r.edge()) f(k, x, i, i);
-        continue;
-      }
-      if (SuitsMode(r, i, mode[k])) f(k, x, i, j);
-      if (SuitsMode(r, j, mode[k])) f(k, x, j, i);
+template <std::size_t K, bool EdgeLoopsTwice = false, class F>
+inline void ForEntriesOfLine(const std::array<int, K>& mode, linesp x, const lines& r, F&& f) {
+  const int i = r.i(), j = r.j();
+  for (std::size_t k = 0; k < K; ++k) {
+    if (i == j) {
+      f(k, x, i, i);  // a loop stands once in its ring and suits every mode
+      if (EdgeLoopsTwice && r.edge()) f(k, x, i, i);
+      continue;
     }
+    if (SuitsMode(r, i, mode[k])) f(k, x, i, j);
+    if (SuitsMode(r, j, mode[k])) f(k, x, j, i);
   }
 }
 
@@ -95,11 +89,28 @@ bool CountSuiting(const net1& net, const std::array<int, K>& mode, std::array<Sl
       const int i = r.i(), j = r.j();
       inOrder = inOrder && (r.nexti > x || net.vl[i] == x) && (i == j || r.nextj > x || net.vl[j] == x);
     };
-    ForEachEntry<K, EdgeLoopsTwice>(net, mode, c[0].From(net, part), c[0].To(net, part), seen,
-                 [&](std::size_t k, linesp, int v, int) {
-                   if (parts > 1) ++count[k][v];
-                   else ++direct[k][v];
-                 });
+    // The counts of the ends of a line some slots on are asked for ahead:
+    // they lie anywhere in the table.
+    constexpr linesp kAhead = 16;
+    const linesp from = c[0].From(net, part), to = c[0].To(net, part);
+    for (linesp x = from; x < to; ++x) {
+      if (x + kAhead < to) {
+        const lines& a = net.L(x + kAhead);
+        for (std::size_t k = 0; k < K; ++k) {
+          __builtin_prefetch(parts > 1 ? static_cast<const void*>(count[k] + a.i())
+                                       : static_cast<const void*>(direct[k] + a.i()), 1);
+          __builtin_prefetch(parts > 1 ? static_cast<const void*>(count[k] + a.j())
+                                       : static_cast<const void*>(direct[k] + a.j()), 1);
+        }
+      }
+      const lines& r = net.L(x);
+      if (!LinePool::Live(r)) continue;
+      seen(x, r);
+      ForEntriesOfLine<K, EdgeLoopsTwice>(mode, x, r, [&](std::size_t k, linesp, int v, int) {
+        if (parts > 1) ++count[k][v];
+        else ++direct[k][v];
+      });
+    }
     if (!inOrder) ordered = false;
   });
   for (std::size_t k = 0; k < K; ++k) {
@@ -148,14 +159,43 @@ void FillSlotOrder(const net1& net, const std::array<int, K>& mode, std::array<S
     std::array<std::uint32_t*, K> place{};
     if (parts > 1)
       for (std::size_t k = 0; k < K; ++k) place[k] = c[k].count[static_cast<std::size_t>(part)].data();
-    ForEachEntry<K, EdgeLoopsTwice>(net, mode, c[0].From(net, part), c[0].To(net, part),
-                                    [](linesp, const lines&) {},
-                 [&](std::size_t k, linesp x, int v, int w) {
-                   const std::size_t p = parts > 1 ? place[k][v]++ : pos[k][v]++;
-                   out[k]->adj[p] = w;
-                   if constexpr (Values) out[k]->val[p] = net.L(x).val;
-                   if (newestFirst && net.vl[v] == x) rotate[k][v] = 1;
-                 });
+    auto entry = [&](std::size_t k, linesp x, int v, int w) {
+      const std::size_t p = parts > 1 ? place[k][v]++ : pos[k][v]++;
+      out[k]->adj[p] = w;
+      if constexpr (Values) out[k]->val[p] = net.L(x).val;
+      if (newestFirst && net.vl[v] == x) rotate[k][v] = 1;
+    };
+    // Each entry goes to a place anywhere in the snapshot, found in a table
+    // of places anywhere as well: both are asked for ahead of time, the
+    // table entries of the ends of the line kFar slots on and the places of
+    // those kNear slots on, so that the misses overlap.
+    constexpr linesp kFar = 24, kNear = 12;
+    auto placeOf = [&](std::size_t k, int v) -> const void* {
+      return parts > 1 ? static_cast<const void*>(&place[k][v]) : static_cast<const void*>(&pos[k][v]);
+    };
+    auto where = [&](std::size_t k, int v) -> std::size_t {
+      return parts > 1 ? place[k][v] : pos[k][v];
+    };
+    const linesp from = c[0].From(net, part), to = c[0].To(net, part);
+    for (linesp x = from; x < to; ++x) {
+      if (x + kFar < to) {
+        const lines& a = net.L(x + kFar);
+        for (std::size_t k = 0; k < K; ++k) {
+          __builtin_prefetch(placeOf(k, a.i()));
+          __builtin_prefetch(placeOf(k, a.j()));
+        }
+      }
+      if (x + kNear < to) {
+        const lines& a = net.L(x + kNear);
+        for (std::size_t k = 0; k < K; ++k) {
+          __builtin_prefetch(out[k]->adj.data() + where(k, a.i()), 1);
+          __builtin_prefetch(out[k]->adj.data() + where(k, a.j()), 1);
+        }
+      }
+      const lines& r = net.L(x);
+      if (!LinePool::Live(r)) continue;
+      ForEntriesOfLine<K, EdgeLoopsTwice>(mode, x, r, entry);
+    }
   });
   if (!newestFirst) return;
   for (std::size_t k = 0; k < K; ++k) {

@@ -70,6 +70,9 @@ void Tarjan(const Adjacency& g, OuterProgress& progress, Done&& done) {
       std::int32_t low = nb[v].low;
       bool descended = false;
       while (f.next < end) {
+        // The numbers of a neighbour some places on are asked for ahead:
+        // neighbours lie anywhere.
+        if (f.next + 6 < end) __builtin_prefetch(&nb[adj[f.next + 6]]);
         const std::int32_t w = adj[f.next++];
         const std::int32_t wVisit = nb[w].visit;
         if (wVisit == 0) {

@@ -2,6 +2,10 @@
 #include "analysis/degrees.h"
 
 #include "analysis/adjacency.h"
+
+#include <atomic>
+
+#include "core/parallel.h"
 #include "core/bracket.h"
 #include "objects/partitions.h"
 #include "core/sessionlog.h"
@@ -109,6 +113,128 @@ bool DegreePartition(State& st, clu1*& partition, int mode) {
   return true;
 }
 
+namespace {
+
+// Peels the vertices of `subset` (each of degree at least that of the
+// vertices already gone) by the bin sort of their degrees, one at a time:
+// deg[v] ends as the core number of v.
+void PeelOneByOne(State& st, const Adjacency& g, std::vector<std::int32_t>& deg,
+                  const std::vector<std::int32_t>& subset, int n) {
+  const std::size_t count = subset.size();
+  if (count == 0) return;
+  int lowest = deg[static_cast<std::size_t>(subset[0])], maxDeg = lowest;
+  for (const std::int32_t v : subset) {
+    lowest = std::min(lowest, static_cast<int>(deg[v]));
+    maxDeg = std::max(maxDeg, static_cast<int>(deg[v]));
+  }
+  // Bins hold degrees lowest..maxDeg; positions run 1..count.
+  auto bin = [&](std::vector<std::int32_t>& b, std::int32_t d) -> std::int32_t& { return b[static_cast<std::size_t>(d - lowest)]; };
+  std::vector<std::int32_t> bins(static_cast<std::size_t>(maxDeg - lowest) + 1, 0);
+  for (const std::int32_t v : subset) ++bin(bins, deg[v]);
+  std::int32_t startPos = 1;
+  for (int d = lowest; d <= maxDeg; ++d) {
+    const std::int32_t num = bin(bins, d);
+    bin(bins, d) = startPos;
+    startPos += num;
+  }
+  std::vector<std::int32_t> pos(static_cast<std::size_t>(n) + 1), vert(count + 1);
+  for (const std::int32_t v : subset) {
+    pos[v] = bin(bins, deg[v]);
+    vert[static_cast<std::size_t>(pos[v])] = v;
+    ++bin(bins, deg[v]);
+  }
+  for (int d = maxDeg; d > lowest; --d) bin(bins, d) = bin(bins, d - 1);
+  bin(bins, lowest) = 1;
+  const double done = static_cast<double>(n - static_cast<int>(count));
+  for (std::size_t i = 1; i <= count; ++i) {
+    if ((i & 1023) == 0) ReportProgress(st, (done + static_cast<double>(i)) / n);
+    const std::int32_t v = vert[i];
+    const std::int32_t dv = deg[v];
+    for (const std::int32_t* p = g.Begin(v); p != g.End(v); ++p) {
+      const std::int32_t u = *p;
+      const std::int32_t du = deg[u];
+      if (du > dv) {
+        const std::int32_t pu = pos[u];
+        const std::int32_t pw = bin(bins, du);
+        const std::int32_t w = vert[static_cast<std::size_t>(pw)];
+        if (u != w) {
+          pos[u] = pw;
+          vert[static_cast<std::size_t>(pu)] = w;
+          pos[w] = pu;
+          vert[static_cast<std::size_t>(pw)] = u;
+        }
+        ++bin(bins, du);
+        deg[u] = du - 1;
+      }
+    }
+  }
+}
+
+// Peels level by level on several threads: the vertices of the lowest
+// degree left go at once, with every vertex their going brings down to that
+// degree, each thread taking those it finds. While a level takes many
+// vertices this runs on every core; once the levels grow thin (networks with
+// many distinct core numbers), the vertices left are peeled one by one.
+// Core numbers do not depend on the order of peeling.
+void PeelInLevels(State& st, const Adjacency& g, std::vector<std::int32_t>& deg, int n,
+                  int threads) {
+  std::vector<std::int32_t> left;
+  left.reserve(static_cast<std::size_t>(n));
+  for (int v = 1; v <= n; ++v) left.push_back(v);
+  std::vector<std::vector<std::int32_t>> found(static_cast<std::size_t>(threads));
+  std::int64_t gone = 0;
+  // Each level scans the vertices left: once that has cost as much as the
+  // whole peeling one by one, the rest is peeled so.
+  const double budget = static_cast<double>(g.adj.size()) + n;
+  double scanned = 0;
+  for (;;) {
+    if (left.empty()) return;
+    std::int32_t level = deg[static_cast<std::size_t>(left[0])];
+    for (const std::int32_t v : left) level = std::min(level, deg[static_cast<std::size_t>(v)]);
+    // The level's vertices: each thread takes those of its share of `left`
+    // (all found before any goes), then those that their going brings down
+    // to the level, each taken by the thread that brought it down.
+    const std::size_t share = (left.size() + static_cast<std::size_t>(threads) - 1) / threads;
+    ForSources(threads, 0, threads - 1, [&](int, int t) {
+      std::vector<std::int32_t>& mine = found[static_cast<std::size_t>(t)];
+      mine.clear();
+      const std::size_t from = std::min(left.size(), share * static_cast<std::size_t>(t));
+      const std::size_t to = std::min(left.size(), from + share);
+      for (std::size_t k = from; k < to; ++k)
+        if (deg[static_cast<std::size_t>(left[k])] == level) mine.push_back(left[k]);
+    });
+    ForSources(threads, 0, threads - 1, [&](int, int t) {
+      std::vector<std::int32_t>& mine = found[static_cast<std::size_t>(t)];
+      for (std::size_t k = 0; k < mine.size(); ++k) {
+        const std::int32_t v = mine[k];
+        for (const std::int32_t* p = g.Begin(v); p != g.End(v); ++p) {
+          std::atomic_ref<std::int32_t> du(deg[static_cast<std::size_t>(*p)]);
+          if (du.load(std::memory_order_relaxed) <= level) continue;
+          const std::int32_t was = du.fetch_sub(1, std::memory_order_relaxed);
+          if (was == level + 1) mine.push_back(*p);
+          else if (was <= level) du.fetch_add(1, std::memory_order_relaxed);
+        }
+      }
+    });
+    std::int64_t taken = 0;
+    for (const auto& mine : found) taken += static_cast<std::int64_t>(mine.size());
+    gone += taken;
+    ReportProgress(st, static_cast<double>(gone) / n);
+    // The vertices left, in order.
+    std::size_t kept = 0;
+    for (const std::int32_t v : left)
+      if (deg[static_cast<std::size_t>(v)] > level) left[kept++] = v;
+    left.resize(kept);
+    scanned += static_cast<double>(kept) + static_cast<double>(taken);
+    if (scanned > budget) {
+      PeelOneByOne(st, g, deg, left, n);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 int ComputeCoreNumbers(State& st, std::vector<std::int32_t>& deg) {
   const net1& net = *st.CurrentNetwork;
   const int n = net.dimen;
@@ -121,50 +247,32 @@ int ComputeCoreNumbers(State& st, std::vector<std::int32_t>& deg) {
   const int reverse = mode == ModeInput ? ModeOutput : mode == ModeOutput ? ModeInput : ModeAll;
   Adjacency g;
   BuildAdjacency(net, reverse, WalkOrder::Any, g);
-  int maxDeg = 0;
-  for (int v = 1; v <= n; ++v) maxDeg = std::max(maxDeg, static_cast<int>(deg[v]));
-  std::vector<std::int32_t> bin(static_cast<std::size_t>(maxDeg) + 1, 0);
-  for (int v = 1; v <= n; ++v) ++bin[deg[v]];
-  std::int32_t startPos = 1;
-  for (int d = 0; d <= maxDeg; ++d) {
-    const std::int32_t num = bin[d];
-    bin[d] = startPos;
-    startPos += num;
-  }
-  std::vector<std::int32_t> pos(static_cast<std::size_t>(n) + 1), vert(static_cast<std::size_t>(n) + 1);
-  for (int v = 1; v <= n; ++v) {
-    pos[v] = bin[deg[v]];
-    vert[pos[v]] = v;
-    ++bin[deg[v]];
-  }
-  for (int d = maxDeg; d >= 1; --d) bin[d] = bin[d - 1];
-  bin[0] = 1;
-  for (int i = 1; i <= n; ++i) {
-    if ((i & 1023) == 0) ReportProgress(st, static_cast<double>(i) / n);
-    const std::int32_t v = vert[i];
-    const std::int32_t dv = deg[v];
-    for (const std::int32_t* p = g.Begin(v); p != g.End(v); ++p) {
-      const std::int32_t u = *p;
-      const std::int32_t du = deg[u];
-      if (du > dv) {
-        const std::int32_t pu = pos[u];
-        const std::int32_t pw = bin[du];
-        const std::int32_t w = vert[pw];
-        if (u != w) {
-          pos[u] = pw;
-          vert[pu] = w;
-          pos[w] = pu;
-          vert[pw] = u;
-        }
-        ++bin[du];
-        deg[u] = du - 1;
-      }
-    }
+  const int threads = CorePeelingThreads(static_cast<double>(g.adj.size()) + n);
+  if (threads > 1) {
+    PeelInLevels(st, g, deg, n, threads);
+  } else {
+    std::vector<std::int32_t> all(static_cast<std::size_t>(n));
+    for (int v = 1; v <= n; ++v) all[static_cast<std::size_t>(v - 1)] = v;
+    PeelOneByOne(st, g, deg, all, n);
   }
   if (n > 1000000) ReportLine(st, RealToStr(7, 2, 100.0) + "% finished.");
   int highest = 0;
   for (int v = 1; v <= n; ++v) highest = std::max(highest, static_cast<int>(deg[v]));
   return highest;
+}
+
+namespace {
+int& CorePeelingThreadsAsked() {
+  static int asked = 0;
+  return asked;
+}
+}  // namespace
+
+void SetCorePeelingThreads(int threads) { CorePeelingThreadsAsked() = threads; }
+
+int CorePeelingThreads(double work) {
+  const int asked = CorePeelingThreadsAsked();
+  return asked > 0 ? asked : ThreadCountFor(0, work);
 }
 
 bool CorePartition(State& st, clu1*& partition) {

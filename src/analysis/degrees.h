@@ -22,6 +22,10 @@ bool DegreePartition(State& st, clu1*& partition, int mode);
 // st.LineDirectionMode into core[1..n] (resized); returns the highest (0
 // without lines).
 int ComputeCoreNumbers(State& st, std::vector<std::int32_t>& core);
+// The threads that peel the cores of a network of about `work` vertices and
+// neighbours (one below a few million); tests ask for a number.
+int CorePeelingThreads(double work);
+void SetCorePeelingThreads(int threads);  // 0: as the work suits
 
 // Net > Partitions > Core: a new current partition of the core numbers in the
 // mode st.LineDirectionMode. False (nothing made) without a network.

@@ -89,13 +89,13 @@ bool ReportPartitionInfo(State& st, const std::vector<std::int32_t>* values, std
         if (StrToIntOrZero(c->ime) == 0) integers = false;
         x.push_back(c->num);
       }
-    const std::string hn = std::to_string(h->oznaka_tabele);
-    LogLine(st, "H " + hn + " INFOHIE " + hn + " " + std::to_string(minFrequency) + " (" +
-                    std::to_string(h->dimen) + ")");
     if (!integers) {
       ShowWarning(st, "Node labels in hierarchy must be integer1 numbers to get Info!");
       return false;
     }
+    const std::string hn = std::to_string(h->oznaka_tabele);
+    LogLine(st, "H " + hn + " INFOHIE " + hn + " " + std::to_string(minFrequency) + " (" +
+                    std::to_string(h->dimen) + ")");
     n = static_cast<int>(x.size()) - 1;
     title = h->vsebina;
   }

@@ -138,6 +138,11 @@ bool ComputeTravellingSalesmanTour(State& st, const TspOptions& o) {
     return false;
   }
   if (!ProperPermutation(st, *P0)) return false;
+  // No repetition makes no tour: a run that ends well must have made one.
+  if (o.repetitions < 1) {
+    ShowWarning(st, "Number of repetitions must be at least 1!");
+    return false;
+  }
   const std::int64_t n = net->dimen;
   if (o.additional < 0 || n + o.additional > 2147483647 - 1) {
     ShowWarning(st, "Number of additional vertices must lie between 0 and " + Str(2147483646 - n) + "!");

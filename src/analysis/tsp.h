@@ -22,8 +22,8 @@ struct TspOptions {
 // additional vertices, becomes a new current permutation; the command
 // reports its parameters, the starting cost, each improvement and the
 // minimum, and writes the TSP line. False, with nothing made, without a
-// network and a permutation of its size, with a negative number of
-// additional vertices, or when the matrix of distances does not fit in
+// network and a permutation of its size, with fewer than one repetition or
+// a negative number of additional vertices, or when the matrix of distances does not fit in
 // memory (the message names its size).
 bool ComputeTravellingSalesmanTour(State& st, const TspOptions& options);
 

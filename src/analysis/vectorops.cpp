@@ -71,7 +71,8 @@ std::int32_t ClusterMemberOutside(const skupina& cluster, std::int32_t n) {
 
 bool ComputeNeighbourSum(State& st, bool includeVertex, bool ofNeighbours) {
   net1* net = st.CurrentNetwork;
-  if (net == nullptr || (ofNeighbours && !NetworkAndVector(st))) return false;
+  if (net == nullptr) return false;
+  if (ofNeighbours && !NetworkAndVector(st)) return Refused(st, kNetworkVectorSize);
   const int mode = WalkMode(st.LineDirectionMode);
   const int n = net->dimen;
   vec* source = st.CurrentVector;
@@ -110,7 +111,8 @@ bool ComputeNeighbourSum(State& st, bool includeVertex, bool ofNeighbours) {
 
 bool ComputeNeighbourMinMax(State& st, bool includeVertex, bool maximum, bool ofNeighbours) {
   net1* net = st.CurrentNetwork;
-  if (net == nullptr || (ofNeighbours && !NetworkAndVector(st))) return false;
+  if (net == nullptr) return false;
+  if (ofNeighbours && !NetworkAndVector(st)) return Refused(st, kNetworkVectorSize);
   if (!ofNeighbours) includeVertex = false;
   const int mode = WalkMode(st.LineDirectionMode);
   const int n = net->dimen;
@@ -199,7 +201,8 @@ bool VectorsFromAllCoordinates(State& st) {
 }
 
 bool CoordinatesFromVector(State& st, int type, bool makeNew) {
-  if (!NetworkAndVector(st) || !st.CurrentNetwork->HasVertexData()) return false;
+  if (!NetworkAndVector(st)) return Refused(st, kNetworkVectorSize);
+  if (!st.CurrentNetwork->HasVertexData()) return false;
   if (type < kCoordX || type > kAngleResized) return false;
   vec& V = *st.CurrentVector;
   const int n = V.dimen;

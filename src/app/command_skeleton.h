@@ -42,7 +42,9 @@
 //     run began (in-place commands whose worker can refuse).
 //
 // Errors that escape a handler are caught by the window's dispatcher
-// (MainWindowModel::RunMenuItemGuarded), shown, and an open bracket is closed.
+// (MainWindowModel::RunMenuItemGuarded, through RunWithinMemory): what the
+// command made is undone, an open bracket is closed, and the error is told in
+// the report and in a warning box.
 #pragma once
 
 #include <cstdint>

@@ -421,22 +421,33 @@ void DrawWindow::ShowLayoutItemsForView() {
 bool DrawWindow::RunItem(const std::string& name) {
   auto it = items_.find(name);
   if (it == items_.end()) return false;
-  // A layout or a picture that runs out of memory is undone and said; the
-  // drawing goes on.
+  // A layout or a picture that runs out of memory or stops at an error is
+  // undone and said; the drawing goes on.
   const auto run = [&] {
     const NumberingScope numbers(st_);
     it->second();
   };
-  if (!RunWithinMemory(st_, run)) {
+  if (const CommandOutcome outcome = RunWithinMemory(st_, run); !outcome) {
     const QAction* a = findChild<QAction*>(QString::fromStdString(name));
-    ShowWarning(st_, "Not enough memory to run " + (a ? a->text().remove('&').toStdString() : name) + "!");
+    const std::string item = a ? a->text().remove('&').toStdString() : name;
+    if (outcome.OutOfMemory()) {
+      ShowWarning(st_, "Not enough memory to run " + item + "!");
+    } else {
+      ReportCommandError(st_, "The command " + item + " stopped because of an error: " + outcome.error);
+    }
   }
   SyncMenus();
   return true;
 }
 
 void DrawWindow::RunEvent(const std::function<void()>& event) {
-  if (!RunWithinMemory(st_, event)) ShowWarning(st_, "Not enough memory to draw the network!");
+  if (const CommandOutcome outcome = RunWithinMemory(st_, event); !outcome) {
+    if (outcome.OutOfMemory()) {
+      ShowWarning(st_, "Not enough memory to draw the network!");
+    } else {
+      ReportCommandError(st_, "The drawing stopped because of an error: " + outcome.error);
+    }
+  }
 }
 
 std::vector<std::string> DrawWindow::ItemNames() const {

@@ -62,24 +62,17 @@ void MainWindowModel::RunMenuItem(std::string_view name) {
 }
 
 void MainWindowModel::RunMenuItemGuarded(std::string_view name) {
-  std::string error;
-  try {
-    // A command that runs out of memory is undone: the objects are as before.
-    if (RunWithinMemory(st, [&] { RunMenuItem(name); })) return;
-    const MenuItemState* s = items.Find(name);
-    ShowWarning(st, "Not enough memory to run " + (s != nullptr ? s->path : std::string(name)) + "!");
-    return;
-  } catch (const std::exception& e) {
-    error = e.what();
-  } catch (...) {
-    error = "unknown error";
-  }
-  // A command that failed inside its bracket would leave every window
-  // disabled; close the block so that the user can go on.
-  if (st.report.stopAndExitVisible) EndCommandNoTime(st);
+  // A command that runs out of memory or stops at an error is undone: the
+  // objects are as before, and the windows work again.
+  const CommandOutcome outcome = RunWithinMemory(st, [&] { RunMenuItem(name); });
+  if (outcome) return;
   const MenuItemState* s = items.Find(name);
-  ShowWarning(st, "The command " + (s != nullptr ? s->path : std::string(name)) +
-                      " stopped because of an error: " + error);
+  const std::string path = s != nullptr ? s->path : std::string(name);
+  if (outcome.OutOfMemory()) {
+    ShowWarning(st, "Not enough memory to run " + path + "!");
+  } else {
+    ReportCommandError(st, "The command " + path + " stopped because of an error: " + outcome.error);
+  }
 }
 
 // ---- First selectors ----

@@ -40,10 +40,18 @@ bool PlayMacroFile(State& st, WindowSettings* settings, const std::string& fileN
   hooks.settings = settings;
   auto* qt = dynamic_cast<QtPlatform*>(&st.platform);
   if (qt != nullptr) hooks.lineStarted = [qt](const std::string& line) { qt->SetContextLine(line); };
-  hooks.exitProgram = [&st] {
+  // Without a display the status is all a script sees: a session whose log
+  // lost lines cannot be replayed, and the run says so by its status 1.
+  const bool headless = startup && qt != nullptr && qt->exitAfterStartupMacro;
+  hooks.exitProgram = [&st, headless] {
     // EXIT ends at once: no closing question, no settings file; the report
     // so far is kept in its file.
     SaveReportFile(st);
+    if (headless && st.log.LostLines() > 0) {
+      SystemRemoveTemporaryFiles();
+      std::fflush(stderr);
+      std::_Exit(1);
+    }
     st.platform.Terminate();
   };
   hooks.clearReportWindow = [] {};
@@ -61,12 +69,13 @@ bool PlayMacroFile(State& st, WindowSettings* settings, const std::string& fileN
   const bool ok = RunMacroFile(st, ProgramMacroRows(), fileName, OffsetsFromCounters(st), {}, &hooks);
   RefreshObjectCombos(st);
   st.DrawWindowOff = false;
-  if (startup && qt != nullptr && qt->exitAfterStartupMacro) {
+  if (headless) {
     // Without a display nobody can go on from here: a macro that ends
-    // without EXIT ends the program too, with status 1 when it failed.
+    // without EXIT ends the program too, with status 1 when it failed or
+    // its session was not recorded.
     SaveReportFile(st);
     std::fflush(stderr);
-    std::_Exit(ok ? 0 : 1);
+    std::_Exit(ok && st.log.LostLines() == 0 ? 0 : 1);
   }
   return ok;
 }
@@ -77,7 +86,8 @@ namespace {
 void StopRecording(CommandContext& ctx) {
   ctx.items.SetChecked("Record1", false);
   ctx.items.SetCaption("Record1", "Record");
-  CreateSessionLogFile(ctx.st, ctx.st.WorkingDirectory);
+  if (!CreateSessionLogFile(ctx.st, ctx.st.WorkingDirectory))
+    SessionNotRecorded(ctx.st, "Cannot create the session log ", 1);
   ctx.st.RecordingMacro = false;
 }
 

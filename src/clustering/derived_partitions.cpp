@@ -14,6 +14,7 @@
 #include "analysis/bicomponents.h"
 #include "analysis/components.h"
 #include "core/bracket.h"
+#include "core/dialogs.h"
 #include "core/objects.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -163,7 +164,10 @@ bool PartitionByKey(State& st, bool labels) {
 }  // namespace
 
 bool RefinePartition(State& st) {
-  if (!EqualSize(st)) return false;
+  if (!EqualSize(st)) {
+    ShowWarning(st, "Cannot Refine Partition!");
+    return false;
+  }
   const net1& net = *st.CurrentNetwork;
   const clu1& q = *st.CurrentPartition;
   const int n = net.dimen;
@@ -194,7 +198,10 @@ bool RefinePartition(State& st) {
 }
 
 bool ExpandPartitionGreedy(State& st, int depth) {
-  if (!EqualSize(st)) return false;
+  if (!EqualSize(st)) {
+    ShowWarning(st, "Network and Partition of equal size needed!");
+    return false;
+  }
   const net1& net = *st.CurrentNetwork;
   const clu1& q = *st.CurrentPartition;
   const int n = net.dimen;
@@ -373,6 +380,10 @@ void PeelPeriphery(const net1& net, const RingSnapshot& rings, std::vector<std::
 bool PCliquesPartition(State& st, double p) {
   net1* netp = st.CurrentNetwork;
   if (netp == nullptr) return false;
+  if (!(p >= 0 && p <= 1)) {
+    ShowWarning(st, "Proportion of linkage must be a number from 0 to 1!");
+    return false;
+  }
   net1& net = *netp;
   const int n = net.dimen;
   const int mode = st.LineDirectionMode;

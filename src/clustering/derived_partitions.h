@@ -30,7 +30,7 @@ bool ExpandPartitionGreedy(State& st, int depth);
 // components whose members each send (and, Strong, receive) at least the
 // proportion p of their lines within the group. Writes into the caller's
 // report block; the lines and their relation numbers stay as they were.
-// False without a network.
+// False without a network or with p outside 0..1 (after a warning).
 bool PCliquesPartition(State& st, double p);
 // 1 largest strong component, 2 IN, 3 OUT, 4 TUBES, 5 TENDRILS, 0 others.
 bool BowTiePartition(State& st);

@@ -1116,7 +1116,12 @@ bool HierarchicalClustering(State& st, int method, const std::string& fileName, 
   std::vector<std::int32_t> leaves;
   leaves.reserve(static_cast<std::size_t>(n));
   WriteDendrogram(st, out, g, merges, methodText, kind, leaves);
-  const bool written = out.Close();
+  if (!out.Close()) {
+    // A dendrogram not written ends the command: nothing is made or logged,
+    // so that no replay of the log writes a picture this session did not.
+    WarnWriteFailure(st, out.FailureMessage());
+    return false;
+  }
 
   const std::string netNumber = Num(net->oznaka_tabele), dim = " (" + Num(n) + ")";
   clu1* perm = NewPartition(st, n, false);
@@ -1138,7 +1143,6 @@ bool HierarchicalClustering(State& st, int method, const std::string& fileName, 
   // dimension at the end, blanks and slashes included.
   line += Num(kind) + " " + LoggedQuotedText(fileName) + dim;
   LogLine(st, line);
-  if (!written) WarnWriteFailure(st, out.FailureMessage());
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "analysis/components.h"
 #include "core/intlists.h"
+#include "core/memory.h"
 #include "core/objects.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -69,6 +70,13 @@ bool SymmetricAcyclicDecomposition(State& st) {
   net1* start = st.CurrentNetwork;
   if (start == nullptr || !start->HasVertexData()) return false;
   const int n0 = start->dimen;
+  // A decomposition that finds nothing to shrink leaves none of the
+  // networks and partitions it made on the way.
+  const ObjectsMark before(st);
+  auto nothing = [&] {
+    before.Restore(st);
+    return false;
+  };
   std::vector<Level> levels;
   net1* g = start;
   net1* d = nullptr;
@@ -81,12 +89,12 @@ bool SymmetricAcyclicDecomposition(State& st) {
     if (st.CurrentNetwork->LineCount() == 0) break;
     clu1* parts = nullptr;
     ComponentPartition(st, parts, kWeakComponents, 1, false);
-    if (parts == nullptr || !Shrink(st, d, parts)) return false;
+    if (parts == nullptr || !Shrink(st, d, parts)) return nothing();
     levels.push_back(Describe(parts->p, d->dimen));
     g = st.CurrentNetwork;
   }
   st.CurrentNetwork = d;
-  if (levels.empty()) return false;
+  if (levels.empty()) return nothing();
   {
     clu1* cycles = nullptr;
     const int count = ComponentPartition(st, cycles, kStrongComponents, 1, false);

@@ -14,8 +14,8 @@ class State;
 // nodes are the shrunk parts, named "#" and the label of a member, and its
 // members the vertices of the starting network, tracked by number so that
 // repeated labels or labels starting with "#" change nothing. False (no
-// hierarchy; the networks made by the attempt stay) when the network has no
-// edge and no pair of opposite arcs, or no vertex records.
+// hierarchy, and none of the objects the attempt made) when the network has
+// no edge and no pair of opposite arcs, or no vertex records.
 bool SymmetricAcyclicDecomposition(State& st);
 
 }  // namespace vexal

@@ -10,6 +10,7 @@
 #endif
 
 #include "core/bracket.h"
+#include "core/dialogs.h"
 #include "core/state.h"
 
 namespace vexal {
@@ -124,6 +125,22 @@ bool IsMemoryShortage(const std::exception_ptr& e) {
   } catch (...) {
     return false;
   }
+}
+
+std::string ExceptionText(const std::exception_ptr& e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& x) {
+    const std::string what = x.what();
+    return what.empty() ? std::string("unknown error") : what;
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+void ReportCommandError(State& st, const std::string& message) {
+  ReportLine(st, message);
+  ShowWarning(st, message);
 }
 
 void RecoverFromMemoryShortage(State& st, const ObjectsMark& mark) {

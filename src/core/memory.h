@@ -11,7 +11,9 @@
 // another program took the memory meanwhile) throws std::bad_alloc where it
 // happens; RunWithinMemory, around every menu command and macro line,
 // turns that into the command's message and undoes what the command had
-// added, so that the program goes on with the objects it held before.
+// added, so that the program goes on with the objects it held before. Any
+// other exception a worker throws (a library's error, a fault of ours) is
+// caught there too and undone the same way: no command ends the program.
 #pragma once
 
 #include <array>
@@ -78,6 +80,24 @@ bool IsMemoryShortage(const std::exception_ptr& e);
 // Undoes what a command added since the mark, as RunWithinMemory does.
 void RecoverFromMemoryShortage(State& st, const ObjectsMark& mark);
 
+// What became of a command that RunWithinMemory ran: done, undone for want
+// of memory, or undone after an error (`error`: what the exception said).
+// True when done.
+struct CommandOutcome {
+  enum class End { Done, OutOfMemory, Error };
+  End end = End::Done;
+  std::string error;
+  explicit operator bool() const { return end == End::Done; }
+  bool OutOfMemory() const { return end == End::OutOfMemory; }
+};
+
+// What an exception says: its what(), or "unknown error".
+std::string ExceptionText(const std::exception_ptr& e);
+
+// Tells that an error stopped a command: `message` as a line of the report
+// and in a warning box.
+void ReportCommandError(State& st, const std::string& message);
+
 // The room of a control group's memory limit as the limit of what the
 // process may take while a command runs (Platform::CapMemoryGrowth): past
 // it an allocation fails, where the group's limit itself would have the
@@ -96,24 +116,30 @@ class CommandMemoryCap {
   MemoryCap cap_;
 };
 
-// Runs a command (a menu item, a macro line) and returns true; or, when the
-// memory runs out inside it, undoes what it added (ObjectsMark), closes its
-// report block and returns false, for the caller to say "Not enough memory
-// ..." and go on. Other exceptions pass. The command runs under the cap of
-// a control group's room; the undoing does not.
+// Runs a command (a menu item, a macro line); when it throws, undoes what it
+// added (ObjectsMark) and closes its report block, so that the windows work
+// again, and says why in the outcome, for the caller to say "Not enough
+// memory ..." or ReportCommandError and go on. The command runs under the
+// cap of a control group's room; the undoing does not.
 template <class Command>
-bool RunWithinMemory(State& st, Command&& command) {
+CommandOutcome RunWithinMemory(State& st, Command&& command) {
   const ObjectsMark mark(st);
+  CommandOutcome outcome;
   try {
     const CommandMemoryCap cap(st);
     command();
-    return true;
+    return outcome;
   } catch (...) {
     const std::exception_ptr e = std::current_exception();
-    if (!IsMemoryShortage(e)) throw;
+    if (IsMemoryShortage(e)) {
+      outcome.end = CommandOutcome::End::OutOfMemory;
+    } else {
+      outcome.end = CommandOutcome::End::Error;
+      outcome.error = ExceptionText(e);
+    }
   }
   RecoverFromMemoryShortage(st, mark);
-  return false;
+  return outcome;
 }
 
 // Marks the reserved room of a large array for huge pages where the system

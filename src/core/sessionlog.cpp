@@ -96,13 +96,19 @@ std::string_view WholeLine(std::string_view line, std::string& encoded) {
 
 void SetSessionLogObserver(SessionLogObserver observer) { g_observer = observer; }
 
+void SessionNotRecorded(State& st, const std::string& cause, std::int64_t lines) {
+  st.log.NoteLost(lines);
+  if (st.log.toldUnrecorded) return;
+  st.log.toldUnrecorded = true;
+  st.platform.ShowWarning(cause + st.log.FileName() + ". The session is not being recorded.");
+}
+
 void LogLine(State& st, std::string_view given) {
   std::string encoded;
   const std::string_view line = WholeLine(given, encoded);
   if (g_observer != nullptr) g_observer(line);
   st.log.NoteNamedNumber(line);
-  if (!st.log.Append(line))
-    st.platform.ShowWarning("Cannot write to the session log " + st.log.FileName());
+  if (!st.log.Append(line)) SessionNotRecorded(st, "Cannot write to the session log ", 1);
 }
 
 void LogLines(State& st, const std::vector<std::string>& lines) {
@@ -115,7 +121,7 @@ void LogLines(State& st, const std::vector<std::string>& lines) {
     st.log.NoteNamedNumber(line);
   }
   if (!st.log.Append(views.data(), views.size()))
-    st.platform.ShowWarning("Cannot write to the session log " + st.log.FileName());
+    SessionNotRecorded(st, "Cannot write to the session log ", static_cast<std::int64_t>(views.size()));
 }
 
 namespace {

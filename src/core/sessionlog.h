@@ -24,7 +24,11 @@ class SessionLog {
  public:
   // The file lines go to: "log<N>.log", or the macro file while recording.
   const std::string& FileName() const { return fileName_; }
-  void Assign(std::string fileName) { fileName_ = std::move(fileName); }
+  // A new file: whether it takes lines is told anew.
+  void Assign(std::string fileName) {
+    fileName_ = std::move(fileName);
+    toldUnrecorded = false;
+  }
 
   // Appends lines (each given without its line end); false when the file
   // cannot be written.
@@ -38,9 +42,23 @@ class SessionLog {
   std::array<std::int32_t, kObjectKindCount> namedNumbers{};
   void NoteNamedNumber(std::string_view line);
 
+  // The lines (a header counts as one) that the log's files did not take
+  // since the program started: above 0 the session is not recorded whole,
+  // and a log of it will not replay it.
+  std::int64_t LostLines() const { return lost_; }
+  void NoteLost(std::int64_t lines) { lost_ += lines; }
+  // Whether the user has been told that the current file takes no lines.
+  bool toldUnrecorded = false;
+
  private:
   std::string fileName_;
+  std::int64_t lost_ = 0;
 };
+
+// A log file that did not take a line or its header: the lines are counted
+// as lost and the user is told once per file, plainly, that the session is
+// not being recorded ("<cause><file>. The session is not being recorded.").
+void SessionNotRecorded(State& st, const std::string& cause, std::int64_t lines);
 
 // Chooses "<folder>/log<N>.log" with the first N whose file does not exist
 // and writes the header there.
@@ -51,7 +69,8 @@ bool CreateSessionLogFile(State& st, const std::string& folder);
 // already of that name (an older macro recording) stays as it was.
 bool WriteSessionLogHeader(State& st, std::string* problem = nullptr);
 
-// Appends a line to the session log; on failure the user is told. A line
+// Appends a line to the session log; on failure the user is told (once,
+// SessionNotRecorded). A line
 // break inside the line is written as its entity (LoggedText), so that one
 // call is always one line of the log.
 void LogLine(State& st, std::string_view line);

@@ -122,7 +122,7 @@ void InitializeProgramState(State& st) {
   st.Randomize();
 
   if (!CreateSessionLogFile(st, st.WorkingDirectory))
-    st.platform.ShowWarning("Cannot create the session log " + st.log.FileName());
+    SessionNotRecorded(st, "Cannot create the session log ", 1);
   CreateReportFile(st, st.WorkingDirectory);  // warns itself
 
   st.Net_Dir = st.Export_Dir = st.Macro_Dir = st.Model_Dir = st.WorkingDirectory;

@@ -68,6 +68,12 @@ class TextReader {
   std::uint64_t BytesRead() const { return consumed_; }
   // True when a read error occurred (the reader then reports end of file).
   bool Failed() const { return failed_; }
+  // How the lines of this file end, for a reader that goes on from
+  // BytesRead() by itself: true when a CR alone ends a line too (old Mac
+  // text), and whether the last line ended at a CR, so that an LF next
+  // still belongs to it.
+  bool LinesEndAtCrToo() const { return crLines_; }
+  bool LfPending() const { return skipLf_; }
 
  private:
   bool Fill();

@@ -3,13 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 
-#include <Eigen/Core>
-#include <Eigen/Eigenvalues>
-#include <Spectra/SymEigsSolver.h>
+#include <Eigen/Dense>
+#include <Eigen/OrderingMethods>
+#include <Eigen/Sparse>
+#include <Eigen/SparseCholesky>
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
@@ -26,6 +29,7 @@ namespace {
 
 using Vec = std::vector<double>;  // 1-based, element 0 unused (kept 0)
 using Matrix = Eigen::MatrixXd;
+using Sparse = Eigen::SparseMatrix<double>;
 
 double Dot(const Vec& a, const Vec& b) {
   double s = 0;
@@ -52,25 +56,35 @@ void RemoveMean(Vec& a) {
 // Eigenvalues closer than this are one eigenvalue for the ranks (the
 // rule that raises ranks past equal eigenvalues uses it too).
 constexpr double kSame = 1e-7;
-constexpr int kMaxRankRaises = 8;
 // Components up to this size are solved whole by a dense eigensolver,
 // which there costs less than the iterations.
-constexpr int kDenseSize = 64;
-// Eigenvalues asked of the solver beyond those the ranks need: the last of
-// them then need not converge as far as the ones below it for the wanted
-// ones to settle.
-constexpr int kExtraValues = 2;
-// The least dimension of the Krylov subspace: fewer restarts on the tightly
-// packed spectra of lattices and rings.
-constexpr int kMinKrylov = 30;
-// The solver's tolerance: a Ritz value is taken when its residual is below
-// this share of its value (the operator is shifted so that the values lie in
-// [0, 2 |B|]).
-constexpr double kTolerance = 1e-10;
-// The multiply-adds one solve may take before it is given up as not
-// converging (some minutes): the spectrum of a large ring or lattice packs
-// its eigenvalues too tightly for any number of restarts.
-constexpr double kWorkLimit = 1e12;
+constexpr int kDenseSize = 300;
+// Components up to this size can have their eigenvalues counted on a dense
+// LDL^T factor (32 MB, a second or so).
+constexpr int kDenseCount = 2048;
+// A sparse factor is tried only where a breadth-first search from a far
+// vertex finds no level wider than this, nor wider than eight times the
+// square root of the component's size and some: on networks that expand
+// (random ones, whose levels hold a good share of the vertices) the factor
+// fills up, and even its analysis would take long; lattices, rings and
+// meshes have narrow levels.
+constexpr int kMaxLevelWidth = 2000;
+// The sparse factor used at most: its entries and multiply-adds.
+constexpr double kMaxFactorEntries = 4e7;
+constexpr double kMaxFactorWork = 1e9;
+// A Ritz value has converged when the bound of its residual is below this
+// share of the largest Ritz value's size; a vector is taken when its
+// residual is below kResidual times Gershgorin's bound of the norm of B.
+constexpr double kConverged = 1e-10;
+constexpr double kResidual = 1e-9;
+// The Lanczos vectors are kept while they take at most this many bytes;
+// beyond, the steps are run again to make the eigenvectors.
+constexpr double kKeepBytes = 256.0 * (1 << 20);
+// The most Lanczos steps of one run: the Krylov space of a spectrum so
+// tightly packed that this many steps do not separate the wanted
+// eigenvalues would take longer than a user waits (some minutes on a large
+// network); the layout then says that the eigenvalues did not converge.
+constexpr int kMaxSteps = 6000;
 
 // Hundreds of products with B, each a pass over the lines. A team of threads
 // shares a product only when it is long enough (a million row entries or
@@ -120,174 +134,406 @@ class RowProduct {
   std::vector<int> cut_;
 };
 
-// The operator the solver sees on a component of s vertices: B + rho I on
-// the vectors that sum to 0, -(rho + 1) on the all-ones direction, and 0 on
-// the eigenvectors found before (`found`, the first `count` columns). With
-// rho at least the norm of B, the eigenvalues of the first kind lie in [0,
-// 2 rho], so the all-ones direction and the found ones stay below those
-// asked for, and each value is large against the solver's relative
-// tolerance.
-class SolverOperator {
- public:
-  using Scalar = double;
-  SolverOperator(const RowProduct& product, int s, double rho, const Matrix& found, Eigen::Index count)
-      : product_(product), s_(s), rho_(rho), found_(found), count_(count),
-        in_(static_cast<std::size_t>(s) + 1, 0.0), out_(static_cast<std::size_t>(s) + 1, 0.0) {}
-  Eigen::Index rows() const { return s_; }
-  Eigen::Index cols() const { return s_; }
-  void perform_op(const double* x, double* y) const {
-    Eigen::Map<Eigen::VectorXd> in(in_.data() + 1, s_), out(out_.data() + 1, s_);
-    in = Eigen::Map<const Eigen::VectorXd>(x, s_);
-    Deflate(in);
-    const double mean = in.mean();
-    in.array() -= mean;
-    product_.Apply(in_, out_);
-    out += rho_ * in;
-    out.array() -= out.mean();
-    Deflate(out);
-    Eigen::Map<Eigen::VectorXd>(y, s_) = out.array() - (rho_ + 1) * mean;
+// What all components of one layout share: the program, the bound of
+// steps, and the progress shown in the report.
+struct Budget {
+  State& st;
+  int firstCheck = 0;  // steps before convergence is first checked (0: automatic)
+  double workLimit = 0;  // multiply-adds of one run (0: no bound but kMaxSteps)
+  double stepsDone = 0, stepsExpected = 1;
+
+  int MaxSteps(double perStep) const {
+    if (workLimit <= 0) return kMaxSteps;
+    return static_cast<int>(std::min<double>(kMaxSteps, std::floor(workLimit / std::max(1.0, perStep))));
   }
-
- private:
-  const RowProduct& product_;
-  Eigen::Index s_;
-  double rho_;
-  const Matrix& found_;
-  Eigen::Index count_;
-  mutable Vec in_, out_;
-
-  void Deflate(Eigen::Map<Eigen::VectorXd>& v) const {
-    if (count_ == 0) return;
-    const auto f = found_.leftCols(count_);
-    const Eigen::VectorXd c = f.transpose() * v;
-    v.noalias() -= f * c;
+  void Progress() {
+    ++stepsDone;
+    if (static_cast<long long>(stepsDone) % 16 == 0) ReportProgress(st, std::min(0.99, stepsDone / stepsExpected));
   }
 };
 
-// The eigenvalues and eigenvectors of B on one component in the vectors
-// that sum to 0 on it, largest first, found as far as they are asked for.
-// The solver (implicitly restarted Lanczos) follows the Krylov subspace of
-// one start vector, which meets each eigenvalue once: a repeated eigenvalue
-// shows with one copy, or with more only by rounding. So the values found
-// are checked: the solver runs again from a new start on the operator with
-// every eigenvector found so far taken out; an eigenvalue it finds above
-// the last one asked for was missed (a copy, or one the start vector hardly
-// met) and joins the list, and the checks go on until none is.
-class ComponentSpectrum {
+// ---- Symmetric tridiagonal matrices (the Lanczos coefficients) ----
+
+// The number of eigenvalues of T (diagonal a, off-diagonal b, order k)
+// greater than x, by the signs of the pivots of T - x I.
+int CountGreater(const std::vector<double>& a, const std::vector<double>& b, int k, double x) {
+  constexpr double tiny = std::numeric_limits<double>::min() * 16;
+  int below = 0;
+  double q = a[0] - x;
+  if (std::fabs(q) < tiny) q = -tiny;
+  if (q < 0) ++below;
+  for (int i = 1; i < k; ++i) {
+    q = (a[static_cast<std::size_t>(i)] - x) - b[static_cast<std::size_t>(i) - 1] * b[static_cast<std::size_t>(i) - 1] / q;
+    if (std::fabs(q) < tiny) q = -tiny;
+    if (q < 0) ++below;
+  }
+  return k - below;
+}
+
+// The r-th largest eigenvalue of T (r = 1 the largest), by bisection to
+// the precision of the numbers.
+double LargestEigenvalue(const std::vector<double>& a, const std::vector<double>& b, int k, int r, double lo,
+                         double hi) {
+  for (int it = 0; it < 200; ++it) {
+    const double mid = 0.5 * (lo + hi);
+    if (!(mid > lo && mid < hi)) break;
+    if (CountGreater(a, b, k, mid) >= r) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return 0.5 * (lo + hi);
+}
+
+// The unit eigenvector of T for its eigenvalue theta, by two steps of
+// inverse iteration (Gaussian elimination with row exchanges, as LAPACK's
+// tridiagonal solver does).
+Eigen::VectorXd TridiagonalVector(const std::vector<double>& a, const std::vector<double>& b, int k, double theta,
+                                  double scale) {
+  const std::size_t n = static_cast<std::size_t>(k);
+  std::vector<double> d(n), du(n, 0.0), du2(n, 0.0), dl(n, 0.0);
+  std::vector<char> swapped(n, 0);
+  const double tiny = std::max(scale, std::numeric_limits<double>::min()) * 1e-15;
+  for (std::size_t i = 0; i < n; ++i) {
+    d[i] = a[i] - theta;
+    if (i + 1 < n) du[i] = dl[i] = b[i];
+  }
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (std::fabs(d[i]) >= std::fabs(dl[i])) {
+      if (d[i] == 0) d[i] = tiny;
+      const double f = dl[i] / d[i];
+      dl[i] = f;
+      d[i + 1] -= f * du[i];
+    } else {
+      const double f = d[i] / dl[i];
+      d[i] = dl[i];
+      dl[i] = f;
+      const double t = du[i];
+      du[i] = d[i + 1];
+      d[i + 1] = t - f * d[i + 1];
+      if (i + 2 < n) {
+        du2[i] = du[i + 1];
+        du[i + 1] = -f * du[i + 1];
+      }
+      swapped[i] = 1;
+    }
+  }
+  if (d[n - 1] == 0) d[n - 1] = tiny;
+  Eigen::VectorXd y(k);
+  for (int i = 0; i < k; ++i) y[i] = 1.0 + 0.1 * std::sin(1.0 + i);  // no special direction
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      const Eigen::Index e = static_cast<Eigen::Index>(i);
+      if (swapped[i]) std::swap(y[e], y[e + 1]);
+      y[e + 1] -= dl[i] * y[e];
+    }
+    for (std::size_t i = n; i-- > 0;) {
+      const Eigen::Index e = static_cast<Eigen::Index>(i);
+      double s = y[e];
+      if (i + 1 < n) s -= du[i] * y[e + 1];
+      if (i + 2 < n) s -= du2[i] * y[e + 2];
+      y[e] = s / d[i];
+    }
+    const double len = y.norm();
+    if (!(len > 0) || !std::isfinite(len)) {
+      y.setZero();
+      y[k - 1] = 1;  // no bound can be had: the caller sees no convergence
+      return y;
+    }
+    y /= len;
+  }
+  return y;
+}
+
+// ---- Factors of sigma I - B ----
+
+// LDL^T of a dense symmetric matrix (its lower triangle) without row
+// exchanges, in blocks; the number of negative pivots, -1 at a zero or
+// non-finite pivot.
+int DenseNegativePivots(Matrix& a) {
+  const Eigen::Index n = a.rows(), nb = 64;
+  Eigen::VectorXd d(n);
+  int negative = 0;
+  for (Eigen::Index k0 = 0; k0 < n; k0 += nb) {
+    const Eigen::Index kb = std::min(nb, n - k0), rest = n - k0 - kb;
+    for (Eigen::Index j = k0; j < k0 + kb; ++j) {
+      const Eigen::Index done = j - k0;
+      if (done > 0) {
+        const Eigen::VectorXd t = (a.block(j, k0, 1, done).transpose().array() * d.segment(k0, done).array()).matrix();
+        a.block(j, j, n - j, 1).noalias() -= a.block(j, k0, n - j, done) * t;
+      }
+      const double p = a(j, j);
+      if (!(p != 0) || !std::isfinite(p)) return -1;
+      d[j] = p;
+      if (p < 0) ++negative;
+      a.block(j + 1, j, n - j - 1, 1) /= p;
+    }
+    if (rest > 0) {
+      const Matrix w = a.block(k0 + kb, k0, rest, kb) * d.segment(k0, kb).asDiagonal();
+      a.block(k0 + kb, k0 + kb, rest, rest).triangularView<Eigen::Lower>() -=
+          w * a.block(k0 + kb, k0, rest, kb).transpose();
+    }
+  }
+  return negative;
+}
+
+// A sparse LDL^T factor of sigma I - B (fill-reducing order, analysed
+// once), for the products with (sigma I - B)^-1 and for the number of
+// eigenvalues of B above sigma (the negative pivots).
+class SparseShift {
  public:
-  ComponentSpectrum(State& st, const LaplacianOperator& op, ThreadTeam& team, bool shared, int steps, double workLimit)
-      : st_(st), op_(op), s_(op.n()), product_(op, team, shared), steps_(steps), workLimit_(workLimit) {
-    // rho: Gershgorin's bound of the norm of B.
-    rho_ = 0;
-    for (int v = 1; v <= s_; ++v) rho_ = std::max(rho_, op.RowAbsSum(v));
-  }
-
-  // The values found, largest first; the first Known() of them are the
-  // component's largest with all their copies.
-  const std::vector<double>& Values() const { return values_; }
-  int Known() const { return known_; }
-  // The eigenvector of value k (1-based over the component's vertices),
-  // of length 1.
-  Vec Vector(int k) const {
-    Vec x(static_cast<std::size_t>(s_) + 1, 0.0);
-    for (int v = 0; v < s_; ++v) x[static_cast<std::size_t>(v) + 1] = vectors_(v, order_[static_cast<std::size_t>(k)]);
-    return x;
-  }
-
-  // Makes the `count` largest eigenvalues known (all of them when there are
-  // fewer). False when the solver did not converge.
-  bool Know(int count) {
-    count = std::min(count, s_ - 1);
-    if (known_ >= count) return true;
-    // Dense also where the solver's Krylov subspace would span the
-    // component.
-    if (s_ <= kDenseSize || 2 * (count + kExtraValues) + 1 >= s_) {
-      Dense();
-      return true;
-    }
-    for (;;) {
-      const int have = static_cast<int>(values_.size());
-      // More values while fewer than asked are found, then a check.
-      const int want = std::min(have < count ? count - have + kExtraValues : 1, s_ - 2 - have);
-      if (want < 1) {
-        Dense();
-        return true;
-      }
-      const double last = have >= count ? values_[static_cast<std::size_t>(count) - 1] : 0;
-      double top = 0;
-      if (!Solve(want, top)) return false;
-      if (have >= count && !(top > last + kSame)) {
-        // Nothing missed lies above `top`: the values above it are known
-        // too, which spares a check when the ranks are raised.
-        int confirmed = 0;
-        while (confirmed < static_cast<int>(values_.size()) && values_[static_cast<std::size_t>(confirmed)] > top + kSame)
-          ++confirmed;
-        known_ = std::max(count, confirmed);
-        return true;
+  // False when the factor would exceed its bounds of entries and work.
+  bool Analyze(State& st, const LaplacianOperator& op) {
+    const int s = op.n();
+    std::vector<Eigen::Triplet<double>> entries;
+    entries.reserve(op.Entries(s + 1) / 2 + static_cast<std::size_t>(s));
+    for (int v = 1; v <= s; ++v) {
+      entries.emplace_back(v - 1, v - 1, -op.Diagonal(v));
+      for (std::size_t k = op.Entries(v); k < op.Entries(v + 1); ++k) {
+        const int u = op.Neighbour(k);
+        if (u >= v) entries.emplace_back(u - 1, v - 1, -op.Weight(k));  // a loop's two entries both land here
       }
     }
+    m_.resize(s, s);
+    m_.setFromTriplets(entries.begin(), entries.end());
+    m_.makeCompressed();
+    diagonal_.assign(static_cast<std::size_t>(s), 0);
+    base_.assign(static_cast<std::size_t>(s), 0.0);
+    for (int j = 0; j < s; ++j) {
+      const Eigen::Index at = m_.outerIndexPtr()[j];  // lower triangle: the diagonal comes first
+      diagonal_[static_cast<std::size_t>(j)] = at;
+      base_[static_cast<std::size_t>(j)] = m_.valuePtr()[at];
+    }
+    solver_.analyzePattern(m_);
+    if (solver_.info() != Eigen::Success) return false;
+    entries_ = 0;
+    work_ = 0;
+    for (Eigen::Index j = 0; j < s; ++j) {
+      const double c = solver_.ColumnCount(j);
+      entries_ += c;
+      work_ += c * c;
+    }
+    if (entries_ > kMaxFactorEntries || work_ > kMaxFactorWork) return false;
+    RequireMemory(st, static_cast<std::uint64_t>(12 * entries_ + 64.0 * s));
+    return true;
+  }
+  double FactorWork() const { return work_; }
+  double Entries() const { return entries_; }
+  // The numeric factor of sigma I - B; false at a zero pivot.
+  bool Factorize(double sigma) {
+    for (std::size_t j = 0; j < diagonal_.size(); ++j) m_.valuePtr()[diagonal_[j]] = base_[j] + sigma;
+    solver_.factorize(m_);
+    if (solver_.info() != Eigen::Success) return false;
+    const Eigen::VectorXd d = solver_.vectorD();
+    for (Eigen::Index j = 0; j < d.size(); ++j)
+      if (!(d[j] != 0) || !std::isfinite(d[j])) return false;
+    return true;
+  }
+  int NegativePivots() const {
+    const Eigen::VectorXd d = solver_.vectorD();
+    return static_cast<int>((d.array() < 0).count());
+  }
+  void Solve(const Vec& x, Vec& y) const {
+    const Eigen::Index s = m_.rows();
+    y.resize(x.size());
+    y[0] = 0;
+    Eigen::Map<const Eigen::VectorXd> in(x.data() + 1, s);
+    Eigen::Map<Eigen::VectorXd>(y.data() + 1, s) = solver_.solve(in);
   }
 
  private:
-  State& st_;
-  const LaplacianOperator& op_;
-  int s_;
-  RowProduct product_;
-  int steps_;
-  double workLimit_;
-  double rho_ = 0;
-  std::vector<double> values_;     // largest first
-  std::vector<Eigen::Index> order_;  // the column of vectors_ of each value
-  Matrix vectors_;                 // the eigenvectors in the order found
-  int known_ = 0;
+  struct Solver : Eigen::SimplicialLDLT<Sparse, Eigen::Lower, Eigen::AMDOrdering<int>> {
+    double ColumnCount(Eigen::Index j) const { return static_cast<double>(m_nonZerosPerCol[j]) + 1; }
+  };
+  Sparse m_;
+  std::vector<Eigen::Index> diagonal_;
+  std::vector<double> base_;
+  Solver solver_;
+  double entries_ = 0, work_ = 0;
+};
 
-  // `want` more eigenpairs from the operator with those found taken out;
-  // `top` becomes the largest value found. False when the solver did not
-  // converge.
-  bool Solve(int want, double& top) {
-    const Eigen::Index have = vectors_.cols();
-    const int ncv = std::min(s_, std::max({2 * want + 1, kMinKrylov, steps_}));
-    // The solver's room: its Krylov basis and Ritz vectors, the found
-    // vectors and a few more of the component's size.
-    const double bytes = 8.0 * s_ * (ncv + 2.0 * want + static_cast<double>(have) + 8);
-    RequireMemory(st_, static_cast<std::uint64_t>(bytes));
-    SolverOperator op(product_, s_, rho_, vectors_, have);
-    Spectra::SymEigsSolver<SolverOperator> solver(op, want, ncv);
-    Eigen::VectorXd start(s_);
-    for (int v = 0; v < s_; ++v) start[v] = st_.random.Uniform();
-    start.array() -= start.mean();
-    if (have > 0) start -= vectors_ * (vectors_.transpose() * start);
-    solver.init(start.data());
-    const double perRestart = (ncv - want) * (static_cast<double>(op_.Entries(s_ + 1)) + 4.0 * s_ * ncv) +
-                              2.0 * s_ * ncv * ncv;
-    const Eigen::Index restarts = static_cast<Eigen::Index>(std::max(10.0, workLimit_ / perRestart));
-    solver.compute(Spectra::SortRule::LargestAlge, restarts, kTolerance);
-    if (solver.info() != Spectra::CompInfo::Successful) return false;
-    const Eigen::VectorXd found = solver.eigenvalues();
-    const Matrix vectors = solver.eigenvectors();
-    vectors_.conservativeResize(s_, have + found.size());
-    vectors_.rightCols(found.size()) = vectors;
-    top = found.size() > 0 ? found[0] - rho_ : 0;
-    for (Eigen::Index k = 0; k < found.size(); ++k) {
-      const double value = found[k] - rho_;
-      top = std::max(top, value);
-      const auto at = std::upper_bound(values_.begin(), values_.end(), value, std::greater<double>());
-      order_.insert(order_.begin() + (at - values_.begin()), have + k);
-      values_.insert(at, value);
+// The widest level of a breadth-first search started from a far vertex
+// (the last one a first search reaches): the width of the band an ordering
+// by levels would give.
+int LevelWidth(const LaplacianOperator& op) {
+  const int s = op.n();
+  std::vector<int> level(static_cast<std::size_t>(s) + 1, -1), queue;
+  queue.reserve(static_cast<std::size_t>(s));
+  int widest = 0, last = 1;
+  for (int round = 0; round < 2; ++round) {
+    std::fill(level.begin(), level.end(), -1);
+    queue.clear();
+    queue.push_back(last);
+    level[static_cast<std::size_t>(last)] = 0;
+    std::vector<int> width(1, 1);
+    for (std::size_t h = 0; h < queue.size(); ++h) {
+      const int v = queue[h];
+      for (std::size_t k = op.Entries(v); k < op.Entries(v + 1); ++k) {
+        const int u = op.Neighbour(k);
+        if (level[static_cast<std::size_t>(u)] >= 0) continue;
+        const int l = level[static_cast<std::size_t>(v)] + 1;
+        level[static_cast<std::size_t>(u)] = l;
+        if (static_cast<int>(width.size()) <= l) width.push_back(0);
+        ++width[static_cast<std::size_t>(l)];
+        queue.push_back(u);
+      }
+    }
+    last = queue.back();
+    widest = *std::max_element(width.begin(), width.end());
+  }
+  return widest;
+}
+
+// ---- The eigenvalues and eigenvectors of one component ----
+
+// An eigenvalue of a component with the number of its copies, and the
+// orthonormal eigenvectors found of it so far (1-based over the
+// component's vertices).
+struct Cluster {
+  double value = 0;
+  int count = 0;
+  std::vector<Vec> vectors;
+  double mu = 0;  // the value as the main run's operator has it
+};
+
+// A Ritz value of a run: its value as an eigenvalue of B, as the run's
+// operator has it, and the bound of its residual.
+struct Candidate {
+  double value = 0, mu = 0, bound = 0;
+};
+
+// One run of Lanczos steps without reorthogonalisation: the coefficients,
+// the last two vectors, and the vectors themselves while they fit
+// (kKeepBytes); otherwise the steps are run again from the same start to
+// make Ritz vectors, which gives the same numbers.
+struct Run {
+  Vec start;
+  std::vector<Vec> deflated;  // orthonormal, orthogonal to the all-ones vector
+  std::vector<double> alpha, beta;
+  Vec v, previous;
+  int steps = 0;
+  bool invariant = false;
+  // A step whose beta was tiny against T but not negligible: rounding
+  // (amplified through the steps) seeds new directions in the eigenspaces
+  // found, so that the space of a network with few distinct eigenvalues
+  // does not close to the last digit. Its values are then taken as all
+  // there are, to be verified (Assign); if they fail, the steps go on.
+  bool nearlyInvariant = false;
+  double scale = 0;  // the largest |alpha| + |beta| seen: the size of T
+  bool keeping = true;
+  Matrix kept;  // the first keptCount columns: v1, v2, ...
+  Eigen::Index keptCount = 0;
+  int nextCheck = 0;
+};
+
+class ComponentSpectrum {
+ public:
+  ComponentSpectrum(Budget& budget, const LaplacianOperator& op, ThreadTeam& team, bool shared)
+      : budget_(budget), op_(op), s_(op.n()), product_(op, team, shared) {
+    rho_ = 0;
+    for (int v = 1; v <= s_; ++v) rho_ = std::max(rho_, op.RowAbsSum(v));
+    if (!(rho_ > 0)) rho_ = 1;
+    merge_ = std::max(kSame / 4, 1e-10 * rho_);
+  }
+
+  // The eigenvalues found, largest first, with their copies; the first
+  // Covered() ranks of the component are known.
+  const std::vector<Cluster>& Clusters() const { return clusters_; }
+  int Covered() const { return covered_; }
+
+  // Makes the `count` largest eigenvalues known (all of them when there are
+  // fewer). False when they could not be verified.
+  bool Know(int count) {
+    count = std::min(count, s_ - 1);
+    if (covered_ >= count) return true;
+    if (s_ <= kDenseSize) return Dense();
+    if (!prepared_) Prepare();
+    for (;;) {
+      // More values each time round: the counts may have shown copies.
+      const int want = std::max(lastWant_ + 1, static_cast<int>(clusters_.size()) + std::max(1, count - covered_) + 1);
+      lastWant_ = want;
+      std::vector<Candidate> found;
+      if (!main_) main_ = NewRun({});
+      if (!Converge(*main_, want, -std::numeric_limits<double>::infinity(), found)) return false;
+      const bool guess = main_->nearlyInvariant && !main_->invariant;
+      if (!Assign(found, count, guess)) {
+        if (!guess) return false;
+        // Not all there are: the steps go on.
+        main_->nearlyInvariant = false;
+        continue;
+      }
+      if (covered_ >= count || covered_ == s_ - 1) return true;
+      // The space of the start vector was spent before the counts were
+      // covered: what it missed cannot be told apart.
+      if (main_->invariant) return false;
+    }
+  }
+
+  // Makes cluster k hold `copies` orthonormal eigenvectors. False when the
+  // value has fewer copies, or when they could not be verified.
+  bool Vectors(std::size_t k, int copies, bool& tooFew) {
+    Cluster& cl = clusters_[k];
+    tooFew = cl.count < copies;
+    if (tooFew) return false;
+    if (static_cast<int>(cl.vectors.size()) >= copies) return true;
+    if (cl.vectors.empty() && main_) {
+      // The main run's Ritz vectors of every cluster that has none yet.
+      std::vector<std::size_t> which;
+      std::vector<double> mus;
+      for (std::size_t c = 0; c < clusters_.size(); ++c)
+        if (clusters_[c].vectors.empty()) which.push_back(c), mus.push_back(clusters_[c].mu);
+      std::vector<Vec> made = RitzVectors(*main_, mus);
+      for (std::size_t c = 0; c < which.size(); ++c) {
+        Cluster& to = clusters_[which[c]];
+        Vec& x = made[c];
+        if (Finish(x, to.value, to.vectors)) to.vectors.push_back(std::move(x));
+      }
+    }
+    // Further copies from runs that start anew with every eigenvector
+    // found so far taken out.
+    for (int attempt = 0; static_cast<int>(cl.vectors.size()) < copies; ++attempt) {
+      if (attempt >= 2 * copies + 2) return false;
+      std::vector<const Vec*> known;
+      for (const Cluster& c : clusters_)
+        for (const Vec& x : c.vectors) known.push_back(&x);
+      Run run = NewRun(known);
+      std::vector<Candidate> found;
+      if (!Converge(run, 0, cl.value, found)) return false;
+      const Candidate* hit = nullptr;
+      for (const Candidate& f : found)
+        if (std::fabs(f.value - cl.value) <= merge_) hit = &f;
+      if (!hit) return false;  // the counts said there is another copy
+      std::vector<Vec> made = RitzVectors(run, {hit->mu});
+      if (Finish(made[0], cl.value, cl.vectors)) cl.vectors.push_back(std::move(made[0]));
     }
     return true;
   }
 
-  // Every eigenpair at once, from the dense matrix of the operator.
-  void Dense() {
-    RequireMemory(st_, static_cast<std::uint64_t>(8.0 * 3 * s_ * static_cast<double>(s_)));
-    Matrix m(s_, s_);
-    Vec e(static_cast<std::size_t>(s_) + 1, 0.0), column;
+ private:
+  enum class Counting { None, Dense, Sparse };
+  Budget& budget_;
+  const LaplacianOperator& op_;
+  int s_;
+  RowProduct product_;
+  double rho_ = 0, merge_ = 0;
+  std::vector<Cluster> clusters_;
+  int covered_ = 0, lastWant_ = 0;
+  bool prepared_ = false;
+  Counting counting_ = Counting::None;
+  bool shiftInvert_ = false;
+  double sigma0_ = 0;
+  std::unique_ptr<SparseShift> factor_;
+  std::unique_ptr<SparseShift> counter_;
+  std::optional<Run> main_;
+  std::vector<std::pair<double, int>> counts_;  // bounds and the nontrivial eigenvalues above them
+
+  bool Dense() {
+    RequireMemory(budget_.st, static_cast<std::uint64_t>(8.0 * 3 * s_ * static_cast<double>(s_)));
+    Matrix m = Matrix::Zero(s_, s_);
     for (int v = 1; v <= s_; ++v) {
-      e[static_cast<std::size_t>(v)] = 1;
-      op_.ApplyB(e, column);
-      e[static_cast<std::size_t>(v)] = 0;
-      for (int u = 1; u <= s_; ++u) m(u - 1, v - 1) = column[static_cast<std::size_t>(u)];
+      m(v - 1, v - 1) += op_.Diagonal(v);
+      for (std::size_t k = op_.Entries(v); k < op_.Entries(v + 1); ++k) m(op_.Neighbour(k) - 1, v - 1) += op_.Weight(k);
     }
     // Projected on the vectors that sum to 0, with the all-ones direction
     // below every other eigenvalue.
@@ -295,19 +541,527 @@ class ComponentSpectrum {
     const double mean = m.mean();
     m.colwise() -= rowMean;
     m.rowwise() -= colMean.transpose();
-    m.array() += mean;
-    m.diagonal().array() += rho_;
-    m.array() -= (rho_ + 1) / s_ + rho_ / s_;
+    m.array() += mean - (rho_ + 1) / s_;
     const Eigen::SelfAdjointEigenSolver<Matrix> solver(m);
-    values_.clear();
-    order_.clear();
-    vectors_ = solver.eigenvectors();
+    if (solver.info() != Eigen::Success) return false;
+    clusters_.clear();
     // Ascending: the first is the all-ones direction.
     for (Eigen::Index k = s_ - 1; k >= 1; --k) {
-      values_.push_back(solver.eigenvalues()[k] - rho_);
-      order_.push_back(k);
+      const double value = solver.eigenvalues()[k];
+      if (clusters_.empty() || clusters_.back().value - value > merge_) clusters_.push_back({value, 0, {}, 0});
+      Cluster& c = clusters_.back();
+      ++c.count;
+      Vec x(static_cast<std::size_t>(s_) + 1, 0.0);
+      for (int v = 0; v < s_; ++v) x[static_cast<std::size_t>(v) + 1] = solver.eigenvectors()(v, k);
+      c.vectors.push_back(std::move(x));
     }
-    known_ = s_ - 1;
+    covered_ = s_ - 1;
+    return true;
+  }
+
+  // Chooses the run's operator and the way eigenvalues are counted.
+  void Prepare() {
+    prepared_ = true;
+    const int width = LevelWidth(op_);
+    double sparseWork = std::numeric_limits<double>::infinity();
+    // A dense component (a tenth of its pairs linked or more) fills its
+    // factor whatever the order.
+    const bool dense = static_cast<double>(op_.Entries(s_ + 1)) > 0.1 * s_ * static_cast<double>(s_);
+    if (width <= std::min<double>(kMaxLevelWidth, 8 * std::sqrt(static_cast<double>(s_)) + 64) && !dense) {
+      auto f = std::make_unique<SparseShift>();
+      if (f->Analyze(budget_.st, op_)) {
+        sparseWork = f->FactorWork();
+        factor_ = std::move(f);
+      }
+    }
+    // The dense factor does its multiply-adds some twenty times faster.
+    const double denseWork = static_cast<double>(s_) * s_ * s_ / 3 / 20;
+    if (factor_ && (s_ > kDenseCount || sparseWork <= denseWork)) {
+      counting_ = Counting::Sparse;
+    } else if (s_ <= kDenseCount) {
+      counting_ = Counting::Dense;
+    }
+    // (sigma I - B)^-1 with sigma just above the top eigenvalue c: the wanted
+    // end becomes its largest values, far apart. Negative weights may put
+    // eigenvalues above c: the steps then run on B.
+    if (factor_ && !op_.NegativeWeights()) {
+      sigma0_ = op_.c() + 1e-7 * rho_;
+      if (factor_->Factorize(sigma0_)) {
+        shiftInvert_ = true;
+      }
+    }
+    // Counting refactors at other shifts: a factor of its own, so that the
+    // steps keep theirs.
+    if (counting_ == Counting::Sparse) {
+      counter_ = std::make_unique<SparseShift>();
+      if (!counter_->Analyze(budget_.st, op_)) counting_ = s_ <= kDenseCount ? Counting::Dense : Counting::None;
+    }
+  }
+
+  // The number of nontrivial eigenvalues of the component above x; false
+  // when it cannot be counted.
+  bool CountAbove(double x, int& count) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      int negatives = -1;
+      if (counting_ == Counting::Sparse) {
+        if (counter_->Factorize(x)) negatives = counter_->NegativePivots();
+      } else if (counting_ == Counting::Dense) {
+        RequireMemory(budget_.st, static_cast<std::uint64_t>(8.0 * s_ * static_cast<double>(s_)));
+        Matrix m = Matrix::Zero(s_, s_);
+        for (int v = 1; v <= s_; ++v) {
+          m(v - 1, v - 1) += x - op_.Diagonal(v);
+          for (std::size_t k = op_.Entries(v); k < op_.Entries(v + 1); ++k) {
+            const int u = op_.Neighbour(k);
+            if (u >= v) m(u - 1, v - 1) -= op_.Weight(k);
+          }
+        }
+        negatives = DenseNegativePivots(m);
+      } else {
+        return false;
+      }
+      if (negatives >= 0) {
+        // The constant vector's eigenvalue is c exactly.
+        count = negatives - (op_.c() > x ? 1 : 0);
+        return count >= 0;
+      }
+      x += merge_ * 0.25 * (attempt + 1);  // a zero pivot: a bound a little off
+    }
+    return false;
+  }
+  // The same, from the counts made before when one of their bounds lies in
+  // (lo, hi), where no eigenvalue can be told apart from its neighbours.
+  bool CountBetween(double lo, double hi, int& count) {
+    for (const auto& [x, c] : counts_)
+      if (x > lo && x < hi) {
+        count = c;
+        return true;
+      }
+    const double x = 0.5 * (lo + hi);
+    if (!CountAbove(x, count)) return false;
+    counts_.emplace_back(x, count);
+    return true;
+  }
+
+  // The copies of the converged values of the main run, top first, enough
+  // to cover `count` ranks where they are counted: the number of
+  // eigenvalues above the top value must be 0, and the count between each
+  // value and the next tells its copies (a value with none is no
+  // eigenvalue and is dropped). With `all` (the space was invariant, or
+  // nearly), they must account for every eigenvalue.
+  bool Assign(const std::vector<Candidate>& found, int count, bool nearly) {
+    // What an earlier call found without counts stays while the values
+    // agree: its copies were found one run at a time.
+    bool agree = counting_ == Counting::None && !clusters_.empty() && clusters_.size() <= found.size();
+    for (std::size_t k = 0; agree && k < clusters_.size(); ++k)
+      agree = std::fabs(clusters_[k].value - found[k].value) <= merge_ && !clusters_[k].vectors.empty();
+    std::vector<Cluster> before;
+    if (agree) before.swap(clusters_);
+    clusters_.clear();
+    covered_ = 0;
+    if (found.empty()) return false;
+    const bool all = main_->invariant || nearly;  // every distinct eigenvalue is among them
+    if (all && found.size() <= 3 && Traces(found)) return true;
+    const std::size_t last = all ? found.size() : found.size() - 1;
+    if (counting_ != Counting::None) {
+      int above = 0;
+      if (!CountBetween(found[0].value + merge_, found[0].value + 4 * merge_, above)) return false;
+      if (above != 0) return false;  // the steps missed eigenvalues above the top one
+      std::size_t k = 0;
+      for (; k < last && above < count; ++k) {
+        const double lo = k + 1 < found.size() ? found[k + 1].value + merge_ : found[k].value - rho_ - 1;
+        int n = 0;
+        if (!CountBetween(lo, found[k].value - merge_, n)) return false;
+        if (n < above) return false;
+        if (n > above) clusters_.push_back({found[k].value, n - above, {}, found[k].mu});
+        above = n;
+      }
+      covered_ = above;
+      // Counted down to the last of all values: they must be all there are.
+      return !(all && k == found.size()) || covered_ == s_ - 1;
+    }
+    // Nothing counts: the values are taken top down, each with its vector
+    // verified, as many as the ranks need if each were simple (one at a time
+    // where the steps spanned all values, which may have many copies each);
+    // then runs from new starts with every vector found taken out must find
+    // nothing above the last value taken. What they find above it is a copy
+    // (or a value the steps missed) and joins the list, and another run
+    // follows.
+    std::vector<double> mus;
+    for (std::size_t k = before.size(); k < last; ++k) mus.push_back(found[k].mu);
+    std::vector<Vec> made = RitzVectors(*main_, mus);
+    std::vector<Cluster> pool(before.begin(), before.end());
+    for (std::size_t k = before.size(); k < last; ++k) {
+      Cluster c{found[k].value, 1, {}, found[k].mu};
+      Vec& x = made[k - before.size()];
+      if (!Finish(x, c.value, c.vectors)) continue;
+      c.vectors.push_back(std::move(x));
+      pool.push_back(std::move(c));
+    }
+    if (pool.empty()) return false;
+    std::size_t taken = std::max(before.size(), all ? std::size_t{1}
+                                                    : std::min(pool.size(), static_cast<std::size_t>(std::max(1, count))));
+    for (std::size_t k = 0; k < taken; ++k) {
+      covered_ += pool[k].count;
+      clusters_.push_back(std::move(pool[k]));
+    }
+    // At most one run for each eigenvector of the component.
+    for (int runs = 0; runs < s_; ++runs) {
+      if (covered_ >= s_ - 1) return true;
+      const double floor = clusters_.back().value - merge_;
+      std::vector<const Vec*> known;
+      for (const Cluster& c : clusters_)
+        for (const Vec& x : c.vectors) known.push_back(&x);
+      Run run = NewRun(known);
+      std::vector<Candidate> more;
+      if (!Converge(run, 1, floor, more)) return false;
+      if (more.empty() || more[0].value < floor) {
+        if (covered_ >= count || taken == pool.size()) return true;
+        clusters_.push_back(std::move(pool[taken++]));
+        ++covered_;
+        continue;
+      }
+      std::vector<Vec> x = RitzVectors(run, {more[0].mu});
+      Cluster* same = nullptr;
+      for (Cluster& c : clusters_)
+        if (std::fabs(c.value - more[0].value) <= merge_) same = &c;
+      if (same) {
+        if (!Finish(x[0], same->value, same->vectors)) return false;
+        same->vectors.push_back(std::move(x[0]));
+        ++same->count;
+      } else {
+        Cluster c{more[0].value, 1, {}, 0};
+        if (!Finish(x[0], c.value, c.vectors)) return false;
+        c.vectors.push_back(std::move(x[0]));
+        clusters_.insert(std::upper_bound(clusters_.begin(), clusters_.end(), c,
+                                          [](const Cluster& a, const Cluster& b) { return a.value > b.value; }),
+                         std::move(c));
+      }
+      ++covered_;
+    }
+    return false;
+  }
+
+  // When the steps spanned an invariant space of at most three values, no
+  // other value has an eigenvector (the start vector meets every one): their
+  // copies m solve sum m = s - 1, sum m v = trace(B) - c, sum m v^2 =
+  // trace(B^2) - c^2.
+  bool Traces(const std::vector<Candidate>& found) {
+    double trace = 0, square = 0;
+    std::vector<std::pair<int, double>> row;
+    for (int v = 1; v <= s_; ++v) {
+      row.clear();
+      row.emplace_back(v, op_.Diagonal(v));
+      for (std::size_t k = op_.Entries(v); k < op_.Entries(v + 1); ++k) row.emplace_back(op_.Neighbour(k), op_.Weight(k));
+      std::sort(row.begin(), row.end());
+      for (std::size_t a = 0; a < row.size();) {
+        double sum = 0;
+        std::size_t b = a;
+        for (; b < row.size() && row[b].first == row[a].first; ++b) sum += row[b].second;
+        if (row[a].first == v) trace += sum;
+        square += sum * sum;
+        a = b;
+      }
+    }
+    const double c = op_.c();
+    const int k = static_cast<int>(found.size());
+    Matrix m(k, k);
+    Eigen::VectorXd rhs(k);
+    const double moments[3] = {static_cast<double>(s_ - 1), trace - c, square - c * c};
+    for (int p = 0; p < k; ++p) {
+      rhs[p] = moments[p];
+      for (int q = 0; q < k; ++q) m(p, q) = std::pow(found[static_cast<std::size_t>(q)].value, p);
+    }
+    const Eigen::VectorXd copies = m.colPivHouseholderQr().solve(rhs);
+    int total = 0;
+    std::vector<int> whole(static_cast<std::size_t>(k));
+    for (int q = 0; q < k; ++q) {
+      const double r = std::nearbyint(copies[q]);
+      if (!(std::fabs(copies[q] - r) < 1e-3) || r < 1) return false;
+      whole[static_cast<std::size_t>(q)] = static_cast<int>(r);
+      total += static_cast<int>(r);
+    }
+    if (total != s_ - 1) return false;
+    for (int q = 0; q < k; ++q)
+      clusters_.push_back({found[static_cast<std::size_t>(q)].value, whole[static_cast<std::size_t>(q)], {},
+                           found[static_cast<std::size_t>(q)].mu});
+    covered_ = total;
+    return true;
+  }
+
+  // A new run from a random start orthogonal to the all-ones vector and to
+  // `deflate` (orthonormalised).
+  Run NewRun(const std::vector<const Vec*>& deflate) {
+    Run r;
+    for (const Vec* d : deflate) {
+      Vec x = *d;
+      RemoveMean(x);
+      for (const Vec& e : r.deflated) Orthogonalize(x, e);
+      const double len = Norm(x);
+      if (len > 0.5) {
+        Scale(x, 1 / len);
+        r.deflated.push_back(std::move(x));
+      }
+    }
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      r.start.assign(static_cast<std::size_t>(s_) + 1, 0.0);
+      for (int v = 1; v <= s_; ++v) r.start[static_cast<std::size_t>(v)] = budget_.st.random.Uniform() - 0.5;
+      Project(r, r.start);
+      const double len = Norm(r.start);
+      if (len > 1e-3) {
+        Scale(r.start, 1 / len);
+        break;
+      }
+    }
+    r.v = r.start;
+    r.previous.assign(r.v.size(), 0.0);
+    // Kept for the steps on (sigma I - B)^-1, which are few, and where the
+    // whole space would fit in the bound; long runs on large components go
+    // without. Only where the room allows the whole bound.
+    r.keeping = (shiftInvert_ || 8.0 * s_ * std::min(kMaxSteps, s_) <= kKeepBytes) &&
+                static_cast<double>(s_) * 8 * 32 <= kKeepBytes &&
+                2 * kKeepBytes <= static_cast<double>(MemoryRoom(budget_.st.platform.QueryMemory()));
+    if (r.keeping) Keep(r);
+    r.nextCheck = budget_.firstCheck > 0 ? budget_.firstCheck : 4;
+    return r;
+  }
+
+  // Appends the run's current vector to the kept ones.
+  void Keep(Run& r) const {
+    if (r.keptCount == r.kept.cols()) r.kept.conservativeResize(s_, std::max<Eigen::Index>(16, 2 * r.keptCount));
+    r.kept.col(r.keptCount++) = Eigen::Map<const Eigen::VectorXd>(r.v.data() + 1, s_);
+  }
+
+  void Project(const Run& r, Vec& x) const {
+    RemoveMean(x);
+    for (const Vec& d : r.deflated) Orthogonalize(x, d);
+  }
+
+  double MuOf(double value) const {
+    if (!shiftInvert_) return value;
+    return value < sigma0_ ? 1 / (sigma0_ - value) : std::numeric_limits<double>::infinity();
+  }
+  double ValueOf(double mu) const {
+    if (!shiftInvert_) return mu;
+    return mu > 0 ? sigma0_ - 1 / mu : -std::numeric_limits<double>::infinity();
+  }
+  // The multiply-adds of one step: the product (two triangular solves with
+  // the factor, or a pass over the rows) and the vector operations.
+  double PerStep() const { return (shiftInvert_ ? 2 * factor_->Entries() : Work(op_)) + 10.0 * s_; }
+
+  // One Lanczos step. While the vectors are kept, the new one is made
+  // orthogonal to all of them (twice): the space then closes cleanly where it
+  // is invariant, and no copy of a converged value appears. Without them
+  // (long runs on large components) orthogonality is lost as values
+  // converge, and copies of them appear in T, which Candidates merges.
+  void Step(Run& r, Vec& w) const {
+    if (shiftInvert_) {
+      factor_->Solve(r.v, w);
+    } else {
+      product_.Apply(r.v, w);
+    }
+    // The passes over the vectors are few and fused: a long run is bound by
+    // them as much as by the products.
+    const std::size_t end = w.size();
+    double sum = 0;
+    for (std::size_t i = 1; i < end; ++i) sum += w[i];
+    const double mean = sum / s_;
+    double a = 0;
+    for (std::size_t i = 1; i < end; ++i) {
+      w[i] -= mean;
+      a += r.v[i] * w[i];
+    }
+    if (!r.deflated.empty()) {
+      for (const Vec& d : r.deflated) Orthogonalize(w, d);
+      a = Dot(r.v, w);
+    }
+    const double bPrevious = r.beta.empty() ? 0 : r.beta.back();
+    double a2 = 0;
+    for (std::size_t i = 1; i < end; ++i) {
+      w[i] -= a * r.v[i] + bPrevious * r.previous[i];
+      a2 += r.v[i] * w[i];
+    }
+    double b2 = 0;
+    if (r.keeping) {
+      Eigen::Map<Eigen::VectorXd> wm(w.data() + 1, s_);
+      const auto kept = r.kept.leftCols(r.keptCount);
+      for (int pass = 0; pass < 2; ++pass) {
+        const Eigen::VectorXd h = kept.transpose() * wm;
+        wm.noalias() -= kept * h;
+        a += h[r.keptCount - 1];
+      }
+      b2 = wm.squaredNorm();
+    } else {
+      // A second pass against the current vector keeps alpha exact.
+      for (std::size_t i = 1; i < end; ++i) {
+        w[i] -= a2 * r.v[i];
+        b2 += w[i] * w[i];
+      }
+      a += a2;
+    }
+    const double b = std::sqrt(b2);
+    r.alpha.push_back(a);
+    r.beta.push_back(b);
+    ++r.steps;
+    r.scale = std::max(r.scale, std::fabs(a) + b + bPrevious);
+    if (!(b > 1e-10 * r.scale)) {
+      r.invariant = true;
+      return;
+    }
+    if (b <= 1e-6 * r.scale) r.nearlyInvariant = true;
+    std::swap(r.previous, r.v);
+    r.v.swap(w);
+    Scale(r.v, 1 / b);
+  }
+
+  // Steps until the `want` largest distinct Ritz values (or, with `want`
+  // 0, all those down to `target`) have converged, or the space is
+  // invariant (Candidates). False when the bound of steps is reached first.
+  bool Converge(Run& r, int want, double target, std::vector<Candidate>& found) {
+    Vec w(static_cast<std::size_t>(s_) + 1, 0.0);
+    const int maxSteps = std::min(budget_.MaxSteps(PerStep()), 20 * s_ + 20);
+    for (;;) {
+      if (r.steps >= r.nextCheck || r.invariant) {
+        if (Candidates(r, want, target, found)) return true;
+        r.nextCheck = std::max(r.steps + 4, r.steps + r.steps / 8);
+      }
+      if (r.steps >= maxSteps) return false;
+      Step(r, w);
+      budget_.Progress();
+      if (r.keeping && !r.invariant) {
+        if (static_cast<double>(r.keptCount + 1) * 8 * s_ > kKeepBytes) {
+          // Too many to keep: the run starts again from its start vector
+          // without them.
+          Run again;
+          again.start = std::move(r.start);
+          again.deflated = std::move(r.deflated);
+          again.v = again.start;
+          again.previous.assign(again.v.size(), 0.0);
+          again.keeping = false;
+          again.nextCheck = budget_.firstCheck > 0 ? budget_.firstCheck : 4;
+          r = std::move(again);
+        } else {
+          Keep(r);
+        }
+      }
+    }
+  }
+
+  // The distinct Ritz values of the run's T, largest first, each with the
+  // bound of its residual: the `want` largest, or (want 0) those down to
+  // `target`. True when they have converged (with want 0, when the last of
+  // them is `target`), or when the space is invariant (then `out` holds
+  // every value of T, all exact).
+  bool Candidates(const Run& r, int want, double target, std::vector<Candidate>& out) const {
+    out.clear();
+    const int k = r.steps;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (int i = 0; i < k; ++i) {
+      const double off = (i > 0 ? std::fabs(r.beta[static_cast<std::size_t>(i) - 1]) : 0) +
+                         (i + 1 < k ? std::fabs(r.beta[static_cast<std::size_t>(i)]) : 0);
+      lo = std::min(lo, r.alpha[static_cast<std::size_t>(i)] - off);
+      hi = std::max(hi, r.alpha[static_cast<std::size_t>(i)] + off);
+    }
+    const double margin = 1e-12 * r.scale + std::numeric_limits<double>::min();
+    lo -= margin;
+    hi += margin;
+    const double bK = r.beta[static_cast<std::size_t>(k) - 1];
+    double upper = hi;
+    for (int rank = 1; rank <= k; ++rank) {
+      const double mu = LargestEigenvalue(r.alpha, r.beta, k, rank, lo, upper);
+      upper = mu + margin;
+      const double value = ValueOf(mu);
+      const Eigen::VectorXd y = TridiagonalVector(r.alpha, r.beta, k, mu, r.scale);
+      const double bound = r.invariant ? 0 : std::fabs(bK * y[k - 1]);
+      if (!out.empty() && out.back().value - value <= merge_) {
+        // A copy that the lost orthogonality made (or one too close to tell).
+        if (bound < out.back().bound) out.back().bound = bound, out.back().mu = mu;
+        continue;
+      }
+      const bool enough = want > 0 ? static_cast<int>(out.size()) >= want : value < target - merge_;
+      if (enough && !r.invariant) break;
+      out.push_back({value, mu, bound});
+    }
+    if (r.invariant) return true;
+    if (r.nearlyInvariant) {
+      // Every value of T, for Assign to verify as all there are.
+      for (int rank = 1; rank <= k; ++rank) {
+        const double mu = LargestEigenvalue(r.alpha, r.beta, k, rank, lo, hi);
+        const double value = ValueOf(mu);
+        bool known = false;
+        for (const Candidate& c : out) known = known || std::fabs(c.value - value) <= merge_;
+        if (!known) out.push_back({value, mu, 0});
+      }
+      std::sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) { return a.value > b.value; });
+      return true;
+    }
+    const double tight = kConverged * r.scale;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      double allowed = tight;
+      if (want > 0 && static_cast<int>(i) + 1 == want) {
+        // The last value wanted only bounds those above it, or shows that
+        // none lies above `target`: a quarter of its distance from them
+        // is close enough.
+        const double above = i > 0 ? out[i - 1].mu : std::isfinite(target) ? MuOf(target) : out[i].mu;
+        if (above > out[i].mu) allowed = std::max(tight, 0.25 * (above - out[i].mu));
+      }
+      if (!(out[i].bound <= allowed)) return false;
+    }
+    if (want > 0) return static_cast<int>(out.size()) >= want;
+    return !out.empty() && std::fabs(out.back().value - target) <= merge_;
+  }
+
+  // Ritz vectors of the run for the Ritz values `mus` (as its operator
+  // has them), from the kept vectors or by running the steps again.
+  std::vector<Vec> RitzVectors(const Run& r, const std::vector<double>& mus) {
+    const int k = r.steps;
+    std::vector<Eigen::VectorXd> y;
+    for (const double mu : mus) y.push_back(TridiagonalVector(r.alpha, r.beta, k, mu, r.scale));
+    RequireMemory(budget_.st, static_cast<std::uint64_t>(8.0 * s_ * (mus.size() + 3)));
+    std::vector<Vec> x(mus.size(), Vec(static_cast<std::size_t>(s_) + 1, 0.0));
+    auto add = [&](int i, const Vec& v) {
+      for (std::size_t j = 0; j < mus.size(); ++j) {
+        const double f = y[j][i];
+        for (std::size_t e = 1; e < v.size(); ++e) x[j][e] += f * v[e];
+      }
+    };
+    if (r.keeping && r.keptCount >= k) {
+      for (std::size_t j = 0; j < mus.size(); ++j)
+        Eigen::Map<Eigen::VectorXd>(x[j].data() + 1, s_).noalias() = r.kept.leftCols(k) * y[j];
+      return x;
+    }
+    Run again;
+    again.start = r.start;
+    again.deflated = r.deflated;
+    again.v = r.start;
+    again.previous.assign(r.v.size(), 0.0);
+    again.keeping = false;
+    Vec w(static_cast<std::size_t>(s_) + 1, 0.0);
+    for (int i = 0; i < k; ++i) {
+      add(i, again.v);
+      if (i + 1 < k) {
+        Step(again, w);
+        budget_.Progress();
+      }
+    }
+    return x;
+  }
+
+  // Makes x a unit vector orthogonal to the all-ones vector and to the
+  // copies found before, and checks that it is an eigenvector of `value`:
+  // its residual against the size of B, and its Rayleigh quotient.
+  bool Finish(Vec& x, double value, const std::vector<Vec>& copies) {
+    RemoveMean(x);
+    for (int pass = 0; pass < 2; ++pass)
+      for (const Vec& c : copies) Orthogonalize(x, c);
+    const double len = Norm(x);
+    if (!(len > 0) || !std::isfinite(len)) return false;
+    Scale(x, 1 / len);
+    Vec bx;
+    product_.Apply(x, bx);
+    const double quotient = Dot(x, bx);
+    double residual = 0;
+    for (std::size_t i = 1; i < x.size(); ++i) residual += (bx[i] - value * x[i]) * (bx[i] - value * x[i]);
+    return std::sqrt(residual) <= kResidual * rho_ && std::fabs(quotient - value) <= merge_;
   }
 };
 
@@ -316,43 +1070,50 @@ class ComponentSpectrum {
 // component but the first (the components' own constant vectors, less the
 // all-ones direction); with no negative weight every other eigenvalue lies
 // below it, so those copies come first and need no solver. Every other
-// eigenvalue belongs to a component and comes from that component's solver,
-// so that components alike give their eigenvalues once each, as the matrix
-// has them.
+// eigenvalue belongs to a component and comes from that component's
+// spectrum, so that components alike give their eigenvalues once each, as
+// the matrix has them.
 class Spectral {
  public:
-  Spectral(State& st, const LaplacianOperator& op, int threads, int steps, double workLimit)
-      : st_(st),
+  Spectral(Budget& budget, const LaplacianOperator& op, int threads)
+      : budget_(budget),
         op_(op),
         n_(op.n()),
         c_(op.c()),
         copies_(std::max(0, op.Components() - 1)),
         team_(TeamSize(threads, op)),
         threads_(threads),
-        steps_(steps),
-        workLimit_(workLimit > 0 ? workLimit : kWorkLimit) {}
+        copiesFirst_(!op.NegativeWeights()) {}
+
+  // A rank's place: a copy of c (piece -1), or a cluster of a component.
+  struct Ranked {
+    double value;
+    int piece;
+    int cluster;
+  };
 
   // Makes the eigenvalues of ranks up to `rank` (1 the largest, each as
-  // often as it occurs, at most n - 1 of them) known. False when the solver
-  // did not converge.
+  // often as it occurs, at most n - 1 of them) known. False when they could
+  // not be verified.
   bool Know(int rank) {
     rank = std::min(rank, n_ - 1);
     if (rank <= known_) return true;
-    const bool copiesFirst = !op_.NegativeWeights();
-    if (!copiesFirst || rank > copies_) {
+    if (!copiesFirst_ || rank > copies_) {
       if (!built_) BuildPieces();
       built_ = true;
-      const int perPiece = copiesFirst ? rank - copies_ : rank;
+      const int perPiece = copiesFirst_ ? rank - copies_ : rank;
       for (PieceOf& p : pieces_)
         if (!p.spectrum->Know(perPiece)) return false;
     }
     // The ranked list: the copies of c, then every value each component
     // knows, largest first (ties in the order of the components).
     ranked_.clear();
-    for (int k = 0; k < copies_; ++k) ranked_.push_back({c_, -1, k});
+    for (int k = 0; k < copies_; ++k) ranked_.push_back({c_, -1, -1});
     for (std::size_t p = 0; p < pieces_.size(); ++p) {
-      const ComponentSpectrum& s = *pieces_[p].spectrum;
-      for (int k = 0; k < s.Known(); ++k) ranked_.push_back({s.Values()[static_cast<std::size_t>(k)], static_cast<int>(p), k});
+      const std::vector<Cluster>& clusters = pieces_[p].spectrum->Clusters();
+      for (std::size_t k = 0; k < clusters.size(); ++k)
+        for (int copy = 0; copy < clusters[k].count; ++copy)
+          ranked_.push_back({clusters[k].value, static_cast<int>(p), static_cast<int>(k)});
     }
     std::stable_sort(ranked_.begin(), ranked_.end(), [](const Ranked& a, const Ranked& b) { return a.value > b.value; });
     known_ = rank;
@@ -366,32 +1127,71 @@ class Spectral {
     if (rank > n_ - 1 || rank > static_cast<int>(ranked_.size())) return -std::numeric_limits<double>::infinity();
     return ranked_[static_cast<std::size_t>(rank) - 1].value;
   }
+  const Ranked& At(int rank) const { return ranked_[static_cast<std::size_t>(rank) - 1]; }
 
   // The ranks of the eigenvalue of `rank` in the order their vectors are
   // taken: `rank` itself, the equal ones after it, then those before it.
   std::vector<int> Copies(int rank) const {
     std::vector<int> out{rank};
     const double value = Value(rank);
-    for (int r = rank + 1; r <= known_ && std::fabs(Value(r) - value) < kSame; ++r) out.push_back(r);
+    const int last = std::min(known_, static_cast<int>(ranked_.size()));
+    for (int r = rank + 1; r <= last && std::fabs(Value(r) - value) < kSame; ++r) out.push_back(r);
     for (int r = rank - 1; r >= 1 && std::fabs(Value(r) - value) < kSame; --r) out.push_back(r);
     return out;
   }
 
-  // The eigenvector of a known rank, orthogonal to `others` (unit vectors
-  // of the same eigenvalue, for the copies of c) and of length 1; false when
-  // none could be made.
-  bool Eigenvector(int rank, const std::vector<const Vec*>& others, Vec& x) {
-    const Ranked& r = ranked_[static_cast<std::size_t>(rank) - 1];
-    if (r.piece < 0) return ComponentVector(others, x);
-    const PieceOf& p = pieces_[static_cast<std::size_t>(r.piece)];
-    const Vec local = p.spectrum->Vector(r.index);
+  // Copy `copy` (0, 1, 2) of a cluster's eigenvectors on the whole network.
+  // False when the cluster has fewer copies (`tooFew`) or when they could
+  // not be verified.
+  bool ClusterVector(int piece, int cluster, int copy, Vec& x, bool& tooFew) {
+    PieceOf& p = pieces_[static_cast<std::size_t>(piece)];
+    if (!p.spectrum->Vectors(static_cast<std::size_t>(cluster), copy + 1, tooFew)) return false;
+    const Vec& local = p.spectrum->Clusters()[static_cast<std::size_t>(cluster)].vectors[static_cast<std::size_t>(copy)];
     if (p.vertices.empty()) {
       x = local;
     } else {
       x.assign(static_cast<std::size_t>(n_) + 1, 0.0);
       for (std::size_t k = 0; k < p.vertices.size(); ++k) x[static_cast<std::size_t>(p.vertices[k])] = local[k + 1];
     }
-    return OrthogonalUnit(x, others, true);
+    return true;
+  }
+
+  // The eigenvalue c from the components' constant vectors: a random
+  // unit vector of their span that sums to 0, made orthogonal to the others
+  // and of length 1, failing when its length is 0.01 or less; up to 4
+  // attempts.
+  bool ComponentVector(const std::vector<const Vec*>& others, Vec& x) {
+    const std::vector<int>& comp = op_.Component();
+    const std::vector<int>& size = op_.ComponentSizes();
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      Vec value(size.size());
+      for (std::size_t c = 0; c < size.size(); ++c)
+        value[c] = budget_.st.random.Uniform() / std::sqrt(static_cast<double>(size[c]));
+      x.assign(static_cast<std::size_t>(n_) + 1, 0.0);
+      for (int v = 1; v <= n_; ++v) x[static_cast<std::size_t>(v)] = value[static_cast<std::size_t>(comp[static_cast<std::size_t>(v)])];
+      if (OrthogonalUnit(x, others, false)) return true;
+    }
+    return false;
+  }
+
+  // Orthogonal to 1 and to the others, then of length 1; false when too
+  // little is left (length 0.01 or less). Every eigenvector but those of c
+  // sums to 0 on each component, so such a vector loses what rounding left
+  // of the components' constant vectors (`components`).
+  bool OrthogonalUnit(Vec& a, const std::vector<const Vec*>& others, bool components) const {
+    const double len0 = Norm(a);
+    if (!(len0 > 0)) return false;
+    Scale(a, 1 / len0);
+    if (components) {
+      op_.Deflate(a);
+    } else {
+      RemoveMean(a);
+    }
+    for (const Vec* p : others) Orthogonalize(a, *p);
+    const double len = Norm(a);
+    if (!(len > 0.01)) return false;
+    Scale(a, 1 / len);
+    return true;
   }
 
  private:
@@ -400,19 +1200,14 @@ class Spectral {
     std::unique_ptr<LaplacianOperator> op;
     std::unique_ptr<ComponentSpectrum> spectrum;
   };
-  struct Ranked {
-    double value;
-    int piece;  // -1: a copy of c
-    int index;  // the value's place in its component's list
-  };
-  State& st_;
+  Budget& budget_;
   const LaplacianOperator& op_;
   int n_;
   double c_;
   int copies_;
   ThreadTeam team_;
-  int threads_, steps_;
-  double workLimit_;
+  int threads_;
+  bool copiesFirst_;  // no negative weight: c is the top eigenvalue
   std::vector<PieceOf> pieces_;
   std::vector<Ranked> ranked_;
   int known_ = 0;
@@ -447,46 +1242,9 @@ class Spectral {
         op = p.op.get();
       }
       const bool shared = team_.size() > 1 && (threads_ > 0 || Work(*op) >= 1e6);
-      p.spectrum = std::make_unique<ComponentSpectrum>(st_, *op, team_, shared, steps_, workLimit_);
+      p.spectrum = std::make_unique<ComponentSpectrum>(budget_, *op, team_, shared);
       pieces_.push_back(std::move(p));
     }
-  }
-
-  // The eigenvalue c of B from the components' constant vectors: a random
-  // unit vector of their span that sums to 0, made orthogonal to the others
-  // and of length 1, failing when its length is 0.01 or less; up to 4
-  // attempts.
-  bool ComponentVector(const std::vector<const Vec*>& others, Vec& x) {
-    const std::vector<int>& comp = op_.Component();
-    const std::vector<int>& size = op_.ComponentSizes();
-    for (int attempt = 0; attempt < 4; ++attempt) {
-      Vec value(size.size());
-      for (std::size_t c = 0; c < size.size(); ++c) value[c] = st_.random.Uniform() / std::sqrt(static_cast<double>(size[c]));
-      x.assign(static_cast<std::size_t>(n_) + 1, 0.0);
-      for (int v = 1; v <= n_; ++v) x[static_cast<std::size_t>(v)] = value[static_cast<std::size_t>(comp[static_cast<std::size_t>(v)])];
-      if (OrthogonalUnit(x, others, false)) return true;
-    }
-    return false;
-  }
-
-  // Orthogonal to 1 and to the others, then of length 1; false when too
-  // little is left (length 0.01 or less). Every eigenvector but those of c
-  // sums to 0 on each component, so such a vector loses what rounding left
-  // of the components' constant vectors (`components`).
-  bool OrthogonalUnit(Vec& a, const std::vector<const Vec*>& others, bool components) const {
-    const double len0 = Norm(a);
-    if (!(len0 > 0)) return false;
-    Scale(a, 1 / len0);
-    if (components) {
-      op_.Deflate(a);
-    } else {
-      RemoveMean(a);
-    }
-    for (const Vec* p : others) Orthogonalize(a, *p);
-    const double len = Norm(a);
-    if (!(len > 0.01)) return false;
-    Scale(a, 1 / len);
-    return true;
   }
 };
 
@@ -681,26 +1439,33 @@ EigenResult ComputeEigenvectorLayout(State& st, net1* net, int ra, int rj, int r
     return res;
   }
   const int shownA = ra, shownJ = rj, shownI = ri;
-  Spectral sp(st, op, threads, steps, workLimit);
+  Budget budget{st, steps, workLimit};
+  budget.stepsExpected = 2.0 * kMaxSteps;
+  Spectral sp(budget, op, threads);
+  auto fail = [&] {
+    res.failed = true;
+    res.ra = ra, res.rj = rj, res.ri = ri;
+    ReportLine(st, "The eigenvalues did not converge: nothing is placed.");
+    return res;
+  };
   // The ranks whose values must be known: equal ranks take their vectors
   // from the copies after them too.
   auto needed = [](int a, int j, int i) { return i + (a == j && j == i ? 2 : j == i ? 1 : 0); };
   std::array<double, 3> lambda{};
-  // Ranks raised beyond n are not taken: the ranks stay those of the
-  // values found (and logged), so that the line replays to the same ranks.
-  for (int raise = 0;; ++raise) {
-    if (!sp.Know(needed(ra, rj, ri))) {
-      res.failed = true;
-      res.ra = ra, res.rj = rj, res.ri = ri;
-      ReportLine(st, "The eigenvalues did not converge: nothing is placed.");
-      return res;
-    }
+  // The ranks rise past equal eigenvalues for as long as the last one stays
+  // within the network. A raise that takes it beyond n is kept and ends the
+  // search: such a rank has no eigenvalue, which is said below, and the line
+  // logs the ranks as raised, so that it replays to the same answer. The
+  // copies are counted, so each raise is a look-up.
+  for (;;) {
+    if (!sp.Know(needed(ra, rj, ri))) return fail();
     lambda = {sp.Value(ra), sp.Value(rj), sp.Value(ri)};
     int nj = rj, ni = ri;
     if (ra != rj && std::fabs(lambda[0] - lambda[1]) < kSame) ++nj, ++ni;
     if (nj != ni && std::fabs(lambda[2] - lambda[1]) < kSame) ++ni;
-    if ((nj == rj && ni == ri) || ni > n || raise >= kMaxRankRaises) break;
+    const bool raised = nj != rj || ni != ri;
     rj = nj, ri = ni;
+    if (!raised || ri > n) break;
   }
   res.ra = ra, res.rj = rj, res.ri = ri;
   res.values = lambda;
@@ -711,11 +1476,11 @@ EigenResult ComputeEigenvectorLayout(State& st, net1* net, int ra, int rj, int r
   // The rank each vector is taken from: equal ranks take the copies of
   // their eigenvalue, E2 and E3 orthogonal to E1 (and to each other).
   std::array<int, 3> from{ra, rj, ri};
-  bool ok = true;
+  bool enough = true;
   auto copies = [&](int rank, int count, int slot) {
     const std::vector<int> c = sp.Copies(rank);
-    if (static_cast<int>(c.size()) < count) ok = false;
-    for (int k = 0; ok && k < count; ++k) from[static_cast<std::size_t>(slot + k)] = c[static_cast<std::size_t>(k)];
+    if (static_cast<int>(c.size()) < count) enough = false;
+    for (int k = 0; enough && k < count; ++k) from[static_cast<std::size_t>(slot + k)] = c[static_cast<std::size_t>(k)];
   };
   if (ra == rj && rj == ri) {
     copies(ra, 3, 0);
@@ -726,28 +1491,53 @@ EigenResult ComputeEigenvectorLayout(State& st, net1* net, int ra, int rj, int r
   }
   auto& E = res.vectors;
   std::vector<const Vec*> made;
-  for (int k = ra > 0 ? 0 : 1; ok && k < 3; ++k) {
-    ok = sp.Eigenvector(from[static_cast<std::size_t>(k)], made, E[static_cast<std::size_t>(k)]);
-    made.push_back(&E[static_cast<std::size_t>(k)]);
+  // Ranks of one cluster of a component take its copies in turn.
+  std::vector<std::pair<int, int>> taken;
+  for (int k = ra > 0 ? 0 : 1; enough && k < 3; ++k) {
+    Vec& x = E[static_cast<std::size_t>(k)];
+    const Spectral::Ranked& at = sp.At(from[static_cast<std::size_t>(k)]);
+    if (at.piece < 0) {
+      enough = sp.ComponentVector(made, x);
+    } else {
+      const int copy = static_cast<int>(std::count(taken.begin(), taken.end(), std::make_pair(at.piece, at.cluster)));
+      taken.emplace_back(at.piece, at.cluster);
+      bool tooFew = false;
+      if (!sp.ClusterVector(at.piece, at.cluster, copy, x, tooFew)) {
+        if (!tooFew) return fail();
+        enough = false;
+      } else {
+        enough = sp.OrthogonalUnit(x, made, true);
+      }
+    }
+    made.push_back(&x);
   }
-  if (!ok) {
+  if (!enough) {
+    for (auto& e : E) e.clear();
     ReportLine(st, "Not enough eigenvectors for specified (multiple?) eigenvalue");
     return res;
   }
+  // The values as the vectors have them (their Rayleigh quotients): the
+  // steps' own values of a low cluster may be off in the last digits.
+  for (int k = ra > 0 ? 0 : 1; k < 3; ++k) {
+    if (sp.At(from[static_cast<std::size_t>(k)]).piece < 0) continue;  // c itself, exactly
+    Vec bx;
+    op.ApplyB(E[static_cast<std::size_t>(k)], bx);
+    lambda[static_cast<std::size_t>(k)] = Dot(E[static_cast<std::size_t>(k)], bx);
+  }
+  res.values = lambda;
   if (shownA > 0) ReportLine(st, ValueLine(shownA, lambda[0]));
   ReportLine(st, ValueLine(shownJ, lambda[1]));
   ReportLine(st, ValueLine(shownI, lambda[2]));
   for (int v = 1; v <= n; ++v) {
     datav& d = net->vd[static_cast<std::size_t>(v)];
     const std::size_t i = static_cast<std::size_t>(v);
-    auto finite = [](double x) { return std::isfinite(x) ? x : 0.0; };
     if (ra >= 1) {
-      d.x = finite(E[0][i]);
-      d.y = finite(E[1][i]);
-      d.z = finite(E[2][i]);
+      d.x = E[0][i];
+      d.y = E[1][i];
+      d.z = E[2][i];
     } else {
-      d.x = finite(E[1][i]);
-      d.y = finite(E[2][i]);
+      d.x = E[1][i];
+      d.y = E[2][i];
       d.z = 0.5;
     }
   }

@@ -5,10 +5,17 @@
 // often as it occurs; the all-ones direction (the trivial eigenvalue c) is
 // left out, so rank 1 is the eigenvector of the smallest non-zero
 // eigenvalue of L (of c itself when the network has several components).
-// Eigenvalues and eigenvectors come from an implicitly restarted Lanczos
-// solver (Spectra) on each component, checked for copies it missed, or
-// from a dense eigensolver on small components; the copies of c from the
-// components' constant vectors.
+//
+// Each component is solved on its own: a small one by a dense eigensolver;
+// a larger one by Lanczos steps, on B itself or, where a sparse factor of B
+// fits, on (sigma I - B)^-1, which pulls the wanted end of the spectrum
+// apart. What the steps find is checked before it is used: every eigenvector
+// by its residual against the size of B, and the number of copies of every
+// eigenvalue by counting exactly how many eigenvalues lie above a bound
+// (Sylvester's law of inertia on an LDL^T factor of sigma I - B), or, when
+// the steps have spanned an invariant space of at most three values, by
+// the traces of B and B^2. Copies of c come from the components' constant
+// vectors.
 #pragma once
 
 #include <array>
@@ -25,7 +32,7 @@ struct net1;
 // third may be missing), optionally "s <steps>". False for anything else.
 struct EigenRequest {
   int ra = 0, rj = 0, ri = 0;  // sorted: ra <= rj <= ri; ra = 0 for two ranks
-  int steps = 0;               // the least Krylov dimension of the solver (0: automatic)
+  int steps = 0;               // Lanczos steps before convergence is first checked (0: automatic)
 };
 bool ParseEigenRequest(const std::string& answer, EigenRequest& out);
 
@@ -34,7 +41,7 @@ struct EigenResult {
   bool positionsSet = false;
   std::array<double, 3> values{};  // the eigenvalues of B for ra, rj, ri
   std::array<std::vector<double>, 3> vectors;  // E1, E2, E3 (element v for vertex v)
-  bool failed = false;  // the solver did not converge: nothing was placed
+  bool failed = false;  // the eigenvalues could not be verified: nothing was placed
   int ra = 0, rj = 0, ri = 0;  // the ranks after the adjustment for multiple eigenvalues
 };
 
@@ -44,12 +51,13 @@ struct EigenResult {
 // the line values, any other 1 / value. Logs "E <net> EIGEN <ra> <rj> <ri>
 // <mode> 0" (the ranks after the adjustment) whether or not positions were
 // set: a missing eigenvalue or eigenvector is a report, not a failure (a
-// network too large for the memory is told and not logged). A solver that
-// does not converge is reported and `failed`. `steps` > 0 is the least
-// dimension of the solver's Krylov subspace. `threads` > 0 fixes the number
-// of threads (the results do not depend on it); 0 chooses by the network's
-// size. `workLimit` > 0 bounds the multiply-adds of each solve (0: the
-// program's own bound of some minutes).
+// network too large for the memory is told and not logged). Eigenvalues
+// that cannot be verified within the bound of work are reported and
+// `failed`. `steps` > 0 is the number of Lanczos steps before convergence is
+// first checked. `threads` > 0 fixes the number of threads (the results do
+// not depend on it); 0 chooses by the network's size. `workLimit` > 0 bounds
+// the multiply-adds of each run of Lanczos steps (0: the program's own
+// bound).
 EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char mode, int threads = 0,
                               double workLimit = 0);
 
@@ -72,6 +80,11 @@ class LaplacianOperator {
   void ApplyRows(const std::vector<double>& x, std::vector<double>& y, int first, int last) const;
   // The number of row entries before row v (v = n + 1: all of them).
   std::size_t Entries(int v) const { return start_[static_cast<std::size_t>(v)]; }
+  // Row entry k: its neighbour and weight; the diagonal of row v is
+  // Diagonal(v) plus the weights of the entries that name v itself (loops).
+  int Neighbour(std::size_t k) const { return neighbour_[k]; }
+  double Weight(std::size_t k) const { return weight_[k]; }
+  double Diagonal(int v) const { return c_ - deg_[static_cast<std::size_t>(v)]; }
   // The components of the network (lines taken both ways): their number,
   // and per vertex its component 0 .. Components() - 1 (element 0 unused).
   int Components() const { return components_; }

@@ -1122,7 +1122,10 @@ bool PermutationCircularLayout(State& st) {
   const clu1* perm = st.CurrentPermutation;
   if (!net || !perm) return false;
   const int n = VertexCount(*net);
-  if (perm->dimen != n || perm->p.size() < static_cast<std::size_t>(n) + 1) return false;
+  if (perm->dimen != n || perm->p.size() < static_cast<std::size_t>(n) + 1) {
+    ShowWarning(st, "Network and Permutation of equal size needed!");
+    return false;
+  }
   for (int i = 1; i <= n; ++i) {
     net->vd[i].z = 0.5;
     const int v = perm->p[i];
@@ -1139,7 +1142,10 @@ bool PartitionCircularLayout(State& st) {
   const clu1* part = st.CurrentPartition;
   if (!net || !part) return false;
   const int n = VertexCount(*net);
-  if (part->dimen != n || part->p.size() < static_cast<std::size_t>(n) + 1) return false;
+  if (part->dimen != n || part->p.size() < static_cast<std::size_t>(n) + 1) {
+    ShowWarning(st, "Network and Partition of equal size needed!");
+    return false;
+  }
   SanitizeCoordinates(st, *net);
   // Classes by sorting the distinct numbers: any class number, negative or
   // huge, gets its own circle without an array indexed by the number.

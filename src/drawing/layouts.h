@@ -86,6 +86,8 @@ void FisheyePolar(State& st, const DrawingState& ds, double fx, double fy, doubl
 // ---- Circular layouts ----
 void CircularLayout(State& st, net1& net, bool log);
 void RandomCircularLayout(State& st);
+// False, after a warning, without a network and a permutation (partition)
+// of its size.
 bool PermutationCircularLayout(State& st);
 // One small circle per class around the class's mean position, then the
 // uniform normalisation, which logs "E <net> NORMLAYOUT2" before the

@@ -11,6 +11,7 @@
 #include "core/objects.h"
 #include "core/safesave.h"
 #include "core/selection.h"
+#include "export/molecule.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -428,6 +429,10 @@ bool ExportKinemage(DrawingSession& s, const KinemageInputs& given) {
   State& st = s.st;
   if (!st.CurrentNetwork || !st.CurrentNetwork->HasVertexData()) {
     ShowWarning(st, "No network with vertex coordinates to export!");
+    return false;
+  }
+  if (!(given.Resize >= 0 && given.Resize <= kMaxResizeFactor)) {
+    ShowWarning(st, "Resize factor must be a number from 0 to 3.4e37!");
     return false;
   }
   const std::string file = KinemageFileName(given.FileName);

@@ -43,7 +43,8 @@ inline constexpr long long kMaxKinemageWindows = 1000000;
 
 // Writes the file and logs "E <net> MAGE ..." with the objects of the first
 // scene. Mode 1 steps the session to the next objects after each scene.
-// False, after a message, when nothing could be written.
+// False, after a message, when nothing could be written (a resize factor
+// negative or beyond kMaxResizeFactor of molecule.h writes nothing).
 bool ExportKinemage(DrawingSession& s, const KinemageInputs& in);
 
 // Export > 3D > Kinemages (mode 0, 1 or 2): the save dialog and the

@@ -49,6 +49,10 @@ bool ExportMdlMol(State& st, const MoleculeInputs& given) {
     ShowWarning(st, "No network with vertex coordinates to export!");
     return false;
   }
+  if (!(given.Resize >= 0 && given.Resize <= kMaxResizeFactor)) {
+    ShowWarning(st, "Resize factor must be a number from 0 to 3.4e37!");
+    return false;
+  }
   const net1& net = *st.CurrentNetwork;
   const std::string file = MoleculeFileName(given.FileName);
   std::int64_t bonds = 0;

@@ -25,9 +25,13 @@ std::string MoleculeFileName(const std::string& name);
 // The largest number of atoms or bonds a V2000 counts line holds.
 inline constexpr int kMaxMoleculeAtoms = 999;
 
+// The largest resize factor: ten times it stays within single precision.
+inline constexpr float kMaxResizeFactor = 3.4e37f;
+
 // Writes the file and logs "E <net> MDLMOL ...". False, after a message,
-// when the network has more than 999 vertices or drawn lines (the fields
-// of the format would shift) or the file cannot be written.
+// when the resize factor is negative or beyond kMaxResizeFactor, the
+// network has more than 999 vertices or drawn lines (the fields of the
+// format would shift) or the file cannot be written.
 bool ExportMdlMol(State& st, const MoleculeInputs& in);
 
 // Export > 3D > MDL MOLfile: the save dialog, then "Resize factor"; Cancel

@@ -906,6 +906,17 @@ template <class Writer>
 bool ExportScene(State& st, const SceneInputs& given, const std::string& file, const char* keyword,
                  bool labelPartitions, Writer write) {
   if (!Usable(st)) return false;
+  // A negative size would be a negative radius; the sizes are bounded as
+  // the log gives them (the factors of 0.15 and 0.04), so that a logged
+  // line is one its replay takes.
+  if (!(given.VertexSize >= 0 && given.VertexSize / 0.15 <= kMaxSceneSize)) {
+    ShowWarning(st, "Size of Vertices must be a number from 0 to 3.4e38!");
+    return false;
+  }
+  if (!(given.LineSize >= 0 && given.LineSize / 0.04 <= kMaxSceneSize)) {
+    ShowWarning(st, "Width of Lines must be a number from 0 to 3.4e38!");
+    return false;
+  }
   if (!ExportTargetWritable(st, file)) return false;
   SceneInputs in = given;
   in.FileName = file;

@@ -58,9 +58,14 @@ bool OrientLine(const std::array<double, 3>& tail, const std::array<double, 3>& 
 std::string VrmlFileName(const std::string& name);
 std::string X3dFileName(const std::string& name);
 
+// The largest size of vertices or width of lines (the factors of 0.15 and
+// 0.04): a radius beyond single precision is none that a viewer reads.
+inline constexpr double kMaxSceneSize = 3.4e38;
+
 // Write the scene of the current network and log its line ("E <net> VRML
-// ..." / "E <net> X3D ..."). False, after a warning, when the file could not
-// be written (nothing is logged then).
+// ..." / "E <net> X3D ..."). False, after a warning, when a size is negative
+// or beyond kMaxSceneSize, or the file could not be written (nothing is
+// logged then).
 bool ExportVrml(State& st, const SceneInputs& in);
 bool ExportX3d(State& st, const SceneInputs& in);
 

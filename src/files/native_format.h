@@ -292,6 +292,11 @@ LineError ParseListLine(std::string_view line, std::int64_t n, ListLine& out);
 class MatrixRows {
  public:
   MatrixRows(std::int64_t rows, std::int64_t columns) : rows_(rows), columns_(columns) {}
+  // A matrix read on from the middle: the row and column of the next entry,
+  // and whether the line before ended inside that row.
+  MatrixRows(std::int64_t rows, std::int64_t columns, std::int64_t row, std::int64_t column,
+             bool lastLineShort)
+      : rows_(rows), columns_(columns), row_(row), column_(column), lastLineShort_(lastLineShort) {}
 
   enum class Status : std::uint8_t { NeedLine, Done, Error };
 
@@ -311,6 +316,8 @@ class MatrixRows {
   LineError error() const { return error_; }
   std::string_view bad() const { return bad_; }
   std::int64_t row() const { return row_; }
+  std::int64_t column() const { return column_; }
+  bool lastLineShort() const { return lastLineShort_; }
   std::int64_t rows() const { return rows_; }
 
  private:

@@ -467,6 +467,10 @@ bool NetworkReader::Abandon() {
 
 bool NetworkReader::LineFailed(std::initializer_list<std::string> warnings,
                                std::string_view line) {
+  return LineFailed(std::vector<std::string>(warnings), line);
+}
+
+bool NetworkReader::LineFailed(const std::vector<std::string>& warnings, std::string_view line) {
   lastLine_ = line;
   for (const std::string& w : warnings) st_.platform.ShowWarning(w);
   st_.platform.ShowMessage("Error in line: " + Shown(line));
@@ -611,153 +615,6 @@ bool NetworkReader::ReadForeign() {
       st_.platform.ShowWarning("I do not understand that format!");
       return Abandon();
   }
-}
-
-bool NetworkReader::ReadLines() {
-  Section section = Section::Vertices;
-  std::int32_t relation = 1;
-  std::string_view line;
-  for (;;) {
-    if (!src_->Next(line)) {
-      lastLine_ = {};
-      endLine_.clear();
-      return true;
-    }
-    lastLine_ = line;
-    CountLine();
-    if (native::IsNetworkEnd(line)) {
-      endLine_.assign(line);
-      return true;
-    }
-    if (line[0] == '*' || line[0] == '%') {
-      if (line[0] == '*' && !Header(line, section, relation)) return false;
-      continue;
-    }
-    bool ok = true;
-    switch (section) {
-      case Section::Vertices:
-        if (readVertexLines_) ok = ReadVertexLine(line);
-        break;
-      case Section::Arcs:
-      case Section::Edges:
-        ok = ReadArcLine(line, section == Section::Edges, relation);
-        break;
-      case Section::ArcsList:
-      case Section::EdgesList:
-        ok = ReadListLine(line, section == Section::EdgesList, relation);
-        break;
-      case Section::Matrix:
-        ok = ReadMatrix(line, relation, true);
-        break;
-      case Section::None:
-        break;
-    }
-    if (!ok) return false;
-  }
-}
-
-bool NetworkReader::Header(std::string_view line, Section& section, std::int32_t& relation) {
-  native::SectionHeader h;
-  const LineError e = native::ParseSectionHeader(line, h);
-  if (h.section == Section::None) return true;  // another "*" line: passed over
-  if (e != LineError::None) return LineFailed({native::What(e, Shown(h.number))}, line);
-  section = h.section;
-  relation = h.relation;
-  if (h.hasRelation)
-    relationNames_.push_back(native::RelationNameEntry(h.relation, Decoded(h.name)));
-  if (h.hasWord) matrixWord_.assign(h.word);
-  return true;
-}
-
-bool NetworkReader::ReadVertexLine(std::string_view line) {
-  native::VertexLine& v = vertex_;
-  const LineError e = native::ParseVertexLine(line, n_, v);
-  if (e == LineError::VertexNotNumber) {
-    // The number formed by the leading digits is tested as well, so that the
-    // message names a number that is out of range.
-    std::size_t digits = 0;
-    while (digits < v.number.size() && v.number[digits] >= '0' && v.number[digits] <= '9')
-      ++digits;
-    if (v.vertex >= 1 && v.vertex <= n_)
-      return LineFailed({native::What(e)}, line);
-    const std::string number = digits == 0 ? std::string("0") : Shown(v.number.substr(0, digits));
-    return LineFailed({native::What(e), native::What(LineError::VertexOutOfRange, number)}, line);
-  }
-  if (e == LineError::VertexOutOfRange) return LineFailed({native::What(e, Shown(v.number))}, line);
-  if (e == LineError::CoordinateNotNumber && badCoordinates_++ == 0)
-    st_.platform.ShowWarning(native::What(e, Shown(v.badCoordinate)) + "\nLine " +
-                             std::to_string(src_->LineNumber()) + ": " + Shown(line) +
-                             "\nThe coordinates from there on keep their defaults and the rest "
-                             "of the line is read as the description.");
-
-  datav& d = net_->vd[static_cast<std::size_t>(v.vertex)];
-  if (v.hasLabel) d.id = Decoded(v.label);
-  else d.id.assign(v.number);
-  d.x = v.x;
-  d.y = v.y;
-  d.z = v.z;
-  d.koord = 0;
-  for (double c : v.extra) net_->AddExtraCoordinate(static_cast<int>(v.vertex), c);
-
-  const bool inherited = native::DescriptionIsInherited(v.description);
-  if (!inherited) previousDescription_.assign(v.description);
-  if (!st_.options.EqualVertexLabelsCheck) {
-    d.opis = net_->NewDescriptionCell(previousDescription_);
-    return true;
-  }
-  if (previousCell_ == 0 || net_->descCells[previousCell_] != previousDescription_) {
-    auto it = cells_.find(std::string_view(previousDescription_));
-    if (it != cells_.end()) {
-      previousCell_ = it->second;
-    } else {
-      previousCell_ = net_->NewDescriptionCell(previousDescription_);
-      cells_.emplace(previousDescription_, previousCell_);
-    }
-  }
-  d.opis = previousCell_;
-  return true;
-}
-
-bool NetworkReader::ReadArcLine(std::string_view line, bool edge, std::int32_t relation) {
-  native::ArcLine& a = arc_;
-  const LineError e = native::ParseArcLine(line, n_, a);
-  if (e == LineError::ValueNotNumber) {
-    // The value reads as 1 and the line counts, as a line without a value
-    // does: a file with decimal commas or a stray word is then still read,
-    // and the user is told at the first such line and by the count in the
-    // report which lines these are.
-    if (badValues_++ == 0)
-      st_.platform.ShowWarning(native::What(e, Shown(a.bad)) + "\nLine " +
-                               std::to_string(src_->LineNumber()) + ": " + Shown(line) +
-                               "\nSuch values are read as 1.");
-  } else if (e != LineError::None) {
-    return LineFailed({native::What(e, Shown(a.bad))}, line);
-  } else if (a.hasValue && std::fabs(a.value) <= threshold_) {
-    // At or below the read threshold: not part of the network. A line of
-    // value NaN has no magnitude to compare: it is kept, as it was written.
-    return true;
-  }
-  const std::int32_t rel = a.hasRelation ? a.relation : relation;
-  if (a.description.empty() || !keepVertexData_) {
-    Add(a.i, a.j, rel, a.value, edge, 0);
-  } else {
-    Flush();  // the order of additions is the order of the rings
-    AddLine(*net_, a.i, a.j, lineMark_, rel, a.value, edge, Decoded(a.description), 0);
-  }
-  WithinMode(a.i, a.j);
-  return true;
-}
-
-bool NetworkReader::ReadListLine(std::string_view line, bool edge, std::int32_t relation) {
-  native::ListLine& l = list_;
-  const LineError e = native::ParseListLine(line, n_, l);
-  if (e != LineError::None) return LineFailed({native::What(e, Shown(l.bad))}, line);
-  const std::int32_t rel = l.hasRelation ? l.relation : relation;
-  for (std::int32_t j : l.js) {
-    Add(l.i, j, rel, 1, edge, 0);
-    WithinMode(l.i, j);
-  }
-  return true;
 }
 
 bool NetworkReader::ReadMatrix(std::string_view line, std::int32_t relation, bool described) {

@@ -42,6 +42,7 @@
 //   "Error, value too big!" and the line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -85,6 +86,22 @@ bool ReadNetworkFile(State& st, TextReader& in, const std::string& name, int& ki
 // mark, otherwise 8-bit text), as the open-file mode does: nothing is logged.
 bool ReadNetworkFromMemory(State& st, std::string_view bytes, const std::string& name, int& kind,
                            std::int32_t& firstMode);
+
+// How the reader spreads the lines of a large native network over threads.
+// The rest of a file after its "*Vertices" line is read in windows of whole
+// lines from `smallestRest` bytes on, each cut into pieces that are parsed
+// at once; a smaller rest, and a file its caller holds open, is read line by
+// line. Tests and benchmarks change it (a field 0 keeps its default):
+// `threads` one per core the process may run on for a rest of 16 MB or more,
+// else one, `smallestRest` 1 MB,
+// `window` 1 MB a thread, `piece` a quarter of a thread's share of a window.
+struct NetworkReadParallelism {
+  int threads = 0;
+  std::uint64_t smallestRest = 0;
+  std::size_t window = 0;
+  std::size_t piece = 0;
+};
+void SetNetworkReadParallelism(const NetworkReadParallelism& p);
 
 // GEDCOM files as the chosen genealogical network, whatever the Options say
 // (they are restored afterwards): a convenience for callers that need one

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "core/text.h"
 #include "files/native_format.h"
 #include "files/netread.h"
+#include "files/netread_pieces.h"
 
 namespace vexal {
 
@@ -42,6 +44,11 @@ class LineSource {
   // Starts again at the first line (formats read in two passes); false when
   // the source cannot go back (a file its caller holds open).
   virtual bool Rewind() = 0;
+  // The bytes not read yet, for a reader that takes the rest in windows
+  // (0 and no windows when the source cannot hand them out: a file its
+  // caller holds open goes on line by line after the network).
+  virtual std::uint64_t RestBytes() const { return 0; }
+  virtual std::unique_ptr<WindowFeed> RestWindows(std::size_t /*window*/) { return nullptr; }
 };
 
 class ReaderSource final : public LineSource {
@@ -58,6 +65,8 @@ class ReaderSource final : public LineSource {
   std::int64_t LineNumber() const override { return in_.LineNumber(); }
   bool Failed() const override { return in_.Failed(); }
   bool Rewind() override { return !reopen_.empty() && in_.Open(reopen_); }
+  std::uint64_t RestBytes() const override;
+  std::unique_ptr<WindowFeed> RestWindows(std::size_t window) override;
 
  private:
   TextReader& in_;
@@ -74,6 +83,8 @@ class MemorySource final : public LineSource {
   std::int64_t LineNumber() const override { return lineNumber_; }
   bool Failed() const override { return false; }
   bool Rewind() override;
+  std::uint64_t RestBytes() const override { return rest_.size(); }
+  std::unique_ptr<WindowFeed> RestWindows(std::size_t window) override;
 
  private:
   std::string_view all_, rest_;
@@ -138,14 +149,24 @@ class NetworkReader {
   Detected DetectGedcom();
   Detected DetectDl(std::string_view dimension);
 
-  // ---- Native format (netread.cpp) ----
+  // ---- Native format (netread_pieces.cpp) ----
+  // The lines after "*Vertices": a large rest of a file in windows whose
+  // pieces are parsed on several threads, anything else line by line; the
+  // rings are linked at the end.
   bool ReadLines();
-  bool Header(std::string_view line, native::Section& section, std::int32_t& relation);
-  bool ReadVertexLine(std::string_view line);
-  bool ReadArcLine(std::string_view line, bool edge, std::int32_t relation);
-  bool ReadListLine(std::string_view line, bool edge, std::int32_t relation);
+  bool ReadLinesOneByOne();
+  bool ReadWindows(WindowFeed& windows, int threads, std::size_t pieceBytes);
+  // Takes what a run of lines made into the network, in file order:
+  // `firstLine` is the number of its first line in the file. False when the
+  // run ended in an error (the read is abandoned).
+  // The records are copied to their slots at once, or later by CopyRecords
+  // (`copyNow` false), which may run on several threads.
+  bool Commit(PieceResult& r, std::int64_t firstLine, bool copyNow);
+  void CopyRecords(const PieceResult& r);
+  void CountLinesTo(std::int64_t counter);
+  void LinkRings(int threads);
   // One matrix from this line on; `described`: its lines carry the
-  // description of the section's word.
+  // description of the section's word (UCINET DL files).
   bool ReadMatrix(std::string_view line, std::int32_t relation, bool described);
 
   // ---- Foreign formats ----
@@ -208,6 +229,7 @@ class NetworkReader {
   net1* MakeNetwork(std::int32_t n, std::int32_t firstMode);
   // Shows the messages of an error in a line and abandons the read.
   bool LineFailed(std::initializer_list<std::string> warnings, std::string_view line);
+  bool LineFailed(const std::vector<std::string>& warnings, std::string_view line);
   // Abandons the read: every object it made is removed again.
   bool Abandon();
   // Titles the current network and finishes the report (and the command).
@@ -292,9 +314,15 @@ class NetworkReader {
   // each in front of a growing text would take quadratic time.
   std::vector<std::string> relationNames_;
 
-  native::VertexLine vertex_;
-  native::ArcLine arc_;
-  native::ListLine list_;
+  // The native lines: what their parse depends on, the state between two
+  // runs of lines, and the shared description of the matrix read last (the
+  // matrices are counted in file order).
+  PieceConfig config_;
+  PieceState pieceState_;
+  std::int64_t matrixSerial_ = 0;
+  std::int64_t matrixNodeSerial_ = -1;
+  kazlinelab matrixNode_ = 0;
+  bool endedByLine_ = false;
 
   struct Pending {
     std::int32_t from, to, relation;

@@ -463,6 +463,10 @@ bool OpenHierarchyDialog(State& st) {
 
 // ---- Changes of nodes ----
 
+std::string ListedNodeName(std::string_view name) {
+  return ReplaceChar(EncodeEntities(name), ",", "&#44;");
+}
+
 bool SetHierarchyNodeType(State& st, hier* h, const std::string& name, int type) {
   if (h == nullptr) return false;
   const std::string decoded = DecodeEntities(name);
@@ -477,7 +481,7 @@ bool SetHierarchyNodeType(State& st, hier* h, const std::string& name, int type)
     return false;
   }
   node->tip = static_cast<std::uint8_t>(type);
-  LogLine(st, "H " + Num(h->oznaka_tabele) + " CHTYPE [" + EncodeEntities(decoded) + "," +
+  LogLine(st, "H " + Num(h->oznaka_tabele) + " CHTYPE [" + ListedNodeName(decoded) + "," +
                   Num(type) + "] (" + Num(h->dimen) + ")");
   return true;
 }
@@ -493,8 +497,8 @@ bool RenameHierarchyNode(State& st, hier* h, const std::string& oldName,
     return false;
   }
   node->ime = to;
-  LogLine(st, "H " + Num(h->oznaka_tabele) + " CHNAME [" + EncodeEntities(from) + "," +
-                  EncodeEntities(to) + "] (" + Num(h->dimen) + ")");
+  LogLine(st, "H " + Num(h->oznaka_tabele) + " CHNAME [" + ListedNodeName(from) + "," +
+                  ListedNodeName(to) + "] (" + Num(h->dimen) + ")");
   return true;
 }
 

@@ -86,6 +86,13 @@ bool OpenHierarchyDialog(State& st);
 
 // ---- Changes replayed from the log ----
 
+// A node's name as the "[<name>,<...>]" lists of CHTYPE and CHNAME log it:
+// entities encoded (EncodeEntities) and its commas as "&#44;", so that the
+// comma between the two fields is the only one and the replay finds the
+// node a name such as "e,f" names. Brackets stay: the first field runs to
+// that comma and the second to the line's last "]".
+std::string ListedNodeName(std::string_view name);
+
 // CHTYPE / CHNAME on the node of that name (names entity-decoded first).
 // False, after a message, when there is no such node or the type is not 0..3.
 bool SetHierarchyNodeType(State& st, hier* h, const std::string& name, int type);

@@ -172,7 +172,7 @@ std::string HierarchyNodeCaption(const vozel& node) {
 bool CycleHierarchyNodeType(State& st, hier& h, vozel& node) {
   if (&node == h.k) return false;
   node.tip = static_cast<std::uint8_t>((node.tip + 1) % 4);
-  LogLine(st, "H " + Num(h.oznaka_tabele) + " CHTYPE [" + EncodeEntities(node.ime) + "," +
+  LogLine(st, "H " + Num(h.oznaka_tabele) + " CHTYPE [" + ListedNodeName(node.ime) + "," +
                   Num(node.tip) + "] (" + Num(h.dimen) + ")");
   return true;
 }
@@ -181,8 +181,8 @@ bool RenameHierarchyNodeLogged(State& st, hier& h, vozel& node, const std::strin
   if (&node == h.k) return false;
   const std::string old = node.ime;
   node.ime = name;
-  LogLine(st, "H " + Num(h.oznaka_tabele) + " CHNAME [" + EncodeEntities(old) + "," +
-                  EncodeEntities(name) + "] (" + Num(h.dimen) + ")");
+  LogLine(st, "H " + Num(h.oznaka_tabele) + " CHNAME [" + ListedNodeName(old) + "," +
+                  ListedNodeName(name) + "] (" + Num(h.dimen) + ")");
   return true;
 }
 

@@ -165,6 +165,16 @@ clu1* ReorderPartition(State& st, const clu1* partition, const clu1* permutation
                     partition->dimen == permutation->dimen,
             "Cannot Reorder!"))
     return nullptr;
+  // A position holding no vertex would get an invented class.
+  for (int i = 1; i <= permutation->dimen; ++i) {
+    const std::int32_t x = permutation->p[i];
+    if (x < 1 || x > partition->dimen) {
+      ShowWarning(st, "Cannot Reorder! Position " + std::to_string(i) + " of P" + Num(*permutation) +
+                          " holds " + std::to_string(x) + ", not a vertex of C" + Num(*partition) +
+                          " (1.." + std::to_string(partition->dimen) + ").");
+      return nullptr;
+    }
+  }
   return Compose(st, *permutation, *partition, true,
                  "Reordering of C" + Num(*partition) + " according to P" + Num(*permutation),
                  "REORPART " + Num(*partition) + " " + Num(*permutation));

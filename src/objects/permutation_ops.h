@@ -44,7 +44,8 @@ clu1* PermutationFromPartition(State& st, const clu1* partition);
 // one larger); the vertex at a position gets its group. P must be a
 // permutation of 1..n and k at least 1.
 clu1* PartitionFromPermutation(State& st, const clu1* permutation, int k);
-// REORPART: the partition's value C(P(i)) at position i (equal dimensions).
+// REORPART: the partition's value C(P(i)) at position i (equal dimensions;
+// a position holding no vertex of the partition is refused).
 clu1* ReorderPartition(State& st, const clu1* partition, const clu1* permutation);
 // FUNCCOMPPARTPERM C*P, FUNCCOMPPERMPART P*C, FUNCCOMPPARTPART C1*C2: partitions.
 clu1* ComposePartitionPermutation(State& st, const clu1* partition, const clu1* permutation);

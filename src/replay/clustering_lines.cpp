@@ -144,9 +144,9 @@ void RegisterClusteringMacroLines(MacroInterpreters& reg) {
     ShowWarning(st, "There are no bidirected arcs or edges in Network.");
     return false;
   });
-  // "C 3 PCLIQUES 1  [1, 0.50] (20)": direction, proportion; under
+  // "C 3 PCLIQUES 1  [1, 0.50] (20)": direction, proportion (0 to 1); under
   // Macro > Play the proportion is offered for change.
-  reg.Add('C', "PCLIQUES", "N1 i0..2 r", [](State& st, MacroLine& l) {
+  reg.Add('C', "PCLIQUES", "N1 i0..2 r0..1", [](State& st, MacroLine& l) {
     if (!DirectionOperand(st, l, 1)) return false;
     double p = l.Real(2);
     if (st.PlayingMacroFile && !InputReal(st, "Proportion of linkage with members of group ", "", p))

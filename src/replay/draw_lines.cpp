@@ -102,8 +102,7 @@ void RegisterDrawingMacroLines(MacroInterpreters& reg) {
   AddLayoutRow(reg, "FRUCHT3D", "#N1", [](State& st, MacroLine& l) { return Energy(st, l, 6); });
   AddLayoutRow(reg, "KAMADACOMP", "#N1", [](State& st, MacroLine& l) { return Energy(st, l, 8); });
   AddLayoutRow(reg, "TILE", "#N1", [](State& st, MacroLine&) {
-    TileComponentsLayout(st, true);
-    return true;
+    return TileComponentsLayout(st, true);
   });
   // LAYERS<R|N><Y|Z> <partition>: a partition number of 0 or less names none
   // and the current partition gives the layers. A partition that is not

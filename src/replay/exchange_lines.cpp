@@ -16,8 +16,7 @@ namespace {
 
 void RegisterExchangeLines(MacroInterpreters& reg) {
   reg.Add('N', "WTABNET", "#N1 file", [](State& st, MacroLine& l) {
-    ExportNetworkTabDelimited(st, *st.CurrentNetwork, l.Text(1));
-    return true;
+    return ExportNetworkTabDelimited(st, *st.CurrentNetwork, l.Text(1));
   });
   // "<C|V> <object> WTABCLUVEC "<file>" <selection> <kinds> <header style>".
   for (const char kind : {'C', 'V'}) {
@@ -26,8 +25,7 @@ void RegisterExchangeLines(MacroInterpreters& reg) {
     reg.Add(kind, "WTABCLUVEC",
             std::string(kind == 'C' ? "#C1" : "#V") + " file si-1..1 i0..2 i0..2",
             [](State& st, MacroLine& l) {
-              ExportPartitionsVectorsTabDelimited(st, l.Text(1), l.Int(2), l.Int(3), l.Int(4));
-              return true;
+              return ExportPartitionsVectorsTabDelimited(st, l.Text(1), l.Int(2), l.Int(3), l.Int(4));
             });
   }
   reg.Add('N', "WRITER", "rest", [](State& st, MacroLine& l) {

@@ -9,6 +9,8 @@
 //   E <net> MDLMOL <partition> <vector> <vector2> "<file>" <resize factor>
 //   E <net> MAGE <partition> <vector> <vector2> "<file>" <list type> <resize factor> <neighbours> <mode>
 
+#include <string>
+
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -22,6 +24,11 @@
 namespace vexal {
 
 namespace {
+
+// The operands of the sizes, as the writers bound them (kMaxSceneSize,
+// kMaxResizeFactor).
+const std::string kSceneSize = "r0..3.4e38";
+const std::string kResizeFactor = "r0..3.4e37";
 
 SceneInputs LineScene(State& st, MacroLine& l, std::size_t file) {
   LineDrawing d(st, l);
@@ -41,19 +48,18 @@ SceneInputs LineScene(State& st, MacroLine& l, std::size_t file) {
 }  // namespace
 
 void RegisterSceneMacroLines(MacroInterpreters& reg) {
-  // The sizes and resize factors are read with their signs, as the export
-  // defaults and the questions take them.
-  reg.Add('E', "VRML", "#N1 si si si file sr sr", [](State& st, MacroLine& l) {
-    if (!CurrentNetworkHasVertexData(st)) return false;
-    ExportVrml(st, LineScene(st, l, 4));
-    return true;  // the writer tells the user of its own failures
-  });
-  reg.Add('E', "X3D", "#N1 si si si si si file sr sr", [](State& st, MacroLine& l) {
-    if (!CurrentNetworkHasVertexData(st)) return false;
-    ExportX3d(st, LineScene(st, l, 6));
-    return true;
-  });
-  reg.Add('E', "MDLMOL", "#N1 si si si file sr", [](State& st, MacroLine& l) {
+  // A size is a radius or a factor of the coordinates: never negative, and
+  // within the single precision that the scenes' readers hold (a resize
+  // factor is taken ten times).
+  reg.Add('E', "VRML", "#N1 si si si file " + kSceneSize + " " + kSceneSize,
+          [](State& st, MacroLine& l) {
+            return CurrentNetworkHasVertexData(st) && ExportVrml(st, LineScene(st, l, 4));
+          });
+  reg.Add('E', "X3D", "#N1 si si si si si file " + kSceneSize + " " + kSceneSize,
+          [](State& st, MacroLine& l) {
+            return CurrentNetworkHasVertexData(st) && ExportX3d(st, LineScene(st, l, 6));
+          });
+  reg.Add('E', "MDLMOL", "#N1 si si si file " + kResizeFactor, [](State& st, MacroLine& l) {
     if (!CurrentNetworkHasVertexData(st)) return false;
     LineDrawing d(st, l);
     const DrawingState& ds = d.session().ds;
@@ -65,10 +71,10 @@ void RegisterSceneMacroLines(MacroInterpreters& reg) {
     in.Arcs = ds.Arcs1;
     in.Edges = ds.Edges2;
     in.Resize = static_cast<float>(l.Real(5));
-    ExportMdlMol(st, in);
-    return true;
+    return ExportMdlMol(st, in);
   });
-  reg.Add('E', "MAGE", "#N1 si si si file i1..3 sr si i0..2", [](State& st, MacroLine& l) {
+  const std::string mage = "#N1 si si si file i1..3 " + kResizeFactor + " si i0..2";
+  reg.Add('E', "MAGE", mage, [](State& st, MacroLine& l) {
     if (!CurrentNetworkHasVertexData(st)) return false;
     LineDrawing d(st, l);
     DrawingSession& s = d.session();
@@ -93,12 +99,12 @@ void RegisterSceneMacroLines(MacroInterpreters& reg) {
     const bool keepPartition = s.ds.DrawPartition, keepVector = s.ds.DrawVector;
     s.ds.DrawPartition = r.partition;
     s.ds.DrawVector = r.vector;
-    ExportKinemage(s, in);
+    const bool written = ExportKinemage(s, in);
     if (!d.HasWindow()) {
       s.ds.DrawPartition = keepPartition;
       s.ds.DrawVector = keepVector;
     }
-    return true;
+    return written;
   });
 }
 

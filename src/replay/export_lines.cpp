@@ -63,8 +63,7 @@ void RegisterExportMacroLines(MacroInterpreters& reg) {
   reg.Add('E', "EPS", "#N1 si si si si si file", [](State& st, MacroLine& l) {
     if (!CurrentNetworkHasVertexData(st)) return false;
     LinePicture pic(st, l, st.options.EpsFilter);
-    ExportEpsOrSvg(st, pic.in);
-    return true;  // the export tells the user of its own failures
+    return ExportEpsOrSvg(st, pic.in);
   });
   // The SVG writer logs its kinds 1 to 8 and line-value styles 0 to 6 only.
   reg.Add('E', "SVG", "#N1 si si si si si file i1..8 i0..6", [](State& st, MacroLine& l) {
@@ -81,8 +80,7 @@ void RegisterExportMacroLines(MacroInterpreters& reg) {
     SvgExtras extras;
     extras.relations = in.relations;
     in.svgWriter = MakeSvgPictureWriter(extras);
-    ExportEpsOrSvg(st, in);
-    return true;
+    return ExportEpsOrSvg(st, in);
   });
 }
 

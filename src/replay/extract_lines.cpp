@@ -14,8 +14,7 @@ void RegisterExtractMacroLines(MacroInterpreters& reg) {
   reg.Add('N', "EXT", "N1 C1 [list] i0..1", [](State& st, MacroLine& l) {
     net1* net = st.CurrentNetwork;
     clu1* partition = st.CurrentPartition;
-    ExtractSubnetworkByPartition(st, net, partition, l.Text(2), l.Int(3) != 0);
-    return true;
+    return ExtractSubnetworkByPartition(st, net, partition, l.Text(2), l.Int(3) != 0);
   });
   reg.Add('N', "EXT2M", "N1 C1 [list] [list]", [](State& st, MacroLine& l) {
     if (!SameDimensions(st, st.CurrentNetwork->dimen, st.CurrentPartition->dimen,
@@ -34,16 +33,14 @@ void RegisterExtractMacroLines(MacroInterpreters& reg) {
     return ExtractSubnetworkByCluster(st, l.Int(2) == 1) || Refused(st, "Vertex number in Cluster too big!");
   });
   reg.Add('N', "REOR", "N1 P", [](State& st, MacroLine&) {
-    ReorderNetwork(st);
-    return true;
+    return ReorderNetwork(st);
   });
   // "N 3 VERTCLUST 1 2 [4] (5)"; a played macro asks the vertex again.
   for (bool toCluster : {true, false})
     reg.Add('N', toCluster ? "VERTCLUST" : "CLUSTVERT", "N1 S i", [toCluster](State& st, MacroLine& l) {
       std::int32_t vertex = l.Int(2);
       if (st.PlayingMacroFile && !InputVertex(st, vertex, "Select vertex")) return false;
-      AddArcsBetweenVertexAndCluster(st, vertex, toCluster);
-      return true;
+      return AddArcsBetweenVertexAndCluster(st, vertex, toCluster);
     });
 }
 

@@ -46,13 +46,11 @@ void RegisterInfoMacroLines(MacroInterpreters& reg) {
   reg.AddPrefix('N', "INFONET", "N1 si si", [](State& st, MacroLine& line) {
     std::int32_t b = line.Int(2);
     if (b == kAskLineRanking) b = 1;
-    ReportNetworkInfo(st, line.Int(1), b);
-    return true;
+    return ReportNetworkInfo(st, line.Int(1), b);
   });
   // "N 1 NETINDICES 1 (34)"
   reg.Add('N', "NETINDICES", "N1", [](State& st, MacroLine&) {
-    ReportNetworkIndices(st);
-    return true;
+    return ReportNetworkIndices(st);
   });
   // "C 2 INFOCLU1 2 1 0 1 1 (34)" / "C 2 INFOCLU2 2 0 1 1 (34)"
   reg.AddPrefix(
@@ -77,9 +75,8 @@ void RegisterInfoMacroLines(MacroInterpreters& reg) {
       });
   // "H 1 INFOHIE 1 1 (20)": the same report as the menu command gives.
   reg.Add('H', "INFOHIE", "H si", [](State& st, MacroLine& line) {
-    // The report tells of hierarchies it cannot count; the line is done.
-    ReportPartitionInfo(st, nullptr, 0, 0, std::max(line.Int(1), 0));
-    return true;
+    // A hierarchy whose nodes are no numbers has nothing to count: the line fails.
+    return ReportPartitionInfo(st, nullptr, 0, 0, std::max(line.Int(1), 0));
   });
   // "V 1 INFOVEC1 1 2  0 1 #4" / "V 1 INFOVEC2 1 0 1 #4": the dividing
   // values (or "#<classes>") are the rest of the line.

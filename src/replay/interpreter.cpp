@@ -318,10 +318,16 @@ bool RunCommandLine(MacroRun& run, std::string_view text) {
   bool done = false;
   const int refusals = st.MemoryRefusals, fileRefusals = st.FileRoomRefusals;
   const int writeFailures = st.WriteFailures;  // a file not written fails its line too
-  if (RunWithinMemory(st, [&] { done = row->handler(st, line); }))
+  // A worker that stops at an error fails its line the same way.
+  const CommandOutcome outcome = RunWithinMemory(st, [&] { done = row->handler(st, line); });
+  if (outcome)
     return done && st.MemoryRefusals == refusals && st.FileRoomRefusals == fileRefusals &&
            st.WriteFailures == writeFailures;
-  st.platform.ShowMessage("Not enough memory to run " + LineRef(run, text));
+  if (outcome.OutOfMemory()) {
+    st.platform.ShowMessage("Not enough memory to run " + LineRef(run, text));
+  } else {
+    ReportCommandError(st, "An error stopped " + LineRef(run, text) + ": " + outcome.error);
+  }
   return false;
 }
 

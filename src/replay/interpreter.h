@@ -44,7 +44,7 @@
 //   i          whole number from 0; "i0..2" within a range
 //   si         whole number with a sign allowed; "si-1..5" within a range
 //   l          whole number from 0 of up to 63 bits (counts of lines)
-//   r          real without sign    sr  real, sign allowed
+//   r          real without sign    sr  real, sign allowed; "r0..1" within a range
 //   rv srv     the same for a value an object takes as it is: infinities and
 //              NaN are read too ("Inf", "-Inf", "Nan"); r and sr refuse them.
 //   b          truth word TRUE or FALSE (any letter case)

@@ -206,11 +206,14 @@ void RegisterPartitionLines(MacroInterpreters& reg, bool partition) {
               DisposePartition(st, c, partition, giveBack != 0, true);
               return true;
             });
-  // A class number may be negative; a permutation's value not.
-  reg.Add(k, "PUT", self + (partition ? " i si" : " i i"), [](State& st, MacroLine& l) {
+  // A class number may be negative; a permutation's value is one of its
+  // positions, as anything else would make it no permutation.
+  reg.Add(k, "PUT", self + (partition ? " i si" : " i i"), [partition](State& st, MacroLine& l) {
     clu1& c = *l.operands[0].partition;
     if (!VertexInRange(st, l, l.Int(1), c.dimen)) return false;
-    c.p[static_cast<std::size_t>(l.Int(1))] = l.Int(2);
+    std::int64_t value = l.Int(2);
+    if (!partition && !WholeOperand(st, l, l.Text(2), 1, c.dimen, value)) return false;
+    c.p[static_cast<std::size_t>(l.Int(1))] = static_cast<std::int32_t>(value);
     LogEdit(st, l);
     return true;
   });

@@ -260,10 +260,29 @@ OperandSpec ParseOperandSpec(std::string_view code) {
   if (field) return s;
   constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  const auto realRange = [](std::string_view r) {
+    return !r.empty() && ((r[0] >= '0' && r[0] <= '9') || r[0] == '-' || r[0] == '.');
+  };
   if (c == "r" || c == "sr" || c == "rv" || c == "srv") {
     s.kind = K::Real;
     s.sign = c.front() == 's';
     s.anyValue = c.back() == 'v';
+  } else if ((c.rfind("r", 0) == 0 && realRange(c.substr(1))) ||
+             (c.rfind("sr", 0) == 0 && realRange(c.substr(2)))) {
+    s.kind = K::Real;
+    s.sign = c.front() == 's';
+    s.realRange = true;
+    const std::string_view range = c.substr(s.sign ? 2 : 1);
+    const std::size_t dots = range.find("..", 1);
+    OperandProblem ignored;
+    if (dots == std::string_view::npos ||
+        !ReadReal(range.substr(0, dots), true, false, s.realLow, ignored) ||
+        !ReadReal(range.substr(dots + 2), true, false, s.realHigh, ignored)) {
+      s.kind = K::Unknown;
+    } else {
+      s.realBounds[0] = std::string(range.substr(0, dots));
+      s.realBounds[1] = std::string(range.substr(dots + 2));
+    }
   } else if (c.rfind("si", 0) == 0 || c.rfind("i", 0) == 0) {
     s.kind = K::Whole;
     s.sign = c.front() == 's';
@@ -386,6 +405,11 @@ bool ReadOperandTokens(std::string_view text, std::string_view numberField,
           ok = ReadWhole(token, spec.sign, spec.low, spec.high, t.whole, problem);
         } else if (spec.kind == K::Real) {
           ok = ReadReal(token, spec.sign, spec.anyValue, t.real, problem);
+          if (ok && spec.realRange && !(t.real >= spec.realLow && t.real <= spec.realHigh)) {
+            problem.what = "A number from " + spec.realBounds[0] + " to " + spec.realBounds[1] +
+                           " is needed instead of " + Quoted(token);
+            ok = false;
+          }
         } else if (spec.kind == K::Truth) {
           ok = EqualsIgnoringCase(token, "TRUE") || EqualsIgnoringCase(token, "FALSE");
           t.whole = EqualsIgnoringCase(token, "TRUE") ? 1 : 0;

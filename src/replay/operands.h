@@ -87,6 +87,10 @@ struct OperandSpec {
   bool parenthesised = false;  // "(...)": may be the trailing "(<n>)"
   bool sign = false;           // si, sr, srv
   bool anyValue = false;       // rv, srv
+  // Real: "r0..1", "sr-1..1": the value within these bounds (as written in the code).
+  bool realRange = false;
+  double realLow = 0, realHigh = 0;
+  std::string realBounds[2];
   std::int64_t low = 0, high = 0;  // Whole, Count, Dimension
   std::string words;  // Word: the spellings, "|" between; Dimension: the letters
   bool asks = false;  // Dimension "dim:PCV*": a token beginning with "?" asks

@@ -16,8 +16,7 @@ void RegisterProjectFileLines(MacroInterpreters& reg) {
     return ReadProjectFile(st, l.Text(0));
   });
   reg.Add('N', "WRVXP", "file", [](State& st, MacroLine& l) {
-    WriteProjectFile(st, l.Text(0));
-    return true;  // the writer tells the user of its own failures
+    return WriteProjectFile(st, l.Text(0));
   });
 }
 

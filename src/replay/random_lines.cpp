@@ -81,12 +81,10 @@ void RegisterRandomMacroLines(MacroInterpreters& reg) {
   });
   // The writer lent the labels of a network only when it names one.
   reg.Add('N', "PART2MODE", "C1 i0..1", [](State& st, MacroLine& l) {
-    PartitionToTwoModeNetwork(st, l.Int(1) != 0, nullptr);
-    return true;
+    return PartitionToTwoModeNetwork(st, l.Int(1) != 0, nullptr);
   });
   reg.Add('N', "PART2MODENET", "C1 N1 i0..1", [](State& st, MacroLine& l) {
-    PartitionToTwoModeNetwork(st, l.Int(2) != 0, l.operands[1].network);
-    return true;
+    return PartitionToTwoModeNetwork(st, l.Int(2) != 0, l.operands[1].network);
   });
   // "N 3 EXTRNDS  [3,2,0.333,0.333] (1000)": m0, m, pA, pR and n.
   for (const bool simple : {true, false})

@@ -12,6 +12,7 @@
 #include "analysis/objectinfo.h"
 #include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/quoting.h"
 #include "core/sessionlog.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -283,12 +284,40 @@ std::string RepetitionProblem(const MacroInterpreters& rows, const std::string& 
   return std::string();
 }
 
-// The file name of LOADINI and SAVEINI: the line from its 9th character on,
-// without its first and last characters when it holds a double quote.
-std::string SettingsFileOperand(const std::string& line) {
-  std::string name = line.size() > 8 ? line.substr(8) : std::string();
-  if (name.find('"') != std::string::npos && name.size() >= 2) name = name.substr(1, name.size() - 2);
-  return DecodeEntities(name);
+// The file name of LOADINI and SAVEINI after the word: in double quotes, as
+// the settings routines log it, read as every quoted operand is (the text
+// up to the closing quote, entities decoded, nothing but blanks after it),
+// or bare: the rest of the line, blanks inside kept. False with the problem
+// otherwise.
+bool SettingsFileOperand(std::string_view line, std::string& name, std::string& problem) {
+  std::size_t pos = 0;
+  while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+  while (pos < line.size() && line[pos] != ' ' && line[pos] != '\t') ++pos;  // the word
+  while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+  std::string_view text = line.substr(pos);
+  if (!text.empty() && text.front() == '"') {
+    const std::size_t close = text.find('"', 1);
+    if (close == std::string_view::npos) {
+      problem = "The file name lacks its closing quote";
+      return false;
+    }
+    std::string_view after = text.substr(close + 1);
+    while (!after.empty() && (after.front() == ' ' || after.front() == '\t')) after.remove_prefix(1);
+    if (!after.empty()) {
+      problem = "Operands beyond those the command takes: \"" + QuotedInMessage(after.substr(0, 60)) +
+                "\"";
+      return false;
+    }
+    text = text.substr(1, close - 1);
+  } else {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  }
+  if (text.empty()) {
+    problem = "Incomplete macro line (file name missing)";
+    return false;
+  }
+  name = DecodeEntities(text);
+  return true;
 }
 
 }  // namespace
@@ -397,7 +426,12 @@ void DispatchLine(RunContext& ctx, const std::string& line, const std::string& w
     if (hooks && hooks->setGivenZ) hooks->setGivenZ(AsciiUpper(w2) != "OFF");
     LogLine(st, line);
   } else if (up == "LOADINI" || up == "SAVEINI") {
-    const std::string name = SettingsFileOperand(line);
+    std::string name, problem;
+    if (!SettingsFileOperand(line, name, problem)) {
+      st.platform.ShowMessage(problem + ": " + Where(run));
+      ctx.success = false;
+      return;
+    }
     const bool load = up == "LOADINI";
     if (hooks == nullptr || hooks->settings == nullptr) {
       LogLine(st, line);

@@ -55,9 +55,9 @@ void RegisterSeriationMacroLines(MacroInterpreters& reg) {
                      });
             });
   }
-  // "P 3 TSP 1 1 [1,10000,0,10000,0] (6)": repetitions, diagonal value,
-  // additional vertices, their line value, the value put for 0.
-  reg.Add('P', "TSP", "N1 P si si si si si", [](State& st, MacroLine& line) {
+  // "P 3 TSP 1 1 [1,10000,0,10000,0] (6)": repetitions (at least one),
+  // diagonal value, additional vertices, their line value, the value put for 0.
+  reg.Add('P', "TSP", "N1 P i1..2147483647 si si si si", [](State& st, MacroLine& line) {
     TspOptions o;
     o.repetitions = line.Int(2);
     o.diagonal = line.Int(3);

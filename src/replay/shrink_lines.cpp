@@ -24,13 +24,11 @@ void RegisterShrinkMacroLines(MacroInterpreters& reg) {
   // type), the density only after the rule -10, the class not shrunk, and 1
   // when a partition is made (2 when not).
   reg.Add('N', "SHR", "N1 C1 si r@2=-10 si i1..2", [](State& st, MacroLine& l) {
-    ShrinkNetworkByPartition(st, l.Int(2), l.Int(4), l.Real(3), l.Int(5) == 1, true);
-    return true;
+    return ShrinkNetworkByPartition(st, l.Int(2), l.Int(4), l.Real(3), l.Int(5) == 1, true);
   });
   // "N 4 SHRH 1 2  [-10 0.500] (7)"
   reg.Add('N', "SHRH", "N1 H si r@2=-10", [](State& st, MacroLine& l) {
-    ShrinkNetworkByHierarchy(st, l.Int(2), l.Real(3));
-    return true;
+    return ShrinkNetworkByHierarchy(st, l.Int(2), l.Real(3));
   });
   // "N 6 SHRCOORC 4 1 2 0 (12)": the shrunk network, then the full one.
   reg.Add('N', "SHRCOORC", "N1 N2 C1 i", [](State& st, MacroLine& l) {

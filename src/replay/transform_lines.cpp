@@ -188,16 +188,13 @@ void RegisterLineValueLines(MacroInterpreters& reg) {
 void RegisterAffiliationLines(MacroInterpreters& reg) {
   auto truth = [](const MacroLine& l, std::size_t k) { return l.Int(k) != 0; };
   reg.Add('N', "AFFIL", "N1 b b b", [truth](State& st, MacroLine& l) {
-    AffiliationToOneModeMultipleLines(st, truth(l, 1), truth(l, 2), truth(l, 3), false);
-    return true;
+    return AffiliationToOneModeMultipleLines(st, truth(l, 1), truth(l, 2), truth(l, 3), false);
   });
   reg.Add('N', "AFFILMRN", "N1 C1 b b b", [truth](State& st, MacroLine& l) {
-    AffiliationToOneModeMultipleLines(st, truth(l, 2), truth(l, 3), truth(l, 4), true);
-    return true;
+    return AffiliationToOneModeMultipleLines(st, truth(l, 2), truth(l, 3), truth(l, 4), true);
   });
   reg.Add('N', "AFFILMULT", "N1 b b", [truth](State& st, MacroLine& l) {
-    AffiliationToOneModeValued(st, truth(l, 1), truth(l, 2));
-    return true;
+    return AffiliationToOneModeValued(st, truth(l, 1), truth(l, 2));
   });
 }
 
@@ -212,8 +209,7 @@ void RegisterModeAndRelationLines(MacroInterpreters& reg) {
     return true;
   });
   reg.Add('N', "2MODE1MODE", "N1", [](State& st, MacroLine&) {
-    TwoModeToOneModeRowsEqualCols(st);
-    return true;
+    return TwoModeToOneModeRowsEqualCols(st);
   });
   reg.Add('N', "2MODE1MODESIMPLE", "N1 i0..1", [](State& st, MacroLine& l) {
     if (st.CurrentNetwork->dimen2 <= 0) return Refused(st, "2-Mode Network needed!");
@@ -229,8 +225,7 @@ void RegisterModeAndRelationLines(MacroInterpreters& reg) {
     return true;
   });
   reg.AddPrefix('N', "ADDSIBL", "N1", [](State& st, MacroLine& l) {
-    AddSiblingEdges(st, l.keyword.size() > 7 && l.keyword[7] == '1');
-    return true;
+    return AddSiblingEdges(st, l.keyword.size() > 7 && l.keyword[7] == '1');
   });
   reg.Add('N', "NORM12", "N1 i1..7", [](State& st, MacroLine& l) {
     if (NormalizeOneModeNetwork(st, l.Int(1))) return true;
@@ -243,8 +238,7 @@ void RegisterModeAndRelationLines(MacroInterpreters& reg) {
     return true;
   });
   reg.Add('N', "LINVALTORELNUM", "N1", [](State& st, MacroLine& l) {
-    LineValuesToRelationNumbers(st, l.NewObject(0));
-    return true;
+    return LineValuesToRelationNumbers(st, l.NewObject(0));
   });
   reg.Add('N', "RELNUMTOLINVAL", "N1", [](State& st, MacroLine& l) {
     RelationNumbersToLineValues(st, l.NewObject(0));
@@ -267,12 +261,10 @@ void RegisterModeAndRelationLines(MacroInterpreters& reg) {
     return true;
   });
   reg.Add('N', "MRNTO3MODE", "N1", [](State& st, MacroLine&) {
-    MultipleRelationsToThreeMode(st);
-    return true;
+    return MultipleRelationsToThreeMode(st);
   });
   reg.Add('N', "PARTTOMRN", "N1 C1", [](State& st, MacroLine& l) {
-    PartitionToMultipleRelations(st, l.NewObject(0));
-    return true;
+    return PartitionToMultipleRelations(st, l.NewObject(0));
   });
   // "C 2 DEFAULTVERTPART 1 10 (10)": the dimension, or "P", "C", "V" for
   // that of the current object, or a token beginning with "?" that asks.

@@ -52,8 +52,7 @@ void RegisterTwoNetMacroLines(MacroInterpreters& reg) {
   reg.Add('N', "ADDEXP", "N1 N2 C1", [both](State& st, MacroLine& l) {
     net1 *a, *b;
     if (!both(l, a, b)) return false;
-    ExtendNetworkByShrunk(st, *a, *b);
-    return true;
+    return ExtendNetworkByShrunk(st, *a, *b);
   });
 }
 

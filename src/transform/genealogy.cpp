@@ -2,6 +2,7 @@
 #include "transform/genealogy.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -423,12 +424,14 @@ bool RefineLayers(State& st) {
       bool moved = false;
       for (; k < byValue.size() && p[byValue[k]] == value; ++k) {
         const int j = byValue[k];
-        if (mark[j] == 1) {
-          changed = moved = true;
-          p[j] = value + count + 1;
-        } else {
-          p[j] = value + count;
+        const std::int64_t layer = static_cast<std::int64_t>(value) + count + (mark[j] == 1 ? 1 : 0);
+        if (layer > std::numeric_limits<std::int32_t>::max()) {
+          ShowWarning(st, "Cannot refine layers: layer " + NumText(value) +
+                              " would be moved beyond the largest class number!");
+          return false;
         }
+        if (mark[j] == 1) changed = moved = true;
+        p[j] = static_cast<std::int32_t>(layer);
         mark[j] = 2;
       }
       // Each vertex is moved once per pass (the vertices of one layer are

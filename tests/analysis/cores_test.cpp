@@ -4,7 +4,10 @@
 // v belongs to the p-core at level c(v) and not to the p-core just above it.
 #include "analysis/pcores.h"
 
+#include "analysis/degrees.h"
+
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <random>
 #include <set>
@@ -565,6 +568,60 @@ TEST_F(Cores, TwoModeBorderWalksAndSortsTheTable) {
   ASSERT_TRUE(ComputeTwoModeCoreBorder(st));
   EXPECT_EQ(st.CurrentVector->dimen, 4);
   ExpectNoNanInf();
+}
+
+// Core numbers peeled level by level on several threads are those peeled one
+// vertex at a time, in every mode, on networks of few and of many distinct
+// core numbers, with loops, multiple lines and edges among the arcs.
+TEST_F(Cores, PeelingOnSeveralThreadsGivesTheCoresOfPeelingOneByOne) {
+  struct Case {
+    const char* name;
+    int n;
+    std::function<void(net1&, std::mt19937&)> make;
+  };
+  auto randomLines = [](int n, int m, int edgeShare) {
+    return [=](net1& g, std::mt19937& rng) {
+      for (int k = 0; k < m; ++k) {
+        const int a = static_cast<int>(rng() % n) + 1, b = static_cast<int>(rng() % n) + 1;
+        AddLine(g, a, b, 1, 1, 1, static_cast<int>(rng() % 100) < edgeShare, {}, 0);
+      }
+    };
+  };
+  const Case cases[] = {
+      {"sparse arcs", 3000, randomLines(3000, 30000, 0)},
+      {"dense mixed, loops and multiple lines", 300, randomLines(300, 20000, 30)},
+      {"edges only", 2000, randomLines(2000, 8000, 100)},
+      // Cliques of 2..90 vertices, each joined to the next by a few lines:
+      // core numbers 1..89, each level thin.
+      {"many distinct core numbers", 4095,
+       [](net1& g, std::mt19937& rng) {
+         int first = 1;
+         for (int size = 2; first + size - 1 <= 4095 && size <= 90; ++size) {
+           for (int a = first; a < first + size; ++a)
+             for (int b = a + 1; b < first + size; ++b) AddLine(g, a, b, 1, 1, 1, rng() % 2 == 0, {}, 0);
+           if (first > 1) AddLine(g, first - 1, first, 1, 1, 1, true, {}, 0);
+           first += size;
+         }
+       }},
+      {"no lines", 50, [](net1&, std::mt19937&) {}},
+  };
+  std::mt19937 rng(65);
+  for (const Case& c : cases) {
+    net1& g = Net(c.n);
+    c.make(g, rng);
+    for (int mode : {ModeInput, ModeOutput, ModeAll}) {
+      st.LineDirectionMode = mode;
+      std::vector<std::int32_t> one, many;
+      SetCorePeelingThreads(1);
+      const int highest = ComputeCoreNumbers(st, one);
+      for (int threads : {2, 3, 8}) {
+        SetCorePeelingThreads(threads);
+        EXPECT_EQ(ComputeCoreNumbers(st, many), highest) << c.name << " mode " << mode;
+        EXPECT_EQ(many, one) << c.name << " mode " << mode << " threads " << threads;
+      }
+    }
+  }
+  SetCorePeelingThreads(0);
 }
 
 }  // namespace

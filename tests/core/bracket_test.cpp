@@ -1,6 +1,7 @@
 #include "core/bracket.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -129,6 +130,34 @@ TEST_F(Bracket, SessionLogTakesTheFirstFreeNumber) {
   fs::remove(dir / "log1.log");
   ASSERT_TRUE(CreateSessionLogFile(st, dir.string()));
   EXPECT_EQ(fs::path(st.log.FileName()).filename(), "log1.log");
+}
+
+// A log whose disk is full (or a start that could not write its header)
+// records nothing: the user is told once, plainly, that the session is not
+// being recorded, not at every command, and the lines lost are counted, so
+// that a run without a display can end with the status of a failure. A new
+// log file is told about anew.
+TEST_F(Bracket, ASessionThatIsNotRecordedSaysSoOnce) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full cannot be written here";
+  st.log.Assign("/dev/full");
+  EXPECT_FALSE(WriteSessionLogHeader(st));
+  SessionNotRecorded(st, "Cannot create the session log ", 1);
+  for (int k = 0; k < 3; ++k) LogLine(st, "C 1 COMP 1 [2] [1] (6)");
+  LogLines(st, {"E 1 NORMLAYOUT2", "E 1 PARTCIRCULAR 1"});
+  EXPECT_EQ(p.MessageTexts(), std::vector<std::string>{"Cannot create the session log /dev/full. The session "
+                                                       "is not being recorded."});
+  EXPECT_EQ(st.log.LostLines(), 6);
+  st.log.Assign((dir / "again.log").string());
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  LogLine(st, "C 1 COMP 1 [2] [1] (6)");
+  EXPECT_EQ(p.messages.size(), 1u);
+  st.log.Assign("/dev/full");
+  LogLine(st, "C 1 COMP 1 [2] [1] (6)");
+  LogLine(st, "C 1 COMP 1 [2] [1] (6)");
+  ASSERT_EQ(p.messages.size(), 2u);
+  EXPECT_EQ(p.messages[1].text, "Cannot write to the session log /dev/full. The session is not being recorded.");
+  EXPECT_EQ(p.messages[1].kind, MessageKind::Warning);
+  EXPECT_EQ(st.log.LostLines(), 8);
 }
 
 TEST_F(Bracket, IntegerAndRealQuestionsAskUntilValid) {

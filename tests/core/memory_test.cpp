@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -75,29 +76,45 @@ class RunWithinMemoryTest : public test::FolderTest {
   }
 };
 
-// A command that runs out of memory leaves the objects as they were: what
-// it added goes, the current objects and the numbers come back, and its
-// report block is closed.
-TEST_F(RunWithinMemoryTest, CommandThatRunsOutIsUndone) {
+// A command that runs out of memory, or that any other exception stops,
+// leaves the objects as they were: what it added goes, the current objects
+// and the numbers come back, and its report block is closed. The outcome
+// tells a shortage from an error, with what the error said.
+TEST_F(RunWithinMemoryTest, CommandThatThrowsIsUndone) {
   net1* net = st.NewEmptyNetwork(5, 0);
   clu1* part = Add(st.Partitions, st.CurrentPartition, st.PartitionCounter);
   clu1* second = Add(st.Partitions, st.CurrentPartition, st.PartitionCounter);
   vec* vector = Add(st.Vectors, st.CurrentVector, st.VectorCounter);
   st.CurrentPartition = part;
   st.SecondPartition = second;
-  for (const bool length : {false, true}) {
-    SCOPED_TRACE(length);
-    const bool ran = RunWithinMemory(st, [&] {
+  const struct {
+    const char* name;
+    std::function<void()> raise;
+    CommandOutcome::End end;
+    const char* error;
+  } cases[] = {
+      {"bad_alloc", [] { throw std::bad_alloc(); }, CommandOutcome::End::OutOfMemory, ""},
+      {"length_error", [] { throw std::length_error("vector"); }, CommandOutcome::End::OutOfMemory, ""},
+      {"runtime_error", [] { throw std::runtime_error("TridiagEigen: eigen decomposition failed"); },
+       CommandOutcome::End::Error, "TridiagEigen: eigen decomposition failed"},
+      {"logic_error", [] { throw std::out_of_range("vector::_M_range_check"); }, CommandOutcome::End::Error,
+       "vector::_M_range_check"},
+      {"not an exception class", [] { throw 42; }, CommandOutcome::End::Error, "unknown error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandOutcome outcome = RunWithinMemory(st, [&] {
       BeginCommand(st, "Huge");
       st.NewEmptyNetwork(7, 0);
       Add(st.Partitions, st.CurrentPartition, st.PartitionCounter);
       st.SecondPartition = st.CurrentPartition;
       Add(st.Vectors, st.CurrentVector, st.VectorCounter);
       Add(st.Hierarchies, st.CurrentHierarchy, st.HierarchyCounter);
-      if (length) throw std::length_error("vector");
-      throw std::bad_alloc();
+      c.raise();
     });
-    EXPECT_FALSE(ran);
+    EXPECT_FALSE(outcome);
+    EXPECT_EQ(outcome.end, c.end);
+    EXPECT_EQ(outcome.error, c.error);
     EXPECT_EQ(st.Networks.size(), 1u);
     EXPECT_EQ(st.Partitions.size(), 2u);
     EXPECT_EQ(st.Vectors.size(), 1u);
@@ -119,10 +136,9 @@ TEST_F(RunWithinMemoryTest, CommandThatRunsOutIsUndone) {
     throw std::bad_alloc();
   }));
   EXPECT_EQ(st.CurrentPartition, second);
-  // A command that runs through keeps what it made; other failures pass.
+  // A command that runs through keeps what it made.
   EXPECT_TRUE(RunWithinMemory(st, [&] { st.NewEmptyNetwork(3, 0); }));
   EXPECT_EQ(st.Networks.size(), 2u);
-  EXPECT_THROW(RunWithinMemory(st, [] { throw std::runtime_error("other"); }), std::runtime_error);
 }
 
 // Lines that no longer fit: the pool throws with every line before it kept

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,123 @@
 
 namespace vexal {
 namespace {
+
+// A network: its lines, and the eigenvalues of its Laplacian (every one,
+// with the zeros of its components), known in closed form.
+struct Shape {
+  int n = 0;
+  std::vector<std::pair<int, int>> lines;
+  std::vector<double> laplacian;
+};
+// A path (open) or a cycle (closed) of n vertices.
+Shape Chain(int n, bool closed) {
+  const double pi = std::acos(-1.0);
+  Shape g;
+  g.n = n;
+  for (int v = 1; v < n; ++v) g.lines.emplace_back(v, v + 1);
+  if (closed) g.lines.emplace_back(n, 1);
+  for (int k = 0; k < n; ++k) g.laplacian.push_back(2 - 2 * std::cos((closed ? 2 : 1) * pi * k / n));
+  return g;
+}
+// The product of two chains (a grid of paths, a torus of cycles).
+Shape Product(int a, int b, bool closed) {
+  const Shape x = Chain(a, closed), y = Chain(b, closed);
+  Shape g;
+  g.n = a * b;
+  for (const auto& [i, j] : x.lines)
+    for (int k = 0; k < b; ++k) g.lines.emplace_back((i - 1) * b + k + 1, (j - 1) * b + k + 1);
+  for (int i = 0; i < a; ++i)
+    for (const auto& [k, l] : y.lines) g.lines.emplace_back(i * b + k, i * b + l);
+  for (const double p : x.laplacian)
+    for (const double q : y.laplacian) g.laplacian.push_back(p + q);
+  return g;
+}
+Shape Cube(int d) {
+  Shape g;
+  g.n = 1 << d;
+  for (int v = 0; v < g.n; ++v) {
+    g.laplacian.push_back(2.0 * __builtin_popcount(static_cast<unsigned>(v)));
+    for (int bit = 1; bit < g.n; bit <<= 1)
+      if ((v & bit) == 0) g.lines.emplace_back(1 + v, 1 + (v | bit));
+  }
+  return g;
+}
+// The complete multipartite network of parts of the sizes given (a complete
+// network of n: n parts of 1): 0, N (p - 1 times) and N - a (a - 1 times
+// for each part of a).
+Shape Multipartite(const std::vector<int>& parts) {
+  Shape g;
+  std::vector<int> part;
+  for (std::size_t k = 0; k < parts.size(); ++k) part.insert(part.end(), static_cast<std::size_t>(parts[k]), static_cast<int>(k));
+  g.n = static_cast<int>(part.size());
+  for (int i = 1; i <= g.n; ++i)
+    for (int j = i + 1; j <= g.n; ++j)
+      if (part[static_cast<std::size_t>(i - 1)] != part[static_cast<std::size_t>(j - 1)]) g.lines.emplace_back(i, j);
+  g.laplacian.push_back(0);
+  g.laplacian.insert(g.laplacian.end(), parts.size() - 1, g.n);
+  for (const int a : parts) g.laplacian.insert(g.laplacian.end(), static_cast<std::size_t>(a - 1), g.n - a);
+  return g;
+}
+Shape Bipartite(int a, int b) { return Multipartite({a, b}); }
+Shape Complete(int n) { return Multipartite(std::vector<int>(static_cast<std::size_t>(n), 1)); }
+// k complete networks of m vertices that share one vertex: 0, 1 (k - 1
+// times), m (k (m - 2) times) and n.
+Shape Windmill(int k, int m) {
+  Shape g;
+  g.n = k * (m - 1) + 1;
+  for (int c = 0; c < k; ++c) {
+    std::vector<int> v{1};
+    for (int i = 0; i < m - 1; ++i) v.push_back(2 + c * (m - 1) + i);
+    for (std::size_t a = 0; a < v.size(); ++a)
+      for (std::size_t b = a + 1; b < v.size(); ++b) g.lines.emplace_back(v[a], v[b]);
+  }
+  g.laplacian = {0, static_cast<double>(g.n)};
+  g.laplacian.insert(g.laplacian.end(), static_cast<std::size_t>(k - 1), 1);
+  g.laplacian.insert(g.laplacian.end(), static_cast<std::size_t>(k * (m - 2)), m);
+  return g;
+}
+// The networks side by side (the vertices of each after those before), and
+// `alone` vertices without lines.
+Shape Union(const std::vector<Shape>& parts, int alone = 0) {
+  Shape g;
+  for (const Shape& one : parts) {
+    for (const auto& [i, j] : one.lines) g.lines.emplace_back(g.n + i, g.n + j);
+    g.laplacian.insert(g.laplacian.end(), one.laplacian.begin(), one.laplacian.end());
+    g.n += one.n;
+  }
+  g.n += alone;
+  g.laplacian.insert(g.laplacian.end(), static_cast<std::size_t>(alone), 0.0);
+  return g;
+}
+Shape Copies(const Shape& one, int count, int alone) { return Union(std::vector<Shape>(static_cast<std::size_t>(count), one), alone); }
+
+// The eigenvalues of B = c I - L of a shape, largest first, one c left out.
+std::vector<double> SpectrumOfB(const Shape& g, double c) {
+  std::vector<double> ref;
+  for (const double l : g.laplacian) ref.push_back(c - l);
+  std::sort(ref.rbegin(), ref.rend());
+  ref.erase(ref.begin());
+  return ref;
+}
+
+// The ranks as the menu's rule raises them past equal eigenvalues of a
+// list (largest first): while rank a's and j's values are equal, j and i
+// rise; then while j's and i's are, i rises; for as long as i stays within
+// the n vertices (the raise that takes it beyond is kept).
+std::array<int, 3> RaisedRanks(const std::vector<double>& values, double c, int n, int ra, int rj, int ri) {
+  auto value = [&](int rank) {
+    return rank == 0 ? c : rank <= static_cast<int>(values.size()) ? values[static_cast<std::size_t>(rank) - 1] : -1e300;
+  };
+  for (;;) {
+    int nj = rj, ni = ri;
+    if (ra != rj && std::fabs(value(ra) - value(rj)) < 1e-7) ++nj, ++ni;
+    if (nj != ni && std::fabs(value(ri) - value(rj)) < 1e-7) ++ni;
+    const bool raised = nj != rj || ni != ri;
+    rj = nj, ri = ni;
+    if (!raised || ri > n) break;
+  }
+  return {ra, rj, ri};
+}
 
 class EigenLayoutTest : public test::FolderTest {
  protected:
@@ -259,7 +378,9 @@ TEST_F(EigenLayoutTest, RepeatedEigenvaluesGiveOrthogonalVectorsOrTheirMessage) 
       {false, 12, 1, 1, 1, 0, 0, 1, 1, 0, "Not enough eigenvectors for specified (multiple?) eigenvalue"},
       {true, 6, 1, 1, 1, -1, -1, 1, 1, 0, "  1. Eigenvalue    "},
       {true, 6, 0, 1, 1, -1, -1, 1, 1, 0, "  1. Eigenvalue    "},
-      {true, 6, 1, 2, 3, -1, -1, 3, 5, 0, "  3. Eigenvalue    "},
+      // Every value but the first equal: the last rank is raised beyond the
+      // network, and that raise is kept.
+      {true, 6, 1, 2, 3, 0, 0, 4, 7, 0, "Selected eigenvalue does not exist!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.complete ? "complete " : "cycle ") + std::to_string(c.n) + " ranks " +
@@ -412,14 +533,7 @@ TEST_F(EigenLayoutTest, RepeatedEigenvaluesAreFoundEveryTime) {
     ASSERT_TRUE(op.Build(*net, c.mode));
     // The ranks as the rule raises them past equal eigenvalues of the list.
     auto value = [&](int rank) { return rank == 0 ? op.c() : rank <= static_cast<int>(ref.size()) ? ref[rank - 1] : -1e300; };
-    int rj = c.rj, ri = c.ri;
-    for (int raise = 0; raise < 8; ++raise) {
-      int nj = rj, ni = ri;
-      if (c.ra != rj && std::fabs(value(c.ra) - value(rj)) < 1e-7) ++nj, ++ni;
-      if (nj != ni && std::fabs(value(ri) - value(rj)) < 1e-7) ++ni;
-      if ((nj == rj && ni == ri) || ni > c.n) break;
-      rj = nj, ri = ni;
-    }
+    const auto [ra, rj, ri] = RaisedRanks(ref, op.c(), c.n, c.ra, c.rj, c.ri);
     const bool exists = ri <= static_cast<int>(ref.size());
     const int ranks[3] = {c.ra, rj, ri};
     for (int run = 0; run < 20; ++run) {
@@ -472,83 +586,24 @@ TEST_F(EigenLayoutTest, RepeatedEigenvaluesAreFoundEveryTime) {
 // logged, the values reported, and equal ranks given orthogonal
 // eigenvectors exactly where the eigenvalue has copies enough.
 TEST_F(EigenLayoutTest, ClosedFormSpectraWithEveryCopy) {
-  const double pi = std::acos(-1.0);
-  // A network: its lines, and the eigenvalues of its Laplacian (every one,
-  // with the zeros of its components).
-  struct Shape {
-    int n = 0;
-    std::vector<std::pair<int, int>> lines;
-    std::vector<double> laplacian;
-  };
-  auto chain = [&](int n, bool closed) {
-    Shape g;
-    g.n = n;
-    for (int v = 1; v < n; ++v) g.lines.emplace_back(v, v + 1);
-    if (closed) g.lines.emplace_back(n, 1);
-    for (int k = 0; k < n; ++k) g.laplacian.push_back(2 - 2 * std::cos((closed ? 2 : 1) * pi * k / n));
-    return g;
-  };
-  // The product of two chains (a grid of paths, a torus of cycles).
-  auto product = [&](int a, int b, bool closed) {
-    const Shape x = chain(a, closed), y = chain(b, closed);
-    Shape g;
-    g.n = a * b;
-    for (const auto& [i, j] : x.lines)
-      for (int k = 0; k < b; ++k) g.lines.emplace_back((i - 1) * b + k + 1, (j - 1) * b + k + 1);
-    for (int i = 0; i < a; ++i)
-      for (const auto& [k, l] : y.lines) g.lines.emplace_back(i * b + k, i * b + l);
-    for (const double p : x.laplacian)
-      for (const double q : y.laplacian) g.laplacian.push_back(p + q);
-    return g;
-  };
-  auto cube = [](int d) {
-    Shape g;
-    g.n = 1 << d;
-    for (int v = 0; v < g.n; ++v) {
-      g.laplacian.push_back(2.0 * __builtin_popcount(static_cast<unsigned>(v)));
-      for (int bit = 1; bit < g.n; bit <<= 1)
-        if ((v & bit) == 0) g.lines.emplace_back(1 + v, 1 + (v | bit));
-    }
-    return g;
-  };
-  auto bipartite = [](int a, int b) {
-    Shape g;
-    g.n = a + b;
-    for (int i = 1; i <= a; ++i)
-      for (int j = a + 1; j <= a + b; ++j) g.lines.emplace_back(i, j);
-    g.laplacian = {0.0, static_cast<double>(a + b)};
-    g.laplacian.insert(g.laplacian.end(), static_cast<std::size_t>(b - 1), a);
-    g.laplacian.insert(g.laplacian.end(), static_cast<std::size_t>(a - 1), b);
-    return g;
-  };
-  auto copies = [](const Shape& one, int count, int alone) {
-    Shape g;
-    g.n = count * one.n + alone;
-    for (int c = 0; c < count; ++c) {
-      for (const auto& [i, j] : one.lines) g.lines.emplace_back(c * one.n + i, c * one.n + j);
-      g.laplacian.insert(g.laplacian.end(), one.laplacian.begin(), one.laplacian.end());
-    }
-    g.laplacian.insert(g.laplacian.end(), static_cast<std::size_t>(alone), 0.0);
-    return g;
-  };
   struct Case {
     const char* name;
     Shape shape;
     std::vector<std::array<int, 3>> ranks;
   };
   const std::vector<Case> cases = {
-      {"grid 64x64", product(64, 64, false), {{1, 2, 3}, {2, 2, 3}}},
-      {"grid 65x65", product(65, 65, false), {{1, 2, 3}, {1, 1, 4}}},
-      {"grid 30x50", product(30, 50, false), {{1, 2, 3}, {4, 5, 6}}},
-      {"torus 8x8", product(8, 8, true), {{1, 2, 3}, {1, 1, 1}, {5, 5, 5}}},
-      {"torus 70x60", product(70, 60, true), {{1, 2, 3}, {3, 3, 3}}},
-      {"cycle 600", chain(600, true), {{1, 2, 3}, {1, 1, 1}, {2, 2, 3}}},
-      {"path 500", chain(500, false), {{1, 2, 3}, {1, 1, 2}}},
-      {"10-cube", cube(10), {{1, 2, 3}, {1, 1, 1}, {10, 11, 12}}},
-      {"K(100,200)", bipartite(100, 200), {{1, 2, 3}, {199, 200, 201}}},
-      {"star of 5000 leaves", bipartite(1, 5000), {{1, 2, 3}, {1, 1, 1}}},
-      {"two 50x90 grids and 4 vertices alone", copies(product(50, 90, false), 2, 4), {{1, 2, 3}, {6, 6, 6}}},
-      {"20 cycles of 9", copies(chain(9, true), 20, 0), {{19, 20, 21}, {20, 20, 20}}},
+      {"grid 64x64", Product(64, 64, false), {{1, 2, 3}, {2, 2, 3}}},
+      {"grid 65x65", Product(65, 65, false), {{1, 2, 3}, {1, 1, 4}}},
+      {"grid 30x50", Product(30, 50, false), {{1, 2, 3}, {4, 5, 6}}},
+      {"torus 8x8", Product(8, 8, true), {{1, 2, 3}, {1, 1, 1}, {5, 5, 5}}},
+      {"torus 70x60", Product(70, 60, true), {{1, 2, 3}, {3, 3, 3}}},
+      {"cycle 600", Chain(600, true), {{1, 2, 3}, {1, 1, 1}, {2, 2, 3}}},
+      {"path 500", Chain(500, false), {{1, 2, 3}, {1, 1, 2}}},
+      {"10-cube", Cube(10), {{1, 2, 3}, {1, 1, 1}, {10, 11, 12}}},
+      {"K(100,200)", Bipartite(100, 200), {{1, 2, 3}, {199, 200, 201}}},
+      {"star of 5000 leaves", Bipartite(1, 5000), {{1, 2, 3}, {1, 1, 1}}},
+      {"two 50x90 grids and 4 vertices alone", Copies(Product(50, 90, false), 2, 4), {{1, 2, 3}, {6, 6, 6}}},
+      {"20 cycles of 9", Copies(Chain(9, true), 20, 0), {{19, 20, 21}, {20, 20, 20}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -557,11 +612,7 @@ TEST_F(EigenLayoutTest, ClosedFormSpectraWithEveryCopy) {
     for (int v = 1; v <= c.shape.n; ++v) net->vd[v].x = net->vd[v].y = net->vd[v].z = 0.25;
     LaplacianOperator op;
     ASSERT_TRUE(op.Build(*net, 'n'));
-    // The eigenvalues of B = c I - L, largest first, one c left out.
-    std::vector<double> ref;
-    for (const double l : c.shape.laplacian) ref.push_back(op.c() - l);
-    std::sort(ref.rbegin(), ref.rend());
-    ref.erase(ref.begin());
+    const std::vector<double> ref = SpectrumOfB(c.shape, op.c());
     auto value = [&](int rank) { return rank == 0 ? op.c() : rank <= static_cast<int>(ref.size()) ? ref[rank - 1] : -1e300; };
     auto multiplicity = [&](int rank) {
       int m = 0;
@@ -569,14 +620,7 @@ TEST_F(EigenLayoutTest, ClosedFormSpectraWithEveryCopy) {
       return m;
     };
     for (const auto& [ra, rj0, ri0] : c.ranks) {
-      int rj = rj0, ri = ri0;
-      for (int raise = 0; raise < 8; ++raise) {
-        int nj = rj, ni = ri;
-        if (ra != rj && std::fabs(value(ra) - value(rj)) < 1e-7) ++nj, ++ni;
-        if (nj != ni && std::fabs(value(ri) - value(rj)) < 1e-7) ++ni;
-        if ((nj == rj && ni == ri) || ni > c.shape.n) break;
-        rj = nj, ri = ni;
-      }
+      const auto [ra_, rj, ri] = RaisedRanks(ref, op.c(), c.shape.n, ra, rj0, ri0);
       // Equal ranks need as many copies of their eigenvalue.
       const bool enough = ri <= c.shape.n - 1 && (ra != rj || multiplicity(ra) >= (rj == ri ? 3 : 2)) &&
                           (rj != ri || multiplicity(rj) >= (ra == rj ? 3 : 2));
@@ -598,7 +642,9 @@ TEST_F(EigenLayoutTest, ClosedFormSpectraWithEveryCopy) {
           continue;
         }
         if (!enough) {
-          EXPECT_NE(ReportText().find("Not enough eigenvectors for specified (multiple?) eigenvalue"), std::string::npos);
+          EXPECT_NE(ReportText().find(ri > c.shape.n - 1 ? "Selected eigenvalue does not exist!"
+                                                         : "Not enough eigenvectors for specified (multiple?) eigenvalue"),
+                    std::string::npos);
           continue;
         }
         for (int k = ra > 0 ? 0 : 1; k < 3; ++k) {
@@ -668,6 +714,95 @@ TEST_F(EigenLayoutTest, TooLargeForTheMemoryIsToldAndChangesNothing) {
   });
   ASSERT_TRUE(end.exited) << "the child ended by " << end.Text();
   EXPECT_EQ(end.status, 0) << "1 positions set, 2 not reported, 4 a position changed, 8 logged, 16 no message";
+}
+
+// Networks with few distinct eigenvalues, where the Krylov space of a start
+// vector closes after a step or three (complete networks from 65 to 2,000
+// vertices, complete bipartite and multipartite ones, stars, windmills, and
+// unions of these with cycles and grids), each laid out from three seeds:
+// the ranks the rule gives on the whole spectrum (no bound on the raises),
+// the eigenvalues within 1e-8, and unit eigenvectors of them, orthogonal
+// to each other; where the ranks leave the network, its message.
+TEST_F(EigenLayoutTest, FewDistinctEigenvaluesGiveTheWholeSpectrumsRanks) {
+  struct Case {
+    const char* name;
+    Shape shape;
+    std::vector<std::array<int, 3>> ranks;
+  };
+  const std::vector<Case> cases = {
+      {"K65", Complete(65), {{1, 2, 3}, {1, 1, 1}, {4, 4, 9}}},
+      {"K300", Complete(300), {{1, 2, 3}}},
+      {"K2000", Complete(2000), {{1, 2, 3}}},
+      {"K80 and 3 vertices alone", Union({Complete(80)}, 3), {{1, 2, 3}, {3, 3, 3}}},
+      {"K(40,40)", Bipartite(40, 40), {{1, 2, 3}, {79, 79, 79}}},
+      {"K(500,500)", Bipartite(500, 500), {{1, 2, 3}}},
+      {"K(3,5,7,9)", Multipartite({3, 5, 7, 9}), {{1, 2, 3}, {1, 1, 1}, {2, 5, 22}}},
+      {"K(60,70,80)", Multipartite({60, 70, 80}), {{1, 2, 3}, {100, 100, 100}}},
+      {"star of 700 leaves", Bipartite(1, 700), {{1, 2, 3}, {699, 700, 700}}},
+      {"windmill of 12 K5", Windmill(12, 5), {{1, 2, 3}, {11, 12, 13}}},
+      {"windmill of 40 triangles", Windmill(40, 3), {{1, 1, 1}, {39, 40, 41}}},
+      {"K70 beside a 10-cycle", Union({Complete(70), Chain(10, true)}), {{1, 2, 3}, {1, 1, 4}}},
+      {"K(30,30), a 20x20 grid, a star and K70", Union({Bipartite(30, 30), Product(20, 20, false), Bipartite(1, 9), Complete(70)}),
+       {{1, 2, 3}, {2, 2, 2}, {6, 6, 7}}},
+      {"windmill beside a 30-cycle and 2 vertices alone", Union({Windmill(9, 4), Chain(30, true)}, 2), {{1, 2, 3}, {3, 4, 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    net1* net = st.NewNetwork(c.shape.n, 0);
+    for (const auto& [i, j] : c.shape.lines) AddLine(*net, i, j, 1, 1, 1.0, true, {}, 0);
+    LaplacianOperator op;
+    ASSERT_TRUE(op.Build(*net, 'n'));
+    const std::vector<double> ref = SpectrumOfB(c.shape, op.c());
+    auto value = [&](int rank) { return rank == 0 ? op.c() : ref[static_cast<std::size_t>(rank) - 1]; };
+    for (const auto& [ra0, rj0, ri0] : c.ranks) {
+      const std::array<int, 3> ranks = RaisedRanks(ref, op.c(), c.shape.n, ra0, rj0, ri0);
+      // Equal ranks need as many copies of their eigenvalue.
+      auto copies = [&](int rank) {
+        return std::count_if(ref.begin(), ref.end(), [&](double x) { return std::fabs(x - value(rank)) < 1e-7; });
+      };
+      const auto [ra, rj, ri] = ranks;
+      const bool exists = ri <= c.shape.n - 1;
+      const bool enough = exists && (ra != rj || copies(ra) >= (rj == ri ? 3 : 2)) &&
+                          (rj != ri || copies(rj) >= (ra == rj ? 3 : 2));
+      for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE("ranks " + std::to_string(ra0) + " " + std::to_string(rj0) + " " + std::to_string(ri0) +
+                     " run " + std::to_string(run));
+        p.seed = 900 + 13 * static_cast<std::uint64_t>(run);
+        for (int v = 1; v <= c.shape.n; ++v) net->vd[v].x = net->vd[v].y = net->vd[v].z = 0.25;
+        st.report.Clear();
+        const EigenResult r = EigenvectorLayout(st, ra0, rj0, ri0, 0, 'n');
+        ASSERT_FALSE(r.failed) << ReportText();
+        ASSERT_EQ((std::array<int, 3>{r.ra, r.rj, r.ri}), ranks) << ReportText();
+        ASSERT_EQ(r.positionsSet, enough) << ReportText();
+        if (!enough) {
+          EXPECT_NE(ReportText().find(exists ? "Not enough eigenvectors for specified (multiple?) eigenvalue"
+                                             : "Selected eigenvalue does not exist!"),
+                    std::string::npos)
+              << ReportText();
+          EXPECT_EQ(net->vd[1].x, 0.25);
+          continue;
+        }
+        for (int k = ra > 0 ? 0 : 1; k < 3; ++k) {
+          EXPECT_NEAR(r.values[k], value(ranks[k]), 1e-8) << "rank " << ranks[k];
+          const std::vector<double>& e = r.vectors[k];
+          std::vector<double> be;
+          op.ApplyB(e, be);
+          double residual = 0, length = 0;
+          for (int v = 1; v <= c.shape.n; ++v) {
+            residual += (be[v] - value(ranks[k]) * e[v]) * (be[v] - value(ranks[k]) * e[v]);
+            length += e[v] * e[v];
+          }
+          EXPECT_LT(std::sqrt(residual), 1e-7 * (2 * op.c() + 1)) << "vector " << k + 1;
+          EXPECT_NEAR(length, 1, 1e-12) << "vector " << k + 1;
+          for (int l = 0; l < k; ++l) {
+            double dot = 0;
+            for (int v = 1; v <= c.shape.n; ++v) dot += e[v] * r.vectors[l][v];
+            EXPECT_NEAR(dot, 0, 1e-9) << "vectors " << l + 1 << " and " << k + 1;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(EigenLayoutTest, AnswersOfTheQuestion) {

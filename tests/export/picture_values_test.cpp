@@ -82,16 +82,12 @@ TEST_F(PictureValues, PointsTheFileCannotHoldAreRefusedBeforeWriting) {
     const char* file;
     const char* holds;
   } cases[] = {
-      {"MOL, a factor beyond single precision", nullptr,
-       [](PictureValues& t) { return t.Mol("huge.mol", 1e300f); }, "huge.mol", "-9999.9999 to 99999.9999"},
       {"MOL, coordinates that run into the next column", nullptr,
        [](PictureValues& t) { return t.Mol("wide.mol", 1e10f); }, "wide.mol", "-9999.9999 to 99999.9999"},
       {"MOL, a negative coordinate one column too wide", [](net1& n) { n.vd[2].x = -1000; },
        [](PictureValues& t) { return t.Mol("negative.mol", 1); }, "negative.mol", "-9999.9999 to 99999.9999"},
       {"MOL, a coordinate that is NaN", [](net1& n) { n.vd[3].z = std::nan(""); },
        [](PictureValues& t) { return t.Mol("nan.mol", 1); }, "nan.mol", "-9999.9999 to 99999.9999"},
-      {"kinemage, a factor beyond single precision", nullptr,
-       [](PictureValues& t) { return t.Mage("huge.kin", 1e300f); }, "huge.kin", "single precision"},
       {"kinemage, a coordinate that is infinite", [](net1& n) { n.vd[1].y = -kInfinity; },
        [](PictureValues& t) { return t.Mage("inf.kin", 1); }, "inf.kin", "single precision"},
       {"kinemage, the radius of an infinite vector value", nullptr,
@@ -125,18 +121,46 @@ TEST_F(PictureValues, PointsTheFileCannotHoldAreRefusedBeforeWriting) {
   }
 }
 
-// The factors as the log gives them read back as the factors used, and a
-// large one stays short.
+// The factors as the log gives them read back as the factors used, up to
+// the largest size a scene takes.
 TEST_F(PictureValues, LoggedFactorsReadBackAsTheFactorsUsed) {
   Triangle();
   ASSERT_TRUE(Mol("small.mol", 1e-4f));
   EXPECT_EQ(StrToSingleOrZero(LoggedFactors(Log()).at(0)), 1e-4f) << Log();
   ASSERT_TRUE(Mage("small.kin", 1.0f / 3));
   EXPECT_EQ(StrToSingleOrZero(LoggedFactors(Log()).at(1)), 1.0f / 3) << Log();
-  ASSERT_TRUE(Vrml("big.wrl", 1e308));
+  ASSERT_TRUE(Vrml("big.wrl", 3e38));
   const std::vector<std::string> factors = LoggedFactors(Log());
-  EXPECT_EQ(factors.at(0), "1e+308") << Log();
+  EXPECT_DOUBLE_EQ(std::stod(factors.at(0)), 3e38) << Log();
   EXPECT_EQ(factors.at(1), "1.000");
+}
+
+// A size or resize factor is never negative, nor beyond single precision
+// (ten times it for a resize factor): such a picture is refused with the
+// value's own message, before anything is written or logged.
+TEST_F(PictureValues, SizesOutsideTheirRangeAreRefused) {
+  Triangle();
+  const struct {
+    const char* file;
+    std::function<bool(PictureValues&)> write;
+    const char* message;
+  } cases[] = {
+      {"neg.mol", [](PictureValues& t) { return t.Mol("neg.mol", -1); }, "Resize factor must be a number from 0 to 3.4e37!"},
+      {"huge.mol", [](PictureValues& t) { return t.Mol("huge.mol", 1e300f); }, "Resize factor must be a number from 0 to 3.4e37!"},
+      {"neg.kin", [](PictureValues& t) { return t.Mage("neg.kin", -0.5f); }, "Resize factor must be a number from 0 to 3.4e37!"},
+      {"huge.kin", [](PictureValues& t) { return t.Mage("huge.kin", 1e38f); }, "Resize factor must be a number from 0 to 3.4e37!"},
+      {"neg.wrl", [](PictureValues& t) { return t.Vrml("neg.wrl", -1); }, "Size of Vertices must be a number from 0 to 3.4e38!"},
+      {"huge.wrl", [](PictureValues& t) { return t.Vrml("huge.wrl", 1e308); }, "Size of Vertices must be a number from 0 to 3.4e38!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    p.messages.clear();
+    const std::string log = Log();
+    EXPECT_FALSE(c.write(*this));
+    EXPECT_FALSE(fs::exists(dir / c.file));
+    EXPECT_EQ(p.MessageTexts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(Log(), log);
+  }
 }
 
 // Open Babel reads the coordinates of a MOL file as they were written, up to

@@ -87,15 +87,16 @@ TEST_F(PermutationOpsTest, Compositions) {
 TEST_F(PermutationOpsTest, BrokenPermutationsAreHandled) {
   clu1* c = Make({5, 6, 7});
   clu1* bad = Make({3, 0, 1000000}, false);
-  Expect(ReorderPartition(st, c, bad), {7, M, M}, "2. Reordering of C1 according to P1 (3)",
-         "C 2 REORPART 1 1 (3)");
   clu1* twice = Make({1, 1, 2}, false);
   const std::size_t parts = st.Partitions.size(), perms = st.Permutations.size();
+  // A position holding no vertex would get an invented class.
+  EXPECT_EQ(ReorderPartition(st, c, bad), nullptr);
   EXPECT_EQ(CreateInversePermutation(st, bad), nullptr);
   EXPECT_EQ(PartitionFromPermutation(st, twice, 2), nullptr);
   EXPECT_EQ(PartitionFromPermutation(st, CreateIdentityPermutation(st, 3), 0), nullptr);
   EXPECT_EQ(platform.MessageTexts(),
-            (std::vector<std::string>{"P1 is not a permutation of 1..3: value 0 at position 2 is outside 1..3!",
+            (std::vector<std::string>{"Cannot Reorder! Position 2 of P1 holds 0, not a vertex of C1 (1..3).",
+                                      "P1 is not a permutation of 1..3: value 0 at position 2 is outside 1..3!",
                                       "P2 is not a permutation of 1..3: vertex 1 appears twice (positions 1 "
                                       "and 2)!",
                                       "Number of clusters must be at least 1!"}));
@@ -103,7 +104,7 @@ TEST_F(PermutationOpsTest, BrokenPermutationsAreHandled) {
   EXPECT_EQ(st.Permutations.size(), perms + 1);  // the identity
   // More groups than positions: one position each.
   Expect(PartitionFromPermutation(st, CreateIdentityPermutation(st, 3), 5), {1, 2, 3},
-         "3. From Permutation 4 [5] (3)", "C 3 MAKEPERMPAR 4 [5] (3)");
+         "2. From Permutation 4 [5] (3)", "C 2 MAKEPERMPAR 4 [5] (3)");
 }
 
 TEST_F(PermutationOpsTest, RandomPermutations) {

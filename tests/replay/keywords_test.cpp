@@ -10,11 +10,15 @@
 // test below fails it prints the exact content the file must have; copy it
 // over the file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -24,10 +28,15 @@
 
 #include "common/logged_keywords.h"
 #include "common/test_folder.h"
+#include "analysis/tsp.h"
+#include "clustering/derived_partitions.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "drawing/layer_average.h"
 #include "drawing/layouts.h"
+#include "export/kinemage.h"
+#include "export/molecule.h"
+#include "export/scene3d.h"
 #include "objects/clusters.h"
 #include "replay/fake_view.h"
 #include "replay/interpreter.h"
@@ -588,7 +597,6 @@ class KeywordFixture : public test::FolderTest {
  protected:
   void SetUp() override {
     st.VertexDataKept = KeepsVertexData();
-    RegisterMacroLines(rows);
     namespace fs = std::filesystem;
     for (const auto& e : fs::directory_iterator(VEXAL_TEST_DATA "/keywords"))
       fs::copy_file(e.path(), dir / e.path().filename());
@@ -660,7 +668,16 @@ class KeywordFixture : public test::FolderTest {
     return out;
   }
 
-  MacroInterpreters rows;
+  // The rows hold no program state: one registry serves every fixture.
+  static const MacroInterpreters& Rows() {
+    static const MacroInterpreters rows = [] {
+      MacroInterpreters r;
+      RegisterMacroLines(r);
+      return r;
+    }();
+    return rows;
+  }
+  const MacroInterpreters& rows = Rows();
   WindowSettings settings;
   test::FakeDrawingWindow window{st};
   MacroHooks hooks;
@@ -1495,20 +1512,174 @@ TEST_F(RefusedLineFixture, OperandsAreReadWholeByOneRule) {
     ExpectRefusedChangingNothing(line);
 }
 
-// The sizes and factors of the 3D exports are read with their signs, as the
-// export defaults and the questions take them: the line logs itself again
-// as written (a minus sign was dropped).
-TEST_F(RefusedLineFixture, SignedSizesOfScenesComeBackAsWritten) {
-  for (const char* line : {"E 1 VRML 1 0 0 \"{dir}/scene.wrl\" -1.000 2.000",
-                           "E 1 X3D 1 0 0 0 0 \"{dir}/scene.x3d\" 1.500 -1.000",
-                           "E 1 MDLMOL 1 0 0 \"{dir}/molecule.mol\" -2.000",
-                           "E 1 MAGE 1 0 0 \"{dir}/scene.kin\" 2 -1.500 -2 0"}) {
-    const std::string l = InFolder(line, dir.string());
-    SCOPED_TRACE(l);
-    ASSERT_TRUE(WriteSessionLogHeader(st));
-    ASSERT_TRUE(Run(l.c_str()));
-    EXPECT_EQ(Commands(), std::vector<std::string>{l});
+// Values outside their range are refused with a message naming the operand,
+// as every other operand is: a permutation's value that is none of its
+// positions (and so no permutation), a tour of no repetition, a proportion
+// of linkage above 1, a negative size or one beyond the single precision of
+// the scene readers. The commands themselves refuse the same values from
+// the menus, so that no logged line is one its replay refuses.
+TEST_F(RefusedLineFixture, ValuesOutsideTheirRangeAreRefused) {
+  const struct {
+    const char* line;
+    const char* message;  // the beginning of the first message
+  } cases[] = {
+      {"P 1 PUT 1 7", "A whole number from 1 to 6 is needed instead of \"7\""},
+      {"P 1 PUT 1 0", "A whole number from 1 to 6 is needed instead of \"0\""},
+      {"P 3 TSP 1 1 [0,10000,1,10000,-5] (6)", "A whole number from 1 to 2147483647 is needed instead of \"0\""},
+      {"P 3 TSP 1 1 [-3,10000,1,10000,-5] (6)", "A number without a sign is needed instead of \"-3\""},
+      {"C 4 PCLIQUES 1  [2, 1.5] (6)", "A number from 0 to 1 is needed instead of \"1.5\""},
+      {"E 1 VRML 1 0 0 \"{dir}/scene.wrl\" -1.000 2.000", "A number without a sign is needed instead of \"-1.000\""},
+      {"E 1 VRML 1 0 0 \"{dir}/scene.wrl\" 1e308 2.000", "A number from 0 to 3.4e38 is needed instead of \"1e308\""},
+      {"E 1 X3D 1 0 0 0 0 \"{dir}/scene.x3d\" 1.500 -1.000", "A number without a sign is needed instead of \"-1.000\""},
+      {"E 1 X3D 1 0 0 0 0 \"{dir}/scene.x3d\" 1.500 1e39", "A number from 0 to 3.4e38 is needed instead of \"1e39\""},
+      {"E 1 MDLMOL 1 0 0 \"{dir}/molecule.mol\" -2.000", "A number without a sign is needed instead of \"-2.000\""},
+      {"E 1 MDLMOL 1 0 0 \"{dir}/molecule.mol\" 1e38", "A number from 0 to 3.4e37 is needed instead of \"1e38\""},
+      {"E 1 MAGE 1 0 0 \"{dir}/scene.kin\" 2 -1.500 -2 0", "A number without a sign is needed instead of \"-1.500\""},
+      {"E 1 MAGE 1 0 0 \"{dir}/scene.kin\" 2 1e300 -2 0", "A number from 0 to 3.4e37 is needed instead of \"1e300\""},
+  };
+  for (const auto& c : cases) {
+    const std::string line = InFolder(c.line, dir.string());
+    const std::size_t shown = p.messages.size();
+    ExpectRefusedChangingNothing(line);
+    ASSERT_GT(p.messages.size(), shown);
+    EXPECT_EQ(p.messages[shown].text, std::string(c.message) + ": " + line);
   }
+  EXPECT_EQ(st.Permutations[0]->p, (std::vector<std::int32_t>{0, 2, 3, 1, 6, 5, 4}));
+  // Within the range the same lines run.
+  for (const char* line : {"P 1 PUT 1 2", "C 4 PCLIQUES 1  [2, 1] (6)",
+                           "E 1 VRML 1 0 0 \"{dir}/scene.wrl\" 0.000 3.4e38"}) {
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    EXPECT_TRUE(Run(InFolder(line, dir.string()).c_str())) << line;
+  }
+
+  // The commands refuse such values from the menus too, with nothing made.
+  const std::size_t permutations = st.Permutations.size(), partitions = st.Partitions.size();
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  TspOptions tour;
+  tour.repetitions = 0;
+  EXPECT_FALSE(ComputeTravellingSalesmanTour(st, tour));
+  EXPECT_FALSE(PCliquesPartition(st, 1.5));
+  SceneInputs scene;
+  scene.FileName = Path("menu.wrl");
+  scene.VertexSize = -0.15;
+  EXPECT_FALSE(ExportVrml(st, scene));
+  scene.VertexSize = 0.15;
+  scene.LineSize = 1e300;
+  EXPECT_FALSE(ExportX3d(st, scene));
+  MoleculeInputs molecule;
+  molecule.FileName = Path("menu.mol");
+  molecule.Resize = -1;
+  EXPECT_FALSE(ExportMdlMol(st, molecule));
+  KinemageInputs kinemage;
+  kinemage.FileName = Path("menu.kin");
+  kinemage.Resize = 1e38f;
+  EXPECT_FALSE(ExportKinemage(window.session, kinemage));
+  std::vector<std::string> said;
+  for (auto it = p.messages.end() - 6; it != p.messages.end(); ++it) said.push_back(it->text);
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "Number of repetitions must be at least 1!",
+                      "Proportion of linkage must be a number from 0 to 1!",
+                      "Size of Vertices must be a number from 0 to 3.4e38!",
+                      "Width of Lines must be a number from 0 to 3.4e38!",
+                      "Resize factor must be a number from 0 to 3.4e37!",
+                      "Resize factor must be a number from 0 to 3.4e37!"}));
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(st.Permutations.size(), permutations);
+  EXPECT_EQ(st.Partitions.size(), partitions);
+  for (const char* file : {"menu.wrl", "menu.x3d", "menu.mol", "menu.kin"}) EXPECT_FALSE(std::filesystem::exists(dir / file));
+
+  // A permutation read from a file may hold what no line can put there: the
+  // partition reordered by it would get an invented class.
+  test::WriteFile(dir / "seven.per", "*Vertices 6\r\n7\r\n1\r\n2\r\n3\r\n4\r\n5\r\n");
+  ASSERT_TRUE(Run(InFolder("P 3 RDP \"{dir}/seven.per\" (6)", dir.string()).c_str()));
+  ExpectRefusedChangingNothing("C 4 REORPART 1 3 (6)", Refusal::ByTheWorker);
+  EXPECT_EQ(p.messages.back().text, "Abnormal termination of running macro file!");
+  EXPECT_NE(std::find_if(p.messages.begin(), p.messages.end(),
+                         [](const auto& m) {
+                           return m.text == "Cannot Reorder! Position 1 of P3 holds 7, not a vertex of C1 (1..6).";
+                         }),
+            p.messages.end());
+}
+
+// A line whose command refuses stops the macro, logs nothing and leaves
+// every object as it was: the lines after it would work on other objects
+// than the session did. Each line runs in a macro file before a line that
+// must not run.
+TEST_F(RefusedLineFixture, ALineWhoseCommandRefusesStopsTheMacro) {
+  test::WriteFile(dir / "heavy.net", "*Vertices 2\r\n*Arcs\r\n1 2 70000\r\n");
+  test::WriteFile(dir / "top.clu", "*Vertices 6\r\n2147483647\r\n2147483647\r\n1\r\n1\r\n1\r\n1\r\n");
+  for (const char* line : {"N 3 RDN \"{dir}/heavy.net\" (2)", "C 4 RDC \"{dir}/top.clu\" (6)"})
+    ASSERT_TRUE(Run(InFolder(line, dir.string()).c_str())) << line;
+  const struct {
+    const char* line;
+    const char* message;  // the first message
+  } cases[] = {
+      {"N 5 EXT 1 3 [1-2] 1 (4)", "Network and Partition of equal size needed!"},
+      {"N 5 REOR 1 2 (6)", "Cannot Reorder: the permutation 2. {dir}/p3.per (3) is not one of the network's vertices "
+                           "(its size differs)!"},
+      {"N 5 SHR 1 3 [1 ,0,1] (4)", "Cannot Shrink!"},
+      {"N 5 AFFIL 1 TRUE TRUE FALSE (2)", "Selected network is not a 2-Mode network!"},
+      {"N 5 ADDEXP 1 3 1 (10)", "Partition/Hierarchy does not match!"},
+      {"N 5 LINVALTORELNUM 3 (2)", "The line value 70000.0000 gives no relation number (0..65535)!"},
+      {"H 1 INFOHIE 1 1 (6)", "Node labels in hierarchy must be integer1 numbers to get Info!"},
+      {"C 5 REFLAY 4 1 (6)", "Cannot refine layers: layer 2147483647 would be moved beyond the largest class number!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    test::WriteFile(dir / "refused.mcr", std::string(c.line) + "\r\nC 9 COMP 1 [2] [1] (6)\r\n");
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    const std::string before = Snapshot(st, dir);
+    const std::size_t shown = p.messages.size();
+    EXPECT_FALSE(RunMacroFile(st, rows, Path("refused.mcr"), MacroOffsets{}, {}, &hooks));
+    ASSERT_GT(p.messages.size(), shown + 1);
+    EXPECT_EQ(p.messages[shown].text, InFolder(c.message, dir.string()));
+    EXPECT_EQ(p.messages.back().text, "Abnormal termination of running macro file!");
+    EXPECT_TRUE(Commands().empty()) << ::testing::PrintToString(Commands());
+    const std::string after = Snapshot(st, dir);
+    auto objects = [](const std::string& snapshot) { return snapshot.substr(0, snapshot.find("\ncurrent ")); };
+    EXPECT_EQ(objects(after), objects(before));
+  }
+}
+
+// What a session logs replays: a dendrogram that cannot be written (a full
+// disk) makes and logs nothing; a node renamed to a name with a comma, and
+// back, is logged so that the list's comma stays the only one; a settings
+// file named in quotes followed by blanks is the file within the quotes.
+TEST_F(RefusedLineFixture, WhatIsLoggedReplays) {
+  namespace fs = std::filesystem;
+  if (access("/dev/full", W_OK) == 0) {
+    fs::create_symlink("/dev/full", dir / "full.eps");
+    ExpectRefusedChangingNothing(InFolder("H 2 HIERCL 1 3 1 {dir}/full.eps (6)", dir.string()),
+                                 Refusal::ByTheWorker);
+  } else {
+    std::cout << "full disk skipped: /dev/full cannot be written here\n";
+  }
+
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  for (const char* line : {"H 1 CHNAME [A [1],e,f] (6)", "H 1 CHNAME [e&#44;f,[g], h] (6)",
+                           "H 1 CHTYPE [[g], h,2] (6)", "SAVEINI \"{dir}/s.ini\"   ",
+                           "LOADINI \"{dir}/s.ini\"", "LOADINI {dir}/s.ini  "})
+    ASSERT_TRUE(Run(InFolder(line, dir.string()).c_str())) << line;
+  EXPECT_TRUE(fs::exists(dir / "s.ini"));
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find('"'), std::string::npos) << e.path();
+  const std::vector<std::string> logged = Commands();
+  EXPECT_EQ(logged, (std::vector<std::string>{
+                        "H 1 CHNAME [A [1],e&#44;f] (6)", "H 1 CHNAME [e&#44;f,[g]&#44; h] (6)",
+                        "H 1 CHTYPE [[g]&#44; h,2] (6)", InFolder("SAVEINI \"{dir}/s.ini\"", dir.string()),
+                        InFolder("LOADINI \"{dir}/s.ini\"", dir.string()),
+                        InFolder("LOADINI \"{dir}/s.ini\"", dir.string())}));
+  // The log replays to the same lines, on a fresh fixture, twice over.
+  std::vector<std::string> lines = logged;
+  for (int generation = 2; generation <= 3; ++generation) {
+    SCOPED_TRACE("generation " + std::to_string(generation));
+    FreshKeywordFixture fresh;
+    lines = fresh.Replay(KeywordCase{"-"}, lines);
+    EXPECT_EQ(lines, logged);
+  }
+  // A quoted name followed by more than blanks is refused, naming the line.
+  ExpectRefusedChangingNothing(InFolder("SAVEINI \"{dir}/t.ini\" more", dir.string()));
+  ExpectRefusedChangingNothing("LOADINI \"unclosed.ini");
 }
 
 // A line that does nothing says why and fails: the layers without a
@@ -1601,6 +1772,302 @@ TEST_P(SpoiledOperands, FailTheLineAndChangeNothing) {
   }
 }
 INSTANTIATE_TEST_SUITE_P(EveryLoggedKeyword, SpoiledOperands, ::testing::ValuesIn(kCases), CaseName);
+
+
+// ---- Every row on objects it may not take ----
+//
+// Each keyword's logged line with one of its object operands in turn
+// replaced: by an object of another size, by one of another kind (a network
+// of the other mode, one without lines, a permutation that holds a
+// partition's values) and by a number that names nothing. The line either
+// does its work and logs it, or fails with a message of its own, logs
+// nothing and leaves every object and file as it was: a line that ends well
+// after its command refused would let a run go on with other objects than
+// the session had.
+
+// The rows that refuse some of these objects (the number that names nothing
+// aside, which every row refuses): the sweep finds exactly these.
+const std::set<std::string> kRowsThatRefuseOtherObjects = {
+    "C ADDP", "C BALANCE", "C BALANCE1M", "C BALANCE1P", "C BALANCE2M", "C BROKERAGE", "C COLORE",
+    "C COLORN", "C CORE2M", "C CORE2MS", "C COVERWITHP", "C CRCNUM", "C CRCTHRES",
+    "C DEFAULTVERTPART", "C DEGCOL", "C DEP", "C DIFFUS", "C EXPP", "C EXPPEXT", "C EXTP",
+    "C FRAGNSL", "C FRAGNSNL", "C FRAGSL", "C FRAGSNL", "C GENERATION", "C GENLAYER", "C GREEDY",
+    "C IMPVERT", "C INFLUENCE", "C INFO2CLU1", "C INFO2CLU2", "C INFOCLU1", "C INTERSECTP",
+    "C ISLANDSLW1", "C ISLANDSLW2", "C ISLANDSVW1", "C ISLANDSVW2", "C LEADERC", "C MAKEPERMPAR",
+    "C MAXP", "C MERGEP", "C MINP", "C PETRI", "C REFINE", "C REFLAY", "C RELCONSTRAINT",
+    "C REORPART", "C TWOMODEC",
+    "E ADDA", "E ADDE", "E CHRNUME", "E CHVALE", "E DELE", "E FRUCHT", "E FRUCHT3D", "E KAMADA",
+    "E KAMADACOMP", "E LAYERSNY", "E LAYERSNZ", "E LAYERSRY", "E LAYERSRZ", "E PARTCIRCULAR",
+    "E PERMUTCIRCULAR",
+    "H CHNAME", "H CHTYPE", "H CRCHIER", "H HIERDENDRO", "H INFOHIE", "H PETRIH", "H SYMACIKL",
+    "N 2MODE1MODE", "N 2MODE1MODESIMPLE", "N ADDEXP", "N ADDLABNET", "N ADDSS", "N ADDTIMEINT",
+    "N AFFIL", "N AFFILMRN", "N AFFILMULT", "N CORE2MOVER", "N CPM", "N DEGRED", "N DISS",
+    "N DISSVEC", "N DLOOPS", "N ETOADEC", "N ETOAINC", "N EXT", "N EXT2M", "N EXTS", "N FLOWRED",
+    "N IDENT", "N INFOLINES", "N INFOMULNET", "N INVRED", "N MAFL1N", "N MAFLLN", "N MAXF1C",
+    "N MAXF1N", "N MAXFLC", "N MAXFLN", "N MCCABE", "N MULTIPLYNET", "N NETVECT", "N NORM12",
+    "N PARTTOMRN", "N PUTCOORD", "N PUTLOOPSA", "N PUTLOOPSE", "N RECODEN", "N REDB",
+    "N REMBETWCLU", "N REMBTW2CLUA", "N REMBTW2CLUE", "N REMLINCLU", "N REMLINCLUVHIGHER",
+    "N REMLINCLUVLOWER", "N REMLINVALVERT", "N REOR", "N RINGS3", "N RINGS4", "N RNDNP",
+    "N RNDNPINOUT", "N RNDNPUN", "N SHP1C", "N SHP1N", "N SHPA1C", "N SHPA1N", "N SHPALC",
+    "N SHPALN", "N SHPLC", "N SHPLN", "N SHR", "N SHRCOORC", "N SHRCOORH", "N SHRH", "N SIMPLD",
+    "N SIMPLMAX", "N SIMPLMIN", "N SIMPLS", "N SIMPLSINGLE", "N TIMEALLPARXXX", "N TIMEALLXXXXXX",
+    "N TIMEDIFXXXXXX", "N TIMEINTPARVEC", "N TIMEINTXXXXXX", "N TRAN", "N TRAN2M", "N VEC2MNET0",
+    "N VEC2MNET1", "N VECNET0", "N VECNET1", "N VERTCLUST", "N WNC", "N WTIM",
+    "P CLUMPING1M", "P CLUMPING2M", "P INVPERM", "P RENUM", "P RENUMW", "P SERIAT1M", "P SERIAT2M",
+    "P TSP",
+    "S CLSADJ", "S HIECLS",
+    "V ADDV", "V CARTPOL", "V CARTPOLN", "V CITSPC", "V CITSPLC", "V CITSPNP", "V CORE2MBORDER",
+    "V DISTRDISTALL", "V DISTRDISTCLS", "V DIVV", "V EXTV", "V GENETIC", "V HARMFUNC", "V INFO2VEC",
+    "V INFOVEC1", "V LINREG", "V MAXV", "V MINV", "V MULV", "V NETVEC", "V POLCART", "V POLCARTN",
+    "V REORVECT", "V SHRV", "V SUBV", "V VECMAX", "V VECMIN", "V VECSUM",
+};
+
+struct OtherObject {
+  const char* what;  // "size", "mode", "lines", "values", "missing"
+  char kind;
+  std::string file;  // empty: no object (the number names nothing)
+};
+
+// The network of the fixture's files, as text: n vertices (the first m the
+// first mode when m > 0), laid out on a circle, with lines when asked.
+std::string NetworkText(int n, int m, bool withLines) {
+  std::ostringstream s;
+  s << "*Vertices " << n;
+  if (m > 0) s << " " << m;
+  s << "\r\n";
+  for (int v = 1; v <= n; ++v)
+    s << v << " \"w" << v << "\" " << 0.5 + 0.4 * std::cos(v) << " " << 0.5 + 0.4 * std::sin(v)
+      << " 0.5\r\n";
+  if (!withLines) return s.str();
+  if (m > 0) {
+    s << "*Edges\r\n";
+    for (int v = 1; v <= m; ++v) s << v << " " << m + 1 + (v - 1) % (n - m) << " " << v << "\r\n";
+    s << 1 << " " << n << " 2\r\n";
+  } else {
+    s << "*Arcs\r\n";
+    for (int v = 1; v < n; ++v) s << v << " " << v + 1 << " " << v << "\r\n";
+    s << "*Edges\r\n" << n << " 1 2\r\n";
+  }
+  return s.str();
+}
+
+std::string ValuesText(int n, const std::function<std::string(int)>& value) {
+  std::string s = "*Vertices " + std::to_string(n) + "\r\n";
+  for (int v = 1; v <= n; ++v) s += value(v) + "\r\n";
+  return s;
+}
+
+// A hierarchy of n leaves under the root.
+std::string HierarchyText(int n) {
+  std::string s = " +\"R\" 0 0.000 " + std::to_string(n) + " \"\"\r\n";
+  for (int v = 1; v <= n; ++v)
+    s += "   +\"v" + std::to_string(v) + "\" 0 0.000 1 \"\"\r\n     *         " + std::to_string(v) +
+         "\r\n";
+  return s;
+}
+
+class ObjectSweepFixture : public KeywordFixture {
+ public:
+  ObjectSweepFixture() {
+    SetUp();
+    // A question a command asks for itself (a Petri net that fires for
+    // ever) is answered as proposed.
+    p.acceptWhenUnanswered = true;
+  }
+  void TestBody() override {}
+  using KeywordFixture::RunBefore;
+  using KeywordFixture::Rows;
+  std::string InFolderLine(const KeywordCase& c) const { return InFolder(c.line, dir.string()); }
+
+  enum class Outcome { Done, Refused, Wrong };
+  struct Result {
+    Outcome outcome = Outcome::Wrong;
+    std::string why;
+  };
+
+  // How many objects OthersFor gives for an operand of the kind.
+  static std::size_t Others(char kind) {
+    switch (kind) {
+      case 'N': return 4;
+      case 'P': return 3;
+      default: return 2;
+    }
+  }
+  // The objects that may stand for operand `o` of the case's line, once the
+  // case's own lines before it have run.
+  std::vector<OtherObject> OthersFor(const LocatedOperand& o, const std::string& line) {
+    const OperandSpec spec = ParseOperandSpec(o.code);
+    const char kind = spec.objectKind;
+    std::vector<OtherObject> out;
+    const std::string token = line.substr(o.begin, o.end - o.begin);
+    if (token.empty() || token.find_first_not_of("0123456789") != std::string::npos) {
+      ADD_FAILURE() << "no object number: " << token << " in " << line;
+      return out;
+    }
+    const std::int32_t m = static_cast<std::int32_t>(std::stoll(token));
+    auto other = [](int n) { return n == 3 ? 5 : 3; };
+    switch (kind) {
+      case 'N': {
+        const net1* net = Find(st.Networks, m);
+        if (net == nullptr) break;
+        const int n = net->dimen;
+        out.push_back({"size", 'N', NetworkText(other(n), 0, true)});
+        out.push_back({"mode", 'N', NetworkText(n, net->dimen2 > 0 ? 0 : std::max(1, n / 2), true)});
+        out.push_back({"lines", 'N', NetworkText(n, net->dimen2, false)});
+        break;
+      }
+      case 'C':
+      case 'P': {
+        const clu1* c = kind == 'C' ? Find(st.Partitions, m) : Find(st.Permutations, m);
+        if (c == nullptr) break;
+        const int n = c->dimen;
+        out.push_back({"size", kind, ValuesText(other(n), [](int v) { return std::to_string(v); })});
+        if (kind == 'P')
+          out.push_back({"values", 'P', ValuesText(n, [](int v) { return std::to_string(v % 3); })});
+        break;
+      }
+      case 'V': {
+        const vec* x = Find(st.Vectors, m);
+        if (x == nullptr) break;
+        out.push_back(
+            {"size", 'V', ValuesText(other(x->dimen), [](int v) { return std::to_string(v) + ".5"; })});
+        break;
+      }
+      case 'S':
+        out.push_back({"size", 'S', "1\r\n9\r\n"});
+        break;
+      case 'H':
+        out.push_back({"size", 'H', HierarchyText(9)});
+        break;
+      default:
+        break;
+    }
+    out.push_back({"missing", kind, ""});
+    return out;
+  }
+
+  // The line with operand `o` naming the other object (made here).
+  std::string WithOther(const KeywordCase& c, const LocatedOperand& o, const OtherObject& other) {
+    const std::string line = InFolder(c.line, dir.string());
+    std::string number = "999";
+    if (!other.file.empty()) {
+      static constexpr struct {
+        char kind;
+        const char *keyword, *extension;
+      } kReaders[] = {{'N', "RDN", "net"}, {'C', "RDC", "clu"}, {'P', "RDP", "per"},
+                      {'V', "RDV", "vec"}, {'S', "RDS", "cls"}, {'H', "RDH", "hie"}};
+      for (const auto& r : kReaders)
+        if (r.kind == other.kind) {
+          const std::string name = std::string("other.") + r.extension;
+          test::WriteFile(dir / name, other.file);
+          const std::string read = std::string(1, r.kind) + " 1 " + r.keyword + " \"" + Path(name) + "\"";
+          if (!Run(read.c_str())) return {};
+        }
+      number = std::to_string(Newest(other.kind));
+    }
+    return line.substr(0, o.begin) + number + line.substr(o.end);
+  }
+
+  Result Try(const std::string& line) {
+    // What the line logs is what the log holds after it now.
+    const std::size_t at = Log().size();
+    auto logged = [&] {
+      std::vector<std::string> out;
+      for (const std::string& l : Lines(Log().substr(at)))
+        if (!l.empty() && l.rfind("Msg ", 0) != 0) out.push_back(l);
+      return out;
+    };
+    auto objects = [](const std::string& snapshot) {
+      const std::size_t current = snapshot.find("\ncurrent ");
+      return snapshot.substr(0, current) + snapshot.substr(snapshot.find('\n', current + 1));
+    };
+    const std::string before = objects(Snapshot(st, dir));
+    const std::size_t shown = p.messages.size();
+    bool ok = false;
+    try {
+      ok = Run(line.c_str());
+    } catch (const ScriptedPlatform::Unanswered& e) {
+      return {Outcome::Wrong, std::string("asked: ") + e.what()};
+    }
+    const std::vector<std::string> lines = logged();
+    if (ok) {
+      if (lines.empty()) return {Outcome::Wrong, "ends well and logs nothing"};
+      return {Outcome::Done, ""};
+    }
+    if (p.messages.size() == shown || p.messages[shown].text == "Abnormal termination of running macro file!")
+      return {Outcome::Wrong, "fails without a word"};
+    if (!lines.empty()) return {Outcome::Wrong, "fails and logs " + ::testing::PrintToString(lines)};
+    if (objects(Snapshot(st, dir)) != before) return {Outcome::Wrong, "fails and changes objects or files"};
+    return {Outcome::Refused, p.messages[shown].text};
+  }
+
+ private:
+  template <class T>
+  static T* Find(const std::vector<std::unique_ptr<T>>& list, std::int32_t number) {
+    for (const auto& o : list)
+      if (o->oznaka_tabele == number) return o.get();
+    return nullptr;
+  }
+  std::int32_t Newest(char kind) const {
+    switch (kind) {
+      case 'N': return st.Networks.back()->oznaka_tabele;
+      case 'C': return st.Partitions.back()->oznaka_tabele;
+      case 'P': return st.Permutations.back()->oznaka_tabele;
+      case 'V': return st.Vectors.back()->oznaka_tabele;
+      case 'S': return st.Clusters.back()->oznaka_tabele;
+      default: return st.Hierarchies.back()->oznaka_tabele;
+    }
+  }
+};
+
+TEST(EveryLoggedKeywordOnOtherObjects, DoesItsWorkOrFailsChangingNothing) {
+  using K = OperandSpec::Kind;
+  const MacroInterpreters& rows = ObjectSweepFixture::Rows();
+  std::set<std::string> refusing;
+  for (const KeywordCase& c : kCases) {
+    const std::string keyword = KeywordOfLine(c.line);
+    const std::vector<LocatedOperand> located = LocateOperands(rows, c.line);
+    // One fixture serves the case's lines as long as each either does its
+    // work or is refused: the rule holds whatever the objects are. A line
+    // that breaks it, or one whose object is gone, gets a fresh one.
+    std::unique_ptr<ObjectSweepFixture> fixture;
+    for (std::size_t k = 0; k < located.size(); ++k) {
+      const OperandSpec spec = ParseOperandSpec(located[k].code);
+      if ((spec.kind != K::Object && spec.kind != K::NumberField) || located[k].begin == located[k].end)
+        continue;
+      for (std::size_t v = 0; v < ObjectSweepFixture::Others(spec.objectKind); ++v) {
+        const std::size_t count = ObjectSweepFixture::Others(spec.objectKind);
+        std::vector<OtherObject> others;
+        for (int attempt = 0; attempt < 2 && others.size() != count; ++attempt) {
+          if (fixture == nullptr || attempt > 0) {
+            fixture = std::make_unique<ObjectSweepFixture>();
+            ASSERT_TRUE(fixture->RunBefore(c)) << c.line;
+          }
+          const std::string line = fixture->InFolderLine(c);
+          others = fixture->OthersFor(LocateOperands(rows, line)[k], line);
+        }
+        ASSERT_EQ(others.size(), count) << c.line;
+        ObjectSweepFixture& f = *fixture;
+        const LocatedOperand o = LocateOperands(rows, f.InFolderLine(c))[k];
+        const OtherObject& other = others[v];
+        const std::string line = f.WithOther(c, o, other);
+        SCOPED_TRACE(keyword + ", operand " + std::to_string(k + 1) + " of another " + other.what + ": " +
+                     line);
+        ASSERT_FALSE(line.empty()) << "the other object could not be made";
+        const auto r = f.Try(line);
+        if (r.outcome == ObjectSweepFixture::Outcome::Wrong) {
+          ADD_FAILURE() << r.why;
+          fixture.reset();
+        }
+        if (r.outcome == ObjectSweepFixture::Outcome::Refused && other.file.size() > 0) refusing.insert(keyword);
+      }
+    }
+  }
+  std::string table;
+  for (const std::string& k : refusing) table += "    \"" + k + "\",\n";
+  EXPECT_EQ(refusing, kRowsThatRefuseOtherObjects)
+      << "kRowsThatRefuseOtherObjects must be exactly:\n" << table;
+}
 
 }  // namespace
 }  // namespace vexal

@@ -159,17 +159,40 @@ TEST_F(ModelTest, CommandsNotYetAvailableSaySoAndDisabledItemsDoNothing) {
   EXPECT_EQ(platform.messages.size(), 1u);
 }
 
-TEST_F(ModelTest, ErrorInAHandlerIsShownAndClosesItsBracket) {
+// A worker that throws (here after it made a network and a partition) ends
+// neither the program nor the session: what it made is undone, the current
+// objects and the numbers come back, its bracket is closed so that the
+// windows work, the error is said in the report and in a warning box, and
+// the next command runs.
+TEST_F(ModelTest, ErrorInAHandlerIsUndoneShownAndClosesItsBracket) {
+  net1* net = Network("1. n (3)");
+  clu1* part = Partition("1. p (3)");
   model.commands.Register("Strong1", [](CommandContext& c) {
     BeginCommand(c.st, "Strong Components");
-    throw std::runtime_error("out of memory");
+    c.st.NewEmptyNetwork(4, 0);
+    NewPartition(c.st, 4, true);
+    throw std::runtime_error("TridiagEigen: eigen decomposition failed");
   });
   model.RunMenuItemGuarded("Strong1");
   EXPECT_FALSE(platform.busy);
   EXPECT_FALSE(st.report.stopAndExitVisible);
+  const std::string message =
+      "The command Net > Components > Strong stopped because of an error: TridiagEigen: eigen decomposition failed";
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].kind, MessageKind::Warning);
-  EXPECT_NE(platform.messages[0].text.find("out of memory"), std::string::npos);
+  EXPECT_EQ(platform.messages[0].text, message);
+  EXPECT_EQ(st.report.Lines().back(), message);
+  EXPECT_EQ(st.Networks.size(), 1u);
+  EXPECT_EQ(st.Partitions.size(), 1u);
+  EXPECT_EQ(st.CurrentNetwork, net);
+  EXPECT_EQ(st.CurrentPartition, part);
+  EXPECT_EQ(st.NetworkCounter, 2);
+  EXPECT_EQ(st.PartitionCounter, 2);
+  // The program goes on: the next command runs and makes its object.
+  model.commands.Register("Weak1", [](CommandContext& c) { NewPartition(c.st, 3, true); });
+  model.RunMenuItemGuarded("Weak1");
+  EXPECT_EQ(st.Partitions.size(), 2u);
+  EXPECT_EQ(platform.messages.size(), 1u);
 }
 
 // ---- The skeleton ----

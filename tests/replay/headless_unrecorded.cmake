@@ -1,0 +1,80 @@
+# Runs the real program headless in a working folder whose disk is full (a
+# small file system kept in memory, filled up): the session log takes no
+# line. The run says once that the session is not being recorded and ends
+# with status 1, whether its macro ends with EXIT or without; the same macro
+# in a folder with room ends with status 0 and logs its lines.
+#   cmake -DVEXAL=<program> -DWORK=<scratch folder> -P headless_unrecorded.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(ENV{QT_QPA_PLATFORM} offscreen)
+set(lines "N 1 RDN \"small.net\" (3)" "C 1 COMP 1 [2] [1] (3)")
+list(JOIN lines "\n" macro)
+set(notice "The session is not being recorded.")
+
+# The start-up macro (with EXIT or without) and its network in the folder.
+function(prepare dir ending)
+  if(ending STREQUAL "EXIT")
+    file(WRITE "${dir}/vexal.log" "${macro}\nEXIT\n")
+  else()
+    file(WRITE "${dir}/vexal.log" "${macro}\n")
+  endif()
+  file(WRITE "${dir}/small.net" "*Vertices 3\n*Arcs\n1 2 1.5\n2 3 2\n")
+endfunction()
+
+# With room: status 0, the lines logged.
+set(room "${WORK}/room")
+file(REMOVE_RECURSE "${room}")
+file(MAKE_DIRECTORY "${room}")
+prepare("${room}" EXIT)
+execute_process(COMMAND "${VEXAL}" WORKING_DIRECTORY "${room}" RESULT_VARIABLE status ERROR_VARIABLE err
+                TIMEOUT 120)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "with room: vexal ended with status ${status}, expected 0:\n${err}")
+endif()
+file(STRINGS "${room}/log1.log" log)
+foreach(line ${lines})
+  if(NOT "${line}" IN_LIST log)
+    message(FATAL_ERROR "with room: \"${line}\" is not in log1.log")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${room}")
+
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT uid STREQUAL "0")
+  message("Skipped: mounting a file system needs root")
+  return()
+endif()
+set(full "${WORK}/full")
+file(REMOVE_RECURSE "${full}")
+file(MAKE_DIRECTORY "${full}")
+execute_process(COMMAND mount -t tmpfs -o size=256k tmpfs "${full}" RESULT_VARIABLE mounted ERROR_VARIABLE why)
+if(NOT mounted EQUAL 0)
+  message("Skipped: cannot mount a tmpfs: ${why}")
+  return()
+endif()
+set(problem "")
+foreach(ending EXIT none)
+  file(GLOB old "${full}/*")
+  if(old)
+    file(REMOVE ${old})
+  endif()
+  prepare("${full}" ${ending})
+  # The rest of the disk filled up.
+  execute_process(COMMAND dd if=/dev/zero "of=${full}/filler" bs=4096 OUTPUT_QUIET ERROR_QUIET)
+  execute_process(COMMAND "${VEXAL}" WORKING_DIRECTORY "${full}" RESULT_VARIABLE status
+                  ERROR_VARIABLE err TIMEOUT 120)
+  string(REGEX MATCHALL "${notice}" said "${err}")
+  list(LENGTH said times)
+  if(NOT status EQUAL 1)
+    set(problem "ending ${ending}: vexal ended with status ${status}, expected 1:\n${err}")
+  elseif(NOT times EQUAL 1)
+    set(problem "ending ${ending}: \"${notice}\" was said ${times} times, expected once:\n${err}")
+  endif()
+  if(problem)
+    break()
+  endif()
+endforeach()
+execute_process(COMMAND umount -l "${full}")
+if(problem)
+  message(FATAL_ERROR "${problem}")
+endif()
