@@ -207,6 +207,7 @@ bool ExportFile::Create(const std::string& fileName) {
   StopDiskStarter();
   save_.Abandon();
   fileName_ = fileName;
+  counting_ = false;
   file_ = save_.Begin(fileName) ? save_.File() : nullptr;
   failed_ = file_ == nullptr;
   buf_.clear();
@@ -220,8 +221,22 @@ bool ExportFile::Create(const std::string& fileName) {
   return file_ != nullptr;
 }
 
+void ExportFile::CreateCounter() {
+  StopDiskStarter();
+  save_.Abandon();
+  fileName_.clear();
+  file_ = nullptr;
+  failed_ = false;
+  counting_ = true;
+  buf_.clear();
+  buf_.reserve(kFlushAt + 4096);
+  written_ = startedTo_ = allocated_ = 0;
+  preallocate_ = false;
+}
+
 void ExportFile::Flush() {
   if (!file_) {
+    if (counting_) written_ += buf_.size();
     buf_.clear();
     return;
   }
@@ -236,6 +251,7 @@ void ExportFile::Write(std::string_view bytes) {
   }
   Flush();
   if (file_) Put(bytes);
+  else if (counting_) written_ += bytes.size();
 }
 
 void ExportFile::Preallocate(std::size_t more) {

@@ -80,6 +80,10 @@ class ExportFile : public LinePieces<ExportFile> {
   // Starts the file, saved safely: it replaces the named file only when
   // Close() succeeds; false when it cannot be made.
   bool Create(const std::string& fileName);
+  // Opens no file: what is written is only counted (Counted()), so that a
+  // writer can tell the exact size of its file before it makes it.
+  void CreateCounter();
+  std::uint64_t Counted() const { return written_ + buf_.size(); }
   bool IsOpen() const { return file_ != nullptr; }
   void Text(std::string_view s) {
     buf_.append(s);
@@ -122,6 +126,7 @@ class ExportFile : public LinePieces<ExportFile> {
   std::FILE* file_ = nullptr;
   std::string buf_;
   bool failed_ = false;
+  bool counting_ = false;
   std::uint64_t written_ = 0, startedTo_ = 0;  // bytes written; those the disk was told to start on
   std::uint64_t allocated_ = 0;                // the file's length with the room given ahead
   bool preallocate_ = false;                   // a regular file on a file system that gives room ahead

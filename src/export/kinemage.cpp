@@ -57,7 +57,8 @@ class KinemageScene {
   // vertex's point and every drawn line's two points, made as the scene
   // makes them (SampledItemBytes, SampledLineBytes), in the complete group
   // and again in each of the windows of neighbouring classes that holds
-  // them, with a thirty-second more for the pieces not seen.
+  // them, with a quarter more for the pieces not seen: a bound from above,
+  // for the first pass of the room (the scene counted is the second).
   std::uint64_t EstimatedBytes() {
     const std::uint64_t points = SampledItemBytes(static_cast<std::uint64_t>(std::max(n_, 0)), [&](std::uint64_t v) {
       return Empty(static_cast<int>(v)) ? 0 : PointText(static_cast<int>(v)).size() + 34;
@@ -70,10 +71,25 @@ class KinemageScene {
       return TailLine(tail).size() + TailLine(head).size() - 2;
     });
     const long long b = in_.Neighbours;
-    const std::uint64_t copies = 1 + (neighbour_ ? static_cast<std::uint64_t>(b < 0 ? -b : b) : 0);
-    const std::uint64_t bytes = copies * (points + drawn);
-    return bytes + bytes / 32 + (std::uint64_t{64} << 10);
+    std::uint64_t bytes = 0;
+    if (in_.Mode == 2) {
+      // The complete group, and a group of each relation that has lines:
+      // its vertices all again, its lines a second time.
+      std::vector<std::int32_t> relations;
+      ForEachLine(net_, [&](linesp x) { relations.push_back(net_.L(x).nnum); });
+      std::sort(relations.begin(), relations.end());
+      const auto groups = static_cast<std::uint64_t>(std::unique(relations.begin(), relations.end()) - relations.begin());
+      bytes = (1 + groups) * points + 2 * drawn + groups * 256;
+    } else {
+      const std::uint64_t copies = 1 + (neighbour_ ? static_cast<std::uint64_t>(b < 0 ? -b : b) : 0);
+      bytes = copies * (points + drawn);
+    }
+    return bytes + bytes / 4 + (std::uint64_t{64} << 10);
   }
+
+  // The scene is written only to count its bytes: what refuses it is told
+  // when it is written.
+  void CountOnly() { counting_ = true; }
 
   // Whether every point and radius of the scene is a number a kinemage
   // viewer reads back (single precision); otherwise the picture is refused
@@ -171,6 +187,7 @@ class KinemageScene {
   const clu1* neighbour_ = nullptr;
   const vec* vector_ = nullptr;
   std::string arrowSuffix_;
+  bool counting_ = false;  // the scene is only counted: the writing warns
   std::string tails_;                  // the tail lines, made at the first line
   std::vector<std::size_t> tailAt_;  // where each vertex's tail line begins
   std::string points_;  // the point lines, each made at the vertex's first point
@@ -373,7 +390,8 @@ class KinemageScene {
     const long long b = in_.Neighbours, w = b < 0 ? -b : b;
     const long long windows = static_cast<long long>(hi) - lo + w;
     if (windows > kMaxKinemageWindows) {
-      WarnWriteFailure(st_, "The neighbour clusters give " + std::to_string(windows) +
+      if (!counting_)
+        WarnWriteFailure(st_, "The neighbour clusters give " + std::to_string(windows) +
                                 " windows, more than a kinemage can usefully hold (at most " +
                                 std::to_string(kMaxKinemageWindows) + "). Nothing was written.");
       return false;
@@ -437,13 +455,35 @@ bool ExportKinemage(DrawingSession& s, const KinemageInputs& given) {
   }
   const std::string file = KinemageFileName(given.FileName);
   if (!ExportTargetWritable(st, file)) return false;
+  const net1* net = st.CurrentNetwork;
+  auto opening = [&](ExportFile& f) {
+    f.Line("@text");
+    f.Line(TextLine(file));
+    f.Line(TextLine("First network: " + net->vsebina));
+    f.Line("Scene obtained using Vexal");
+    f.Line("Vexal, programs for the analysis and drawing of large networks");
+    f.Line("Written by the Vexal developers");
+    f.Line("Home page: https://vexal.invalid/");
+  };
   // About the first scene's size (a series of scenes is stopped at the
-  // bound of a folder kept in memory all the same).
+  // bound of a folder kept in memory all the same); where that does not
+  // fit, the first scene counted as it is written.
   ExportFile f;
-  FileNeed need{st.CurrentNetwork->LineCount(), "lines", KinemageScene(st, given, f).EstimatedBytes(),
-                16 * static_cast<std::uint64_t>(st.CurrentNetwork->dimen) + 32 * st.CurrentNetwork->LineCount()};
+  FileNeed need{net->LineCount(), "lines", KinemageScene(st, given, f).EstimatedBytes(),
+                16 * static_cast<std::uint64_t>(net->dimen) + 32 * net->LineCount()};
+  auto exact = [&] {
+    ExportFile counter;
+    counter.CreateCounter();
+    opening(counter);
+    KinemageScene scene(st, given, counter);
+    scene.CountOnly();
+    if (given.Mode == 2) scene.Relations();
+    else if (!scene.Frame(1)) return std::uint64_t{0};  // refused when it is written
+    counter.Flush();
+    return counter.Counted();
+  };
   SaveLimit limit;
-  if (!RoomForFile(st, file, need, limit)) return false;
+  if (!RoomForFile(st, file, need, exact, limit)) return false;
   if (!f.Create(file)) {
     WarnWriteFailure(st, f.FailureMessage());
     return false;
@@ -451,7 +491,6 @@ bool ExportKinemage(DrawingSession& s, const KinemageInputs& given) {
   f.Limit(limit);
   // The log names the objects of the first scene: its replay starts there and
   // steps through the same scenes.
-  const net1* net = st.CurrentNetwork;
   const std::string logged =
       "E " + std::to_string(net->oznaka_tabele) + " MAGE " +
       std::to_string(given.UsePartition ? NumberOf(st.CurrentPartition) : 0) + " " +
@@ -459,13 +498,7 @@ bool ExportKinemage(DrawingSession& s, const KinemageInputs& given) {
       std::to_string(given.UseVector ? NumberOf(st.SecondVector) : 0) + " \"" + LoggedFileName(st, file) + "\" " +
       std::to_string(given.ListType) + " " + LoggedSingle(given.Resize, 3) + " " + std::to_string(given.Neighbours) +
       " " + std::to_string(given.Mode);
-  f.Line("@text");
-  f.Line(TextLine(file));
-  f.Line(TextLine("First network: " + net->vsebina));
-  f.Line("Scene obtained using Vexal");
-  f.Line("Vexal, programs for the analysis and drawing of large networks");
-  f.Line("Written by the Vexal developers");
-  f.Line("Home page: https://vexal.invalid/");
+  opening(f);
   KinemageInputs in = given;
   bool ok = true;
   if (in.Mode == 2) {

@@ -2,6 +2,7 @@
 #include "export/matrixeps.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -79,17 +80,12 @@ std::string Diamond(const char* head, double x0, double half, double h, const ch
 // extension) and writes everything up to and including the grid of R rows
 // and T columns; false after a warning when the file cannot be created or
 // `need` would not fit where it goes.
-bool WriteMatrixEpsProlog(State& st, TextWriter& out, std::string& name, const FileNeed& need, int labelMode,
-                          std::int64_t R, std::int64_t T, const Geometry& g, double min, double max,
-                          bool differentShapes, bool labelsTopRight, bool greyScale, bool largeShapes) {
+bool WriteMatrixEpsProlog(State& st, TextWriter& file, std::string& name, const FileNeed& need,
+                          const std::function<std::uint64_t()>& rest, int labelMode, std::int64_t R,
+                          std::int64_t T, const Geometry& g, double min, double max, bool differentShapes,
+                          bool labelsTopRight, bool greyScale, bool largeShapes) {
   if (name.size() < 4 || name[name.size() - 4] != '.') name += ".eps";
-  SaveLimit limit;
-  if (!RoomForFile(st, name, need, limit)) return false;
-  if (!out.Create(name, false)) {
-    WarnWriteFailure(st, out.FailureMessage());
-    return false;
-  }
-  out.Limit(limit);
+  auto prolog = [&](TextWriter& out) {
   auto line = [&out](const std::string& s) { out.WriteOutputLine(s); };
   const net1* net = st.CurrentNetwork;
   const int n = net->dimen;
@@ -166,7 +162,24 @@ bool WriteMatrixEpsProlog(State& st, TextWriter& out, std::string& name, const F
     line("Solid " + x + " " + Num(m + e) + " " + x + " " + Num(H) + " se");
   }
   line("Black setcmykcolor");
-
+  };
+  // Where `need` does not fit, the prolog counted and the rest as `rest`
+  // tells.
+  auto exact = [&] {
+    TextWriter counter;
+    counter.CreateCounter(false);
+    prolog(counter);
+    counter.Flush();
+    return counter.Counted() + rest();
+  };
+  SaveLimit limit;
+  if (!RoomForFile(st, name, need, exact, limit)) return false;
+  if (!file.Create(name, false)) {
+    WarnWriteFailure(st, file.FailureMessage());
+    return false;
+  }
+  file.Limit(limit);
+  prolog(file);
   return true;
 }
 
@@ -244,14 +257,13 @@ bool ExportMatrixEps(State& st, const std::string& fileName, const MatrixEpsOpti
   });
 
   std::string name = fileName;
-  TextWriter out;
   auto labelOf = [&](int v) -> const std::string& { return net->vd[v].id; };
+  // What follows the prolog: the labels and the cells of the lines (none
+  // for the pairs without one), written to `out` or, `counting`, only
+  // counted there; then the partition's lines are not asked for, and their
+  // bound is returned.
+  auto body = [&](TextWriter& out, bool counting) -> std::uint64_t {
   auto line = [&out](const std::string& str) { out.WriteOutputLine(str); };
-  // A cell for each end of a line, and a label for each row and column.
-  const FileNeed need = PictureNeed(*net, 2 * 64, 2 * 128, 2 * 4);
-  if (!WriteMatrixEpsProlog(st, out, name, need, o.labelMode, R, T, g, min, max, o.differentShapes,
-                            o.labelsTopRight, o.greyScale, o.largeShapes))
-    return false;
   const int e = g.e, f = g.f, m = g.m;
   const std::int64_t W = g.W, H = g.H;
   // Label colours follow the partition only when it fits the permutation.
@@ -385,6 +397,9 @@ bool ExportMatrixEps(State& st, const std::string& fileName, const MatrixEpsOpti
   }
   line("Black setcmykcolor");
 
+  // (Each partition line takes at most 5 numbers of 20 digits, a row and a
+  // column at each change of class.)
+  if (counting) return partFits ? 256 + 2 * static_cast<std::uint64_t>(R + T) * 112 + 16 : 16;
   if (partFits && AskYesNo(st, "Draw lines according to partition?")) {
     const std::string P = o.greyScale ? "Dots " : "Solid ";
     line(IntToStrWidth(o.thickLines ? 2 : 1, 5) + " setlinewidth");
@@ -414,6 +429,24 @@ bool ExportMatrixEps(State& st, const std::string& fileName, const MatrixEpsOpti
     line("Black setcmykcolor");
   }
   line(" showpage");
+  return 0;
+  };
+
+  // A cell for each end of a line, and a label for each row and column;
+  // exactly, where that does not fit.
+  const FileNeed need = PictureNeed(*net, 2 * 64, 2 * 128, 2 * 4);
+  auto rest = [&] {
+    TextWriter counter;
+    counter.CreateCounter(false);
+    const std::uint64_t bound = body(counter, true);
+    counter.Flush();
+    return counter.Counted() + bound;
+  };
+  TextWriter out;
+  if (!WriteMatrixEpsProlog(st, out, name, need, rest, o.labelMode, R, T, g, min, max, o.differentShapes,
+                            o.labelsTopRight, o.greyScale, o.largeShapes))
+    return false;
+  body(out, false);
   if (!out.Close()) {
     WarnWriteFailure(st, out.FailureMessage());
     return false;
@@ -613,7 +646,8 @@ bool ExportPartitionMatrixEps(State& st, const std::string& fileName, const Part
   // A cell for each pair of groups, and a label for each row and column.
   const auto cells = static_cast<std::uint64_t>(R) * static_cast<std::uint64_t>(T);
   const FileNeed need{cells, "cells", (std::uint64_t{64} << 10) + 64 * cells + 256 * static_cast<std::uint64_t>(R + T), 0};
-  if (!WriteMatrixEpsProlog(st, out, name, need, o.labelMode, R, T, geo, min, max, false, o.labelsTopRight,
+  if (!WriteMatrixEpsProlog(st, out, name, need, [&] { return need.bytes; }, o.labelMode, R, T, geo, min, max, false,
+                            o.labelsTopRight,
                             o.greyScale, true)) {
     EndCommand(st);
     return false;

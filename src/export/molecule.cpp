@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/dialogs.h"
+#include "core/fileroom.h"
 #include "core/objects.h"
 #include "core/safesave.h"
 #include "core/sessionlog.h"
@@ -84,34 +85,46 @@ bool ExportMdlMol(State& st, const MoleculeInputs& given) {
   const clu1* part = given.UsePartition && st.CurrentPartition && st.CurrentPartition->dimen == net.dimen
                          ? st.CurrentPartition
                          : nullptr;
+  // The file, written or only counted (its room, exactly: a few hundred
+  // kilobytes at most).
+  auto write = [&](ExportFile& f) {
+    f.Line(file);
+    f.Line("  -ISIS-            3D");
+    f.Line("");
+    // The full counts line of the V2000 format: readers refuse a shorter one.
+    f.Line(Padded("%3d%3d", net.dimen, static_cast<int>(bonds)) + "  0  0  0  0  0  0  0  0999 V2000");
+    for (int v = 1; v <= net.dimen; ++v) {
+      double p[3];
+      point(v, p);
+      std::string symbol = "H";
+      if (part) {
+        symbol = ClusterColor(part->p[static_cast<std::size_t>(v)], st.options.PartitionColors).c;
+        if (symbol.empty()) symbol = "H";
+      }
+      char buf[128];
+      std::snprintf(buf, sizeof buf, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0", p[0], p[1],
+                    p[2], symbol.c_str());
+      f.Line(buf);
+    }
+    ForEachLine(net, [&](linesp x) {
+      const lines& r = net.L(x);
+      if (Drawn(r, given)) f.Line(Padded("%3d%3d  1  0  0  0  0", r.i(), r.j()));
+    });
+    f.Line("M  END");
+  };
+  ExportFile counter;
+  counter.CreateCounter();
+  write(counter);
+  SaveLimit limit;
+  if (!RoomForFile(st, file, FileNeed{static_cast<std::uint64_t>(net.dimen), "atoms", counter.Counted(), 0}, limit))
+    return false;
   ExportFile f;
   if (!f.Create(file)) {
     WarnWriteFailure(st, f.FailureMessage());
     return false;
   }
-  f.Line(file);
-  f.Line("  -ISIS-            3D");
-  f.Line("");
-  // The full counts line of the V2000 format: readers refuse a shorter one.
-  f.Line(Padded("%3d%3d", net.dimen, static_cast<int>(bonds)) + "  0  0  0  0  0  0  0  0999 V2000");
-  for (int v = 1; v <= net.dimen; ++v) {
-    double p[3];
-    point(v, p);
-    std::string symbol = "H";
-    if (part) {
-      symbol = ClusterColor(part->p[static_cast<std::size_t>(v)], st.options.PartitionColors).c;
-      if (symbol.empty()) symbol = "H";
-    }
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0", p[0], p[1],
-                  p[2], symbol.c_str());
-    f.Line(buf);
-  }
-  ForEachLine(net, [&](linesp x) {
-    const lines& r = net.L(x);
-    if (Drawn(r, given)) f.Line(Padded("%3d%3d  1  0  0  0  0", r.i(), r.j()));
-  });
-  f.Line("M  END");
+  f.Limit(limit);
+  write(f);
   if (!f.Close()) {
     WarnWriteFailure(st, f.FailureMessage());
     return false;

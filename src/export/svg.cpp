@@ -371,18 +371,20 @@ std::uint64_t SvgWriter::EstimatedBytes() {
     CloseSvg();
   });
   c_.InitLineDefaults();
-  std::uint64_t lines = SampledLineBytes(net_, [&](linesp x) -> std::uint64_t {
-    if (!Qualifies(net_.L(x))) return 0;
-    return measure([&] { FullLine(x, 0); });
+  const std::uint64_t lines = SampledLineBytes(net_, [&](linesp x) -> std::uint64_t {
+    const struct lines& r = net_.L(x);
+    if (!Qualifies(r)) return 0;
+    const std::uint64_t bytes = measure([&] { FullLine(x, 0); });
+    return kind_ == 5 && VertexClass(r.i()) != VertexClass(r.j()) ? 2 * bytes : bytes;
   });
   c_.InitLineDefaults();
-  if (kind_ == 5) lines *= 2;
   const std::uint64_t vertices = SampledItemBytes(static_cast<std::uint64_t>(std::max(n_, 0)), [&](std::uint64_t v) {
     return measure([&] { Vertex(static_cast<int>(v), true, true); });
   });
   // The groups: of the partition kinds one per class at most, of the others
-  // a few.
-  std::uint64_t groups = 16;
+  // a few; each framed as the kind frames it (a legend of about a kilobyte,
+  // or only the group's element), measured on the widest class number.
+  std::uint64_t groups = 16, group = 1536;
   if (kind_ >= 3 && kind_ <= 5) {
     std::int64_t low = 0, high = -1;
     bool any = false;
@@ -393,8 +395,15 @@ std::uint64_t SvgWriter::EstimatedBytes() {
       any = true;
     }
     groups += 1 + static_cast<std::uint64_t>(std::min<std::int64_t>(n_, high - low + 1));
+    const int counted = group_;
+    group_ = static_cast<int>(std::min<std::uint64_t>(groups, 1u << 30));
+    group = 64 + measure([&] {
+      GroupStart(std::to_string(std::abs(low) > std::abs(high) ? low : high), low, true);
+      GroupEnd();
+    });
+    group_ = counted;
   }
-  const std::uint64_t bytes = frame + lines + vertices + groups * 1536;
+  const std::uint64_t bytes = frame + lines + vertices + groups * group;
   return bytes + bytes / 32 + (std::uint64_t{4} << 10);
 }
 

@@ -781,44 +781,56 @@ bool IsMatrixType(int type) {
   return type == FileValuedMatrix || type == FileBinaryMatrix || type == FileUcinetDl;
 }
 
-// What a matrix file takes, rather more than less: 2 bytes for each cell
-// of a binary matrix, 15 of a valued one and of DL, the line ends, the
-// vertices' labels (an entity takes up to 9 bytes for a letter).
-FileNeed MatrixFileNeed(const net1& net, int type) {
-  int lowest = 1, highest = 1;
-  bool first = true;
-  ForEachLine(net, [&](linesp x) {
-    const int k = net.L(x).nnum;
-    lowest = first ? k : std::min(lowest, k), highest = first ? k : std::max(highest, k);
-    first = false;
-  });
-  const auto n = static_cast<std::uint64_t>(net.dimen);
-  const std::uint64_t m = net.dimen2 > 0 && IsTwoModeConsistent(net) ? static_cast<std::uint64_t>(net.dimen2) : 0;
-  const std::uint64_t rows = m > 0 ? m : n, relations = static_cast<std::uint64_t>(highest - lowest) + 1;
-  FileNeed need{rows * (n - m) * relations, "cells", std::uint64_t{4} << 10, 8 * n};
-  need.bytes += need.count * (type == FileBinaryMatrix ? 2 : 15) + relations * (rows * 2 + 256) +
-                24 * net.LineCount() + n * 64;
-  for (int v = 1; v <= net.dimen && net.HasVertexData(); ++v)
-    need.bytes += 10 * net.vd[static_cast<std::size_t>(v)].id.size();
-  return need;
-}
-
 // The most bytes a text takes in the file: as it is in UTF-8, an entity of
 // up to 9 bytes for a letter beyond ASCII in 8-bit text.
 std::uint64_t TextBound(std::string_view text, bool utf8) {
   return utf8 || IsAscii(text) ? text.size() : 9 * text.size();
 }
 
+// What the values of 1e15 and more take beyond the bound of an ordinary
+// value: they are written in full, a byte for each digit (1e300 has 301).
+std::uint64_t HugeValueBytes(double value) {
+  const double a = std::fabs(value);
+  return a >= 1e15 && std::isfinite(a) ? static_cast<std::uint64_t>(std::log10(a)) + 2 : 0;
+}
+
+// What a matrix file takes, rather more than less: 2 bytes for each cell
+// of a binary matrix, 15 of a valued one and of DL, the line ends, the
+// vertices' labels (quoted, with entities in 8-bit text), a huge value's
+// digits in both cells of an edge.
+FileNeed MatrixFileNeed(const net1& net, int type, bool utf8) {
+  int lowest = 1, highest = 1;
+  bool first = true;
+  std::uint64_t huge = 0;
+  ForEachLine(net, [&](linesp x) {
+    const int k = net.L(x).nnum;
+    lowest = first ? k : std::min(lowest, k), highest = first ? k : std::max(highest, k);
+    first = false;
+    if (type != FileBinaryMatrix) huge += 2 * HugeValueBytes(net.L(x).val);
+  });
+  const auto n = static_cast<std::uint64_t>(net.dimen);
+  const std::uint64_t m = net.dimen2 > 0 && IsTwoModeConsistent(net) ? static_cast<std::uint64_t>(net.dimen2) : 0;
+  const std::uint64_t rows = m > 0 ? m : n, relations = static_cast<std::uint64_t>(highest - lowest) + 1;
+  FileNeed need{rows * (n - m) * relations, "cells", std::uint64_t{4} << 10, 8 * n};
+  need.bytes += need.count * (type == FileBinaryMatrix ? 2 : 15) + relations * (rows * 2 + 256) +
+                (type == FileBinaryMatrix ? 0 : 24 * net.LineCount()) + n * 64 + huge;
+  for (int v = 1; v <= net.dimen && net.HasVertexData(); ++v) {
+    const std::string& label = net.vd[static_cast<std::size_t>(v)].id;
+    need.bytes += (utf8 || IsAscii(label) ? label.size() : EncodeEntities(label).size()) + 4;
+  }
+  return need;
+}
+
 // A cheap bound from above of what the file of any other type takes, and
 // what its writer holds besides while it writes (its tables of the lines).
 // Values are bounded by 26 bytes, as a value below 1e15 with 7 decimals
-// takes; one beyond that is the save's bound to catch.
+// takes, and a huge one by its digits more.
 FileNeed RoughNetworkFileNeed(const State& st, const net1& net, int type, bool utf8, bool labelsGiven) {
   const auto n = static_cast<std::uint64_t>(net.dimen), m = static_cast<std::uint64_t>(net.LineCount());
   const std::uint64_t digits = DecimalWidth(n);
   FileNeed need{m, "lines", std::uint64_t{64} << 10, std::uint64_t{4} << 20};
   // The lines' descriptions and relation numbers, in one pass over the slots.
-  std::uint64_t labels = 0;
+  std::uint64_t labels = 0, huge = 0;
   int lowest = 0, highest = 0;
   bool first = true;
   const bool descriptions = net.pool.HasDescriptions();
@@ -829,6 +841,7 @@ FileNeed RoughNetworkFileNeed(const State& st, const net1& net, int type, bool u
     highest = first ? r.nnum : std::max<int>(highest, r.nnum);
     first = false;
     if (descriptions && net.LineOpis(x) != 0) labels += TextBound(net.LineLabel(x), utf8) + 1;
+    huge += HugeValueBytes(r.val);
   }
   need.bytes += 128 * (static_cast<std::uint64_t>(highest - lowest) + 1) + TextBound(net.mulnet, utf8);
   const bool records = net.HasVertexData();
@@ -866,6 +879,7 @@ FileNeed RoughNetworkFileNeed(const State& st, const net1& net, int type, bool u
     default:
       break;
   }
+  need.bytes += 2 * huge;
   return need;
 }
 
@@ -890,7 +904,7 @@ std::uint64_t CountNetworkFile(State& st, const net1& net, int type, bool utf8, 
 // by their exact size.
 bool RoomForNetworkFile(State& st, const net1& net, int type, bool utf8, const std::string& name,
                         const ExportDefaults& defaults, bool labelsGiven, SaveLimit& limit) {
-  if (IsMatrixType(type)) return RoomForFile(st, name, MatrixFileNeed(net, type), limit);
+  if (IsMatrixType(type)) return RoomForFile(st, name, MatrixFileNeed(net, type, utf8), limit);
   return RoomForFile(st, name, RoughNetworkFileNeed(st, net, type, utf8, labelsGiven),
                      [&] { return CountNetworkFile(st, net, type, utf8, name, defaults, labelsGiven); }, limit);
 }

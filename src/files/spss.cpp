@@ -244,7 +244,11 @@ Refusal NetworkRefusal(const net1& net) {
   return std::nullopt;
 }
 
-void WriteNetwork(State& st, TextWriter& out, const net1& net) {
+// Writes the network's part of the syntax file. With `zeroBytes` the text
+// is only counted (out counts): the cells of no line are not made but
+// their bytes added there, so that the count takes time with the lines,
+// not with the matrix.
+void WriteNetwork(State& st, TextWriter& out, const net1& net, std::uint64_t* zeroBytes = nullptr) {
   const NetworkShape shape(net);
   const int n = shape.n, s = shape.s, columns = shape.columns;
   const std::string d = shape.integral ? "0" : "2";
@@ -271,18 +275,42 @@ void WriteNetwork(State& st, TextWriter& out, const net1& net) {
   out.WriteOutputLine("BEGIN DATA");
   const std::string point = LocaleDecimalSeparator();
   std::vector<double> cells(static_cast<std::size_t>(columns) + 1);
+  // The cases of a 2-mode network are read in fixed columns; the matrix of
+  // a 1-mode network is read free-field, where bare digits are whole.
+  auto text = [&](double v) {
+    return shape.integral ? ValueText(v, RealToStr(0, 0, v), point)
+           : s > 0        ? DecimalValue(v, point)
+                          : ValueText(v, RealToLocaleStr(v, point), point);
+  };
+  const std::uint64_t zeroLine = text(0.0).size() + kLineEnd.size();
+  std::vector<int> touched;
+  std::vector<char> seen(zeroBytes != nullptr ? cells.size() : 0, 0);
   for (int i = 1; i <= shape.rows; ++i) {
     if (s > 0) {
       out.WriteOutputLine(CaseLabel(net, i));
       out.WriteOutputLine(std::to_string(i));
     }
-    ForEachCell(net, shape, i, cells, [&](int, double v) {
-      // The cases of a 2-mode network are read in fixed columns; the matrix
-      // of a 1-mode network is read free-field, where bare digits are whole.
-      out.WriteOutputLine(shape.integral ? ValueText(v, RealToStr(0, 0, v), point)
-                          : s > 0        ? DecimalValue(v, point)
-                                         : ValueText(v, RealToLocaleStr(v, point), point));
-    });
+    if (zeroBytes != nullptr) {
+      // Only the cells of lines, each as ForEachCell gives it (the last
+      // line's value); the order of the lines does not change the count.
+      touched.clear();
+      ForEachLineLeaving(net, i, [&](int other, double value) {
+        if (other <= s) return;
+        cells[static_cast<std::size_t>(other - s)] = value;
+        touched.push_back(other - s);
+      });
+      std::uint64_t zeros = static_cast<std::uint64_t>(columns);
+      for (const int k : touched)
+        if (!seen[static_cast<std::size_t>(k)]) {
+          seen[static_cast<std::size_t>(k)] = 1;
+          --zeros;
+          out.WriteOutputLine(text(cells[static_cast<std::size_t>(k)]));
+        }
+      for (const int k : touched) seen[static_cast<std::size_t>(k)] = 0, cells[static_cast<std::size_t>(k)] = 0;
+      *zeroBytes += zeros * zeroLine;
+      continue;
+    }
+    ForEachCell(net, shape, i, cells, [&](int, double v) { out.WriteOutputLine(text(v)); });
     ReportProgress(st, static_cast<double>(i) / shape.rows);
     if (out.Failed()) break;  // lost already: the rest would only take time
   }
@@ -416,8 +444,21 @@ bool SendObjectsToSpss(State& st, const net1* network, const clu1* partition, co
   // pair of vertices, gigabytes for a hundred thousand vertices.
   const std::string folder = RExchangeFolder(st);
   const std::string syntax = (std::filesystem::path(folder) / kSyntaxFile).string();
+  // Where that bound does not fit, the file is counted as it is written
+  // (its values vary from "0" to 30 digits), the empty cells of the
+  // network's matrix by their number.
+  auto exact = [&] {
+    TextWriter counter;
+    counter.CreateCounter(true);
+    std::uint64_t zeroBytes = 0;
+    WriteHeader(counter);
+    if (network != nullptr) WriteNetwork(st, counter, *network, &zeroBytes);
+    if (data) WriteDataList(st, counter, selection);
+    counter.Flush();
+    return counter.Counted() + zeroBytes;
+  };
   SaveLimit limit;
-  if (!RoomForFile(st, syntax, SyntaxNeed(st, network, data ? &selection : nullptr), limit)) return false;
+  if (!RoomForFile(st, syntax, SyntaxNeed(st, network, data ? &selection : nullptr), exact, limit)) return false;
   // And the labels and values: each must read back in SPSS as it is.
   Refusal refusal = network != nullptr ? NetworkRefusal(*network) : std::nullopt;
   if (!refusal && data) refusal = DataRefusal(st, selection);

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -69,15 +70,18 @@ std::string Field(std::string_view text) {
   return DoubleQuoted(text);
 }
 
-std::string LabelField(const TextWriter& out, std::string_view label) {
-  return Field(out.IsUtf8() ? std::string(label) : EncodeEntities(label));
+std::string LabelField(bool utf8, std::string_view label) {
+  return Field(utf8 ? std::string(label) : EncodeEntities(label));
 }
+std::string LabelField(const TextWriter& out, std::string_view label) { return LabelField(out.IsUtf8(), label); }
 
 // Creates the file, bounded as `need` allows, or warns; the command has not
-// begun yet. A file that would not fit where it goes is refused first.
-bool Create(State& st, TextWriter& out, const std::string& name, const FileNeed& need) {
+// begun yet. A file that would not fit where it goes by the rough bound
+// `need` is refused first when its exact size, exact(), does not fit either.
+template <class Exact>
+bool Create(State& st, TextWriter& out, const std::string& name, const FileNeed& need, Exact&& exact) {
   SaveLimit limit;
-  if (!RoomForFile(st, name, need, limit)) return false;
+  if (!RoomForFile(st, name, need, exact, limit)) return false;
   if (out.Create(name, st.options.SaveUnicode)) {
     out.Limit(limit);
     return true;
@@ -143,11 +147,8 @@ bool ExportPartitionsVectorsTabDelimited(State& st, const std::string& fileName,
     need.bytes += 16 + 32 * objects;
     if (labels && net->HasVertexData() && j <= net->dimen) need.bytes += FieldBound(net->vd[static_cast<std::size_t>(j)].id);
   }
-  TextWriter file;
-  if (!Create(st, file, name, need)) return false;
-  BeginCommand(st, "Saving Partition(s)/Vector(s) to tab delimited file   ---    " + name);
-
-  {
+  // The table, written to `file` or counted there.
+  auto table = [&](TextWriter& file) {
     OutputBuffer out(file);
     NumberWriter number(out);
     auto name = [&](char letter, std::int32_t k, const std::string& title) {
@@ -184,7 +185,18 @@ bool ExportPartitionsVectorsTabDelimited(State& st, const std::string& fileName,
       }
       out.LineEnd();
     }
-  }
+  };
+  auto exact = [&] {
+    TextWriter counter;
+    counter.CreateCounter(st.options.SaveUnicode);
+    table(counter);
+    counter.Flush();
+    return counter.Counted();
+  };
+  TextWriter file;
+  if (!Create(st, file, name, need, exact)) return false;
+  BeginCommand(st, "Saving Partition(s)/Vector(s) to tab delimited file   ---    " + name);
+  table(file);
   if (!Finish(st, file)) return false;
   EndCommand(st);
   if (selection != TabByCluster) {
@@ -199,35 +211,17 @@ bool ExportPartitionsVectorsTabDelimited(State& st, const std::string& fileName,
   return true;
 }
 
-bool ExportNetworkTabDelimited(State& st, const net1& net, const std::string& fileName) {
-  const std::string name = TabFileName(fileName);
-  const int n = net.dimen;
-  const int s = net.dimen2 > 0 && IsTwoModeConsistent(net) ? net.dimen2 : 0;
-  const int rows = s > 0 ? s : n;
-  // A field for every pair of vertices: a tab and "0" for most, a value's
-  // text for the cells of lines, the labels of rows and columns.
-  const std::uint64_t cells = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(n - s);
-  FileNeed need{cells, "cells", 2 * cells + 2 * 24 * net.LineCount(),
-                16 * static_cast<std::uint64_t>(n) + 24 * net.LineCount()};
-  for (int v = 1; v <= n; ++v) need.bytes += 2 + (net.HasVertexData() ? FieldBound(net.vd[static_cast<std::size_t>(v)].id) : 11);
-  TextWriter file;
-  if (!Create(st, file, name, need)) return false;
-  BeginCommand(st, "Saving Network to tab delimited file   ---    " + name);
-  auto label = [&](int v) {
-    return net.HasVertexData() ? LabelField(file, net.vd[static_cast<std::size_t>(v)].id)
-                               : std::to_string(v);
-  };
-  {
-    OutputBuffer out(file);
-    NumberWriter number(out);
-    for (int v = s + 1; v <= n; ++v) {
-      out.Char('\t');
-      out.Text(label(v));
-    }
-    out.LineEnd();
-    // The lines grouped by their row vertex in one pass over all lines
-    // (the rings of the vertices would be walked in random order of memory).
-    std::vector<std::size_t> start(static_cast<std::size_t>(rows) + 2, 0);
+namespace {
+
+// The cells of a network's matrix that hold lines, row by row: the other
+// end's column and the line's value, in one pass over all lines (the
+// rings of the vertices would be walked in random order of memory).
+struct RowCells {
+  std::vector<std::size_t> start;  // row i's cells from start[i] to start[i + 1]
+  std::vector<std::int32_t> columnOf;
+  std::vector<double> valueOf;
+
+  RowCells(const net1& net, int rows, int s) : start(static_cast<std::size_t>(rows) + 2, 0) {
     auto each = [&](auto&& f) {
       ForEachLine(net, [&](linesp x) {
         const lines& r = net.L(x);
@@ -243,16 +237,93 @@ bool ExportNetworkTabDelimited(State& st, const net1& net, const std::string& fi
     };
     each([&](int row, int, double) { ++start[static_cast<std::size_t>(row) + 1]; });
     for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-    std::vector<std::int32_t> columnOf(start.back());
-    std::vector<double> valueOf(start.back());
-    {
-      std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-      each([&](int row, int column, double value) {
-        const std::size_t at = fill[static_cast<std::size_t>(row)]++;
-        columnOf[at] = column - s;
-        valueOf[at] = value;
-      });
+    columnOf.resize(start.back());
+    valueOf.resize(start.back());
+    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+    each([&](int row, int column, double value) {
+      const std::size_t at = fill[static_cast<std::size_t>(row)]++;
+      columnOf[at] = column - s;
+      valueOf[at] = value;
+    });
+  }
+};
+
+// The exact size of the network's table, without making it: every cell
+// "\t0" but those of lines, which hold the text of the sum of their values,
+// and the labels of the rows and columns. Near-linear in the lines.
+std::uint64_t NetworkTableBytes(const net1& net, const RowCells& cells, int rows, int s, bool utf8) {
+  const int n = net.dimen;
+  auto label = [&](int v) -> std::uint64_t {
+    return net.HasVertexData() ? LabelField(utf8, net.vd[static_cast<std::size_t>(v)].id).size()
+                               : DecimalWidth(static_cast<std::uint64_t>(v));
+  };
+  std::uint64_t bytes = (utf8 ? 3 : 0) + kLineEnd.size();
+  for (int v = s + 1; v <= n; ++v) bytes += 1 + label(v);
+  const auto columns = static_cast<std::uint64_t>(n - s);
+  std::string text;
+  OutputBuffer buffer(text, 256);
+  NumberWriter number(buffer);
+  std::vector<double> row(columns + 1, 0.0);
+  std::vector<char> seen(columns + 1, 0);
+  for (int i = 1; i <= rows; ++i) {
+    bytes += label(i) + 2 * columns + kLineEnd.size();
+    const std::size_t from = cells.start[static_cast<std::size_t>(i)], to = cells.start[static_cast<std::size_t>(i) + 1];
+    for (std::size_t e = from; e < to; ++e) row[static_cast<std::size_t>(cells.columnOf[e])] += cells.valueOf[e];
+    for (std::size_t e = from; e < to; ++e) {
+      const auto c = static_cast<std::size_t>(cells.columnOf[e]);
+      if (seen[c]) continue;
+      seen[c] = 1;
+      number.Real(row[c]);
+      buffer.Flush();
+      bytes += text.size() - 1;
+      text.clear();
     }
+    for (std::size_t e = from; e < to; ++e) {
+      const auto c = static_cast<std::size_t>(cells.columnOf[e]);
+      row[c] = 0, seen[c] = 0;
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
+bool ExportNetworkTabDelimited(State& st, const net1& net, const std::string& fileName) {
+  const std::string name = TabFileName(fileName);
+  const int n = net.dimen;
+  const int s = net.dimen2 > 0 && IsTwoModeConsistent(net) ? net.dimen2 : 0;
+  const int rows = s > 0 ? s : n;
+  // A field for every pair of vertices: a tab and "0" for most, a value's
+  // text for the cells of lines, the labels of rows and columns.
+  const std::uint64_t cells = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(n - s);
+  FileNeed need{cells, "cells", 2 * cells + 2 * 24 * net.LineCount(),
+                16 * static_cast<std::uint64_t>(n) + 24 * net.LineCount()};
+  for (int v = 1; v <= n; ++v) need.bytes += 2 + (net.HasVertexData() ? FieldBound(net.vd[static_cast<std::size_t>(v)].id) : 11);
+  // Where that bound does not fit, the table is counted exactly.
+  std::optional<RowCells> lineCells;
+  auto exact = [&] {
+    lineCells.emplace(net, rows, s);
+    return NetworkTableBytes(net, *lineCells, rows, s, st.options.SaveUnicode);
+  };
+  TextWriter file;
+  if (!Create(st, file, name, need, exact)) return false;
+  BeginCommand(st, "Saving Network to tab delimited file   ---    " + name);
+  auto label = [&](int v) {
+    return net.HasVertexData() ? LabelField(file, net.vd[static_cast<std::size_t>(v)].id)
+                               : std::to_string(v);
+  };
+  {
+    OutputBuffer out(file);
+    NumberWriter number(out);
+    for (int v = s + 1; v <= n; ++v) {
+      out.Char('\t');
+      out.Text(label(v));
+    }
+    out.LineEnd();
+    if (!lineCells) lineCells.emplace(net, rows, s);
+    const std::vector<std::size_t>& start = lineCells->start;
+    const std::vector<std::int32_t>& columnOf = lineCells->columnOf;
+    const std::vector<double>& valueOf = lineCells->valueOf;
     std::vector<double> row(static_cast<std::size_t>(n - s) + 1);
     for (int i = 1; i <= rows; ++i) {
       std::fill(row.begin(), row.end(), 0.0);

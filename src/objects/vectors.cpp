@@ -378,6 +378,18 @@ void WriteVectorBody(TextWriter& out, const vec& v, const std::vector<const vec*
   out.WriteOutputText(buf);
 }
 
+// A bound of the text of the first n values (those past the vector's end
+// are 0) at `each` bytes a value: a value of 1e15 or more takes a byte more
+// for each of its digits, as it is written in full (1e300 has 301).
+std::uint64_t ValuesBound(const vec& v, int n, std::uint64_t each) {
+  std::uint64_t bytes = each * static_cast<std::uint64_t>(std::max(n, 0));
+  for (int i = 1; i <= std::min(n, v.dimen); ++i) {
+    const double a = std::fabs(v.p[static_cast<std::size_t>(i)]);
+    if (a >= 1e15 && std::isfinite(a)) bytes += static_cast<std::uint64_t>(std::log10(a)) + 2;
+  }
+  return bytes;
+}
+
 std::uint64_t VectorBodyBytes(const vec& v, const std::vector<const vec*>& columns, int d, bool integers) {
   TextWriter counter;
   counter.CreateCounter(false);
@@ -390,8 +402,7 @@ std::uint64_t VectorBodyBytes(const vec& v, const std::vector<const vec*>& colum
 
 std::uint64_t VectorBodyBytes(const vec& v, bool exact) {
   const bool integers = AllWrittenWhole({&v}, v.dimen);
-  const auto n = static_cast<std::uint64_t>(std::max(v.dimen, 0));
-  return exact ? VectorBodyBytes(v, {}, 0, integers) : 1024 + n * (integers ? 22 : 28);
+  return exact ? VectorBodyBytes(v, {}, 0, integers) : 1024 + ValuesBound(v, v.dimen, integers ? 22 : 28);
 }
 
 bool WriteVectorFile(State& st, vec* v, const std::string& fileName, int d, bool ownFile,
@@ -427,8 +438,13 @@ bool WriteVectorFile(State& st, vec* v, const std::string& fileName, int d, bool
   const bool integers = AllWrittenWhole(d <= 0 ? std::vector<const vec*>{v} : columns, d <= 0 ? v->dimen : d);
   const std::uint64_t count = static_cast<std::uint64_t>(std::max(d <= 0 ? v->dimen : d, 0));
   // The body's bytes: a bound cheaply, exactly by its text made once.
-  const FileNeed rough{count, "values",
-                       1024 + count * (d <= 0 ? (integers ? 22 : 28) : 22 + columns.size() * 31), 0};
+  FileNeed rough{count, "values", 1024, 0};
+  if (d <= 0) {
+    rough.bytes += ValuesBound(*v, v->dimen, integers ? 22 : 28);
+  } else {
+    rough.bytes += 22 * count;
+    for (const vec* w : columns) rough.bytes += ValuesBound(*w, d, 31);
+  }
   ObjectLineTarget target;
   if (!target.Open(st, fileName, ".vec", ownFile, open, "*Vector", v->vsebina, rough,
                    [&] { return VectorBodyBytes(*v, columns, d, integers); }))

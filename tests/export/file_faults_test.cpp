@@ -209,7 +209,7 @@ std::vector<WriterCase> Writers() {
   for (WriterCase& c : w)
     for (const char* name : {"matrix network", "network", "partition", "permutation", "vector", "cluster",
                              "hierarchy", "report", "cluster as vertex labels", "classes as vertex labels",
-                             "EPS picture", "SVG picture", "scene picture",
+                             "EPS picture", "SVG picture", "scene picture", "molecule picture",
                              "tab-delimited network", "matrix picture", "partition matrix picture",
                              "program file for R", "syntax file for SPSS"})
       c.roomChecked = c.roomChecked || c.name == name;
