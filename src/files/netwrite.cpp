@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -604,7 +603,9 @@ void Writer::WriteGedcom() {
   ForEachLine(net_, [&](linesp x) { anyEdge = anyEdge || net_.L(x).edge(); });
   auto isMarriage = [&](const lines& r) { return anyEdge ? r.edge() : r.nnum == 1; };
 
-  std::unordered_map<linesp, int> marriageOf;
+  // The family of each marriage line, by its slot: 4 bytes a slot, where a
+  // hash map took some 40 bytes a line.
+  std::vector<int> marriageOf(static_cast<std::size_t>(net_.pool.top()), 0);
   struct Marriage {
     int husband, wife;
   };
@@ -619,7 +620,7 @@ void Writer::WriteGedcom() {
     if (r.edge() && woman(a) && !woman(b)) mar = {b, a};
     marriages.push_back(mar);
     const int k = static_cast<int>(marriages.size());
-    marriageOf[x] = k;
+    marriageOf[static_cast<std::size_t>(x)] = k;
     partners[a].push_back({b, k});
     if (b != a) partners[b].push_back({a, k});
   });
@@ -655,7 +656,7 @@ void Writer::WriteGedcom() {
     ForEachLineAtVertex(net_, i, ModeAll, [&](linesp x) {
       const lines& r = net_.L(x);
       if (isMarriage(r)) {
-        out_.Line(" 1 FAMS @F" + std::to_string(marriageOf[x]) + "@");
+        out_.Line(" 1 FAMS @F" + std::to_string(marriageOf[static_cast<std::size_t>(x)]) + "@");
         return;
       }
       int tail, head;
@@ -874,7 +875,11 @@ FileNeed RoughNetworkFileNeed(const State& st, const net1& net, int type, bool u
       break;
     case FileGedcom:
       need.bytes += n * 128 + 2 * vertexTexts + m * 128;
-      need.memoryBytes += 96 * n + 96 * m;
+      // The families: a marriage's number by line slot, the partners and
+      // children of each vertex (vectors, half again for their growth),
+      // the families of one parent (measured: 131 MB held for a million
+      // vertices and two million marriages).
+      need.memoryBytes += 4 * static_cast<std::uint64_t>(net.pool.top()) + 64 * n + 40 * m;
       break;
     default:
       break;

@@ -155,8 +155,6 @@ TEST_F(WriterRoomTest, EstimatesLieBetweenTheFileAndAQuarterMore) {
     ASSERT_TRUE(w.write(st, file));
     const std::uint64_t size = fs::file_size(file);
     fs::remove(file);
-    // The matrices count cells by a rough bound, a valued one far above it.
-    if (std::string(w.file).find(".mat") != std::string::npos || std::string(w.file) == "h.dat") continue;
     // A disk a byte short of the file refuses it at once; one a quarter
     // larger takes it.
     p.folderRoom = FolderRoom{size - 1, false, kUnbounded};

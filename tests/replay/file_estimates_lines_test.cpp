@@ -136,6 +136,7 @@ std::vector<EstimatedWriter> EstimatedWriters(int n) {
   add("cluster", "S 1 WS \"@/s.cls\"");
   add("hierarchy", "H 1 WH \"@/h.hie\"");
   add("cluster as network", "S 1 WDEFLC \"@/s.net\"");
+  add("classes as network", "C 1 WDEFL [1-200] \"@/c.net\"");
   add("EPS", "E 1 EPS 1 1 2 1 1 \"@/p.eps\"");
   for (int kind = 1; kind <= 5; ++kind)
     add("SVG kind " + std::to_string(kind), "E 1 SVG 1 1 2 1 1 \"@/p.svg\" " + std::to_string(kind) + " 3");
