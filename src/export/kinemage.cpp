@@ -59,7 +59,10 @@ class KinemageScene {
   // and again in each of the windows of neighbouring classes that holds
   // them, with a quarter more for the pieces not seen: a bound from above,
   // for the first pass of the room (the scene counted is the second).
-  std::uint64_t EstimatedBytes() {
+  // `held` gets what the scene holds while it is written: each vertex's
+  // point and tail line made once (their text and where it lies), the
+  // lines in their order and in the windows.
+  std::uint64_t EstimatedBytes(std::uint64_t& held) {
     const std::uint64_t points = SampledItemBytes(static_cast<std::uint64_t>(std::max(n_, 0)), [&](std::uint64_t v) {
       return Empty(static_cast<int>(v)) ? 0 : PointText(static_cast<int>(v)).size() + 34;
     });
@@ -70,6 +73,7 @@ class KinemageScene {
       LineTailHead(r, tail, head);
       return TailLine(tail).size() + TailLine(head).size() - 2;
     });
+    held = points + 72 * static_cast<std::uint64_t>(std::max(n_, 0)) + 16 * net_.LineCount();
     const long long b = in_.Neighbours;
     std::uint64_t bytes = 0;
     if (in_.Mode == 2) {
@@ -469,8 +473,8 @@ bool ExportKinemage(DrawingSession& s, const KinemageInputs& given) {
   // bound of a folder kept in memory all the same); where that does not
   // fit, the first scene counted as it is written.
   ExportFile f;
-  FileNeed need{net->LineCount(), "lines", KinemageScene(st, given, f).EstimatedBytes(),
-                16 * static_cast<std::uint64_t>(net->dimen) + 32 * net->LineCount()};
+  FileNeed need{net->LineCount(), "lines", 0, 0};
+  need.bytes = KinemageScene(st, given, f).EstimatedBytes(need.memoryBytes);
   auto exact = [&] {
     ExportFile counter;
     counter.CreateCounter();

@@ -304,8 +304,12 @@ bool SvgWriter::Run() {
     vy_[v] = H_ - c_.table[v].Y;
   }
   if (req_.MarkClusterOnly) inCluster_ = CurrentClusterMask(st_, n_);
-  const FileNeed need{net_.LineCount(), "lines", EstimatedBytes(),
-                      16 * static_cast<std::uint64_t>(n_) + 32 * net_.LineCount()};
+  // Held besides: the vertices' places, and of the partition kinds their
+  // items of vertices and lines (a line twice in kind 5), as much again
+  // while they are sorted.
+  const auto n = static_cast<std::uint64_t>(std::max(n_, 0));
+  const std::uint64_t items = kind_ >= 3 && kind_ <= 5 ? 2 * 24 * (n + 2 * net_.LineCount()) : 0;
+  const FileNeed need{net_.LineCount(), "lines", EstimatedBytes(), 16 * n + 32 * net_.LineCount() + items};
   SaveLimit limit;
   if (!RoomForFile(st_, file, need, limit)) return false;
   if (!svg_.Create(file)) {
