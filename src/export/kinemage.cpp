@@ -396,8 +396,8 @@ class KinemageScene {
     if (windows > kMaxKinemageWindows) {
       if (!counting_)
         WarnWriteFailure(st_, "The neighbour clusters give " + std::to_string(windows) +
-                                " windows, more than a kinemage can usefully hold (at most " +
-                                std::to_string(kMaxKinemageWindows) + "). Nothing was written.");
+                                  " windows, more than a kinemage can usefully hold (at most " +
+                                  std::to_string(kMaxKinemageWindows) + "). Nothing was written.");
       return false;
     }
     const std::size_t span = static_cast<std::size_t>(hi - lo + 1);

@@ -2,9 +2,9 @@
 #include "export/matrixeps.h"
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numeric>
 #include <vector>
 
@@ -86,91 +86,92 @@ bool WriteMatrixEpsProlog(State& st, TextWriter& file, std::string& name, const 
                           bool labelsTopRight, bool greyScale, bool largeShapes) {
   if (name.size() < 4 || name[name.size() - 4] != '.') name += ".eps";
   auto prolog = [&](TextWriter& out) {
-  auto line = [&out](const std::string& s) { out.WriteOutputLine(s); };
-  const net1* net = st.CurrentNetwork;
-  const int n = net->dimen;
-  const int k = net->dimen2 > 0 && net->dimen2 < n ? net->dimen2 : 0;
-  auto labelOf = [&](int v) -> const std::string& { return net->vd[v].id; };
-  const int e = g.e, f = g.f, m = g.m;
-  const std::int64_t W = g.W, H = g.H;
+    auto line = [&out](const std::string& s) { out.WriteOutputLine(s); };
+    const net1* net = st.CurrentNetwork;
+    const int n = net->dimen;
+    const int k = net->dimen2 > 0 && net->dimen2 < n ? net->dimen2 : 0;
+    auto labelOf = [&](int v) -> const std::string& { return net->vd[v].id; };
+    const int e = g.e, f = g.f, m = g.m;
+    const std::int64_t W = g.W, H = g.H;
 
-  // Bounding box.
-  std::string box;
-  if (labelsTopRight) {
-    std::size_t lr = 4, lc = 4;
-    if (labelMode == 1) {
-      lr = lc = 1;
-      for (int v = 1; v <= n; ++v) {
-        const std::size_t len = CharCount(labelOf(v));
-        if (k == 0 || v <= k) lr = std::max(lr, len);
-        if (k == 0 || v > k) lc = std::max(lc, len);
+    // Bounding box.
+    std::string box;
+    if (labelsTopRight) {
+      std::size_t lr = 4, lc = 4;
+      if (labelMode == 1) {
+        lr = lc = 1;
+        for (int v = 1; v <= n; ++v) {
+          const std::size_t len = CharCount(labelOf(v));
+          if (k == 0 || v <= k) lr = std::max(lr, len);
+          if (k == 0 || v > k) lc = std::max(lc, len);
+        }
+      }
+      const auto lr2 = static_cast<std::int64_t>(std::nearbyint(0.75 * static_cast<double>(lr)));
+      const auto lc2 = static_cast<std::int64_t>(std::nearbyint(0.75 * static_cast<double>(lc)));
+      box = Num(m) + " " + Num(m - 15) + " " + Num(W + f + (f - 2) * lr2) + " " + Num(H + f + (f - 2) * lc2);
+    } else {
+      box = "0 0 " + Num(W + 20) + " " + Num(H + 50);
+    }
+    std::string header = EpsHeaderText(net->vsebina, st.platform.Now(), box);
+    header.resize(header.size() - 3);  // without the closing "%" line
+    out.WriteOutputText(header);
+    line("% height = " + Num(H));
+    line("/Red           {0    1    1    0    }def");
+    line("/Blue          {1    1    0    0    }def");
+    line("/White         {0    0    0    0    }def");
+    line("/Black         {0    0    0    1    }def");
+    line("/Gray          {0    0    0    0.7  }def");
+    if (!differentShapes) {
+      line(Square("sq", e, "", " gsave setgray fill grestore stroke} bind def"));
+      line(Square("sqb", e, "", " gsave setgray fill grestore Black setcmykcolor stroke} bind def"));
+      line(Square("sqw", e, "", " gsave setgray fill grestore White setcmykcolor stroke} bind def"));
+      line(Square("sqh", e, " gsave", " sethsbcolor fill grestore 0 0 0 1 setcmykcolor stroke} bind def"));
+      line(Square("sqnull", e, " gsave", " setcmykcolor fill grestore 0 0 0 1 setcmykcolor stroke} bind def"));
+    } else {
+      line("/sqnull {arc gsave setcmykcolor fill grestore 0 0 0 1 setcmykcolor stroke} bind def");
+      const double off = largeShapes ? e / 8.0 : e / 4.0, side = largeShapes ? 3.0 * e / 4 : e / 2.0;
+      line(CentredSquare("sq", off, side, " gsave setgray fill grestore stroke} bind def"));
+      line(CentredSquare("sqb", off, side, " gsave setgray fill grestore Black setcmykcolor stroke} bind def"));
+      line(CentredSquare("sqw", off, side, " gsave setgray fill grestore White setcmykcolor stroke} bind def"));
+      const double h = largeShapes ? e / 2.2 : e / 3.33, x0 = e / 2.0 - h;
+      if (greyScale) {
+        line(Diamond("/sqhb    {moveto ", x0, e / 2.0, h,
+                     " rlineto gsave setgray fill grestore Black setcmykcolor stroke} bind def"));
+        line(Diamond("/sqhw    {moveto ", x0, e / 2.0, h,
+                     " rlineto gsave setgray fill grestore White setcmykcolor stroke} bind def"));
+      } else {
+        line(Diamond("/sqh    {moveto ", x0, e / 2.0, h,
+                     " rlineto gsave sethsbcolor fill grestore 0 0 0 1 setcmykcolor stroke} bind def"));
       }
     }
-    const auto lr2 = static_cast<std::int64_t>(std::nearbyint(0.75 * static_cast<double>(lr)));
-    const auto lc2 = static_cast<std::int64_t>(std::nearbyint(0.75 * static_cast<double>(lc)));
-    box = Num(m) + " " + Num(m - 15) + " " + Num(W + f + (f - 2) * lr2) + " " + Num(H + f + (f - 2) * lc2);
-  } else {
-    box = "0 0 " + Num(W + 20) + " " + Num(H + 50);
-  }
-  std::string header = EpsHeaderText(net->vsebina, st.platform.Now(), box);
-  header.resize(header.size() - 3);  // without the closing "%" line
-  out.WriteOutputText(header);
-  line("% height = " + Num(H));
-  line("/Red           {0    1    1    0    }def");
-  line("/Blue          {1    1    0    0    }def");
-  line("/White         {0    0    0    0    }def");
-  line("/Black         {0    0    0    1    }def");
-  line("/Gray          {0    0    0    0.7  }def");
-  if (!differentShapes) {
-    line(Square("sq", e, "", " gsave setgray fill grestore stroke} bind def"));
-    line(Square("sqb", e, "", " gsave setgray fill grestore Black setcmykcolor stroke} bind def"));
-    line(Square("sqw", e, "", " gsave setgray fill grestore White setcmykcolor stroke} bind def"));
-    line(Square("sqh", e, " gsave", " sethsbcolor fill grestore 0 0 0 1 setcmykcolor stroke} bind def"));
-    line(Square("sqnull", e, " gsave", " setcmykcolor fill grestore 0 0 0 1 setcmykcolor stroke} bind def"));
-  } else {
-    line("/sqnull {arc gsave setcmykcolor fill grestore 0 0 0 1 setcmykcolor stroke} bind def");
-    const double off = largeShapes ? e / 8.0 : e / 4.0, side = largeShapes ? 3.0 * e / 4 : e / 2.0;
-    line(CentredSquare("sq", off, side, " gsave setgray fill grestore stroke} bind def"));
-    line(CentredSquare("sqb", off, side, " gsave setgray fill grestore Black setcmykcolor stroke} bind def"));
-    line(CentredSquare("sqw", off, side, " gsave setgray fill grestore White setcmykcolor stroke} bind def"));
-    const double h = largeShapes ? e / 2.2 : e / 3.33, x0 = e / 2.0 - h;
-    if (greyScale) {
-      line(Diamond("/sqhb    {moveto ", x0, e / 2.0, h,
-                   " rlineto gsave setgray fill grestore Black setcmykcolor stroke} bind def"));
-      line(Diamond("/sqhw    {moveto ", x0, e / 2.0, h,
-                   " rlineto gsave setgray fill grestore White setcmykcolor stroke} bind def"));
-    } else {
-      line(Diamond("/sqh    {moveto ", x0, e / 2.0, h,
-                   " rlineto gsave sethsbcolor fill grestore 0 0 0 1 setcmykcolor stroke} bind def"));
+    line("/Solid { [ ] 0 } def");
+    line("/Dots { [3 3] 2 } def");
+    line("/se {moveto lineto setdash stroke} def");
+    line("/Helvetica " + Num(f) + " selectfont");
+    line(labelsTopRight ? IntToStrWidth(m + e, 5) + " " + Num(m) + " moveto" : "    5 " + Num(H + 20) + " moveto");
+    line("(Vexal - shadow [" + RealToStr(4, 2, min) + "," + RealToStr(4, 2, max) + "]) show");
+    line("/Helvetica " + IntToStrWidth(f, 2) + " selectfont");
+    line(RealToStr(5, 1, 0.5) + " setlinewidth");
+    line("Gray setcmykcolor");
+    for (std::int64_t r = 0; r <= R; ++r) {
+      const std::string y = Num(H - r * e);
+      line("Solid " + Num(W) + " " + y + " " + Num(m + e) + " " + y + " se");
     }
-  }
-  line("/Solid { [ ] 0 } def");
-  line("/Dots { [3 3] 2 } def");
-  line("/se {moveto lineto setdash stroke} def");
-  line("/Helvetica " + Num(f) + " selectfont");
-  line(labelsTopRight ? IntToStrWidth(m + e, 5) + " " + Num(m) + " moveto" : "    5 " + Num(H + 20) + " moveto");
-  line("(Vexal - shadow [" + RealToStr(4, 2, min) + "," + RealToStr(4, 2, max) + "]) show");
-  line("/Helvetica " + IntToStrWidth(f, 2) + " selectfont");
-  line(RealToStr(5, 1, 0.5) + " setlinewidth");
-  line("Gray setcmykcolor");
-  for (std::int64_t r = 0; r <= R; ++r) {
-    const std::string y = Num(H - r * e);
-    line("Solid " + Num(W) + " " + y + " " + Num(m + e) + " " + y + " se");
-  }
-  for (std::int64_t c = 0; c <= T; ++c) {
-    const std::string x = Num(m + e + c * e);
-    line("Solid " + x + " " + Num(m + e) + " " + x + " " + Num(H) + " se");
-  }
-  line("Black setcmykcolor");
+    for (std::int64_t c = 0; c <= T; ++c) {
+      const std::string x = Num(m + e + c * e);
+      line("Solid " + x + " " + Num(m + e) + " " + x + " " + Num(H) + " se");
+    }
+    line("Black setcmykcolor");
   };
   // Where `need` does not fit, the prolog counted and the rest as `rest`
-  // tells.
+  // tells (and a few bytes for the time in the header, which may have
+  // grown a digit by the time it is written).
   auto exact = [&] {
     TextWriter counter;
     counter.CreateCounter(false);
     prolog(counter);
     counter.Flush();
-    return counter.Counted() + rest();
+    return counter.Counted() + 16 + rest();
   };
   SaveLimit limit;
   if (!RoomForFile(st, name, need, exact, limit)) return false;
@@ -260,176 +261,172 @@ bool ExportMatrixEps(State& st, const std::string& fileName, const MatrixEpsOpti
   auto labelOf = [&](int v) -> const std::string& { return net->vd[v].id; };
   // What follows the prolog: the labels and the cells of the lines (none
   // for the pairs without one), written to `out` or, `counting`, only
-  // counted there; then the partition's lines are not asked for, and their
-  // bound is returned.
-  auto body = [&](TextWriter& out, bool counting) -> std::uint64_t {
-  auto line = [&out](const std::string& str) { out.WriteOutputLine(str); };
-  const int e = g.e, f = g.f, m = g.m;
-  const std::int64_t W = g.W, H = g.H;
-  // Label colours follow the partition only when it fits the permutation.
-  const clu1* part = st.CurrentPartition;
-  const bool partFits = o.permuted && part != nullptr && part->dimen == perm->dimen;
-  auto labelColour = [&](int v) {
-    const Colour c = ClusterColorValue(part->p[v], st.options.PartitionColors);
-    line(ColorSpecToRgbOrCmyk("RGB(" + RealToStr(0, 4, RedOf(c) / 255.0) + "," + RealToStr(0, 4, GreenOf(c) / 255.0) +
-                                  "," + RealToStr(0, 4, BlueOf(c) / 255.0) + ")",
-                              false) +
-         " setcmykcolor");
-  };
-  // The colour before the label of the vertex at a place of a row or column run.
-  struct Alternation {
-    bool grey = false;
-  };
-  auto colourBefore = [&](bool first, int v, int previous, Alternation& alt) {
-    if (!o.permuted) return;
-    if (first) {
-      if (o.partitionColours && partFits) labelColour(v);
-      else line("Black setcmykcolor");
-      return;
-    }
-    if (!partFits || part->p[v] == part->p[previous]) return;
-    if (o.partitionColours) {
-      labelColour(v);
-    } else {
-      alt.grey = !alt.grey;
-      line(alt.grey ? "Gray setcmykcolor" : "Black setcmykcolor");
-    }
-  };
-  auto labelText = [&](int v, int numberWidth) {
-    if (o.labelMode != 1) return o.labelsTopRight ? Num(v) : IntToStrWidth(v, numberWidth);
-    std::string s = labelOf(v);
-    std::replace(s.begin(), s.end(), '(', '{');
-    std::replace(s.begin(), s.end(), ')', '}');
-    if (!o.labelsTopRight) s = FirstChars(s, g.shown);
-    return PsStringBody(s);
-  };
-
-  std::string text;  // a label's line, made in place
-  Alternation rows;
-  for (std::int64_t r = 1; r <= R; ++r) {
-    const int v = at[static_cast<std::size_t>(r)];
-    colourBefore(r == 1, v, r > 1 ? at[static_cast<std::size_t>(r - 1)] : 0, rows);
-    const std::int64_t y = H - r * e + (e - f) / 2;
-    text.clear();
-    AppendInt(text, o.labelsTopRight ? W + 5 : 5);
-    text += ' ';
-    AppendInt(text, y, 3);
-    text += " moveto (";
-    text += labelText(v, 10);
-    text += ") show";
-    line(text);
-  }
-  line("Black setcmykcolor");
-  line("newpath");
-
-  // The cells, one line each, row after row: runs of rows are made on
-  // several threads and written in their order (they are plain ASCII).
-  const std::size_t blocks = static_cast<std::size_t>((R + kRowsPerBlock - 1) / kRowsPerBlock);
-  WriteBlocks(out, blocks, BlockThreads(blocks), [&](std::size_t b, TextBlock& cells) {
-    const std::int64_t from = 1 + static_cast<std::int64_t>(b) * kRowsPerBlock;
-    const std::int64_t to = std::min(R + 1, from + kRowsPerBlock);
-    std::vector<std::vector<linesp>> rowLines(kRowsAtOnce);
-    for (std::int64_t r = from; r < to; ++r) {
-      const std::int64_t inBatch = (r - from) % kRowsAtOnce;
-      if (inBatch == 0)
-        CollectOutputLines(*net, at.data() + r, static_cast<int>(std::min(kRowsAtOnce, to - r)), rowLines);
-      const int v = at[static_cast<std::size_t>(r)];
-      const std::int64_t y = H - r * e;
-      for (const linesp x : rowLines[static_cast<std::size_t>(inBatch)]) {
-        const lines& l = net->L(x);
-        const std::int64_t p = place[static_cast<std::size_t>(OtherEnd(l, v))] - k;
-        if (p < 1 || p > T) continue;  // an end among the rows of a 2-mode network
-        const std::int64_t cx = m + p * e;
-        auto xy = [&] {
-          cells.Int(cx) << ' ';
-          cells.Int(y);
-        };
-        const double a = l.val;
-        if (a > 0) {
-          const double gv = std::clamp(1 - a / max, 0.0, 1.0);
-          cells.Real(gv, 2, 4) << ' ';
-          xy();
-          cells << (o.onlyBlackBorders || gv >= 0.5 ? " sqb" : " sqw");
-        } else if (a < 0 && o.greyScale && o.differentShapes) {
-          const double gv = min == -1 ? 0.5 : std::clamp(1 - a / min, 0.0, 1.0);
-          cells.Real(gv, 2, 4) << ' ';
-          xy();
-          cells << (o.onlyBlackBorders || gv >= 0.5 ? " sqhb" : " sqhw");
-        } else if (a < 0) {
-          const double t = std::clamp(a / min, 0.0, 1.0);
-          (cells << "0 0.2 ").Real(10 * t, 2) << " 0.08 mul add 1 ";
-          xy();
-          cells << " sqh";
-        } else if (o.differentShapes) {
-          const int radius = o.largeShapes ? e / 2 - 2 : e / 3 - 1;
-          cells << (o.greyScale ? "0 0 0 0 " : "1 0 1 0 ");
-          cells.Int(cx + e / 2) << ' ';
-          cells.Int(y + e / 2) << ' ';
-          cells.Int(radius) << " 0 360 sqnull";
-        } else {
-          cells << "1 0 1 0 ";
-          xy();
-          cells << " sqnull";
-        }
-        cells.EndLine();
-      }
-    }
-  });
-  line("Black setcmykcolor");
-
-  Alternation columns;
-  for (std::int64_t p = 1; p <= T; ++p) {
-    const int v = at[static_cast<std::size_t>(p + k)];
-    colourBefore(p == 1, v, p > 1 ? at[static_cast<std::size_t>(p + k - 1)] : 0, columns);
-    const std::int64_t x = m + f + (e - f) / 2 + p * e;
-    text.clear();
-    AppendInt(text, x);
-    if (o.labelsTopRight) {
-      text += ' ';
-      AppendInt(text, H + 5);
-    } else {
-      AppendInt(text, 5, 3);
-    }
-    text += " moveto gsave 90 rotate (";
-    text += labelText(v, 11);
-    text += ") show grestore";
-    line(text);
-  }
-  line("Black setcmykcolor");
-
-  // (Each partition line takes at most 5 numbers of 20 digits, a row and a
-  // column at each change of class.)
-  if (counting) return partFits ? 256 + 2 * static_cast<std::uint64_t>(R + T) * 112 + 16 : 16;
-  if (partFits && AskYesNo(st, "Draw lines according to partition?")) {
-    const std::string P = o.greyScale ? "Dots " : "Solid ";
-    line(IntToStrWidth(o.thickLines ? 2 : 1, 5) + " setlinewidth");
-    line(o.greyScale ? "Black setcmykcolor" : "Blue setcmykcolor");
-    auto se = [&](std::int64_t x2, std::int64_t y2, std::int64_t x1, std::int64_t y1) {
-      line(P + Num(x2) + " " + Num(y2) + " " + Num(x1) + " " + Num(y1) + " se");
+  // counted there.
+  auto body = [&](TextWriter& out, bool counting) {
+    auto line = [&out](const std::string& str) { out.WriteOutputLine(str); };
+    const int e = g.e, f = g.f, m = g.m;
+    const std::int64_t W = g.W, H = g.H;
+    // Label colours follow the partition only when it fits the permutation.
+    const clu1* part = st.CurrentPartition;
+    const bool partFits = o.permuted && part != nullptr && part->dimen == perm->dimen;
+    auto labelColour = [&](int v) {
+      const Colour c = ClusterColorValue(part->p[v], st.options.PartitionColors);
+      line(ColorSpecToRgbOrCmyk("RGB(" + RealToStr(0, 4, RedOf(c) / 255.0) + "," + RealToStr(0, 4, GreenOf(c) / 255.0) +
+                                    "," + RealToStr(0, 4, BlueOf(c) / 255.0) + ")",
+                                false) +
+           " setcmykcolor");
     };
-    auto classAt = [&](std::int64_t pos) { return part->p[at[static_cast<std::size_t>(pos)]]; };
-    for (std::int64_t r = 2; r <= R; ++r) {
-      if (classAt(r) == classAt(r - 1)) continue;
-      const std::int64_t y = H - (r - 1) * e;
-      if (o.labelsTopRight) se(m + e / 2, y, W + e, y);
-      else se(m, y, W + e / 2, y);
-      if (k != 0) continue;
-      const std::int64_t x = m + r * e;
-      if (o.labelsTopRight) se(x, H - n * e - e / 2, x, H + e);
-      else se(x, H - (n + 1) * e, x, H + e / 2);
-    }
-    if (k != 0)
-      for (std::int64_t q = k + 2; q <= n; ++q) {
-        if (classAt(q) == classAt(q - 1)) continue;
-        const std::int64_t x = m + (q - k) * e;
-        if (o.labelsTopRight) se(x, H - k * e - e / 2, x, H + e);
-        else se(x, H - (k + 1) * e, x, H + e / 2);
+    // The colour before the label of the vertex at a place of a row or column run.
+    struct Alternation {
+      bool grey = false;
+    };
+    auto colourBefore = [&](bool first, int v, int previous, Alternation& alt) {
+      if (!o.permuted) return;
+      if (first) {
+        if (o.partitionColours && partFits) labelColour(v);
+        else line("Black setcmykcolor");
+        return;
       }
-    line(RealToStr(5, 1, 0.5) + " setlinewidth");
+      if (!partFits || part->p[v] == part->p[previous]) return;
+      if (o.partitionColours) {
+        labelColour(v);
+      } else {
+        alt.grey = !alt.grey;
+        line(alt.grey ? "Gray setcmykcolor" : "Black setcmykcolor");
+      }
+    };
+    auto labelText = [&](int v, int numberWidth) {
+      if (o.labelMode != 1) return o.labelsTopRight ? Num(v) : IntToStrWidth(v, numberWidth);
+      std::string s = labelOf(v);
+      std::replace(s.begin(), s.end(), '(', '{');
+      std::replace(s.begin(), s.end(), ')', '}');
+      if (!o.labelsTopRight) s = FirstChars(s, g.shown);
+      return PsStringBody(s);
+    };
+
+    std::string text;  // a label's line, made in place
+    Alternation rows;
+    for (std::int64_t r = 1; r <= R; ++r) {
+      const int v = at[static_cast<std::size_t>(r)];
+      colourBefore(r == 1, v, r > 1 ? at[static_cast<std::size_t>(r - 1)] : 0, rows);
+      const std::int64_t y = H - r * e + (e - f) / 2;
+      text.clear();
+      AppendInt(text, o.labelsTopRight ? W + 5 : 5);
+      text += ' ';
+      AppendInt(text, y, 3);
+      text += " moveto (";
+      text += labelText(v, 10);
+      text += ") show";
+      line(text);
+    }
     line("Black setcmykcolor");
-  }
-  line(" showpage");
-  return 0;
+    line("newpath");
+
+    // The cells, one line each, row after row: runs of rows are made on
+    // several threads and written in their order (they are plain ASCII).
+    const std::size_t blocks = static_cast<std::size_t>((R + kRowsPerBlock - 1) / kRowsPerBlock);
+    WriteBlocks(out, blocks, BlockThreads(blocks), [&](std::size_t b, TextBlock& cells) {
+      const std::int64_t from = 1 + static_cast<std::int64_t>(b) * kRowsPerBlock;
+      const std::int64_t to = std::min(R + 1, from + kRowsPerBlock);
+      std::vector<std::vector<linesp>> rowLines(kRowsAtOnce);
+      for (std::int64_t r = from; r < to; ++r) {
+        const std::int64_t inBatch = (r - from) % kRowsAtOnce;
+        if (inBatch == 0)
+          CollectOutputLines(*net, at.data() + r, static_cast<int>(std::min(kRowsAtOnce, to - r)), rowLines);
+        const int v = at[static_cast<std::size_t>(r)];
+        const std::int64_t y = H - r * e;
+        for (const linesp x : rowLines[static_cast<std::size_t>(inBatch)]) {
+          const lines& l = net->L(x);
+          const std::int64_t p = place[static_cast<std::size_t>(OtherEnd(l, v))] - k;
+          if (p < 1 || p > T) continue;  // an end among the rows of a 2-mode network
+          const std::int64_t cx = m + p * e;
+          auto xy = [&] {
+            cells.Int(cx) << ' ';
+            cells.Int(y);
+          };
+          const double a = l.val;
+          if (a > 0) {
+            const double gv = std::clamp(1 - a / max, 0.0, 1.0);
+            cells.Real(gv, 2, 4) << ' ';
+            xy();
+            cells << (o.onlyBlackBorders || gv >= 0.5 ? " sqb" : " sqw");
+          } else if (a < 0 && o.greyScale && o.differentShapes) {
+            const double gv = min == -1 ? 0.5 : std::clamp(1 - a / min, 0.0, 1.0);
+            cells.Real(gv, 2, 4) << ' ';
+            xy();
+            cells << (o.onlyBlackBorders || gv >= 0.5 ? " sqhb" : " sqhw");
+          } else if (a < 0) {
+            const double t = std::clamp(a / min, 0.0, 1.0);
+            (cells << "0 0.2 ").Real(10 * t, 2) << " 0.08 mul add 1 ";
+            xy();
+            cells << " sqh";
+          } else if (o.differentShapes) {
+            const int radius = o.largeShapes ? e / 2 - 2 : e / 3 - 1;
+            cells << (o.greyScale ? "0 0 0 0 " : "1 0 1 0 ");
+            cells.Int(cx + e / 2) << ' ';
+            cells.Int(y + e / 2) << ' ';
+            cells.Int(radius) << " 0 360 sqnull";
+          } else {
+            cells << "1 0 1 0 ";
+            xy();
+            cells << " sqnull";
+          }
+          cells.EndLine();
+        }
+      }
+    });
+    line("Black setcmykcolor");
+
+    Alternation columns;
+    for (std::int64_t p = 1; p <= T; ++p) {
+      const int v = at[static_cast<std::size_t>(p + k)];
+      colourBefore(p == 1, v, p > 1 ? at[static_cast<std::size_t>(p + k - 1)] : 0, columns);
+      const std::int64_t x = m + f + (e - f) / 2 + p * e;
+      text.clear();
+      AppendInt(text, x);
+      if (o.labelsTopRight) {
+        text += ' ';
+        AppendInt(text, H + 5);
+      } else {
+        AppendInt(text, 5, 3);
+      }
+      text += " moveto gsave 90 rotate (";
+      text += labelText(v, 11);
+      text += ") show grestore";
+      line(text);
+    }
+    line("Black setcmykcolor");
+
+    // Counted, the lines between the classes count as if asked for.
+    if (partFits && (counting || AskYesNo(st, "Draw lines according to partition?"))) {
+      const std::string P = o.greyScale ? "Dots " : "Solid ";
+      line(IntToStrWidth(o.thickLines ? 2 : 1, 5) + " setlinewidth");
+      line(o.greyScale ? "Black setcmykcolor" : "Blue setcmykcolor");
+      auto se = [&](std::int64_t x2, std::int64_t y2, std::int64_t x1, std::int64_t y1) {
+        line(P + Num(x2) + " " + Num(y2) + " " + Num(x1) + " " + Num(y1) + " se");
+      };
+      auto classAt = [&](std::int64_t pos) { return part->p[at[static_cast<std::size_t>(pos)]]; };
+      for (std::int64_t r = 2; r <= R; ++r) {
+        if (classAt(r) == classAt(r - 1)) continue;
+        const std::int64_t y = H - (r - 1) * e;
+        if (o.labelsTopRight) se(m + e / 2, y, W + e, y);
+        else se(m, y, W + e / 2, y);
+        if (k != 0) continue;
+        const std::int64_t x = m + r * e;
+        if (o.labelsTopRight) se(x, H - n * e - e / 2, x, H + e);
+        else se(x, H - (n + 1) * e, x, H + e / 2);
+      }
+      if (k != 0)
+        for (std::int64_t q = k + 2; q <= n; ++q) {
+          if (classAt(q) == classAt(q - 1)) continue;
+          const std::int64_t x = m + (q - k) * e;
+          if (o.labelsTopRight) se(x, H - k * e - e / 2, x, H + e);
+          else se(x, H - (k + 1) * e, x, H + e / 2);
+        }
+      line(RealToStr(5, 1, 0.5) + " setlinewidth");
+      line("Black setcmykcolor");
+    }
+    line(" showpage");
   };
 
   // A cell for each end of a line, and a label for each row and column;
@@ -438,9 +435,9 @@ bool ExportMatrixEps(State& st, const std::string& fileName, const MatrixEpsOpti
   auto rest = [&] {
     TextWriter counter;
     counter.CreateCounter(false);
-    const std::uint64_t bound = body(counter, true);
+    body(counter, true);
     counter.Flush();
-    return counter.Counted() + bound;
+    return counter.Counted();
   };
   TextWriter out;
   if (!WriteMatrixEpsProlog(st, out, name, need, rest, o.labelMode, R, T, g, min, max, o.differentShapes,
@@ -642,71 +639,82 @@ bool ExportPartitionMatrixEps(State& st, const std::string& fileName, const Part
 
   const Geometry geo = GeometryOf(R, T);
   std::string name = fileName;
-  TextWriter out;
-  // A cell for each pair of groups, and a label for each row and column.
+  // What follows the prolog: a cell for each pair of groups, and a label for
+  // each row and column; written to `out` or only counted there.
+  auto body = [&](TextWriter& out) {
+    auto line = [&out](const std::string& str) { out.WriteOutputLine(str); };
+    const int e = geo.e, f = geo.f, m = geo.m;
+    const std::int64_t W = geo.W, H = geo.H;
+    for (std::int32_t r = 1; r <= R; ++r)
+      for (std::int64_t q = 1; q <= T; ++q) {
+        const double d = density[static_cast<std::size_t>((r - 1) * T + q - 1)];
+        const double g = std::clamp(1 - std::fabs(d), 0.0, 1.0);
+        const std::string xy = Num(m + q * e) + " " + Num(H - r * e);
+        if (d >= 0) line(RealToStr(4, 2, g) + " " + xy + (o.onlyBlackBorders || g >= 0.5 ? " sqb" : " sqw"));
+        else line("0 0.2 " + Dec2(10 * (1 - g)) + " 0.08 mul add 1 " + xy + " sqh");
+      }
+    line("Black setcmykcolor");
+    const std::string P = o.greyScale ? "Dots " : "Solid ";
+    auto separator = [&](std::int64_t x2, std::int64_t y2, std::int64_t x1, std::int64_t y1) {
+      if (!o.greyScale) line("Blue setcmykcolor");
+      line(IntToStrWidth(o.thickLines ? 2 : 1, 5) + " setlinewidth");
+      line(P + Num(x2) + " " + Num(y2) + " " + Num(x1) + " " + Num(y1) + " se");
+      if (o.thickLines) line(IntToStrWidth(1, 5) + " setlinewidth");
+      if (!o.greyScale) line("Black setcmykcolor");
+    };
+    // A separator above the first opened vertex and above the first whole
+    // cluster after opened vertices.
+    bool inOpened = false;
+    for (std::int32_t r = 1; r <= R; ++r) {
+      const bool open = isOpened(rows, r, o.rowCluster);
+      if (open != inOpened) {
+        inOpened = open;
+        const std::int64_t y0 = H - (r - 1) * e;
+        if (o.labelsTopRight) separator(m + e / 2, y0, W + e, y0);
+        else separator(m, y0, W + e / 2, y0);
+      }
+      const std::string label = groupLabel(rows, r, o.rowCluster, w, false);
+      line(label[0] == '#' ? "Black setcmykcolor" : "Gray setcmykcolor");
+      const std::int64_t y = H - r * e + (e - f) / 2;
+      line(Num(o.labelsTopRight ? W + 5 : 5) + " " + IntToStrWidth(y, 3) + " moveto (" + PsStringBody(label) + ") show");
+      if (open) line("Black setcmykcolor");
+    }
+    inOpened = false;
+    for (std::int64_t q = 1; q <= T; ++q) {
+      const auto h = static_cast<std::int32_t>(firstCol + q - 1);
+      const bool open = isOpened(cols, h, o.columnCluster);
+      if (open != inOpened) {
+        inOpened = open;
+        const std::int64_t x0 = m + q * e;
+        if (o.labelsTopRight) separator(x0, H - R * e - e / 2, x0, H + e);
+        else separator(x0, H - (R + 1) * e, x0, H + e / 2);
+      }
+      const std::string label = groupLabel(cols, h, o.columnCluster, w, false);
+      line(label[0] == '#' ? "Black setcmykcolor" : "Gray setcmykcolor");
+      const std::int64_t x = m + f + (e - f) / 2 + q * e;
+      line(Num(x) + (o.labelsTopRight ? " " + Num(H + 5) : IntToStrWidth(5, 6)) + " moveto gsave 90 rotate (" +
+           PsStringBody(label) + ") show grestore");
+      if (open) line("Black setcmykcolor");
+    }
+    line(" showpage");
+  };
   const auto cells = static_cast<std::uint64_t>(R) * static_cast<std::uint64_t>(T);
   const FileNeed need{cells, "cells", (std::uint64_t{64} << 10) + 64 * cells + 256 * static_cast<std::uint64_t>(R + T), 0};
-  if (!WriteMatrixEpsProlog(st, out, name, need, [&] { return need.bytes; }, o.labelMode, R, T, geo, min, max, false,
-                            o.labelsTopRight,
+  // Exactly, where that bound does not fit (of at most a few million cells).
+  auto rest = [&] {
+    TextWriter counter;
+    counter.CreateCounter(false);
+    body(counter);
+    counter.Flush();
+    return counter.Counted();
+  };
+  TextWriter out;
+  if (!WriteMatrixEpsProlog(st, out, name, need, rest, o.labelMode, R, T, geo, min, max, false, o.labelsTopRight,
                             o.greyScale, true)) {
     EndCommand(st);
     return false;
   }
-  auto line = [&out](const std::string& str) { out.WriteOutputLine(str); };
-  const int e = geo.e, f = geo.f, m = geo.m;
-  const std::int64_t W = geo.W, H = geo.H;
-  for (std::int32_t r = 1; r <= R; ++r)
-    for (std::int64_t q = 1; q <= T; ++q) {
-      const double d = density[static_cast<std::size_t>((r - 1) * T + q - 1)];
-      const double g = std::clamp(1 - std::fabs(d), 0.0, 1.0);
-      const std::string xy = Num(m + q * e) + " " + Num(H - r * e);
-      if (d >= 0) line(RealToStr(4, 2, g) + " " + xy + (o.onlyBlackBorders || g >= 0.5 ? " sqb" : " sqw"));
-      else line("0 0.2 " + Dec2(10 * (1 - g)) + " 0.08 mul add 1 " + xy + " sqh");
-    }
-  line("Black setcmykcolor");
-  const std::string P = o.greyScale ? "Dots " : "Solid ";
-  auto separator = [&](std::int64_t x2, std::int64_t y2, std::int64_t x1, std::int64_t y1) {
-    if (!o.greyScale) line("Blue setcmykcolor");
-    line(IntToStrWidth(o.thickLines ? 2 : 1, 5) + " setlinewidth");
-    line(P + Num(x2) + " " + Num(y2) + " " + Num(x1) + " " + Num(y1) + " se");
-    if (o.thickLines) line(IntToStrWidth(1, 5) + " setlinewidth");
-    if (!o.greyScale) line("Black setcmykcolor");
-  };
-  // A separator above the first opened vertex and above the first whole
-  // cluster after opened vertices.
-  bool inOpened = false;
-  for (std::int32_t r = 1; r <= R; ++r) {
-    const bool open = isOpened(rows, r, o.rowCluster);
-    if (open != inOpened) {
-      inOpened = open;
-      const std::int64_t y0 = H - (r - 1) * e;
-      if (o.labelsTopRight) separator(m + e / 2, y0, W + e, y0);
-      else separator(m, y0, W + e / 2, y0);
-    }
-    const std::string label = groupLabel(rows, r, o.rowCluster, w, false);
-    line(label[0] == '#' ? "Black setcmykcolor" : "Gray setcmykcolor");
-    const std::int64_t y = H - r * e + (e - f) / 2;
-    line(Num(o.labelsTopRight ? W + 5 : 5) + " " + IntToStrWidth(y, 3) + " moveto (" + PsStringBody(label) + ") show");
-    if (open) line("Black setcmykcolor");
-  }
-  inOpened = false;
-  for (std::int64_t q = 1; q <= T; ++q) {
-    const auto h = static_cast<std::int32_t>(firstCol + q - 1);
-    const bool open = isOpened(cols, h, o.columnCluster);
-    if (open != inOpened) {
-      inOpened = open;
-      const std::int64_t x0 = m + q * e;
-      if (o.labelsTopRight) separator(x0, H - R * e - e / 2, x0, H + e);
-      else separator(x0, H - (R + 1) * e, x0, H + e / 2);
-    }
-    const std::string label = groupLabel(cols, h, o.columnCluster, w, false);
-    line(label[0] == '#' ? "Black setcmykcolor" : "Gray setcmykcolor");
-    const std::int64_t x = m + f + (e - f) / 2 + q * e;
-    line(Num(x) + (o.labelsTopRight ? " " + Num(H + 5) : IntToStrWidth(5, 6)) + " moveto gsave 90 rotate (" +
-         PsStringBody(label) + ") show grestore");
-    if (open) line("Black setcmykcolor");
-  }
-  line(" showpage");
+  body(out);
   const bool written = out.Close();
   if (!written) WarnWriteFailure(st, out.FailureMessage());
   EndCommand(st);

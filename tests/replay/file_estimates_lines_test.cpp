@@ -44,6 +44,8 @@ class FileEstimatesLines : public test::FolderTest {
  protected:
   void SetUp() override {
     RegisterMacroLines(rows);
+    // (Yes to the lines between the classes of a permuted matrix.)
+    p.acceptWhenUnanswered = true;
     long lines = 4400;  // more than are sampled
     if (const char* asked = std::getenv("VEXAL_ESTIMATED_LINES")) lines = std::max(8L, std::atol(asked));
     n = static_cast<int>(lines / 4);
@@ -154,6 +156,16 @@ std::vector<EstimatedWriter> EstimatedWriters(int n) {
                  const bool ok = ExportMatrixEps(st, (folder / "a.eps").string(), MatrixEpsOptions{});
                  st.CurrentNetwork = st.Networks[0].get();
                  return ok;
+               }});
+  // Permuted, the labels coloured by classes, with the lines between them.
+  w.push_back({"adjacency matrix picture permuted", "", [](State& st, const fs::path& folder) {
+                 MatrixEpsOptions o;
+                 o.permuted = o.partitionColours = o.differentShapes = o.greyScale = true;
+                 o.labelMode = 2;
+                 return ExportMatrixEps(st, (folder / "a.eps").string(), o);
+               }});
+  w.push_back({"partition matrix picture", "", [](State& st, const fs::path& folder) {
+                 return ExportPartitionMatrixEps(st, (folder / "c.eps").string(), PartitionMatrixOptions{});
                }});
   add("network table", "N 2 WTABNET \"@/t.txt\" " + small);
   for (int kinds = 0; kinds <= 2; ++kinds)
