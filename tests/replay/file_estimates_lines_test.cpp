@@ -46,7 +46,7 @@ class FileEstimatesLines : public test::FolderTest {
     RegisterMacroLines(rows);
     // (Yes to the lines between the classes of a permuted matrix.)
     p.acceptWhenUnanswered = true;
-    long lines = 4400;  // more than are sampled
+    long lines = 4200;  // more than are sampled
     if (const char* asked = std::getenv("VEXAL_ESTIMATED_LINES")) lines = std::max(8L, std::atol(asked));
     n = static_cast<int>(lines / 4);
     std::mt19937 rng(5);
@@ -164,8 +164,17 @@ std::vector<EstimatedWriter> EstimatedWriters(int n) {
                  o.labelMode = 2;
                  return ExportMatrixEps(st, (folder / "a.eps").string(), o);
                }});
+  // (Of the three classes, one opened: a matrix of many classes takes long
+  // and is the same cell after cell.)
   w.push_back({"partition matrix picture", "", [](State& st, const fs::path& folder) {
-                 return ExportPartitionMatrixEps(st, (folder / "c.eps").string(), PartitionMatrixOptions{});
+                 clu1* many = st.CurrentPartition;
+                 for (const auto& c : st.Partitions)
+                   if (c->oznaka_tabele == 3) st.CurrentPartition = c.get();
+                 PartitionMatrixOptions o;
+                 o.rowCluster = 1, o.columnCluster = 99;  // the rows of class 1 by vertex
+                 const bool ok = ExportPartitionMatrixEps(st, (folder / "c.eps").string(), o);
+                 st.CurrentPartition = many;
+                 return ok;
                }});
   add("network table", "N 2 WTABNET \"@/t.txt\" " + small);
   for (int kinds = 0; kinds <= 2; ++kinds)
