@@ -147,6 +147,12 @@ bool ExportPartitionsVectorsTabDelimited(State& st, const std::string& fileName,
     need.bytes += 16 + 32 * objects;
     if (labels && net->HasVertexData() && j <= net->dimen) need.bytes += FieldBound(net->vd[static_cast<std::size_t>(j)].id);
   }
+  // A whole value of 1e15 or more is written in full: a byte for each digit.
+  for (const vec* v : vectors)
+    for (std::int32_t j = 1; j <= v->dimen; ++j) {
+      const double a = std::fabs(v->p[static_cast<std::size_t>(j)]);
+      if (a >= 1e15 && std::isfinite(a)) need.bytes += static_cast<std::uint64_t>(std::log10(a)) + 2;
+    }
   // The table, written to `file` or counted there.
   auto table = [&](TextWriter& file) {
     OutputBuffer out(file);

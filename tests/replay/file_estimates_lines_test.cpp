@@ -25,6 +25,7 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "export/matrixeps.h"
+#include "files/tabexport.h"
 #include "objects/partitions.h"
 #include "objects/vectors.h"
 #include "replay/interpreter.h"
@@ -181,6 +182,12 @@ std::vector<EstimatedWriter> EstimatedWriters(int n) {
     for (int header = 0; header <= 2; header += 2)
       add("partitions and vectors table " + std::to_string(kinds) + " " + std::to_string(header),
           "C 1 WTABCLUVEC \"@/cv.txt\" -1 " + std::to_string(kinds) + " " + std::to_string(header));
+  // Without a network, so without labels, whose bound leaves room for
+  // much else.
+  w.push_back({"vectors table without labels", "", [](State& st, const fs::path& folder) {
+                 st.CurrentNetwork = nullptr;
+                 return ExportPartitionsVectorsTabDelimited(st, (folder / "v.txt").string(), -1, 2, 0);
+               }});
   add("R", "N 1 WRITER");
   add("SPSS network", "N 2 WRITESPSSNET 2");
   add("SPSS vectors and partitions", "V 1 WRITESPSSVECPAR");
@@ -199,6 +206,8 @@ TEST_F(FileEstimatesLines, EveryWriterEstimatesItsFileWithinAQuarterAbove) {
     fs::create_directories(folder);
     st.Net_Dir = folder.string();
     auto write = [&] {
+      // (A line of the small network makes it current.)
+      st.CurrentNetwork = st.Networks.front().get();
       if (w.write) return w.write(st, folder);
       std::string line = w.line;
       if (const std::size_t at = line.find('@'); at != std::string::npos) line.replace(at, 1, folder.string());
