@@ -288,7 +288,8 @@ class SlotPairTable {
   // Room for at least `room` entries; `none` is what an absent pair gives.
   void Reserve(std::size_t room, V none) {
     std::size_t cap = 16;
-    while (cap < room) cap *= 2;
+    shift_ = 60;
+    while (cap < room) cap *= 2, --shift_;
     AssignWithHugePages(keys_, cap, kNoKey);
     AssignWithHugePages(vals_, cap, none);
     none_ = none;
@@ -300,6 +301,15 @@ class SlotPairTable {
   V Get(std::uint64_t key) const {
     const std::size_t i = Probe(key);
     return keys_[i] == kNoKey ? none_ : vals_[i];
+  }
+  // The entry of the key, or null.
+  V* Find(std::uint64_t key) {
+    const std::size_t i = Probe(key);
+    return keys_[i] == kNoKey ? nullptr : &vals_[i];
+  }
+  void Prefetch(std::uint64_t key) const {
+    __builtin_prefetch(&keys_[Home(key)]);
+    __builtin_prefetch(&vals_[Home(key)]);
   }
   // The entry of the key, made when absent.
   V& At(std::uint64_t key) {
@@ -328,9 +338,9 @@ class SlotPairTable {
 
  private:
   static constexpr std::uint64_t kNoKey = ~std::uint64_t{0};
-  std::size_t Home(std::uint64_t key) const {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (keys_.size() - 1);
-  }
+  // The top bits of the product, which every bit of the key moves: pairs
+  // with one end in common do not crowd into a few runs.
+  std::size_t Home(std::uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
   std::size_t Probe(std::uint64_t key) const {
     std::size_t i = Home(key);
     while (keys_[i] != kNoKey && keys_[i] != key) i = (i + 1) & (keys_.size() - 1);
@@ -339,6 +349,7 @@ class SlotPairTable {
   std::vector<std::uint64_t> keys_;
   std::vector<V> vals_;
   V none_{};
+  int shift_ = 60;
 };
 
 // Edges of an undirected network whose values are distinct numbers below
@@ -1541,7 +1552,7 @@ class AverageRings {
       MapAdd(id);
     }
     vlast_.assign(start_.begin() + 1, start_.end());
-    vleast_.assign(U(n) + 1, -1);
+    vleast_.assign(U(n) + 1, -2);  // not yet looked for
     vsorted_.assign(U(n) + 1, 0);
     first_.assign(U(n) + 1, -1);
     last_.assign(U(n) + 1, -1);
@@ -1593,7 +1604,7 @@ class AverageRings {
         if (id >= 0 && lines_[U(id)].val == v && At(cur, s, id, newest) > At(cur, s, first, newest)) best = prev;
       return;
     }
-    if (sp != 0)
+    if (sp != 0 && best != prev)
       for (const std::int32_t id : LinesBetween(s, sp))
         if (id >= 0 && lines_[U(id)].val == v) best = prev;
   }
@@ -1652,7 +1663,14 @@ class AverageRings {
     const std::int32_t lastAdded = last_[U(ws)];
     // The lines to each node the moving lines lead to, with the base's.
     groups_.clear();
-    for (const Item& it : items_) {
+    for (std::size_t k = 0; k < items_.size(); ++k) {
+      // The records of the node four lines on sit at random places: fetched ahead.
+      if (k + 4 < items_.size()) {
+        const std::int32_t ahead = OtherEnd(lines_[U(items_[k + 4].id)], items_[k + 4].from);
+        __builtin_prefetch(&seen_[U(ahead)]);
+        if (base != 0) pairs_.Prefetch(Key(ws, ahead));
+      }
+      const Item& it = items_[k];
       const std::int32_t x = OtherEnd(lines_[U(it.id)], it.from);
       if (seen_[U(x)] != stamp_) {
         seen_[U(x)] = stamp_;
@@ -1823,15 +1841,20 @@ class AverageRings {
   // least of none); a vertex of many lines sorts them by value once.
   std::int32_t VertexLeast(std::int32_t v) {
     const std::int32_t b = start_[U(v)], e = start_[U(v) + 1];
+    std::int32_t& at = vleast_[U(v)];
     if (e - b <= 32) {
-      std::int32_t at = -1;
+      // The least found stays the first least while it is valid: the lines
+      // between vertices keep their values and only drop out.
+      if (at >= 0 && PairValid(csr_[U(at)])) return csr_[U(at)];
+      if (at == -1) return -1;
+      at = -1;
       for (std::int32_t k = b; k < e; ++k) {
         const std::int32_t id = csr_[U(k)];
-        if (PairValid(id) && Ordered(lines_[U(id)].val) && (at < 0 || lines_[U(id)].val < lines_[U(at)].val)) at = id;
+        if (PairValid(id) && Ordered(lines_[U(id)].val) && (at < 0 || lines_[U(id)].val < lines_[U(csr_[U(at)])].val))
+          at = k;
       }
-      return at;
+      return at >= 0 ? csr_[U(at)] : -1;
     }
-    std::int32_t& at = vleast_[U(v)];
     if (!vsorted_[U(v)]) {
       if (sorted_.empty()) sorted_.assign(csr_.size(), -1);
       std::int32_t end = b;
@@ -1865,11 +1888,22 @@ class AverageRings {
     heap_[U(s)].push_back({r.val, r.label, id});
     std::push_heap(heap_[U(s)].begin(), heap_[U(s)].end(), Later);
   }
+  // The stale entries (and second entries of a line) are dropped once they
+  // outnumber the block's lines: a pass over the heap, whose lookups of the
+  // lines do not wait for each other as a walk of the block would.
   void Rebuild(std::int32_t s) {
     std::vector<HeapEntry>& h = heap_[U(s)];
-    h.clear();
-    for (std::int32_t id = first_[U(s)]; id >= 0; id = lines_[U(id)].next)
-      if (Ordered(lines_[U(id)].val)) h.push_back({lines_[U(id)].val, lines_[U(id)].label, id});
+    ++stamp_;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < h.size(); ++k) {
+      if (k + 8 < h.size()) __builtin_prefetch(&lines_[U(h[k + 8].id)]);
+      const HeapEntry e = h[k];
+      const Line& r = lines_[U(e.id)];
+      if (r.holder != s || r.label != e.label || !(r.val == e.val) || mark_[U(e.id)] == stamp_) continue;
+      mark_[U(e.id)] = stamp_;
+      h[kept++] = e;
+    }
+    h.resize(kept);
     std::make_heap(h.begin(), h.end(), Later);
   }
   // A line whose value rounding would move at the next merge is listed.
@@ -2051,13 +2085,10 @@ class AverageRings {
   void MapRemove(std::int32_t id) {
     const Line& r = lines_[U(id)];
     const std::uint64_t key = Key(r.a, r.b);
-    PairIds p = pairs_.Get(key);
-    if (p.ab != id && p.ba != id) return;
-    (p.ab == id ? p.ab : p.ba) = -1;
-    if (p.ab < 0 && p.ba < 0)
-      pairs_.Take(key);
-    else
-      pairs_.At(key) = p;
+    PairIds* p = pairs_.Find(key);
+    if (p == nullptr || (p->ab != id && p->ba != id)) return;
+    (p->ab == id ? p->ab : p->ba) = -1;
+    if (p->ab < 0 && p->ba < 0) pairs_.Take(key);
   }
 
   int n_;
@@ -2176,17 +2207,20 @@ bool RelationalConstraintClustering(State& st, int method, int strategy, bool li
   // of the lines decides as it does with ties, and only the rings keep it.
   // Directed networks, and undirected ones with such a value or with a tie
   // among the first lines, go to the rings at once: they are laid out while
-  // another thread looks for multiple lines.
+  // another thread looks for multiple lines. So does every network for
+  // Average, whose rings keep the order whatever the values.
   const bool fast = !lineByLine && (method == kConstraintMin || method == kConstraintMax);
   const bool ordered = fast && undirected;
   const bool tied =
       ordered && (std::any_of(input.begin(), input.end(), [](const InputLine& r) { return !(r.val < kInfinity); }) ||
                   TieAmongFirst(input));
   std::optional<RingsByAge> rings;
+  std::optional<AverageRings> averages;
   bool parallel = false;
   {
     TaskAside check([&] { parallel = HasParallelLines(input, n); });
     if (tied || (fast && !undirected)) rings.emplace(n, m, input, method, !undirected, strategy);
+    if (method == kConstraintAvg && !lineByLine) averages.emplace(n, m, input, !undirected, strategy);
     check.Wait();
   }
   if (parallel) {
@@ -2219,10 +2253,9 @@ bool RelationalConstraintClustering(State& st, int method, int strategy, bool li
     OrderFree g(n, m, input, method);
     std::vector<InputLine>().swap(input);
     MergeAlongChains(st, g, n, *tree, *heights, *perm, left, right, placed);
-  } else if (method == kConstraintAvg && !lineByLine) {
-    AverageRings g(n, m, input, !undirected, strategy);
+  } else if (averages) {
     std::vector<InputLine>().swap(input);
-    MergeAlongChains(st, g, n, *tree, *heights, *perm, left, right, placed);
+    MergeAlongChains(st, *averages, n, *tree, *heights, *perm, left, right, placed);
   } else {
     Forest f(m);
     for (const InputLine& r : input) f.Add(r.from, r.to, r.edge, r.val, 1);
