@@ -9,6 +9,9 @@
 // result is checked against the peer's a CHECK line, or MISMATCH when they
 // differ.
 #include <igraph.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -484,6 +487,111 @@ void RelationalConstraintMin(const char* name, int vertices, bool ties, bool dir
   igraph_vector_destroy(&weights);
 }
 
+// The peak resident bytes that one run of the command adds, in a child
+// process of its own, so that the memory of earlier runs does not hide it.
+long PeakBytesOfCommand(State& st, net1* g, int method, int strategy) {
+  const long before = bench::ResidentBytes();
+  const pid_t child = fork();
+  if (child == 0) {
+    st.CurrentNetwork = g;
+    _exit(RelationalConstraintClustering(st, method, strategy) ? 0 : 1);
+  }
+  int status = 0;
+  struct rusage use {};
+  if (child < 0 || wait4(child, &status, 0, &use) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1;
+  return use.ru_maxrss * 1024L - before;
+}
+
+// Clustering with relational constraint (Average) on a million vertices and
+// five million lines valued 1..3, where the means of a few small integers tie
+// everywhere: edges (Tolerant) and arcs (Leader, a tenth of them with an arc
+// back). No library has this merge: the peer is igraph's minimum spanning
+// forest as for Min, and a second RATIO line sets it against the same
+// command's Min on the same network. Average used to copy both parts' lines
+// at every merge (20,000 vertices and 100,000 arcs: 148 s and 2.8 GB); now it
+// keeps the larger part's lines where they are, as Min does. The MEMORY lines
+// give the peak bytes a run adds per line, Average's and Min's. Checked: on
+// edges every component merges into one, the forest's number of merges;
+// with arcs dropped no more merges than the forest joins; every height
+// within the values 1..3, as a mean of them.
+void RelationalConstraintAverage(const char* name, int vertices, bool directed, int strategy) {
+  Session session;
+  State& st = session.st;
+  net1* g = st.NewEmptyNetwork(vertices, 0);
+  const bench::RandomArcs lines(vertices, 5L * vertices);
+  // The lines as igraph's edges with their values.
+  igraph_vector_int_t ends;
+  igraph_vector_int_init(&ends, 0);
+  igraph_vector_t weights;
+  igraph_vector_init(&weights, 0);
+  long made = 0;
+  {
+    std::mt19937_64 rng(11);
+    std::uniform_int_distribution<int> integer(1, 3);
+    std::bernoulli_distribution back(directed ? 0.1 : 0.0);
+    for (std::size_t e = 0; e < lines.from.size(); ++e) {
+      const int a = lines.from[e], b = lines.to[e];
+      if (a == b || FindLine(*g, a, b, true, !directed) != NilLine ||
+          (directed && FindLine(*g, b, a, true, false) != NilLine))
+        continue;
+      const double x = integer(rng);
+      AddLine(*g, a, b, 1, 1, x, !directed, {}, 0);
+      ++made;
+      igraph_vector_int_push_back(&ends, a - 1);
+      igraph_vector_int_push_back(&ends, b - 1);
+      igraph_vector_push_back(&weights, x);
+      if (back(rng)) {
+        AddLine(*g, b, a, 1, 1, integer(rng), false, {}, 0);
+        ++made;
+      }
+    }
+  }
+  std::vector<double> avgHeights;
+  const double average = bench::Best(2, [&] {
+    st.CurrentNetwork = g;
+    RelationalConstraintClustering(st, kConstraintAvg, strategy);
+  });
+  avgHeights = st.Vectors[st.Vectors.size() - 2]->p;
+  st.Vectors.clear();
+  st.Partitions.clear();
+  const double minimum = bench::Best(2, [&] {
+    st.CurrentNetwork = g;
+    RelationalConstraintClustering(st, kConstraintMin, strategy);
+  });
+  st.Vectors.clear();
+  st.Partitions.clear();
+  igraph_t graph;
+  igraph_create(&graph, &ends, vertices, IGRAPH_UNDIRECTED);
+  igraph_vector_int_t tree;
+  igraph_vector_int_init(&tree, 0);
+  const double peer = bench::Best(3, [&] { igraph_minimum_spanning_tree(&graph, &tree, &weights); });
+  bench::Ratio(name, average, "igraph-mst", peer);
+  const std::string againstMin = std::string(name) + "_vs_min";
+  bench::Ratio(againstMin.c_str(), average, "vexal-min", minimum);
+  const long avgPeak = PeakBytesOfCommand(st, g, kConstraintAvg, strategy);
+  const long minPeak = PeakBytesOfCommand(st, g, kConstraintMin, strategy);
+  std::printf("MEMORY %s bytes_per_line=%ld peak_bytes=%ld\n", name, avgPeak / made, avgPeak);
+  std::printf("MEMORY %s_min bytes_per_line=%ld peak_bytes=%ld\n", name, minPeak / made, minPeak);
+  const long forest = igraph_vector_int_size(&tree);
+  long merges = 0, outside = 0;
+  for (std::size_t x = 1; x < avgHeights.size(); ++x)
+    if (avgHeights[x] != -1) {
+      ++merges;
+      outside += avgHeights[x] >= 1 && avgHeights[x] <= 3 ? 0 : 1;
+    }
+  if (outside != 0 || (strategy == kTolerant ? merges != forest : merges > forest))
+    std::printf("MISMATCH %s: %ld merges against the forest's %ld, %ld heights outside 1..3\n", name, merges, forest,
+                outside);
+  else
+    std::printf("CHECK %s: %ld merges of the forest's %ld, every height within 1..3\n", name, merges, forest);
+  std::fflush(stdout);
+  igraph_vector_int_destroy(&tree);
+  igraph_destroy(&graph);
+  igraph_vector_int_destroy(&ends);
+  igraph_vector_destroy(&weights);
+}
+
 }  // namespace
 
 // With case names on the command line only those cases run (hclust for the
@@ -505,6 +613,9 @@ int main(int argc, char** argv) {
     RelationalConstraintMin("relconstraint_min_arcs_strict", 1000000, true, true, kStrict);
   if (wanted("relconstraint_min_outlying"))
     RelationalConstraintMin("relconstraint_min_outlying", 1000000, false, false, kTolerant, true);
+  if (wanted("relconstraint_avg")) RelationalConstraintAverage("relconstraint_avg", 1000000, false, kTolerant);
+  if (wanted("relconstraint_avg_arcs_leader"))
+    RelationalConstraintAverage("relconstraint_avg_arcs_leader", 1000000, true, kLeader);
   if (wanted("pcliques")) PCliques(1000000);
   if (wanted("strong") || wanted("refine_strong") || wanted("bowtie"))
     StrongPartitions(1000000, 100, "refine_strong", true);

@@ -2,10 +2,12 @@
 #include "clustering/relconstraint.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <optional>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -32,6 +34,11 @@ constexpr double kInfinity = 1e15;
 // Whether a value takes part in the scans' comparisons: NaN is smaller than
 // no value, and no value is smaller than it, so no least line is NaN.
 bool Ordered(double x) { return !std::isnan(x); }
+
+// a + b, and of two NaNs the first: which of two NaNs an addition gives
+// back is the compiler's choice of operand order, so that a mean of lines
+// valued NaN would otherwise depend on how the code around it is compiled.
+double Plus(double a, double b) { return std::isnan(a) ? a : a + b; }
 
 std::string Num(std::int64_t x) { return std::to_string(x); }
 std::size_t U(std::int64_t x) { return static_cast<std::size_t>(x); }
@@ -175,7 +182,7 @@ struct Merge {
         if (!s.live || std::min(s.from, s.to) != std::min(r.from, r.to) ||
             std::max(s.from, s.to) != std::max(r.from, r.to))
           continue;
-        sum += s.val * static_cast<double>(s.count);
+        sum = Plus(sum, s.val * static_cast<double>(s.count));
         if (s.edge || s.from == r.from) {
           count0 += s.count;
           s.live = false;
@@ -273,6 +280,78 @@ class LineByLine {
   Merge merge_;
 };
 
+// Values by a pair of slots: open addressing with linear probing, removal
+// by moving the later entries of the run back.
+template <class V>
+class SlotPairTable {
+ public:
+  // Room for at least `room` entries; `none` is what an absent pair gives.
+  void Reserve(std::size_t room, V none) {
+    std::size_t cap = 16;
+    shift_ = 60;
+    while (cap < room) cap *= 2, --shift_;
+    AssignWithHugePages(keys_, cap, kNoKey);
+    AssignWithHugePages(vals_, cap, none);
+    none_ = none;
+  }
+  static std::uint64_t Key(std::int32_t a, std::int32_t b) {
+    if (a > b) std::swap(a, b);
+    return static_cast<std::uint64_t>(a) << 32 | static_cast<std::uint32_t>(b);
+  }
+  V Get(std::uint64_t key) const {
+    const std::size_t i = Probe(key);
+    return keys_[i] == kNoKey ? none_ : vals_[i];
+  }
+  // The entry of the key, or null.
+  V* Find(std::uint64_t key) {
+    const std::size_t i = Probe(key);
+    return keys_[i] == kNoKey ? nullptr : &vals_[i];
+  }
+  void Prefetch(std::uint64_t key) const {
+    __builtin_prefetch(&keys_[Home(key)]);
+    __builtin_prefetch(&vals_[Home(key)]);
+  }
+  // The entry of the key, made when absent.
+  V& At(std::uint64_t key) {
+    const std::size_t i = Probe(key);
+    keys_[i] = key;
+    return vals_[i];
+  }
+  V Take(std::uint64_t key) {
+    const std::size_t mask = keys_.size() - 1;
+    std::size_t i = Probe(key);
+    if (keys_[i] == kNoKey) return none_;
+    const V taken = vals_[i];
+    for (std::size_t j = (i + 1) & mask; keys_[j] != kNoKey; j = (j + 1) & mask) {
+      const std::size_t home = Home(keys_[j]);
+      // Entry j may fill the hole at i when its home does not lie in (i, j].
+      if ((j > i && (home <= i || home > j)) || (j < i && home <= i && home > j)) {
+        keys_[i] = keys_[j];
+        vals_[i] = vals_[j];
+        i = j;
+      }
+    }
+    keys_[i] = kNoKey;
+    vals_[i] = none_;
+    return taken;
+  }
+
+ private:
+  static constexpr std::uint64_t kNoKey = ~std::uint64_t{0};
+  // The top bits of the product, which every bit of the key moves: pairs
+  // with one end in common do not crowd into a few runs.
+  std::size_t Home(std::uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+  std::size_t Probe(std::uint64_t key) const {
+    std::size_t i = Home(key);
+    while (keys_[i] != kNoKey && keys_[i] != key) i = (i + 1) & (keys_.size() - 1);
+    return i;
+  }
+  std::vector<std::uint64_t> keys_;
+  std::vector<V> vals_;
+  V none_{};
+  int shift_ = 60;
+};
+
 // Edges of an undirected network whose values are distinct numbers below
 // infinity, for Min or Max. No two live lines ever share a value (a merge
 // keeps one of two values and drops the other), so a node's nearest line
@@ -285,10 +364,7 @@ class OrderFree {
   OrderFree(int n, int nodes, const std::vector<InputLine>& in, int method)
       : method_(method), slotOf_(U(nodes) + 1, 0), nodeOf_(U(n) + 1, 0), adj_(U(n) + 1), heap_(U(n) + 1) {
     for (int v = 1; v <= n; ++v) slotOf_[U(v)] = nodeOf_[U(v)] = v;
-    std::size_t cap = 16;
-    while (cap < 2 * in.size() + 2) cap *= 2;
-    keys_.assign(cap, kNoKey);
-    ids_.assign(cap, -1);
+    pairs_.Reserve(2 * in.size() + 2, -1);
     lines_.reserve(in.size());
     std::vector<std::int32_t> degree(U(n) + 1, 0);
     for (const InputLine& r : in) ++degree[U(r.from)], ++degree[U(r.to)];
@@ -299,7 +375,7 @@ class OrderFree {
     for (const InputLine& r : in) {
       const std::int32_t id = static_cast<std::int32_t>(lines_.size());
       lines_.push_back({r.from, r.to, r.val, true});
-      Put(Key(r.from, r.to), id);
+      pairs_.At(Key(r.from, r.to)) = id;
       for (const std::int32_t end : {r.from, r.to}) {
         adj_[U(end)].push_back(id);
         heap_[U(end)].push_back({r.val, id});
@@ -311,7 +387,7 @@ class OrderFree {
   bool Empty(std::int32_t v) { return !Live(v) || Top(slotOf_[U(v)]) < 0; }
   double Between(std::int32_t a, std::int32_t b) {
     if (!Live(a) || !Live(b)) return kInfinity;  // a node merged away has no lines left
-    const std::int32_t id = Get(Key(slotOf_[U(a)], slotOf_[U(b)]));
+    const std::int32_t id = pairs_.Get(Key(slotOf_[U(a)], slotOf_[U(b)]));
     return id >= 0 ? lines_[U(id)].val : kInfinity;
   }
   void Scan(std::int32_t cur, std::int32_t prev, double& v, std::int32_t& best) {
@@ -329,7 +405,7 @@ class OrderFree {
   bool Joined(std::int32_t tail, std::int32_t head) { return Between(tail, head) != kInfinity; }
   double Join(std::int32_t tail, std::int32_t head, std::int32_t w) {
     std::int32_t large = slotOf_[U(tail)], small = slotOf_[U(head)];
-    const std::int32_t joining = Take(Key(large, small));
+    const std::int32_t joining = pairs_.Take(Key(large, small));
     const double height = lines_[U(joining)].val;
     lines_[U(joining)].live = false;
     if (adj_[U(large)].size() < adj_[U(small)].size()) std::swap(large, small);
@@ -339,8 +415,8 @@ class OrderFree {
       Line& r = lines_[U(id)];
       if (!r.live) continue;
       const std::int32_t x = r.a == small ? r.b : r.a;
-      Take(Key(small, x));
-      const std::int32_t there = Get(Key(large, x));
+      pairs_.Take(Key(small, x));
+      const std::int32_t there = pairs_.Get(Key(large, x));
       if (there >= 0) {
         Line& s = lines_[U(there)];
         const double val = method_ == kConstraintMin ? std::min(s.val, r.val) : std::max(s.val, r.val);
@@ -353,7 +429,7 @@ class OrderFree {
         continue;
       }
       (r.a == small ? r.a : r.b) = large;
-      Put(Key(large, x), id);
+      pairs_.At(Key(large, x)) = id;
       into.push_back(id);
       Push(heap, {r.val, id});
     }
@@ -374,7 +450,6 @@ class OrderFree {
     double val;
     std::int32_t id;
   };
-  static constexpr std::uint64_t kNoKey = ~std::uint64_t{0};
   // Whether the node still stands for its slot (not merged into another).
   bool Live(std::int32_t v) const { return nodeOf_[U(slotOf_[U(v)])] == v; }
   static bool Later(const Entry& x, const Entry& y) { return x.val > y.val; }
@@ -394,53 +469,14 @@ class OrderFree {
     }
     return -1;
   }
-  static std::uint64_t Key(std::int32_t a, std::int32_t b) {
-    if (a > b) std::swap(a, b);
-    return static_cast<std::uint64_t>(a) << 32 | static_cast<std::uint32_t>(b);
-  }
-  // The line of each pair of slots: open addressing with linear probing,
-  // removal by moving the later entries of the run back.
-  std::size_t Home(std::uint64_t key) const {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (keys_.size() - 1);
-  }
-  void Put(std::uint64_t key, std::int32_t id) {
-    std::size_t i = Home(key);
-    while (keys_[i] != kNoKey && keys_[i] != key) i = (i + 1) & (keys_.size() - 1);
-    keys_[i] = key;
-    ids_[i] = id;
-  }
-  std::int32_t Get(std::uint64_t key) const {
-    for (std::size_t i = Home(key); keys_[i] != kNoKey; i = (i + 1) & (keys_.size() - 1))
-      if (keys_[i] == key) return ids_[i];
-    return -1;
-  }
-  std::int32_t Take(std::uint64_t key) {
-    const std::size_t mask = keys_.size() - 1;
-    std::size_t i = Home(key);
-    while (keys_[i] != kNoKey && keys_[i] != key) i = (i + 1) & mask;
-    if (keys_[i] == kNoKey) return -1;
-    const std::int32_t id = ids_[i];
-    for (std::size_t j = (i + 1) & mask; keys_[j] != kNoKey; j = (j + 1) & mask) {
-      const std::size_t home = Home(keys_[j]);
-      // Entry j may fill the hole at i when its home does not lie in (i, j].
-      if ((j > i && (home <= i || home > j)) || (j < i && home <= i && home > j)) {
-        keys_[i] = keys_[j];
-        ids_[i] = ids_[j];
-        i = j;
-      }
-    }
-    keys_[i] = kNoKey;
-    ids_[i] = -1;
-    return id;
-  }
+  static std::uint64_t Key(std::int32_t a, std::int32_t b) { return SlotPairTable<std::int32_t>::Key(a, b); }
 
   int method_;
   std::vector<std::int32_t> slotOf_, nodeOf_;
   std::vector<std::vector<std::int32_t>> adj_;
   std::vector<std::vector<Entry>> heap_;
   std::vector<Line> lines_;
-  std::vector<std::uint64_t> keys_;
-  std::vector<std::int32_t> ids_;
+  SlotPairTable<std::int32_t> pairs_;  // the line of each pair of slots
 };
 
 // Whether two of the first few thousand lines have equal values (-0 and 0
@@ -657,6 +693,20 @@ class ShortList {
   };
 };
 
+// Arcs a strategy drops are looked up by their end in the larger part of a
+// merge: per vertex the arcs out of it unless Tolerant, into it when Strict.
+void ListDroppableArcs(const std::vector<InputLine>& in, int n, bool directed, int strategy,
+                       std::vector<ShortList<std::int32_t>>& outs, std::vector<ShortList<std::int32_t>>& ins) {
+  if (directed && strategy != kTolerant) {
+    outs.resize(U(n) + 1);
+    for (std::size_t k = 0; k < in.size(); ++k) outs[U(in[k].from)].Add(static_cast<std::int32_t>(k));
+  }
+  if (directed && strategy == kStrict) {
+    ins.resize(U(n) + 1);
+    for (std::size_t k = 0; k < in.size(); ++k) ins[U(in[k].to)].Add(static_cast<std::int32_t>(k));
+  }
+}
+
 // Makes room for at least `size` elements in v (at least 16), doubling its
 // room; room of a megabyte or more is marked for huge pages before the
 // elements move in.
@@ -769,16 +819,7 @@ class RingsByAge {
       AdviseHugePages(younger_);
       younger_.resize(U(n) + 1);
       AssignWithHugePages(seen_, U(n) + 1);
-      // Arcs a strategy drops are looked up by their end in the larger part:
-      // out of the tail unless Tolerant, into the head when Strict.
-      if (directed_ && strategy_ != kTolerant) {
-        outs_.resize(U(n) + 1);
-        for (std::size_t k = 0; k < in.size(); ++k) outs_[U(in[k].from)].Add(static_cast<std::int32_t>(k));
-      }
-      if (directed_ && strategy_ == kStrict) {
-        ins_.resize(U(n) + 1);
-        for (std::size_t k = 0; k < in.size(); ++k) ins_[U(in[k].to)].Add(static_cast<std::int32_t>(k));
-      }
+      ListDroppableArcs(in, n, directed_, strategy_, outs_, ins_);
     });
     AssignWithHugePages(slotOf_, U(nodes) + 1);
     AssignWithHugePages(nodeOf_, U(n) + 1);
@@ -1472,6 +1513,604 @@ class RingsByAge {
   std::vector<Far> far_;
 };
 
+// Average, any network: the rings of the plain merge, kept without copying
+// lines. As with Min and Max (see RingsByAge) a node's ring is its block,
+// the lines made with it in the order its merge walked its two parts,
+// followed by its lines to younger nodes by their numbers; a vertex's block
+// is its lines to other vertices as read. A new node takes the slot and the
+// block of its larger part, made nodes before vertices: only the smaller
+// part's lines, the larger part's lines to younger nodes and its newest line
+// move; the arcs the strategy drops die where they are. The lines of the new
+// node to one other node are joined as the plain merge joins them, in the
+// order it walks the new node's ring (its last line first): the larger
+// part's lines to the nodes the moving lines lead to are found by the pair
+// of slots. Every line of the new node has its value taken again as
+// value·count / count, which rounding may move; the few lines it moves are
+// listed with their slot and taken again at the slot's next merge, the
+// others would keep their values.
+class AverageRings {
+ public:
+  AverageRings(int n, int nodes, const std::vector<InputLine>& in, bool directed, int strategy)
+      : n_(n), directed_(directed), strategy_(strategy) {
+    AssignWithHugePages(slotOf_, U(nodes) + 1);
+    AssignWithHugePages(nodeOf_, U(n) + 1);
+    for (int v = 1; v <= n; ++v) slotOf_[U(v)] = nodeOf_[U(v)] = v;
+    start_.assign(U(n) + 2, 0);
+    for (const InputLine& r : in) ++start_[U(r.from) + 1], ++start_[U(r.to) + 1];
+    for (int v = 1; v <= n; ++v) start_[U(v) + 1] += start_[U(v)];
+    AssignWithHugePages(csr_, U(start_[U(n) + 1]));
+    std::vector<std::int32_t> fill(start_.begin(), start_.end() - 1);
+    lines_.reserve(in.size());
+    AdviseHugePages(lines_);
+    pairs_.Reserve(in.size() + in.size() / 2 + 16, PairIds{});
+    for (std::size_t k = 0; k < in.size(); ++k) {
+      const InputLine& r = in[k];
+      const std::int32_t id = static_cast<std::int32_t>(k);
+      const std::int32_t atFrom = fill[U(r.from)]++, atTo = fill[U(r.to)]++;
+      csr_[U(atFrom)] = csr_[U(atTo)] = id;
+      lines_.push_back({r.val, 0, r.from, r.to, 1, kPair, atFrom, atTo});
+      MapAdd(id);
+    }
+    vlast_.assign(start_.begin() + 1, start_.end());
+    vleast_.assign(U(n) + 1, -2);  // not yet looked for
+    vsorted_.assign(U(n) + 1, 0);
+    first_.assign(U(n) + 1, -1);
+    last_.assign(U(n) + 1, -1);
+    size_.assign(U(n) + 1, 0);
+    heap_.resize(U(n) + 1);
+    younger_.resize(U(n) + 1);
+    unstable_.resize(U(n) + 1);
+    seen_.assign(U(n) + 1, 0);
+    groupOf_.assign(U(n) + 1, 0);
+    mark_.assign(in.size(), 0);
+    ListDroppableArcs(in, n, directed_, strategy_, outs_, ins_);
+  }
+
+  bool Empty(std::int32_t v) { return !Live(v) || Newest(v) < 0; }
+  // The line from a to b (directed: the arc a -> b, else b -> a).
+  double Between(std::int32_t a, std::int32_t b) {
+    if (!Live(a) || !Live(b)) return kInfinity;
+    std::int32_t id = Arc(slotOf_[U(a)], slotOf_[U(b)]);
+    if (id < 0 && directed_) id = Arc(slotOf_[U(b)], slotOf_[U(a)]);
+    return id >= 0 ? lines_[U(id)].val : kInfinity;
+  }
+  // The plain merge's scan of cur's ring, its newest line first, then from
+  // its oldest on: a smaller value, or an equal one back to prev, takes
+  // over. So the chain goes along the first least line of that walk, or
+  // back to prev when a line there of the same value comes after it.
+  void Scan(std::int32_t cur, std::int32_t prev, double& v, std::int32_t& best) {
+    const std::int32_t s = slotOf_[U(cur)];
+    std::int32_t newest = -1, leastYoung = -1;
+    CleanYounger(s);
+    for (const std::int32_t id : younger_[U(s)]) {
+      if (newest < 0 || YoungerBefore(newest, id)) newest = id;
+      const double x = lines_[U(id)].val;
+      if (Ordered(x) && (leastYoung < 0 || x < lines_[U(leastYoung)].val ||
+                         (x == lines_[U(leastYoung)].val && YoungerBefore(id, leastYoung))))
+        leastYoung = id;
+    }
+    if (newest < 0) newest = OwnLast(cur);
+    if (newest < 0) return;
+    if (best == 0) best = nodeOf_[U(OtherEnd(lines_[U(newest)], s))];
+    std::int32_t first = cur > n_ ? BlockLeast(s) : VertexLeast(cur);
+    if (leastYoung >= 0 && (first < 0 || lines_[U(leastYoung)].val < lines_[U(first)].val)) first = leastYoung;
+    if (first >= 0 && lines_[U(newest)].val == lines_[U(first)].val) first = newest;
+    const std::int32_t sp = prev != 0 && Live(prev) ? slotOf_[U(prev)] : 0;
+    if (first >= 0 && lines_[U(first)].val < v) {
+      v = lines_[U(first)].val;
+      best = nodeOf_[U(OtherEnd(lines_[U(first)], s))];
+      if (sp == 0 || best == prev) return;
+      for (const std::int32_t id : LinesBetween(s, sp))
+        if (id >= 0 && lines_[U(id)].val == v && At(cur, s, id, newest) > At(cur, s, first, newest)) best = prev;
+      return;
+    }
+    if (sp != 0 && best != prev)
+      for (const std::int32_t id : LinesBetween(s, sp))
+        if (id >= 0 && lines_[U(id)].val == v) best = prev;
+  }
+  bool Joined(std::int32_t tail, std::int32_t head) { return Arc(slotOf_[U(tail)], slotOf_[U(head)]) >= 0; }
+  double Join(std::int32_t tail, std::int32_t head, std::int32_t w) {
+    const std::int32_t st = slotOf_[U(tail)], sh = slotOf_[U(head)];
+    // The joining lines still count as the newest lines of their ends.
+    const std::int32_t newestTail = Newest(tail), newestHead = Newest(head);
+    const std::int32_t joining = Arc(st, sh), back = directed_ ? Arc(sh, st) : -1;
+    const double height = lines_[U(joining)].val;
+    Kill(joining);
+    if (back >= 0) Kill(back);
+    both_ = !directed_ || back >= 0;
+    std::int32_t base = 0;
+    if (tail > n_ && (head <= n_ || Weight(tail) > Weight(head)))
+      base = tail;
+    else if (head > n_)
+      base = head;
+    ++stamp_;
+    items_.clear();
+    std::int32_t ws;
+    std::size_t baseItems = 0;  // the base's newest line, placed before its block
+    if (base == 0) {
+      ws = Weight(tail) >= Weight(head) ? st : sh;
+      Part(tail, st, newestTail, true);
+      Part(head, sh, newestHead, false);
+      for (const Item& it : items_) Append(ws, it.id);
+    } else {
+      ws = slotOf_[U(base)];
+      const bool baseIsTail = base == tail;
+      const std::int32_t newestBase = baseIsTail ? newestTail : newestHead;
+      if (!baseIsTail) Part(tail, st, newestTail, true);
+      const std::size_t before = items_.size();
+      Drop(baseIsTail, ws);
+      if (Alive(newestBase)) items_.push_back({newestBase, lines_[U(newestBase)].holder, ws});
+      const std::size_t younger = items_.size();
+      SortedYounger(ws, newestBase);
+      for (std::size_t k = younger; k < items_.size(); ++k) items_[k].holder = lines_[U(items_[k].id)].holder;
+      baseItems = younger - before;
+      if (baseIsTail) Part(head, sh, newestHead, false);
+      // [the tail's walk] [newest of the base] its block [its lines to younger nodes] [the head's walk]
+      if (baseItems != 0) {
+        Unlink(items_[before].id);
+        Prepend(ws, items_[before].id);
+      }
+      for (std::size_t k = before; k-- > 0;) {
+        Unlink(items_[k].id);
+        Prepend(ws, items_[k].id);
+      }
+      for (std::size_t k = younger; k < items_.size(); ++k) {
+        Unlink(items_[k].id);
+        Append(ws, items_[k].id);
+      }
+    }
+    for (const Item& it : items_) mark_[U(it.id)] = stamp_;
+    const std::int32_t lastAdded = last_[U(ws)];
+    // The lines to each node the moving lines lead to, with the base's.
+    groups_.clear();
+    for (std::size_t k = 0; k < items_.size(); ++k) {
+      // The records of the node four lines on sit at random places: fetched ahead.
+      if (k + 4 < items_.size()) {
+        const std::int32_t ahead = OtherEnd(lines_[U(items_[k + 4].id)], items_[k + 4].from);
+        __builtin_prefetch(&seen_[U(ahead)]);
+        if (base != 0) pairs_.Prefetch(Key(ws, ahead));
+      }
+      const Item& it = items_[k];
+      const std::int32_t x = OtherEnd(lines_[U(it.id)], it.from);
+      if (seen_[U(x)] != stamp_) {
+        seen_[U(x)] = stamp_;
+        groupOf_[U(x)] = static_cast<std::int32_t>(groups_.size());
+        groups_.push_back({});
+        if (base != 0)
+          for (const std::int32_t id : LinesBetween(ws, x))
+            if (id >= 0 && lines_[U(id)].holder == ws && !Listed(id)) groups_.back().Add({id, lines_[U(id)].holder, ws});
+      }
+      groups_[U(groupOf_[U(x)])].Add(it);
+    }
+    for (Group& g : groups_) Average(g, lastAdded);
+    // The base's lines that no moving line met are taken again where they are.
+    if (base != 0) {
+      std::vector<std::int32_t> again;
+      again.swap(unstable_[U(ws)]);
+      for (const std::int32_t id : again) {
+        Line& r = lines_[U(id)];
+        // A line listed twice (it left the block and came back) is taken once.
+        if (r.holder != ws || seen_[U(OtherEnd(r, ws))] == stamp_ || mark_[U(id)] == stamp_) continue;
+        const std::int32_t partner = Partner(id, ws);
+        mark_[U(id)] = stamp_;
+        if (partner >= 0) {
+          // Arcs both ways are joined again, the first of the walk taking the mean.
+          mark_[U(partner)] = stamp_;
+          Group g;
+          g.Add({id, ws, ws});
+          g.Add({partner, ws, ws});
+          Average(g, lastAdded);
+          Push(ws, id);
+          Push(ws, partner);
+          Settle(ws, id);
+          continue;
+        }
+        const double x = Again(r.val, r.count);
+        if (std::bit_cast<std::uint64_t>(x) != std::bit_cast<std::uint64_t>(r.val)) {
+          r.val = x;
+          Push(ws, id);
+        }
+        Settle(ws, id);
+      }
+      for (Group& g : groups_)
+        for (int k = 0; k < g.size; ++k) {
+          const Item& it = g.items[k];
+          if (Alive(it.id) && it.holder == ws && !Listed(it.id)) {
+            Push(ws, it.id);
+            Settle(ws, it.id);
+          }
+        }
+    }
+    // The moving lines that stay: to the new node's slot, listed at their far end.
+    for (const Item& it : items_) {
+      if (!Alive(it.id)) continue;
+      Line& r = lines_[U(it.id)];
+      const std::int32_t x = OtherEnd(r, it.from);
+      if (it.from != ws) {
+        MapRemove(it.id);
+        (r.a == it.from ? r.a : r.b) = ws;
+        MapAdd(it.id);
+        if (!outs_.empty() && r.a == ws) outs_[U(ws)].Add(it.id);
+        if (!ins_.empty() && r.b == ws) ins_[U(ws)].Add(it.id);
+      }
+      if (it.holder != it.from) younger_[U(x)].push_back(it.id);
+      Push(ws, it.id);
+      Settle(ws, it.id);
+    }
+    const std::int32_t gone = ws == st ? sh : st;
+    Release(gone);
+    std::vector<std::int32_t>().swap(younger_[U(ws)]);
+    nodeOf_[U(gone)] = 0;
+    nodeOf_[U(ws)] = w;
+    slotOf_[U(w)] = ws;
+    if (heap_[U(ws)].size() > 2 * U(size_[U(ws)]) + 64) Rebuild(ws);
+    return height;
+  }
+
+ private:
+  static constexpr std::int32_t kPair = -1, kDead = -2;
+  struct Line {
+    double val;
+    std::int64_t label;  // place in its block
+    std::int32_t a, b;   // slots of the ends: tail and head of an arc
+    std::int32_t count;  // input lines it stands for
+    std::int32_t holder; // slot whose block holds it; kPair between two vertices; kDead
+    std::int32_t prev, next;  // in the block; between two vertices, its places in their lists
+  };
+  // A line that takes part in a merge, the slot it was held at and the
+  // slot of the part it belonged to.
+  struct Item {
+    std::int32_t id, holder, from;
+  };
+  struct Group {
+    Item items[8];
+    int size = 0;
+    void Add(const Item& it) {
+      for (int k = 0; k < size; ++k)
+        if (items[k].id == it.id) return;
+      if (size < 8) items[size++] = it;
+    }
+  };
+  struct PairIds {
+    std::int32_t ab = -1, ba = -1;  // the arc from the lower slot (or the edge), the arc back
+  };
+  struct HeapEntry {
+    double val;
+    std::int64_t label;
+    std::int32_t id;
+  };
+  static bool Later(const HeapEntry& x, const HeapEntry& y) {
+    return x.val > y.val || (x.val == y.val && x.label > y.label);
+  }
+
+  static std::int32_t OtherEnd(const Line& r, std::int32_t s) { return r.a == s ? r.b : r.a; }
+  static double Again(double val, std::int64_t count) {
+    return val * static_cast<double>(count) / static_cast<double>(count);
+  }
+  bool Live(std::int32_t v) const {
+    const std::int32_t s = slotOf_[U(v)];
+    return s != 0 && nodeOf_[U(s)] == v;
+  }
+  bool Alive(std::int32_t id) const { return id >= 0 && lines_[U(id)].holder != kDead; }
+  // Whether a line of the base's slot was taken as a moving line (its
+  // newest, or one to a younger node, now in the block).
+  bool Listed(std::int32_t id) const { return mark_[U(id)] == stamp_; }
+  bool YoungerBefore(std::int32_t p, std::int32_t q) const {
+    const std::int32_t x = nodeOf_[U(lines_[U(p)].holder)], y = nodeOf_[U(lines_[U(q)].holder)];
+    return x < y || (x == y && lines_[U(p)].label < lines_[U(q)].label);
+  }
+  // The place of a line in the walk of node cur's ring (slot s).
+  std::pair<int, std::pair<std::int64_t, std::int64_t>> At(std::int32_t cur, std::int32_t s, std::int32_t id,
+                                                          std::int32_t newest) const {
+    const Line& r = lines_[U(id)];
+    if (id == newest) return {0, {0, 0}};
+    if (r.holder == kPair) return {1, {r.a == s ? r.prev : r.next, 0}};
+    if (r.holder == s && cur > n_) return {1, {r.label, 0}};
+    return {2, {nodeOf_[U(r.holder)], r.label}};
+  }
+  void CleanYounger(std::int32_t s) {
+    std::vector<std::int32_t>& list = younger_[U(s)];
+    std::size_t kept = 0;
+    for (const std::int32_t id : list) {
+      const Line& r = lines_[U(id)];
+      if (r.holder > 0 && r.holder != s && OtherEnd(r, r.holder) == s) list[kept++] = id;
+    }
+    list.resize(kept);
+  }
+  bool PairValid(std::int32_t id) const { return lines_[U(id)].holder == kPair; }
+  // The last line of x's own part of its ring.
+  std::int32_t OwnLast(std::int32_t x) {
+    if (x > n_) return last_[U(slotOf_[U(x)])];
+    std::int32_t& k = vlast_[U(x)];
+    while (k > start_[U(x)] && !PairValid(csr_[U(k - 1)])) --k;
+    return k > start_[U(x)] ? csr_[U(k - 1)] : -1;
+  }
+  std::int32_t Newest(std::int32_t x) {
+    const std::int32_t s = slotOf_[U(x)];
+    CleanYounger(s);
+    std::int32_t newest = -1;
+    for (const std::int32_t id : younger_[U(s)])
+      if (newest < 0 || YoungerBefore(newest, id)) newest = id;
+    return newest >= 0 ? newest : OwnLast(x);
+  }
+  std::size_t Weight(std::int32_t x) const {
+    const std::int32_t s = slotOf_[U(x)];
+    return younger_[U(s)].size() + (x > n_ ? U(size_[U(s)]) : U(start_[U(x) + 1] - start_[U(x)]));
+  }
+  // The first least line of a vertex among its lines to vertices (NaN is
+  // least of none); a vertex of many lines sorts them by value once.
+  std::int32_t VertexLeast(std::int32_t v) {
+    const std::int32_t b = start_[U(v)], e = start_[U(v) + 1];
+    std::int32_t& at = vleast_[U(v)];
+    if (e - b <= 32) {
+      // The least found stays the first least while it is valid: the lines
+      // between vertices keep their values and only drop out.
+      if (at >= 0 && PairValid(csr_[U(at)])) return csr_[U(at)];
+      if (at == -1) return -1;
+      at = -1;
+      for (std::int32_t k = b; k < e; ++k) {
+        const std::int32_t id = csr_[U(k)];
+        if (PairValid(id) && Ordered(lines_[U(id)].val) && (at < 0 || lines_[U(id)].val < lines_[U(csr_[U(at)])].val))
+          at = k;
+      }
+      return at >= 0 ? csr_[U(at)] : -1;
+    }
+    if (!vsorted_[U(v)]) {
+      if (sorted_.empty()) sorted_.assign(csr_.size(), -1);
+      std::int32_t end = b;
+      for (std::int32_t k = b; k < e; ++k)
+        if (Ordered(lines_[U(csr_[U(k)])].val)) sorted_[U(end++)] = k;
+      std::sort(sorted_.begin() + b, sorted_.begin() + end, [&](std::int32_t p, std::int32_t q) {
+        const double x = lines_[U(csr_[U(p)])].val, y = lines_[U(csr_[U(q)])].val;
+        return x < y || (!(y < x) && p < q);
+      });
+      for (std::int32_t k = end; k < e; ++k) sorted_[U(k)] = -1;
+      vsorted_[U(v)] = 1;
+      at = b;
+    }
+    while (at < e && sorted_[U(at)] >= 0 && !PairValid(csr_[U(sorted_[U(at)])])) ++at;
+    return at < e && sorted_[U(at)] >= 0 ? csr_[U(sorted_[U(at)])] : -1;
+  }
+  std::int32_t BlockLeast(std::int32_t s) {
+    std::vector<HeapEntry>& h = heap_[U(s)];
+    while (!h.empty()) {
+      const HeapEntry& e = h.front();
+      const Line& r = lines_[U(e.id)];
+      if (r.holder == s && r.label == e.label && r.val == e.val) return e.id;
+      std::pop_heap(h.begin(), h.end(), Later);
+      h.pop_back();
+    }
+    return -1;
+  }
+  void Push(std::int32_t s, std::int32_t id) {
+    const Line& r = lines_[U(id)];
+    if (!Ordered(r.val)) return;
+    heap_[U(s)].push_back({r.val, r.label, id});
+    std::push_heap(heap_[U(s)].begin(), heap_[U(s)].end(), Later);
+  }
+  // The stale entries (and second entries of a line) are dropped once they
+  // outnumber the block's lines: a pass over the heap, whose lookups of the
+  // lines do not wait for each other as a walk of the block would.
+  void Rebuild(std::int32_t s) {
+    std::vector<HeapEntry>& h = heap_[U(s)];
+    ++stamp_;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < h.size(); ++k) {
+      if (k + 8 < h.size()) __builtin_prefetch(&lines_[U(h[k + 8].id)]);
+      const HeapEntry e = h[k];
+      const Line& r = lines_[U(e.id)];
+      if (r.holder != s || r.label != e.label || !(r.val == e.val) || mark_[U(e.id)] == stamp_) continue;
+      mark_[U(e.id)] = stamp_;
+      h[kept++] = e;
+    }
+    h.resize(kept);
+    std::make_heap(h.begin(), h.end(), Later);
+  }
+  // A line whose value rounding would move at the next merge is listed.
+  // Arcs both ways are joined again at every merge: they are listed unless
+  // that moves neither, whichever of them comes first.
+  void Settle(std::int32_t s, std::int32_t id) {
+    const Line& r = lines_[U(id)];
+    const std::int32_t partner = Partner(id, s);
+    if (partner >= 0 ? !Joins(r, lines_[U(partner)]) || !Joins(lines_[U(partner)], r) : !Same(Again(r.val, r.count), r.val))
+      unstable_[U(s)].push_back(id);
+  }
+  static bool Same(double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); }
+  // Whether joining p (first) and q again leaves both values as they are.
+  static bool Joins(const Line& p, const Line& q) {
+    const double mean = Plus(p.val * static_cast<double>(p.count), q.val * static_cast<double>(q.count)) /
+                        static_cast<double>(std::int64_t{p.count} + q.count);
+    return Same(mean, p.val) && Same(Again(mean, q.count), q.val);
+  }
+  // The arc back of an arc held at slot s, when there is one.
+  std::int32_t Partner(std::int32_t id, std::int32_t s) const {
+    if (!directed_) return -1;
+    const Line& r = lines_[U(id)];
+    for (const std::int32_t other : LinesBetween(r.a, r.b))
+      if (other >= 0 && other != id && lines_[U(other)].holder == s) return other;
+    return -1;
+  }
+  // The block as a list through the lines.
+  void Unlink(std::int32_t id) {
+    Line& r = lines_[U(id)];
+    if (r.holder <= 0) return;
+    const std::int32_t s = r.holder;
+    (r.prev >= 0 ? lines_[U(r.prev)].next : first_[U(s)]) = r.next;
+    (r.next >= 0 ? lines_[U(r.next)].prev : last_[U(s)]) = r.prev;
+    --size_[U(s)];
+    r.holder = kPair;  // until placed again (its places as a vertex line are no longer read)
+    r.prev = r.next = -1;
+  }
+  void Append(std::int32_t s, std::int32_t id) {
+    if (lines_[U(id)].holder > 0) Unlink(id);
+    Line& r = lines_[U(id)];
+    r.holder = s;
+    r.label = last_[U(s)] >= 0 ? lines_[U(last_[U(s)])].label + 1 : 0;
+    r.prev = last_[U(s)];
+    r.next = -1;
+    (r.prev >= 0 ? lines_[U(r.prev)].next : first_[U(s)]) = id;
+    last_[U(s)] = id;
+    ++size_[U(s)];
+  }
+  void Prepend(std::int32_t s, std::int32_t id) {
+    if (lines_[U(id)].holder > 0) Unlink(id);
+    Line& r = lines_[U(id)];
+    r.holder = s;
+    r.label = first_[U(s)] >= 0 ? lines_[U(first_[U(s)])].label - 1 : 0;
+    r.next = first_[U(s)];
+    r.prev = -1;
+    (r.next >= 0 ? lines_[U(r.next)].prev : last_[U(s)]) = id;
+    first_[U(s)] = id;
+    ++size_[U(s)];
+  }
+  void Kill(std::int32_t id) {
+    MapRemove(id);
+    Unlink(id);
+    lines_[U(id)].holder = kDead;
+  }
+  void Release(std::int32_t s) {
+    std::vector<HeapEntry>().swap(heap_[U(s)]);
+    std::vector<std::int32_t>().swap(younger_[U(s)]);
+    std::vector<std::int32_t>().swap(unstable_[U(s)]);
+    if (!outs_.empty()) outs_[U(s)].Release();
+    if (!ins_.empty()) ins_[U(s)].Release();
+  }
+  // Whether the new node takes line r of its tail (or head) at slot s.
+  bool Inherited(const Line& r, std::int32_t s, bool isTail) const {
+    if (both_ || !directed_) return true;
+    const bool out = r.a == s;
+    return isTail ? !out || strategy_ == kTolerant : out || strategy_ != kStrict;
+  }
+  // The base's arcs that the new node does not take: out of the tail
+  // unless Tolerant, into the head when Strict.
+  void Drop(bool isTail, std::int32_t s) {
+    if (both_ || !directed_ || (isTail ? strategy_ == kTolerant : strategy_ != kStrict)) return;
+    ShortList<std::int32_t>& list = isTail ? outs_[U(s)] : ins_[U(s)];
+    for (const std::int32_t id : list) {
+      const Line& r = lines_[U(id)];
+      if (Alive(id) && (isTail ? r.a : r.b) == s) Kill(id);
+    }
+    list.Release();
+  }
+  // The slot's lines to younger nodes in ring order, `skip` left out, as items.
+  void SortedYounger(std::int32_t s, std::int32_t skip) {
+    CleanYounger(s);
+    const std::size_t from = items_.size();
+    for (const std::int32_t id : younger_[U(s)])
+      if (id != skip) items_.push_back({id, 0, s});
+    std::sort(items_.begin() + static_cast<std::ptrdiff_t>(from), items_.end(),
+              [&](const Item& p, const Item& q) { return YoungerBefore(p.id, q.id); });
+  }
+  // The ring of node x (slot s) as the merge walks it: its newest line, then
+  // the others from its oldest on; the arcs the new node does not take die.
+  void Part(std::int32_t x, std::int32_t s, std::int32_t newest, bool isTail) {
+    const std::size_t from = items_.size();
+    if (Alive(newest)) items_.push_back({newest, lines_[U(newest)].holder, s});
+    if (x > n_) {
+      for (std::int32_t id = first_[U(s)]; id >= 0; id = lines_[U(id)].next)
+        if (id != newest) items_.push_back({id, s, s});
+    } else {
+      for (std::int32_t k = start_[U(x)]; k < start_[U(x) + 1]; ++k)
+        if (csr_[U(k)] != newest && PairValid(csr_[U(k)])) items_.push_back({csr_[U(k)], kPair, s});
+    }
+    const std::size_t younger = items_.size();
+    CleanYounger(s);
+    for (const std::int32_t id : younger_[U(s)])
+      if (id != newest) items_.push_back({id, lines_[U(id)].holder, s});
+    std::sort(items_.begin() + static_cast<std::ptrdiff_t>(younger), items_.end(),
+              [&](const Item& p, const Item& q) { return YoungerBefore(p.id, q.id); });
+    std::size_t kept = from;
+    for (std::size_t k = from; k < items_.size(); ++k) {
+      if (Inherited(lines_[U(items_[k].id)], s, isTail))
+        items_[kept++] = items_[k];
+      else
+        Kill(items_[k].id);
+    }
+    items_.resize(kept);
+  }
+  // The lines of the new node to one node, joined as the plain merge joins
+  // them: in the order of its walk (the line added last first), the first
+  // takes the mean of all with the count of those of its direction, the
+  // first of the other direction keeps the mean with the count of those,
+  // the others die.
+  void Average(Group& g, std::int32_t lastAdded) {
+    auto order = [&](const Item& it) {
+      return it.id == lastAdded ? std::numeric_limits<std::int64_t>::min() : lines_[U(it.id)].label;
+    };
+    std::sort(g.items, g.items + g.size, [&](const Item& p, const Item& q) { return order(p) < order(q); });
+    Line& r = lines_[U(g.items[0].id)];
+    const bool rOut = r.a == g.items[0].from;
+    std::int64_t count0 = r.count, opposite = 0;
+    double sum = r.val * static_cast<double>(r.count);
+    std::int32_t partner = -1;
+    for (int k = 1; k < g.size; ++k) {
+      const Line& s = lines_[U(g.items[k].id)];
+      sum = Plus(sum, s.val * static_cast<double>(s.count));
+      if (!directed_ || (s.a == g.items[k].from) == rOut) {
+        count0 += s.count;
+        Kill(g.items[k].id);
+      } else {
+        opposite += s.count;
+        if (partner < 0)
+          partner = g.items[k].id;
+        else
+          Kill(g.items[k].id);
+      }
+    }
+    r.val = sum / static_cast<double>(count0 + opposite);
+    r.count = static_cast<std::int32_t>(count0);
+    if (partner >= 0) {
+      Line& p = lines_[U(partner)];
+      p.count = static_cast<std::int32_t>(opposite);
+      p.val = Again(r.val, opposite);
+    }
+  }
+
+  // The lines between two slots.
+  static std::uint64_t Key(std::int32_t a, std::int32_t b) { return SlotPairTable<PairIds>::Key(a, b); }
+  std::array<std::int32_t, 2> LinesBetween(std::int32_t a, std::int32_t b) const {
+    const PairIds p = pairs_.Get(Key(a, b));
+    return {p.ab, p.ba};
+  }
+  // The arc from slot a to slot b (undirected: the edge).
+  std::int32_t Arc(std::int32_t a, std::int32_t b) const {
+    const PairIds p = pairs_.Get(Key(a, b));
+    return !directed_ || a < b ? p.ab : p.ba;
+  }
+  void MapAdd(std::int32_t id) {
+    const Line& r = lines_[U(id)];
+    PairIds& p = pairs_.At(Key(r.a, r.b));
+    (!directed_ || r.a < r.b ? p.ab : p.ba) = id;
+  }
+  void MapRemove(std::int32_t id) {
+    const Line& r = lines_[U(id)];
+    const std::uint64_t key = Key(r.a, r.b);
+    PairIds* p = pairs_.Find(key);
+    if (p == nullptr || (p->ab != id && p->ba != id)) return;
+    (p->ab == id ? p->ab : p->ba) = -1;
+    if (p->ab < 0 && p->ba < 0) pairs_.Take(key);
+  }
+
+  int n_;
+  bool directed_;
+  int strategy_;
+  bool both_ = true;
+  std::vector<std::int32_t> slotOf_, nodeOf_;  // node -> slot, slot -> node (0: gone)
+  std::vector<Line> lines_;
+  std::vector<std::int32_t> start_, csr_, vlast_, vleast_, sorted_;  // the vertices' lines as read
+  std::vector<char> vsorted_;
+  std::vector<std::int32_t> first_, last_, size_;  // per slot: its block
+  std::vector<std::vector<HeapEntry>> heap_;
+  std::vector<std::vector<std::int32_t>> younger_, unstable_;
+  std::vector<ShortList<std::int32_t>> outs_, ins_;  // arcs out of and into each slot, some gone since
+  SlotPairTable<PairIds> pairs_;
+  std::vector<std::int32_t> seen_, groupOf_;
+  std::int32_t stamp_ = 0;
+  std::vector<Item> items_;
+  std::vector<Group> groups_;
+  std::vector<std::int32_t> mark_;  // per line: the stamp of the merge it moved in
+};
+
 // Two lines from the same vertex to the same vertex (edges either way),
 // found by bucketing the lines by their first end and marking the second.
 bool HasParallelLines(const std::vector<InputLine>& in, int n) {
@@ -1568,17 +2207,20 @@ bool RelationalConstraintClustering(State& st, int method, int strategy, bool li
   // of the lines decides as it does with ties, and only the rings keep it.
   // Directed networks, and undirected ones with such a value or with a tie
   // among the first lines, go to the rings at once: they are laid out while
-  // another thread looks for multiple lines.
+  // another thread looks for multiple lines. So does every network for
+  // Average, whose rings keep the order whatever the values.
   const bool fast = !lineByLine && (method == kConstraintMin || method == kConstraintMax);
   const bool ordered = fast && undirected;
   const bool tied =
       ordered && (std::any_of(input.begin(), input.end(), [](const InputLine& r) { return !(r.val < kInfinity); }) ||
                   TieAmongFirst(input));
   std::optional<RingsByAge> rings;
+  std::optional<AverageRings> averages;
   bool parallel = false;
   {
     TaskAside check([&] { parallel = HasParallelLines(input, n); });
     if (tied || (fast && !undirected)) rings.emplace(n, m, input, method, !undirected, strategy);
+    if (method == kConstraintAvg && !lineByLine) averages.emplace(n, m, input, !undirected, strategy);
     check.Wait();
   }
   if (parallel) {
@@ -1611,6 +2253,9 @@ bool RelationalConstraintClustering(State& st, int method, int strategy, bool li
     OrderFree g(n, m, input, method);
     std::vector<InputLine>().swap(input);
     MergeAlongChains(st, g, n, *tree, *heights, *perm, left, right, placed);
+  } else if (averages) {
+    std::vector<InputLine>().swap(input);
+    MergeAlongChains(st, *averages, n, *tree, *heights, *perm, left, right, placed);
   } else {
     Forest f(m);
     for (const InputLine& r : input) f.Add(r.from, r.to, r.edge, r.val, 1);

@@ -28,6 +28,9 @@ enum ConstraintStrategy : int { kStrict = 1, kLeader = 2, kTolerant = 3 };
 // order of the lines decides, and Min and Max keep it without copying
 // lines: a new node takes over its larger part's lines where they are, the
 // arcs its strategy drops dying there.
+// Average keeps the order the same way, whatever the values: the lines of
+// the new node to one other node are joined as the plain merge's walk of
+// its ring would join them, found by the pair of their ends.
 // `lineByLine` makes every network take the plain merge that copies both
 // nodes' lines in order (the yardstick of the faster ones).
 bool RelationalConstraintClustering(State& st, int method, int strategy, bool lineByLine = false);

@@ -56,6 +56,17 @@ class RelConstraintTest : public ClusteringTest {
     EXPECT_EQ(0, std::memcmp(fast.heights.data(), plain.heights.data(), fast.heights.size() * sizeof(double)))
         << where;
   }
+  // A line from a to b valued value(), unless a or b has one to the other
+  // already; directed, as the share `back` of arcs, an arc back valued anew.
+  template <class Value>
+  bool LineUnlessThere(net1& g, int a, int b, bool directed, double back, std::mt19937& rng, Value& value) {
+    if (a == b || FindLine(g, a, b, true, !directed) != NilLine ||
+        (directed && FindLine(g, b, a, true, false) != NilLine))
+      return false;
+    directed ? Arc(g, a, b, value()) : Edge(g, a, b, value());
+    if (directed && std::uniform_real_distribution<double>(0, 1)(rng) < back) Arc(g, b, a, value());
+    return true;
+  }
   // Runs the command in a child process whose address space is limited to
   // 256 MB more than it holds. The child ends with 1 when the command
   // refuses the network, 8 when it runs out of memory, else with what
@@ -373,14 +384,7 @@ TEST_F(RelConstraintTest, OutlyingValuesGiveThePlainMergesResults) {
         return static_cast<double>(integer(rng));
       };
       net1& g = Net(c.n);
-      auto line = [&](int a, int b) {
-        if (a == b || FindLine(g, a, b, true, !directed) != NilLine ||
-            (directed && FindLine(g, b, a, true, false) != NilLine))
-          return false;
-        directed ? Arc(g, a, b, value()) : Edge(g, a, b, value());
-        if (directed && unit(rng) < back) Arc(g, b, a, value());
-        return true;
-      };
+      auto line = [&](int a, int b) { return LineUnlessThere(g, a, b, directed, back, rng, value); };
       // The hub is the last vertex, which the chains start at last.
       const int centre = c.shape == kHub ? c.n : 1;
       if (c.shape != kRandom)
@@ -401,6 +405,81 @@ TEST_F(RelConstraintTest, OutlyingValuesGiveThePlainMergesResults) {
     }
 }
 
+// Average keeps the larger part's lines where they are and joins the lines
+// to one node by the pair of their ends; its trees are the plain merge's,
+// which copies both parts' lines in ring order and joins them by a walk of
+// the new node's ring. Ring order decides among ties, which the mean of
+// small integers often makes; reals such as 0.1 and 1/3 give means that
+// value·count / count, taken again at every merge, moves by rounding; NaN,
+// ±Inf, ±1e300 and values of 1e15 (the chains' infinity) and above, which
+// no chain takes while another line is there, and -0 beside 0. Stars and a
+// hub give nodes many lines; arcs, a share of them with an arc back, go
+// through every strategy.
+TEST_F(RelConstraintTest, AverageGivesThePlainMergesResults) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::mt19937 rng(3003);
+  std::uniform_real_distribution<double> unit(0, 1);
+  enum Values { kSmallIntegers, kThirds, kDistinct, kOutlying, kZeros };
+  enum Shape { kRandom, kStar, kHub, kComplete, kPath };
+  struct Case {
+    int n, lines, rounds;
+    Shape shape = kRandom;
+  };
+  const Case cases[] = {{2, 1, 6},        {3, 3, 20},        {5, 7, 30},          {8, 14, 30},
+                        {12, 30, 30},     {30, 60, 20},      {40, 300, 8},        {300, 1200, 3},
+                        {6, 5, 12, kStar}, {150, 149, 3, kStar}, {20, 20, 12, kHub}, {200, 300, 6, kHub},
+                        {12, 0, 10, kComplete}, {60, 0, 6, kPath}};
+  int round = 0;
+  for (const Case& c : cases)
+    for (int r = 0; r < c.rounds; ++r, ++round) {
+      const bool directed = round % 2 != 0;
+      const Values values = static_cast<Values>(round / 2 % 5);
+      const double back = directed ? std::array<double, 3>{0, 0.3, 1}[static_cast<std::size_t>(round / 3 % 3)] : 0;
+      std::uniform_int_distribution<int> vertex(1, c.n), small(1, 3), pick(0, 9);
+      auto value = [&]() -> double {
+        switch (values) {
+          case kSmallIntegers: return small(rng);
+          case kThirds: return std::array<double, 5>{0.1, 1.0 / 3, 0.7, 2.0 / 3, 0.1}[static_cast<std::size_t>(pick(rng) % 5)];
+          case kDistinct: return unit(rng) * 1000 - 50;
+          case kOutlying:
+            switch (pick(rng)) {
+              case 0: return std::nan("1");
+              case 1: return -std::nan("2");
+              case 2: return inf;
+              case 3: return -inf;
+              case 4: return 1e300;
+              case 5: return -1e300;
+              case 6: return 1e15;
+              default: return small(rng);
+            }
+          case kZeros: return std::array<double, 4>{0.0, -0.0, 1.0, 0.5}[static_cast<std::size_t>(pick(rng) % 4)];
+        }
+        return 0;
+      };
+      net1& g = Net(c.n);
+      auto line = [&](int a, int b) { return LineUnlessThere(g, a, b, directed, back, rng, value); };
+      const int centre = c.shape == kHub ? c.n : 1;
+      if (c.shape == kStar || c.shape == kHub)
+        for (int v = 1; v <= c.n; ++v) directed && v % 2 != 0 ? line(v, centre) : line(centre, v);
+      if (c.shape == kComplete)
+        for (int a = 1; a <= c.n; ++a)
+          for (int b = a + 1; b <= c.n; ++b) (a + b) % 3 == 0 ? line(b, a) : line(a, b);
+      if (c.shape == kPath)
+        for (int v = 1; v < c.n; ++v) v % 3 == 0 ? line(v + 1, v) : line(v, v + 1);
+      if (c.shape == kRandom || c.shape == kHub)
+        for (int tries = 0, made = 0; made < c.lines && tries < 20 * c.lines; ++tries)
+          if (line(vertex(rng), vertex(rng))) ++made;
+      for (const int strategy : {kStrict, kLeader, kTolerant}) {
+        if (!directed && strategy != kTolerant) continue;
+        ExpectPlainMergesResult(g, kConstraintAvg, strategy,
+                                "round " + std::to_string(round) + " n " + std::to_string(c.n) + " lines " +
+                                    std::to_string(g.LineCount()) + " values " + std::to_string(values) +
+                                    " back " + std::to_string(back) + " strategy " + std::to_string(strategy));
+        if (HasFailure()) return;
+      }
+    }
+}
+
 // Ties and arcs cost what distinct values on edges cost. On 20,000 vertices
 // and 100,000 lines valued 1..1000 the plain merge, which copies the lines
 // of both nodes at every merge, took gigabytes (edges) and more (arcs, with
@@ -409,8 +488,10 @@ TEST_F(RelConstraintTest, OutlyingValuesGiveThePlainMergesResults) {
 // limited to 256 MB more than it holds, which the network of edges with
 // distinct values fits as well. The arcs join each pair of vertices one way
 // only: Tolerant passes every arc on, so Min's heights are the values of a
-// minimum spanning forest of the edges beneath (Kruskal here) and Max merges
-// as often; Strict and Leader drop arcs and merge no more often.
+// minimum spanning forest of the edges beneath (Kruskal here) and Max and
+// Average merge as often; Strict and Leader drop arcs and merge no more
+// often. Average copied both parts' lines at every merge as well (arcs
+// valued 1..3, Leader: 148 s and 2.8 GB); it too keeps them in place now.
 TEST_F(RelConstraintTest, TiesAndArcsFitWhereDistinctEdgesFit) {
   VEXAL_SKIP_WITHOUT_ADDRESS_LIMITS();
   const int n = 20000, lines = 100000;
@@ -440,7 +521,7 @@ TEST_F(RelConstraintTest, TiesAndArcsFitWhereDistinctEdgesFit) {
           root[find(ends.first)] = find(ends.second);
           forest.push_back(x);
         }
-      for (const int method : {kConstraintMin, kConstraintMax})
+      for (const int method : {kConstraintMin, kConstraintMax, kConstraintAvg})
         for (const int strategy : {kStrict, kLeader, kTolerant}) {
           if (!directed && strategy != kTolerant) continue;
           const test::ChildEnd end = RunWithin256MB(g, method, strategy, [&](const std::vector<double>& heights) {
@@ -502,7 +583,7 @@ TEST_F(RelConstraintTest, OutlyingValuesFitWhereDistinctEdgesFit) {
       ++made;
       if (find(a) != find(b)) root[find(a)] = find(b), ++joins;
     }
-    for (const int method : {kConstraintMin, kConstraintMax})
+    for (const int method : {kConstraintMin, kConstraintMax, kConstraintAvg})
       for (const int strategy : {kStrict, kTolerant}) {
         if (!c.directed && strategy != kTolerant) continue;
         const test::ChildEnd end = RunWithin256MB(g, method, strategy, [&](const std::vector<double>& heights) {
