@@ -60,7 +60,26 @@ struct PieceResult {
   std::vector<std::string> fatal;
   std::string stopLine;
 
-  std::vector<vexal::lines> records;  // the lines made, links left to the linking
+  // The lines made, in order, as compact as the file allows (records are
+  // made of them when they are taken into the network): the ends as given
+  // (the edge flag in bit 31 of `to`), the relation numbers as runs, the
+  // values only from the first that is not 1 on. A file of plain "i j"
+  // lines so waits in 8 bytes a line instead of a record's 32.
+  struct Made {
+    std::int32_t from;
+    std::uint32_t to;
+  };
+  std::vector<Made> made;
+  struct Relation {
+    std::uint32_t first;  // the first line made in it
+    std::int32_t relation;
+  };
+  std::vector<Relation> relations;
+  std::vector<double> values;  // empty while every value is 1
+  std::size_t LineCount() const { return made.size(); }
+  // The record of line k (links left to the linking); `mark` is the reader's
+  // line mark.
+  void Fill(std::size_t k, std::int32_t relation, int mark, vexal::lines& r) const;
   linesp base = NilLine;               // the slot of the first once taken in
   // Lines with a description: `text` indexes `texts`; `matrix` is -1 for a
   // line of its own, else the matrix the line belongs to (0 the one read
