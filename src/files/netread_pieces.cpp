@@ -4,14 +4,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <exception>
-#include <functional>
-#include <mutex>
-#include <thread>
 
+#include <pthread.h>
 #include <sys/stat.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -428,6 +424,94 @@ bool PieceParser::MatrixLine(std::string_view line, bool begin) {
   return true;
 }
 
+// ---- The team of a read ----
+
+namespace {
+
+// The stack of a team's thread: the parse and the linking call no deeper
+// than a few frames. A thread's stack counts fully in the data size, which
+// a data limit (a control group's cap) holds against the room: eight
+// threads of the usual 8 MB would take 64 MB of it.
+constexpr std::size_t kTeamStack = std::size_t{256} << 10;
+
+}  // namespace
+
+ReadTeam::ReadTeam(int threads) {
+  if (threads < 2 || !TryThreads([&] { workers_.reserve(static_cast<std::size_t>(threads - 1)); })) return;
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return;
+  pthread_attr_setstacksize(&attr, kTeamStack);
+  for (int t = 1; t < threads; ++t) {
+    pthread_t id;
+    if (pthread_create(&id, &attr, &ReadTeam::Start, this) != 0) break;
+    workers_.push_back(id);
+  }
+  pthread_attr_destroy(&attr);
+}
+
+ReadTeam::~ReadTeam() {
+  {
+    const std::lock_guard<std::mutex> lock(m_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  for (pthread_t id : workers_) pthread_join(id, nullptr);
+}
+
+void* ReadTeam::Start(void* team) {
+  static_cast<ReadTeam*>(team)->Serve();
+  return nullptr;
+}
+
+void ReadTeam::Go(int count, const std::function<void(int)>& f) {
+  if (workers_.empty() || count == 1) {
+    for (int k = 0; k < count; ++k) f(k);
+    return;
+  }
+  {
+    const std::lock_guard<std::mutex> lock(m_);
+    work_ = &f;
+    count_ = count;
+    next_ = 0;
+    finished_ = 0;
+    failed_ = nullptr;
+    ++generation_;
+  }
+  wake_.notify_all();
+  Drain();
+  std::unique_lock<std::mutex> lock(m_);
+  done_.wait(lock, [&] { return finished_ == workers_.size(); });
+  work_ = nullptr;
+  if (failed_) std::rethrow_exception(failed_);
+}
+
+void ReadTeam::Serve() {
+  std::uint64_t seen = 0;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(m_);
+      wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+      if (stop_) return;
+      seen = generation_;
+    }
+    Drain();
+    const std::lock_guard<std::mutex> lock(m_);
+    if (++finished_ == workers_.size()) done_.notify_one();
+  }
+}
+
+void ReadTeam::Drain() {
+  for (int k = next_++; k < count_; k = next_++) {
+    try {
+      (*work_)(k);
+    } catch (...) {
+      next_ = count_;
+      const std::lock_guard<std::mutex> lock(m_);
+      if (!failed_) failed_ = std::current_exception();
+    }
+  }
+}
+
 // ---- The reader's side: runs of lines taken into the network ----
 
 namespace {
@@ -438,97 +522,6 @@ NetworkReadParallelism& Parallelism() {
   static NetworkReadParallelism p;
   return p;
 }
-
-// Threads kept for a whole read: its windows are many and small, and
-// starting threads for each would cost more than their parse. Run(count,
-// work) calls work(k) for every k in [0, count) on the team and the calling
-// thread and returns when every call is done; a failing call stops the
-// others from taking more, and its exception is thrown by Run. Where the
-// system starts fewer threads, those started do the work.
-class ReadTeam {
- public:
-  explicit ReadTeam(int threads) {
-    if (threads < 2 || !TryThreads([&] { workers_.reserve(static_cast<std::size_t>(threads - 1)); }))
-      return;
-    for (int t = 1; t < threads && TryThreads([&] { workers_.emplace_back([this] { Serve(); }); }); ++t) {
-    }
-  }
-  ~ReadTeam() {
-    {
-      const std::lock_guard<std::mutex> lock(m_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& t : workers_) t.join();
-  }
-  ReadTeam(const ReadTeam&) = delete;
-  ReadTeam& operator=(const ReadTeam&) = delete;
-
-  template <class Work>
-  void Run(int count, Work&& work) {
-    if (count <= 0) return;
-    std::function<void(int)> f(std::ref(work));
-    if (workers_.empty() || count == 1) {
-      for (int k = 0; k < count; ++k) f(k);
-      return;
-    }
-    {
-      const std::lock_guard<std::mutex> lock(m_);
-      work_ = &f;
-      count_ = count;
-      next_ = 0;
-      finished_ = 0;
-      failed_ = nullptr;
-      ++generation_;
-    }
-    wake_.notify_all();
-    Drain();
-    std::unique_lock<std::mutex> lock(m_);
-    done_.wait(lock, [&] { return finished_ == workers_.size(); });
-    work_ = nullptr;
-    if (failed_) std::rethrow_exception(failed_);
-  }
-
- private:
-  // Every worker takes part in every run: the caller waits for all of them,
-  // so that none is still in a run when the next one begins.
-  void Serve() {
-    std::uint64_t seen = 0;
-    for (;;) {
-      {
-        std::unique_lock<std::mutex> lock(m_);
-        wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-        if (stop_) return;
-        seen = generation_;
-      }
-      Drain();
-      const std::lock_guard<std::mutex> lock(m_);
-      if (++finished_ == workers_.size()) done_.notify_one();
-    }
-  }
-  void Drain() {
-    for (int k = next_++; k < count_; k = next_++) {
-      try {
-        (*work_)(k);
-      } catch (...) {
-        next_ = count_;
-        const std::lock_guard<std::mutex> lock(m_);
-        if (!failed_) failed_ = std::current_exception();
-      }
-    }
-  }
-
-  std::vector<std::thread> workers_;
-  std::mutex m_;
-  std::condition_variable wake_, done_;
-  const std::function<void(int)>* work_ = nullptr;
-  int count_ = 0;
-  std::atomic<int> next_{0};
-  std::size_t finished_ = 0;
-  std::uint64_t generation_ = 0;
-  bool stop_ = false;
-  std::exception_ptr failed_;
-};
 
 // What the pieces before a piece say of the state it starts in: the header
 // lines fix the section, and a matrix of one row a line goes on row by row.
@@ -649,6 +642,7 @@ bool NetworkReader::ReadLines() {
   const std::size_t window =
       p.window > 0 ? p.window : static_cast<std::size_t>(threads) * (128u << 10);
   bool ok;
+  ReadTeam team(threads);
   std::unique_ptr<WindowFeed> windows;
   if (rest >= smallest) windows = src_->RestWindows(window);
   if (windows) {
@@ -659,7 +653,7 @@ bool NetworkReader::ReadLines() {
     malloc_trim(0);
 #endif
     const std::size_t piece = p.piece > 0 ? p.piece : std::max<std::size_t>(window / threads / 4, 1);
-    ok = ReadWindows(*windows, threads, piece);
+    ok = ReadWindows(*windows, team, piece);
     if (ok && windows->Failed()) {
       st_.platform.ShowWarning("Cannot read file " + fileName_);
       return Abandon();
@@ -688,7 +682,7 @@ bool NetworkReader::ReadLines() {
   }
   // Linking on several threads pays from a few million lines on (or when
   // a number of threads is asked for).
-  LinkRings(p.threads > 0 || net_->pool.top() > 4000000 ? threads : 1);
+  LinkRings(team, p.threads > 0 || net_->pool.top() > 4000000 ? threads : 1);
   return true;
 }
 
@@ -723,7 +717,7 @@ bool NetworkReader::ReadLinesOneByOne() {
   }
 }
 
-bool NetworkReader::ReadWindows(WindowFeed& windows, int threads, std::size_t pieceBytes) {
+bool NetworkReader::ReadWindows(WindowFeed& windows, ReadTeam& team, std::size_t pieceBytes) {
   std::int64_t firstLine = src_->LineNumber() + 1;
   const bool crLines = windows.CrLines();
   std::vector<std::string_view> pieces;
@@ -732,7 +726,6 @@ bool NetworkReader::ReadWindows(WindowFeed& windows, int threads, std::size_t pi
   std::vector<char> parsed;
   std::vector<PieceResult> results;
   std::string_view window;
-  ReadTeam team(threads);
   while (windows.Next(window)) {
     // Pieces of whole lines.
     pieces.clear();
@@ -929,7 +922,7 @@ void NetworkReader::CopyRecords(const PieceResult& r) {
   }
 }
 
-void NetworkReader::LinkRings(int threads) {
+void NetworkReader::LinkRings(ReadTeam& team, int threads) {
   // The lines lie in the slots in the order they were read, so each ring
   // follows from a scan of the slots: walked from the newest line back, a
   // line's successor at a vertex is the line of that vertex met just before,
@@ -949,7 +942,7 @@ void NetworkReader::LinkRings(int threads) {
   std::vector<linesp>& met = net.vl;
   std::fill(met.begin(), met.end(), NilLine);
   const int parts = static_cast<int>(std::clamp<std::size_t>(static_cast<std::size_t>(threads), 1, n));
-  ForSources(parts, 0, parts - 1, [&](int, int part) {
+  team.Run(parts, [&](int part) {
     const std::size_t lo = 1 + n * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts);
     const std::size_t hi = 1 + n * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(parts);
     for (linesp x = top; x-- > 1;) {
@@ -978,7 +971,11 @@ void NetworkReader::LinkRings(int threads) {
     link = at.load(std::memory_order_relaxed);
     at.store(x, std::memory_order_release);
   };
-  ForBlocks(threads, 1, top, [&](int, std::size_t from, std::size_t to) {
+  // Some sixteen blocks of slots a thread, so that the threads finish together.
+  const std::size_t block = (top - 1 + 16 * static_cast<std::size_t>(parts) - 1) / (16 * static_cast<std::size_t>(parts));
+  team.Run(static_cast<int>((top - 1 + block - 1) / block), [&](int b) {
+    const std::size_t from = 1 + static_cast<std::size_t>(b) * block;
+    const std::size_t to = std::min<std::size_t>(top, from + block);
     for (std::size_t x = from; x < to; ++x) {
       lines& r = net.L(static_cast<linesp>(x));
       r.nextl = x + 1 < top ? static_cast<linesp>(x + 1) : 1;

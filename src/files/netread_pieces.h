@@ -16,7 +16,14 @@
 // Not for use outside src/files/.
 #pragma once
 
+#include <pthread.h>
+
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -223,6 +230,44 @@ class FileWindows final : public WindowFeed {
   std::size_t window_;
   std::vector<char> buf_;
   std::size_t used_ = 0, begin_ = 0;  // buf_[begin_, used_) is not handed out yet
+};
+
+// Threads kept for a whole read: its windows are many and small, and
+// starting threads for each would cost more than their parse. Run(count,
+// work) calls work(k) for every k in [0, count) on the team and the calling
+// thread and returns when every call is done; a failing call stops the
+// others from taking more, and its exception is thrown by Run. Where the
+// system starts fewer threads, those started do the work.
+class ReadTeam {
+ public:
+  explicit ReadTeam(int threads);
+  ~ReadTeam();
+  ReadTeam(const ReadTeam&) = delete;
+  ReadTeam& operator=(const ReadTeam&) = delete;
+
+  template <class Work>
+  void Run(int count, Work&& work) {
+    if (count > 0) Go(count, std::function<void(int)>(std::ref(work)));
+  }
+
+ private:
+  static void* Start(void* team);
+  void Go(int count, const std::function<void(int)>& f);
+  // Every worker takes part in every run: the caller waits for all of them,
+  // so that none is still in a run when the next one begins.
+  void Serve();
+  void Drain();
+
+  std::vector<pthread_t> workers_;
+  std::mutex m_;
+  std::condition_variable wake_, done_;
+  const std::function<void(int)>* work_ = nullptr;
+  int count_ = 0;
+  std::atomic<int> next_{0};
+  std::size_t finished_ = 0;
+  std::uint64_t generation_ = 0;
+  bool stop_ = false;
+  std::exception_ptr failed_;
 };
 
 }  // namespace vexal::netread
