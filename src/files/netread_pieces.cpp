@@ -607,6 +607,9 @@ std::unique_ptr<WindowFeed> ReaderSource::RestWindows(std::size_t window) {
   auto w = std::make_unique<FileWindows>(reopen_, in_.BytesRead(), in_.LfPending(),
                                          in_.LinesEndAtCrToo(), window);
   if (!w->Opened()) return nullptr;
+  // The windows read the rest: the line reader's buffer would only add to
+  // what the read holds besides the network.
+  in_.Release();
   return w;
 }
 
@@ -637,10 +640,10 @@ bool NetworkReader::ReadLines() {
   const int threads = p.threads > 0 ? p.threads : rest >= (16u << 20) ? ThreadCount(0) : 1;
   const std::uint64_t smallest = p.smallestRest > 0 ? p.smallestRest : (1u << 20);
   // The text of a window and the lines its pieces make are all that the
-  // read holds besides the network: windows of 128 KB a thread keep that
-  // within what reading line by line held.
+  // read holds besides the network: windows of 96 KB a thread, at most
+  // 384 KB, keep that within the megabyte that reading line by line held.
   const std::size_t window =
-      p.window > 0 ? p.window : static_cast<std::size_t>(threads) * (128u << 10);
+      p.window > 0 ? p.window : std::min<std::size_t>(static_cast<std::size_t>(threads) * (96u << 10), 384u << 10);
   bool ok;
   ReadTeam team(threads);
   std::unique_ptr<WindowFeed> windows;
