@@ -2,10 +2,13 @@
 #include "analysis/components.h"
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
 
 #include "analysis/adjacency.h"
 #include "core/arrays.h"
 #include "core/bracket.h"
+#include "core/parallel.h"
 #include "objects/partitions.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -27,6 +30,194 @@ struct OuterProgress {
   }
 };
 
+// One bit per vertex 0..n, read and set by several threads at once. A
+// million vertices take 128 KB, which stays in a core's cache while the
+// searches below ask for bits of vertices anywhere.
+class VertexBits {
+ public:
+  explicit VertexBits(int n) : words_((static_cast<std::size_t>(n) >> 6) + 1) {}
+  bool Test(std::int32_t v) const {
+    return (Word(v).load(std::memory_order_relaxed) >> (v & 63) & 1) != 0;
+  }
+  // True when this call set the bit.
+  bool Set(std::int32_t v) {
+    const std::uint64_t bit = std::uint64_t{1} << (v & 63);
+    return (Word(v).fetch_or(bit, std::memory_order_relaxed) & bit) == 0;
+  }
+
+ private:
+  std::atomic<std::uint64_t>& Word(std::int32_t v) const {
+    return words_[static_cast<std::size_t>(v) >> 6];
+  }
+  mutable std::vector<std::atomic<std::uint64_t>> words_;
+};
+
+// Levels of a search with fewer vertices than this are taken on one thread:
+// starting threads costs more than such a level.
+constexpr std::size_t kParallelLevel = std::size_t{1} << 14;
+
+// The vertices that the vertices of `level` reach (those included; their
+// bits are set in `reached` already), level by level, each level's vertices
+// shared among the threads; their bits are set in `reached`. Returns how
+// many vertices the search met, `level` included.
+std::int64_t ReachedFrom(const Adjacency& g, std::vector<std::int32_t> level, int threads,
+                         VertexBits& reached) {
+  std::vector<std::vector<std::int32_t>> next(static_cast<std::size_t>(std::max(threads, 1)));
+  std::int64_t count = static_cast<std::int64_t>(level.size());
+  const std::int32_t* adj = g.adj.data();
+  const std::size_t* start = g.start.data();
+  auto visit = [&](std::size_t from, std::size_t to, std::vector<std::int32_t>& found) {
+    for (std::size_t k = from; k < to; ++k) {
+      // The lines of vertices some places on are asked for ahead: the
+      // vertices of a level lie anywhere in the snapshot.
+      if (k + 8 < to) __builtin_prefetch(adj + start[level[k + 8]]);
+      if (k + 16 < to) __builtin_prefetch(start + level[k + 16]);
+      const std::int32_t v = level[k];
+      for (std::size_t p = start[v]; p < start[v + 1]; ++p) {
+        const std::int32_t w = adj[p];
+        if (!reached.Test(w) && reached.Set(w)) found.push_back(w);
+      }
+    }
+  };
+  while (!level.empty()) {
+    if (level.size() < kParallelLevel || threads < 2)
+      visit(0, level.size(), next[0]);
+    else
+      ForBlocks(threads, 0, level.size(), [&](int t, std::size_t from, std::size_t to) {
+        visit(from, to, next[static_cast<std::size_t>(t)]);
+      });
+    level.clear();
+    for (auto& found : next) {
+      level.insert(level.end(), found.begin(), found.end());
+      found.clear();
+    }
+    count += static_cast<std::int64_t>(level.size());
+  }
+  return count;
+}
+
+// The lines into each vertex from the vertices of `from`, a set that no line
+// out of its vertices leaves. Each thread takes the lines into its own
+// range of vertices, reading the whole snapshot.
+void LinesInFrom(const Adjacency& g, const VertexBits& from, int threads, Adjacency& in) {
+  const int n = g.n;
+  in.n = n;
+  in.start.assign(static_cast<std::size_t>(n) + 2, 0);
+  auto each = [&](int part, auto&& f) {
+    const std::int32_t lo = 1 + static_cast<std::int32_t>(static_cast<std::int64_t>(n) * part / threads);
+    const std::int32_t hi = 1 + static_cast<std::int32_t>(static_cast<std::int64_t>(n) * (part + 1) / threads);
+    for (std::int32_t v = 1; v <= n; ++v) {
+      if (!from.Test(v)) continue;
+      for (const std::int32_t* p = g.Begin(v); p != g.End(v); ++p)
+        if (*p >= lo && *p < hi) f(v, *p);
+    }
+  };
+  ForSources(threads, 0, threads - 1, [&](int, int part) {
+    each(part, [&](std::int32_t, std::int32_t w) { ++in.start[static_cast<std::size_t>(w) + 1]; });
+  });
+  for (std::size_t v = 1; v <= static_cast<std::size_t>(n) + 1; ++v) in.start[v] += in.start[v - 1];
+  in.adj.resize(in.start[static_cast<std::size_t>(n) + 1]);
+  std::vector<std::size_t> place(in.start.begin(), in.start.end() - 1);
+  ForSources(threads, 0, threads - 1, [&](int, int part) {
+    each(part, [&](std::int32_t v, std::int32_t w) { in.adj[place[static_cast<std::size_t>(w)]++] = v; });
+  });
+}
+
+// Among the vertices of `reached` (all that the pivot reaches), those that
+// reach the pivot: the strong component of the pivot, whose bits are set in
+// `component`. The snapshot holds only lines out, so this first asks each
+// vertex not yet known whether a line out of it leads to one known, in
+// passes over the vertices in order (the snapshot read one vertex after
+// another, the bits in cache); a vertex found is known at once to the
+// vertices after it, so that a pass takes many steps back, and the passes go
+// alternately up and down. In a network with a giant component a few passes
+// find it. Once the passes have read a few times the snapshot (chains back
+// to the pivot that run against both directions of the passes), the lines
+// into the vertices reached are copied and a search back from the vertices
+// known finds the rest.
+void ComponentOfPivot(const Adjacency& g, std::int32_t pivot, int threads, const VertexBits& reached,
+                      VertexBits& component) {
+  const int n = g.n;
+  component.Set(pivot);
+  const std::int32_t* adj = g.adj.data();
+  const std::size_t* start = g.start.data();
+  struct alignas(64) Tally {
+    std::int64_t found = 0;
+    double read = 0;
+  };
+  std::vector<Tally> tally(static_cast<std::size_t>(threads));
+  const double budget = 3.0 * (static_cast<double>(g.adj.size()) + n);
+  double read = 0;
+  for (bool up = true;; up = !up) {
+    for (Tally& t : tally) t = Tally{};
+    auto pass = [&](int t, std::size_t from, std::size_t to) {
+      Tally& mine = tally[static_cast<std::size_t>(t)];
+      auto ask = [&](std::int32_t v) {
+        if (!reached.Test(v) || component.Test(v)) return;
+        for (std::size_t p = start[v]; p < start[v + 1]; ++p)
+          if (component.Test(adj[p])) {
+            mine.read += static_cast<double>(p - start[v] + 1);
+            component.Set(v);
+            ++mine.found;
+            return;
+          }
+        mine.read += static_cast<double>(start[v + 1] - start[v]);
+      };
+      mine.read += static_cast<double>(to - from);
+      if (up)
+        for (std::size_t v = from; v < to; ++v) ask(static_cast<std::int32_t>(v));
+      else
+        for (std::size_t v = to; v-- > from;) ask(static_cast<std::int32_t>(v));
+    };
+    // Going down, the blocks are handed out from the top.
+    const std::size_t total = static_cast<std::size_t>(n);
+    ForBlocks(threads, 0, total, [&](int t, std::size_t from, std::size_t to) {
+      if (up) pass(t, from + 1, to + 1);
+      else pass(t, total - to + 1, total - from + 1);
+    });
+    std::int64_t found = 0;
+    for (const Tally& t : tally) {
+      found += t.found;
+      read += t.read;
+    }
+    if (found == 0) return;
+    if (read > budget) break;
+  }
+  Adjacency in;
+  LinesInFrom(g, reached, threads, in);
+  std::vector<std::int32_t> known;
+  for (std::int32_t v = 1; v <= n; ++v)
+    if (component.Test(v)) known.push_back(v);
+  ReachedFrom(in, std::move(known), threads, component);
+}
+
+// The strong component of the vertex with the most lines out (in a network
+// with one giant strong component, one of its vertices) on several threads:
+// its bits are set in `component`. Both searches together read the snapshot
+// a few times at most.
+void PivotComponent(const Adjacency& g, int threads, VertexBits& component) {
+  std::int32_t pivot = 1;
+  for (int v = 2; v <= g.n; ++v)
+    if (g.Degree(v) > g.Degree(pivot)) pivot = v;
+  VertexBits reached(g.n);
+  reached.Set(pivot);
+  if (ReachedFrom(g, {pivot}, threads, reached) == 1) {
+    component.Set(pivot);  // it reaches no other vertex
+    return;
+  }
+  ComponentOfPivot(g, pivot, threads, reached, component);
+}
+
+int& StrongComponentThreadsAsked() {
+  static int asked = 0;
+  return asked;
+}
+
+int StrongComponentThreads(double work) {
+  const int asked = StrongComponentThreadsAsked();
+  return asked > 0 ? asked : ThreadCountFor(0, work);
+}
+
 // Tarjan's search, iterative, on a snapshot of the rings. comp[v] receives
 // the completion number of v's component before the minimum is applied.
 // A vertex's visit and low numbers lie side by side (one fetch per line);
@@ -34,14 +225,20 @@ struct OuterProgress {
 // which no test "visited before v and still on the stack" passes.
 // done(members, count) is called for each component as the search completes
 // it; members[0] is its root, the vertex through which the search entered it.
+// With `known`, the vertices whose bit is set form components found before:
+// the search starts done with them, so it neither enters them nor reports
+// them, and the components of the others are those of the whole network.
 template <class Done>
-void Tarjan(const Adjacency& g, OuterProgress& progress, Done&& done) {
+void Tarjan(const Adjacency& g, OuterProgress& progress, Done&& done, const VertexBits* known = nullptr) {
   const int n = g.n;
   constexpr std::int32_t kDone = 0x7fffffff;
   struct Numbers {
     std::int32_t visit, low;
   };
   std::vector<Numbers> num(static_cast<std::size_t>(n) + 1, Numbers{0, 0});
+  if (known != nullptr)
+    for (int v = 1; v <= n; ++v)
+      if (known->Test(v)) num[static_cast<std::size_t>(v)].visit = kDone;
   std::vector<std::int32_t> compStack;
   compStack.reserve(1024);
   struct Frame {
@@ -167,14 +364,35 @@ int FindComponentsImpl(State& st, std::vector<std::int32_t>& comp, int mode, int
     BuildAdjacency(net, mode, renumbered ? WalkOrder::Any : WalkOrder::Ring, g);
     OuterProgress p{st, progress, n};
     int nextComp = 1;
-    Tarjan(g, p, [&](const std::int32_t* members, std::size_t size) {
+    auto number = [&](std::size_t size) {
       const bool counted = static_cast<std::int64_t>(size) >= minimum;
-      for (std::size_t q = 0; q < size; ++q) comp[members[q]] = counted ? nextComp : 0;
-      if (counted) {
-        ++nextComp;
-        largest = std::max(largest, static_cast<int>(size));
-      }
-    });
+      if (!counted) return 0;
+      largest = std::max(largest, static_cast<int>(size));
+      return nextComp++;
+    };
+    // Numbered in vertex order, the components do not depend on which one
+    // is completed first: on several threads the component of one
+    // well-linked vertex is found by two searches, and the one search walks
+    // the rest. (Mode ModeInput keeps the order of completion.)
+    const int threads = renumbered && mode == kStrongComponents
+                            ? StrongComponentThreads(static_cast<double>(g.adj.size()) + n)
+                            : 1;
+    std::optional<VertexBits> found;
+    if (threads > 1 && n > 0) {
+      found.emplace(n);
+      PivotComponent(g, threads, *found);
+    }
+    Tarjan(g, p, [&](const std::int32_t* members, std::size_t size) {
+      const int c = number(size);
+      for (std::size_t q = 0; q < size; ++q) comp[members[q]] = c;
+    }, found ? &*found : nullptr);
+    if (found) {
+      std::size_t size = 0;
+      for (int v = 1; v <= n; ++v) size += found->Test(v) ? 1 : 0;
+      const int c = number(size);
+      for (int v = 1; v <= n; ++v)
+        if (found->Test(v)) comp[v] = c;
+    }
     count = nextComp - 1;
   }
   if (n > 1000000) ReportLine(st, RealToStr(7, 2, 100.0) + "% finished.");
@@ -182,6 +400,8 @@ int FindComponentsImpl(State& st, std::vector<std::int32_t>& comp, int mode, int
 }
 
 }  // namespace
+
+void SetStrongComponentThreads(int threads) { StrongComponentThreadsAsked() = threads; }
 
 void ForEachStrongComponent(State& st, const Adjacency& g, bool progress,
                             const std::function<void(const std::int32_t*, std::size_t)>& done) {

@@ -35,6 +35,11 @@ int FindComponents(State& st, std::vector<std::int32_t>& comp, int mode, int min
 void ForEachStrongComponent(State& st, const Adjacency& g, bool progress,
                             const std::function<void(const std::int32_t*, std::size_t)>& done);
 
+// The threads that find the strong components for Net > Components > Strong
+// (one below a few million vertices and lines); tests ask for a number.
+// 0: as the work suits.
+void SetStrongComponentThreads(int threads);
+
 // Net > Components > Strong / Weak: a new current partition of the
 // components ("Strong Components" / "Weak Components" report block, the
 // three results, the description and, with `log`, the COMP line). Returns the

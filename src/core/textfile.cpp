@@ -43,6 +43,11 @@ void TextReader::Close() {
   eofSeen_ = false;
 }
 
+void TextReader::Release() {
+  Close();
+  std::vector<char>().swap(buf_);
+}
+
 bool TextReader::OpenSystemText(const std::string& fileName) {
   const bool ok = Open(fileName);
   systemText_ = true;

@@ -54,6 +54,10 @@ class TextReader {
   // byte-order mark is read line by line with SystemTextToUtf8.
   bool OpenSystemText(const std::string& fileName);
   void Close();
+  // Close, and gives the read buffer (a megabyte for a large file) back:
+  // for a reader that goes on from BytesRead() by itself. The counts and
+  // Failed() stay as they were; no further line is read until Open.
+  void Release();
   bool IsOpen() const { return file_ != nullptr; }
   bool IsUtf8() const { return utf8_; }
   const std::string& FileName() const { return fileName_; }

@@ -155,7 +155,7 @@ class NetworkReader {
   // rings are linked at the end.
   bool ReadLines();
   bool ReadLinesOneByOne();
-  bool ReadWindows(WindowFeed& windows, int threads, std::size_t pieceBytes);
+  bool ReadWindows(WindowFeed& windows, ReadTeam& team, std::size_t pieceBytes);
   // Takes what a run of lines made into the network, in file order:
   // `firstLine` is the number of its first line in the file. False when the
   // run ended in an error (the read is abandoned).
@@ -164,7 +164,8 @@ class NetworkReader {
   bool Commit(PieceResult& r, std::int64_t firstLine, bool copyNow);
   void CopyRecords(const PieceResult& r);
   void CountLinesTo(std::int64_t counter);
-  void LinkRings(int threads);
+  // The rings on `threads` of the team (ranges of vertices).
+  void LinkRings(ReadTeam& team, int threads);
   // One matrix from this line on; `described`: its lines carry the
   // description of the section's word (UCINET DL files).
   bool ReadMatrix(std::string_view line, std::int32_t relation, bool described);

@@ -2,10 +2,12 @@
 #include "files/netread_pieces.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include <pthread.h>
 #include <sys/stat.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -28,7 +30,9 @@ void PieceResult::Clear() {
   ended = failed = false;
   fatal.clear();
   stopLine.clear();
-  records.clear();
+  made.clear();
+  relations.clear();
+  values.clear();
   base = NilLine;
   labels.clear();
   texts.clear();
@@ -209,8 +213,20 @@ bool PieceParser::Fatal(std::vector<std::string> warnings, std::string_view line
 
 void PieceParser::Add(std::int32_t from, std::int32_t to, std::int32_t relation, double value,
                       bool edge) {
-  lines& r = out_.records.emplace_back();
-  FillLineRecord(r, from, to, config_.lineMark, relation, value, edge);
+  const auto k = static_cast<std::uint32_t>(out_.made.size());
+  if (out_.relations.empty() || out_.relations.back().relation != relation)
+    out_.relations.push_back({k, relation});
+  if (!out_.values.empty() || value != 1.0) {
+    if (out_.values.empty()) out_.values.assign(k, 1.0);
+    out_.values.push_back(value);
+  }
+  out_.made.push_back({from, static_cast<std::uint32_t>(to) | (edge ? lines::kFlag : 0u)});
+}
+
+void PieceResult::Fill(std::size_t k, std::int32_t relation, int mark, vexal::lines& r) const {
+  const Made& m = made[k];
+  FillLineRecord(r, m.from, static_cast<std::int32_t>(m.to & lines::kMask), mark, relation,
+                 values.empty() ? 1.0 : values[k], (m.to & lines::kFlag) != 0);
   r.nexti = r.nextj = r.nextl = NilLine;
 }
 
@@ -352,7 +368,7 @@ bool PieceParser::ArcLine(std::string_view line, bool edge) {
   const std::int32_t rel = a.hasRelation ? a.relation : state_.relation;
   Add(a.i, a.j, rel, a.value, edge);
   if (!a.description.empty() && config_.keepVertexData) {
-    out_.labels.push_back({static_cast<std::uint32_t>(out_.records.size() - 1),
+    out_.labels.push_back({static_cast<std::uint32_t>(out_.made.size() - 1),
                            static_cast<std::uint32_t>(out_.texts.size()), -1});
     out_.texts.push_back(Decoded(a.description));
   }
@@ -394,7 +410,7 @@ bool PieceParser::MatrixLine(std::string_view line, bool begin) {
         matrixText_ = static_cast<std::int64_t>(out_.texts.size());
         out_.texts.push_back(" " + state_.matrixWord);
       }
-      out_.labels.push_back({static_cast<std::uint32_t>(out_.records.size() - 1),
+      out_.labels.push_back({static_cast<std::uint32_t>(out_.made.size() - 1),
                              static_cast<std::uint32_t>(matrixText_), matrix_});
     }
   };
@@ -406,6 +422,94 @@ bool PieceParser::MatrixLine(std::string_view line, bool begin) {
   state_.column = feed.column();
   state_.lastLineShort = feed.lastLineShort();
   return true;
+}
+
+// ---- The team of a read ----
+
+namespace {
+
+// The stack of a team's thread: the parse and the linking call no deeper
+// than a few frames. A thread's stack counts fully in the data size, which
+// a data limit (a control group's cap) holds against the room: eight
+// threads of the usual 8 MB would take 64 MB of it.
+constexpr std::size_t kTeamStack = std::size_t{256} << 10;
+
+}  // namespace
+
+ReadTeam::ReadTeam(int threads) {
+  if (threads < 2 || !TryThreads([&] { workers_.reserve(static_cast<std::size_t>(threads - 1)); })) return;
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return;
+  pthread_attr_setstacksize(&attr, kTeamStack);
+  for (int t = 1; t < threads; ++t) {
+    pthread_t id;
+    if (pthread_create(&id, &attr, &ReadTeam::Start, this) != 0) break;
+    workers_.push_back(id);
+  }
+  pthread_attr_destroy(&attr);
+}
+
+ReadTeam::~ReadTeam() {
+  {
+    const std::lock_guard<std::mutex> lock(m_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  for (pthread_t id : workers_) pthread_join(id, nullptr);
+}
+
+void* ReadTeam::Start(void* team) {
+  static_cast<ReadTeam*>(team)->Serve();
+  return nullptr;
+}
+
+void ReadTeam::Go(int count, const std::function<void(int)>& f) {
+  if (workers_.empty() || count == 1) {
+    for (int k = 0; k < count; ++k) f(k);
+    return;
+  }
+  {
+    const std::lock_guard<std::mutex> lock(m_);
+    work_ = &f;
+    count_ = count;
+    next_ = 0;
+    finished_ = 0;
+    failed_ = nullptr;
+    ++generation_;
+  }
+  wake_.notify_all();
+  Drain();
+  std::unique_lock<std::mutex> lock(m_);
+  done_.wait(lock, [&] { return finished_ == workers_.size(); });
+  work_ = nullptr;
+  if (failed_) std::rethrow_exception(failed_);
+}
+
+void ReadTeam::Serve() {
+  std::uint64_t seen = 0;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(m_);
+      wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+      if (stop_) return;
+      seen = generation_;
+    }
+    Drain();
+    const std::lock_guard<std::mutex> lock(m_);
+    if (++finished_ == workers_.size()) done_.notify_one();
+  }
+}
+
+void ReadTeam::Drain() {
+  for (int k = next_++; k < count_; k = next_++) {
+    try {
+      (*work_)(k);
+    } catch (...) {
+      next_ = count_;
+      const std::lock_guard<std::mutex> lock(m_);
+      if (!failed_) failed_ = std::current_exception();
+    }
+  }
 }
 
 // ---- The reader's side: runs of lines taken into the network ----
@@ -503,6 +607,9 @@ std::unique_ptr<WindowFeed> ReaderSource::RestWindows(std::size_t window) {
   auto w = std::make_unique<FileWindows>(reopen_, in_.BytesRead(), in_.LfPending(),
                                          in_.LinesEndAtCrToo(), window);
   if (!w->Opened()) return nullptr;
+  // The windows read the rest: the line reader's buffer would only add to
+  // what the read holds besides the network.
+  in_.Release();
   return w;
 }
 
@@ -532,24 +639,36 @@ bool NetworkReader::ReadLines() {
   const std::uint64_t rest = src_->RestBytes();
   const int threads = p.threads > 0 ? p.threads : rest >= (16u << 20) ? ThreadCount(0) : 1;
   const std::uint64_t smallest = p.smallestRest > 0 ? p.smallestRest : (1u << 20);
+  // The text of a window and the lines its pieces make are all that the
+  // read holds besides the network: windows of 96 KB a thread, at most
+  // 384 KB, keep that within the megabyte that reading line by line held.
   const std::size_t window =
-      p.window > 0 ? p.window : static_cast<std::size_t>(threads) * (1u << 20);
+      p.window > 0 ? p.window : std::min<std::size_t>(static_cast<std::size_t>(threads) * (96u << 10), 384u << 10);
   bool ok;
+  ReadTeam team(threads);
   std::unique_ptr<WindowFeed> windows;
   if (rest >= smallest) windows = src_->RestWindows(window);
   if (windows) {
+#ifdef __GLIBC__
+    // What earlier commands gave back to the allocator is given back to
+    // the system before the network grows (the network read before this
+    // one, say): a large read then needs no more than its network.
+    malloc_trim(0);
+#endif
     const std::size_t piece = p.piece > 0 ? p.piece : std::max<std::size_t>(window / threads / 4, 1);
-    ok = ReadWindows(*windows, threads, piece);
+    ok = ReadWindows(*windows, team, piece);
     if (ok && windows->Failed()) {
       st_.platform.ShowWarning("Cannot read file " + fileName_);
       return Abandon();
     }
     // The text and the parsed pieces are given back before the rings are
-    // linked, which takes tables of its own: the threads' allocators would
-    // keep what the pieces took on them.
+    // linked: the threads' allocators would keep what the pieces took on
+    // them, and so would the main one, whose buffers of a megabyte or more
+    // lie on the heap once an earlier read has given such buffers back (the
+    // next read of a large file would then hold them on top of its network).
     windows.reset();
 #ifdef __GLIBC__
-    if (threads > 1) malloc_trim(0);
+    malloc_trim(0);
 #endif
   } else {
     ok = ReadLinesOneByOne();
@@ -566,7 +685,7 @@ bool NetworkReader::ReadLines() {
   }
   // Linking on several threads pays from a few million lines on (or when
   // a number of threads is asked for).
-  LinkRings(p.threads > 0 || net_->pool.top() > 4000000 ? threads : 1);
+  LinkRings(team, p.threads > 0 || net_->pool.top() > 4000000 ? threads : 1);
   return true;
 }
 
@@ -582,7 +701,7 @@ bool NetworkReader::ReadLinesOneByOne() {
     std::string_view line;
     bool more = true, stopped = false;
     std::int64_t count = 0;
-    while (count < kRun && static_cast<std::int64_t>(run.records.size()) < kRun) {
+    while (count < kRun && static_cast<std::int64_t>(run.made.size()) < kRun) {
       if (!src_->Next(line)) {
         more = false;
         break;
@@ -601,7 +720,7 @@ bool NetworkReader::ReadLinesOneByOne() {
   }
 }
 
-bool NetworkReader::ReadWindows(WindowFeed& windows, int threads, std::size_t pieceBytes) {
+bool NetworkReader::ReadWindows(WindowFeed& windows, ReadTeam& team, std::size_t pieceBytes) {
   std::int64_t firstLine = src_->LineNumber() + 1;
   const bool crLines = windows.CrLines();
   std::vector<std::string_view> pieces;
@@ -623,7 +742,6 @@ bool NetworkReader::ReadWindows(WindowFeed& windows, int threads, std::size_t pi
       at = end;
     }
     const int count = static_cast<int>(pieces.size());
-    const int team = std::min(threads, count);
     foresight.assign(pieces.size(), Foresight{});
     foreseen.assign(pieces.size(), PieceState{});
     parsed.assign(pieces.size(), 0);
@@ -631,7 +749,7 @@ bool NetworkReader::ReadWindows(WindowFeed& windows, int threads, std::size_t pi
 
     // The header lines of every piece, then the state each starts in.
     if (count > 1) {
-      ForSources(team, 0, count - 2, [&](int, int k) {
+      team.Run(count - 1, [&](int k) {
         Foresight& f = foresight[static_cast<std::size_t>(k)];
         LineSplitter lines(pieces[static_cast<std::size_t>(k)], crLines);
         std::string buffer;
@@ -656,7 +774,14 @@ bool NetworkReader::ReadWindows(WindowFeed& windows, int threads, std::size_t pi
         if (k + 1 < pieces.size()) known = Foresee(s, ended, config_, foresight[k]);
       }
     }
-    ForSources(team, 0, count - 1, [&](int, int k) {
+    // Room for the lines of "i j" pieces is made here, so that the threads
+    // need no allocators of their own for them (which would keep their
+    // memory after the read).
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      results[k].made.reserve(pieces[k].size() / 4 + 1);
+      results[k].relations.reserve(4);
+    }
+    team.Run(count, [&](int k) {
       const std::size_t K = static_cast<std::size_t>(k);
       if (!foreseeable[K]) return;
       ParseRun(config_, foreseen[K], pieces[K], crLines, results[K]);
@@ -677,8 +802,8 @@ bool NetworkReader::ReadWindows(WindowFeed& windows, int threads, std::size_t pi
       pieceState_ = r.end;
       ended = r.ended;
     }
-    ForSources(std::min(team, static_cast<int>(committed)), 0, static_cast<int>(committed) - 1,
-               [&](int, int k) { CopyRecords(results[static_cast<std::size_t>(k)]); });
+    team.Run(static_cast<int>(committed),
+             [&](int k) { CopyRecords(results[static_cast<std::size_t>(k)]); });
     if (ended) return true;
   }
   return true;
@@ -736,9 +861,9 @@ bool NetworkReader::Commit(PieceResult& r, std::int64_t firstLine, bool copyNow)
   if (r.failed) return LineFailed(r.fatal, r.stopLine);
 
   net1& net = *net_;
-  if (!r.records.empty()) {
+  if (!r.made.empty()) {
     LinePool& pool = net.pool;
-    const linesp base = pool.AllocateRange(r.records.size());
+    const linesp base = pool.AllocateRange(r.made.size());
     r.base = base;
     if (copyNow) CopyRecords(r);
     if (!r.labels.empty()) {
@@ -784,75 +909,102 @@ bool NetworkReader::Commit(PieceResult& r, std::int64_t firstLine, bool copyNow)
 }
 
 void NetworkReader::CopyRecords(const PieceResult& r) {
-  // Slot blocks hold kBlock records each: copied block part by block part.
+  // Slot blocks hold kBlock records each: filled block part by block part.
   LinePool& pool = net_->pool;
-  std::size_t done = 0;
-  while (done < r.records.size()) {
+  std::size_t done = 0, run = 0;
+  while (done < r.made.size()) {
     const linesp x = r.base + static_cast<linesp>(done);
     const std::size_t room = LinePool::kBlock - (x & (LinePool::kBlock - 1));
-    const std::size_t take = std::min(room, r.records.size() - done);
-    std::memcpy(&pool[x], r.records.data() + done, take * sizeof(lines));
+    const std::size_t take = std::min(room, r.made.size() - done);
+    lines* slot = &pool[x];
+    for (std::size_t k = done; k < done + take; ++k) {
+      while (run + 1 < r.relations.size() && r.relations[run + 1].first <= k) ++run;
+      r.Fill(k, r.relations[run].relation, lineMark_, *slot++);
+    }
     done += take;
   }
 }
 
-void NetworkReader::LinkRings(int threads) {
+void NetworkReader::LinkRings(ReadTeam& team, int threads) {
   // The lines lie in the slots in the order they were read, so each ring
   // follows from a scan of the slots: walked from the newest line back, a
   // line's successor at a vertex is the line of that vertex met just before,
   // and the newest line's successor is the oldest. (Linking each line as it
   // comes would fetch the previous line of each end from anywhere in the
   // network, twice a line.) Each thread scans all slots and links the ends
-  // in its range of vertices, whose table of lines met stays in its cache;
-  // the tables together take 4 bytes a vertex.
+  // in its range of vertices. The line last met at each vertex is kept in
+  // the newest-line array itself, whose part of a thread stays in its cache,
+  // so that linking takes no table of its own: when the scan is done it
+  // holds the oldest line of each vertex, and the newest lines, the ones
+  // left without a successor, are found in the pass that links the ring of
+  // all lines.
   net1& net = *net_;
   const linesp top = net.pool.top();
   if (top <= 1) return;
   const std::size_t n = static_cast<std::size_t>(net.dimen);
-  ForBlocks(threads, 1, top, [&](int, std::size_t from, std::size_t to) {
-    for (std::size_t x = from; x < to; ++x)
-      net.L(static_cast<linesp>(x)).nextl = x + 1 < top ? static_cast<linesp>(x + 1) : 1;
-  });
-  net.l = top - 1;
-
-  std::vector<linesp> met;
-  AssignWithHugePages(met, n + 1, NilLine);
+  std::vector<linesp>& met = net.vl;
+  std::fill(met.begin(), met.end(), NilLine);
   const int parts = static_cast<int>(std::clamp<std::size_t>(static_cast<std::size_t>(threads), 1, n));
-  ForSources(parts, 0, parts - 1, [&](int, int part) {
+  team.Run(parts, [&](int part) {
     const std::size_t lo = 1 + n * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts);
     const std::size_t hi = 1 + n * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(parts);
     for (linesp x = top; x-- > 1;) {
       lines& r = net.L(x);
       const std::size_t i = static_cast<std::size_t>(r.i()), j = static_cast<std::size_t>(r.j());
       if (i >= lo && i < hi) {
-        if (met[i] == NilLine) net.vl[i] = x;
         r.nexti = met[i];
         met[i] = x;
       }
       if (j != i && j >= lo && j < hi) {
-        if (met[j] == NilLine) net.vl[j] = x;
         r.nextj = met[j];
         met[j] = x;
       }
     }
-    // The newest line of each vertex goes on with the oldest; a loop's
-    // second link is the one its vertex's newest line had when the loop was
-    // added, which is the oldest line of the vertex (the loop itself when it
-    // came first): adding lines later changes only its first link.
-    for (std::size_t v = lo; v < hi; ++v) {
-      const linesp newest = net.vl[v];
-      if (newest == NilLine) continue;
-      lines& r = net.L(newest);
-      if (static_cast<std::size_t>(r.i()) == v) r.nexti = met[v];
-      else r.nextj = met[v];
-    }
   });
-  ForBlocks(threads, 1, top, [&](int, std::size_t from, std::size_t to) {
+  // The newest line of each vertex goes on with the oldest, and becomes the
+  // vertex's newest line in place of the oldest: each vertex has one newest
+  // line, so one thread does both. A loop's second link is the one its
+  // vertex's newest line had when the loop was added, which is the oldest
+  // line of the vertex (the loop itself when it came first): adding lines
+  // later changes only its first link. The loop's thread reads the oldest
+  // from the array or, when the newest line has already taken its place
+  // (a line after the loop), from that line's link.
+  auto newest = [&](std::size_t v, linesp x, linesp& link) {
+    std::atomic_ref<linesp> at(met[v]);
+    link = at.load(std::memory_order_relaxed);
+    at.store(x, std::memory_order_release);
+  };
+  // Some sixteen blocks of slots a thread, so that the threads finish together.
+  const std::size_t block = (top - 1 + 16 * static_cast<std::size_t>(parts) - 1) / (16 * static_cast<std::size_t>(parts));
+  team.Run(static_cast<int>((top - 1 + block - 1) / block), [&](int b) {
+    const std::size_t from = 1 + static_cast<std::size_t>(b) * block;
+    const std::size_t to = std::min<std::size_t>(top, from + block);
     for (std::size_t x = from; x < to; ++x) {
       lines& r = net.L(static_cast<linesp>(x));
-      if (r.loop()) r.nextj = met[static_cast<std::size_t>(r.i())];
+      r.nextl = x + 1 < top ? static_cast<linesp>(x + 1) : 1;
+      const std::size_t i = static_cast<std::size_t>(r.i());
+      if (!r.loop()) {
+        if (r.nexti == NilLine) newest(i, static_cast<linesp>(x), r.nexti);
+        if (r.nextj == NilLine) newest(static_cast<std::size_t>(r.j()), static_cast<linesp>(x), r.nextj);
+        continue;
+      }
+      if (r.nexti == NilLine) {
+        newest(i, static_cast<linesp>(x), r.nexti);
+        r.nextj = r.nexti;
+        continue;
+      }
+      // The newest line comes after the loop; the oldest is the loop or
+      // one before it.
+      const linesp m = std::atomic_ref<linesp>(met[i]).load(std::memory_order_acquire);
+      if (m > x) {
+        const lines& last = net.L(m);
+        r.nextj = static_cast<std::size_t>(last.i()) == i ? last.nexti : last.nextj;
+      } else {
+        r.nextj = m;
+      }
     }
   });
+  net.l = top - 1;
 }
 
 }  // namespace vexal::netread

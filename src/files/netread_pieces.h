@@ -16,7 +16,14 @@
 // Not for use outside src/files/.
 #pragma once
 
+#include <pthread.h>
+
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,7 +67,26 @@ struct PieceResult {
   std::vector<std::string> fatal;
   std::string stopLine;
 
-  std::vector<vexal::lines> records;  // the lines made, links left to the linking
+  // The lines made, in order, as compact as the file allows (records are
+  // made of them when they are taken into the network): the ends as given
+  // (the edge flag in bit 31 of `to`), the relation numbers as runs, the
+  // values only from the first that is not 1 on. A file of plain "i j"
+  // lines so waits in 8 bytes a line instead of a record's 32.
+  struct Made {
+    std::int32_t from;
+    std::uint32_t to;
+  };
+  std::vector<Made> made;
+  struct Relation {
+    std::uint32_t first;  // the first line made in it
+    std::int32_t relation;
+  };
+  std::vector<Relation> relations;
+  std::vector<double> values;  // empty while every value is 1
+  std::size_t LineCount() const { return made.size(); }
+  // The record of line k (links left to the linking); `mark` is the reader's
+  // line mark.
+  void Fill(std::size_t k, std::int32_t relation, int mark, vexal::lines& r) const;
   linesp base = NilLine;               // the slot of the first once taken in
   // Lines with a description: `text` indexes `texts`; `matrix` is -1 for a
   // line of its own, else the matrix the line belongs to (0 the one read
@@ -204,6 +230,44 @@ class FileWindows final : public WindowFeed {
   std::size_t window_;
   std::vector<char> buf_;
   std::size_t used_ = 0, begin_ = 0;  // buf_[begin_, used_) is not handed out yet
+};
+
+// Threads kept for a whole read: its windows are many and small, and
+// starting threads for each would cost more than their parse. Run(count,
+// work) calls work(k) for every k in [0, count) on the team and the calling
+// thread and returns when every call is done; a failing call stops the
+// others from taking more, and its exception is thrown by Run. Where the
+// system starts fewer threads, those started do the work.
+class ReadTeam {
+ public:
+  explicit ReadTeam(int threads);
+  ~ReadTeam();
+  ReadTeam(const ReadTeam&) = delete;
+  ReadTeam& operator=(const ReadTeam&) = delete;
+
+  template <class Work>
+  void Run(int count, Work&& work) {
+    if (count > 0) Go(count, std::function<void(int)>(std::ref(work)));
+  }
+
+ private:
+  static void* Start(void* team);
+  void Go(int count, const std::function<void(int)>& f);
+  // Every worker takes part in every run: the caller waits for all of them,
+  // so that none is still in a run when the next one begins.
+  void Serve();
+  void Drain();
+
+  std::vector<pthread_t> workers_;
+  std::mutex m_;
+  std::condition_variable wake_, done_;
+  const std::function<void(int)>* work_ = nullptr;
+  int count_ = 0;
+  std::atomic<int> next_{0};
+  std::size_t finished_ = 0;
+  std::uint64_t generation_ = 0;
+  bool stop_ = false;
+  std::exception_ptr failed_;
 };
 
 }  // namespace vexal::netread

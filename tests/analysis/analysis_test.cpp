@@ -1,8 +1,11 @@
 // Hand-made cases of the structural analysis commands: the results, the
 // order that the rings give, the report lines, descriptions and log lines,
 // and defined values where a formula would divide by zero.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
+#include <string>
 
 #include "analysis/adjacency.h"
 #include "analysis/centrality.h"
@@ -159,6 +162,86 @@ TEST_F(Analysis, ComponentsOfEmptyNetworkReportZero) {
   const auto parts = st.Partitions.size();
   EXPECT_EQ(ComponentPartition(st, st.CurrentPartition, 2, 1, true), -1);
   EXPECT_EQ(st.Partitions.size(), parts);
+}
+
+// The strong components split over several threads (the component of the
+// vertex with the most lines out by two searches, the one search for the
+// rest) against the one search on one thread: the same partition, numbers
+// included, counts and largest size, for several minimums. The cases give the pivot's component vertices it
+// reaches but that do not reach it and the other way round, chains back to
+// the pivot that the passes over the vertices follow in one pass (up or
+// down) or only step by step (a cycle through the vertices in random order,
+// where the search back gives up), and networks without a giant component.
+TEST_F(Analysis, StrongComponentsOnSeveralThreadsAreThoseOfOneSearch) {
+  struct Case {
+    const char* name;
+    int n, dimen2;
+    std::function<void(net1&, std::mt19937&)> make;
+  };
+  // A cycle through the vertices in the given order; its first vertex gets
+  // a second line out so that the search starts there.
+  auto cycle = [](std::vector<int> order) {
+    return [order](net1& g, std::mt19937&) {
+      for (std::size_t k = 0; k < order.size(); ++k) Arc(g, order[k], order[(k + 1) % order.size()]);
+      Arc(g, order[0], order[order.size() / 2]);
+    };
+  };
+  std::vector<int> up(2000), shuffled(2000);
+  for (int v = 1; v <= 2000; ++v) up[v - 1] = shuffled[v - 1] = v;
+  std::mt19937 shuffle(5);
+  std::shuffle(shuffled.begin(), shuffled.end(), shuffle);
+  const Case cases[] = {
+      {"sparse arcs, a giant component", 3000, 0, RandomLineMaker(3000, 9000, 0)},
+      {"dense mixed, loops and multiple lines", 300, 0, RandomLineMaker(300, 20000, 30)},
+      {"edges only", 2000, 0, RandomLineMaker(2000, 3000, 100)},
+      {"arcs below the threshold of a giant component", 3000, 0, RandomLineMaker(3000, 2000, 0)},
+      {"2-mode arcs", 1500, 500, [](net1& g, std::mt19937& rng) {
+         for (int k = 0; k < 6000; ++k) {
+           const int a = static_cast<int>(rng() % 500) + 1, b = 501 + static_cast<int>(rng() % 1000);
+           if (rng() % 2 == 0) Arc(g, a, b); else Arc(g, b, a);
+         }
+       }},
+      {"cycle up", 2000, 0, cycle(up)},
+      {"cycle down", 2000, 0, cycle({up.rbegin(), up.rend()})},
+      {"cycle in random order", 2000, 0, cycle(shuffled)},
+      // A giant component with a tail out of it, a tail into it and small
+      // cycles hanging off both.
+      {"tails and small cycles", 4000, 0, [&](net1& g, std::mt19937& rng) {
+         RandomLineMaker(2000, 8000, 0)(g, rng);
+         for (int v = 2001; v < 3000; ++v) Arc(g, v, v + 1);
+         Arc(g, 1, 2001);
+         for (int v = 3001; v < 4000; ++v) Arc(g, v, v + 1);
+         Arc(g, 4000, 1);
+         for (int v = 2001; v + 2 <= 4000; v += 50) {
+           Arc(g, v + 1, v);
+           Arc(g, v + 2, v + 1);
+         }
+       }},
+      {"one vertex", 1, 0, [](net1& g, std::mt19937&) { Arc(g, 1, 1); }},
+      {"no lines", 50, 0, [](net1&, std::mt19937&) {}},
+      {"no vertices", 0, 0, [](net1&, std::mt19937&) {}},
+  };
+  std::mt19937 rng(66);
+  for (const Case& c : cases) {
+    Net(c.n, c.dimen2);
+    c.make(*st.CurrentNetwork, rng);
+    for (int minimum : {1, 2, 5}) {
+      SetStrongComponentThreads(1);
+      const int count = ComponentPartition(st, st.CurrentPartition, kStrongComponents, minimum, false);
+      const std::vector<std::int32_t> one = Values(*st.CurrentPartition);
+      const double largest = st.CommandResults[1];
+      for (int threads : {2, 3, 8}) {
+        SetStrongComponentThreads(threads);
+        const std::string what = std::string(c.name) + " minimum " + std::to_string(minimum) +
+                                 " threads " + std::to_string(threads);
+        EXPECT_EQ(ComponentPartition(st, st.CurrentPartition, kStrongComponents, minimum, false), count)
+            << what;
+        EXPECT_EQ(Values(*st.CurrentPartition), one) << what;
+        EXPECT_EQ(st.CommandResults[1], largest) << what;
+      }
+    }
+  }
+  SetStrongComponentThreads(0);
 }
 
 // A chain of 300,000 vertices is searched without deep recursion.

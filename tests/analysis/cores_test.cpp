@@ -579,18 +579,10 @@ TEST_F(Cores, PeelingOnSeveralThreadsGivesTheCoresOfPeelingOneByOne) {
     int n;
     std::function<void(net1&, std::mt19937&)> make;
   };
-  auto randomLines = [](int n, int m, int edgeShare) {
-    return [=](net1& g, std::mt19937& rng) {
-      for (int k = 0; k < m; ++k) {
-        const int a = static_cast<int>(rng() % n) + 1, b = static_cast<int>(rng() % n) + 1;
-        AddLine(g, a, b, 1, 1, 1, static_cast<int>(rng() % 100) < edgeShare, {}, 0);
-      }
-    };
-  };
   const Case cases[] = {
-      {"sparse arcs", 3000, randomLines(3000, 30000, 0)},
-      {"dense mixed, loops and multiple lines", 300, randomLines(300, 20000, 30)},
-      {"edges only", 2000, randomLines(2000, 8000, 100)},
+      {"sparse arcs", 3000, RandomLineMaker(3000, 30000, 0)},
+      {"dense mixed, loops and multiple lines", 300, RandomLineMaker(300, 20000, 30)},
+      {"edges only", 2000, RandomLineMaker(2000, 8000, 100)},
       // Cliques of 2..90 vertices, each joined to the next by a few lines:
       // core numbers 1..89, each level thin.
       {"many distinct core numbers", 4095,

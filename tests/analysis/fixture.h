@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,16 @@ class AnalysisTest : public ::testing::Test {
   skupina& Cluster(std::initializer_list<int> members);
   static void Arc(net1& g, int a, int b, double v = 1) { AddLine(g, a, b, 1, 1, v, false, {}, 0); }
   static void Edge(net1& g, int a, int b, double v = 1) { AddLine(g, a, b, 1, 1, v, true, {}, 0); }
+  // Makes m random lines among n vertices, about edgeShare in a hundred of
+  // them edges (loops and multiple lines as they come).
+  static std::function<void(net1&, std::mt19937&)> RandomLineMaker(int n, int m, int edgeShare) {
+    return [=](net1& g, std::mt19937& rng) {
+      for (int k = 0; k < m; ++k) {
+        const int a = static_cast<int>(rng() % n) + 1, b = static_cast<int>(rng() % n) + 1;
+        AddLine(g, a, b, 1, 1, 1, static_cast<int>(rng() % 100) < edgeShare, {}, 0);
+      }
+    };
+  }
 
   // The session-log lines written so far after the header.
   std::vector<std::string> LogLines() const;

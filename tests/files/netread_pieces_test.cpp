@@ -262,6 +262,26 @@ TEST_F(PieceReads, ProgressLinesAreTheSameInPieces) {
   EXPECT_NE(outcome.find("Line 1000000: 1 2 x"), std::string::npos);
 }
 
+// Loops among many lines, linked on several threads: the second link of a
+// loop (the oldest line of its vertex) is the one AddLine gives whether the
+// thread that links the vertex's newest line has come before the loop or
+// not, also for a vertex whose only line is a loop and for one whose first
+// line is a loop.
+TEST_F(PieceReads, LoopsAreLinkedAsAddedOneByOne) {
+  std::mt19937 rng(17);
+  std::string text = "*Vertices 40\n*Arcs\n40 40\n";
+  for (int k = 0; k < 60000; ++k) {
+    const int a = 1 + static_cast<int>(rng() % 38);
+    const int b = rng() % 3 == 0 ? a : 1 + static_cast<int>(rng() % 38);
+    text += std::to_string(a) + " " + std::to_string(b) + (rng() % 2 ? "\n" : " 2\n");
+  }
+  text += "*Edges\n39 39\n7 7\n40 1\n40 2\n";
+  for (int threads : {2, 4, 8})
+    for (int round = 0; round < 3; ++round)
+      Same("loops on " + std::to_string(threads) + " threads", text, round == 0, {},
+           {threads, 1, 1 << 16, 1 << 12});
+}
+
 // Files mutated at random: bytes changed, lines dropped, doubled, swapped,
 // and special lines put in (headers, block ends, comments, CR alone, bytes
 // above 127), each read both ways.
