@@ -239,14 +239,36 @@ int ComputeCoreNumbers(State& st, std::vector<std::int32_t>& deg) {
   const net1& net = *st.CurrentNetwork;
   const int n = net.dimen;
   const int mode = st.LineDirectionMode;
-  CountDegrees(net, deg, mode);
-  if (n == 0) return 0;
   // The lines whose other end loses a degree when a vertex goes: the reverse
   // direction of the mode. Core numbers do not depend on the order in which
   // the lines are met, so the cheapest snapshot serves.
   const int reverse = mode == ModeInput ? ModeOutput : mode == ModeOutput ? ModeInput : ModeAll;
+  if (n == 0) {
+    deg.assign(1, 0);
+    return 0;
+  }
   Adjacency g;
-  BuildAdjacency(net, reverse, WalkOrder::Any, g);
+  if (mode == ModeAll) {
+    // The snapshot of every line holds the degrees already: a vertex's
+    // entries, with a loop, which stands once in its ring, counted at both
+    // of its ends as every degree counts it. A pass over the snapshot in
+    // order instead of one over the lines to their ends anywhere in the table.
+    BuildAdjacency(net, ModeAll, WalkOrder::Any, g);
+    deg.assign(static_cast<std::size_t>(n) + 1, 0);
+    ForBlocks(ThreadCountFor(0, static_cast<double>(g.adj.size()) + n), 1, static_cast<std::size_t>(n) + 1,
+              [&](int, std::size_t from, std::size_t to) {
+                for (std::size_t v = from; v < to; ++v) {
+                  const std::int32_t* b = g.Begin(static_cast<int>(v));
+                  const std::int32_t* e = g.End(static_cast<int>(v));
+                  std::int32_t d = static_cast<std::int32_t>(e - b);
+                  for (const std::int32_t* p = b; p != e; ++p) d += *p == static_cast<std::int32_t>(v);
+                  deg[v] = d;
+                }
+              });
+  } else {
+    CountDegrees(net, deg, mode);
+    BuildAdjacency(net, reverse, WalkOrder::Any, g);
+  }
   const int threads = CorePeelingThreads(static_cast<double>(g.adj.size()) + n);
   if (threads > 1) {
     PeelInLevels(st, g, deg, n, threads);

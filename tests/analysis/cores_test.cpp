@@ -570,9 +570,40 @@ TEST_F(Cores, TwoModeBorderWalksAndSortsTheTable) {
   ExpectNoNanInf();
 }
 
+// Core numbers by their definition: the largest k whose k-core (what is left
+// when the vertices of fewer than k lines in the mode go, again and again,
+// a loop counted at both of its ends) holds the vertex.
+std::vector<std::int32_t> CoresByDefinition(const net1& g, int mode) {
+  const int n = g.dimen;
+  std::vector<std::pair<int, int>> counted;  // (vertex counting the line, other end)
+  ForEachLine(g, [&](linesp x) {
+    const lines& r = g.L(x);
+    int tail, head;
+    LineTailHead(r, tail, head);
+    if (mode == ModeInput || mode == ModeAll || r.edge()) counted.emplace_back(head, tail);
+    if (mode == ModeOutput || mode == ModeAll || r.edge()) counted.emplace_back(tail, head);
+  });
+  std::vector<std::int32_t> core(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<bool> in(static_cast<std::size_t>(n) + 1, true);
+  for (int k = 1, left = n; left > 0; ++k) {
+    for (bool gone = true; gone;) {
+      std::vector<int> d(static_cast<std::size_t>(n) + 1, 0);
+      for (const auto& [v, w] : counted)
+        if (in[v] && in[w]) ++d[v];
+      gone = false;
+      for (int v = 1; v <= n; ++v)
+        if (in[v] && d[v] < k) in[v] = false, gone = true, --left;
+    }
+    for (int v = 1; v <= n; ++v)
+      if (in[v]) core[v] = k;
+  }
+  return core;
+}
+
 // Core numbers peeled level by level on several threads are those peeled one
 // vertex at a time, in every mode, on networks of few and of many distinct
-// core numbers, with loops, multiple lines and edges among the arcs.
+// core numbers, with loops, multiple lines and edges among the arcs; and
+// those of the definition, where it is quick to follow.
 TEST_F(Cores, PeelingOnSeveralThreadsGivesTheCoresOfPeelingOneByOne) {
   struct Case {
     const char* name;
@@ -606,6 +637,9 @@ TEST_F(Cores, PeelingOnSeveralThreadsGivesTheCoresOfPeelingOneByOne) {
       std::vector<std::int32_t> one, many;
       SetCorePeelingThreads(1);
       const int highest = ComputeCoreNumbers(st, one);
+      if (c.n <= 3000) {
+        EXPECT_EQ(one, CoresByDefinition(g, mode)) << c.name << " mode " << mode;
+      }
       for (int threads : {2, 3, 8}) {
         SetCorePeelingThreads(threads);
         EXPECT_EQ(ComputeCoreNumbers(st, many), highest) << c.name << " mode " << mode;
