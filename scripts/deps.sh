@@ -2,7 +2,9 @@
 # Installs the Debian packages that are missing. Usage: scripts/deps.sh run|test|bench
 set -euo pipefail
 
-build_pkgs=(g++ cmake ninja-build qt6-base-dev libgl-dev libeigen3-dev)
+build_pkgs=(g++ cmake ninja-build qt6-base-dev libgl-dev libeigen3-dev
+            liblapacke-dev
+            libopenblas-dev)
 # Real clients that tests check our files with, and the fuzzer's compiler
 # (one a line, so that additions merge cleanly).
 test_pkgs=(
@@ -27,7 +29,9 @@ test_pkgs=(
   r-cran-sna
 )
 bench_pkgs=(libigraph-dev python3-igraph python3-networkx python3-numpy python3-matplotlib python3-sklearn
-            r-cran-blockmodeling)
+            r-cran-blockmodeling
+            python3-scipy
+            libopenblas0)
 
 pkgs=("${build_pkgs[@]}")
 case "${1:-run}" in

@@ -13,6 +13,7 @@
 #include <Eigen/OrderingMethods>
 #include <Eigen/Sparse>
 #include <Eigen/SparseCholesky>
+#include <lapacke.h>
 
 #include "core/bracket.h"
 #include "core/dialogs.h"
@@ -56,9 +57,29 @@ void RemoveMean(Vec& a) {
 // Eigenvalues closer than this are one eigenvalue for the ranks (the
 // rule that raises ranks past equal eigenvalues uses it too).
 constexpr double kSame = 1e-7;
-// Components up to this size are solved whole by a dense eigensolver,
-// which there costs less than the iterations.
-constexpr int kDenseSize = 300;
+// The dense eigensolver reduces a component's whole matrix once (about
+// 4/3 s^3 multiply-adds: 0.2 s at 1,000 vertices, 2 s at 3,000, 5 s at
+// 4,096 on two cores) and then gives every eigenvalue with its exact number
+// of copies, and any eigenvector, whatever the spectrum. The Lanczos steps
+// cost little where the wanted end is sparse and spread (lattices, meshes,
+// random networks, where a few hundred products suffice), but minutes where
+// eigenvalues crowd or repeat (twins, products, hypercubes, disjoint
+// copies), or where many ranks are wanted.
+// Components up to this size, or asked for more ranks than kDenseRanks,
+// are solved densely at once.
+constexpr int kDenseAlways = 1500;
+constexpr int kDenseRanks = 48;
+// Components up to this size first try the steps within a share of the
+// dense solver's cost (kStepsShare of its multiply-adds, the steps' sparse
+// products being some tens of times slower each), and are solved densely
+// when that does not suffice.
+constexpr int kDenseSize = 5000;
+constexpr double kStepsShare = 1.0 / 30;
+// When the steps could not verify the eigenvalues of a larger component,
+// the layout is solved again densely for every component of at most this
+// size (a matrix of 1.1 GB, a minute or so): an answer late rather than
+// none.
+constexpr int kDenseRescue = 12000;
 // Components up to this size can have their eigenvalues counted on a dense
 // LDL^T factor (32 MB, a second or so).
 constexpr int kDenseCount = 2048;
@@ -140,6 +161,7 @@ struct Budget {
   State& st;
   int firstCheck = 0;  // steps before convergence is first checked (0: automatic)
   double workLimit = 0;  // multiply-adds of one run (0: no bound but kMaxSteps)
+  bool rescue = false;  // every component of at most kDenseRescue vertices is solved densely
   double stepsDone = 0, stepsExpected = 1;
 
   int MaxSteps(double perStep) const {
@@ -385,6 +407,77 @@ int LevelWidth(const LaplacianOperator& op) {
   return widest;
 }
 
+// ---- The dense eigensolver (LAPACK on OpenBLAS) ----
+
+// LAPACK's answer: true when it succeeded; a workspace it could not have is
+// a shortage of memory, as for the program's own vectors.
+bool LapackDone(lapack_int info) {
+  if (info == LAPACK_WORK_MEMORY_ERROR || info == LAPACK_TRANSPOSE_MEMORY_ERROR) throw std::bad_alloc();
+  return info == 0;
+}
+
+// B of a component projected on the vectors that sum to 0, with the
+// all-ones direction moved below every other eigenvalue, reduced once to
+// tridiagonal form Q T Q^T: every eigenvalue from T, and the eigenvectors of
+// any range of them from T's, brought back through Q.
+class DenseSpectrum {
+ public:
+  // False when LAPACK fails to reduce the matrix or to find T's eigenvalues.
+  bool Reduce(State& st, const LaplacianOperator& op, double rho) {
+    const int s = op.n();
+    RequireMemory(st, static_cast<std::uint64_t>(8.0 * s * static_cast<double>(s) + 80.0 * s));
+    a_ = Matrix::Zero(s, s);
+    for (int v = 1; v <= s; ++v) {
+      a_(v - 1, v - 1) += op.Diagonal(v);
+      for (std::size_t k = op.Entries(v); k < op.Entries(v + 1); ++k) a_(op.Neighbour(k) - 1, v - 1) += op.Weight(k);
+    }
+    // P B P - (rho + 1) 11^T / s, P the projection on the vectors that sum
+    // to 0: the all-ones direction at -(rho + 1), every other eigenvalue of B
+    // (all within rho of 0) unchanged.
+    const Eigen::VectorXd rowMean = a_.rowwise().mean(), colMean = a_.colwise().mean().transpose();
+    const double mean = a_.mean();
+    a_.colwise() -= rowMean;
+    a_.rowwise() -= colMean.transpose();
+    a_.array() += mean - (rho + 1) / s;
+    d_.assign(static_cast<std::size_t>(s), 0.0);
+    e_.assign(static_cast<std::size_t>(s), 0.0);
+    tau_.assign(static_cast<std::size_t>(s), 0.0);
+    if (!LapackDone(LAPACKE_dsytrd(LAPACK_COL_MAJOR, 'L', s, a_.data(), s, d_.data(), e_.data(), tau_.data())))
+      return false;
+    values_ = d_;
+    std::vector<double> e = e_;
+    return LapackDone(LAPACKE_dsterf(s, values_.data(), e.data()));
+  }
+  // Every eigenvalue, ascending; the first is the all-ones direction's.
+  const std::vector<double>& Values() const { return values_; }
+  // The orthonormal eigenvectors of the eigenvalues first .. last (0-based,
+  // ascending) as the columns of z; false when LAPACK fails.
+  bool Vectors(int first, int last, Matrix& z) const {
+    const int s = static_cast<int>(d_.size()), m = last - first + 1;
+    std::vector<double> d = d_, e = e_, w(static_cast<std::size_t>(s));
+    std::vector<lapack_int> support(2 * static_cast<std::size_t>(s));
+    z.resize(s, m);
+    // The relatively robust representations take any range, also part of a
+    // cluster of equal values; bisection and inverse iteration (which may
+    // not split such a cluster) only where they fail.
+    lapack_int found = 0, relative = 1;
+    if (!LapackDone(LAPACKE_dstemr(LAPACK_COL_MAJOR, 'V', 'I', s, d.data(), e.data(), 0, 0, first + 1, last + 1,
+                                   &found, w.data(), z.data(), s, m, support.data(), &relative)) ||
+        found != m) {
+      d = d_, e = e_;
+      if (!LapackDone(LAPACKE_dstevr(LAPACK_COL_MAJOR, 'V', 'I', s, d.data(), e.data(), 0, 0, first + 1, last + 1, 0,
+                                     &found, w.data(), z.data(), s, support.data())) ||
+          found != m)
+        return false;
+    }
+    return LapackDone(LAPACKE_dormtr(LAPACK_COL_MAJOR, 'L', 'L', 'N', s, m, a_.data(), s, tau_.data(), z.data(), s));
+  }
+
+ private:
+  Matrix a_;  // the reflectors of Q below the diagonal
+  std::vector<double> d_, e_, tau_, values_;
+};
+
 // ---- The eigenvalues and eigenvectors of one component ----
 
 // An eigenvalue of a component with the number of its copies, and the
@@ -447,7 +540,10 @@ class ComponentSpectrum {
   bool Know(int count) {
     count = std::min(count, s_ - 1);
     if (covered_ >= count) return true;
-    if (s_ <= kDenseSize) return Dense();
+    if (dense_) return true;
+    if (budget_.rescue ? DenseFits(kDenseRescue) : DenseFits(kDenseAlways) || (count > kDenseRanks && DenseFits(kDenseSize)))
+      return Dense();
+    if (DenseFits(kDenseSize)) workCap_ = kStepsShare * DenseWork();
     if (!prepared_) Prepare();
     for (;;) {
       // More values each time round: the counts may have shown copies.
@@ -455,10 +551,10 @@ class ComponentSpectrum {
       lastWant_ = want;
       std::vector<Candidate> found;
       if (!main_) main_ = NewRun({});
-      if (!Converge(*main_, want, -std::numeric_limits<double>::infinity(), found)) return false;
+      if (!Converge(*main_, want, -std::numeric_limits<double>::infinity(), found)) return Rescue();
       const bool guess = main_->nearlyInvariant && !main_->invariant;
       if (!Assign(found, count, guess)) {
-        if (!guess) return false;
+        if (!guess) return Rescue();
         // Not all there are: the steps go on.
         main_->nearlyInvariant = false;
         continue;
@@ -466,7 +562,7 @@ class ComponentSpectrum {
       if (covered_ >= count || covered_ == s_ - 1) return true;
       // The space of the start vector was spent before the counts were
       // covered: what it missed cannot be told apart.
-      if (main_->invariant) return false;
+      if (main_->invariant) return Rescue();
     }
   }
 
@@ -477,6 +573,7 @@ class ComponentSpectrum {
     tooFew = cl.count < copies;
     if (tooFew) return false;
     if (static_cast<int>(cl.vectors.size()) >= copies) return true;
+    if (dense_) return DenseVectors(k) && static_cast<int>(cl.vectors.size()) >= copies;
     if (cl.vectors.empty() && main_) {
       // The main run's Ritz vectors of every cluster that has none yet.
       std::vector<std::size_t> which;
@@ -526,36 +623,63 @@ class ComponentSpectrum {
   std::unique_ptr<SparseShift> factor_;
   std::unique_ptr<SparseShift> counter_;
   std::optional<Run> main_;
+  std::unique_ptr<DenseSpectrum> dense_;
+  // The multiply-adds the steps may spend on verifying the eigenvalues
+  // before the dense solver takes over, and those spent.
+  double workCap_ = std::numeric_limits<double>::infinity(), workSpent_ = 0;
+  std::vector<int> top_;  // with dense_: the index of each cluster's largest copy among the ascending values
   std::vector<std::pair<double, int>> counts_;  // bounds and the nontrivial eigenvalues above them
 
+  // The dense solver: for a component of at most `limit` vertices, and
+  // only where the bound of work of one run (when there is one) allows its
+  // reduction.
+  double DenseWork() const { return 4.0 / 3.0 * s_ * static_cast<double>(s_) * s_; }
+  bool DenseFits(int limit) const {
+    return s_ <= limit && (budget_.workLimit <= 0 || DenseWork() <= budget_.workLimit);
+  }
+  // After the steps could not verify the eigenvalues within their share:
+  // the dense solver when the component allows it.
+  bool Rescue() {
+    if (!std::isfinite(workCap_)) return false;
+    workCap_ = std::numeric_limits<double>::infinity();
+    return Dense();
+  }
+
+  // Every eigenvalue of the component, with its copies, from the dense
+  // solver; the eigenvectors are made when asked for (DenseVectors).
   bool Dense() {
-    RequireMemory(budget_.st, static_cast<std::uint64_t>(8.0 * 3 * s_ * static_cast<double>(s_)));
-    Matrix m = Matrix::Zero(s_, s_);
-    for (int v = 1; v <= s_; ++v) {
-      m(v - 1, v - 1) += op_.Diagonal(v);
-      for (std::size_t k = op_.Entries(v); k < op_.Entries(v + 1); ++k) m(op_.Neighbour(k) - 1, v - 1) += op_.Weight(k);
-    }
-    // Projected on the vectors that sum to 0, with the all-ones direction
-    // below every other eigenvalue.
-    const Eigen::VectorXd rowMean = m.rowwise().mean(), colMean = m.colwise().mean().transpose();
-    const double mean = m.mean();
-    m.colwise() -= rowMean;
-    m.rowwise() -= colMean.transpose();
-    m.array() += mean - (rho_ + 1) / s_;
-    const Eigen::SelfAdjointEigenSolver<Matrix> solver(m);
-    if (solver.info() != Eigen::Success) return false;
+    auto solver = std::make_unique<DenseSpectrum>();
+    if (!solver->Reduce(budget_.st, op_, rho_)) return false;
+    const std::vector<double>& w = solver->Values();
     clusters_.clear();
+    top_.clear();
     // Ascending: the first is the all-ones direction.
-    for (Eigen::Index k = s_ - 1; k >= 1; --k) {
-      const double value = solver.eigenvalues()[k];
-      if (clusters_.empty() || clusters_.back().value - value > merge_) clusters_.push_back({value, 0, {}, 0});
-      Cluster& c = clusters_.back();
-      ++c.count;
-      Vec x(static_cast<std::size_t>(s_) + 1, 0.0);
-      for (int v = 0; v < s_; ++v) x[static_cast<std::size_t>(v) + 1] = solver.eigenvectors()(v, k);
-      c.vectors.push_back(std::move(x));
+    for (int k = s_ - 1; k >= 1; --k) {
+      const double value = w[static_cast<std::size_t>(k)];
+      if (clusters_.empty() || clusters_.back().value - value > merge_) {
+        clusters_.push_back({value, 0, {}, 0});
+        top_.push_back(k);
+      }
+      ++clusters_.back().count;
     }
     covered_ = s_ - 1;
+    dense_ = std::move(solver);
+    return true;
+  }
+  // Cluster k's eigenvectors from the dense solver: as many copies as three
+  // ranks can ask for, made at once so that they are orthogonal.
+  bool DenseVectors(std::size_t k) {
+    Cluster& cl = clusters_[k];
+    if (!cl.vectors.empty()) return true;
+    const int m = std::min(cl.count, 3), top = top_[k];
+    Matrix z;
+    if (!dense_->Vectors(top - m + 1, top, z)) return false;
+    for (int j = m - 1; j >= 0; --j) {
+      Vec x(static_cast<std::size_t>(s_) + 1, 0.0);
+      for (int v = 0; v < s_; ++v) x[static_cast<std::size_t>(v) + 1] = z(v, j);
+      if (!Finish(x, cl.value, cl.vectors)) return false;
+      cl.vectors.push_back(std::move(x));
+    }
     return true;
   }
 
@@ -924,8 +1048,9 @@ class ComponentSpectrum {
         if (Candidates(r, want, target, found)) return true;
         r.nextCheck = std::max(r.steps + 4, r.steps + r.steps / 8);
       }
-      if (r.steps >= maxSteps) return false;
+      if (r.steps >= maxSteps || workSpent_ > workCap_) return false;
       Step(r, w);
+      workSpent_ += PerStep();
       budget_.Progress();
       if (r.keeping && !r.invariant) {
         if (static_cast<double>(r.keptCount + 1) * 8 * s_ > kKeepBytes) {
@@ -1422,8 +1547,11 @@ namespace {
 
 // The computation between the command's start and end: report lines, and the
 // positions when they were found.
+// With `rescue` every component of at most kDenseRescue vertices is solved
+// densely; without, a failure to verify that such a solve could mend sets
+// `retry` and reports nothing.
 EigenResult ComputeEigenvectorLayout(State& st, net1* net, int ra, int rj, int ri, int steps, char mode,
-                                     int threads, double workLimit) {
+                                     int threads, double workLimit, bool rescue, bool& retry) {
   EigenResult res;
   res.ra = ra, res.rj = rj, res.ri = ri;
   LaplacianOperator op;
@@ -1441,8 +1569,17 @@ EigenResult ComputeEigenvectorLayout(State& st, net1* net, int ra, int rj, int r
   const int shownA = ra, shownJ = rj, shownI = ri;
   Budget budget{st, steps, workLimit};
   budget.stepsExpected = 2.0 * kMaxSteps;
+  budget.rescue = rescue;
   Spectral sp(budget, op, threads);
+  const std::vector<int>& sizes = op.ComponentSizes();
+  const bool mendable = !rescue && std::any_of(sizes.begin(), sizes.end(), [](int size) {
+    return size > kDenseAlways && size <= kDenseRescue;
+  });
   auto fail = [&] {
+    if (mendable) {
+      retry = true;
+      return res;
+    }
     res.failed = true;
     res.ra = ra, res.rj = rj, res.ri = ri;
     ReportLine(st, "The eigenvalues did not converge: nothing is placed.");
@@ -1555,7 +1692,9 @@ EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char
   EigenResult res;
   std::string shortage;
   try {
-    res = ComputeEigenvectorLayout(st, net, ra, rj, ri, steps, mode, threads, workLimit);
+    bool retry = false;
+    res = ComputeEigenvectorLayout(st, net, ra, rj, ri, steps, mode, threads, workLimit, false, retry);
+    if (retry) res = ComputeEigenvectorLayout(st, net, ra, rj, ri, steps, mode, threads, workLimit, true, retry);
   } catch (const std::bad_alloc&) {
     // The solver keeps some tens of vectors of a component's size: a large
     // network may not fit. The positions are set only at the very end, so

@@ -2,6 +2,7 @@
 // dense solver of c I - L (the all-ones direction left out), the answer of
 // its question, and the cases that set no positions.
 #include <gtest/gtest.h>
+#include <lapacke.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -114,6 +117,78 @@ Shape Union(const std::vector<Shape>& parts, int alone = 0) {
   return g;
 }
 Shape Copies(const Shape& one, int count, int alone) { return Union(std::vector<Shape>(static_cast<std::size_t>(count), one), alone); }
+
+// A wheel: vertex 1 linked to a cycle of the n - 1 others: 0, n, and
+// 3 - 2 cos(2 pi k / (n - 1)) for k = 1 .. n - 2.
+Shape Wheel(int n) {
+  const Shape rim = Chain(n - 1, true);
+  Shape g;
+  g.n = n;
+  for (const auto& [i, j] : rim.lines) g.lines.emplace_back(i + 1, j + 1);
+  for (int v = 2; v <= n; ++v) g.lines.emplace_back(1, v);
+  g.laplacian = {0, static_cast<double>(n)};
+  for (std::size_t k = 1; k < rim.laplacian.size(); ++k) g.laplacian.push_back(1 + rim.laplacian[k]);
+  return g;
+}
+// The complement of the Johnson graph J(12, 4): the 4-subsets of 12, linked
+// unless they share 3 elements. Regular of degree 462, its adjacency has 462,
+// 3 (275 times), -3 (154), -11 (54) and -21 (11).
+Shape JohnsonComplement() {
+  std::vector<unsigned> sets;
+  for (unsigned m = 0; m < (1u << 12); ++m)
+    if (__builtin_popcount(m) == 4) sets.push_back(m);
+  Shape g;
+  g.n = static_cast<int>(sets.size());
+  for (std::size_t a = 0; a < sets.size(); ++a)
+    for (std::size_t b = a + 1; b < sets.size(); ++b)
+      if (__builtin_popcount(sets[a] & sets[b]) != 3) g.lines.emplace_back(static_cast<int>(a) + 1, static_cast<int>(b) + 1);
+  g.laplacian = {0};
+  for (const auto& [theta, copies] : std::vector<std::pair<double, int>>{{3, 275}, {-3, 154}, {-11, 54}, {-21, 11}})
+    g.laplacian.insert(g.laplacian.end(), static_cast<std::size_t>(copies), 462 - theta);
+  return g;
+}
+// Every vertex v of `base` made k twins (vertices (v - 1) k + 1 .. v k) with
+// v's neighbours' twins, linked to each other or not. The twins' sums keep
+// the base's eigenvectors: k times its eigenvalues; the differences of one
+// vertex's twins give k d(v) apart or k d(v) + k linked (k - 1 times each).
+Shape Twins(const Shape& base, int k, bool linked) {
+  std::vector<int> degree(static_cast<std::size_t>(base.n) + 1, 0);
+  Shape g;
+  g.n = base.n * k;
+  for (const auto& [i, j] : base.lines) {
+    ++degree[static_cast<std::size_t>(i)], ++degree[static_cast<std::size_t>(j)];
+    for (int a = 1; a <= k; ++a)
+      for (int b = 1; b <= k; ++b) g.lines.emplace_back((i - 1) * k + a, (j - 1) * k + b);
+  }
+  for (const double l : base.laplacian) g.laplacian.push_back(k * l);
+  for (int v = 1; v <= base.n; ++v) {
+    for (int a = 1; linked && a <= k; ++a)
+      for (int b = a + 1; b <= k; ++b) g.lines.emplace_back((v - 1) * k + a, (v - 1) * k + b);
+    g.laplacian.insert(g.laplacian.end(), static_cast<std::size_t>(k - 1),
+                       k * degree[static_cast<std::size_t>(v)] + (linked ? k : 0));
+  }
+  return g;
+}
+// A random network of n vertices and m distinct lines, its Laplacian's
+// eigenvalues from LAPACK's dense solver.
+Shape RandomShape(int n, int m, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> pick(1, n);
+  std::set<std::pair<int, int>> seen;
+  Shape g;
+  g.n = n;
+  std::vector<double> l(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0.0);
+  auto at = [&](int i, int j) -> double& { return l[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(n) + static_cast<std::size_t>(j - 1)]; };
+  while (static_cast<int>(g.lines.size()) < m) {
+    const int a = pick(rng), b = pick(rng);
+    if (a == b || !seen.insert({std::min(a, b), std::max(a, b)}).second) continue;
+    g.lines.emplace_back(a, b);
+    at(a, b) -= 1, at(b, a) -= 1, at(a, a) += 1, at(b, b) += 1;
+  }
+  g.laplacian.resize(static_cast<std::size_t>(n));
+  if (LAPACKE_dsyev(LAPACK_COL_MAJOR, 'N', 'L', n, l.data(), n, g.laplacian.data()) != 0) g.laplacian.clear();
+  return g;
+}
 
 // The eigenvalues of B = c I - L of a shape, largest first, one c left out.
 std::vector<double> SpectrumOfB(const Shape& g, double c) {
@@ -249,6 +324,69 @@ class EigenLayoutTest : public test::FolderTest {
     values.clear();
     for (double x; in >> x;) values.push_back(x);
     return !values.empty();
+  }
+
+  // Lays out a network of known spectrum for each set of ranks from `runs`
+  // seeds: the ranks the rule gives on the whole spectrum (no bound on the
+  // raises), no failure, the eigenvalues within 1e-8, and unit eigenvectors
+  // of them, orthogonal to each other; where the ranks leave the network or
+  // an eigenvalue has too few copies, its message and nothing placed.
+  void ExpectWholeSpectrumRanks(const Shape& shape, const std::vector<std::array<int, 3>>& rankSets, int runs,
+                                std::uint64_t seed) {
+    net1* net = st.NewNetwork(shape.n, 0);
+    for (const auto& [i, j] : shape.lines) AddLine(*net, i, j, 1, 1, 1.0, true, {}, 0);
+    LaplacianOperator op;
+    ASSERT_TRUE(op.Build(*net, 'n'));
+    const std::vector<double> ref = SpectrumOfB(shape, op.c());
+    auto value = [&](int rank) { return rank == 0 ? op.c() : ref[static_cast<std::size_t>(rank) - 1]; };
+    for (const auto& [ra0, rj0, ri0] : rankSets) {
+      const std::array<int, 3> ranks = RaisedRanks(ref, op.c(), shape.n, ra0, rj0, ri0);
+      // Equal ranks need as many copies of their eigenvalue.
+      auto copies = [&](int rank) {
+        return std::count_if(ref.begin(), ref.end(), [&](double x) { return std::fabs(x - value(rank)) < 1e-7; });
+      };
+      const auto [ra, rj, ri] = ranks;
+      const bool exists = ri <= shape.n - 1;
+      const bool enough = exists && (ra != rj || copies(ra) >= (rj == ri ? 3 : 2)) &&
+                          (rj != ri || copies(rj) >= (ra == rj ? 3 : 2));
+      for (int run = 0; run < runs; ++run) {
+        SCOPED_TRACE("ranks " + std::to_string(ra0) + " " + std::to_string(rj0) + " " + std::to_string(ri0) +
+                     " run " + std::to_string(run));
+        p.seed = seed + 13 * static_cast<std::uint64_t>(run);
+        for (int v = 1; v <= shape.n; ++v) net->vd[v].x = net->vd[v].y = net->vd[v].z = 0.25;
+        st.report.Clear();
+        const EigenResult r = EigenvectorLayout(st, ra0, rj0, ri0, 0, 'n');
+        ASSERT_FALSE(r.failed) << ReportText();
+        ASSERT_EQ((std::array<int, 3>{r.ra, r.rj, r.ri}), ranks) << ReportText();
+        ASSERT_EQ(r.positionsSet, enough) << ReportText();
+        if (!enough) {
+          EXPECT_NE(ReportText().find(exists ? "Not enough eigenvectors for specified (multiple?) eigenvalue"
+                                             : "Selected eigenvalue does not exist!"),
+                    std::string::npos)
+              << ReportText();
+          EXPECT_EQ(net->vd[1].x, 0.25);
+          continue;
+        }
+        for (int k = ra > 0 ? 0 : 1; k < 3; ++k) {
+          EXPECT_NEAR(r.values[k], value(ranks[k]), 1e-8) << "rank " << ranks[k];
+          const std::vector<double>& e = r.vectors[k];
+          std::vector<double> be;
+          op.ApplyB(e, be);
+          double residual = 0, length = 0;
+          for (int v = 1; v <= shape.n; ++v) {
+            residual += (be[v] - value(ranks[k]) * e[v]) * (be[v] - value(ranks[k]) * e[v]);
+            length += e[v] * e[v];
+          }
+          EXPECT_LT(std::sqrt(residual), 1e-7 * (2 * op.c() + 1)) << "vector " << k + 1;
+          EXPECT_NEAR(length, 1, 1e-12) << "vector " << k + 1;
+          for (int l = 0; l < k; ++l) {
+            double dot = 0;
+            for (int v = 1; v <= shape.n; ++v) dot += e[v] * r.vectors[l][v];
+            EXPECT_NEAR(dot, 0, 1e-9) << "vectors " << l + 1 << " and " << k + 1;
+          }
+        }
+      }
+    }
   }
 
   static double Cosine(const std::vector<double>& ours, const std::vector<double>& ref) {
@@ -748,60 +886,37 @@ TEST_F(EigenLayoutTest, FewDistinctEigenvaluesGiveTheWholeSpectrumsRanks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    net1* net = st.NewNetwork(c.shape.n, 0);
-    for (const auto& [i, j] : c.shape.lines) AddLine(*net, i, j, 1, 1, 1.0, true, {}, 0);
-    LaplacianOperator op;
-    ASSERT_TRUE(op.Build(*net, 'n'));
-    const std::vector<double> ref = SpectrumOfB(c.shape, op.c());
-    auto value = [&](int rank) { return rank == 0 ? op.c() : ref[static_cast<std::size_t>(rank) - 1]; };
-    for (const auto& [ra0, rj0, ri0] : c.ranks) {
-      const std::array<int, 3> ranks = RaisedRanks(ref, op.c(), c.shape.n, ra0, rj0, ri0);
-      // Equal ranks need as many copies of their eigenvalue.
-      auto copies = [&](int rank) {
-        return std::count_if(ref.begin(), ref.end(), [&](double x) { return std::fabs(x - value(rank)) < 1e-7; });
-      };
-      const auto [ra, rj, ri] = ranks;
-      const bool exists = ri <= c.shape.n - 1;
-      const bool enough = exists && (ra != rj || copies(ra) >= (rj == ri ? 3 : 2)) &&
-                          (rj != ri || copies(rj) >= (ra == rj ? 3 : 2));
-      for (int run = 0; run < 3; ++run) {
-        SCOPED_TRACE("ranks " + std::to_string(ra0) + " " + std::to_string(rj0) + " " + std::to_string(ri0) +
-                     " run " + std::to_string(run));
-        p.seed = 900 + 13 * static_cast<std::uint64_t>(run);
-        for (int v = 1; v <= c.shape.n; ++v) net->vd[v].x = net->vd[v].y = net->vd[v].z = 0.25;
-        st.report.Clear();
-        const EigenResult r = EigenvectorLayout(st, ra0, rj0, ri0, 0, 'n');
-        ASSERT_FALSE(r.failed) << ReportText();
-        ASSERT_EQ((std::array<int, 3>{r.ra, r.rj, r.ri}), ranks) << ReportText();
-        ASSERT_EQ(r.positionsSet, enough) << ReportText();
-        if (!enough) {
-          EXPECT_NE(ReportText().find(exists ? "Not enough eigenvectors for specified (multiple?) eigenvalue"
-                                             : "Selected eigenvalue does not exist!"),
-                    std::string::npos)
-              << ReportText();
-          EXPECT_EQ(net->vd[1].x, 0.25);
-          continue;
-        }
-        for (int k = ra > 0 ? 0 : 1; k < 3; ++k) {
-          EXPECT_NEAR(r.values[k], value(ranks[k]), 1e-8) << "rank " << ranks[k];
-          const std::vector<double>& e = r.vectors[k];
-          std::vector<double> be;
-          op.ApplyB(e, be);
-          double residual = 0, length = 0;
-          for (int v = 1; v <= c.shape.n; ++v) {
-            residual += (be[v] - value(ranks[k]) * e[v]) * (be[v] - value(ranks[k]) * e[v]);
-            length += e[v] * e[v];
-          }
-          EXPECT_LT(std::sqrt(residual), 1e-7 * (2 * op.c() + 1)) << "vector " << k + 1;
-          EXPECT_NEAR(length, 1, 1e-12) << "vector " << k + 1;
-          for (int l = 0; l < k; ++l) {
-            double dot = 0;
-            for (int v = 1; v <= c.shape.n; ++v) dot += e[v] * r.vectors[l][v];
-            EXPECT_NEAR(dot, 0, 1e-9) << "vectors " << l + 1 << " and " << k + 1;
-          }
-        }
-      }
-    }
+    ExpectWholeSpectrumRanks(c.shape, c.ranks, 3, 900);
+  }
+}
+
+// Spectra that crowd and repeat, where iterations from a random start see
+// one copy of each eigenvalue and converge slowly or not at all: disjoint
+// lattices and hypercubes, twins apart and linked, a wheel, the complement
+// of a Johnson graph (four values of hundreds of copies each), at the top,
+// in the middle and at the bottom of the spectrum, from two seeds each.
+// Every answer is given, each eigenvalue counted with all its copies.
+TEST_F(EigenLayoutTest, CrowdedAndRepeatedSpectraAreSolvedWithEveryCopy) {
+  struct Case {
+    const char* name;
+    Shape shape;
+    std::vector<std::array<int, 3>> ranks;
+  };
+  const Shape random = RandomShape(200, 600, 7);
+  ASSERT_EQ(random.laplacian.size(), 200u);
+  const std::vector<Case> cases = {
+      {"four 30x30 grids", Copies(Product(30, 30, false), 4, 0), {{3597, 3598, 3599}, {1, 2, 3}, {1800, 1801, 1802}}},
+      {"10-cube", Cube(10), {{1022, 1022, 1022}, {1, 2, 3}, {500, 501, 502}}},
+      {"two 10-cubes", Copies(Cube(10), 2, 0), {{2045, 2046, 2047}, {1, 2, 3}, {12, 12, 12}}},
+      {"G(200,600) with twins apart", Twins(random, 2, false), {{397, 398, 399}, {1, 2, 3}, {200, 200, 200}}},
+      {"G(200,600) with twins linked", Twins(random, 2, true), {{397, 398, 399}, {1, 2, 3}}},
+      {"path of 50 20-cliques", Twins(Chain(50, false), 20, true), {{997, 998, 999}, {1, 2, 3}, {500, 500, 500}}},
+      {"wheel of 1000", Wheel(1000), {{997, 998, 999}, {1, 2, 3}, {500, 501, 502}}},
+      {"complement of J(12,4)", JohnsonComplement(), {{1, 2, 3}, {276, 276, 276}, {492, 493, 494}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectWholeSpectrumRanks(c.shape, c.ranks, 2, 300);
   }
 }
 
