@@ -18,6 +18,12 @@ namespace vexal {
 namespace {
 bool Fits(const clu1* p, int n) { return p && p->dimen == n; }
 bool Fits(const vec* p, int n) { return p && p->dimen == n; }
+// A network never placed has every vertex at (0, 0).
+bool NeverPlaced(const net1& net) {
+  for (int v = 1; v <= net.dimen; ++v)
+    if (net.vd[static_cast<std::size_t>(v)].x != 0 || net.vd[static_cast<std::size_t>(v)].y != 0) return false;
+  return true;
+}
 }  // namespace
 
 bool WithinDrawLimit(State& st, std::int64_t n) {
@@ -76,7 +82,11 @@ bool DrawingSession::Prepare() {
       ShowWarning(st, "Sizes of arrows reduced!");
     }
   }
-  if (net.vd[1].x == 0 && net.vd[1].y == 0) CircularLayout(st, net, false);
+  // Laid out on a circle before its first painting. Only a network never
+  // placed: vertex 1 may lie at (0, 0) in positions that a layout or a file
+  // set (an eigenvector that is 0 outside vertex 1's component), and those
+  // are kept.
+  if (net.vd[1].x == 0 && net.vd[1].y == 0 && NeverPlaced(net)) CircularLayout(st, net, false);
   if ((ds.DrawVector || o.Realsizes1) && o.VertexSize > 0) {
     double a = 0;
     for (int v = 1; v <= n; ++v)

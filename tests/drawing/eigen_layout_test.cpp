@@ -24,7 +24,9 @@
 #include "core/report.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "core/text.h"
 #include "drawing/eigen_layout.h"
+#include "drawing/session.h"
 
 namespace vexal {
 namespace {
@@ -917,6 +919,51 @@ TEST_F(EigenLayoutTest, CrowdedAndRepeatedSpectraAreSolvedWithEveryCopy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ExpectWholeSpectrumRanks(c.shape, c.ranks, 2, 300);
+  }
+}
+
+// Painting lays a network out on a circle only when it was never placed
+// (every vertex at 0, 0). The layout of 200 disjoint K5 by the ranks
+// 999 999 999 (copies of the top eigenvalue, whose vectors are constant on
+// each component) may put vertex 1 at exactly (0, 0), as may a file: the
+// painting keeps such positions.
+TEST_F(EigenLayoutTest, PaintingKeepsThePositionsThatWereSet) {
+  DrawWindowSettings options;
+  DrawingSession session{st, options};
+  auto positions = [&](const net1& net) {
+    std::vector<std::array<double, 3>> xyz;
+    for (int v = 1; v <= net.dimen; ++v) xyz.push_back({net.vd[v].x, net.vd[v].y, net.vd[v].z});
+    return xyz;
+  };
+  const Shape k5s = Copies(Complete(5), 200, 0);
+  for (const std::uint64_t seed : {11u, 12u, 13u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    net1* net = st.NewNetwork(k5s.n, 0);
+    for (const auto& [i, j] : k5s.lines) AddLine(*net, i, j, 1, 1, 1.0, true, {}, 0);
+    p.seed = seed;
+    const EigenResult r = EigenvectorLayout(st, 999, 999, 999, 0, 'n');
+    ASSERT_TRUE(r.positionsSet) << ReportText();
+    // The vectors lie in the last components: vertex 1 is at (0, 0).
+    ASSERT_EQ(net->vd[1].x, 0);
+    ASSERT_EQ(net->vd[1].y, 0);
+    const auto laidOut = positions(*net);
+    session.DrawNetwork(0, true);
+    EXPECT_TRUE(positions(*net) == laidOut);
+  }
+  // Positions as a file gives them, vertex 1 at (0, 0).
+  net1* read = st.NewNetwork(4, 0);
+  const double xs[] = {0, 0.2, 0.9, 0.4}, ys[] = {0, 0.7, 0.1, 0.4};
+  for (int v = 1; v <= 4; ++v) read->vd[v].x = xs[v - 1], read->vd[v].y = ys[v - 1], read->vd[v].z = 0.5;
+  const auto fromFile = positions(*read);
+  session.DrawNetwork(0, true);
+  EXPECT_TRUE(positions(*read) == fromFile);
+  // A network never placed goes on the circle.
+  net1* fresh = st.NewNetwork(6, 0);
+  for (int v = 1; v <= 6; ++v) fresh->vd[v].x = fresh->vd[v].y = 0;
+  session.DrawNetwork(0, true);
+  for (int v = 1; v <= 6; ++v) {
+    EXPECT_NEAR(fresh->vd[v].x, CircleX(v, 6), 1e-12) << v;
+    EXPECT_NEAR(fresh->vd[v].y, CircleY(v, 6), 1e-12) << v;
   }
 }
 
