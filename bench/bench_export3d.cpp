@@ -12,7 +12,11 @@
 // - eigen_grid, eigen_cycle, eigen_regular: a grid of 300 x 300, a cycle of
 //   5,000 and a random 3-regular network of 100,000 vertices, against
 //   eigsh(B, k=ri+1, which="LA", ncv=30) (ri the last rank the layout ends
-//   with), the same checks.
+//   with), the same checks;
+// - eigen_cube12, eigen_wheel, eigen_twins: spectra that crowd and repeat
+//   (the 12-cube's top ranks, the bottom ranks of a wheel of 3,001 and of a
+//   network of 2,000 twins), against the faster of NumPy's eigh and eigsh,
+//   the layout checked against eigh's whole spectrum.
 // Prints one RATIO line per case.
 #include <algorithm>
 #include <chrono>
@@ -22,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -90,6 +95,67 @@ void Exports(State& st, const fs::path& dir) {
     fs::remove(dir / f);
 }
 
+// Whether the layout's result agrees with the peer's eigenvalues (`values`,
+// largest first, the trivial one left out, each as often as it occurs) and
+// eigenvectors (by rank, 0-based elements): the ranks as the layout's rule
+// raises them past equal eigenvalues of the peer's list, the values, and,
+// where an eigenvalue is simple, the direction of its vector (their signs
+// depend on the start vectors). `lastSimple`: the peer's last value is known
+// to have no copy after it. Prints what differs.
+bool PeerAgrees(const char* name, const EigenResult& result, int n, int ra, int rj, int ri,
+                const std::vector<double>& values, const std::map<int, const std::vector<double>*>& vectors,
+                bool lastSimple) {
+  const std::size_t count = values.size();
+  // The ranks as the layout's rule raises them past equal eigenvalues of
+  // the peer's list.
+  auto peerValue = [&](int rank) { return rank <= static_cast<int>(count) ? values[static_cast<std::size_t>(rank - 1)] : -1e300; };
+  int ej = rj, ei = ri;
+  for (;;) {
+    int nj = ej, ni = ei;
+    if (ra != ej && std::fabs(peerValue(ra) - peerValue(ej)) < 1e-7) ++nj, ++ni;
+    if (nj != ni && std::fabs(peerValue(ei) - peerValue(ej)) < 1e-7) ++ni;
+    const bool raised = nj != ej || ni != ei;
+    ej = nj, ei = ni;
+    if (!raised || ei > n) break;
+  }
+  if (result.failed) {
+    std::printf("MISMATCH %s: the eigensolver did not converge\n", name);
+    return false;
+  }
+  if (result.ra != ra || result.rj != ej || result.ri != ei || ei > static_cast<int>(count) || !result.positionsSet) {
+    std::printf("MISMATCH %s: ranks %d %d %d, the peer's %d %d %d\n", name, result.ra, result.rj, result.ri, ra, ej, ei);
+    return false;
+  }
+  const int ranks[3] = {ra, ej, ei};
+  bool agree = true;
+  for (int k = ra > 0 ? 0 : 1; k < 3; ++k) {
+    const std::size_t at = static_cast<std::size_t>(ranks[k] - 1);
+    const double value = values[at];
+    const double difference = std::fabs(result.values[static_cast<std::size_t>(k)] - value);
+    const bool simple = (at == 0 || values[at - 1] - value > 1e-6) &&
+                        (at + 1 >= count ? lastSimple : value - values[at + 1] > 1e-6);
+    double cosine = 1;
+    const auto peerVector = vectors.find(ranks[k]);
+    if (simple && peerVector != vectors.end()) {
+      double dot = 0, ours = 0, theirs = 0;
+      for (int v = 1; v <= n; ++v) {
+        const double a = result.vectors[static_cast<std::size_t>(k)].at(static_cast<std::size_t>(v));
+        const double b = (*peerVector->second)[static_cast<std::size_t>(v - 1)];
+        dot += a * b;
+        ours += a * a;
+        theirs += b * b;
+      }
+      cosine = std::fabs(dot) / std::sqrt(ours * theirs);
+    }
+    if (!(difference < 1e-6) || !(cosine > 0.999)) {
+      agree = false;
+      std::printf("MISMATCH %s: rank %d eigenvalue %.10f, the peer's %.10f, cosine %.6f\n", name, ranks[k],
+                  result.values[static_cast<std::size_t>(k)], value, cosine);
+    }
+  }
+  return agree;
+}
+
 // Times the layout of ranks ra, rj, ri (mode 'n') on a network of n vertices
 // and `edges` against SciPy's eigsh of the same B = c I - L, and checks that
 // the layout's eigenvalues are the peer's (each counted as often as it
@@ -154,50 +220,134 @@ for k in o: print(' '.join(repr(float(x)) for x in V[:, k]))
     std::fprintf(stderr, "%s: peer failed (python3-scipy needed)\n", name);
     return;
   }
-  // The ranks as the layout's rule raises them past equal eigenvalues of
-  // the peer's list.
-  auto peerValue = [&](int rank) { return rank <= static_cast<int>(count) ? values[static_cast<std::size_t>(rank - 1)] : -1e300; };
-  int ej = rj, ei = ri;
-  for (;;) {
-    int nj = ej, ni = ei;
-    if (ra != ej && std::fabs(peerValue(ra) - peerValue(ej)) < 1e-7) ++nj, ++ni;
-    if (nj != ni && std::fabs(peerValue(ei) - peerValue(ej)) < 1e-7) ++ni;
-    const bool raised = nj != ej || ni != ei;
-    ej = nj, ei = ni;
-    if (!raised || ei > n) break;
-  }
-  if (result.failed) {
-    std::printf("MISMATCH %s: the eigensolver did not converge\n", name);
-    return;
-  }
-  if (result.ra != ra || result.rj != ej || result.ri != ei || ei > static_cast<int>(count) || !result.positionsSet) {
-    std::printf("MISMATCH %s: ranks %d %d %d, the peer's %d %d %d\n", name, result.ra, result.rj, result.ri, ra, ej, ei);
-    return;
-  }
-  const int ranks[3] = {ra, ej, ei};
-  for (int k = ra > 0 ? 0 : 1; k < 3; ++k) {
-    const std::size_t at = static_cast<std::size_t>(ranks[k] - 1);
-    const double value = values[at];
-    const double difference = std::fabs(result.values[static_cast<std::size_t>(k)] - value);
-    const bool simple = (at == 0 || values[at - 1] - value > 1e-6) &&
-                        (at + 1 >= count ? lastSimple : value - values[at + 1] > 1e-6);
-    double cosine = 1;
-    if (simple) {
-      double dot = 0, ours = 0, theirs = 0;
-      for (int v = 1; v <= n; ++v) {
-        const double a = result.vectors[static_cast<std::size_t>(k)].at(static_cast<std::size_t>(v));
-        const double b = vectors[at][static_cast<std::size_t>(v - 1)];
-        dot += a * b;
-        ours += a * a;
-        theirs += b * b;
-      }
-      cosine = std::fabs(dot) / std::sqrt(ours * theirs);
-    }
-    if (!(difference < 1e-6) || !(cosine > 0.999))
-      std::printf("MISMATCH %s: rank %d eigenvalue %.10f, scipy %.10f, cosine %.6f\n", name, ranks[k],
-                  result.values[static_cast<std::size_t>(k)], value, cosine);
-  }
+  std::map<int, const std::vector<double>*> byRank;
+  for (std::size_t k = 0; k < count; ++k) byRank[static_cast<int>(k) + 1] = &vectors[k];
+  if (!PeerAgrees(name, result, n, ra, rj, ri, values, byRank, lastSimple)) return;
   bench::Ratio(name, vexal, "scipy_eigsh", peer);
+}
+
+// Times the layout of ranks ra, rj, ri (mode 'n') on a network small enough
+// for NumPy's dense eigh, against the faster of eigh (the whole spectrum
+// and its vectors) and SciPy's eigsh(B, k, which) of the same B = c I - L,
+// eigsh only where its k values are eigh's. The layout must agree with
+// eigh's spectrum (PeerAgrees).
+void SpectrumCase(State& st, const fs::path& dir, const char* name, int n, const std::vector<std::pair<int, int>>& edges,
+                  int ra, int rj, int ri, int k, const char* which) {
+  net1* net = st.NewEmptyNetwork(n, 0);
+  for (const auto& [a, b] : edges) AddLine(*net, a, b, 1, 1, 1.0, true, {}, 0);
+  EigenResult result;
+  const double vexal = bench::Best(2, [&] { result = EigenvectorLayout(st, ra, rj, ri, 0, 'n'); });
+  // The peer prints the eigenvectors of the ranks near those asked for
+  // (the raises move them a little).
+  const int first = std::max(1, std::min(ra > 0 ? ra : rj, result.ra > 0 ? result.ra : result.rj) - 3);
+  const int last = std::min(n - 1, std::max(ri, result.ri) + 3);
+  {
+    std::ofstream f(dir / "bench3d_spectrum.txt");
+    f << n << " " << edges.size() << " " << k << " " << which << " " << first << " " << last << "\n";
+    for (const auto& [a, b] : edges) f << a << " " << b << "\n";
+  }
+  // The peer prints the seconds of eigh and of eigsh, the largest
+  // difference of eigsh's values from eigh's, then eigh's eigenvalues below
+  // the trivial one (largest first) and the vectors of ranks first .. last.
+  const std::string out = bench::PythonPeerOutput(dir, "bench3d_spectrum", R"PY(
+import time
+import numpy as np
+import scipy.sparse as sp
+from scipy.sparse.linalg import eigsh
+with open('bench3d_spectrum.txt') as f:
+    n, m, k, which, first, last = f.readline().split()
+    n, m, k, first, last = int(n), int(m), int(k), int(first), int(last)
+    e = np.loadtxt(f, dtype=np.int64, ndmin=2) - 1
+A = sp.coo_matrix((np.ones(len(e)), (e[:, 0], e[:, 1])), shape=(n, n))
+A = (A + A.T).tocsr()
+deg = np.asarray(A.sum(axis=1)).ravel()
+c = deg.max()
+B = A + sp.diags(c - deg)
+D = B.toarray()
+t0 = time.perf_counter()
+w, V = np.linalg.eigh(D)
+dense = time.perf_counter() - t0
+t0 = time.perf_counter()
+ws = eigsh(B, k=k, which=which, return_eigenvectors=False)
+sparse = time.perf_counter() - t0
+ref = np.sort(w)[::-1][:k] if which == 'LA' else np.sort(w)[:k]
+ws = np.sort(ws)[::-1] if which == 'LA' else np.sort(ws)
+print('%.6f %.6f %.3g' % (dense, sparse, np.max(np.abs(ws - ref))))
+o = np.argsort(-w)[1:]
+print(len(o))
+print(' '.join(repr(float(x)) for x in w[o]))
+for r in range(first, last + 1): print(' '.join(repr(float(x)) for x in V[:, o[r - 1]]))
+)PY");
+  fs::remove(dir / "bench3d_spectrum.txt");
+  std::istringstream in(out);
+  double dense = -1, sparse = -1, apart = 1;
+  std::size_t count = 0;
+  in >> dense >> sparse >> apart >> count;
+  std::vector<double> values(count);
+  for (double& x : values) in >> x;
+  std::vector<std::vector<double>> vectors(static_cast<std::size_t>(last - first + 1), std::vector<double>(static_cast<std::size_t>(n)));
+  for (auto& v : vectors)
+    for (double& x : v) in >> x;
+  if (!in || dense <= 0 || sparse <= 0 || count != static_cast<std::size_t>(n - 1)) {
+    std::fprintf(stderr, "%s: peer failed (python3-numpy and python3-scipy needed)\n", name);
+    return;
+  }
+  std::map<int, const std::vector<double>*> byRank;
+  for (int r = first; r <= last; ++r) byRank[r] = &vectors[static_cast<std::size_t>(r - first)];
+  if (!PeerAgrees(name, result, n, ra, rj, ri, values, byRank, true)) return;
+  // eigsh may miss copies of an eigenvalue (its values then differ from
+  // eigh's): it has not given the answer, and only eigh times the case.
+  const bool sparseRight = apart < 1e-6;
+  std::printf("CHECK %s: the layout agrees with eigh%s\n", name,
+              sparseRight ? ", and eigsh's values with eigh's" : "; eigsh missed copies of eigenvalues");
+  if (dense < sparse || !sparseRight) {
+    bench::Ratio(name, vexal, "numpy_eigh", dense);
+  } else {
+    bench::Ratio(name, vexal, "scipy_eigsh", sparse);
+  }
+}
+
+// eigen_cube12: the 12-cube (4,096 vertices), ranks 1 2 3, which end as
+// 1 13 79 past the copies of its eigenvalues 10 (12 times) and 8 (66).
+void EigenCube(State& st, const fs::path& dir) {
+  const int d = 12, n = 1 << d;
+  std::vector<std::pair<int, int>> edges;
+  for (int v = 0; v < n; ++v)
+    for (int bit = 1; bit < n; bit <<= 1)
+      if ((v & bit) == 0) edges.emplace_back(v + 1, (v | bit) + 1);
+  SpectrumCase(st, dir, "eigen_cube12", n, edges, 1, 2, 3, 81, "LA");
+}
+
+// eigen_wheel: a wheel of 3,001 vertices (one linked to a cycle of the
+// others), its bottom ranks 2998 2999 3000.
+void EigenWheel(State& st, const fs::path& dir) {
+  const int n = 3001;
+  std::vector<std::pair<int, int>> edges;
+  for (int v = 2; v <= n; ++v) {
+    edges.emplace_back(1, v);
+    edges.emplace_back(v, v == n ? 2 : v + 1);
+  }
+  SpectrumCase(st, dir, "eigen_wheel", n, edges, n - 3, n - 2, n - 1, 4, "SA");
+}
+
+// eigen_twins: a random network of 200 vertices and 600 lines whose every
+// vertex is made 10 twins (unlinked, each with all the twins of its
+// neighbours): 2,000 vertices, bottom ranks 1997 1998 1999.
+void EigenTwins(State& st, const fs::path& dir) {
+  const int base = 200, twins = 10, n = base * twins;
+  std::mt19937_64 rng(5);
+  std::uniform_int_distribution<int> pick(0, base - 1);
+  std::vector<std::pair<int, int>> lines;
+  while (lines.size() < 600) {
+    const int a = pick(rng), b = pick(rng);
+    const std::pair<int, int> line{std::min(a, b), std::max(a, b)};
+    if (a != b && std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+  }
+  std::vector<std::pair<int, int>> edges;
+  for (const auto& [a, b] : lines)
+    for (int i = 1; i <= twins; ++i)
+      for (int j = 1; j <= twins; ++j) edges.emplace_back(a * twins + i, b * twins + j);
+  SpectrumCase(st, dir, "eigen_twins", n, edges, n - 3, n - 2, n - 1, 4, "SA");
 }
 
 // eigen_layout: a connected random geometric graph of 10,000 vertices.
@@ -326,7 +476,7 @@ void EigenRegular(State& st, const fs::path& dir) {
 }  // namespace
 
 // With arguments, only the cases named ("eigen_layout", "eigen_layout_repeated", "eigen_grid",
-// "eigen_cycle", "eigen_regular"; any of the export
+// "eigen_cycle", "eigen_regular", "eigen_cube12", "eigen_wheel", "eigen_twins"; any of the export
 // cases runs the four of them), for profiling one of them.
 int main(int argc, char** argv) {
   const fs::path dir = fs::current_path();
@@ -346,6 +496,9 @@ int main(int argc, char** argv) {
   if (wanted({"eigen_grid"})) EigenGrid(st, dir);
   if (wanted({"eigen_cycle"})) EigenCycle(st, dir);
   if (wanted({"eigen_regular"})) EigenRegular(st, dir);
+  if (wanted({"eigen_cube12"})) EigenCube(st, dir);
+  if (wanted({"eigen_wheel"})) EigenWheel(st, dir);
+  if (wanted({"eigen_twins"})) EigenTwins(st, dir);
   if (wanted({"vrml", "x3d", "matrix_eps", "kinemage_windows"})) Exports(st, dir);
   return 0;
 }

@@ -787,6 +787,21 @@ class ComponentSpectrum {
     if (all && found.size() <= 3 && Traces(found)) return true;
     const std::size_t last = all ? found.size() : found.size() - 1;
     if (counting_ != Counting::None) {
+      // Converged values each lie within their residual bound (far below
+      // merge_) of an eigenvalue, a different one for each. When as many
+      // eigenvalues lie above a bound below the first `simple` values as
+      // there are values, each is simple and none was missed: one count
+      // instead of one for each value and one above them.
+      const std::size_t simple = std::min(static_cast<std::size_t>(std::max(count, 1)), last);
+      if (!all && simple >= 1 && simple < found.size()) {
+        const double lo = found[simple].value + merge_, hi = found[simple - 1].value - merge_;
+        int n = 0;
+        if (lo < hi && CountBetween(lo, hi, n) && n == static_cast<int>(simple)) {
+          for (std::size_t k = 0; k < simple; ++k) clusters_.push_back({found[k].value, 1, {}, found[k].mu});
+          covered_ = n;
+          return true;
+        }
+      }
       int above = 0;
       if (!CountBetween(found[0].value + merge_, found[0].value + 4 * merge_, above)) return false;
       if (above != 0) return false;  // the steps missed eigenvalues above the top one
