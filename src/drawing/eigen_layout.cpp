@@ -457,17 +457,28 @@ class DenseSpectrum {
     std::vector<double> d = d_, e = e_, w(static_cast<std::size_t>(s));
     std::vector<lapack_int> support(2 * static_cast<std::size_t>(s));
     z.resize(s, m);
+    // The values found must be those of the range asked for (some LAPACK
+    // releases give the other one of an order of 2).
+    lapack_int found = 0, relative = 1;
+    double size = 1;
+    for (const double v : values_) size = std::max(size, std::fabs(v));
+    auto asked = [&] {
+      if (found != m) return false;
+      for (int j = 0; j < m; ++j)
+        if (!(std::fabs(w[static_cast<std::size_t>(j)] - values_[static_cast<std::size_t>(first + j)]) <= 1e-8 * size))
+          return false;
+      return true;
+    };
     // The relatively robust representations take any range, also part of a
     // cluster of equal values; bisection and inverse iteration (which may
     // not split such a cluster) only where they fail.
-    lapack_int found = 0, relative = 1;
     if (!LapackDone(LAPACKE_dstemr(LAPACK_COL_MAJOR, 'V', 'I', s, d.data(), e.data(), 0, 0, first + 1, last + 1,
                                    &found, w.data(), z.data(), s, m, support.data(), &relative)) ||
-        found != m) {
+        !asked()) {
       d = d_, e = e_;
       if (!LapackDone(LAPACKE_dstevr(LAPACK_COL_MAJOR, 'V', 'I', s, d.data(), e.data(), 0, 0, first + 1, last + 1, 0,
                                      &found, w.data(), z.data(), s, support.data())) ||
-          found != m)
+          !asked())
         return false;
     }
     return LapackDone(LAPACKE_dormtr(LAPACK_COL_MAJOR, 'L', 'L', 'N', s, m, a_.data(), s, tau_.data(), z.data(), s));
@@ -541,8 +552,10 @@ class ComponentSpectrum {
     count = std::min(count, s_ - 1);
     if (covered_ >= count) return true;
     if (dense_) return true;
-    if (budget_.rescue ? DenseFits(kDenseRescue) : DenseFits(kDenseAlways) || (count > kDenseRanks && DenseFits(kDenseSize)))
-      return Dense();
+    if (budget_.rescue ? DenseFits(kDenseRescue) : DenseFits(kDenseAlways) || (count > kDenseRanks && DenseFits(kDenseSize))) {
+      const std::optional<bool> solved = DenseWithin();
+      if (solved) return *solved;
+    }
     if (DenseFits(kDenseSize)) workCap_ = kStepsShare * DenseWork();
     if (!prepared_) Prepare();
     for (;;) {
@@ -642,7 +655,16 @@ class ComponentSpectrum {
   bool Rescue() {
     if (!std::isfinite(workCap_)) return false;
     workCap_ = std::numeric_limits<double>::infinity();
-    return Dense();
+    return DenseWithin().value_or(false);
+  }
+  // Dense(), or nothing when its matrix does not fit in the memory: the
+  // steps, which keep some tens of vectors only, may still.
+  std::optional<bool> DenseWithin() {
+    try {
+      return Dense();
+    } catch (const std::bad_alloc&) {
+      return std::nullopt;
+    }
   }
 
   // Every eigenvalue of the component, with its copies, from the dense

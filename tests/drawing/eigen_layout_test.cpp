@@ -885,6 +885,8 @@ TEST_F(EigenLayoutTest, FewDistinctEigenvaluesGiveTheWholeSpectrumsRanks) {
       {"K(30,30), a 20x20 grid, a star and K70", Union({Bipartite(30, 30), Product(20, 20, false), Bipartite(1, 9), Complete(70)}),
        {{1, 2, 3}, {2, 2, 2}, {6, 6, 7}}},
       {"windmill beside a 30-cycle and 2 vertices alone", Union({Windmill(9, 4), Chain(30, true)}, 2), {{1, 2, 3}, {3, 4, 4}}},
+      // Components of two vertices: the order-2 eigenproblems of the dense solver.
+      {"K2, a path of 4 and K2", Union({Complete(2), Chain(4, false), Complete(2)}), {{3, 4, 5}, {4, 4, 4}, {5, 6, 7}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -920,6 +922,15 @@ TEST_F(EigenLayoutTest, CrowdedAndRepeatedSpectraAreSolvedWithEveryCopy) {
     SCOPED_TRACE(c.name);
     ExpectWholeSpectrumRanks(c.shape, c.ranks, 2, 300);
   }
+}
+
+// The dense solver's matrix of a component of 3,001 vertices (72 MB), which
+// many ranks ask for, does not fit in the 48 MB the process may still take:
+// the steps, which keep a few vectors only, solve it (a windmill of 1,500
+// triangles has three values besides the trivial one).
+TEST_F(EigenLayoutTest, WhereTheDenseMatrixDoesNotFitTheStepsSolve) {
+  p.memory.availProcess = std::uint64_t{48} << 20;
+  ExpectWholeSpectrumRanks(Windmill(1500, 3), {{49, 50, 51}}, 1, 40);
 }
 
 // Painting lays a network out on a circle only when it was never placed
