@@ -4,7 +4,7 @@ set -euo pipefail
 
 build_pkgs=(g++ cmake ninja-build qt6-base-dev libgl-dev libeigen3-dev
             liblapacke-dev
-            libopenblas-dev)
+            libopenblas-serial-dev)
 # Real clients that tests check our files with, and the fuzzer's compiler
 # (one a line, so that additions merge cleanly).
 test_pkgs=(
@@ -31,7 +31,7 @@ test_pkgs=(
 bench_pkgs=(libigraph-dev python3-igraph python3-networkx python3-numpy python3-matplotlib python3-sklearn
             r-cran-blockmodeling
             python3-scipy
-            libopenblas0)
+            libopenblas-dev)
 
 pkgs=("${build_pkgs[@]}")
 case "${1:-run}" in
