@@ -6,10 +6,14 @@
 // left out, so rank 1 is the eigenvector of the smallest non-zero
 // eigenvalue of L (of c itself when the network has several components).
 //
-// Each component is solved on its own: a small one by a dense eigensolver;
-// a larger one by Lanczos steps, on B itself or, where a sparse factor of B
-// fits, on (sigma I - B)^-1, which pulls the wanted end of the spectrum
-// apart. What the steps find is checked before it is used: every eigenvector
+// Each component is solved on its own: one of up to some thousands of
+// vertices by LAPACK's dense symmetric eigensolver, which gives every
+// eigenvalue with its exact number of copies and the eigenvectors of any
+// ranks; a larger one (or one of a few thousand asked for a few top ranks)
+// by Lanczos steps, on B itself or, where a sparse factor of B fits, on
+// (sigma I - B)^-1, which pulls the wanted end of the spectrum apart; steps
+// that cannot verify their values hand the component to the dense solver
+// where its matrix fits. What the steps find is checked before it is used: every eigenvector
 // by its residual against the size of B, and the number of copies of every
 // eigenvalue by counting exactly how many eigenvalues lie above a bound
 // (Sylvester's law of inertia on an LDL^T factor of sigma I - B), or, when
