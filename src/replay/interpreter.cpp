@@ -323,6 +323,7 @@ bool RunCommandLine(MacroRun& run, std::string_view text) {
   if (outcome)
     return done && st.MemoryRefusals == refusals && st.FileRoomRefusals == fileRefusals &&
            st.WriteFailures == writeFailures;
+  if (outcome.Stopped()) return false;  // the report says "Stopped."; the run ends here
   if (outcome.OutOfMemory()) {
     st.platform.ShowMessage("Not enough memory to run " + LineRef(run, text));
   } else {

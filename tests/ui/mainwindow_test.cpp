@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QEventLoop>
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
@@ -422,7 +423,8 @@ TEST_F(ProgramTest, StopAndExitEndsAtOnceWithoutTheSettingsFile) {
   Show();
   AddNetwork("1. n (3)");
   BeginCommand(*st, "A long command");
-  EXPECT_FALSE(main->isEnabled());
+  EXPECT_FALSE(main->centralWidget()->isEnabled());
+  EXPECT_FALSE(main->menuBar()->isEnabled());
   // While a command runs the main window does not close in between.
   main->close();
   EXPECT_TRUE(main->isVisible());
@@ -970,17 +972,26 @@ TEST_F(ProgramTest, AnEditorNearTheScreensCornerStaysWholeWhenItGrows) {
 }
 
 // During a command every window but the report window, the About box and
-// the EPS/SVG colour table waits: the editors too.
+// the EPS/SVG colour table waits: the editors too. The main window waits but
+// for its Stop button, which shows only then.
 TEST_F(ProgramTest, EveryWindowButTheReportAboutAndColoursWaitsDuringACommand) {
   ASSERT_TRUE(Start());
   Show();
-  const std::set<std::string> stayEnabled = {"Form4", "Form11", "Form13"};
+  const std::set<std::string> stayEnabled = {"Form1", "Form4", "Form11", "Form13"};
+  EXPECT_FALSE(main->StopButton()->isVisible());
   BeginCommand(*st, "A long command");
   for (QWidget* w : program->Windows())
     EXPECT_EQ(w->isEnabled(), stayEnabled.count(w->objectName().toStdString()) == 1)
         << w->objectName().toStdString();
+  for (QWidget* part : {static_cast<QWidget*>(main->menuBar()), main->centralWidget()})
+    EXPECT_FALSE(part->isEnabled());
+  EXPECT_TRUE(main->StopButton()->isVisible());
+  EXPECT_TRUE(main->StopButton()->isEnabled());
   EndCommand(*st);
   for (QWidget* w : program->Windows()) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+  for (QWidget* part : {static_cast<QWidget*>(main->menuBar()), main->centralWidget()})
+    EXPECT_TRUE(part->isEnabled());
+  EXPECT_FALSE(main->StopButton()->isVisible());
 }
 
 }  // namespace
