@@ -144,7 +144,8 @@ void ReportCommandError(State& st, const std::string& message) {
   ShowWarning(st, message);
 }
 
-LogMark::LogMark(const State& st) : file_(st.log.FileName()), named_(st.log.namedNumbers) {
+LogMark::LogMark(const State& st)
+    : file_(st.log.FileName()), named_(st.log.namedNumbers), created_(CreatedFilesMark()) {
   std::error_code ec;
   if (file_.empty()) return;
   size_ = std::filesystem::file_size(file_, ec);
@@ -152,6 +153,7 @@ LogMark::LogMark(const State& st) : file_(st.log.FileName()), named_(st.log.name
 }
 
 void LogMark::Restore(State& st) const {
+  RemoveCreatedFilesSince(created_);
   st.log.namedNumbers = named_;
   if (file_.empty() || st.log.FileName() != file_) return;
   std::error_code ec;

@@ -87,6 +87,7 @@ class LogMark {
   std::uint64_t size_ = 0;
   bool exists_ = false;
   std::array<std::int32_t, 6> named_{};
+  std::size_t created_ = 0;  // CreatedFilesMark
 };
 
 // Undoes a command that the user stopped: the objects as at the mark, the

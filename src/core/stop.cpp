@@ -7,6 +7,8 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
+#include <cstdio>
 
 #include "platform/platform.h"
 
@@ -27,6 +29,9 @@ std::atomic<int> g_signal{0};      // the signal that asked to stop (0: none)
 Platform* g_platform = nullptr;    // of the outermost scope
 int g_interval = -1;               // its poll interval (ms), 0: every check
 thread_local bool t_commandThread = false;
+thread_local int t_shields = 0;
+std::mutex g_createdMutex;
+std::vector<std::string> g_created;  // files saves made anew in the outermost scope
 
 // Sets kPollDue every interval while a scope that wants it is open: one
 // thread for the life of the program, asleep between commands. A check on
@@ -114,7 +119,7 @@ void stopping::Look() {
       if (g_platform->PollStop()) flags.fetch_or(kRequested);
     }
   }
-  if ((flags.load(std::memory_order_acquire) & kRequested) != 0 && g_depth.load() > 0)
+  if ((flags.load(std::memory_order_acquire) & kRequested) != 0 && g_depth.load() > 0 && t_shields == 0)
     throw CommandStopped();
 }
 
@@ -145,12 +150,36 @@ StopScope::~StopScope() {
   if (!outermost_) return;
   if (g_interval > 0) TheTicker().Pause();
   flags.store(0);
+  {
+    const std::lock_guard<std::mutex> lock(g_createdMutex);
+    g_created.clear();
+  }
   g_platform = nullptr;
   g_interval = -1;
   t_commandThread = false;
   // A signal that came while the command ran, and found no check to stop it.
   if (const int signal = g_signal.load(); signal != 0) EndBySignal(signal);
 }
+
+void NoteCreatedFile(const std::string& file) {
+  if (g_depth.load() == 0) return;
+  const std::lock_guard<std::mutex> lock(g_createdMutex);
+  g_created.push_back(file);
+}
+
+std::size_t CreatedFilesMark() {
+  const std::lock_guard<std::mutex> lock(g_createdMutex);
+  return g_created.size();
+}
+
+void RemoveCreatedFilesSince(std::size_t mark) {
+  const std::lock_guard<std::mutex> lock(g_createdMutex);
+  for (std::size_t k = mark; k < g_created.size(); ++k) std::remove(g_created[k].c_str());
+  if (mark < g_created.size()) g_created.resize(mark);
+}
+
+StopShield::StopShield() { ++t_shields; }
+StopShield::~StopShield() { --t_shields; }
 
 void StopHandled() {
   flags.fetch_and(~kRequested);

@@ -20,7 +20,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <exception>
+#include <string>
 
 namespace vexal {
 
@@ -67,6 +69,23 @@ class StopScope {
  private:
   bool outermost_ = false;
 };
+
+// While one lives on a thread, its checks do not throw (the request stays
+// for the next check outside): for work that must not be cut off, such as
+// a destructor that flushes what was written.
+class StopShield {
+ public:
+  StopShield();
+  ~StopShield();
+  StopShield(const StopShield&) = delete;
+  StopShield& operator=(const StopShield&) = delete;
+};
+
+// The files that saves made anew while a command runs (SafeSave notes
+// them): a stopped command takes them away again, as it writes no file.
+void NoteCreatedFile(const std::string& file);
+std::size_t CreatedFilesMark();
+void RemoveCreatedFilesSince(std::size_t mark);
 
 // Called when a stop was handled (the command undone): clears the request,
 // and when a signal asked for it, ends the program as that signal does.

@@ -2069,5 +2069,78 @@ TEST(EveryLoggedKeywordOnOtherObjects, DoesItsWorkOrFailsChangingNothing) {
       << "kRowsThatRefuseOtherObjects must be exactly:\n" << table;
 }
 
+// Every line that looks for a request to stop, stopped at a random one of
+// its checks (the scripted platform asks there, as Esc would): the line
+// fails, the objects, current objects, counters and files are as before,
+// nothing is logged, the report says "Stopped.", and the same line then runs
+// through. A first run of each line counts its checks; the runner's own
+// check before the line is not the line's.
+class StopSweepFixture : public ObjectSweepFixture {
+ public:
+  ScriptedPlatform& platform() { return p; }
+  std::size_t LogSize() const { return Log().size(); }
+  bool RunLine(const std::string& line) { return Run(line.c_str()); }
+  std::string Everything() const {
+    std::ostringstream s;
+    s << Snapshot(st, dir) << st.NetworkCounter << " " << st.PartitionCounter << " " << st.PermutationCounter
+      << " " << st.ClusterCounter << " " << st.HierarchyCounter << " " << st.VectorCounter << " "
+      << st.SecondPartition << " " << st.ThirdPartition << " " << st.SecondVector;
+    return s.str();
+  }
+  const std::vector<std::string>& ReportLines() const { return st.report.Lines(); }
+  bool ReportSaysStopped() const {
+    for (const std::string& l : st.report.Lines())
+      if (l == "Stopped.") return true;
+    return false;
+  }
+};
+
+TEST(EveryLoggedKeywordStopped, LeavesEverythingAsItWasAndTheLineRunsAgain) {
+  std::uint64_t seed = 69;
+  auto random = [&](std::int64_t range) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<std::int64_t>((seed >> 33) % static_cast<std::uint64_t>(range));
+  };
+  int stopped = 0;
+  for (const KeywordCase& c : kCases) {
+    SCOPED_TRACE(c.line);
+    std::int64_t checks = 0;
+    std::string line;
+    {
+      StopSweepFixture f;
+      if (!f.RunBefore(c, false)) continue;
+      f.platform().countChecks = true;
+      if (!f.RunLine(f.InFolderLine(c))) continue;
+      checks = f.platform().checks - 1;
+    }
+    if (checks < 1) continue;
+    StopSweepFixture f;
+    ASSERT_TRUE(f.RunBefore(c));
+    line = f.InFolderLine(c);
+    const std::string before = f.Everything();
+    const std::size_t logged = f.LogSize();
+    ScriptedPlatform& p = f.platform();
+    p.stopAtCheck = 2 + random(checks);
+    EXPECT_FALSE(f.RunLine(line));
+    EXPECT_EQ(p.checks, p.stopAtCheck) << "ran through";
+    EXPECT_TRUE(f.ReportSaysStopped());
+    EXPECT_EQ(f.Everything(), before);
+    EXPECT_EQ(f.LogSize(), logged);
+    EXPECT_FALSE(p.busy);
+    p.stopAtCheck = 0;
+    EXPECT_TRUE(f.RunLine(line)) << "the line after the stop";
+    EXPECT_GT(f.LogSize(), logged);
+    if (::testing::Test::HasFailure() && std::getenv("VEXAL_STOP_DEBUG") != nullptr) {
+      for (const auto& m : p.messages) std::cout << "message: " << m.text << "\n";
+      for (const auto& l : f.ReportLines()) std::cout << "report: " << l << "\n";
+      return;
+    }
+    ++stopped;
+  }
+  // Most workers look for the request; a sweep that stops none tests nothing.
+  EXPECT_GT(stopped, 50);
+  std::cout << stopped << " lines stopped\n";
+}
+
 }  // namespace
 }  // namespace vexal
