@@ -166,11 +166,10 @@ void LogMark::Restore(State& st) const {
 }
 
 void RecoverFromStop(State& st, const ObjectsMark& mark, const LogMark& log) {
+  // No malloc_trim here: it walks the whole heap (a second and more beside
+  // a network of millions of lines), and the windows must answer at once.
   mark.Restore(st);
   log.Restore(st);
-#ifdef __GLIBC__
-  malloc_trim(0);
-#endif
   EndStoppedCommand(st);
   StopHandled();
 }

@@ -148,7 +148,7 @@ class CommandMemoryCap {
 // cap of a control group's room; the undoing does not.
 template <class Command>
 CommandOutcome RunWithinMemory(State& st, Command&& command) {
-  const StopScope stopping(st.platform);
+  const StopScope stopping(st);
   const ObjectsMark mark(st);
   const LogMark logMark(st);
   CommandOutcome outcome;

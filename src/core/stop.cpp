@@ -10,6 +10,7 @@
 #include <vector>
 #include <cstdio>
 
+#include "core/state.h"
 #include "platform/platform.h"
 
 namespace vexal {
@@ -131,7 +132,8 @@ bool StopRequested() { return (flags.load() & kRequested) != 0; }
 
 bool CommandRunning() { return g_depth.load() > 0; }
 
-StopScope::StopScope(Platform& platform) {
+StopScope::StopScope(State& st) {
+  Platform& platform = st.platform;
   if (t_commandThread) {
     g_depth.fetch_add(1);
     return;

@@ -26,7 +26,7 @@
 
 namespace vexal {
 
-class Platform;
+class State;
 
 // Thrown at a check once a stop was asked for.
 struct CommandStopped : std::exception {
@@ -61,7 +61,7 @@ bool CommandRunning();
 // lines of a macro inside the menu command that plays it).
 class StopScope {
  public:
-  explicit StopScope(Platform& platform);
+  explicit StopScope(State& st);
   ~StopScope();
   StopScope(const StopScope&) = delete;
   StopScope& operator=(const StopScope&) = delete;
