@@ -166,6 +166,8 @@ class TaskAside {
 // spin a little and then sleep, so a team left idle costs nothing. The work
 // must not throw and must not touch the State or the platform except on
 // thread 0. When the system starts fewer threads, size() says how many run.
+// Run throws CommandStopped after a step, with every thread idle, when the
+// user asked to stop the command.
 class ThreadTeam {
  public:
   explicit ThreadTeam(int threads) {

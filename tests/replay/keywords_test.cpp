@@ -10,6 +10,7 @@
 // test below fails it prints the exact content the file must have; copy it
 // over the file.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -2087,15 +2088,37 @@ class StopSweepFixture : public ObjectSweepFixture {
       << st.SecondPartition << " " << st.ThirdPartition << " " << st.SecondVector;
     return s.str();
   }
-  const std::vector<std::string>& ReportLines() const { return st.report.Lines(); }
-  bool ReportSaysStopped() const {
-    for (const std::string& l : st.report.Lines())
-      if (l == "Stopped.") return true;
-    return false;
+  std::size_t StoppedLines() const {
+    return static_cast<std::size_t>(std::count(st.report.Lines().begin(), st.report.Lines().end(), "Stopped."));
   }
 };
 
+// The sweep on one core: the workers then take one thread, and a line's
+// checks come in the same order at every run.
+class OneCore {
+ public:
+  OneCore() {
+    if (sched_getaffinity(0, sizeof before_, &before_) != 0) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+      if (CPU_ISSET(c, &before_)) {
+        CPU_SET(c, &one);
+        break;
+      }
+    pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
+  }
+  ~OneCore() {
+    if (pinned_) sched_setaffinity(0, sizeof before_, &before_);
+  }
+
+ private:
+  cpu_set_t before_{};
+  bool pinned_ = false;
+};
+
 TEST(EveryLoggedKeywordStopped, LeavesEverythingAsItWasAndTheLineRunsAgain) {
+  const OneCore oneCore;
   std::uint64_t seed = 69;
   auto random = [&](std::int64_t range) {
     seed = seed * 6364136223846793005ull + 1442695040888963407ull;
@@ -2120,21 +2143,26 @@ TEST(EveryLoggedKeywordStopped, LeavesEverythingAsItWasAndTheLineRunsAgain) {
     const std::string before = f.Everything();
     const std::size_t logged = f.LogSize();
     ScriptedPlatform& p = f.platform();
-    p.stopAtCheck = 2 + random(checks);
-    EXPECT_FALSE(f.RunLine(line));
-    EXPECT_EQ(p.checks, p.stopAtCheck) << "ran through";
-    EXPECT_TRUE(f.ReportSaysStopped());
-    EXPECT_EQ(f.Everything(), before);
-    EXPECT_EQ(f.LogSize(), logged);
-    EXPECT_FALSE(p.busy);
+    // A line of few checks is stopped at each; another at four of them.
+    // A stopped line leaves all as it was, so one fixture serves them all.
+    std::vector<std::int64_t> at;
+    for (std::int64_t k = 0; k < std::min<std::int64_t>(checks, 4); ++k)
+      at.push_back(checks <= 4 ? 2 + k : 2 + random(checks));
+    for (const std::int64_t stop : at) {
+      SCOPED_TRACE("stopped at check " + std::to_string(stop));
+      const std::size_t said = f.StoppedLines();
+      p.checks = 0;
+      p.stopAtCheck = stop;
+      EXPECT_FALSE(f.RunLine(line));
+      EXPECT_EQ(p.checks, stop) << "ran through";
+      EXPECT_EQ(f.StoppedLines(), said + 1);
+      EXPECT_EQ(f.Everything(), before);
+      EXPECT_EQ(f.LogSize(), logged);
+      EXPECT_FALSE(p.busy);
+    }
     p.stopAtCheck = 0;
     EXPECT_TRUE(f.RunLine(line)) << "the line after the stop";
     EXPECT_GT(f.LogSize(), logged);
-    if (::testing::Test::HasFailure() && std::getenv("VEXAL_STOP_DEBUG") != nullptr) {
-      for (const auto& m : p.messages) std::cout << "message: " << m.text << "\n";
-      for (const auto& l : f.ReportLines()) std::cout << "report: " << l << "\n";
-      return;
-    }
     ++stopped;
   }
   // Most workers look for the request; a sweep that stops none tests nothing.
