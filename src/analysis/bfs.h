@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/adjacency.h"
+#include "core/stop.h"
 
 namespace vexal {
 
@@ -36,6 +37,7 @@ struct alignas(64) BfsScratch {
     d[s] = 0;
     queue.push_back(s);
     for (std::size_t head = 0; head < queue.size(); ++head) {
+      if ((head & 4095) == 0) CheckStop();  // one search of millions of lines takes long
       const std::int32_t v = queue[head];
       if (limit > 0 && d[v] >= limit) break;
       const std::int32_t dn = d[v] + 1;

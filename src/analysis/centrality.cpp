@@ -11,6 +11,7 @@
 #include "core/bracket.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "core/stop.h"
 #include "core/text.h"
 #include "objects/vectors.h"
 
@@ -62,6 +63,7 @@ void Dependencies(const Adjacency& out, const Adjacency& in, int s, BetweennessS
   sigma[s] = 1.0L;
   queue.push_back(s);
   for (std::size_t head = 0; head < queue.size(); ++head) {
+    if ((head & 4095) == 0) CheckStop();  // one search of millions of lines takes long
     const std::int32_t v = queue[head];
     const std::int32_t dn = dist[v] + 1;
     const long double sv = sigma[v];
@@ -75,6 +77,7 @@ void Dependencies(const Adjacency& out, const Adjacency& in, int s, BetweennessS
     }
   }
   for (std::size_t k = queue.size(); k-- > 0;) {
+    if ((k & 4095) == 0) CheckStop();
     const std::int32_t x = queue[k];
     const std::int32_t dp = dist[x] - 1;
     const long double sx = sigma[x];

@@ -427,7 +427,7 @@ bool DrawWindow::RunItem(const std::string& name) {
     const NumberingScope numbers(st_);
     it->second();
   };
-  if (const CommandOutcome outcome = RunWithinMemory(st_, run); !outcome) {
+  if (const CommandOutcome outcome = RunWithinMemory(st_, run); !outcome && !outcome.Stopped()) {
     const QAction* a = findChild<QAction*>(QString::fromStdString(name));
     const std::string item = a ? a->text().remove('&').toStdString() : name;
     if (outcome.OutOfMemory()) {
@@ -441,7 +441,7 @@ bool DrawWindow::RunItem(const std::string& name) {
 }
 
 void DrawWindow::RunEvent(const std::function<void()>& event) {
-  if (const CommandOutcome outcome = RunWithinMemory(st_, event); !outcome) {
+  if (const CommandOutcome outcome = RunWithinMemory(st_, event); !outcome && !outcome.Stopped()) {
     if (outcome.OutOfMemory()) {
       ShowWarning(st_, "Not enough memory to draw the network!");
     } else {

@@ -13,6 +13,7 @@
 #include "app/mainwindow.h"
 #include "app/program.h"
 #include "core/state.h"
+#include "core/stop.h"
 #include "platform/ui/qt_platform.h"
 
 #ifndef VEXAL_VERTEX_DATA_KEPT
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
   std::error_code ec;
   const std::string startDirectory = std::filesystem::current_path(ec).string();
 
+  // Ctrl-C and SIGTERM stop the running command (its temporary files
+  // removed, its log lines taken back) and then end the program.
+  vexal::InstallStopSignals();
   vexal::QtPlatform platform;
   platform.exitAfterStartupMacro = platform.Headless();
   vexal::State st(platform);

@@ -65,7 +65,8 @@ void MainWindowModel::RunMenuItemGuarded(std::string_view name) {
   // A command that runs out of memory or stops at an error is undone: the
   // objects are as before, and the windows work again.
   const CommandOutcome outcome = RunWithinMemory(st, [&] { RunMenuItem(name); });
-  if (outcome) return;
+  // A command the user stopped says so in its report block.
+  if (outcome || outcome.Stopped()) return;
   const MenuItemState* s = items.Find(name);
   const std::string path = s != nullptr ? s->path : std::string(name);
   if (outcome.OutOfMemory()) {

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -34,6 +35,7 @@
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/startup.h"
+#include "core/stop.h"
 #include "core/state.h"
 #include "core/ui/window_place.h"
 #include "files/netread.h"
@@ -68,6 +70,23 @@ QString MenuText(const std::string& caption, int mnemonic) {
 
 constexpr int kComboMinWidth = 260;
 
+// Esc in any window of the program stops the running command; in a dialog
+// that the command opened it answers the dialog as always.
+class StopKey : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        CommandRunning() && QApplication::activeModalWidget() == nullptr) {
+      RequestStop();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 }  // namespace
 
 void SelectorCombo::showPopup() {
@@ -93,7 +112,21 @@ MainWindow::MainWindow(State& st, std::vector<std::string> args, std::string sta
   move(260, 120);
   resize(965, 400);
   setMinimumWidth(560);
-  if (auto* qt = dynamic_cast<QtPlatform*>(&st_.platform)) qt->RegisterWindow(this, false);
+  // The window stays enabled during a command for its Stop button; its menus
+  // and panels wait (ShowBusy).
+  stopButton_ = new QPushButton("Stop", this);
+  stopButton_->setObjectName("StopButton");
+  stopButton_->setToolTip("Stop the running command (Esc)");
+  stopButton_->hide();
+  connect(stopButton_, &QPushButton::clicked, this, [] { RequestStop(); });
+  if (auto* qt = dynamic_cast<QtPlatform*>(&st_.platform)) {
+    qt->RegisterWindow(this, true);
+    qt->AddBusyListener([w = QPointer<MainWindow>(this)](bool busy) {
+      if (w) w->ShowBusy(busy);
+    });
+    if (qt->IsBusy()) ShowBusy(true);
+  }
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(new StopKey(this));
   ApplyAppearance();
   SyncAll();
   // Commands of the drawing window, the line editor and the object editors
@@ -407,6 +440,39 @@ void MainWindow::ReadStartFile() {
   }
 }
 
+// ---- The busy state ----
+
+void MainWindow::ShowBusy(bool busy) {
+  if (busy) {
+    if (!stopButton_->isHidden()) return;
+    waiting_.clear();
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (w == stopButton_ || w->isWindow() || !w->isEnabled()) continue;
+      w->setEnabled(false);
+      waiting_.emplace_back(w);
+    }
+    PlaceStopButton();
+    stopButton_->show();
+    stopButton_->raise();
+    return;
+  }
+  stopButton_->hide();
+  for (const QPointer<QWidget>& w : waiting_)
+    if (w) w->setEnabled(true);
+  waiting_.clear();
+}
+
+void MainWindow::PlaceStopButton() {
+  stopButton_->adjustSize();
+  const QRect area = centralWidget() != nullptr ? centralWidget()->geometry() : rect();
+  stopButton_->move(area.right() - stopButton_->width() - 8, area.top() + 8);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (stopButton_ != nullptr && !stopButton_->isHidden()) PlaceStopButton();
+}
+
 // ---- Closing ----
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -440,6 +506,9 @@ void MainWindow::CloseMainWindow() {
 // ---- Commands and synchronisation ----
 
 void MainWindow::RunItem(const std::string& item) {
+  // While a command runs its menus wait, their keys too: the window stays
+  // enabled only for the Stop button.
+  if (auto* qt = dynamic_cast<QtPlatform*>(&st_.platform); qt != nullptr && qt->IsBusy()) return;
   model_.RunMenuItemGuarded(item);
   // Qt flips a check mark when its item is chosen; the command decides it.
   if (QAction* a = Action(item); a != nullptr && a->isCheckable()) a->setChecked(model_.items.Checked(item));

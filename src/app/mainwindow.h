@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QMainWindow>
+#include <QPointer>
 
 class QListWidget;
 #include <functional>
@@ -61,6 +62,8 @@ class MainWindow : public QMainWindow, public MainWindowHost {
   QComboBox* Combo(const std::string& name) const;
   QToolButton* SpeedButton(const std::string& name) const;
   QPushButton* PanelButton(const std::string& name) const;
+  // Shown while a command runs: stops it (as Esc in any window does).
+  QPushButton* StopButton() const { return stopButton_; }
   QFrame* Panel(const std::string& name) const;
 
   // Runs a menu item as if the user chose it, then shows the results.
@@ -91,6 +94,7 @@ class MainWindow : public QMainWindow, public MainWindowHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -115,6 +119,10 @@ class MainWindow : public QMainWindow, public MainWindowHost {
   void FitMenuBar();
   void ReadStartFile();
   Binding* BindingOf(QObject* object);
+  // The busy state: while a command runs the window's menus and panels wait
+  // and the Stop button shows; the window itself stays enabled for it.
+  void ShowBusy(bool busy);
+  void PlaceStopButton();
 
   State& st_;
   MainWindowModel model_;
@@ -123,6 +131,8 @@ class MainWindow : public QMainWindow, public MainWindowHost {
   bool shown_ = false;
   bool formShown_ = false;
   bool closing_ = false;
+  QPushButton* stopButton_ = nullptr;
+  std::vector<QPointer<QWidget>> waiting_;  // the parts disabled during a command
 
   std::map<std::string, QAction*> actions_;
   std::set<QKeySequence> menuKeys_;  // the keys that menu items carry

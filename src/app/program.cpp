@@ -154,7 +154,7 @@ bool Program::Create() {
     qt->SetEventRoomCheck([this] { return WindowRoom(st_) > 0; });
   // 1. The main window; its creation settles the working directory, which
   // every later window reads its settings from.
-  main_ = Add(std::make_unique<MainWindow>(st_, args_, startDirectory_), false);
+  main_ = Add(std::make_unique<MainWindow>(st_, args_, startDirectory_), true);  // its Stop button: see ShowBusy
   if (!main_->Initialize()) return false;
   WindowSettings& ws = main_->Settings();
   const std::string ini = st_.InWorkingDirectory(kSettingsFileName);

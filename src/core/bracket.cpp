@@ -5,6 +5,7 @@
 
 #include "core/reportfile.h"
 #include "core/sessionlog.h"
+#include "core/stop.h"
 #include "core/state.h"
 #include "core/text.h"
 
@@ -48,13 +49,28 @@ static void LeaveBusyState(State& st) {
   st.platform.SetBusy(false);
 }
 
+static std::string TimeSpentLine(State& st) {
+  return " Time spent:  " + ElapsedText(st.CommandStartTime, st.platform.Now()).substr(0, 50);
+}
+
 void EndCommand(State& st) {
   if (st.RepeatingLastCommand != 0) return;
-  const std::string line =
-      " Time spent:  " + ElapsedText(st.CommandStartTime, st.platform.Now()).substr(0, 50);
+  const std::string line = TimeSpentLine(st);
   if (!st.report.empty() && st.report.Last() == " Working...") st.report.ReplaceLast(line);
   else st.report.Append(line);
   st.platform.ProcessEvents();
+  LeaveBusyState(st);
+}
+
+void EndStoppedCommand(State& st) {
+  if (st.RepeatingLastCommand != 0) return;
+  if (!st.report.stopAndExitVisible) {
+    st.report.Append("Stopped.");
+    return;
+  }
+  if (!st.report.empty() && st.report.Last() == " Working...") st.report.ReplaceLast("Stopped.");
+  else st.report.Append("Stopped.");
+  st.report.Append(TimeSpentLine(st));
   LeaveBusyState(st);
 }
 
@@ -74,6 +90,7 @@ std::string ElapsedText(double fromDays, double toDays) {
 }
 
 void ReportProgress(State& st, double share) {
+  CheckStop();
   const double now = st.platform.Now();
   if ((now - st.LastProgressTime) * 86400.0 <= 10.0) return;
   ReportLine(st, RealToStr(7, 2, share * 100.0) + "% finished. Time spent: " +

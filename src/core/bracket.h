@@ -20,6 +20,9 @@ void EndCommand(State& st);
 // Leaves the busy state without a time line: after an error, and by the
 // "#" key of the report window.
 void EndCommandNoTime(State& st);
+// Closes the block of a command that the user stopped: "Stopped." and the
+// time spent, then the busy state left. Outside a block only "Stopped.".
+void EndStoppedCommand(State& st);
 
 // Elapsed time between two clock readings (days) as "h:mm:ss"; the hours
 // restart after 24, as a time of day does.
@@ -27,7 +30,8 @@ std::string ElapsedText(double fromDays, double toDays);
 
 // The progress convention of long workers: at a check point, when more than
 // 10 seconds have passed since the last progress line, writes
-// "<p>% finished. Time spent: <h:mm:ss>" with p = share * 100.
+// "<p>% finished. Time spent: <h:mm:ss>" with p = share * 100. Every check
+// point is where the command can be stopped (CheckStop).
 void ReportProgress(State& st, double share);
 // The same for runs counted in repetitions: "Repetition <done> of <total>".
 void ReportRepetition(State& st, long long done, long long total);

@@ -2,6 +2,7 @@
 #include "core/memory.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -141,6 +142,36 @@ std::string ExceptionText(const std::exception_ptr& e) {
 void ReportCommandError(State& st, const std::string& message) {
   ReportLine(st, message);
   ShowWarning(st, message);
+}
+
+LogMark::LogMark(const State& st)
+    : file_(st.log.FileName()), named_(st.log.namedNumbers), created_(CreatedFilesMark()) {
+  std::error_code ec;
+  if (file_.empty()) return;
+  size_ = std::filesystem::file_size(file_, ec);
+  exists_ = !ec;
+}
+
+void LogMark::Restore(State& st) const {
+  RemoveCreatedFilesSince(created_);
+  st.log.namedNumbers = named_;
+  if (file_.empty() || st.log.FileName() != file_) return;
+  std::error_code ec;
+  if (!exists_) {
+    std::filesystem::remove(file_, ec);
+    return;
+  }
+  const std::uint64_t now = std::filesystem::file_size(file_, ec);
+  if (!ec && now > size_) std::filesystem::resize_file(file_, size_, ec);
+}
+
+void RecoverFromStop(State& st, const ObjectsMark& mark, const LogMark& log) {
+  // No malloc_trim here: it walks the whole heap (a second and more beside
+  // a network of millions of lines), and the windows must answer at once.
+  mark.Restore(st);
+  log.Restore(st);
+  EndStoppedCommand(st);
+  StopHandled();
 }
 
 void RecoverFromMemoryShortage(State& st, const ObjectsMark& mark) {

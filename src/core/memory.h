@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/stop.h"
 #include "platform/platform.h"
 
 #ifdef __linux__
@@ -73,6 +74,27 @@ class ObjectsMark {
   std::array<const void*, 9> current_{};  // the six current objects, the second and third ones
 };
 
+// The session log as a command found it: the file and its length, and the
+// numbers its lines named. A stopped command logs nothing: what it appended
+// (its "Msg" line) is cut off again.
+class LogMark {
+ public:
+  explicit LogMark(const State& st);
+  void Restore(State& st) const;
+
+ private:
+  std::string file_;
+  std::uint64_t size_ = 0;
+  bool exists_ = false;
+  std::array<std::int32_t, 6> named_{};
+  std::size_t created_ = 0;  // CreatedFilesMark
+};
+
+// Undoes a command that the user stopped: the objects as at the mark, the
+// log as at its mark, and the report block closed with "Stopped." and the
+// time spent.
+void RecoverFromStop(State& st, const ObjectsMark& mark, const LogMark& log);
+
 // Whether an exception says that the memory ran out: std::bad_alloc, and
 // std::length_error from a size beyond what an array can hold.
 bool IsMemoryShortage(const std::exception_ptr& e);
@@ -81,14 +103,15 @@ bool IsMemoryShortage(const std::exception_ptr& e);
 void RecoverFromMemoryShortage(State& st, const ObjectsMark& mark);
 
 // What became of a command that RunWithinMemory ran: done, undone for want
-// of memory, or undone after an error (`error`: what the exception said).
-// True when done.
+// of memory, undone after an error (`error`: what the exception said), or
+// undone because the user stopped it. True when done.
 struct CommandOutcome {
-  enum class End { Done, OutOfMemory, Error };
+  enum class End { Done, OutOfMemory, Error, Stopped };
   End end = End::Done;
   std::string error;
   explicit operator bool() const { return end == End::Done; }
   bool OutOfMemory() const { return end == End::OutOfMemory; }
+  bool Stopped() const { return end == End::Stopped; }
 };
 
 // What an exception says: its what(), or "unknown error".
@@ -119,16 +142,24 @@ class CommandMemoryCap {
 // Runs a command (a menu item, a macro line); when it throws, undoes what it
 // added (ObjectsMark) and closes its report block, so that the windows work
 // again, and says why in the outcome, for the caller to say "Not enough
-// memory ..." or ReportCommandError and go on. The command runs under the
+// memory ..." or ReportCommandError and go on. A command the user stopped
+// (CommandStopped) is undone and its log lines taken back; the report says
+// "Stopped." and the caller need say nothing. The command runs under the
 // cap of a control group's room; the undoing does not.
 template <class Command>
 CommandOutcome RunWithinMemory(State& st, Command&& command) {
+  const StopScope stopping(st);
   const ObjectsMark mark(st);
+  const LogMark logMark(st);
   CommandOutcome outcome;
   try {
     const CommandMemoryCap cap(st);
+    // A stop asked for between two lines of a macro stops the next one.
+    CheckStop();
     command();
     return outcome;
+  } catch (const CommandStopped&) {
+    outcome.end = CommandOutcome::End::Stopped;
   } catch (...) {
     const std::exception_ptr e = std::current_exception();
     if (IsMemoryShortage(e)) {
@@ -138,7 +169,8 @@ CommandOutcome RunWithinMemory(State& st, Command&& command) {
       outcome.error = ExceptionText(e);
     }
   }
-  RecoverFromMemoryShortage(st, mark);
+  if (outcome.Stopped()) RecoverFromStop(st, mark, logMark);
+  else RecoverFromMemoryShortage(st, mark);
   return outcome;
 }
 

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/stop.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -76,6 +78,7 @@ bool TryThreads(Start&& start) {
 // Returns when every piece is done. When the system starts fewer threads,
 // the ones running do all the pieces; a failing piece stops the others from
 // taking more, and its exception is thrown here once every thread is done.
+// Every thread looks for a request to stop the command before each piece.
 template <class Work>
 void ForSources(int threads, int first, int last, Work&& work) {
   if (last < first) return;
@@ -84,7 +87,10 @@ void ForSources(int threads, int first, int last, Work&& work) {
   std::mutex failing;
   auto loop = [&](int t) {
     try {
-      for (int s = next++; s <= last; s = next++) work(t, s);
+      for (int s = next++; s <= last; s = next++) {
+        CheckStop();
+        work(t, s);
+      }
     } catch (...) {
       next = last + 1;
       const std::lock_guard<std::mutex> lock(failing);
@@ -160,6 +166,8 @@ class TaskAside {
 // spin a little and then sleep, so a team left idle costs nothing. The work
 // must not throw and must not touch the State or the platform except on
 // thread 0. When the system starts fewer threads, size() says how many run.
+// Run throws CommandStopped after a step, with every thread idle, when the
+// user asked to stop the command.
 class ThreadTeam {
  public:
   explicit ThreadTeam(int threads) {
@@ -184,6 +192,7 @@ class ThreadTeam {
   void Run(Work& work) {
     if (pool_.empty()) {
       work(0);
+      CheckStop();
       return;
     }
     call_ = [](void* w, int t) { (*static_cast<Work*>(w))(t); };
@@ -199,6 +208,8 @@ class ThreadTeam {
       if (spin.More()) continue;
       pending_.wait(left, std::memory_order_acquire);
     }
+    // Between steps, with every thread idle, the command may be stopped.
+    CheckStop();
   }
 
  private:

@@ -1,6 +1,8 @@
 // Saving a file so that a failed save never destroys the file it replaces.
 #include "core/safesave.h"
 
+#include "core/stop.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -154,10 +156,12 @@ bool SafeSave::Commit() {
     ok = false;
   }
   if (temp_.empty()) return ok;
+  const bool created = ::access(target_.c_str(), F_OK) != 0;
   if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) {
     NoteError(errno);
     ok = false;
   }
+  if (ok && created) NoteCreatedFile(target_);
   if (!ok) ::unlink(temp_.c_str());
   SystemForgetTemporaryFile(temp_);
   temp_.clear();

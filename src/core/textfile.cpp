@@ -2,6 +2,8 @@
 // system code page, and the appending of a line to a file.
 #include "core/textfile.h"
 
+#include "core/stop.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -86,6 +88,7 @@ bool TextReader::Open(const std::string& fileName) {
 
 bool TextReader::Fill() {
   if (file_ == nullptr || eofSeen_) return false;
+  CheckStop();  // a read can be stopped at every buffer
   if (beg_ > 0) {
     std::memmove(buf_.data(), buf_.data() + beg_, end_ - beg_);
     end_ -= beg_;
@@ -257,6 +260,8 @@ void TextWriter::WriteOutputLine(std::string_view text) {
 }
 
 void TextWriter::Put(std::string_view bytes) {
+  // A save the user stops leaves the old file (the SafeSave is abandoned).
+  CheckStop();
   if (counting_) {
     counted_ += bytes.size();
     return;

@@ -2,6 +2,8 @@
 #include "drawing/layouts.h"
 
 #include <algorithm>
+#include <tuple>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <queue>
@@ -1011,6 +1013,19 @@ bool SpinLayout(const LayoutEnv& env, int total, double step) {
     // and logs that number, so that the log line replays into the same
     // picture.
     double asked = st.LastProgressTime = st.platform.Now();
+    // A spin the user stops puts every vertex back where it was.
+    std::vector<std::array<double, 3>> where;
+    for (std::size_t v = 1; v < net->vd.size(); ++v) where.push_back({net->vd[v].x, net->vd[v].y, net->vd[v].z});
+    struct PlacesBack {
+      net1& net;
+      const std::vector<std::array<double, 3>>& where;
+      bool kept = false;
+      ~PlacesBack() {
+        if (kept) return;
+        for (std::size_t v = 1; v < net.vd.size() && v <= where.size(); ++v)
+          std::tie(net.vd[v].x, net.vd[v].y, net.vd[v].z) = std::tuple(where[v - 1][0], where[v - 1][1], where[v - 1][2]);
+      }
+    } back{*net, where};
     for (long long s = 0; s < steps; ++s) {
       Rotate3D(*net, k[0], k[1], k[2], size * sign);
       env.Redraw(false);
@@ -1030,6 +1045,7 @@ bool SpinLayout(const LayoutEnv& env, int total, double step) {
         ReportLine(st, " Spin stopped after " + std::to_string(static_cast<long long>(sign) * turned) +
                            " of " + std::to_string(total) + " degrees.");
     }
+    back.kept = true;
     Rotate3D(*net, k[0], k[1], k[2], sign * static_cast<double>(turned) - sign * static_cast<double>(steps) * size);
     env.Redraw(false);
     if (turned < whole) total = (total > 0 ? 1 : -1) * static_cast<int>(turned);

@@ -13,6 +13,7 @@
 #include <malloc.h>
 #endif
 
+#include "core/stop.h"
 #include "core/bracket.h"
 #include "core/memory.h"
 #include "core/parallel.h"
@@ -156,6 +157,7 @@ FileWindows::~FileWindows() {
 
 bool FileWindows::Next(std::string_view& window) {
   if (file_ == nullptr) return false;
+  CheckStop();  // a read can be stopped at every window
   // What was not handed out moves to the front; the window is filled up.
   if (begin_ > 0) {
     std::memmove(buf_.data(), buf_.data() + begin_, used_ - begin_);

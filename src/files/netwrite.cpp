@@ -997,14 +997,21 @@ bool WriteNetworkWithClusterLabels(State& st, net1& net, const skupina& cluster,
     own[v] = std::move(net.vd[v].id);
     net.vd[v].id = std::to_string(members[v - 1]);
   }
-  const bool ok = WriteNetwork(st, net, fileName, fileType, nullptr, defaults, &cluster);
-  if (!hadRecords) {
-    net.vd.clear();
-    net.vd.shrink_to_fit();
-  } else {
-    for (std::size_t v = 1; v <= members.size(); ++v) net.vd[v].id = std::move(own[v]);
-  }
-  return ok;
+  // Also when the save throws (stopped by the user, out of memory).
+  struct OwnLabelsBack {
+    net1& net;
+    std::vector<std::string>& own;
+    bool hadRecords;
+    ~OwnLabelsBack() {
+      if (!hadRecords) {
+        net.vd.clear();
+        net.vd.shrink_to_fit();
+      } else {
+        for (std::size_t v = 1; v < own.size(); ++v) net.vd[v].id = std::move(own[v]);
+      }
+    }
+  } back{net, own, hadRecords};
+  return WriteNetwork(st, net, fileName, fileType, nullptr, defaults, &cluster);
 }
 
 }  // namespace vexal

@@ -1,6 +1,8 @@
 // A large output buffer in front of a TextWriter for the writers of big files.
 #include "files/outbuffer.h"
 
+#include "core/stop.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -95,7 +97,10 @@ OutputBuffer::OutputBuffer(std::string& text, std::size_t capacity)
   end_ = pos_ + (capacity < 256 ? 256 : capacity);
 }
 
-OutputBuffer::~OutputBuffer() { Flush(); }
+OutputBuffer::~OutputBuffer() {
+  const StopShield shield;  // a destructor must not throw
+  Flush();
+}
 
 void OutputBuffer::Pass(std::string_view s) {
   if (out_ != nullptr) out_->WriteOutputText(s);

@@ -125,6 +125,13 @@ class Platform {
   // Disables (busy) or enables every window except the report window, the
   // About box and the colour table, and switches the report window's menu.
   virtual void SetBusy(bool busy) = 0;
+  // How often a running command lets the platform look for a request to
+  // stop it (PollStop, on the command's thread): every that many
+  // milliseconds, at every check (0), or never (-1).
+  virtual int StopPollInterval() { return -1; }
+  // Handles what may ask to stop the command (the windows' events); true
+  // when the platform itself asks for the stop.
+  virtual bool PollStop() { return false; }
 
   // System services.
   virtual void Beep() = 0;

@@ -87,6 +87,15 @@ class ScriptedPlatform : public Platform {
     busy = b;
     ++busyChanges;
   }
+  // Stopping a command: with `countChecks` (or a stop asked for) every check
+  // of a running command polls this platform, and `checks` counts them;
+  // at the check numbered `stopAtCheck` (1-based; 0: never) the platform
+  // asks for the stop, as a user pressing Esc there would.
+  bool countChecks = false;
+  std::int64_t stopAtCheck = 0;
+  std::int64_t checks = 0;
+  int StopPollInterval() override { return countChecks || stopAtCheck > 0 ? 0 : -1; }
+  bool PollStop() override { return ++checks == stopAtCheck; }
   void Beep() override { ++beeps; }
   bool StartProgram(const ProgramStart& start) override;
   bool ShellExecute(const std::string& file, const std::string& parameters,

@@ -282,6 +282,9 @@ bool RunCommandLine(MacroRun& run, std::string_view text) {
     st.platform.ShowMessage(problem.what + ": " + LineRef(run, text));
     return false;
   }
+  // A line the user stops leaves the current objects as they were before
+  // its operands made theirs current.
+  const ObjectsMark beforeOperands(st);
   line.operands.reserve(tokens.size());
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     const OperandSpec& spec = specs[k];
@@ -323,6 +326,10 @@ bool RunCommandLine(MacroRun& run, std::string_view text) {
   if (outcome)
     return done && st.MemoryRefusals == refusals && st.FileRoomRefusals == fileRefusals &&
            st.WriteFailures == writeFailures;
+  if (outcome.Stopped()) {
+    beforeOperands.Restore(st);
+    return false;  // the report says "Stopped."; the run ends here
+  }
   if (outcome.OutOfMemory()) {
     st.platform.ShowMessage("Not enough memory to run " + LineRef(run, text));
   } else {

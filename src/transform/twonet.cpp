@@ -313,7 +313,22 @@ bool ExtendNetworkByShrunk(State& st, net1& first, net1& shrunk) {
   }
 
   // The shrunk network itself is recoloured, and stays so: its lines come
-  // into the result magenta.
+  // into the result magenta. A command that does not end (stopped, out of
+  // memory) gives it its colours back.
+  struct ColoursBack {
+    net1& net;
+    std::vector<std::pair<double, kazlinelab>> old;
+    bool kept = false;
+    ~ColoursBack() {
+      if (kept) return;
+      std::size_t k = 0;
+      ForEachLine(net, [&](linesp x) {
+        net.L(x).val = old[k].first;
+        net.pool.set_opis(x, old[k++].second);
+      });
+    }
+  } back{shrunk, {}};
+  ForEachLine(shrunk, [&](linesp x) { back.old.emplace_back(shrunk.L(x).val, shrunk.pool.opis(x)); });
   const kazlinelab magenta = InternLineDescription(shrunk, " c Magenta ");
   ForEachLine(shrunk, [&](linesp x) {
     shrunk.L(x).val = 3;
@@ -346,6 +361,7 @@ bool ExtendNetworkByShrunk(State& st, net1& first, net1& shrunk) {
   for (int v = r + 1; v <= r + s; ++v) p->p[v] = v + s - r;
   p->vsebina = NumText(p->oznaka_tabele) + ". Adding/expanding N" + Pair(first, shrunk) + tail +
                " (" + NumText(r + s) + ")";
+  back.kept = true;
   return true;
 }
 

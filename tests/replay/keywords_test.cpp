@@ -10,6 +10,7 @@
 // test below fails it prints the exact content the file must have; copy it
 // over the file.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -2067,6 +2068,106 @@ TEST(EveryLoggedKeywordOnOtherObjects, DoesItsWorkOrFailsChangingNothing) {
   for (const std::string& k : refusing) table += "    \"" + k + "\",\n";
   EXPECT_EQ(refusing, kRowsThatRefuseOtherObjects)
       << "kRowsThatRefuseOtherObjects must be exactly:\n" << table;
+}
+
+// Every line that looks for a request to stop, stopped at a random one of
+// its checks (the scripted platform asks there, as Esc would): the line
+// fails, the objects, current objects, counters and files are as before,
+// nothing is logged, the report says "Stopped.", and the same line then runs
+// through. A first run of each line counts its checks; the runner's own
+// check before the line is not the line's.
+class StopSweepFixture : public ObjectSweepFixture {
+ public:
+  ScriptedPlatform& platform() { return p; }
+  std::size_t LogSize() const { return Log().size(); }
+  bool RunLine(const std::string& line) { return Run(line.c_str()); }
+  std::string Everything() const {
+    std::ostringstream s;
+    s << Snapshot(st, dir) << st.NetworkCounter << " " << st.PartitionCounter << " " << st.PermutationCounter
+      << " " << st.ClusterCounter << " " << st.HierarchyCounter << " " << st.VectorCounter << " "
+      << st.SecondPartition << " " << st.ThirdPartition << " " << st.SecondVector;
+    return s.str();
+  }
+  std::size_t StoppedLines() const {
+    return static_cast<std::size_t>(std::count(st.report.Lines().begin(), st.report.Lines().end(), "Stopped."));
+  }
+};
+
+// The sweep on one core: the workers then take one thread, and a line's
+// checks come in the same order at every run.
+class OneCore {
+ public:
+  OneCore() {
+    if (sched_getaffinity(0, sizeof before_, &before_) != 0) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+      if (CPU_ISSET(c, &before_)) {
+        CPU_SET(c, &one);
+        break;
+      }
+    pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
+  }
+  ~OneCore() {
+    if (pinned_) sched_setaffinity(0, sizeof before_, &before_);
+  }
+
+ private:
+  cpu_set_t before_{};
+  bool pinned_ = false;
+};
+
+TEST(EveryLoggedKeywordStopped, LeavesEverythingAsItWasAndTheLineRunsAgain) {
+  const OneCore oneCore;
+  std::uint64_t seed = 69;
+  auto random = [&](std::int64_t range) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<std::int64_t>((seed >> 33) % static_cast<std::uint64_t>(range));
+  };
+  int stopped = 0;
+  for (const KeywordCase& c : kCases) {
+    SCOPED_TRACE(c.line);
+    std::int64_t checks = 0;
+    std::string line;
+    {
+      StopSweepFixture f;
+      if (!f.RunBefore(c, false)) continue;
+      f.platform().countChecks = true;
+      if (!f.RunLine(f.InFolderLine(c))) continue;
+      checks = f.platform().checks - 1;
+    }
+    if (checks < 1) continue;
+    StopSweepFixture f;
+    ASSERT_TRUE(f.RunBefore(c));
+    line = f.InFolderLine(c);
+    const std::string before = f.Everything();
+    const std::size_t logged = f.LogSize();
+    ScriptedPlatform& p = f.platform();
+    // A line of few checks is stopped at each; another at four of them.
+    // A stopped line leaves all as it was, so one fixture serves them all.
+    std::vector<std::int64_t> at;
+    for (std::int64_t k = 0; k < std::min<std::int64_t>(checks, 4); ++k)
+      at.push_back(checks <= 4 ? 2 + k : 2 + random(checks));
+    for (const std::int64_t stop : at) {
+      SCOPED_TRACE("stopped at check " + std::to_string(stop));
+      const std::size_t said = f.StoppedLines();
+      p.checks = 0;
+      p.stopAtCheck = stop;
+      EXPECT_FALSE(f.RunLine(line));
+      EXPECT_EQ(p.checks, stop) << "ran through";
+      EXPECT_EQ(f.StoppedLines(), said + 1);
+      EXPECT_EQ(f.Everything(), before);
+      EXPECT_EQ(f.LogSize(), logged);
+      EXPECT_FALSE(p.busy);
+    }
+    p.stopAtCheck = 0;
+    EXPECT_TRUE(f.RunLine(line)) << "the line after the stop";
+    EXPECT_GT(f.LogSize(), logged);
+    ++stopped;
+  }
+  // Most workers look for the request; a sweep that stops none tests nothing.
+  EXPECT_GT(stopped, 50);
+  std::cout << stopped << " lines stopped\n";
 }
 
 }  // namespace

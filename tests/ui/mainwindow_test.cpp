@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QEventLoop>
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -39,6 +41,8 @@
 #include "core/dialogs.h"
 #include "objects/partitions.h"
 #include "core/state.h"
+#include "core/stop.h"
+#include "core/store.h"
 #include "core/ui/report_window.h"
 #include "drawing/layouts.h"
 #include "app/drawwindow.h"
@@ -90,7 +94,14 @@ class TestQtPlatform : public QtPlatform {
     texts.pop_front();
     return t;
   }
-  std::optional<FileAnswer> OpenFile(const FileRequest&) override { return std::nullopt; }
+  std::deque<std::string> opens;  // answers of the open dialogs
+  std::optional<FileAnswer> OpenFile(const FileRequest&) override {
+    if (opens.empty()) return std::nullopt;
+    FileAnswer a;
+    a.files = {opens.front()};
+    opens.pop_front();
+    return a;
+  }
   std::deque<std::string> saveAs;  // answers of the save dialogs
   std::optional<FileAnswer> SaveFile(const FileRequest&) override {
     if (saveAs.empty()) return std::nullopt;
@@ -422,7 +433,8 @@ TEST_F(ProgramTest, StopAndExitEndsAtOnceWithoutTheSettingsFile) {
   Show();
   AddNetwork("1. n (3)");
   BeginCommand(*st, "A long command");
-  EXPECT_FALSE(main->isEnabled());
+  EXPECT_FALSE(main->centralWidget()->isEnabled());
+  EXPECT_FALSE(main->menuBar()->isEnabled());
   // While a command runs the main window does not close in between.
   main->close();
   EXPECT_TRUE(main->isVisible());
@@ -970,17 +982,142 @@ TEST_F(ProgramTest, AnEditorNearTheScreensCornerStaysWholeWhenItGrows) {
 }
 
 // During a command every window but the report window, the About box and
-// the EPS/SVG colour table waits: the editors too.
+// the EPS/SVG colour table waits: the editors too. The main window waits but
+// for its Stop button, which shows only then.
 TEST_F(ProgramTest, EveryWindowButTheReportAboutAndColoursWaitsDuringACommand) {
   ASSERT_TRUE(Start());
   Show();
-  const std::set<std::string> stayEnabled = {"Form4", "Form11", "Form13"};
+  const std::set<std::string> stayEnabled = {"Form1", "Form4", "Form11", "Form13"};
+  EXPECT_FALSE(main->StopButton()->isVisible());
   BeginCommand(*st, "A long command");
   for (QWidget* w : program->Windows())
     EXPECT_EQ(w->isEnabled(), stayEnabled.count(w->objectName().toStdString()) == 1)
         << w->objectName().toStdString();
+  for (QWidget* part : {static_cast<QWidget*>(main->menuBar()), main->centralWidget()})
+    EXPECT_FALSE(part->isEnabled());
+  EXPECT_TRUE(main->StopButton()->isVisible());
+  EXPECT_TRUE(main->StopButton()->isEnabled());
   EndCommand(*st);
   for (QWidget* w : program->Windows()) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+  for (QWidget* part : {static_cast<QWidget*>(main->menuBar()), main->centralWidget()})
+    EXPECT_TRUE(part->isEnabled());
+  EXPECT_FALSE(main->StopButton()->isVisible());
+}
+
+// Stopping a command in the windows: Esc in any window, or the main
+// window's Stop button, ends a long command (betweenness of a network that
+// would take seconds) at once; it makes and logs nothing, its block says
+// "Stopped." and the time, and the windows answer again.
+class StopInWindowsTest : public ProgramTest {
+ protected:
+  // A ring of n vertices, each joined to the next three.
+  net1* Ring(int n, const std::string& title) {
+    net1* net = st->NewEmptyNetwork(n, 0);
+    net->vsebina = title;
+    for (int v = 1; v <= n; ++v)
+      for (int d = 1; d <= 3; ++d) AddLine(*net, v, (v + d - 1) % n + 1, 1, 1, 1.0, true, {}, 0);
+    return net;
+  }
+  std::vector<std::string> LastReportLines(std::size_t count) const {
+    const std::vector<std::string>& lines = st->report.Lines();
+    return {lines.end() - static_cast<std::ptrdiff_t>(std::min(count, lines.size())), lines.end()};
+  }
+  std::string Log() const {
+    std::ifstream in(st->log.FileName(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void ExpectIdle() {
+    EXPECT_FALSE(platform->IsBusy());
+    EXPECT_FALSE(CommandRunning());
+    EXPECT_TRUE(main->centralWidget()->isEnabled());
+    EXPECT_FALSE(main->StopButton()->isVisible());
+  }
+};
+
+TEST_F(StopInWindowsTest, EscOrTheStopButtonEndsALongCommand) {
+  ASSERT_TRUE(Start());
+  Show();
+  const struct {
+    const char* how;
+    std::function<void()> press;
+  } cases[] = {
+      {"Esc in the report window", [&] { QTest::keyClick(program->Report(), Qt::Key_Escape); }},
+      {"Esc in the main window", [&] { QTest::keyClick(main, Qt::Key_Escape); }},
+      {"the Stop button", [&] { main->StopButton()->click(); }},
+  };
+  net1* small = Ring(20, "small");
+  net1* large = Ring(60000, "large");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    st->CurrentNetwork = large;
+    const std::string log = Log();
+    const std::size_t vectors = st->Vectors.size();
+    const std::int32_t counter = st->VectorCounter;
+    // Pressed as soon as the command lets the windows handle their events.
+    QTimer::singleShot(0, main, c.press);
+    main->RunItem("Betweenness2");
+    EXPECT_EQ(st->Vectors.size(), vectors);
+    EXPECT_EQ(st->VectorCounter, counter);
+    EXPECT_EQ(st->CurrentNetwork, large);
+    EXPECT_EQ(Log(), log);
+    const std::vector<std::string> last = LastReportLines(4);
+    EXPECT_EQ(last[0], "Betweenness centrality of large");
+    EXPECT_EQ(last[2], "Stopped.");
+    EXPECT_EQ(last[3].rfind(" Time spent:  ", 0), 0u) << last[3];
+    ExpectIdle();
+    // The next command works.
+    st->CurrentNetwork = small;
+    main->RunItem("Betweenness2");
+    EXPECT_EQ(st->Vectors.size(), vectors + 1);
+    EXPECT_NE(Log().find("BETWEEN"), std::string::npos);
+  }
+  // Esc outside a command does nothing, and a later command is not stopped.
+  QTest::keyClick(main, Qt::Key_Escape);
+  main->RunItem("Betweenness2");
+  EXPECT_EQ(LastReportLines(1)[0].rfind(" Time spent:  ", 0), 0u);
+}
+
+// A macro played in the windows stops at the line that runs, says which,
+// and keeps what the lines before it made.
+TEST_F(StopInWindowsTest, EscStopsAMacroAtItsLine) {
+  ASSERT_TRUE(Start());
+  Show();
+  for (const int n : {20, 60000}) {
+    std::string text = "*Vertices " + std::to_string(n) + "\r\n*Edges\r\n";
+    for (int v = 1; v <= n; ++v)
+      for (int d = 1; d <= 3; ++d) text += std::to_string(v) + " " + std::to_string((v + d - 1) % n + 1) + "\r\n";
+    WriteFile(dir / ("ring" + std::to_string(n) + ".net"), text);
+  }
+  const fs::path macro = dir / "long.mcr";
+  WriteFile(macro,
+            "N 1 RDN \"" + (dir / "ring20.net").string() + "\" (20)\r\nV 1 BETWEEN 1 (20)\r\n" +
+                "N 2 RDN \"" + (dir / "ring60000.net").string() + "\" (60000)\r\n" +
+                "V 2 BETWEEN 2 (60000)\r\nV 3 BETWEEN 1 (20)\r\n");
+  platform->opens = {macro.string()};
+  // Esc is pressed once the second betweenness has begun.
+  bool pressed = false;
+  st->report.AddListener([&](ReportModel::Change) {
+    if (!pressed && st->Vectors.size() == 1 && !st->report.empty() &&
+        st->report.Last().rfind("Betweenness centrality of", 0) == 0) {
+      pressed = true;
+      QTimer::singleShot(0, main, [&] { QTest::keyClick(program->Report(), Qt::Key_Escape); });
+    }
+  });
+  main->RunItem("Run1");
+  EXPECT_TRUE(pressed) << ::testing::PrintToString(platform->Texts()) << ::testing::PrintToString(st->report.Lines());
+  EXPECT_EQ(st->Vectors.size(), 1u);
+  EXPECT_EQ(st->Networks.size(), 2u);
+  bool said = false;
+  for (const std::string& l : st->report.Lines())
+    said = said || l.rfind("Macro stopped at Line 4: V 2 BETWEEN", 0) == 0;
+  EXPECT_TRUE(said);
+  std::size_t logged = 0;
+  const std::string log = Log();
+  for (std::size_t at = 0; (at = log.find(" BETWEEN ", at)) != std::string::npos; ++at) ++logged;
+  EXPECT_EQ(logged, 1u);
+  ExpectIdle();
 }
 
 }  // namespace

@@ -71,6 +71,13 @@ class QtPlatform : public Platform {
   void ShowReport() override;
   void ProcessEvents() override;
   void SetBusy(bool busy) override;
+  // A running command lets the windows handle their events (Esc, the Stop
+  // button) every few tens of milliseconds.
+  int StopPollInterval() override { return 40; }
+  bool PollStop() override {
+    ProcessEvents();
+    return false;
+  }
 
   void Beep() override;
   bool StartProgram(const ProgramStart& start) override;
