@@ -1728,11 +1728,12 @@ class AverageRings {
     }
     // The moving lines that stay: to the new node's slot, listed at their far
     // end. Their entries in the table of pairs, the one they leave and the one
-    // they take, lie anywhere: those of the line eight on are fetched ahead.
+    // they take, lie anywhere: those of the line kAhead on are fetched ahead.
+    constexpr std::size_t kAhead = 16;
     for (std::size_t k = 0; k < items_.size(); ++k) {
-      if (k + 8 < items_.size() && items_[k + 8].from != ws && Alive(items_[k + 8].id)) {
-        const Line& r = lines_[U(items_[k + 8].id)];
-        const std::int32_t x = OtherEnd(r, items_[k + 8].from);
+      if (k + kAhead < items_.size() && items_[k + kAhead].from != ws && Alive(items_[k + kAhead].id)) {
+        const Line& r = lines_[U(items_[k + kAhead].id)];
+        const std::int32_t x = OtherEnd(r, items_[k + kAhead].from);
         pairs_.Prefetch(Key(r.a, r.b));
         pairs_.Prefetch(Key(ws, x));
         __builtin_prefetch(&younger_[U(x)]);
