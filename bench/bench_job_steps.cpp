@@ -12,7 +12,7 @@
 // 1.6 GB and python-igraph's ~6 GB are not for every run). The files are
 // written once into VEXAL_BENCH_DATA (by default /var/tmp/vexal-bench) and
 // kept there for later runs; they never go into the repository.
-// Prints RATIO, MEMORY, GROWTH, CHECK and MISMATCH lines.
+// Prints RATIO, MEMORY, GROWTH, CHECK and MISMATCH lines (TIME lines without the peer).
 #include <sched.h>
 #include <charconv>
 #include <chrono>
@@ -171,11 +171,17 @@ SizeResult OneSize(long m, const fs::path& data, int cores) {
   const fs::path edges = data / ("arcs_" + std::to_string(m) + ".edges");
   WriteOnce(n, m, native, edges);
 
-  // The peer first, while this process holds nothing large.
-  std::ofstream("job_peer.py") << PeerScript(edges);
-  const Run peer = RunCommand("/usr/bin/python3 job_peer.py", "job_peer.out");
-  if (!peer.ok || std::sscanf(peer.out.c_str(), "%lf %lf %lf %lf", &res.peer[0], &res.peer[1], &res.peer[2],
-                              &res.peer[3]) != 4) {
+  // The peer first, while this process holds nothing large. Without it
+  // (VEXAL_BENCH_JOB_PEER=0, for profiling the program's side) the steps
+  // are timed and checked against nothing.
+  const bool withPeer = Env("VEXAL_BENCH_JOB_PEER", "1") != "0";
+  Run peer;
+  if (withPeer) {
+    std::ofstream("job_peer.py") << PeerScript(edges);
+    peer = RunCommand("/usr/bin/python3 job_peer.py", "job_peer.out");
+  }
+  if (withPeer && (!peer.ok || std::sscanf(peer.out.c_str(), "%lf %lf %lf %lf", &res.peer[0], &res.peer[1], &res.peer[2],
+                              &res.peer[3]) != 4)) {
     std::printf("SKIP %s: python-igraph did not run (python3-igraph missing?)\n", tag.c_str());
     return res;
   }
@@ -208,6 +214,11 @@ SizeResult OneSize(long m, const fs::path& data, int cores) {
     st.LineDirectionMode = ModeAll;
     res.vexal[3] = timed([&] { CorePartition(st, made); });
     core.assign(made->p.begin() + 1, made->p.begin() + n + 1);
+  }
+  if (!withPeer) {
+    for (int k = 0; k < kStepCount; ++k)
+      std::printf("TIME %s_%s_%dcores vexal_s=%.3f\n", tag.c_str(), kSteps[k], cores, res.vexal[k]);
+    return res;
   }
   for (int k = 0; k < kStepCount; ++k)
     bench::Ratio((tag + "_" + kSteps[k] + "_" + std::to_string(cores) + "cores").c_str(), res.vexal[k],
