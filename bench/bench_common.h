@@ -2,6 +2,8 @@
 // lines, the random network they all use, and running a Python peer.
 #pragma once
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,6 +65,30 @@ std::pair<double, double> BestInTurns(int runs, F&& first, G&& second) {
     b = std::min(b, Best(1, second));
   }
   return {a, b};
+}
+
+// The wall time, the peak resident bytes and the exit status (-1: it did
+// not exit) of a command run by the shell.
+struct CommandRun {
+  double seconds = -1;
+  long peakBytes = -1;
+  int status = -1;
+};
+inline CommandRun RunCommand(const std::string& command) {
+  CommandRun r;
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage use {};
+  if (child < 0 || wait4(child, &status, 0, &use) != child) return r;
+  r.seconds = SecondsSince(t0);
+  r.peakBytes = use.ru_maxrss * 1024L;
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
 }
 
 // m random arcs among n vertices (1-based), fixed seed. Values in [0.5, 2)

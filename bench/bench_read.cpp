@@ -203,28 +203,8 @@ long ReadPeakBytes(State& st, const char* file, int threads) {
   return use.ru_maxrss * 1024L - before;
 }
 
-// The wall time and the peak resident bytes of a command run by the shell.
-struct Run {
-  double seconds = -1;
-  long peakBytes = -1;
-  int status = -1;
-};
-Run RunCommand(const std::string& command) {
-  Run r;
-  const auto t0 = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage use {};
-  if (child < 0 || wait4(child, &status, 0, &use) != child) return r;
-  r.seconds = bench::SecondsSince(t0);
-  r.peakBytes = use.ru_maxrss * 1024L;
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using Run = bench::CommandRun;
+using bench::RunCommand;
 
 std::string Slurp(const std::string& file) {
   std::ifstream in(file, std::ios::binary);

@@ -205,9 +205,16 @@ void PeelInLevels(State& st, const Adjacency& g, std::vector<std::int32_t>& deg,
     });
     ForSources(threads, 0, threads - 1, [&](int, int t) {
       std::vector<std::int32_t>& mine = found[static_cast<std::size_t>(t)];
+      // The vertices and their neighbours lie anywhere: the entries of the
+      // vertex two on, where its entries start four on, and the degree of
+      // the neighbour eight entries on are asked for ahead.
       for (std::size_t k = 0; k < mine.size(); ++k) {
+        if (k + 4 < mine.size()) __builtin_prefetch(&g.start[static_cast<std::size_t>(mine[k + 4])]);
+        if (k + 2 < mine.size()) __builtin_prefetch(g.Begin(mine[k + 2]));
         const std::int32_t v = mine[k];
-        for (const std::int32_t* p = g.Begin(v); p != g.End(v); ++p) {
+        const std::int32_t* end = g.End(v);
+        for (const std::int32_t* p = g.Begin(v); p != end; ++p) {
+          if (p + 8 < end) __builtin_prefetch(&deg[static_cast<std::size_t>(p[8])], 1);
           std::atomic_ref<std::int32_t> du(deg[static_cast<std::size_t>(*p)]);
           if (du.load(std::memory_order_relaxed) <= level) continue;
           const std::int32_t was = du.fetch_sub(1, std::memory_order_relaxed);

@@ -544,7 +544,14 @@ struct ValuedSweep {
   void Remove(int v, const double* t) {
     removed[v] = 1;
     const Adjacency& g = Walk();
-    for (std::size_t e = g.start[v]; e < g.start[v + 1]; ++e) {
+    const std::size_t end = g.start[v + 1];
+    for (std::size_t e = g.start[v]; e < end; ++e) {
+      // The neighbours lie anywhere: the value and the mark of the one
+      // eight entries on are asked for ahead, so that the misses overlap.
+      if (e + 8 < end) {
+        __builtin_prefetch(&value[g.adj[e + 8]], 1);
+        __builtin_prefetch(&removed[g.adj[e + 8]]);
+      }
       const int u = g.adj[e];
       if (u == v || removed[u]) continue;
       const double before = value[u];
@@ -572,6 +579,14 @@ struct ValuedSweep {
       while (!queue.empty()) {
         const int v = queue.back();
         queue.pop_back();
+        // The entries of the vertex that goes next, anywhere in the
+        // snapshot, are fetched while this one goes.
+        if (!queue.empty()) {
+          const Adjacency& g = Walk();
+          const std::size_t next = g.start[queue.back()];
+          __builtin_prefetch(g.adj.data() + next);
+          if (!g.val.empty()) __builtin_prefetch(g.val.data() + next);
+        }
         if (removed[v]) continue;
         Remove(v, &t);
         cls[v] = k;

@@ -1664,12 +1664,17 @@ class AverageRings {
     // The lines to each node the moving lines lead to, with the base's.
     groups_.clear();
     for (std::size_t k = 0; k < items_.size(); ++k) {
-      // The records of the node four lines on sit at random places: fetched ahead.
-      if (k + 4 < items_.size()) {
-        const std::int32_t ahead = OtherEnd(lines_[U(items_[k + 4].id)], items_[k + 4].from);
+      // The records of the node eight lines on sit at random places: fetched
+      // ahead, with its entry in the table of pairs; the base's lines to the
+      // node three lines on, found there by then, are fetched in turn.
+      if (k + 8 < items_.size()) {
+        const std::int32_t ahead = OtherEnd(lines_[U(items_[k + 8].id)], items_[k + 8].from);
         __builtin_prefetch(&seen_[U(ahead)]);
         if (base != 0) pairs_.Prefetch(Key(ws, ahead));
       }
+      if (base != 0 && k + 3 < items_.size())
+        for (const std::int32_t id : LinesBetween(ws, OtherEnd(lines_[U(items_[k + 3].id)], items_[k + 3].from)))
+          if (id >= 0) __builtin_prefetch(&lines_[U(id)]);
       const Item& it = items_[k];
       const std::int32_t x = OtherEnd(lines_[U(it.id)], it.from);
       if (seen_[U(x)] != stamp_) {
@@ -1721,8 +1726,19 @@ class AverageRings {
           }
         }
     }
-    // The moving lines that stay: to the new node's slot, listed at their far end.
-    for (const Item& it : items_) {
+    // The moving lines that stay: to the new node's slot, listed at their far
+    // end. Their entries in the table of pairs, the one they leave and the one
+    // they take, lie anywhere: those of the line kAhead on are fetched ahead.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t k = 0; k < items_.size(); ++k) {
+      if (k + kAhead < items_.size() && items_[k + kAhead].from != ws && Alive(items_[k + kAhead].id)) {
+        const Line& r = lines_[U(items_[k + kAhead].id)];
+        const std::int32_t x = OtherEnd(r, items_[k + kAhead].from);
+        pairs_.Prefetch(Key(r.a, r.b));
+        pairs_.Prefetch(Key(ws, x));
+        __builtin_prefetch(&younger_[U(x)]);
+      }
+      const Item& it = items_[k];
       if (!Alive(it.id)) continue;
       Line& r = lines_[U(it.id)];
       const std::int32_t x = OtherEnd(r, it.from);

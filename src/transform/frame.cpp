@@ -151,6 +151,17 @@ void LineKeyTable::Grow() {
   }
 }
 
+void LineKeyTable::Reserve(std::size_t count) {
+  std::size_t size = 1024;
+  while (size < 2 * count) size *= 2;
+  if (size <= slots_.size()) return;
+  if (count_ != 0) {
+    while (slots_.size() < size) Grow();
+    return;
+  }
+  slots_.assign(size, Slot{0, 0, 0});
+}
+
 std::uint32_t LineKeyTable::FindOrInsert(std::uint32_t a, std::uint32_t b, std::uint32_t tag,
                                          std::uint32_t value, bool& inserted) {
   if (2 * (count_ + 1) > slots_.size()) Grow();

@@ -150,6 +150,10 @@ class LineKeyTable {
   std::uint32_t FindOrInsert(std::uint32_t a, std::uint32_t b, std::uint32_t tag,
                              std::uint32_t value, bool& inserted);
   std::size_t size() const { return count_; }
+  // Room for `count` keys made at once, so that filling the table moves no
+  // key (growing it step by step rehashes every key made so far, each to a
+  // place anywhere in a table larger than the caches).
+  void Reserve(std::size_t count);
 
  private:
   struct Slot {

@@ -714,15 +714,20 @@ bool AffiliationToOneModeMultipleLines(State& st, bool rows, bool loops, bool mu
       }
   }
   const RowLists lists = MiddleLists(s, rows, nullptr);
-  if (!OutputFits(st, CountPairs(st, lists, m, loops, !multipleLines))) return false;
+  const std::uint64_t pairs = CountPairs(st, lists, m, loops, !multipleLines);
+  if (!OutputFits(st, pairs)) return false;
   BeginCommand(st, "Generating 1-mode network from 2-mode network");
   net1& source = s;
   net1* result = AffiliationResult(st, source, rows);
   {
     LineAdder add(*result);
     // Without multiple lines: the edges in the order of their first pair,
-    // counted up as their pairs recur, and added once all are known.
+    // counted up as their pairs recur, and added once all are known. The
+    // table has room at once for as many edges as there are pairs (or
+    // distinct pairs, where CountPairs counted those), which the lines made
+    // of them outweigh.
     LineKeyTable made;
+    if (!multipleLines) made.Reserve(static_cast<std::size_t>(pairs));
     std::vector<std::pair<std::int32_t, std::int32_t>> edgeEnds;
     std::vector<double> edgeCount;
     const int count = static_cast<int>(lists.start.size()) - 2;
