@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <limits>
 #include <set>
@@ -423,10 +424,9 @@ const KeywordCase kCases[] = {
     {"N 3 TIMEINTPARVEC 1 1 1 [1,2,1] (4)", {}, "N 1 ADDTIMEINT 1 1 2 (6)"},
     // Exchange: tab-delimited text and SPSS.
     {"N 1 WTABNET \"{dir}/net.txt\" (6)"},
-    {"C 1 WTABCLUVEC \"{dir}/cv.txt\" -1 0 1"},
-    // A vector's export is logged under the current partition when there is
-    // one (the worker's rule), so the replay names partition 1.
-    {"V 1 WTABCLUVEC \"{dir}/v.txt\" 0 2 2", {"C 1 WTABCLUVEC \"{dir}/v.txt\" 0 2 2"}},
+    // The partition, the vector and the network of the labels.
+    {"C 1 WTABCLUVEC \"{dir}/cv.txt\" 0 0 1 V 2 N 1"},
+    {"V 2 WTABCLUVEC \"{dir}/v.txt\" 0 2 2 N 2"},
     {"N 1 WRITESPSSNET 1 spss"},
     // Every partition and vector goes to SPSS: the 3-vertex partition 3 is
     // disposed first, since all must have one dimension.
@@ -565,8 +565,10 @@ std::string KeywordOfLine(std::string_view line) {
   return kind + " " + NextToken(line, pos);
 }
 
-std::string InFolder(std::string text, const std::string& dir) {
-  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir);
+// The text with each "{dir}" (`from`) replaced by the folder (`to`).
+std::string InFolder(std::string text, const std::string& to, const std::string& from = "{dir}") {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
   return text;
 }
 
@@ -709,10 +711,26 @@ class FreshKeywordFixture : public KeywordFixture {
  public:
   FreshKeywordFixture() { SetUp(); }
   void TestBody() override {}
+  std::string Folder() const { return dir.string(); }
   // The command lines that replaying `lines` as a log file logs, after the
-  // case's own lines before them.
-  std::vector<std::string> Replay(const KeywordCase& c, const std::vector<std::string>& lines) {
+  // case's own lines before them. `otherCurrent`: the last network,
+  // partition, permutation, vector, cluster and hierarchy are current when
+  // the replay starts, so that a line that used a current object it does
+  // not name works on another one.
+  // `workIn`: the working folder of the replay (where files named without
+  // a folder go), when not the fixture's own.
+  std::vector<std::string> Replay(const KeywordCase& c, const std::vector<std::string>& lines,
+                                  bool otherCurrent = false, const std::filesystem::path& workIn = {}) {
     if (!RunBefore(c) || !WriteSessionLogHeader(st)) return {"(not run)"};
+    if (!workIn.empty()) st.WorkingDirectory = workIn.string();
+    if (otherCurrent) {
+      st.CurrentNetwork = st.Networks.back().get();
+      st.CurrentPartition = st.Partitions.back().get();
+      st.CurrentPermutation = st.Permutations.back().get();
+      st.CurrentVector = st.Vectors.back().get();
+      st.CurrentCluster = st.Clusters.back().get();
+      st.CurrentHierarchy = st.Hierarchies.back().get();
+    }
     std::string log;
     for (const std::string& l : lines) log += l + "\r\n";
     test::WriteFile(dir / "again.log", log);
@@ -723,20 +741,60 @@ class FreshKeywordFixture : public KeywordFixture {
   }
 };
 
+// The files of a folder and its subfolders (the session log aside), by
+// their names within it; `fixture`, the folder of the fixture whose objects
+// wrote them, is "{dir}" in their text (the objects' names hold it).
+std::map<std::string, std::string> FolderFiles(const std::filesystem::path& dir, const std::string& log,
+                                               const std::string& fixture) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+    if (e.is_regular_file() && e.path() != std::filesystem::path(log))
+      out[std::filesystem::relative(e.path(), dir).string()] = InFolder(test::ReadFile(e.path()), "{dir}", fixture);
+  return out;
+}
+
 // A session replayed from its own log, and that replay's log replayed in
-// turn, logs the same command lines: every line writes itself once into the
-// new log, so that no generation holds a line more than the one before.
-TEST_P(KeywordReplay, ItsLogReplaysToTheSameLines) {
+// turn, logs the same command lines and writes the same files: every line
+// writes itself once into the new log, so that no generation holds a line
+// more than the one before, and names every object it used, so that a
+// replay that starts with other objects current works on the same ones.
+TEST_P(KeywordReplay, ItsLogReplaysToTheSameLinesAndFiles) {
   const KeywordCase& c = GetParam();
   ASSERT_TRUE(RunBefore(c));
   ASSERT_TRUE(WriteSessionLogHeader(st));
+  const std::map<std::string, std::string> before = FolderFiles(dir, st.log.FileName(), dir.string());
   ASSERT_TRUE(Run(c.line));
   const std::vector<std::string> first = Commands();
+  // What the line wrote: each replay must write it again.
+  std::map<std::string, std::string> written;
+  for (const auto& [name, bytes] : FolderFiles(dir, st.log.FileName(), dir.string())) {
+    const auto was = before.find(name);
+    if (was == before.end() || was->second != bytes) written[name] = bytes;
+  }
   std::vector<std::string> lines = first;
   for (int generation = 2; generation <= 3; ++generation) {
     SCOPED_TRACE("generation " + std::to_string(generation));
-    lines = FreshKeywordFixture().Replay(c, lines);
+    for (const auto& [name, bytes] : written) {
+      const auto was = before.find(name);
+      if (was == before.end()) std::filesystem::remove(dir / name);
+      else test::WriteFile(dir / name, was->second);
+    }
+    FreshKeywordFixture fresh;
+    lines = fresh.Replay(c, lines, generation == 3, dir);
     EXPECT_EQ(lines, first);
+    // The replay's objects are named after its own folder, its files after this one.
+    std::map<std::string, std::string> now = FolderFiles(dir, st.log.FileName(), fresh.Folder());
+    for (auto& [name, bytes] : now) bytes = InFolder(bytes, "{dir}", dir.string());
+    for (const auto& [name, bytes] : written) {
+      const auto again = now.find(name);
+      if (again == now.end()) ADD_FAILURE() << name << " is not written again";
+      else if (again->second != bytes) {
+        const auto at = std::mismatch(bytes.begin(), bytes.end(), again->second.begin(), again->second.end());
+        const std::size_t from = static_cast<std::size_t>(at.first - bytes.begin());
+        ADD_FAILURE() << name << " is written otherwise from byte " << from << ": \""
+                      << bytes.substr(from, 60) << "\" now \"" << again->second.substr(from, 60) << "\"";
+      }
+    }
   }
 }
 
@@ -1382,6 +1440,26 @@ TEST_F(KeywordFixture, AnOlderAveragingLineStillReplays) {
   ASSERT_TRUE(Run("E 1 AVERAGELAYERS 1 2 1 3 1 6"));
   EXPECT_EQ(Commands(), std::vector<std::string>(kLayerAveragingPasses, "E 1 NORMLAYOUT1"));
   EXPECT_NE(st.Networks[0]->vd[4].x, x);
+}
+
+// The tables of partitions and vectors of older logs named one object
+// only: they write what is current, and log the objects they used.
+TEST_F(KeywordFixture, AnOlderTableLineStillReplays) {
+  const struct {
+    const char* line;
+    const char* logged;
+  } cases[] = {
+      {"C 1 WTABCLUVEC \"{dir}/v.txt\" 0 2 2", "V 1 WTABCLUVEC \"{dir}/v.txt\" 0 2 2 N 1"},
+      {"C 2 WTABCLUVEC \"{dir}/cv.txt\" 0 0 1", "C 2 WTABCLUVEC \"{dir}/cv.txt\" 0 0 1 V 1 N 1"},
+      {"V 2 WTABCLUVEC \"{dir}/v.txt\" -1 2 1", "V 2 WTABCLUVEC \"{dir}/v.txt\" -1 2 1 N 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    ASSERT_TRUE(Run(c.line));
+    EXPECT_EQ(Commands(), std::vector<std::string>{InFolder(c.logged, dir.string())});
+  }
+  EXPECT_EQ(test::ReadFile(dir / "v.txt").substr(0, 20), "Number\tLabel\tV1\tV2\r\n");
 }
 
 // The dendrogram's file name is logged as typed, without quotes, and read
