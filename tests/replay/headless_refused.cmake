@@ -13,7 +13,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(names layout lineless valcoreword valcorenan rotatenan resizeinf translatefar comma layers
-    dividing power wtim fits question)
+    dividing power wtim fits question linreg recode)
 set(layout_lines "N 1 RDN \"big.net\" (10001)" "E 1 KAMADA")
 set(layout_expect "If you want to draw networks of such size\nenlarge max. number of vertices to draw in Options/ReadWrite.\nCurrent max. number of vertices is 10000.")
 set(lineless_lines "N 1 RDN \"bare.net\" (3)" "E 1 FRUCHT")
@@ -47,6 +47,12 @@ set(question_expect "no display to answer the question")
 set(question_status 3)
 set(question_absent "k7.svg" "k7.svg.~0")
 
+# Nothing to compute, which the report says: the message says it too.
+set(linreg_lines "V 1 RDV \"equal.vec\" (3)" "V 2 RDV \"equal.vec\" (3)" "V 3 LINREG 1 2 (3)")
+set(linreg_expect "Linear Regression cannot be computed (the values of a vector do not vary): Line 3: V 3 LINREG 1 2 (3)")
+set(recode_lines "N 1 RDN \"equal.net\" (3)" "N 2 RECODEN 1 1 \"#2\" (3)")
+set(recode_expect "All line values are equal, there are no intervals: Line 2: N 2 RECODEN 1 1 \"#2\" (3)")
+
 if(VEXAL_VASTRO)
   # The edition without vertex data has no layouts: the line says so.
   list(APPEND names vastro)
@@ -62,6 +68,8 @@ foreach(name ${names})
   file(WRITE "${dir}/big.net" "*Vertices 10001\n*Arcs\n1 2\n")
   file(WRITE "${dir}/small.net" "*Vertices 3\n*Arcs\n1 2 1.5\n2 3 2\n")
   file(WRITE "${dir}/bare.net" "*Vertices 3\n")
+  file(WRITE "${dir}/equal.net" "*Vertices 3\n*Arcs\n1 2 2\n2 3 2\n")
+  file(WRITE "${dir}/equal.vec" "*Vertices 3\n1\n1\n1\n")
   file(WRITE "${dir}/placed.net" "*Vertices 3\n1 \"a\" 0.1 0.2 0.5\n2 \"b\" 0.7 0.3 0.5\n3 \"c\" 0.4 0.9 0.5\n")
   set(program "${VEXAL}")
   if(${name}_program)

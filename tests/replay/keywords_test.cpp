@@ -1462,6 +1462,33 @@ TEST_F(KeywordFixture, AnOlderTableLineStillReplays) {
   EXPECT_EQ(test::ReadFile(dir / "v.txt").substr(0, 20), "Number\tLabel\tV1\tV2\r\n");
 }
 
+// A picture or a drawing whose line names a partition or vector that is not
+// there is made without it, as the command draws without one: a note says
+// so, and the line ends well.
+TEST_F(KeywordFixture, PicturesNamingAnAbsentObjectAreDrawnWithoutItAndSaySo) {
+  const struct {
+    const char* line;
+    const char* absent;
+  } cases[] = {
+      {"E 1 DRAW 1 99 0 0 0", "vector 99 (written as 99)"},
+      {"E 1 EPS 99 0 0 0 0 \"{dir}/pic.eps\"", "partition 99 (written as 99)"},
+      {"E 1 SVG 1 99 0 0 0 \"{dir}/pic.svg\" 1 0", "vector 99 (written as 99)"},
+      {"E 1 VRML 99 0 0 \"{dir}/scene.wrl\" 1.000 2.000", "partition 99 (written as 99)"},
+      {"E 1 X3D 1 0 0 99 0 \"{dir}/scene.x3d\" 1.500 1.000", "partition 99 (written as 99)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    const std::size_t shown = p.messages.size();
+    EXPECT_TRUE(Run(c.line));
+    ASSERT_EQ(p.messages.size(), shown + 1);
+    EXPECT_EQ(p.messages[shown].text, "Note: no " + std::string(c.absent) +
+                                          " in memory, the picture is drawn without it: " +
+                                          InFolder(c.line, dir.string()));
+    EXPECT_EQ(Commands().size(), 1u);
+  }
+}
+
 // The dendrogram's file name is logged as typed, without quotes, and read
 // back whole: with blanks, beginning with "/", and in the quotes of older
 // logs.
@@ -1529,7 +1556,9 @@ class RefusedLineFixture : public KeywordFixture {
   // after), ask nothing, and make, change, write and log nothing. A line
   // that a worker refuses says so in the worker's own words; an object
   // number that names nothing leaves no object of its kind current.
-  enum class Refusal { ByTheRule, ByTheWorker, ByAMissingObject };
+  // AfterResolving: the row refuses, naming the line, once its object
+  // operands were resolved (and so made current).
+  enum class Refusal { ByTheRule, ByTheWorker, ByAMissingObject, AfterResolving };
   void ExpectRefusedChangingNothing(const std::string& line, Refusal by = Refusal::ByTheRule) {
     SCOPED_TRACE(line);
     ASSERT_TRUE(WriteSessionLogHeader(st));
@@ -1552,7 +1581,8 @@ class RefusedLineFixture : public KeywordFixture {
       const std::size_t current = snapshot.find("\ncurrent ");
       return snapshot.substr(0, current) + snapshot.substr(snapshot.find('\n', current + 1));
     };
-    if (by == Refusal::ByAMissingObject) EXPECT_EQ(objects(Snapshot(st, dir)), objects(before));
+    if (by == Refusal::ByAMissingObject || by == Refusal::AfterResolving)
+      EXPECT_EQ(objects(Snapshot(st, dir)), objects(before));
     else EXPECT_EQ(Snapshot(st, dir), before);
     EXPECT_TRUE(Commands().empty()) << ::testing::PrintToString(Commands());
   }
@@ -1784,6 +1814,16 @@ TEST_F(RefusedLineFixture, NoLineDoesNothingInSilence) {
   ASSERT_TRUE(WriteSessionLogHeader(st));
   EXPECT_TRUE(Run("N 1 INFOLINES 1 -1 0.5e1"));
   EXPECT_TRUE(Run("N 1 INFOLINES 1 #3"));
+  // Nothing to compute: line values all equal, a vector whose values do
+  // not vary. The report says so; the line fails, naming itself, so that a
+  // headless run shows why.
+  test::WriteFile(dir / "equal.net", "*Vertices 3\r\n*Arcs\r\n1 2 2\r\n2 3 2\r\n");
+  test::WriteFile(dir / "equal.vec", "*Vertices 6\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n");
+  ASSERT_TRUE(Run(InFolder("N 3 RDN \"{dir}/equal.net\" (3)", dir.string()).c_str()));
+  ASSERT_TRUE(Run(InFolder("V 3 RDV \"{dir}/equal.vec\" (6)", dir.string()).c_str()));
+  for (const char* line : {"N 3 INFOLINES 3 #2", "N 4 RECODEN 3 1 \"#2\" (3)", "V 4 LINREG 1 3 (6)",
+                           "V 4 LINREG 3 1 (6)", "V 3 INFO2VEC 3 1 (6)"})
+    ExpectRefusedChangingNothing(line, Refusal::AfterResolving);
 
   // A vector file whose values stop early (a blank line among them) gives
   // the rest as 0 and says so, as a partition file does.
@@ -1869,7 +1909,7 @@ const std::set<std::string> kRowsThatRefuseOtherObjects = {
     "C ADDP", "C BALANCE", "C BALANCE1M", "C BALANCE1P", "C BALANCE2M", "C BROKERAGE", "C COLORE",
     "C COLORN", "C CORE2M", "C CORE2MS", "C COVERWITHP", "C CRCNUM", "C CRCTHRES",
     "C DEFAULTVERTPART", "C DEGCOL", "C DEP", "C DIFFUS", "C EXPP", "C EXPPEXT", "C EXTP",
-    "C FRAGNSL", "C FRAGNSNL", "C FRAGSL", "C FRAGSNL", "C GENERATION", "C GENLAYER", "C GREEDY",
+    "C FRAGNSL", "C FRAGNSNL", "C FRAGSL", "C FRAGSNL", "C FUNCCOMPPERMPART", "C FUNCCOMPPERMPERM", "C GENERATION", "C GENLAYER", "C GREEDY",
     "C IMPVERT", "C INFLUENCE", "C INFO2CLU1", "C INFO2CLU2", "C INFOCLU1", "C INTERSECTP",
     "C ISLANDSLW1", "C ISLANDSLW2", "C ISLANDSVW1", "C ISLANDSVW2", "C LEADERC", "C MAKEPERMPAR",
     "C MAXP", "C MERGEP", "C MINP", "C PETRI", "C REFINE", "C REFLAY", "C RELCONSTRAINT",
@@ -1891,11 +1931,11 @@ const std::set<std::string> kRowsThatRefuseOtherObjects = {
     "N SIMPLMAX", "N SIMPLMIN", "N SIMPLS", "N SIMPLSINGLE", "N TIMEALLPARXXX", "N TIMEALLXXXXXX",
     "N TIMEDIFXXXXXX", "N TIMEINTPARVEC", "N TIMEINTXXXXXX", "N TRAN", "N TRAN2M", "N VEC2MNET0",
     "N VEC2MNET1", "N VECNET0", "N VECNET1", "N VERTCLUST", "N WNC", "N WTIM",
-    "P CLUMPING1M", "P CLUMPING2M", "P INVPERM", "P RENUM", "P RENUMW", "P SERIAT1M", "P SERIAT2M",
+    "P CLUMPING1M", "P CLUMPING2M", "P FUNCCOMPPERMPERM", "P INVPERM", "P MIRRORPERM", "P RENUM", "P RENUMW", "P SERIAT1M", "P SERIAT2M",
     "P TSP",
     "S CLSADJ", "S HIECLS",
     "V ADDV", "V CARTPOL", "V CARTPOLN", "V CITSPC", "V CITSPLC", "V CITSPNP", "V CORE2MBORDER",
-    "V DISTRDISTALL", "V DISTRDISTCLS", "V DIVV", "V EXTV", "V GENETIC", "V HARMFUNC", "V INFO2VEC",
+    "V DISTRDISTALL", "V DISTRDISTCLS", "V DIVV", "V EXTV", "V FUNCCOMPPERMVECT", "V GENETIC", "V HARMFUNC", "V INFO2VEC",
     "V INFOVEC1", "V LINREG", "V MAXV", "V MINV", "V MULV", "V NETVEC", "V POLCART", "V POLCARTN",
     "V REORVECT", "V SHRV", "V SUBV", "V VECMAX", "V VECMIN", "V VECSUM",
 };
