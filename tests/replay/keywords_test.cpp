@@ -1489,6 +1489,27 @@ TEST_F(KeywordFixture, PicturesNamingAnAbsentObjectAreDrawnWithoutItAndSaySo) {
   }
 }
 
+// A picture of line-value classes logs the dividing values it was made
+// with, and its line replays without asking; an older line without them
+// fails in a replay with the question it would ask, and writes nothing.
+TEST_F(KeywordFixture, LineValueClassPicturesCarryTheirDividingValues) {
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  const std::string line = InFolder("E 1 SVG 1 0 0 0 0 \"{dir}/k7.svg\" 7 0 \"1.5 2\"", dir.string());
+  ASSERT_TRUE(Run(line.c_str()));
+  EXPECT_EQ(Commands(), std::vector<std::string>{line});
+  EXPECT_TRUE(std::filesystem::exists(dir / "k7.svg"));
+  EXPECT_TRUE(p.queries.empty());
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  const std::size_t shown = p.messages.size();
+  EXPECT_FALSE(Run("E 1 SVG 1 0 0 0 0 \"{dir}/old.svg\" 7 0"));
+  ASSERT_GT(p.messages.size(), shown);
+  EXPECT_EQ(p.messages[shown].text.rfind("The picture of line-value classes needs the question", 0), 0u)
+      << p.messages[shown].text;
+  EXPECT_FALSE(std::filesystem::exists(dir / "old.svg"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "old.htm"));
+  EXPECT_TRUE(Commands().empty());
+}
+
 // The dendrogram's file name is logged as typed, without quotes, and read
 // back whole: with blanks, beginning with "/", and in the quotes of older
 // logs.
