@@ -103,6 +103,8 @@ TEST_F(WriteFailureLines, AWriterThatCannotWriteFailsItsLine) {
       // The title of a command that began is logged; its line is not.
       EXPECT_EQ(test::LogCommandLines(st.log.FileName()), logged);
       if (c == "missing folder") EXPECT_FALSE(fs::exists(folder));
+      // A picture that could not be written leaves no page of it either.
+      if (c == "full disk") EXPECT_FALSE(fs::exists(folder / "p.htm"));
       if (c == "folder's name") {
         EXPECT_NE(p.messages.back().text.find("\"" + target.string() + "\" names a folder, not a file"),
                   std::string::npos)
