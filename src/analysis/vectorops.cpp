@@ -463,8 +463,14 @@ bool ComputeHarmonicFunction(State& st, bool once, bool atEnd) {
           changed = true;
         }
     if (rounds % 200 == 0) ReportLine(st, Str(rounds) + " iterations done!");
-    if (rounds % 1000 == 0)
-      changed = AskYesNo(st, Str(rounds) + " iterations done. Still want to continue?");
+    if (rounds % 1000 == 0 && changed) {
+      // A run without a display takes No: it stops and keeps what was found.
+      MessageRequest request{MessageKind::Confirmation, Str(rounds) + " iterations done. Still want to continue?",
+                             {Button::Yes, Button::No}, false};
+      request.noWhenUnattended = true;
+      changed = st.platform.Message(request) == Button::Yes;
+      if (!changed) ReportLine(st, "Stopped after " + Str(rounds) + " iterations: the values found so far are kept.");
+    }
     if (once) break;
   }
   ReportLine(st, Str(rounds) + " iterations done!");

@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "core/state.h"
@@ -58,6 +60,18 @@ std::string ProblemOfErrno(int error) {
 
 }  // namespace
 
+std::string FolderNameAsFile(const std::string& target) {
+  if (!target.empty() && target.back() == '/') return target;
+  // A folder's name given as a file's, with the writer's extension put
+  // after it ("adir/" made "adir/.clu"): a name that is only the extension.
+  const std::size_t slash = target.rfind('/');
+  const std::string_view leaf = std::string_view(target).substr(slash == std::string::npos ? 0 : slash + 1);
+  if (leaf.size() < 2 || leaf.size() > 5 || leaf[0] != '.') return {};
+  for (const char c : leaf.substr(1))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return {};
+  return target.substr(0, target.size() - leaf.size());
+}
+
 SafeSave::~SafeSave() { Abandon(); }
 
 void SafeSave::NoteError(int error) {
@@ -71,6 +85,10 @@ bool SafeSave::Begin(const std::string& target, bool synced) {
   admitted_ = 0;
   synced_ = synced;
   target_ = target;
+  if (const std::string folder = FolderNameAsFile(target); !folder.empty()) {
+    problem_ = "\"" + folder + "\" names a folder, not a file";
+    return false;
+  }
   std::error_code ec;
   // A link is followed: the file it points to is replaced, the link stays.
   if (fs::is_symlink(target, ec)) {

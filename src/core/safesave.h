@@ -77,6 +77,11 @@ class SafeSave {
   std::uint64_t admitted_ = 0;
 };
 
+// The folder when the target names one instead of a file: a name ending in
+// "/", or a folder's name with only a writer's extension after it ("adir/"
+// made "adir/.clu"); empty otherwise. No save begins for such a target.
+std::string FolderNameAsFile(const std::string& target);
+
 // Saves the bytes (the parts one after the other) safely in one go; false,
 // with `problem` set when given, when the save failed.
 bool SaveBytes(const std::string& target, std::initializer_list<std::string_view> parts,

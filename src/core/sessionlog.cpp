@@ -1,7 +1,12 @@
 // The session log.
 #include "core/sessionlog.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -13,16 +18,33 @@ namespace vexal {
 
 bool SessionLog::Append(const std::string_view* lines, std::size_t count) const {
   if (fileName_.empty()) return false;
-  std::FILE* f = std::fopen(fileName_.c_str(), "ab");
-  if (f == nullptr) return false;
-  // System code page text (text.h): the lines as they are.
-  bool ok = true;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view line = lines[i];
-    ok = std::fwrite(line.data(), 1, line.size(), f) == line.size() && ok;
-    ok = std::fwrite(kLineEnd.data(), 1, kLineEnd.size(), f) == kLineEnd.size() && ok;
+  // System code page text (text.h): the lines as they are, in one buffer.
+  std::string text;
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < count; ++i) size += lines[i].size() + kLineEnd.size();
+  text.reserve(size);
+  for (std::size_t i = 0; i < count; ++i) text.append(lines[i]).append(kLineEnd);
+  const int fd = ::open(fileName_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  // The lines are appended whole or not at all: a disk that fills within
+  // them (or a file size limit) would leave the start of a line, which a
+  // replay would run as a line of its own. What was written is cut off
+  // again, so the log ends with its last whole line.
+  struct stat info {};
+  const bool sized = ::fstat(fd, &info) == 0;
+  bool ok = sized;
+  for (std::size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
   }
-  return std::fclose(f) == 0 && ok;
+  if (!ok && sized) (void)::ftruncate(fd, info.st_size);
+  if (::close(fd) != 0) {
+    if (ok && sized) (void)::truncate(fileName_.c_str(), info.st_size);
+    ok = false;
+  }
+  return ok;
 }
 
 void SessionLog::NoteNamedNumber(std::string_view line) {

@@ -113,7 +113,7 @@ std::string EpsFileName(const std::string& fileName, int mode) {
   return fileName + (mode >= 4 ? ".ps" : ".eps");
 }
 
-std::string ExportLogLine(const State& st, const ExportInputs& in) {
+std::string ExportLogLine(const State& st, const ExportInputs& in, const std::string& dividingValues) {
   const ExportRequest& r = in.req;
   const net1* net = st.CurrentNetwork;
   const std::int32_t dim = net ? net->dimen : 0;
@@ -132,6 +132,7 @@ std::string ExportLogLine(const State& st, const ExportInputs& in) {
                                    : 0);
   line += " \"" + LoggedFileName(st, r.FileName) + "\"";
   if (r.SvgKind != 0) line += " " + std::to_string(r.SvgKind) + " " + std::to_string(r.SvgFlag);
+  if (r.SvgKind != 0 && !dividingValues.empty()) line += " \"" + LoggedQuotedText(dividingValues) + "\"";
   return line;
 }
 
@@ -172,7 +173,7 @@ bool ExportEpsOrSvg(State& st, const ExportInputs& given) {
     ShowWarning(st, "SVG export is not available.");
     ok = false;
   }
-  if (ok) LogLine(st, ExportLogLine(st, in));
+  if (ok) LogLine(st, ExportLogLine(st, in, cx.dividingValues));
   return ok;
 }
 

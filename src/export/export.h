@@ -40,7 +40,7 @@ std::string WithExtensionUnlessDotted(const std::string& name, std::string_view 
 std::string EpsFileName(const std::string& fileName, int mode);
 
 // The session-log line of an export ("E <net> EPS ..." / "E <net> SVG ...").
-std::string ExportLogLine(const State& st, const ExportInputs& in);
+std::string ExportLogLine(const State& st, const ExportInputs& in, const std::string& dividingValues = {});
 
 // Writes the picture of the current network. False, after one warning, when
 // nothing could be written ("It is not possible to write to file <name>"

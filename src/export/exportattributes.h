@@ -131,6 +131,9 @@ class ExportContext {
   double SizeScale = 0.4;
   double MinX = 1000, MaxX = 0, MinY = 1000, MaxY = 0;  // picture extents (points)
   std::string ShapesFileName;  // resolved against the working directory
+  // The dividing values an SVG of line-value classes was made with, as
+  // answered (its log line carries them, so that a replay asks nothing).
+  std::string dividingValues;
 
   std::vector<ShapeRecord> shapes;  // in the order added; shapes[0] is "circdef"
   std::string CurrentDefaultShape = "circdef";

@@ -172,7 +172,7 @@ const T* NextIn(const std::vector<std::unique_ptr<T>>& list, const T* cur) {
 
 // The dividing values of the line values, asked as the other line-value
 // commands ask them ("#k" gives k classes of equal width).
-bool AskLineValueThresholds(State& st, const net1& net, std::vector<double>& t) {
+bool AskLineValueThresholds(State& st, const net1& net, std::vector<double>& t, std::string& text) {
   t.clear();
   double maximum = 0, minimum = 0;
   bool any = false;
@@ -182,7 +182,6 @@ bool AskLineValueThresholds(State& st, const net1& net, std::vector<double>& t) 
     maximum = std::max(maximum, v), minimum = std::min(minimum, v);
   });
   if (!any) return false;
-  std::string text;
   if (!InputDividingValuesText(st, maximum, minimum, false, text)) return false;
   return ParseDividingValues(text, maximum, minimum, kMaxDividingClasses, t);
 }
@@ -336,24 +335,24 @@ bool SvgWriter::Run() {
     if (html_.IsOpen()) html_.WriteFormEnd();
     CloseSvg();
   }
-  const bool svgOk = svg_.Close();
-  bool pageOk = true;
-  if (pageWanted) {
-    const bool next = x_.canStepToNext.has_value()
-                          ? *x_.canStepToNext
-                          : CanStepToNextObjects(st_, draw_, req_.PartitionShown, req_.VectorShown,
-                                                 req_.ClusterPartition);
-    pageOk = html_.IsOpen() && html_.WriteEnd(next);
-  }
-  if (!svgOk) {
+  // Without its dividing values the picture is not made: neither it nor
+  // its page is kept (what is not closed is dropped, the folder stays as
+  // it was). A picture that cannot be written whole drops its page too.
+  if (!pageWanted) return false;
+  if (!svg_.Close()) {
     WarnWriteFailure(st_, svg_.FailureMessage());
     return false;
   }
+  const bool next = x_.canStepToNext.has_value()
+                        ? *x_.canStepToNext
+                        : CanStepToNextObjects(st_, draw_, req_.PartitionShown, req_.VectorShown,
+                                               req_.ClusterPartition);
+  const bool pageOk = html_.IsOpen() && html_.WriteEnd(next);
   if (!pageOk) {
     WarnWriteFailure(st_, html_.FailureMessage());
     return false;
   }
-  return pageWanted;
+  return true;
 }
 
 std::uint64_t SvgWriter::EstimatedBytes() {
@@ -1082,7 +1081,7 @@ void SvgWriter::PartitionKinds() {
 bool SvgWriter::LineValueKinds() {
   std::vector<double> t;
   const bool given = x_.askDividingValues ? x_.askDividingValues(t)
-                                          : AskLineValueThresholds(st_, net_, t);
+                                          : AskLineValueThresholds(st_, net_, t, c_.dividingValues);
   if (!given) return false;
   const int cnt = static_cast<int>(t.size());
   auto classOf = [&](double val) {

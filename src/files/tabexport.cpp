@@ -206,13 +206,26 @@ bool ExportPartitionsVectorsTabDelimited(State& st, const std::string& fileName,
   if (!Finish(st, file)) return false;
   EndCommand(st);
   if (selection != TabByCluster) {
-    const std::string head = st.CurrentPartition != nullptr
-                                 ? "C " + std::to_string(st.CurrentPartition->oznaka_tabele)
-                             : st.CurrentVector != nullptr
-                                 ? "V " + std::to_string(st.CurrentVector->oznaka_tabele)
-                                 : std::string("C 0");
-    LogLine(st, head + " WTABCLUVEC \"" + LoggedQuotedText(name) + "\" " + std::to_string(selection) + " " +
-                    std::to_string(kinds) + " " + std::to_string(headerStyle));
+    // The line names every object the table came from, so that its replay
+    // writes the same table whatever is current then: the current partition
+    // and vector (both when both were written: "V <vector>" after the
+    // settings), and the network of the labels ("N <network>" at the end).
+    // Kinds that meet
+    // no object of a kind are logged as the kind that was written.
+    const bool anyPartition = !partitions.empty(), anyVector = !vectors.empty() && st.CurrentVector != nullptr;
+    if (kinds == TabBoth && anyPartition && !anyVector) kinds = TabPartitions;
+    if (kinds == TabBoth && anyVector && !anyPartition) kinds = TabVectors;
+    const bool partitionHead = st.CurrentPartition != nullptr && kinds != TabVectors;
+    std::string line;
+    if (partitionHead) line = "C " + std::to_string(st.CurrentPartition->oznaka_tabele);
+    else if (st.CurrentVector != nullptr) line = "V " + std::to_string(st.CurrentVector->oznaka_tabele);
+    else line = "C 0";
+    line += " WTABCLUVEC \"" + LoggedQuotedText(name) + "\" " + std::to_string(selection) + " " +
+            std::to_string(kinds) + " " + std::to_string(headerStyle);
+    const bool vectorNamed = partitionHead && kinds == TabBoth && anyVector;
+    if (vectorNamed) line += " V " + std::to_string(st.CurrentVector->oznaka_tabele);
+    if (labels) line += " N " + std::to_string(net->oznaka_tabele);
+    LogLine(st, line);
   }
   return true;
 }

@@ -27,9 +27,11 @@ enum TabKinds : int { TabBoth = 0, TabPartitions = 1, TabVectors = 2 };
 // partition "C<k>" and per vector "V<k>" (headerStyle 1) or the objects'
 // names in double quotes (any other style); rows 1..m, m the largest
 // dimension, with empty fields beyond an object's dimension. Logs
-// "C <partition> WTABCLUVEC "<file>" <selection> <kinds> <style>" ("V
-// <vector> ..." without a current partition), except for an export by
-// cluster. False (nothing written) when the file cannot be made.
+// "C <partition> WTABCLUVEC "<file>" <selection> <kinds> <style>
+// [V <vector>] [N <network>]" ("V <vector> ... <style> [N <network>]" when
+// no partition was written), except for an export by cluster: the vector
+// when both kinds were written, the network when its labels were. False
+// (nothing written) when the file cannot be made.
 bool ExportPartitionsVectorsTabDelimited(State& st, const std::string& fileName, int selection,
                                          int kinds, int headerStyle);
 

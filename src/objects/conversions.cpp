@@ -12,6 +12,7 @@
 #include "core/selection.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "objects/permutation_ops.h"
 #include "objects/vector_ops.h"
 #include "objects/vectors.h"
 
@@ -402,6 +403,7 @@ vec* ComposePartitionVector(State& st) {
 }
 
 vec* ComposePermutationVector(State& st) {
+  if (st.CurrentPermutation != nullptr && !NoValueTwice(st, *st.CurrentPermutation)) return nullptr;
   return Compose(st, st.CurrentPermutation, 'P', "FUNCCOMPPERMVECT");
 }
 

@@ -375,20 +375,23 @@ clu1* ExpandPartition(State& st, const clu1* first, const clu1* second, std::int
   }
   int after = 0, before = 0;
   CanonicalRenumberZerosApart(swapped, shrunk, n, after, before);
-  clu1* c = TryNewPartition(st, n, true);
-  if (c == nullptr) return nullptr;
+  // A class that names no vertex of the first leaves its vertices without
+  // a value: nothing is made (a partition with the rest 0 would pass for
+  // the expansion).
   for (int v = 1; v <= n; ++v) {
     const std::int32_t s = shrunk[v];
     if (s > m) {
       ShowWarning(st, "Number in second partition too big!");
-      break;
+      return nullptr;
     }
     if (s < 1) {  // a negative class of the second is no vertex of the shrunk network
       ShowWarning(st, "Negative number in second partition!");
-      break;
+      return nullptr;
     }
-    c->p[v] = first->p[s];
   }
+  clu1* c = TryNewPartition(st, n, true);
+  if (c == nullptr) return nullptr;
+  for (int v = 1; v <= n; ++v) c->p[v] = first->p[shrunk[v]];
   return Done(st, c,
               "Expanding " + C(*first) + " according to " + C(*second) + " [" +
                   std::to_string(keptClass) + "]",

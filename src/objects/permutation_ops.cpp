@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <unordered_map>
+#include <vector>
 
 #include "core/arrays.h"
 #include "core/dialogs.h"
@@ -60,6 +62,22 @@ bool ProperPermutation(State& st, const clu1& p) {
   return false;
 }
 
+bool NoValueTwice(State& st, const clu1& p) {
+  const int n = ValueCount(p);
+  std::vector<std::int32_t> seenAt(static_cast<std::size_t>(n) + 1, 0);
+  std::unordered_map<std::int32_t, std::int32_t> others;
+  for (int i = 1; i <= n; ++i) {
+    const std::int32_t v = p.p[i];
+    std::int32_t& at = v >= 1 && v <= n ? seenAt[static_cast<std::size_t>(v)] : others[v];
+    if (at != 0) {
+      ShowWarning(st, "P" + Num(p) + " holds " + std::to_string(v) + " twice (positions " + std::to_string(at) +
+                          " and " + std::to_string(i) + ")!");
+      return false;
+    }
+    at = i;
+  }
+  return true;
+}
 
 clu1* CreateRandomPermutation(State& st, int n) {
   if (!DimensionOk(st, n)) return nullptr;
@@ -111,6 +129,7 @@ clu1* CreateInversePermutation(State& st, const clu1* permutation) {
 
 clu1* CreateMirrorPermutation(State& st, const clu1* permutation) {
   if (!Need(st, Present(permutation), "Permutation needed!")) return nullptr;
+  if (!ProperPermutation(st, *permutation)) return nullptr;
   const int n = permutation->dimen;
   clu1* c = TryNewPartition(st, n, false);
   if (c == nullptr) return nullptr;
@@ -161,10 +180,13 @@ clu1* PartitionFromPermutation(State& st, const clu1* permutation, int k) {
 }
 
 clu1* ReorderPartition(State& st, const clu1* partition, const clu1* permutation) {
-  if (!Need(st, Present(partition) && Present(permutation) &&
-                    partition->dimen == permutation->dimen,
-            "Cannot Reorder!"))
+  if (!Need(st, Present(partition) && Present(permutation), "Cannot Reorder!")) return nullptr;
+  if (partition->dimen != permutation->dimen) {
+    ShowWarning(st, "Cannot reorder partition! C" + Num(*partition) + " has " +
+                        std::to_string(partition->dimen) + " vertices, P" + Num(*permutation) + " has " +
+                        std::to_string(permutation->dimen) + ".");
     return nullptr;
+  }
   // A position holding no vertex would get an invented class.
   for (int i = 1; i <= permutation->dimen; ++i) {
     const std::int32_t x = permutation->p[i];
@@ -175,6 +197,8 @@ clu1* ReorderPartition(State& st, const clu1* partition, const clu1* permutation
       return nullptr;
     }
   }
+  // A vertex held twice would put one class in two places and lose another.
+  if (!ProperPermutation(st, *permutation)) return nullptr;
   return Compose(st, *permutation, *partition, true,
                  "Reordering of C" + Num(*partition) + " according to P" + Num(*permutation),
                  "REORPART " + Num(*partition) + " " + Num(*permutation));
@@ -191,6 +215,7 @@ clu1* ComposePartitionPermutation(State& st, const clu1* partition, const clu1* 
 clu1* ComposePermutationPartition(State& st, const clu1* permutation, const clu1* partition) {
   if (!Need(st, Present(partition) && Present(permutation), "Permutation and Partition needed!"))
     return nullptr;
+  if (!NoValueTwice(st, *permutation)) return nullptr;
   return Compose(st, *permutation, *partition, true,
                  "Functional Composition P" + Num(*permutation) + "*C" + Num(*partition),
                  "FUNCCOMPPERMPART " + Num(*permutation) + " " + Num(*partition));
@@ -207,6 +232,7 @@ clu1* ComposePartitions(State& st, const clu1* first, const clu1* second) {
 clu1* ComposePermutations(State& st, const clu1* first, const clu1* second) {
   if (!Need(st, Present(first) && Present(second), "Two Permutations needed. Select them first!"))
     return nullptr;
+  if (!NoValueTwice(st, *first) || !NoValueTwice(st, *second)) return nullptr;
   const bool permutation = first->dimen == second->dimen;
   return Compose(st, *first, *second, !permutation,
                  "Functional Composition P" + Num(*first) + "*P" + Num(*second),

@@ -26,6 +26,11 @@ clu1* CreateRandomPermutation(State& st, int n);
 // True when the object holds each of 1..n once; otherwise false after the
 // warning "P<number> is not a permutation of 1..<n>: <what is wrong>!".
 bool ProperPermutation(State& st, const clu1& p);
+// True when no value stands twice in the object (values beyond 1..n are
+// taken, as compositions make them missing); otherwise false after the
+// warning "P<number> holds <value> twice (positions <i> and <j>)!": a
+// composition by it would put one value in two places and lose another.
+bool NoValueTwice(State& st, const clu1& p);
 // RNDP2M: positions 1..m a random permutation of 1..m, positions m+1..n one
 // of m+1..n; 0 <= m <= n.
 clu1* CreateRandomTwoModePermutation(State& st, int n, int m);

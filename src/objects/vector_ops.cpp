@@ -10,6 +10,7 @@
 #include "core/dialogs.h"
 #include "objects/objectio.h"
 #include "objects/partitions.h"
+#include "objects/permutation_ops.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "objects/vectors.h"
@@ -176,6 +177,11 @@ vec* ReorderVector(State& st) {
   const clu1* perm = st.CurrentPermutation;
   if (s == nullptr || perm == nullptr) return nullptr;
   const int d = perm->dimen;
+  if (d != s->dimen) {
+    ShowWarning(st, "Cannot reorder vector! V" + Num(s->oznaka_tabele) + " has " + Num(s->dimen) +
+                        " vertices, P" + Num(perm->oznaka_tabele) + " has " + Num(d) + ".");
+    return nullptr;
+  }
   for (int i = 1; i <= d; ++i) {
     const std::int32_t x = perm->p[i];
     if (x < 1 || x > s->dimen) {
@@ -185,6 +191,8 @@ vec* ReorderVector(State& st) {
       return nullptr;
     }
   }
+  // A vertex held twice would put one value in two places and lose another.
+  if (!ProperPermutation(st, *perm)) return nullptr;
   const double* a = s->p.data();
   const std::int32_t* p = perm->p.data();
   const std::string sn = Num(s->oznaka_tabele), pn = Num(perm->oznaka_tabele);

@@ -141,8 +141,10 @@ bool ReadVectorFile(State& st, const std::string& fileName, bool ownFile, TextRe
     n = nonEmpty;
   }
   if (n <= 0) {
-    // A header that gives no values, or an empty file: nothing to read.
+    // A header that gives no values, or an empty file: nothing to read,
+    // which the user is told, as the partition reader does.
     src.Close();
+    ShowWarning(st, "No vector found in " + fileName + "!");
     EndCommandNoTime(st);
     return false;
   }

@@ -13,15 +13,11 @@ namespace vexal {
 namespace {
 
 clu1* Partition(const MacroLine& l, std::size_t k) { return l.operands[k].partition; }
-const vec& Vector(const MacroLine& l, std::size_t k) { return *l.operands[k].vector; }
 
 }  // namespace
 
 void RegisterCompositionsMacroLines(MacroInterpreters& reg) {
   reg.Add('C', "REORPART", "C1 P", [](State& st, MacroLine& l) {
-    if (!SameDimensions(st, Partition(l, 0)->dimen, Partition(l, 1)->dimen,
-                       "Cannot reorder partition!"))
-      return false;
     return ReorderPartition(st, Partition(l, 0), Partition(l, 1)) != nullptr;
   });
   reg.Add('C', "FUNCCOMPPARTPERM", "C1 P", [](State& st, MacroLine& l) {
@@ -43,9 +39,7 @@ void RegisterCompositionsMacroLines(MacroInterpreters& reg) {
   reg.Add('V', "FUNCCOMPPERMVECT", "P V", [](State& st, MacroLine&) {
     return ComposePermutationVector(st) != nullptr;
   });
-  reg.Add('V', "REORVECT", "V P", [](State& st, MacroLine& l) {
-    if (!SameDimensions(st, Vector(l, 0).dimen, Partition(l, 1)->dimen, "Cannot reorder vector!"))
-      return false;
+  reg.Add('V', "REORVECT", "V P", [](State& st, MacroLine&) {
     return ReorderVector(st) != nullptr;
   });
 }

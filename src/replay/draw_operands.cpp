@@ -11,12 +11,12 @@ namespace vexal {
 namespace {
 
 // Object operand k (operand 0 is the network): resolved when above 0; a
-// number that does not resolve draws without the object.
+// number that does not resolve draws without the object, which a note says.
 template <class T>
 T* Optional(const MacroLine& line, std::size_t k, char kind, MacroRole role, T* const& current) {
   const std::int32_t m = line.Int(k);
   if (m <= 0) return nullptr;
-  return line.Resolve(kind, role, m) ? current : nullptr;
+  return line.Resolve(kind, role, m, "the picture is drawn without it") ? current : nullptr;
 }
 
 }  // namespace

@@ -18,12 +18,17 @@ void RegisterExchangeLines(MacroInterpreters& reg) {
   reg.Add('N', "WTABNET", "#N1 file", [](State& st, MacroLine& l) {
     return ExportNetworkTabDelimited(st, *st.CurrentNetwork, l.Text(1));
   });
-  // "<C|V> <object> WTABCLUVEC "<file>" <selection> <kinds> <header style>".
+  // "<C|V> <object> WTABCLUVEC "<file>" <selection> <kinds> <header style>
+  // [V <vector>] [N <network>]": the vector (after a partition, when both
+  // kinds were written) and the network of the labels are made current
+  // before the table is written; older lines without them use the current
+  // ones.
   for (const char kind : {'C', 'V'}) {
     // Selection -1 (all) to 1, kinds 0 (both) to 2, header style of the
     // file dialog's filter.
     reg.Add(kind, "WTABCLUVEC",
-            std::string(kind == 'C' ? "#C1" : "#V") + " file si-1..1 i0..2 i0..2",
+            std::string(kind == 'C' ? "#C1" : "#V") + " file si-1..1 i0..2 i0..2" +
+                (kind == 'C' ? " =V@3=0? V@3=0 =N? N1" : " =N? N1"),
             [](State& st, MacroLine& l) {
               return ExportPartitionsVectorsTabDelimited(st, l.Text(1), l.Int(2), l.Int(3), l.Int(4));
             });

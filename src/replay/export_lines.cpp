@@ -65,10 +65,17 @@ void RegisterExportMacroLines(MacroInterpreters& reg) {
     LinePicture pic(st, l, st.options.EpsFilter);
     return ExportEpsOrSvg(st, pic.in);
   });
-  // The SVG writer logs its kinds 1 to 8 and line-value styles 0 to 6 only.
-  reg.Add('E', "SVG", "#N1 si si si si si file i1..8 i0..6", [](State& st, MacroLine& l) {
+  // The SVG writer logs its kinds 1 to 8 and line-value styles 0 to 6 only;
+  // a picture of line-value classes logs its dividing values after them.
+  reg.Add('E', "SVG", "#N1 si si si si si file i1..8 i0..6 w?", [](State& st, MacroLine& l) {
     if (!CurrentNetworkHasVertexData(st)) return false;
     const int kind = l.Int(7);
+    const bool values = l.operands.size() > 9 && l.operands[9].present;
+    if (values && !DividingValuesOperand(st, l, l.Text(9))) return false;
+    // The dividing values are the line's; a line without them (an older
+    // log) asks for them only while a macro is played: a replay, which may
+    // run without a display, fails with the question instead.
+    st.CurrentLine = values ? l.Text(9) : std::string();
     LinePicture pic(st, l, 1);
     ExportInputs& in = pic.in;
     in.req.SvgKind = kind;
@@ -79,8 +86,17 @@ void RegisterExportMacroLines(MacroInterpreters& reg) {
     in.req.ColourPartition = sized(st.ThirdPartition);
     SvgExtras extras;
     extras.relations = in.relations;
+    if (!values && !st.PlayingMacroFile)
+      extras.askDividingValues = [&st, &l](std::vector<double>&) {
+        st.platform.ShowMessage(
+            "The picture of line-value classes needs the question \"Dividing values or #Clusters\" answered, "
+            "and the line does not give the answer: " + l.Where());
+        return false;
+      };
     in.svgWriter = MakeSvgPictureWriter(extras);
-    return ExportEpsOrSvg(st, in);
+    const bool ok = ExportEpsOrSvg(st, in);
+    st.CurrentLine.clear();
+    return ok;
   });
 }
 

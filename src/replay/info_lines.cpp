@@ -2,6 +2,7 @@
 // values and relations), partitions, hierarchies and vectors, and of the
 // recoding of line values.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,20 @@
 namespace vexal {
 
 namespace {
+
+// Line values all equal have no intervals: the report says so and nothing
+// is logged or recoded, so the line fails saying why (a headless run shows
+// the message, not the report).
+bool LineValuesVary(State& st, const MacroLine& line) {
+  double lowest = RealInfinity, highest = -RealInfinity;
+  ForEachLine(*st.CurrentNetwork, [&](linesp x) {
+    lowest = std::min(lowest, st.CurrentNetwork->L(x).val);
+    highest = std::max(highest, st.CurrentNetwork->L(x).val);
+  });
+  if (highest - lowest >= RealEpsilon || std::isnan(highest - lowest)) return true;
+  st.platform.ShowMessage("All line values are equal, there are no intervals: " + line.Where());
+  return false;
+}
 
 // The network of INFOCLU1 and INFOVEC1 (operand 1, resolved and current)
 // must have the dimension of the object reported.
@@ -106,7 +121,7 @@ void RegisterInfoMacroLines(MacroInterpreters& reg) {
   // "N 1 INFOLINES 1 1.5 3": the dividing values are the rest of the line.
   reg.Add('N', "INFOLINES", "N1 rest", [](State& st, MacroLine& line) {
     if (!DividingValuesOperand(st, line, line.Text(1))) return false;
-    if (!CurrentNetworkHasLines(st)) return false;
+    if (!CurrentNetworkHasLines(st) || !LineValuesVary(st, line)) return false;
     st.CurrentLine = line.Text(1);
     int flag = 1;
     ReportLineValues(st, kReportLineValues, flag);
@@ -116,6 +131,7 @@ void RegisterInfoMacroLines(MacroInterpreters& reg) {
   // flag says whether a new network was made.
   reg.Add('N', "RECODEN", "N1 i0..1 w", [](State& st, MacroLine& line) {
     if (!DividingValuesOperand(st, line, line.Text(2))) return false;
+    if (!CurrentNetworkHasLines(st) || !LineValuesVary(st, line)) return false;
     st.CurrentLine = line.Text(2);
     int flag = line.Int(1);
     return ReportLineValues(st, kRecodeLineValues, flag);

@@ -166,9 +166,9 @@ bool IsObjectOperand(const MacroRow& row, int k) {
   return true;
 }
 
-std::int32_t MacroLine::Resolve(char kind, MacroRole role, std::int32_t m) const {
+std::int32_t MacroLine::Resolve(char kind, MacroRole role, std::int32_t m, const char* without) const {
   if (run == nullptr) return 0;
-  return ResolveMacroObjectNumber(*run, kind, m, role);
+  return ResolveMacroObjectNumber(*run, kind, m, role, without);
 }
 
 std::string MacroLine::Where() const {

@@ -149,7 +149,9 @@ struct MacroLine {
   bool FileAsked(std::size_t k) const { return operands.at(k).text == "?"; }
   // Resolves a further object number m of the kind ('N', 'C', ...) in the
   // role; makes it current and returns its number in this run, 0 on failure.
-  std::int32_t Resolve(char kind, MacroRole role, std::int32_t m) const;
+  // `without`: what the line does without it, told as a note when it is not
+  // there (ResolveMacroObjectNumber).
+  std::int32_t Resolve(char kind, MacroRole role, std::int32_t m, const char* without = nullptr) const;
   // The copy rule: true when the number field differs from operand k as
   // written (a writer that changed its network in place logged the same number).
   bool NewObject(std::size_t k) const { return numberField != operands.at(k).text; }

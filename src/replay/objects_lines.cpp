@@ -337,13 +337,22 @@ void RegisterVectorOperationLines(MacroInterpreters& reg) {
   reg.Add('V', "LINREG", "V V2", [](State& st, MacroLine& l) {
     if (!SameDimensions(st, Vector(l, 0).dimen, Vector(l, 1).dimen, kVectorsOfSameDimensions))
       return false;
-    return VectorLinearRegression(st, Vector(l, 0), Vector(l, 1));
+    if (VectorLinearRegression(st, Vector(l, 0), Vector(l, 1))) return true;
+    // The report says so too; a headless run shows the message.
+    st.platform.ShowMessage("Linear Regression cannot be computed (the values of a vector do not vary): " +
+                            l.Where());
+    return false;
   });
   reg.Add('V', "INFO2VEC", "V V2", [](State& st, MacroLine& l) {
     if (!SameDimensions(st, Vector(l, 0).dimen, Vector(l, 1).dimen, kVectorsOfSameDimensions))
       return false;
-    VectorCorrelation(st, Vector(l, 0), Vector(l, 1));
-    return true;
+    // A coefficient that cannot be computed is no result: the line fails
+    // (the report says so too) instead of ending well without its line.
+    if (VectorCorrelation(st, Vector(l, 0), Vector(l, 1))) return true;
+    st.platform.ShowMessage(
+        "Pearson Correlation Coefficient cannot be computed (the values of a vector do not vary): " +
+        l.Where());
+    return false;
   });
   // CARTPOL / CARTPOLN, POLCART / POLCARTN: "N" (de)normalises for the
   // drawing window.

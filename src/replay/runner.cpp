@@ -338,7 +338,8 @@ MacroOffsets OffsetsFromCounters(const State& st) {
   return o;
 }
 
-std::int32_t ResolveMacroObjectNumber(MacroRun& run, char kind, std::int32_t m, MacroRole role) {
+std::int32_t ResolveMacroObjectNumber(MacroRun& run, char kind, std::int32_t m, MacroRole role,
+                                      const char* without) {
   State& st = run.st;
   const int k = KindIndex(kind);
   if (k < 0) return 0;
@@ -372,7 +373,11 @@ std::int32_t ResolveMacroObjectNumber(MacroRun& run, char kind, std::int32_t m, 
   }
   if (r < 1 || r > INT32_MAX) return 0;
   if (!SelectObject(st, kind, static_cast<std::int32_t>(r))) {
-    if (m > b)  // a parameter's failure has been told already
+    if (m > b && without != nullptr)  // the line goes on without it
+      st.platform.ShowMessage(std::string("Note: no ") + KindName(kind) + " " + std::to_string(r) +
+                              " (written as " + std::to_string(m) + ") in memory, " + without + ": " +
+                              Where(run));
+    else if (m > b)  // a parameter's failure has been told already
       st.platform.ShowMessage(std::string("No ") + KindName(kind) + " " + std::to_string(r) +
                               " (written as " + std::to_string(m) + ") in memory: " + Where(run));
     return 0;

@@ -86,8 +86,11 @@ MacroOffsets OffsetsFromCounters(const State& st);
 
 // Turns the object number m of kind K ('N', 'C', 'P', 'S', 'H', 'V') written
 // on a line into the number of an object of this run, and makes that object
-// current; 0 when nothing matches (the user has been told).
-std::int32_t ResolveMacroObjectNumber(MacroRun& run, char kind, std::int32_t m, MacroRole role);
+// current; 0 when nothing matches (the user has been told). `without`: what
+// the line does without an object that is not there ("the picture is drawn
+// without it"), told as a note instead of a refusal.
+std::int32_t ResolveMacroObjectNumber(MacroRun& run, char kind, std::int32_t m, MacroRole role,
+                                      const char* without = nullptr);
 
 // Header line "<KIND>PARAM <n>": binds n to the current object of the kind.
 void BindMacroParameter(MacroRun& run, char kind, std::int32_t n);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "export/html.h"
 #include "export/svg.h"
@@ -215,13 +216,19 @@ TEST(SvgDocument, LineValueClassesLeaveEveryMarkAsItWas) {
   EXPECT_EQ(marks(), before);
   EXPECT_EQ(CountOf(ReadWholeFile(f.Path("k6.svg")), "<!-- Vertex: "), 3u);
 
-  // Cancelling the dividing values: the SVG holds the header only, no page.
+  // Cancelling the dividing values makes no picture: no page, and a file
+  // of the picture's name stays as it was (a header alone would replace it).
   f.extras.askDividingValues = [](std::vector<double>&) { return false; };
   EXPECT_FALSE(f.Export(7, "cancel.svg", 1));
   EXPECT_EQ(marks(), before);
-  EXPECT_TRUE(std::filesystem::exists(f.Path("cancel.svg")));
+  EXPECT_FALSE(std::filesystem::exists(f.Path("cancel.svg")));
   EXPECT_FALSE(std::filesystem::exists(f.Path("cancel.htm")));
-  EXPECT_EQ(ReadWholeFile(f.Path("cancel.svg")).find("Vertex"), std::string::npos);
+  {
+    std::ofstream old(f.Path("k7.svg"), std::ios::binary);
+    old << "older picture";
+  }
+  EXPECT_FALSE(f.Export(7, "k7.svg", 1));
+  EXPECT_EQ(ReadWholeFile(f.Path("k7.svg")), "older picture");
 }
 
 TEST(SvgDocument, HostileVertexLinksGiveNoScript) {

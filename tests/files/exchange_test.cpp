@@ -495,11 +495,12 @@ TEST_F(Exchange, TabPartitionsAndVectorsAsColumns) {
                       "Number\tLabel\tC1\tV1", "1\t\"New York\"\t1\t0.5000000",
                       "2\t\"tab\there\"\t2\t2", "3\t\"say \"\"hi\"\"\"\t3\t3", "4\tv4\t4\t4",
                       "5\tv5\t5\t5", "6\tv6\t\t6", "7\t\t\t7"}));
-  // Exporting the vector alone is logged at the current partition.
+  // Exporting the vector alone is logged at the vector; each line names the
+  // network of the labels.
   ASSERT_TRUE(ExportPartitionsVectorsTabDelimited(st, Path("v.txt"), TabCurrent, TabVectors, 2));
   EXPECT_EQ(Lines(test::ReadFile(dir / "v.txt"))[0], "Number\tLabel\t\"vec (7)\"");
-  EXPECT_NE(Log().find("C 1 WTABCLUVEC \"" + Path("cv.txt") + "\" -1 0 1\r\n"), std::string::npos);
-  EXPECT_NE(Log().find("C 1 WTABCLUVEC \"" + Path("v.txt") + "\" 0 2 2\r\n"), std::string::npos);
+  EXPECT_NE(Log().find("C 1 WTABCLUVEC \"" + Path("cv.txt") + "\" -1 0 1 V 1 N 1\r\n"), std::string::npos);
+  EXPECT_NE(Log().find("V 1 WTABCLUVEC \"" + Path("v.txt") + "\" 0 2 2 N 1\r\n"), std::string::npos);
   // By cluster: no command line in the log.
   CreateCompleteCluster(st, 0);
   AddVertexToCurrentCluster(st, 1);

@@ -147,16 +147,18 @@ TEST_F(PartitionOpsTest, ExpandAfterShrinking) {
   clu1* by0 = Make({0, 2, 2, 0});
   Expect(ExpandPartition(st, shrunk, by0, 0), {8, 7, 7, 9}, "5. Expanding C1 according to C4 [0] (4)",
          "C 5 EXPP 1 4 0 (4)");
+  // A class the first partition lacks, or a negative one, leaves vertices
+  // without a value: the warning, and nothing made or logged.
   clu1* small = Make({4, 5});
-  platform.messages.clear();
-  Expect(ExpandPartition(st, small, by, 3), {4, 4, 5, 5, 0}, "7. Expanding C6 according to C2 [3] (5)",
-         "C 7 EXPP 6 2 3 (5)");
-  EXPECT_EQ(platform.MessageTexts(), (std::vector<std::string>{"Number in second partition too big!"}));
   clu1* negative = Make({1, -4, 1});
+  const std::size_t partitions = st.Partitions.size(), logged = LogLines().size();
   platform.messages.clear();
-  ExpandPartition(st, shrunk, negative, 0);
-  EXPECT_EQ(Values(*st.CurrentPartition), (V{7, 0, 0}));
-  EXPECT_EQ(platform.MessageTexts(), (std::vector<std::string>{"Negative number in second partition!"}));
+  EXPECT_EQ(ExpandPartition(st, small, by, 3), nullptr);
+  EXPECT_EQ(ExpandPartition(st, shrunk, negative, 0), nullptr);
+  EXPECT_EQ(platform.MessageTexts(), (std::vector<std::string>{"Number in second partition too big!",
+                                                               "Negative number in second partition!"}));
+  EXPECT_EQ(st.Partitions.size(), partitions);
+  EXPECT_EQ(LogLines().size(), logged);
 }
 
 // The intersection numbers the pairs in the order of their first vertex;

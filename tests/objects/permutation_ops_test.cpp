@@ -76,7 +76,8 @@ TEST_F(PermutationOpsTest, Compositions) {
   EXPECT_EQ(platform.MessageTexts(),
             (std::vector<std::string>{"Partition and Permutation needed!", "Permutation and Partition needed!",
                                       "Two Partitions needed. Select them first!",
-                                      "Two Permutations needed. Select them first!", "Cannot Reorder!"}));
+                                      "Two Permutations needed. Select them first!",
+                                      "Cannot reorder partition! C1 has 4 vertices, P2 has 3."}));
   EXPECT_EQ(st.Partitions.size(), parts);
   EXPECT_EQ(st.Permutations.size(), perms);
 }

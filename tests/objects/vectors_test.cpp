@@ -94,6 +94,9 @@ TEST_F(VectorFileTest, AFailedReadRemovesWhatItMadeAndSaysWhere) {
       {"a dimension that is not a number", "*Vertices many\n1\n",
        {"Error reading file!", "Error in line: *Vertices many"}},
       {"a header without values", "*Vertices 2\n", {"No values in vector file F!"}},
+      {"no vertices", "*Vertices 0\n", {"No vector found in F!"}},
+      {"an empty file", "", {"No vector found in F!"}},
+      {"blank lines only", "\n  \n", {"No values in vector file F!"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,11 +117,6 @@ TEST_F(VectorFileTest, AFailedReadRemovesWhatItMadeAndSaysWhere) {
   platform.messages.clear();
   EXPECT_FALSE(ReadVectorFile(st, File("missing"), true));
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Cannot open file " + File("missing.vec")}));
-
-  platform.messages.clear();
-  EXPECT_FALSE(ReadVectorFile(st, Write("zero.vec", "*Vertices 0\n"), true));
-  EXPECT_TRUE(Messages().empty());
-  EXPECT_EQ(st.Vectors.size(), 1u);
 }
 
 TEST_F(VectorFileTest, ValuesBeyondTheStatedSizeAreReportedAndNotStored) {

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <limits>
 #include <set>
@@ -424,10 +425,9 @@ const KeywordCase kCases[] = {
     {"N 3 TIMEINTPARVEC 1 1 1 [1,2,1] (4)", {}, "N 1 ADDTIMEINT 1 1 2 (6)"},
     // Exchange: tab-delimited text and SPSS.
     {"N 1 WTABNET \"{dir}/net.txt\" (6)"},
-    {"C 1 WTABCLUVEC \"{dir}/cv.txt\" -1 0 1"},
-    // A vector's export is logged under the current partition when there is
-    // one (the worker's rule), so the replay names partition 1.
-    {"V 1 WTABCLUVEC \"{dir}/v.txt\" 0 2 2", {"C 1 WTABCLUVEC \"{dir}/v.txt\" 0 2 2"}},
+    // The partition, the vector and the network of the labels.
+    {"C 1 WTABCLUVEC \"{dir}/cv.txt\" 0 0 1 V 2 N 1"},
+    {"V 2 WTABCLUVEC \"{dir}/v.txt\" 0 2 2 N 2"},
     {"N 1 WRITESPSSNET 1 spss"},
     // Every partition and vector goes to SPSS: the 3-vertex partition 3 is
     // disposed first, since all must have one dimension.
@@ -566,8 +566,10 @@ std::string KeywordOfLine(std::string_view line) {
   return kind + " " + NextToken(line, pos);
 }
 
-std::string InFolder(std::string text, const std::string& dir) {
-  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir);
+// The text with each "{dir}" (`from`) replaced by the folder (`to`).
+std::string InFolder(std::string text, const std::string& to, const std::string& from = "{dir}") {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
   return text;
 }
 
@@ -710,10 +712,26 @@ class FreshKeywordFixture : public KeywordFixture {
  public:
   FreshKeywordFixture() { SetUp(); }
   void TestBody() override {}
+  std::string Folder() const { return dir.string(); }
   // The command lines that replaying `lines` as a log file logs, after the
-  // case's own lines before them.
-  std::vector<std::string> Replay(const KeywordCase& c, const std::vector<std::string>& lines) {
+  // case's own lines before them. `otherCurrent`: the last network,
+  // partition, permutation, vector, cluster and hierarchy are current when
+  // the replay starts, so that a line that used a current object it does
+  // not name works on another one.
+  // `workIn`: the working folder of the replay (where files named without
+  // a folder go), when not the fixture's own.
+  std::vector<std::string> Replay(const KeywordCase& c, const std::vector<std::string>& lines,
+                                  bool otherCurrent = false, const std::filesystem::path& workIn = {}) {
     if (!RunBefore(c) || !WriteSessionLogHeader(st)) return {"(not run)"};
+    if (!workIn.empty()) st.WorkingDirectory = workIn.string();
+    if (otherCurrent) {
+      st.CurrentNetwork = st.Networks.back().get();
+      st.CurrentPartition = st.Partitions.back().get();
+      st.CurrentPermutation = st.Permutations.back().get();
+      st.CurrentVector = st.Vectors.back().get();
+      st.CurrentCluster = st.Clusters.back().get();
+      st.CurrentHierarchy = st.Hierarchies.back().get();
+    }
     std::string log;
     for (const std::string& l : lines) log += l + "\r\n";
     test::WriteFile(dir / "again.log", log);
@@ -724,20 +742,60 @@ class FreshKeywordFixture : public KeywordFixture {
   }
 };
 
+// The files of a folder and its subfolders (the session log aside), by
+// their names within it; `fixture`, the folder of the fixture whose objects
+// wrote them, is "{dir}" in their text (the objects' names hold it).
+std::map<std::string, std::string> FolderFiles(const std::filesystem::path& dir, const std::string& log,
+                                               const std::string& fixture) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+    if (e.is_regular_file() && e.path() != std::filesystem::path(log))
+      out[std::filesystem::relative(e.path(), dir).string()] = InFolder(test::ReadFile(e.path()), "{dir}", fixture);
+  return out;
+}
+
 // A session replayed from its own log, and that replay's log replayed in
-// turn, logs the same command lines: every line writes itself once into the
-// new log, so that no generation holds a line more than the one before.
-TEST_P(KeywordReplay, ItsLogReplaysToTheSameLines) {
+// turn, logs the same command lines and writes the same files: every line
+// writes itself once into the new log, so that no generation holds a line
+// more than the one before, and names every object it used, so that a
+// replay that starts with other objects current works on the same ones.
+TEST_P(KeywordReplay, ItsLogReplaysToTheSameLinesAndFiles) {
   const KeywordCase& c = GetParam();
   ASSERT_TRUE(RunBefore(c));
   ASSERT_TRUE(WriteSessionLogHeader(st));
+  const std::map<std::string, std::string> before = FolderFiles(dir, st.log.FileName(), dir.string());
   ASSERT_TRUE(Run(c.line));
   const std::vector<std::string> first = Commands();
+  // What the line wrote: each replay must write it again.
+  std::map<std::string, std::string> written;
+  for (const auto& [name, bytes] : FolderFiles(dir, st.log.FileName(), dir.string())) {
+    const auto was = before.find(name);
+    if (was == before.end() || was->second != bytes) written[name] = bytes;
+  }
   std::vector<std::string> lines = first;
   for (int generation = 2; generation <= 3; ++generation) {
     SCOPED_TRACE("generation " + std::to_string(generation));
-    lines = FreshKeywordFixture().Replay(c, lines);
+    for (const auto& [name, bytes] : written) {
+      const auto was = before.find(name);
+      if (was == before.end()) std::filesystem::remove(dir / name);
+      else test::WriteFile(dir / name, was->second);
+    }
+    FreshKeywordFixture fresh;
+    lines = fresh.Replay(c, lines, generation == 3, dir);
     EXPECT_EQ(lines, first);
+    // The replay's objects are named after its own folder, its files after this one.
+    std::map<std::string, std::string> now = FolderFiles(dir, st.log.FileName(), fresh.Folder());
+    for (auto& [name, bytes] : now) bytes = InFolder(bytes, "{dir}", dir.string());
+    for (const auto& [name, bytes] : written) {
+      const auto again = now.find(name);
+      if (again == now.end()) ADD_FAILURE() << name << " is not written again";
+      else if (again->second != bytes) {
+        const auto at = std::mismatch(bytes.begin(), bytes.end(), again->second.begin(), again->second.end());
+        const std::size_t from = static_cast<std::size_t>(at.first - bytes.begin());
+        ADD_FAILURE() << name << " is written otherwise from byte " << from << ": \""
+                      << bytes.substr(from, 60) << "\" now \"" << again->second.substr(from, 60) << "\"";
+      }
+    }
   }
 }
 
@@ -1385,6 +1443,74 @@ TEST_F(KeywordFixture, AnOlderAveragingLineStillReplays) {
   EXPECT_NE(st.Networks[0]->vd[4].x, x);
 }
 
+// The tables of partitions and vectors of older logs named one object
+// only: they write what is current, and log the objects they used.
+TEST_F(KeywordFixture, AnOlderTableLineStillReplays) {
+  const struct {
+    const char* line;
+    const char* logged;
+  } cases[] = {
+      {"C 1 WTABCLUVEC \"{dir}/v.txt\" 0 2 2", "V 1 WTABCLUVEC \"{dir}/v.txt\" 0 2 2 N 1"},
+      {"C 2 WTABCLUVEC \"{dir}/cv.txt\" 0 0 1", "C 2 WTABCLUVEC \"{dir}/cv.txt\" 0 0 1 V 1 N 1"},
+      {"V 2 WTABCLUVEC \"{dir}/v.txt\" -1 2 1", "V 2 WTABCLUVEC \"{dir}/v.txt\" -1 2 1 N 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    ASSERT_TRUE(Run(c.line));
+    EXPECT_EQ(Commands(), std::vector<std::string>{InFolder(c.logged, dir.string())});
+  }
+  EXPECT_EQ(test::ReadFile(dir / "v.txt").substr(0, 20), "Number\tLabel\tV1\tV2\r\n");
+}
+
+// A picture or a drawing whose line names a partition or vector that is not
+// there is made without it, as the command draws without one: a note says
+// so, and the line ends well.
+TEST_F(KeywordFixture, PicturesNamingAnAbsentObjectAreDrawnWithoutItAndSaySo) {
+  const struct {
+    const char* line;
+    const char* absent;
+  } cases[] = {
+      {"E 1 DRAW 1 99 0 0 0", "vector 99 (written as 99)"},
+      {"E 1 EPS 99 0 0 0 0 \"{dir}/pic.eps\"", "partition 99 (written as 99)"},
+      {"E 1 SVG 1 99 0 0 0 \"{dir}/pic.svg\" 1 0", "vector 99 (written as 99)"},
+      {"E 1 VRML 99 0 0 \"{dir}/scene.wrl\" 1.000 2.000", "partition 99 (written as 99)"},
+      {"E 1 X3D 1 0 0 99 0 \"{dir}/scene.x3d\" 1.500 1.000", "partition 99 (written as 99)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_TRUE(WriteSessionLogHeader(st));
+    const std::size_t shown = p.messages.size();
+    EXPECT_TRUE(Run(c.line));
+    ASSERT_EQ(p.messages.size(), shown + 1);
+    EXPECT_EQ(p.messages[shown].text, "Note: no " + std::string(c.absent) +
+                                          " in memory, the picture is drawn without it: " +
+                                          InFolder(c.line, dir.string()));
+    EXPECT_EQ(Commands().size(), 1u);
+  }
+}
+
+// A picture of line-value classes logs the dividing values it was made
+// with, and its line replays without asking; an older line without them
+// fails in a replay with the question it would ask, and writes nothing.
+TEST_F(KeywordFixture, LineValueClassPicturesCarryTheirDividingValues) {
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  const std::string line = InFolder("E 1 SVG 1 0 0 0 0 \"{dir}/k7.svg\" 7 0 \"1.5 2\"", dir.string());
+  ASSERT_TRUE(Run(line.c_str()));
+  EXPECT_EQ(Commands(), std::vector<std::string>{line});
+  EXPECT_TRUE(std::filesystem::exists(dir / "k7.svg"));
+  EXPECT_TRUE(p.queries.empty());
+  ASSERT_TRUE(WriteSessionLogHeader(st));
+  const std::size_t shown = p.messages.size();
+  EXPECT_FALSE(Run("E 1 SVG 1 0 0 0 0 \"{dir}/old.svg\" 7 0"));
+  ASSERT_GT(p.messages.size(), shown);
+  EXPECT_EQ(p.messages[shown].text.rfind("The picture of line-value classes needs the question", 0), 0u)
+      << p.messages[shown].text;
+  EXPECT_FALSE(std::filesystem::exists(dir / "old.svg"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "old.htm"));
+  EXPECT_TRUE(Commands().empty());
+}
+
 // The dendrogram's file name is logged as typed, without quotes, and read
 // back whole: with blanks, beginning with "/", and in the quotes of older
 // logs.
@@ -1452,7 +1578,9 @@ class RefusedLineFixture : public KeywordFixture {
   // after), ask nothing, and make, change, write and log nothing. A line
   // that a worker refuses says so in the worker's own words; an object
   // number that names nothing leaves no object of its kind current.
-  enum class Refusal { ByTheRule, ByTheWorker, ByAMissingObject };
+  // AfterResolving: the row refuses, naming the line, once its object
+  // operands were resolved (and so made current).
+  enum class Refusal { ByTheRule, ByTheWorker, ByAMissingObject, AfterResolving };
   void ExpectRefusedChangingNothing(const std::string& line, Refusal by = Refusal::ByTheRule) {
     SCOPED_TRACE(line);
     ASSERT_TRUE(WriteSessionLogHeader(st));
@@ -1475,7 +1603,8 @@ class RefusedLineFixture : public KeywordFixture {
       const std::size_t current = snapshot.find("\ncurrent ");
       return snapshot.substr(0, current) + snapshot.substr(snapshot.find('\n', current + 1));
     };
-    if (by == Refusal::ByAMissingObject) EXPECT_EQ(objects(Snapshot(st, dir)), objects(before));
+    if (by == Refusal::ByAMissingObject || by == Refusal::AfterResolving)
+      EXPECT_EQ(objects(Snapshot(st, dir)), objects(before));
     else EXPECT_EQ(Snapshot(st, dir), before);
     EXPECT_TRUE(Commands().empty()) << ::testing::PrintToString(Commands());
   }
@@ -1707,6 +1836,16 @@ TEST_F(RefusedLineFixture, NoLineDoesNothingInSilence) {
   ASSERT_TRUE(WriteSessionLogHeader(st));
   EXPECT_TRUE(Run("N 1 INFOLINES 1 -1 0.5e1"));
   EXPECT_TRUE(Run("N 1 INFOLINES 1 #3"));
+  // Nothing to compute: line values all equal, a vector whose values do
+  // not vary. The report says so; the line fails, naming itself, so that a
+  // headless run shows why.
+  test::WriteFile(dir / "equal.net", "*Vertices 3\r\n*Arcs\r\n1 2 2\r\n2 3 2\r\n");
+  test::WriteFile(dir / "equal.vec", "*Vertices 6\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n");
+  ASSERT_TRUE(Run(InFolder("N 3 RDN \"{dir}/equal.net\" (3)", dir.string()).c_str()));
+  ASSERT_TRUE(Run(InFolder("V 3 RDV \"{dir}/equal.vec\" (6)", dir.string()).c_str()));
+  for (const char* line : {"N 3 INFOLINES 3 #2", "N 4 RECODEN 3 1 \"#2\" (3)", "V 4 LINREG 1 3 (6)",
+                           "V 4 LINREG 3 1 (6)", "V 3 INFO2VEC 3 1 (6)"})
+    ExpectRefusedChangingNothing(line, Refusal::AfterResolving);
 
   // A vector file whose values stop early (a blank line among them) gives
   // the rest as 0 and says so, as a partition file does.
@@ -1792,7 +1931,7 @@ const std::set<std::string> kRowsThatRefuseOtherObjects = {
     "C ADDP", "C BALANCE", "C BALANCE1M", "C BALANCE1P", "C BALANCE2M", "C BROKERAGE", "C COLORE",
     "C COLORN", "C CORE2M", "C CORE2MS", "C COVERWITHP", "C CRCNUM", "C CRCTHRES",
     "C DEFAULTVERTPART", "C DEGCOL", "C DEP", "C DIFFUS", "C EXPP", "C EXPPEXT", "C EXTP",
-    "C FRAGNSL", "C FRAGNSNL", "C FRAGSL", "C FRAGSNL", "C GENERATION", "C GENLAYER", "C GREEDY",
+    "C FRAGNSL", "C FRAGNSNL", "C FRAGSL", "C FRAGSNL", "C FUNCCOMPPERMPART", "C FUNCCOMPPERMPERM", "C GENERATION", "C GENLAYER", "C GREEDY",
     "C IMPVERT", "C INFLUENCE", "C INFO2CLU1", "C INFO2CLU2", "C INFOCLU1", "C INTERSECTP",
     "C ISLANDSLW1", "C ISLANDSLW2", "C ISLANDSVW1", "C ISLANDSVW2", "C LEADERC", "C MAKEPERMPAR",
     "C MAXP", "C MERGEP", "C MINP", "C PETRI", "C REFINE", "C REFLAY", "C RELCONSTRAINT",
@@ -1814,11 +1953,11 @@ const std::set<std::string> kRowsThatRefuseOtherObjects = {
     "N SIMPLMAX", "N SIMPLMIN", "N SIMPLS", "N SIMPLSINGLE", "N TIMEALLPARXXX", "N TIMEALLXXXXXX",
     "N TIMEDIFXXXXXX", "N TIMEINTPARVEC", "N TIMEINTXXXXXX", "N TRAN", "N TRAN2M", "N VEC2MNET0",
     "N VEC2MNET1", "N VECNET0", "N VECNET1", "N VERTCLUST", "N WNC", "N WTIM",
-    "P CLUMPING1M", "P CLUMPING2M", "P INVPERM", "P RENUM", "P RENUMW", "P SERIAT1M", "P SERIAT2M",
+    "P CLUMPING1M", "P CLUMPING2M", "P FUNCCOMPPERMPERM", "P INVPERM", "P MIRRORPERM", "P RENUM", "P RENUMW", "P SERIAT1M", "P SERIAT2M",
     "P TSP",
     "S CLSADJ", "S HIECLS",
     "V ADDV", "V CARTPOL", "V CARTPOLN", "V CITSPC", "V CITSPLC", "V CITSPNP", "V CORE2MBORDER",
-    "V DISTRDISTALL", "V DISTRDISTCLS", "V DIVV", "V EXTV", "V GENETIC", "V HARMFUNC", "V INFO2VEC",
+    "V DISTRDISTALL", "V DISTRDISTCLS", "V DIVV", "V EXTV", "V FUNCCOMPPERMVECT", "V GENETIC", "V HARMFUNC", "V INFO2VEC",
     "V INFOVEC1", "V LINREG", "V MAXV", "V MINV", "V MULV", "V NETVEC", "V POLCART", "V POLCARTN",
     "V REORVECT", "V SHRV", "V SUBV", "V VECMAX", "V VECMIN", "V VECSUM",
 };

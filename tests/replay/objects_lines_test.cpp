@@ -89,7 +89,7 @@ TEST_F(ObjectOperationLines, DimensionTestsFailTheLine) {
       {"C 4 MERGEP 1 2 3 (6)", "All three partitions must be of same dimensions!"},
       {"C 4 EXPPEXT 1 3 2 [1] (6)", "Select two partitions of equal dimension first!"},
       {"C 4 EXPP 1 3 0 (4)", "First partition must be of lower (or equal) dimension!"},
-      {"C 4 REORPART 1 2 (6)", "Cannot reorder partition!"},
+      {"C 4 REORPART 1 2 (6)", "Cannot reorder partition! C1 has 6 vertices, P2 has 4."},
       {"C 4 INFO2CLU1 1 1 (6)",
        "Two different partitions needed, partition 1 is given twice: C 4 INFO2CLU1 1 1 (6)"},
       {"C 4 INFO2CLU2 1 3 (6)", "Partitions must be of same dimensions!"},
@@ -99,7 +99,7 @@ TEST_F(ObjectOperationLines, DimensionTestsFailTheLine) {
       {"V 9 INFO2VEC 1 3 (6)", "Vectors must be of same dimensions!"},
       {"V 9 EXTV 3 1 [1] (2)", "Partition and Vector must be of same dimensions!"},
       {"V 9 SHRV 1 3 [0,1] (3)", "Partition and Vector must be of same dimensions!"},
-      {"V 9 REORVECT 1 2 (6)", "Cannot reorder vector!"},
+      {"V 9 REORVECT 1 2 (6)", "Cannot reorder vector! V1 has 6 vertices, P2 has 4."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -115,12 +115,55 @@ TEST_F(ObjectOperationLines, DimensionTestsFailTheLine) {
   EXPECT_TRUE(Run("V 4 FUSEV 1 3 (10)"));
   EXPECT_EQ(st.CurrentVector->dimen, 10);
   EXPECT_TRUE(Run("C 4 FUSEP 1 3 (10)"));
-  EXPECT_TRUE(Run("C 5 EXPP 3 1 2 (6)"));
+  EXPECT_TRUE(Run("C 5 EXPP 3 1 0 (6)"));
   // An object number that names nothing fails before any test.
   p.messages.clear();
   EXPECT_FALSE(Run("C 4 ADDP 1 17 (6)"));
   ASSERT_EQ(p.messages.size(), 1u);
   EXPECT_NE(p.messages[0].text.find("No partition 17"), std::string::npos) << p.messages[0].text;
+}
+
+// A command that warns and stops makes nothing, and its line fails: an
+// expansion whose second partition names classes the first lacks, a
+// permutation that holds a vertex twice (it would put one value in two
+// places and lose another), a correlation of a vector whose values do not
+// vary.
+TEST_F(ObjectOperationLines, ALineThatWarnsAndStopsFails) {
+  Partition({1, 1, 2, 3, 4, 5}, false);  // P3 holds vertex 1 twice
+  Partition({1, 1, -1, 2, 2, 2}, true);  // C4: a negative class
+  Vector({2, 2, 2, 2, 2, 2});            // V4 does not vary
+  const struct {
+    const char* line;
+    const char* warning;
+  } cases[] = {
+      {"C 9 EXPP 3 1 2 (6)", "Number in second partition too big!"},
+      {"C 9 EXPP 3 4 1 (6)", "Negative number in second partition!"},
+      {"C 9 REORPART 1 3 (6)", "P3 is not a permutation of 1..6: vertex 1 appears twice (positions 1 and 2)!"},
+      {"V 9 REORVECT 1 3 (6)", "P3 is not a permutation of 1..6: vertex 1 appears twice (positions 1 and 2)!"},
+      {"P 9 MIRRORPERM 3 (6)", "P3 is not a permutation of 1..6: vertex 1 appears twice (positions 1 and 2)!"},
+      {"C 9 FUNCCOMPPERMPART 3 1 (6)", "P3 holds 1 twice (positions 1 and 2)!"},
+      {"C 9 FUNCCOMPPERMPERM 3 2 (6)", "P3 holds 1 twice (positions 1 and 2)!"},
+      {"P 9 FUNCCOMPPERMPERM 1 3 (6)", "P3 holds 1 twice (positions 1 and 2)!"},
+      {"V 9 FUNCCOMPPERMVECT 3 1 (6)", "P3 holds 1 twice (positions 1 and 2)!"},
+      {"V 9 INFO2VEC 1 4 (6)",
+       "Pearson Correlation Coefficient cannot be computed (the values of a vector do not vary): V 9 INFO2VEC 1 4 (6)"},
+  };
+  const std::size_t logged = Lines().size();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    p.messages.clear();
+    const std::size_t partitions = st.Partitions.size(), permutations = st.Permutations.size(),
+                      vectors = st.Vectors.size();
+    EXPECT_FALSE(Run(c.line));
+    EXPECT_EQ(p.MessageTexts(), std::vector<std::string>{c.warning});
+    EXPECT_EQ(st.Partitions.size(), partitions);
+    EXPECT_EQ(st.Permutations.size(), permutations);
+    EXPECT_EQ(st.Vectors.size(), vectors);
+  }
+  EXPECT_EQ(Lines().size(), logged);
+  // A permutation of its vertices is taken.
+  EXPECT_TRUE(Run("P 9 MIRRORPERM 1 (6)"));
+  EXPECT_TRUE(Run("V 9 REORVECT 1 1 (6)"));
 }
 
 // Class numbers, constants and thresholds below zero replay as written.

@@ -76,10 +76,10 @@ TEST_F(FilesLines, TabAndSpssExports) {
   EXPECT_TRUE(fs::exists(dir / "n.txt"));
   EXPECT_TRUE(Has("N 1 WTABNET \"" + Path("n.txt") + "\" (3)"));
   ASSERT_TRUE(Run("C 1 WTABCLUVEC \"" + Path("c.txt") + "\" -1 0 2"));
-  EXPECT_TRUE(Has("C 1 WTABCLUVEC \"" + Path("c.txt") + "\" -1 0 2"));
+  EXPECT_TRUE(Has("C 1 WTABCLUVEC \"" + Path("c.txt") + "\" -1 0 2 V 1 N 1"));
   st.CurrentPartition = nullptr;
   ASSERT_TRUE(Run("V 1 WTABCLUVEC \"" + Path("v.txt") + "\" 0 2 1"));
-  EXPECT_TRUE(Has("V 1 WTABCLUVEC \"" + Path("v.txt") + "\" 0 2 1"));
+  EXPECT_TRUE(Has("V 1 WTABCLUVEC \"" + Path("v.txt") + "\" 0 2 1 N 1"));
   st.CurrentPartition = c;
 
   // SPSS: only the program of the settings is started.

@@ -39,6 +39,8 @@ class WriteFailureLines : public test::FolderTest {
     for (int v = 1; v <= 5; ++v) part->p[static_cast<std::size_t>(v)] = v % 2 + 1;
     vec* v = NewVector(st, 5);
     for (int k = 1; k <= 5; ++k) v->p[static_cast<std::size_t>(k)] = 0.25 * k;
+    clu1* perm = NewPartition(st, 5, false);
+    for (int k = 1; k <= 5; ++k) perm->p[static_cast<std::size_t>(k)] = 6 - k;
   }
   bool Run(const std::string& line) {
     MacroRun run(st, rows);
@@ -67,11 +69,13 @@ TEST_F(WriteFailureLines, AWriterThatCannotWriteFailsItsLine) {
       {"N 1 WN \"@\" 1 (5)", "n.net"},
       {"C 1 WC \"@\" (5)", "c.clu"},
       {"V 1 WV \"@\" 0 (5)", "v.vec"},
+      {"P 1 WP \"@\" (5)", "p.per"},
+      {"C 1 WDEFL [1] \"@\" (5)", "d.net"},
   };
   // /dev/full takes every write and fails it as a full disk does; a file
   // of the writer's name that links to it is written in place.
   const bool full = access("/dev/full", W_OK) == 0;
-  const char* const conditions[] = {"missing folder", "folder of that name", "full disk"};
+  const char* const conditions[] = {"missing folder", "folder of that name", "folder's name", "full disk"};
   for (const char* condition : conditions) {
     SCOPED_TRACE(condition);
     const std::string c = condition;
@@ -79,12 +83,14 @@ TEST_F(WriteFailureLines, AWriterThatCannotWriteFailsItsLine) {
       std::cout << "full disk skipped: /dev/full cannot be written here\n";
       continue;
     }
-    const fs::path folder = dir / (c == "missing folder" ? "gone" : c == "full disk" ? "full" : "named");
+    const fs::path folder = dir / (c == "missing folder" ? "gone" : c == "full disk" ? "full" : c == "folder's name" ? "adir" : "named");
     if (c != "missing folder") fs::create_directories(folder);
     for (const auto& w : writers) {
       SCOPED_TRACE(w.line);
-      const fs::path target = folder / w.file;
+      fs::path target = folder / w.file;
       if (c == "folder of that name") fs::create_directories(target);
+      // A folder's name as the file's ("adir/"): no hidden file ".clu" in it.
+      if (c == "folder's name") target = folder.string() + "/";
       if (c == "full disk") fs::create_symlink("/dev/full", target);
       std::string line = w.line;
       line.replace(line.find('@'), 1, target.string());
@@ -97,9 +103,17 @@ TEST_F(WriteFailureLines, AWriterThatCannotWriteFailsItsLine) {
       // The title of a command that began is logged; its line is not.
       EXPECT_EQ(test::LogCommandLines(st.log.FileName()), logged);
       if (c == "missing folder") EXPECT_FALSE(fs::exists(folder));
+      // A picture that could not be written leaves no page of it either.
+      if (c == "full disk") EXPECT_FALSE(fs::exists(folder / "p.htm"));
+      if (c == "folder's name") {
+        EXPECT_NE(p.messages.back().text.find("\"" + target.string() + "\" names a folder, not a file"),
+                  std::string::npos)
+            << p.messages.back().text;
+        EXPECT_TRUE(fs::is_empty(folder));
+      }
     }
     // The same line in a macro file stops the macro there.
-    const fs::path target = folder / "stops.vxp";
+    const fs::path target = c == "folder's name" ? fs::path(folder.string() + "/") : folder / "stops.vxp";
     if (c == "folder of that name") fs::create_directories(target);
     if (c == "full disk") fs::create_symlink("/dev/full", target);
     test::WriteFile(dir / "m.mcr", "N 9999 WRVXP \"" + target.string() + "\"\r\nV 1 WV \"" +

@@ -93,21 +93,22 @@ TEST_F(SvgExportWindowTest, NestedKindsOfferOnlyThePageAndCancelledValuesLogNoth
   ASSERT_TRUE(window->RunItem("NestedClasses1"));
   EXPECT_EQ(p.fileDialogs.back().filter, "HTML with SVG (*.htm)|*.htm");
   EXPECT_NE(ReadAll(dir / "nested.htm").find("for (var i = element_name+1;"), std::string::npos);
-  // Line values, the dividing values cancelled: header only, no page, no log line.
+  // Line values, the dividing values cancelled: no picture, no page, no log line.
   const std::string before = Log();
   p.AnswerFile((dir / "values.svg").string(), 1);
   p.AnswerCancel();
   ASSERT_TRUE(window->RunItem("Classes2"));
-  EXPECT_TRUE(fs::exists(dir / "values.svg"));
+  EXPECT_FALSE(fs::exists(dir / "values.svg"));
   EXPECT_FALSE(fs::exists(dir / "values.htm"));
   EXPECT_EQ(Log(), before);
-  // With the values and Different Widths checked: style 4 in the log line.
+  // With the values and Different Widths checked: style 4 in the log line,
+  // and the dividing values after it.
   ASSERT_TRUE(window->RunItem("DifferentWidths1"));
   p.AnswerFile((dir / "values.svg").string(), 1);
   p.AnswerText("1.5");
   ASSERT_TRUE(window->RunItem("Classes2"));
   EXPECT_TRUE(fs::exists(dir / "values.htm"));
-  EXPECT_NE(Log().find("values.svg\" 7 4\r\n"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("values.svg\" 7 4 \"1.5\"\r\n"), std::string::npos) << Log();
 }
 
 }  // namespace
