@@ -55,7 +55,7 @@ class KinemageScene {
 
   // About the bytes of one scene, for its room before it is made: every
   // vertex's point and every drawn line's two points, made as the scene
-  // makes them (SampledItemBytes, SampledLineBytes), in the complete group
+  // makes them (each one: labels vary too much for a sample), in the complete group
   // and again in each of the windows of neighbouring classes that holds
   // them, with a quarter more for the pieces not seen: a bound from above,
   // for the first pass of the room (the scene counted is the second).
@@ -63,15 +63,16 @@ class KinemageScene {
   // point and tail line made once (their text and where it lies), the
   // lines in their order and in the windows.
   std::uint64_t EstimatedBytes(std::uint64_t& held) {
-    const std::uint64_t points = SampledItemBytes(static_cast<std::uint64_t>(std::max(n_, 0)), [&](std::uint64_t v) {
-      return Empty(static_cast<int>(v)) ? 0 : PointText(static_cast<int>(v)).size() + 34;
-    });
-    const std::uint64_t drawn = SampledLineBytes(net_, [&](linesp x) -> std::uint64_t {
+    std::uint64_t points = 0;
+    for (int v = 1; v <= n_; ++v)
+      if (!Empty(v)) points += PointText(v).size() + 34;
+    std::uint64_t drawn = 0;
+    ForEachLine(net_, [&](linesp x) {
       const lines& r = net_.L(x);
-      if ((r.edge() ? !in_.Edges : !in_.Arcs) || !in_.relations.Passes(r.nnum)) return 0;
+      if ((r.edge() ? !in_.Edges : !in_.Arcs) || !in_.relations.Passes(r.nnum)) return;
       int tail = r.i(), head = r.j();
       LineTailHead(r, tail, head);
-      return TailLine(tail).size() + TailLine(head).size() - 2;
+      drawn += TailLine(tail).size() + TailLine(head).size() - 2;
     });
     held = points + 72 * static_cast<std::uint64_t>(std::max(n_, 0)) + 16 * net_.LineCount();
     const long long b = in_.Neighbours;

@@ -356,11 +356,11 @@ bool SvgWriter::Run() {
 }
 
 std::uint64_t SvgWriter::EstimatedBytes() {
-  // The text of pieces made as the kinds make them (into the file's buffer
-  // before the file is made), at places spread over the lines and the
-  // vertices, in the proportion of all; a thirty-second more for the pieces
-  // not seen. A line between two classes of kind 5 is written twice, in
-  // halves; the grouped kinds frame each group of a class with a legend.
+  // The text of every line and vertex made as the kinds make them (into
+  // the file's buffer before the file is made, one piece at a time): labels
+  // and descriptions vary too much in size for a sample of the pieces to
+  // tell the rest. A line between two classes of kind 5 is written twice,
+  // in halves; the grouped kinds frame each group of a class with a legend.
   std::string& b = B();
   auto measure = [&](auto&& make) {
     b.clear();
@@ -374,16 +374,25 @@ std::uint64_t SvgWriter::EstimatedBytes() {
     CloseSvg();
   });
   c_.InitLineDefaults();
-  const std::uint64_t lines = SampledLineBytes(net_, [&](linesp x) -> std::uint64_t {
+  std::uint64_t lines = 0;
+  for (linesp x = 1, top = net_.pool.top(); x < top; ++x) {
     const struct lines& r = net_.L(x);
-    if (!Qualifies(r)) return 0;
+    if (!LinePool::Live(r) || !Qualifies(r)) continue;
     const std::uint64_t bytes = measure([&] { FullLine(x, 0); });
-    return kind_ == 5 && VertexClass(r.i()) != VertexClass(r.j()) ? 2 * bytes : bytes;
-  });
+    lines += kind_ == 5 && VertexClass(r.i()) != VertexClass(r.j()) ? 2 * bytes : bytes;
+  }
   c_.InitLineDefaults();
-  const std::uint64_t vertices = SampledItemBytes(static_cast<std::uint64_t>(std::max(n_, 0)), [&](std::uint64_t v) {
-    return measure([&] { Vertex(static_cast<int>(v), true, true); });
-  });
+  std::uint64_t vertices = 0;
+  for (int v = 1; v <= n_; ++v) {
+    // Kind 2 writes the shapes first and the labels apart, each under the
+    // vertex's own comment and link.
+    if (kind_ != 2) vertices += measure([&] { Vertex(v, true, true); });
+    else
+      vertices += measure([&] {
+        Vertex(v, true, false);
+        if (LabelsWanted(v)) Vertex(v, false, true);
+      });
+  }
   // The groups: of the partition kinds one per class at most, of the others
   // a few; each framed as the kind frames it (a legend of about a kilobyte,
   // or only the group's element), measured on the widest class number.

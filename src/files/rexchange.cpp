@@ -155,7 +155,8 @@ void WriteVector(const State& st, TextWriter& out, const vec& v) {
 
 // About the bytes of the script's part for a network: its lines' assignments
 // (two for an edge of a 1-mode network) and its labels' lists, each piece
-// made as WriteNetwork makes it; and, as `held`, the lists of labels it
+// made as WriteNetwork makes it (the labels all, the lines' numbers on a
+// sample); and, as `held`, the lists of labels it
 // holds while it writes them.
 std::uint64_t NetworkScriptBytes(const net1& net, std::uint64_t& held) {
   const std::uint64_t k = 1 + DecimalWidth(static_cast<std::uint64_t>(std::max(net.oznaka_tabele, 0)));
@@ -169,9 +170,10 @@ std::uint64_t NetworkScriptBytes(const net1& net, std::uint64_t& held) {
                               kLineEnd.size();
     return s == 0 && r.edge() ? 2 * one : one;
   });
-  const std::uint64_t labels = SampledItemBytes(static_cast<std::uint64_t>(std::max(net.dimen, 0)), [&](std::uint64_t v) {
-    return 1 + RStringLiteral(net.HasVertexData() ? net.vd[v].id : std::to_string(v)).size();
-  });
+  // The labels counted one by one: their sizes vary too much for a sample.
+  std::uint64_t labels = 0;
+  for (int v = 1; v <= net.dimen; ++v)
+    labels += 1 + RStringLiteral(net.HasVertexData() ? net.vd[v].id : std::to_string(v)).size();
   held = 2 * labels;
   return 1024 + 2 * NameOf(net.vsebina).size() * 6 + assignments + 2 * labels;
 }

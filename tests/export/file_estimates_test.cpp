@@ -65,6 +65,11 @@ class FileEstimatesTest : public test::FolderTest {
     st.CurrentNetwork = net;
     st.Net_Dir = dir.string();
   }
+
+  // Each writer of the list (of those whose name holds `only`, when given)
+  // on the current network: its estimate lies between the file and a
+  // quarter more.
+  void CheckEstimates(const char* only);
 };
 
 std::vector<GrowingWriter> GrowingWriters() {
@@ -111,8 +116,7 @@ std::vector<GrowingWriter> GrowingWriters() {
   };
 }
 
-TEST_F(FileEstimatesTest, EachEstimateLiesBetweenTheFileAndAQuarterMore) {
-  const char* only = std::getenv("VEXAL_ESTIMATED_WRITER");
+void FileEstimatesTest::CheckEstimates(const char* only) {
   for (const GrowingWriter& w : GrowingWriters()) {
     if (only != nullptr && std::string(w.what).find(only) == std::string::npos) continue;
     SCOPED_TRACE(w.what);
@@ -138,6 +142,77 @@ TEST_F(FileEstimatesTest, EachEstimateLiesBetweenTheFileAndAQuarterMore) {
     EXPECT_TRUE(w.write(st, file)) << size << " " << (p.messages.empty() ? "" : p.messages[0].text);
     EXPECT_EQ(fs::exists(file) ? fs::file_size(file) : 0, size);
     fs::remove(file);
+  }
+}
+
+TEST_F(FileEstimatesTest, EachEstimateLiesBetweenTheFileAndAQuarterMore) {
+  CheckEstimates(std::getenv("VEXAL_ESTIMATED_WRITER"));
+}
+
+// Texts whose sizes vary from piece to piece, where a sample of the pieces
+// says little of the rest: long labels and descriptions at every tenth
+// vertex and line (met by every other sampled piece or by none), labels of
+// tens of kilobytes, and labels of characters of three and four bytes with
+// the characters each format escapes.
+struct LabelledNetwork {
+  const char* what;
+  int vertices, lines;
+  std::function<std::string(int)> label;        // of vertex v
+  std::function<std::string(int)> description;  // of vertex v ("" for none)
+  std::function<std::string(int)> lineText;     // of line k (its description)
+};
+
+TEST_F(FileEstimatesTest, EstimatesHoldWhereLabelsVaryInSize) {
+  auto every10 = [](int offset, std::size_t size, char c) {
+    return [=](int k) { return k % 10 == offset ? std::string(size, c) : std::string(); };
+  };
+  auto periodic = [&](const char* what, int offset) {
+    const auto longLabel = every10(offset, 2048, 'a');
+    const auto longDesc = every10(offset, 1536, 'd');
+    return LabelledNetwork{
+        what, 8192, 8192, [=](int v) { return "v" + std::to_string(v) + longLabel(v); },
+        [=](int v) {
+          const std::string d = longDesc(v);
+          return d.empty() ? d : "URL http://example.org/" + d;
+        },
+        [=](int k) {
+          const std::string l = longLabel(k);
+          return l.empty() ? l : "l \"" + l + "\"";
+        }};
+  };
+  const std::string wide[] = {"\xE7\xBD\x91", "\xF0\x9F\x98\x80", "<&>", "\xC3\xA9"};
+  const std::vector<LabelledNetwork> networks = {
+      periodic("long labels at vertices 10, 20, ...", 0),
+      periodic("long labels at vertices 1, 11, ...", 1),
+      {"labels of 20 to 60 KB", 80, 160,
+       [](int v) { return std::string(20000 + (v * 7919) % 40000, v % 2 ? 'x' : '&'); },
+       [](int) { return std::string(); }, [](int) { return std::string(); }},
+      {"labels of many bytes a character", 4500, 4500,
+       [&](int v) {
+         std::string t;
+         for (int k = 0; k < 1 + v % 23; ++k) t += wide[(v + k * (v % 3)) % 4];
+         return t;
+       },
+       [](int) { return std::string(); },
+       [&](int k) { return k % 2 ? "l \"" + wide[k % 4] + wide[(k + 1) % 4] + "\"" : std::string(); }},
+  };
+  for (const LabelledNetwork& g : networks) {
+    SCOPED_TRACE(g.what);
+    net1* net = st.NewEmptyNetwork(g.vertices, 0);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> at(0.02, 0.98);
+    for (int v = 1; v <= g.vertices; ++v) {
+      net->vd[v].id = g.label(v);
+      net->vd[v].x = at(rng), net->vd[v].y = at(rng), net->vd[v].z = at(rng);
+      const std::string d = g.description(v);
+      if (!d.empty()) net->vd[v].opis = net->NewDescriptionCell(d);
+    }
+    for (int k = 1; k <= g.lines; ++k) {
+      const int a = 1 + static_cast<int>(rng() % g.vertices), b = 1 + static_cast<int>(rng() % g.vertices);
+      AddLine(*net, a, b, 1, 1, 1.0, k % 3 == 0, g.lineText(k), 0);
+    }
+    st.CurrentNetwork = net;
+    CheckEstimates(std::getenv("VEXAL_ESTIMATED_WRITER"));
   }
 }
 
