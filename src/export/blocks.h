@@ -107,6 +107,14 @@ inline int BlockThreads(std::size_t blocks) {
 inline void WriteOut(ExportFile& f, std::string_view text) { f.Write(text); }
 inline void WriteOut(TextWriter& f, std::string_view text) { f.WriteBytes(text); }
 
+// A file that only counts what is written to it: the exact size of a file
+// written by WriteBlocks, made as it is made and not kept, where labels and
+// descriptions vary too much in size for a sample of the blocks to tell.
+struct CountingFile {
+  std::uint64_t bytes = 0;
+};
+inline void WriteOut(CountingFile& f, std::string_view text) { f.bytes += text.size(); }
+
 // Writes blocks 0 .. count-1 to the file in order; make(k, block) formats
 // block k into an empty TextBlock, and put(k, block) tells, when block k is
 // next, what of its text to write (a block may begin with what the end of
@@ -195,34 +203,6 @@ void WriteBlocks(File& f, std::size_t count, int threads, Make&& make, Put&& put
   }
   for (auto& t : pool) t.join();
   if (failed) std::rethrow_exception(failed);
-}
-
-// About the bytes of blocks from .. to-1 of a file written by WriteBlocks,
-// for the room of the file before it is made: those of a thirty-second of
-// the blocks (one at least, 64 at most) spread evenly over them, made by
-// make(k, block) as the file's are, in the proportion of all, weight(k)
-// telling how much of the file's matter (slots, vertices) block k covers.
-template <class Make, class Weight>
-std::uint64_t SampledBlockBytes(std::size_t from, std::size_t to, Make&& make, Weight&& weight) {
-  if (to <= from) return 0;
-  const std::size_t count = to - from;
-  const std::size_t samples = std::clamp<std::size_t>(count / 32, 2, 64);
-  std::uint64_t total = 0, seenWeight = 0, seenBytes = 0;
-  for (std::size_t k = from; k < to; ++k) total += weight(k);
-  TextBlock block;
-  std::size_t last = to;
-  for (std::size_t i = 0; i < std::min(count, samples); ++i) {
-    const std::size_t k = from + (count <= samples ? i : i * (count - 1) / (samples - 1));
-    if (k == last) continue;
-    last = k;
-    block.Clear();
-    make(k, block);
-    seenBytes += block.View().size();
-    seenWeight += weight(k);
-  }
-  if (seenWeight == 0) return 0;
-  const long double bytes = static_cast<long double>(seenBytes) * total / seenWeight;
-  return static_cast<std::uint64_t>(bytes) + 1;
 }
 
 template <class File, class Make>

@@ -448,8 +448,8 @@ void WriteVrmlVertices(const Scene& s, int from, int to, int before, TextBlock& 
   }
 }
 
-// Writes the scene to the file; or, without one, only tells about the
-// bytes it takes (SampledBlockBytes).
+// Writes the scene to the file; or, without one, only tells the bytes it
+// takes (CountingFile): each call writes the whole scene afresh.
 std::uint64_t WriteVrml(const Scene& s, ExportFile* file) {
   TextBlock head;
   WriteVrmlHead(s, head);
@@ -482,12 +482,11 @@ std::uint64_t WriteVrml(const Scene& s, ExportFile* file) {
     last = e.last;
     return text;
   };
-  if (file == nullptr)
-    return head.View().size() +
-           SampledBlockBytes(0, lines.size(), make, [&](std::size_t k) { return lines[k].to - lines[k].from; }) +
-           SampledBlockBytes(lines.size(), count, make, [&](std::size_t k) {
-             return starts[k - lines.size() + 1] - starts[k - lines.size()];
-           });
+  if (file == nullptr) {
+    CountingFile counted;
+    WriteBlocks(counted, count, BlockThreads(count), make, put);
+    return head.View().size() + counted.bytes;
+  }
   file->Write(head.View());
   WriteBlocks(*file, count, BlockThreads(count), make, put);
   return 0;
@@ -792,12 +791,11 @@ std::uint64_t WriteX3d(const Scene& s, ExportFile* file) {
     const std::size_t b = k - lines.size();
     WriteX3dVertices(s, labels, starts[b], starts[b + 1], t);
   };
-  if (file == nullptr)
-    return head.View().size() + 64 +
-           SampledBlockBytes(0, lines.size(), make, [&](std::size_t k) { return lines[k].to - lines[k].from; }) +
-           SampledBlockBytes(lines.size(), count, make, [&](std::size_t k) {
-             return starts[k - lines.size() + 1] - starts[k - lines.size()];
-           });
+  if (file == nullptr) {
+    CountingFile counted;
+    WriteBlocks(counted, count, BlockThreads(count), make);
+    return head.View().size() + 64 + counted.bytes;
+  }
   file->Write(head.View());
   WriteBlocks(*file, count, BlockThreads(count), make);
   file->Line("</Scene>");
@@ -900,8 +898,8 @@ SceneInputs DrawingSceneInputs(const State& st, const DrawWindowSettings& draw, 
 
 namespace {
 
-// The file's size is estimated by the writer (`write` without a file),
-// with a thirty-second more for the pieces it has not seen.
+// The file's size is counted by the writer (`write` without a file), with
+// a thirty-second more as a margin.
 template <class Writer>
 bool ExportScene(State& st, const SceneInputs& given, const std::string& file, const char* keyword,
                  bool labelPartitions, Writer write) {
