@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench_common.h"
+#include "bench_random_net.h"
 #include "analysis/centrality.h"
 #include "analysis/components.h"
 #include "analysis/degrees.h"
@@ -44,26 +45,6 @@ std::string RandomGraph(int n, long m, bool directed) {
          "), random.randrange(" + std::to_string(n) + "))\n";
 }
 
-struct Built {
-  igraph_t graph;
-};
-
-void Build(State& st, int n, long m, bool edges, unsigned seed, igraph_t& graph) {
-  std::mt19937_64 rng(seed);
-  std::uniform_int_distribution<int> vertex(1, n);
-  net1* net = st.NewNetwork(n, 0);
-  igraph_vector_int_t ends;
-  igraph_vector_int_init(&ends, 2 * m);
-  for (long e = 0; e < m; ++e) {
-    const int a = vertex(rng), b = vertex(rng);
-    AddLine(*net, a, b, 1, 1, 1.0, edges, {}, 0);
-    VECTOR(ends)[2 * e] = a - 1;
-    VECTOR(ends)[2 * e + 1] = b - 1;
-  }
-  igraph_create(&graph, &ends, n, edges ? IGRAPH_UNDIRECTED : IGRAPH_DIRECTED);
-  igraph_vector_int_destroy(&ends);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,7 +59,7 @@ int main(int argc, char** argv) {
   CreateSessionLogFile(st, ".");
 
   igraph_t graph;
-  Build(st, n, m, false, 20261212, graph);
+  bench::BuildRandomNetwork(st, n, m, false, 20261212, graph);
   igraph_vector_int_t membership, csize, order;
   igraph_vector_int_init(&membership, 0);
   igraph_vector_int_init(&csize, 0);
@@ -112,7 +93,7 @@ int main(int argc, char** argv) {
   {
     // Vexal on the same tenth as NetworkX, for its ratios.
     igraph_t small;
-    Build(st, n / 10, m / 10, false, 20261213, small);
+    bench::BuildRandomNetwork(st, n / 10, m / 10, false, 20261213, small);
     igraph_destroy(&small);
   }
   const double sWeak = bench::Best(2, [&] { ComponentPartition(st, st.CurrentPartition, 2, 1, false); });
@@ -130,7 +111,7 @@ int main(int argc, char** argv) {
 
   // Centralities.
   igraph_t cg;
-  Build(st, cn, cm, true, 99, cg);
+  bench::BuildRandomNetwork(st, cn, cm, true, 99, cg);
   igraph_vector_t res;
   igraph_vector_init(&res, 0);
   const double vBetw = bench::Best(1, [&] { ComputeBetweennessCentrality(st); });
@@ -147,7 +128,7 @@ int main(int argc, char** argv) {
   igraph_destroy(&cg);
   {
     igraph_t small;
-    Build(st, cn / 10, cm / 10, true, 98, small);
+    bench::BuildRandomNetwork(st, cn / 10, cm / 10, true, 98, small);
     igraph_destroy(&small);
   }
   const std::string smallC = RandomGraph(cn / 10, cm / 10, false);

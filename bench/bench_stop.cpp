@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "bench_common.h"
+#include "bench_random_net.h"
 #include "analysis/centrality.h"
 #include "analysis/degrees.h"
 #include "core/memory.h"
@@ -103,20 +104,8 @@ int main() {
   {
     const int n = 200000;
     const long m = 1000000;
-    std::mt19937_64 rng(20261215);
-    std::uniform_int_distribution<int> vertex(1, n);
-    net1* net = st.NewNetwork(n, 0);
-    igraph_vector_int_t ends;
-    igraph_vector_int_init(&ends, 2 * m);
-    for (long e = 0; e < m; ++e) {
-      const int a = vertex(rng), b = vertex(rng);
-      AddLine(*net, a, b, 1, 1, 1.0, true, {}, 0);
-      VECTOR(ends)[2 * e] = a - 1;
-      VECTOR(ends)[2 * e + 1] = b - 1;
-    }
     igraph_t graph;
-    igraph_create(&graph, &ends, n, IGRAPH_UNDIRECTED);
-    igraph_vector_int_destroy(&ends);
+    bench::BuildRandomNetwork(st, n, m, true, 20261215, graph);
     const double v = StopAfter(st, 0.5, [&] { ComputeBetweennessCentrality(st); }, "betweenness");
 
     igraph_set_interruption_handler(Interrupted);
