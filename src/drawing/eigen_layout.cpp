@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -416,39 +417,52 @@ bool LapackDone(lapack_int info) {
   return info == 0;
 }
 
-// B of a component projected on the vectors that sum to 0, with the
-// all-ones direction moved below every other eigenvalue, reduced once to
-// tridiagonal form Q T Q^T: every eigenvalue from T, and the eigenvectors of
-// any range of them from T's, brought back through Q.
+// A symmetric matrix (B of a component, or its quotient on twin classes)
+// projected on the vectors orthogonal to its trivial direction, which is
+// moved below every other eigenvalue, reduced once to tridiagonal form
+// Q T Q^T: every eigenvalue from T, and the eigenvectors of any range of
+// them from T's, brought back through Q.
 class DenseSpectrum {
  public:
-  // False when LAPACK fails to reduce the matrix or to find T's eigenvalues.
-  bool Reduce(State& st, const LaplacianOperator& op, double rho) {
-    const int s = op.n();
+  // The matrix of order s to reduce, zero, for the caller to fill (all of it).
+  Matrix& Fill(State& st, int s) {
     RequireMemory(st, static_cast<std::uint64_t>(8.0 * s * static_cast<double>(s) + 80.0 * s));
     a_ = Matrix::Zero(s, s);
-    for (int v = 1; v <= s; ++v) {
-      a_(v - 1, v - 1) += op.Diagonal(v);
-      for (std::size_t k = op.Entries(v); k < op.Entries(v + 1); ++k) a_(op.Neighbour(k) - 1, v - 1) += op.Weight(k);
+    return a_;
+  }
+  // B of a component as it is.
+  void FillB(State& st, const LaplacianOperator& op) {
+    Matrix& a = Fill(st, op.n());
+    for (int v = 1; v <= op.n(); ++v) {
+      a(v - 1, v - 1) += op.Diagonal(v);
+      for (std::size_t k = op.Entries(v); k < op.Entries(v + 1); ++k) a(op.Neighbour(k) - 1, v - 1) += op.Weight(k);
     }
-    // P B P - (rho + 1) 11^T / s, P the projection on the vectors that sum
-    // to 0: the all-ones direction at -(rho + 1), every other eigenvalue of B
-    // (all within rho of 0) unchanged.
-    const Eigen::VectorXd rowMean = a_.rowwise().mean(), colMean = a_.colwise().mean().transpose();
-    const double mean = a_.mean();
-    a_.colwise() -= rowMean;
-    a_.rowwise() -= colMean.transpose();
-    a_.array() += mean - (rho + 1) / s;
+  }
+  // Reduces the matrix filled, with the unit vector u (the all-ones
+  // direction, or its image on twin classes) moved below every other
+  // eigenvalue. False when LAPACK fails to reduce the matrix or to find T's
+  // eigenvalues.
+  bool Reduce(const Eigen::VectorXd& u, double rho) {
+    const Eigen::Index s = a_.rows();
+    // P A P - (rho + 1) u u^T, P = I - u u^T the projection on the vectors
+    // orthogonal to u: u at -(rho + 1), every other eigenvalue (all within
+    // rho of 0) unchanged.
+    const Eigen::VectorXd w = a_ * u;
+    const double uw = u.dot(w);
+    a_.noalias() -= w * u.transpose();
+    a_.noalias() -= u * w.transpose();
+    a_.noalias() += (uw - rho - 1) * (u * u.transpose());
     d_.assign(static_cast<std::size_t>(s), 0.0);
     e_.assign(static_cast<std::size_t>(s), 0.0);
     tau_.assign(static_cast<std::size_t>(s), 0.0);
-    if (!LapackDone(LAPACKE_dsytrd(LAPACK_COL_MAJOR, 'L', s, a_.data(), s, d_.data(), e_.data(), tau_.data())))
+    const int order = static_cast<int>(s);
+    if (!LapackDone(LAPACKE_dsytrd(LAPACK_COL_MAJOR, 'L', order, a_.data(), order, d_.data(), e_.data(), tau_.data())))
       return false;
     values_ = d_;
     std::vector<double> e = e_;
-    return LapackDone(LAPACKE_dsterf(s, values_.data(), e.data()));
+    return LapackDone(LAPACKE_dsterf(order, values_.data(), e.data()));
   }
-  // Every eigenvalue, ascending; the first is the all-ones direction's.
+  // Every eigenvalue, ascending; the first is u's.
   const std::vector<double>& Values() const { return values_; }
   // The orthonormal eigenvectors of the eigenvalues first .. last (0-based,
   // ascending) as the columns of z; false when LAPACK fails.
@@ -488,6 +502,166 @@ class DenseSpectrum {
   Matrix a_;  // the reflectors of Q below the diagonal
   std::vector<double> d_, e_, tau_, values_;
 };
+
+// ---- Twins ----
+
+// Vertices i and r are twins when their rows of B agree outside the pair
+// and their diagonals agree (the same neighbours with the same weights,
+// linked to each other or not). Being twins is transitive, so twins fall in
+// classes whose members are also linked alike among themselves. Every vector
+// on a class that sums to 0 is an eigenvector, of B_ii - B_ir; the vectors
+// constant on each class carry the rest of the spectrum, that of the
+// quotient U^T B U (U's columns the classes' indicator vectors of length 1).
+// Both are exact: a network of many twins needs only its small quotient.
+struct TwinClasses {
+  std::vector<int> classOf;               // per vertex (1-based) its class 0 .. q - 1
+  std::vector<std::vector<int>> members;  // per class its vertices, ascending
+  std::vector<double> apart;              // per class: the eigenvalue of the differences of its members
+};
+
+std::uint64_t Mix(std::uint64_t x) {
+  x += 0x9e3779b97f4a7c15ULL;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+std::uint64_t Bits(double w) {
+  std::uint64_t b = 0;
+  std::memcpy(&b, &w, sizeof b);
+  return b;
+}
+
+// Row v of B without its diagonal: the neighbours ascending, each with the
+// sum of its weights (sums of 0 left out); the diagonal with v's loops.
+void MergedRow(const LaplacianOperator& op, int v, std::vector<std::pair<int, double>>& row, double& diagonal) {
+  row.clear();
+  diagonal = op.Diagonal(v);
+  for (std::size_t k = op.Entries(v); k < op.Entries(v + 1); ++k) {
+    if (op.Neighbour(k) == v) {
+      diagonal += op.Weight(k);
+    } else {
+      row.emplace_back(op.Neighbour(k), op.Weight(k));
+    }
+  }
+  std::sort(row.begin(), row.end());
+  std::size_t out = 0;
+  for (std::size_t k = 0; k < row.size();) {
+    std::size_t e = k;
+    double sum = 0;
+    for (; e < row.size() && row[e].first == row[k].first; ++e) sum += row[e].second;
+    if (sum != 0) row[out++] = {row[k].first, sum};
+    k = e;
+  }
+  row.resize(out);
+}
+
+// The twin classes of a component, or nothing when every class is a single
+// vertex. Candidates share a key (their neighbours and weights; or their
+// neighbours with themselves and the weights as a set, for twins linked to
+// each other) and are then compared row by row; a vertex whose key misleads
+// stays a class of its own, which is still exact.
+std::unique_ptr<TwinClasses> FindTwins(const LaplacianOperator& op, double rho) {
+  const int s = op.n();
+  std::vector<std::uint64_t> open(static_cast<std::size_t>(s) + 1), closed(static_cast<std::size_t>(s) + 1);
+  for (int v = 1; v <= s; ++v) {
+    std::uint64_t ids = Mix(static_cast<std::uint64_t>(v)), pairs = 0, weights = 0;
+    for (std::size_t k = op.Entries(v); k < op.Entries(v + 1); ++k) {
+      const int u = op.Neighbour(k);
+      if (u == v) continue;
+      const std::uint64_t w = Bits(op.Weight(k));
+      ids += Mix(static_cast<std::uint64_t>(u));
+      pairs += Mix(Mix(static_cast<std::uint64_t>(u)) ^ w);
+      weights += Mix(w ^ 0x5bd1e995ULL);
+    }
+    open[static_cast<std::size_t>(v)] = Mix(pairs);
+    closed[static_cast<std::size_t>(v)] = Mix(ids ^ Mix(weights));
+  }
+  std::vector<int> classOf(static_cast<std::size_t>(s) + 1, -1);
+  std::vector<std::vector<int>> members;
+  std::vector<double> apart;
+  std::vector<std::pair<int, double>> rowR, rowI;
+  double diagR = 0, diagI = 0;
+  // Whether i's row (rowI, diagI) agrees with r's (rowR, diagR) outside the
+  // pair, and their diagonals; B_ir in `link`.
+  auto agree = [&](int r, int i, double& link) {
+    if (std::fabs(diagR - diagI) > 1e-13 * rho) return false;
+    link = 0;
+    std::size_t a = 0, b = 0;
+    for (;;) {
+      while (a < rowR.size() && (rowR[a].first == i || rowR[a].first == r)) {
+        if (rowR[a].first == i) link = rowR[a].second;
+        ++a;
+      }
+      while (b < rowI.size() && (rowI[b].first == i || rowI[b].first == r)) ++b;
+      if (a == rowR.size() || b == rowI.size()) return a == rowR.size() && b == rowI.size();
+      if (rowR[a] != rowI[b]) return false;
+      ++a, ++b;
+    }
+  };
+  std::vector<int> order, group, rest;
+  for (const std::vector<std::uint64_t>* key : {&open, &closed}) {
+    order.clear();
+    for (int v = 1; v <= s; ++v)
+      if (classOf[static_cast<std::size_t>(v)] < 0) order.push_back(v);
+    std::sort(order.begin(), order.end(), [&](int x, int y) {
+      const std::uint64_t kx = (*key)[static_cast<std::size_t>(x)], ky = (*key)[static_cast<std::size_t>(y)];
+      return kx != ky ? kx < ky : x < y;
+    });
+    for (std::size_t g = 0; g < order.size();) {
+      std::size_t e = g + 1;
+      while (e < order.size() && (*key)[static_cast<std::size_t>(order[e])] == (*key)[static_cast<std::size_t>(order[g])]) ++e;
+      group.assign(order.begin() + static_cast<std::ptrdiff_t>(g), order.begin() + static_cast<std::ptrdiff_t>(e));
+      g = e;
+      // A few rounds, each with the first vertex left as the one compared
+      // with: keys that mislead cost no more.
+      for (int round = 0; round < 4 && group.size() >= 2; ++round) {
+        const int r = group[0];
+        MergedRow(op, r, rowR, diagR);
+        rest.clear();
+        std::vector<int> cls{r};
+        double link = 0, pairValue = 0;
+        for (std::size_t k = 1; k < group.size(); ++k) {
+          const int i = group[k];
+          MergedRow(op, i, rowI, diagI);
+          if (agree(r, i, link)) {
+            if (cls.size() == 1) pairValue = 0.5 * (diagR + diagI) - link;
+            cls.push_back(i);
+          } else {
+            rest.push_back(i);
+          }
+        }
+        if (cls.size() >= 2) {
+          for (const int v : cls) classOf[static_cast<std::size_t>(v)] = static_cast<int>(members.size());
+          members.push_back(std::move(cls));
+          apart.push_back(pairValue);
+        }
+        group.swap(rest);
+      }
+    }
+  }
+  if (members.empty()) return nullptr;
+  // Classes numbered by their first vertex; the vertices left alone are
+  // classes of their own.
+  auto t = std::make_unique<TwinClasses>();
+  t->classOf.assign(static_cast<std::size_t>(s) + 1, -1);
+  for (int v = 1; v <= s; ++v) {
+    const int c = classOf[static_cast<std::size_t>(v)];
+    if (t->classOf[static_cast<std::size_t>(v)] >= 0) continue;
+    const int mine = static_cast<int>(t->members.size());
+    if (c < 0) {
+      t->classOf[static_cast<std::size_t>(v)] = mine;
+      t->members.push_back({v});
+      t->apart.push_back(0);
+    } else {
+      std::vector<int> m = members[static_cast<std::size_t>(c)];
+      std::sort(m.begin(), m.end());
+      for (const int u : m) t->classOf[static_cast<std::size_t>(u)] = mine;
+      t->members.push_back(std::move(m));
+      t->apart.push_back(apart[static_cast<std::size_t>(c)]);
+    }
+  }
+  return t;
+}
 
 // ---- The eigenvalues and eigenvectors of one component ----
 
@@ -539,6 +713,7 @@ class ComponentSpectrum {
     for (int v = 1; v <= s_; ++v) rho_ = std::max(rho_, op.RowAbsSum(v));
     if (!(rho_ > 0)) rho_ = 1;
     merge_ = std::max(kSame / 4, 1e-10 * rho_);
+    twins_ = FindTwins(op, rho_);
   }
 
   // The eigenvalues found, largest first, with their copies; the first
@@ -640,15 +815,28 @@ class ComponentSpectrum {
   // The multiply-adds the steps may spend on verifying the eigenvalues
   // before the dense solver takes over, and those spent.
   double workCap_ = std::numeric_limits<double>::infinity(), workSpent_ = 0;
-  std::vector<int> top_;  // with dense_: the index of each cluster's largest copy among the ascending values
+  // With dense_, per cluster: how many of its copies the dense solver gave
+  // and the index of the largest among its ascending values, and the twin
+  // classes whose differences have its value.
+  struct DenseShare {
+    int fromSolver = 0, top = -1;
+    std::vector<int> classes;
+  };
+  std::vector<DenseShare> shares_;
+  std::unique_ptr<TwinClasses> twins_;  // the component's twins, when it has any
   std::vector<std::pair<double, int>> counts_;  // bounds and the nontrivial eigenvalues above them
 
   // The dense solver: for a component of at most `limit` vertices, and
   // only where the bound of work of one run (when there is one) allows its
   // reduction.
-  double DenseWork() const { return 4.0 / 3.0 * s_ * static_cast<double>(s_) * s_; }
+  // The order of the dense solver's matrix: the number of twin classes.
+  int DenseOrder() const { return twins_ ? static_cast<int>(twins_->members.size()) : s_; }
+  double DenseWork() const {
+    const double q = DenseOrder();
+    return 4.0 / 3.0 * q * q * q;
+  }
   bool DenseFits(int limit) const {
-    return s_ <= limit && (budget_.workLimit <= 0 || DenseWork() <= budget_.workLimit);
+    return DenseOrder() <= limit && (budget_.workLimit <= 0 || DenseWork() <= budget_.workLimit);
   }
   // After the steps could not verify the eigenvalues within their share:
   // the dense solver when the component allows it.
@@ -671,38 +859,100 @@ class ComponentSpectrum {
   // solver; the eigenvectors are made when asked for (DenseVectors).
   bool Dense() {
     auto solver = std::make_unique<DenseSpectrum>();
-    if (!solver->Reduce(budget_.st, op_, rho_)) return false;
+    if (twins_) {
+      // The quotient U^T B U on the twin classes; the all-ones direction is
+      // there the vector of the square roots of the classes' sizes.
+      const int q = static_cast<int>(twins_->members.size());
+      Matrix& a = solver->Fill(budget_.st, q);
+      std::vector<double> root(static_cast<std::size_t>(q));
+      for (int k = 0; k < q; ++k) root[static_cast<std::size_t>(k)] = std::sqrt(static_cast<double>(twins_->members[static_cast<std::size_t>(k)].size()));
+      for (int v = 1; v <= s_; ++v) {
+        const int cv = twins_->classOf[static_cast<std::size_t>(v)];
+        const double rv = root[static_cast<std::size_t>(cv)];
+        a(cv, cv) += op_.Diagonal(v) / (rv * rv);
+        for (std::size_t k = op_.Entries(v); k < op_.Entries(v + 1); ++k) {
+          const int cu = twins_->classOf[static_cast<std::size_t>(op_.Neighbour(k))];
+          a(cu, cv) += op_.Weight(k) / (rv * root[static_cast<std::size_t>(cu)]);
+        }
+      }
+      Eigen::VectorXd u(q);
+      for (int k = 0; k < q; ++k) u[k] = root[static_cast<std::size_t>(k)] / std::sqrt(static_cast<double>(s_));
+      if (!solver->Reduce(u, rho_)) return false;
+    } else {
+      solver->FillB(budget_.st, op_);
+      if (!solver->Reduce(Eigen::VectorXd::Constant(s_, 1 / std::sqrt(static_cast<double>(s_))), rho_)) return false;
+    }
     const std::vector<double>& w = solver->Values();
+    // Every nontrivial eigenvalue, largest first: the dense solver's but
+    // its first (ascending, the all-ones direction's) as their index, those
+    // of the twins' differences as -1 - their class.
+    std::vector<std::pair<double, int>> all;
+    for (int k = static_cast<int>(w.size()) - 1; k >= 1; --k) all.emplace_back(w[static_cast<std::size_t>(k)], k);
+    if (twins_)
+      for (std::size_t c = 0; c < twins_->members.size(); ++c)
+        for (std::size_t copy = 1; copy < twins_->members[c].size(); ++copy)
+          all.emplace_back(twins_->apart[c], -1 - static_cast<int>(c));
+    std::stable_sort(all.begin(), all.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
     clusters_.clear();
-    top_.clear();
-    // Ascending: the first is the all-ones direction.
-    for (int k = s_ - 1; k >= 1; --k) {
-      const double value = w[static_cast<std::size_t>(k)];
+    shares_.clear();
+    for (const auto& [value, from] : all) {
       if (clusters_.empty() || clusters_.back().value - value > merge_) {
         clusters_.push_back({value, 0, {}, 0});
-        top_.push_back(k);
+        shares_.emplace_back();
       }
       ++clusters_.back().count;
+      DenseShare& sh = shares_.back();
+      if (from >= 0) {
+        sh.top = std::max(sh.top, from);
+        ++sh.fromSolver;
+      } else if (sh.classes.empty() || sh.classes.back() != -1 - from) {
+        sh.classes.push_back(-1 - from);
+      }
     }
     covered_ = s_ - 1;
     dense_ = std::move(solver);
     return true;
   }
   // Cluster k's eigenvectors from the dense solver: as many copies as three
-  // ranks can ask for, made at once so that they are orthogonal.
+  // ranks can ask for, made at once so that they are orthogonal: the
+  // solver's first (on twin classes, constant on each), then the
+  // differences of the twins of a class.
   bool DenseVectors(std::size_t k) {
     Cluster& cl = clusters_[k];
     if (!cl.vectors.empty()) return true;
-    const int m = std::min(cl.count, 3), top = top_[k];
-    Matrix z;
-    if (!dense_->Vectors(top - m + 1, top, z)) return false;
-    for (int j = m - 1; j >= 0; --j) {
-      Vec x(static_cast<std::size_t>(s_) + 1, 0.0);
-      for (int v = 0; v < s_; ++v) x[static_cast<std::size_t>(v) + 1] = z(v, j);
-      if (!Finish(x, cl.value, cl.vectors)) return false;
-      cl.vectors.push_back(std::move(x));
+    const DenseShare& sh = shares_[k];
+    const int m = std::min(cl.count, 3), solved = std::min(m, sh.fromSolver);
+    if (solved > 0) {
+      Matrix z;
+      if (!dense_->Vectors(sh.top - solved + 1, sh.top, z)) return false;
+      for (int j = solved - 1; j >= 0; --j) {
+        Vec x(static_cast<std::size_t>(s_) + 1, 0.0);
+        for (int v = 1; v <= s_; ++v) {
+          if (twins_) {
+            const int c = twins_->classOf[static_cast<std::size_t>(v)];
+            x[static_cast<std::size_t>(v)] = z(c, j) / std::sqrt(static_cast<double>(twins_->members[static_cast<std::size_t>(c)].size()));
+          } else {
+            x[static_cast<std::size_t>(v)] = z(v - 1, j);
+          }
+        }
+        if (!Finish(x, cl.value, cl.vectors)) return false;
+        cl.vectors.push_back(std::move(x));
+      }
     }
-    return true;
+    // The differences within a class, orthonormal: the first t members
+    // against the next one.
+    for (std::size_t c = 0; c < sh.classes.size() && static_cast<int>(cl.vectors.size()) < m; ++c) {
+      const std::vector<int>& mem = twins_->members[static_cast<std::size_t>(sh.classes[c])];
+      for (std::size_t t = 1; t < mem.size() && static_cast<int>(cl.vectors.size()) < m; ++t) {
+        Vec x(static_cast<std::size_t>(s_) + 1, 0.0);
+        const double f = 1 / std::sqrt(static_cast<double>(t) * static_cast<double>(t + 1));
+        for (std::size_t e = 0; e < t; ++e) x[static_cast<std::size_t>(mem[e])] = f;
+        x[static_cast<std::size_t>(mem[t])] = -static_cast<double>(t) * f;
+        if (!Finish(x, cl.value, cl.vectors)) return false;
+        cl.vectors.push_back(std::move(x));
+      }
+    }
+    return static_cast<int>(cl.vectors.size()) >= m;
   }
 
   // Chooses the run's operator and the way eigenvalues are counted.

@@ -7,7 +7,10 @@
 // eigenvalue of L (of c itself when the network has several components).
 //
 // Each component is solved on its own: one of up to some thousands of
-// vertices by LAPACK's dense symmetric eigensolver, which gives every
+// vertices (or of twin classes: vertices with the same neighbours and
+// weights, whose differences are eigenvectors of known eigenvalues, the rest
+// of the spectrum that of the component shrunk to one vertex per class)
+// by LAPACK's dense symmetric eigensolver, which gives every
 // eigenvalue with its exact number of copies and the eigenvectors of any
 // ranks; a larger one (or one of a few thousand asked for a few top ranks)
 // by Lanczos steps, on B itself or, where a sparse factor of B fits, on

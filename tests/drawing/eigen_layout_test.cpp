@@ -37,6 +37,7 @@ struct Shape {
   int n = 0;
   std::vector<std::pair<int, int>> lines;
   std::vector<double> laplacian;
+  std::vector<double> values;  // the lines' values (none: all 1), laid out with mode 's'
 };
 // A path (open) or a cycle (closed) of n vertices.
 Shape Chain(int n, bool closed) {
@@ -192,6 +193,22 @@ Shape RandomShape(int n, int m, unsigned seed) {
   return g;
 }
 
+// The Laplacian's eigenvalues of a shape with values, from LAPACK's dense
+// solver (a loop adds to the degree what it adds to the adjacency, so L
+// does not see it).
+void SolveLaplacian(Shape& g) {
+  const std::size_t n = static_cast<std::size_t>(g.n);
+  std::vector<double> l(n * n, 0.0);
+  for (std::size_t k = 0; k < g.lines.size(); ++k) {
+    const std::size_t i = static_cast<std::size_t>(g.lines[k].first) - 1, j = static_cast<std::size_t>(g.lines[k].second) - 1;
+    const double w = g.values.empty() ? 1.0 : g.values[k];
+    if (i == j) continue;
+    l[i * n + j] -= w, l[j * n + i] -= w, l[i * n + i] += w, l[j * n + j] += w;
+  }
+  g.laplacian.resize(n);
+  if (LAPACKE_dsyev(LAPACK_COL_MAJOR, 'N', 'L', g.n, l.data(), g.n, g.laplacian.data()) != 0) g.laplacian.clear();
+}
+
 // The eigenvalues of B = c I - L of a shape, largest first, one c left out.
 std::vector<double> SpectrumOfB(const Shape& g, double c) {
   std::vector<double> ref;
@@ -219,6 +236,13 @@ std::array<int, 3> RaisedRanks(const std::vector<double>& values, double c, int 
   }
   return {ra, rj, ri};
 }
+
+// A network of known spectrum with the sets of ranks to lay it out by.
+struct RankedShape {
+  const char* name;
+  Shape shape;
+  std::vector<std::array<int, 3>> ranks;
+};
 
 class EigenLayoutTest : public test::FolderTest {
  protected:
@@ -336,9 +360,12 @@ class EigenLayoutTest : public test::FolderTest {
   void ExpectWholeSpectrumRanks(const Shape& shape, const std::vector<std::array<int, 3>>& rankSets, int runs,
                                 std::uint64_t seed) {
     net1* net = st.NewNetwork(shape.n, 0);
-    for (const auto& [i, j] : shape.lines) AddLine(*net, i, j, 1, 1, 1.0, true, {}, 0);
+    for (std::size_t k = 0; k < shape.lines.size(); ++k)
+      AddLine(*net, shape.lines[k].first, shape.lines[k].second, 1, 1, shape.values.empty() ? 1.0 : shape.values[k], true,
+              {}, 0);
+    const char mode = shape.values.empty() ? 'n' : 's';
     LaplacianOperator op;
-    ASSERT_TRUE(op.Build(*net, 'n'));
+    ASSERT_TRUE(op.Build(*net, mode));
     const std::vector<double> ref = SpectrumOfB(shape, op.c());
     auto value = [&](int rank) { return rank == 0 ? op.c() : ref[static_cast<std::size_t>(rank) - 1]; };
     for (const auto& [ra0, rj0, ri0] : rankSets) {
@@ -357,7 +384,7 @@ class EigenLayoutTest : public test::FolderTest {
         p.seed = seed + 13 * static_cast<std::uint64_t>(run);
         for (int v = 1; v <= shape.n; ++v) net->vd[v].x = net->vd[v].y = net->vd[v].z = 0.25;
         st.report.Clear();
-        const EigenResult r = EigenvectorLayout(st, ra0, rj0, ri0, 0, 'n');
+        const EigenResult r = EigenvectorLayout(st, ra0, rj0, ri0, 0, mode);
         ASSERT_FALSE(r.failed) << ReportText();
         ASSERT_EQ((std::array<int, 3>{r.ra, r.rj, r.ri}), ranks) << ReportText();
         ASSERT_EQ(r.positionsSet, enough) << ReportText();
@@ -388,6 +415,13 @@ class EigenLayoutTest : public test::FolderTest {
           }
         }
       }
+    }
+  }
+
+  void ExpectCases(const std::vector<RankedShape>& cases, int runs, std::uint64_t seed) {
+    for (const RankedShape& c : cases) {
+      SCOPED_TRACE(c.name);
+      ExpectWholeSpectrumRanks(c.shape, c.ranks, runs, seed);
     }
   }
 
@@ -726,12 +760,7 @@ TEST_F(EigenLayoutTest, RepeatedEigenvaluesAreFoundEveryTime) {
 // logged, the values reported, and equal ranks given orthogonal
 // eigenvectors exactly where the eigenvalue has copies enough.
 TEST_F(EigenLayoutTest, ClosedFormSpectraWithEveryCopy) {
-  struct Case {
-    const char* name;
-    Shape shape;
-    std::vector<std::array<int, 3>> ranks;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<RankedShape> cases = {
       {"grid 64x64", Product(64, 64, false), {{1, 2, 3}, {2, 2, 3}}},
       {"grid 65x65", Product(65, 65, false), {{1, 2, 3}, {1, 1, 4}}},
       {"grid 30x50", Product(30, 50, false), {{1, 2, 3}, {4, 5, 6}}},
@@ -745,7 +774,7 @@ TEST_F(EigenLayoutTest, ClosedFormSpectraWithEveryCopy) {
       {"two 50x90 grids and 4 vertices alone", Copies(Product(50, 90, false), 2, 4), {{1, 2, 3}, {6, 6, 6}}},
       {"20 cycles of 9", Copies(Chain(9, true), 20, 0), {{19, 20, 21}, {20, 20, 20}}},
   };
-  for (const Case& c : cases) {
+  for (const RankedShape& c : cases) {
     SCOPED_TRACE(c.name);
     net1* net = st.NewNetwork(c.shape.n, 0);
     for (const auto& [i, j] : c.shape.lines) AddLine(*net, i, j, 1, 1, 1.0, true, {}, 0);
@@ -864,12 +893,7 @@ TEST_F(EigenLayoutTest, TooLargeForTheMemoryIsToldAndChangesNothing) {
 // the eigenvalues within 1e-8, and unit eigenvectors of them, orthogonal
 // to each other; where the ranks leave the network, its message.
 TEST_F(EigenLayoutTest, FewDistinctEigenvaluesGiveTheWholeSpectrumsRanks) {
-  struct Case {
-    const char* name;
-    Shape shape;
-    std::vector<std::array<int, 3>> ranks;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<RankedShape> cases = {
       {"K65", Complete(65), {{1, 2, 3}, {1, 1, 1}, {4, 4, 9}}},
       {"K300", Complete(300), {{1, 2, 3}}},
       {"K2000", Complete(2000), {{1, 2, 3}}},
@@ -888,10 +912,7 @@ TEST_F(EigenLayoutTest, FewDistinctEigenvaluesGiveTheWholeSpectrumsRanks) {
       // Components of two vertices: the order-2 eigenproblems of the dense solver.
       {"K2, a path of 4 and K2", Union({Complete(2), Chain(4, false), Complete(2)}), {{3, 4, 5}, {4, 4, 4}, {5, 6, 7}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ExpectWholeSpectrumRanks(c.shape, c.ranks, 3, 900);
-  }
+  ExpectCases(cases, 3, 900);
 }
 
 // Spectra that crowd and repeat, where iterations from a random start see
@@ -901,14 +922,9 @@ TEST_F(EigenLayoutTest, FewDistinctEigenvaluesGiveTheWholeSpectrumsRanks) {
 // in the middle and at the bottom of the spectrum, from two seeds each.
 // Every answer is given, each eigenvalue counted with all its copies.
 TEST_F(EigenLayoutTest, CrowdedAndRepeatedSpectraAreSolvedWithEveryCopy) {
-  struct Case {
-    const char* name;
-    Shape shape;
-    std::vector<std::array<int, 3>> ranks;
-  };
   const Shape random = RandomShape(200, 600, 7);
   ASSERT_EQ(random.laplacian.size(), 200u);
-  const std::vector<Case> cases = {
+  const std::vector<RankedShape> cases = {
       {"four 30x30 grids", Copies(Product(30, 30, false), 4, 0), {{3597, 3598, 3599}, {1, 2, 3}, {1800, 1801, 1802}}},
       {"10-cube", Cube(10), {{1022, 1022, 1022}, {1, 2, 3}, {500, 501, 502}}},
       {"two 10-cubes", Copies(Cube(10), 2, 0), {{2045, 2046, 2047}, {1, 2, 3}, {12, 12, 12}}},
@@ -918,10 +934,71 @@ TEST_F(EigenLayoutTest, CrowdedAndRepeatedSpectraAreSolvedWithEveryCopy) {
       {"wheel of 1000", Wheel(1000), {{997, 998, 999}, {1, 2, 3}, {500, 501, 502}}},
       {"complement of J(12,4)", JohnsonComplement(), {{1, 2, 3}, {276, 276, 276}, {492, 493, 494}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ExpectWholeSpectrumRanks(c.shape, c.ranks, 2, 300);
+  ExpectCases(cases, 2, 300);
+}
+
+// Twins (vertices with the same neighbours and weights, linked to each other
+// or not) give eigenvalues with many copies and vectors that are differences
+// of twins; the rest of the spectrum is that of the network shrunk to one
+// vertex per class of twins. Vertices that are nearly twins (a line of
+// another value, another weight between twins, a loop) and twins in several
+// components of their own, at the top, in the middle and at the bottom of
+// the spectrum, from three seeds each: every copy counted, every value and
+// vector right.
+TEST_F(EigenLayoutTest, TwinsGiveEveryEigenvalueWithItsCopies) {
+  const Shape random = RandomShape(60, 150, 11);
+  ASSERT_EQ(random.laplacian.size(), 60u);
+  auto base = [](int x) { return (x - 1) / 3 + 1; };  // the vertex of `random` a twin of Twins(random, 3, ...) comes from
+  // The first of three twins of every third vertex has its lines of twice
+  // the value: the other two stay twins.
+  Shape unequal = Twins(random, 3, false);
+  for (const auto& [x, y] : unequal.lines) {
+    double w = 1;
+    for (const int end : {x, y})
+      if (end % 3 == 1 && base(end) % 3 == 0) w *= 2;
+    unequal.values.push_back(w);
   }
+  SolveLaplacian(unequal);
+  // Twins linked by lines of 2.5, linked to the others by lines of 1.
+  Shape linked = Twins(random, 3, true);
+  for (const auto& [x, y] : linked.lines) linked.values.push_back(base(x) == base(y) ? 2.5 : 1);
+  SolveLaplacian(linked);
+  // Loops of 2 at each of the twins of vertices 1 .. 10, a loop of 1.5 at the
+  // first twin only of vertices 11 .. 20, and a loop of 40 at one vertex,
+  // which makes it the one of the largest degree.
+  Shape loops = Twins(random, 3, true);
+  loops.values.assign(loops.lines.size(), 1.0);
+  for (int x = 1; x <= 30; ++x) loops.lines.emplace_back(x, x), loops.values.push_back(2);
+  for (int v = 11; v <= 20; ++v) loops.lines.emplace_back(3 * v - 2, 3 * v - 2), loops.values.push_back(1.5);
+  loops.lines.emplace_back(100, 100), loops.values.push_back(40);
+  SolveLaplacian(loops);
+  // Vertices 1 and 2 linked, with the same neighbours 3 and 4 and the same
+  // values of lines, but crossed: 1-3 and 2-4 of 1, 1-4 and 2-3 of 2; they
+  // are no twins. Beside them 20 twins of the same kind with the values alike.
+  Shape crossed;
+  crossed.n = 27;
+  crossed.lines = {{1, 2}, {1, 3}, {2, 4}, {1, 4}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}};
+  crossed.values = {1, 1, 1, 2, 2, 1, 1, 1, 1};
+  for (int x = 8; x <= 27; ++x) {
+    crossed.lines.emplace_back(7, x), crossed.values.push_back(1.5);
+    crossed.lines.emplace_back(6, x), crossed.values.push_back(0.5);
+  }
+  SolveLaplacian(crossed);
+  const Shape smaller = RandomShape(40, 90, 12);
+  ASSERT_EQ(smaller.laplacian.size(), 40u);
+  const std::vector<RankedShape> cases = {
+      {"twins apart, some with lines of other values", unequal, {{177, 178, 179}, {1, 2, 3}, {60, 60, 60}, {1, 1, 1}}},
+      {"twins linked by other values", linked, {{177, 178, 179}, {1, 2, 3}, {100, 100, 100}}},
+      {"twins with loops", loops, {{177, 178, 179}, {1, 2, 3}, {1, 1, 1}, {120, 121, 122}}},
+      {"twins in several components",
+       Union({Twins(smaller, 4, false), Twins(Chain(30, false), 3, true), Complete(6), Bipartite(1, 7), Complete(2),
+              Complete(2)},
+             2),
+       {{267, 268, 269}, {1, 2, 3}, {5, 5, 5}, {100, 101, 102}}},
+      {"K300", Complete(300), {{297, 298, 299}, {1, 1, 1}, {150, 151, 152}}},
+      {"neighbours alike, values crossed", crossed, {{24, 25, 26}, {1, 2, 3}, {20, 21, 22}, {3, 3, 3}}},
+  };
+  ExpectCases(cases, 3, 700);
 }
 
 // The dense solver's matrix of a component of 3,001 vertices (72 MB), which
