@@ -4,7 +4,10 @@ set -euo pipefail
 
 build_pkgs=(g++ cmake ninja-build qt6-base-dev libgl-dev libeigen3-dev
             liblapacke-dev
-            libopenblas-serial-dev)
+            libopenblas-serial-dev
+            libmumps-seq-dev
+            libmetis-dev
+            libscotch-dev)
 # Real clients that tests check our files with, and the fuzzer's compiler
 # (one a line, so that additions merge cleanly).
 test_pkgs=(

@@ -11,9 +11,7 @@
 #include <optional>
 
 #include <Eigen/Dense>
-#include <Eigen/OrderingMethods>
-#include <Eigen/Sparse>
-#include <Eigen/SparseCholesky>
+#include <dmumps_c.h>
 #include <lapacke.h>
 
 #include "core/bracket.h"
@@ -31,7 +29,6 @@ namespace {
 
 using Vec = std::vector<double>;  // 1-based, element 0 unused (kept 0)
 using Matrix = Eigen::MatrixXd;
-using Sparse = Eigen::SparseMatrix<double>;
 
 double Dot(const Vec& a, const Vec& b) {
   double s = 0;
@@ -91,9 +88,10 @@ constexpr int kDenseCount = 2048;
 // fills up, and even its analysis would take long; lattices, rings and
 // meshes have narrow levels.
 constexpr int kMaxLevelWidth = 2000;
-// The sparse factor used at most: its entries and multiply-adds.
+// The sparse factor used at most: its entries and floating-point operations
+// (5e9: some tenths of a second).
 constexpr double kMaxFactorEntries = 4e7;
-constexpr double kMaxFactorWork = 1e9;
+constexpr double kMaxFactorWork = 5e9;
 // A Ritz value has converged when the bound of its residual is below this
 // share of the largest Ritz value's size; a vector is taken when its
 // residual is below kResidual times Gershgorin's bound of the norm of B.
@@ -301,79 +299,147 @@ int DenseNegativePivots(Matrix& a) {
   return negative;
 }
 
-// A sparse LDL^T factor of sigma I - B (fill-reducing order, analysed
-// once), for the products with (sigma I - B)^-1 and for the number of
-// eigenvalues of B above sigma (the negative pivots).
+// A sparse LDL^T factor of sigma I - B (MUMPS's multifrontal solver for
+// symmetric indefinite matrices, in a fill-reducing order analysed once,
+// with pivots chosen for stability), for the products with
+// (sigma I - B)^-1 and for the number of eigenvalues of B above sigma (the
+// negative pivots: the inertia, which pivoting in 2 x 2 blocks keeps).
 class SparseShift {
  public:
+  SparseShift() {
+    id_.comm_fortran = -987654;  // the sequential library's only communicator
+    id_.par = 1;
+    id_.sym = 2;  // symmetric, not definite
+    id_.job = -1;
+    dmumps_c(&id_);
+    started_ = id_.infog[0] >= 0;
+    Quiet();
+  }
+  ~SparseShift() {
+    if (!started_) return;
+    id_.job = -2;
+    dmumps_c(&id_);
+  }
+  SparseShift(const SparseShift&) = delete;
+  SparseShift& operator=(const SparseShift&) = delete;
+
   // False when the factor would exceed its bounds of entries and work.
   bool Analyze(State& st, const LaplacianOperator& op) {
+    if (!started_) return false;
     const int s = op.n();
-    std::vector<Eigen::Triplet<double>> entries;
-    entries.reserve(op.Entries(s + 1) / 2 + static_cast<std::size_t>(s));
-    for (int v = 1; v <= s; ++v) {
-      entries.emplace_back(v - 1, v - 1, -op.Diagonal(v));
-      for (std::size_t k = op.Entries(v); k < op.Entries(v + 1); ++k) {
-        const int u = op.Neighbour(k);
-        if (u >= v) entries.emplace_back(u - 1, v - 1, -op.Weight(k));  // a loop's two entries both land here
-      }
-    }
-    m_.resize(s, s);
-    m_.setFromTriplets(entries.begin(), entries.end());
-    m_.makeCompressed();
+    rows_.clear(), cols_.clear(), values_.clear();
     diagonal_.assign(static_cast<std::size_t>(s), 0);
     base_.assign(static_cast<std::size_t>(s), 0.0);
-    for (int j = 0; j < s; ++j) {
-      const Eigen::Index at = m_.outerIndexPtr()[j];  // lower triangle: the diagonal comes first
-      diagonal_[static_cast<std::size_t>(j)] = at;
-      base_[static_cast<std::size_t>(j)] = m_.valuePtr()[at];
+    for (int v = 1; v <= s; ++v) {
+      diagonal_[static_cast<std::size_t>(v) - 1] = values_.size();
+      rows_.push_back(v), cols_.push_back(v), values_.push_back(-op.Diagonal(v));
+      for (std::size_t k = op.Entries(v); k < op.Entries(v + 1); ++k) {
+        const int u = op.Neighbour(k);
+        if (u == v) {
+          values_[diagonal_[static_cast<std::size_t>(v) - 1]] -= op.Weight(k);  // a loop's two entries both land here
+        } else if (u > v) {
+          rows_.push_back(u), cols_.push_back(v), values_.push_back(-op.Weight(k));  // several lines add up
+        }
+      }
     }
-    solver_.analyzePattern(m_);
-    if (solver_.info() != Eigen::Success) return false;
-    entries_ = 0;
-    work_ = 0;
-    for (Eigen::Index j = 0; j < s; ++j) {
-      const double c = solver_.ColumnCount(j);
-      entries_ += c;
-      work_ += c * c;
+    for (int v = 0; v < s; ++v) base_[static_cast<std::size_t>(v)] = values_[diagonal_[static_cast<std::size_t>(v)]];
+    n_ = s;
+    id_.n = s;
+    id_.nnz = static_cast<MUMPS_INT8>(values_.size());
+    id_.irn = rows_.data();
+    id_.jcn = cols_.data();
+    id_.a = values_.data();
+    id_.icntl[6] = 7;  // the ordering chosen by the library
+    id_.job = 1;
+    dmumps_c(&id_);
+    if (id_.infog[0] < 0) {
+      if (OutOfMemory(id_.infog[0])) throw std::bad_alloc();
+      return false;
     }
+    // Estimated entries of the factor (negative: millions) and flops.
+    entries_ = id_.infog[19] < 0 ? -1e6 * id_.infog[19] : id_.infog[19];
+    work_ = id_.rinfog[0];
     if (entries_ > kMaxFactorEntries || work_ > kMaxFactorWork) return false;
-    RequireMemory(st, static_cast<std::uint64_t>(12 * entries_ + 64.0 * s));
+    RequireMemory(st, static_cast<std::uint64_t>(16 * entries_ + 64.0 * s));
     return true;
+  }
+  // The room the factor is made in, taken now (where the system offers
+  // them, in huge pages, which a fault each fills: a room of small pages
+  // costs more in faults than the factor's own operations).
+  void Reserve(State& st) {
+    const double estimate = id_.info[7] < 0 ? -1e6 * id_.info[7] : id_.info[7];
+    const double size = std::ceil(estimate * (100.0 + id_.icntl[13]) / 100);
+    if (!(size > 0) || size > static_cast<double>(std::numeric_limits<MUMPS_INT>::max())) {
+      workspace_.clear();
+      workspace_.shrink_to_fit();
+      id_.wk_user = nullptr;
+      id_.lwk_user = 0;
+      return;
+    }
+    if (static_cast<double>(workspace_.size()) >= size) return;
+    RequireMemory(st, static_cast<std::uint64_t>(8 * size));
+    workspace_.clear();
+    workspace_.shrink_to_fit();
+    AssignWithHugePages(workspace_, static_cast<std::size_t>(size), 0.0);
+    id_.wk_user = workspace_.data();
+    id_.lwk_user = static_cast<MUMPS_INT>(size);
   }
   double FactorWork() const { return work_; }
   double Entries() const { return entries_; }
-  // The numeric factor of sigma I - B; false at a zero pivot.
-  bool Factorize(double sigma) {
-    for (std::size_t j = 0; j < diagonal_.size(); ++j) m_.valuePtr()[diagonal_[j]] = base_[j] + sigma;
-    solver_.factorize(m_);
-    if (solver_.info() != Eigen::Success) return false;
-    const Eigen::VectorXd d = solver_.vectorD();
-    for (Eigen::Index j = 0; j < d.size(); ++j)
-      if (!(d[j] != 0) || !std::isfinite(d[j])) return false;
-    return true;
+  // The numeric factor of sigma I - B; false at a (nearly) zero pivot.
+  bool Factorize(State& st, double sigma) {
+    for (std::size_t j = 0; j < diagonal_.size(); ++j) values_[diagonal_[j]] = base_[j] + sigma;
+    for (int attempt = 0;; ++attempt) {
+      Reserve(st);
+      id_.job = 2;
+      dmumps_c(&id_);
+      const int info = id_.infog[0];
+      if (info == -8 || info == -9 || info == -14 || info == -15 || info == -17 || info == -20) {
+        // Pivots put off for stability took more room than estimated.
+        if (attempt == 3) throw std::bad_alloc();
+        id_.icntl[13] = std::max(40, 2 * id_.icntl[13]);
+        continue;
+      }
+      if (OutOfMemory(info)) throw std::bad_alloc();
+      return info >= 0 && id_.infog[27] == 0;
+    }
   }
-  int NegativePivots() const {
-    const Eigen::VectorXd d = solver_.vectorD();
-    return static_cast<int>((d.array() < 0).count());
-  }
-  void Solve(const Vec& x, Vec& y) const {
-    const Eigen::Index s = m_.rows();
+  int NegativePivots() const { return id_.infog[11]; }
+  void Solve(const Vec& x, Vec& y) {
     y.resize(x.size());
     y[0] = 0;
-    Eigen::Map<const Eigen::VectorXd> in(x.data() + 1, s);
-    Eigen::Map<Eigen::VectorXd>(y.data() + 1, s) = solver_.solve(in);
+    std::copy(x.begin() + 1, x.end(), y.begin() + 1);
+    id_.nrhs = 1;
+    id_.lrhs = n_;
+    id_.rhs = y.data() + 1;
+    id_.job = 3;
+    dmumps_c(&id_);
+    if (id_.infog[0] < 0) {
+      if (id_.infog[0] == -13) throw std::bad_alloc();
+      std::fill(y.begin(), y.end(), std::numeric_limits<double>::quiet_NaN());  // no convergence follows
+    }
   }
 
  private:
-  struct Solver : Eigen::SimplicialLDLT<Sparse, Eigen::Lower, Eigen::AMDOrdering<int>> {
-    double ColumnCount(Eigen::Index j) const { return static_cast<double>(m_nonZerosPerCol[j]) + 1; }
-  };
-  Sparse m_;
-  std::vector<Eigen::Index> diagonal_;
+  DMUMPS_STRUC_C id_{};
+  bool started_ = false;
+  std::vector<double> workspace_;
+  int n_ = 0;
+  std::vector<MUMPS_INT> rows_, cols_;
+  std::vector<double> values_;
+  std::vector<std::size_t> diagonal_;
   std::vector<double> base_;
-  Solver solver_;
   double entries_ = 0, work_ = 0;
+
+  // The library's codes for memory it could not have.
+  static bool OutOfMemory(int info) { return info == -5 || info == -7 || info == -13 || info == -19 || info == -22; }
+  void Quiet() {
+    id_.icntl[0] = -1;  // no messages of any kind
+    id_.icntl[1] = -1;
+    id_.icntl[2] = -1;
+    id_.icntl[3] = 0;
+    id_.icntl[23] = 1;  // pivots near 0 are told (INFOG(28)), not taken
+  }
 };
 
 // The widest level of a breadth-first search started from a far vertex
@@ -700,6 +766,10 @@ struct Run {
   bool nearlyInvariant = false;
   double scale = 0;  // the largest |alpha| + |beta| seen: the size of T
   bool keeping = true;
+  // The vectors kept only to make Ritz vectors from (the steps on B within
+  // their share, which a long run would make again), not to
+  // reorthogonalise against.
+  bool caching = false;
   Matrix kept;  // the first keptCount columns: v1, v2, ...
   Eigen::Index keptCount = 0;
   int nextCheck = 0;
@@ -739,7 +809,10 @@ class ComponentSpectrum {
       lastWant_ = want;
       std::vector<Candidate> found;
       if (!main_) main_ = NewRun({});
-      if (!Converge(*main_, want, -std::numeric_limits<double>::infinity(), found)) return Rescue();
+      if (!Converge(*main_, want, -std::numeric_limits<double>::infinity(), found)) {
+        if (LeavePlainSteps()) continue;
+        return Rescue();
+      }
       const bool guess = main_->nearlyInvariant && !main_->invariant;
       if (!Assign(found, count, guess)) {
         if (!guess) return Rescue();
@@ -747,7 +820,10 @@ class ComponentSpectrum {
         main_->nearlyInvariant = false;
         continue;
       }
-      if (covered_ >= count || covered_ == s_ - 1) return true;
+      if (covered_ >= count || covered_ == s_ - 1) {
+        plainCap_ = 0;
+        return true;
+      }
       // The space of the start vector was spent before the counts were
       // covered: what it missed cannot be told apart.
       if (main_->invariant) return Rescue();
@@ -808,6 +884,7 @@ class ComponentSpectrum {
   Counting counting_ = Counting::None;
   bool shiftInvert_ = false;
   double sigma0_ = 0;
+  int plainCap_ = 0;  // > 0: the most steps on B before they go on (sigma I - B)^-1
   std::unique_ptr<SparseShift> factor_;
   std::unique_ptr<SparseShift> counter_;
   std::optional<Run> main_;
@@ -977,21 +1054,53 @@ class ComponentSpectrum {
     } else if (s_ <= kDenseCount) {
       counting_ = Counting::Dense;
     }
-    // (sigma I - B)^-1 with sigma just above the top eigenvalue c: the wanted
-    // end becomes its largest values, far apart. Negative weights may put
-    // eigenvalues above c: the steps then run on B.
-    if (factor_ && !op_.NegativeWeights()) {
-      sigma0_ = op_.c() + 1e-7 * rho_;
-      if (factor_->Factorize(sigma0_)) {
-        shiftInvert_ = true;
-      }
+    if (!factor_) return;
+    // Negative weights may put eigenvalues above c: the steps then run on B.
+    if (op_.NegativeWeights()) {
+      if (counting_ == Counting::Sparse) counter_ = std::move(factor_);
+      return;
     }
-    // Counting refactors at other shifts: a factor of its own, so that the
-    // steps keep theirs.
-    if (counting_ == Counting::Sparse) {
-      counter_ = std::make_unique<SparseShift>();
-      if (!counter_->Analyze(budget_.st, op_)) counting_ = s_ <= kDenseCount ? Counting::Dense : Counting::None;
+    if (counting_ != Counting::Sparse) {
+      StartShiftInvert();
+      return;
     }
+    // The steps on B itself need no factor of their own: where the wanted
+    // end of the spectrum is spread (random networks, meshes of many
+    // neighbours) they converge within some hundreds of steps, sooner than a
+    // factor is made and solved with. They go first, for about the time of
+    // one factor (whose operations run some five times faster than those of
+    // the steps), and the factor analysed counts the eigenvalues; where they
+    // do not converge, the steps go on (sigma I - B)^-1.
+    counter_ = std::move(factor_);
+    const double perStep = 2 * Work(op_) + 20.0 * s_;
+    plainCap_ = static_cast<int>(std::clamp(sparseWork / (5 * perStep), 40.0, static_cast<double>(kMaxSteps)));
+  }
+
+  // (sigma I - B)^-1 with sigma just above the top eigenvalue c: the wanted
+  // end becomes its largest values, far apart. False when it cannot be had.
+  bool StartShiftInvert() {
+    if (!factor_) {
+      auto f = std::make_unique<SparseShift>();
+      if (!f->Analyze(budget_.st, op_)) return false;
+      factor_ = std::move(f);
+    }
+    sigma0_ = op_.c() + 1e-7 * rho_;
+    shiftInvert_ = factor_->Factorize(budget_.st, sigma0_);
+    return shiftInvert_;
+  }
+  // After the first steps on B did not converge within their share: the
+  // steps start again on (sigma I - B)^-1, or go on without a bound where
+  // that cannot be had. False when they had no such share.
+  bool LeavePlainSteps() {
+    if (plainCap_ <= 0 || workSpent_ > workCap_) return false;
+    plainCap_ = 0;
+    if (StartShiftInvert()) {
+      main_.reset();
+      lastWant_ = 0;
+      clusters_.clear();
+      covered_ = 0;
+    }
+    return true;
   }
 
   // The number of nontrivial eigenvalues of the component above x; false
@@ -1000,7 +1109,7 @@ class ComponentSpectrum {
     for (int attempt = 0; attempt < 4; ++attempt) {
       int negatives = -1;
       if (counting_ == Counting::Sparse) {
-        if (counter_->Factorize(x)) negatives = counter_->NegativePivots();
+        if (counter_->Factorize(budget_.st, x)) negatives = counter_->NegativePivots();
       } else if (counting_ == Counting::Dense) {
         RequireMemory(budget_.st, static_cast<std::uint64_t>(8.0 * s_ * static_cast<double>(s_)));
         Matrix m = Matrix::Zero(s_, s_);
@@ -1231,7 +1340,9 @@ class ComponentSpectrum {
     r.keeping = (shiftInvert_ || 8.0 * s_ * std::min(kMaxSteps, s_) <= kKeepBytes) &&
                 static_cast<double>(s_) * 8 * 32 <= kKeepBytes &&
                 2 * kKeepBytes <= static_cast<double>(MemoryRoom(budget_.st.platform.QueryMemory()));
-    if (r.keeping) Keep(r);
+    r.caching = !r.keeping && !shiftInvert_ && plainCap_ > 0 && 8.0 * s_ * (plainCap_ + 1) <= kKeepBytes &&
+                2 * kKeepBytes <= static_cast<double>(MemoryRoom(budget_.st.platform.QueryMemory()));
+    if (r.keeping || r.caching) Keep(r);
     r.nextCheck = budget_.firstCheck > 0 ? budget_.firstCheck : 4;
     return r;
   }
@@ -1335,7 +1446,8 @@ class ComponentSpectrum {
         if (Candidates(r, want, target, found)) return true;
         r.nextCheck = std::max(r.steps + 4, r.steps + r.steps / 8);
       }
-      if (r.steps >= maxSteps || workSpent_ > workCap_) return false;
+      if (r.steps >= maxSteps || workSpent_ > workCap_ || (!shiftInvert_ && plainCap_ > 0 && r.steps >= plainCap_))
+        return false;
       Step(r, w);
       workSpent_ += PerStep();
       budget_.Progress();
@@ -1351,6 +1463,14 @@ class ComponentSpectrum {
           again.keeping = false;
           again.nextCheck = budget_.firstCheck > 0 ? budget_.firstCheck : 4;
           r = std::move(again);
+        } else {
+          Keep(r);
+        }
+      } else if (r.caching && !r.invariant) {
+        if (static_cast<double>(r.keptCount + 1) * 8 * s_ > kKeepBytes) {
+          r.caching = false;  // the Ritz vectors are made by running the steps again
+          r.kept.resize(0, 0);
+          r.keptCount = 0;
         } else {
           Keep(r);
         }
@@ -1436,7 +1556,7 @@ class ComponentSpectrum {
         for (std::size_t e = 1; e < v.size(); ++e) x[j][e] += f * v[e];
       }
     };
-    if (r.keeping && r.keptCount >= k) {
+    if ((r.keeping || r.caching) && r.keptCount >= k) {
       for (std::size_t j = 0; j < mus.size(); ++j)
         Eigen::Map<Eigen::VectorXd>(x[j].data() + 1, s_).noalias() = r.kept.leftCols(k) * y[j];
       return x;
