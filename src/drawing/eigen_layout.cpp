@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <memory>
 #include <new>
 #include <optional>
+#include <tuple>
 
 #include <Eigen/Dense>
 #include <dmumps_c.h>
@@ -105,6 +107,11 @@ constexpr double kKeepBytes = 256.0 * (1 << 20);
 // eigenvalues would take longer than a user waits (some minutes on a large
 // network); the layout then says that the eigenvalues did not converge.
 constexpr int kMaxSteps = 6000;
+// The steps on B after which the analysis of a sparse factor (made on
+// another core meanwhile) is waited for, to tell how many they may take
+// (at least as many), and a bound above it until then.
+constexpr int kJoinSteps = 40;
+constexpr int kProvisionalCap = 400;
 
 // Hundreds of products with B, each a pass over the lines. A team of threads
 // shares a product only when it is long enough (a million row entries or
@@ -172,6 +179,19 @@ struct Budget {
     if (static_cast<long long>(stepsDone) % 16 == 0) ReportProgress(st, std::min(0.99, stepsDone / stepsExpected));
   }
 };
+
+// Marks a matrix's room for huge pages before it is filled (a hint only).
+void AdviseHugePages(const Matrix& m) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+  const auto b = reinterpret_cast<std::uintptr_t>(m.data());
+  const std::uintptr_t e = b + static_cast<std::uintptr_t>(m.size()) * sizeof(double);
+  const std::uintptr_t from = (b + kHuge - 1) & ~(kHuge - 1), to = e & ~(kHuge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)m;
+#endif
+}
 
 // ---- Symmetric tridiagonal matrices (the Lanczos coefficients) ----
 
@@ -902,6 +922,13 @@ class ComponentSpectrum {
   std::vector<DenseShare> shares_;
   std::unique_ptr<TwinClasses> twins_;  // the component's twins, when it has any
   std::vector<std::pair<double, int>> counts_;  // bounds and the nontrivial eigenvalues above them
+  // A count made on another core while the steps go on (Foresee): declared
+  // after the factors, so that it is waited for before they go.
+  std::future<std::tuple<bool, double, int>> foreseen_;
+  bool foreseeing_ = false;
+  // The sparse factor analysed on another core (Prepare).
+  std::future<std::unique_ptr<SparseShift>> analysis_;
+  bool analysing_ = false;
 
   // The dense solver: for a component of at most `limit` vertices, and
   // only where the bound of work of one run (when there is one) allows its
@@ -1036,23 +1063,44 @@ class ComponentSpectrum {
   void Prepare() {
     prepared_ = true;
     const int width = LevelWidth(op_);
-    double sparseWork = std::numeric_limits<double>::infinity();
     // A dense component (a tenth of its pairs linked or more) fills its
     // factor whatever the order.
     const bool dense = static_cast<double>(op_.Entries(s_ + 1)) > 0.1 * s_ * static_cast<double>(s_);
-    if (width <= std::min<double>(kMaxLevelWidth, 8 * std::sqrt(static_cast<double>(s_)) + 64) && !dense) {
-      auto f = std::make_unique<SparseShift>();
-      if (f->Analyze(budget_.st, op_)) {
-        sparseWork = f->FactorWork();
-        factor_ = std::move(f);
-      }
+    if (width > std::min<double>(kMaxLevelWidth, 8 * std::sqrt(static_cast<double>(s_)) + 64) || dense) {
+      if (s_ <= kDenseCount) counting_ = Counting::Dense;
+      return;
     }
+    if (s_ > kDenseCount && !op_.NegativeWeights() && ThreadCount(0) >= 2) {
+      // A large component counts on the sparse factor: it is analysed on
+      // another core while the first steps run on B.
+      counting_ = Counting::Sparse;
+      plainCap_ = kProvisionalCap;
+      analysing_ = true;
+      analysis_ = std::async(std::launch::async, [this] {
+        auto f = std::make_unique<SparseShift>();
+        if (!f->Analyze(budget_.st, op_)) f.reset();
+        return f;
+      });
+      return;
+    }
+    auto f = std::make_unique<SparseShift>();
+    if (f->Analyze(budget_.st, op_)) factor_ = std::move(f);
+    Analysed();
+  }
+  // Decides by the sparse factor analysed (factor_; none where it would
+  // exceed its bounds) how the eigenvalues are counted and what the steps
+  // run on.
+  void Analysed() {
+    const double sparseWork = factor_ ? factor_->FactorWork() : std::numeric_limits<double>::infinity();
     // The dense factor does its multiply-adds some twenty times faster.
     const double denseWork = static_cast<double>(s_) * s_ * s_ / 3 / 20;
+    plainCap_ = 0;
     if (factor_ && (s_ > kDenseCount || sparseWork <= denseWork)) {
       counting_ = Counting::Sparse;
     } else if (s_ <= kDenseCount) {
       counting_ = Counting::Dense;
+    } else {
+      counting_ = Counting::None;
     }
     if (!factor_) return;
     // Negative weights may put eigenvalues above c: the steps then run on B.
@@ -1075,10 +1123,19 @@ class ComponentSpectrum {
     const double perStep = 2 * Work(op_) + 20.0 * s_;
     plainCap_ = static_cast<int>(std::clamp(sparseWork / (5 * perStep), 40.0, static_cast<double>(kMaxSteps)));
   }
+  // The analysis made on another core, waited for.
+  void JoinAnalysis() {
+    if (!analysing_) return;
+    analysing_ = false;
+    factor_ = analysis_.get();
+    Analysed();
+  }
 
   // (sigma I - B)^-1 with sigma just above the top eigenvalue c: the wanted
   // end becomes its largest values, far apart. False when it cannot be had.
   bool StartShiftInvert() {
+    JoinAnalysis();
+    JoinForeseen();
     if (!factor_) {
       auto f = std::make_unique<SparseShift>();
       if (!f->Analyze(budget_.st, op_)) return false;
@@ -1092,6 +1149,11 @@ class ComponentSpectrum {
   // steps start again on (sigma I - B)^-1, or go on without a bound where
   // that cannot be had. False when they had no such share.
   bool LeavePlainSteps() {
+    if (analysing_) {
+      // The steps stopped before the analysis told their share.
+      JoinAnalysis();
+      if (plainCap_ <= 0 || (main_ && main_->steps < plainCap_)) return true;
+    }
     if (plainCap_ <= 0 || workSpent_ > workCap_) return false;
     plainCap_ = 0;
     if (StartShiftInvert()) {
@@ -1105,7 +1167,7 @@ class ComponentSpectrum {
 
   // The number of nontrivial eigenvalues of the component above x; false
   // when it cannot be counted.
-  bool CountAbove(double x, int& count) {
+  bool CountAbove(double& x, int& count) {
     for (int attempt = 0; attempt < 4; ++attempt) {
       int negatives = -1;
       if (counting_ == Counting::Sparse) {
@@ -1133,15 +1195,47 @@ class ComponentSpectrum {
     }
     return false;
   }
+  // While the steps on B converge (the main run, within its share), the
+  // count that will tell whether the values wanted are simple (of the
+  // eigenvalues above a bound between the last value wanted and the next)
+  // is made on another core, from where those two values have nearly
+  // settled (each within a quarter of their distance): a count that the
+  // values found in the end do not bracket is made again.
+  void Foresee(const Run& r, int want, const std::vector<Candidate>& found) {
+    if (foreseeing_ || analysing_ || counting_ != Counting::Sparse || shiftInvert_ || plainCap_ <= 0 || want < 2 ||
+        !main_ || &r != &*main_ || static_cast<int>(found.size()) < want || ThreadCount(0) < 2)
+      return;
+    const Candidate &last = found[static_cast<std::size_t>(want) - 2], &next = found[static_cast<std::size_t>(want) - 1];
+    const double gap = last.value - next.value;
+    if (!(gap > 8 * merge_) || !(last.bound <= 0.25 * gap) || !(next.bound <= 0.25 * gap)) return;
+    foreseeing_ = true;
+    const double bound = 0.5 * (last.value + next.value);
+    foreseen_ = std::async(std::launch::async, [this, bound] {
+      double x = bound;
+      int count = 0;
+      const bool counted = CountAbove(x, count);
+      return std::make_tuple(counted, x, count);
+    });
+  }
+  // The foreseen count among the others, once it is made (the factor is
+  // then free for the next).
+  void JoinForeseen() {
+    if (!foreseen_.valid()) return;
+    const auto [counted, x, count] = foreseen_.get();
+    if (counted) counts_.emplace_back(x, count);
+  }
+
   // The same, from the counts made before when one of their bounds lies in
   // (lo, hi), where no eigenvalue can be told apart from its neighbours.
   bool CountBetween(double lo, double hi, int& count) {
+    JoinAnalysis();
+    JoinForeseen();
     for (const auto& [x, c] : counts_)
       if (x > lo && x < hi) {
         count = c;
         return true;
       }
-    const double x = 0.5 * (lo + hi);
+    double x = 0.5 * (lo + hi);
     if (!CountAbove(x, count)) return false;
     counts_.emplace_back(x, count);
     return true;
@@ -1342,6 +1436,13 @@ class ComponentSpectrum {
                 2 * kKeepBytes <= static_cast<double>(MemoryRoom(budget_.st.platform.QueryMemory()));
     r.caching = !r.keeping && !shiftInvert_ && plainCap_ > 0 && 8.0 * s_ * (plainCap_ + 1) <= kKeepBytes &&
                 2 * kKeepBytes <= static_cast<double>(MemoryRoom(budget_.st.platform.QueryMemory()));
+    if (r.caching) {
+      // Room for every step of the share at once, in huge pages where the
+      // system has them: growing it step by step copies it, and fills it
+      // anew page by page.
+      r.kept.resize(s_, plainCap_ + 1);
+      AdviseHugePages(r.kept);
+    }
     if (r.keeping || r.caching) Keep(r);
     r.nextCheck = budget_.firstCheck > 0 ? budget_.firstCheck : 4;
     return r;
@@ -1444,8 +1545,12 @@ class ComponentSpectrum {
     for (;;) {
       if (r.steps >= r.nextCheck || r.invariant) {
         if (Candidates(r, want, target, found)) return true;
+        Foresee(r, want, found);
         r.nextCheck = std::max(r.steps + 4, r.steps + r.steps / 8);
       }
+      // The analysis is waited for at a fixed step, so that the steps' share
+      // (and the layout) does not depend on how soon it came.
+      if (analysing_ && r.steps >= kJoinSteps) JoinAnalysis();
       if (r.steps >= maxSteps || workSpent_ > workCap_ || (!shiftInvert_ && plainCap_ > 0 && r.steps >= plainCap_))
         return false;
       Step(r, w);
