@@ -1896,24 +1896,19 @@ bool LaplacianOperator::Build(const net1& net, char mode) {
   const std::size_t rows = static_cast<std::size_t>(n_) + 1;
   deg_.assign(rows, 0.0);
   start_.assign(rows + 1, 0);
-  std::vector<int> from, to;
-  std::vector<double> weights;
-  from.reserve(net.LineCount());
-  to.reserve(net.LineCount());
-  weights.reserve(net.LineCount());
   bool ok = true;
+  auto weightOf = [&](const lines& r) {
+    if (mode == 's') return r.val;
+    if (mode == 'n') return 1.0;
+    if (r.val == 0) ok = false;
+    return r.val == 0 ? 0.0 : 1 / r.val;
+  };
+  // Two passes over the lines (the rows' lengths and degrees, then the
+  // rows) rather than a copy of them: large arrays are fresh memory, each
+  // of whose pages costs a fault.
   ForEachLine(net, [&](linesp x) {
     const lines& r = net.L(x);
-    double w = 1;
-    if (mode == 's') {
-      w = r.val;
-    } else if (mode != 'n') {
-      if (r.val == 0) ok = false;
-      w = r.val == 0 ? 0 : 1 / r.val;
-    }
-    from.push_back(r.i());
-    to.push_back(r.j());
-    weights.push_back(w);
+    const double w = weightOf(r);
     deg_[static_cast<std::size_t>(r.i())] += w;
     deg_[static_cast<std::size_t>(r.j())] += w;
     ++start_[static_cast<std::size_t>(r.i()) + 1];
@@ -1923,13 +1918,15 @@ bool LaplacianOperator::Build(const net1& net, char mode) {
   neighbour_.resize(start_[rows]);
   weight_.resize(start_[rows]);
   std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
-  for (std::size_t k = 0; k < weights.size(); ++k) {
-    const std::size_t i = static_cast<std::size_t>(from[k]), j = static_cast<std::size_t>(to[k]);
-    neighbour_[fill[i]] = to[k];
-    weight_[fill[i]++] = weights[k];
-    neighbour_[fill[j]] = from[k];
-    weight_[fill[j]++] = weights[k];
-  }
+  ForEachLine(net, [&](linesp x) {
+    const lines& r = net.L(x);
+    const double w = weightOf(r);
+    const std::size_t i = static_cast<std::size_t>(r.i()), j = static_cast<std::size_t>(r.j());
+    neighbour_[fill[i]] = r.j();
+    weight_[fill[i]++] = w;
+    neighbour_[fill[j]] = r.i();
+    weight_[fill[j]++] = w;
+  });
   c_ = 0;
   for (int v = 1; v <= n_; ++v) c_ = std::max(c_, deg_[static_cast<std::size_t>(v)]);
   // Components by union-find over the lines, numbered by their first vertex.
@@ -1943,10 +1940,11 @@ bool LaplacianOperator::Build(const net1& net, char mode) {
     }
     return v;
   };
-  for (std::size_t k = 0; k < from.size(); ++k) {
-    const int a = find(from[k]), b = find(to[k]);
-    if (a != b) root[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
-  }
+  for (int v = 1; v <= n_; ++v)
+    for (std::size_t k = start_[static_cast<std::size_t>(v)]; k < start_[static_cast<std::size_t>(v) + 1]; ++k) {
+      const int a = find(v), b = find(neighbour_[k]);
+      if (a != b) root[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+    }
   component_.assign(rows, 0);
   componentSize_.clear();
   components_ = 0;
