@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <system_error>
 #include <tuple>
 
 #include <Eigen/Dense>
@@ -1073,15 +1074,19 @@ class ComponentSpectrum {
     if (s_ > kDenseCount && !op_.NegativeWeights() && ThreadCount(0) >= 2) {
       // A large component counts on the sparse factor: it is analysed on
       // another core while the first steps run on B.
-      counting_ = Counting::Sparse;
-      plainCap_ = kProvisionalCap;
-      analysing_ = true;
-      analysis_ = std::async(std::launch::async, [this] {
-        auto f = std::make_unique<SparseShift>();
-        if (!f->Analyze(budget_.st, op_)) f.reset();
-        return f;
-      });
-      return;
+      try {
+        analysis_ = std::async(std::launch::async, [this] {
+          auto f = std::make_unique<SparseShift>();
+          if (!f->Analyze(budget_.st, op_)) f.reset();
+          return f;
+        });
+        counting_ = Counting::Sparse;
+        plainCap_ = kProvisionalCap;
+        analysing_ = true;
+        return;
+      } catch (const std::system_error&) {
+        // No thread to be had: the analysis is made here.
+      }
     }
     auto f = std::make_unique<SparseShift>();
     if (f->Analyze(budget_.st, op_)) factor_ = std::move(f);
@@ -1210,12 +1215,16 @@ class ComponentSpectrum {
     if (!(gap > 8 * merge_) || !(last.bound <= 0.25 * gap) || !(next.bound <= 0.25 * gap)) return;
     foreseeing_ = true;
     const double bound = 0.5 * (last.value + next.value);
-    foreseen_ = std::async(std::launch::async, [this, bound] {
-      double x = bound;
-      int count = 0;
-      const bool counted = CountAbove(x, count);
-      return std::make_tuple(counted, x, count);
-    });
+    try {
+      foreseen_ = std::async(std::launch::async, [this, bound] {
+        double x = bound;
+        int count = 0;
+        const bool counted = CountAbove(x, count);
+        return std::make_tuple(counted, x, count);
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: the count is made when it is needed.
+    }
   }
   // The foreseen count among the others, once it is made (the factor is
   // then free for the next).
