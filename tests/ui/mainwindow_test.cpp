@@ -1079,8 +1079,8 @@ TEST_F(StopInWindowsTest, EscOrTheStopButtonEndsALongCommand) {
   EXPECT_EQ(LastReportLines(1)[0].rfind(" Time spent:  ", 0), 0u);
 }
 
-// A macro played in the windows stops at the line that runs, says which,
-// and keeps what the lines before it made.
+// A macro played in the windows stops at the line that runs, says which
+// (and nothing more), and keeps what the lines before it made.
 TEST_F(StopInWindowsTest, EscStopsAMacroAtItsLine) {
   ASSERT_TRUE(Start());
   Show();
@@ -1113,6 +1113,8 @@ TEST_F(StopInWindowsTest, EscStopsAMacroAtItsLine) {
   for (const std::string& l : st->report.Lines())
     said = said || l.rfind("Macro stopped at Line 4: V 2 BETWEEN", 0) == 0;
   EXPECT_TRUE(said);
+  // A stop is what the user asked for, not an abnormal end.
+  EXPECT_FALSE(platform->Shown("Abnormal termination of running macro file!"));
   std::size_t logged = 0;
   const std::string log = Log();
   for (std::size_t at = 0; (at = log.find(" BETWEEN ", at)) != std::string::npos; ++at) ++logged;
