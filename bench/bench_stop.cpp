@@ -4,10 +4,16 @@
 // 10,000,000 arcs (1,000,000 vertices). Each must be at most 0.2 s: the
 // peer is that bound, and for betweenness also igraph interrupted through
 // its interruption handler. A CHECK line tells that the stopped command
-// left the objects as they were.
+// left the objects as they were. INFO lines give the longest stretch without
+// a check on the command's thread, on the clock and in the thread's own
+// time: a long one in the thread's time is ours, one long on the clock only
+// is the machine's (a loaded machine keeps the thread from its core).
 #include <igraph.h>
 #include <sched.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -88,6 +94,64 @@ double FullTime(State& st, const std::function<void()>& command) {
   return bench::Best(1, [&] { RunWithinMemory(st, command); });
 }
 
+// The platform of the runs: it can watch every check of the command's
+// thread and keep the longest stretch between two, in time on the clock
+// and in time the thread ran. A stretch long on the clock and short in the
+// thread's own time is the machine's (the thread waited for a core), not
+// ours.
+class StretchPlatform : public ScriptedPlatform {
+ public:
+  bool watching = false;
+  double longestWall = 0, longestCpu = 0;
+  double at = 0;  // seconds after the start when the longest stretch began
+  void Begin() {
+    watching = true;
+    longestWall = longestCpu = 0;
+    begun_ = lastWall_ = Clock::now();
+    lastCpu_ = ThreadCpu();
+  }
+  int StopPollInterval() override { return watching ? 0 : ScriptedPlatform::StopPollInterval(); }
+  bool PollStop() override {
+    if (!watching) return ScriptedPlatform::PollStop();
+    const auto wall = Clock::now();
+    const double cpu = ThreadCpu();
+    if (bench::Seconds(lastWall_, wall) > longestWall) at = bench::Seconds(begun_, lastWall_);
+    longestWall = std::max(longestWall, bench::Seconds(lastWall_, wall));
+    longestCpu = std::max(longestCpu, cpu - lastCpu_);
+    lastWall_ = wall;
+    lastCpu_ = cpu;
+    return false;
+  }
+
+ private:
+  static double ThreadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+  }
+  Clock::time_point lastWall_{}, begun_{};
+  double lastCpu_ = 0;
+};
+
+// The longest stretch without a check on the command's thread while the
+// command runs (stopped after `limit` seconds when it has not ended).
+void LongestStretch(StretchPlatform& p, State& st, double limit, const std::function<void()>& command,
+                    const char* name) {
+  std::atomic<bool> done{false};
+  std::thread stopper([&] {
+    const auto until = Clock::now() + std::chrono::duration<double>(limit);
+    while (!done.load() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!done.load()) RequestStop();
+  });
+  p.Begin();
+  RunWithinMemory(st, command);
+  p.watching = false;
+  done = true;
+  stopper.join();
+  std::printf("INFO stop_%s: longest stretch without a check %.3f s on the clock (from %.3f s on), %.3f s of the thread's time\n",
+              name, p.longestWall, p.at, p.longestCpu);
+}
+
 std::atomic<bool> g_interrupt{false};
 igraph_error_t Interrupted(void*) { return g_interrupt.load() ? IGRAPH_INTERRUPTED : IGRAPH_SUCCESS; }
 
@@ -95,7 +159,7 @@ igraph_error_t Interrupted(void*) { return g_interrupt.load() ? IGRAPH_INTERRUPT
 
 int main() {
   TwoCores();
-  ScriptedPlatform platform;
+  StretchPlatform platform;
   State st(platform);
   st.WorkingDirectory = ".";
   CreateSessionLogFile(st, ".");
@@ -107,6 +171,7 @@ int main() {
     igraph_t graph;
     bench::BuildRandomNetwork(st, n, m, true, 20261215, graph);
     const double v = StopAfter(st, 0.5, [&] { ComputeBetweennessCentrality(st); }, "betweenness");
+    LongestStretch(platform, st, 2.0, [&] { ComputeBetweennessCentrality(st); }, "betweenness");
 
     igraph_set_interruption_handler(Interrupted);
     igraph_error_handler_t* errors = igraph_set_error_handler(igraph_error_handler_ignore);
@@ -152,12 +217,14 @@ int main() {
     // One read keeps the network for the cores.
     const double full = FullTime(st, read);
     const double v = StopAfter(st, full / 4, read, "read");
+    LongestStretch(platform, st, full * 0.9, read, "read");  // stopped: one network stays
     if (v >= 0) bench::Ratio("stop_read_10M", v, "bound", kBound, 3);
     std::remove("stop.net");
 
     st.LineDirectionMode = ModeAll;
     const auto cores = [&] { CorePartition(st, st.CurrentPartition); };
     const double coresFull = FullTime(st, cores);
+    LongestStretch(platform, st, 10.0, cores, "cores");
     const double c = StopAfter(st, coresFull / 4, cores, "cores");
     if (c >= 0) bench::Ratio("stop_cores", c, "bound", kBound, 3);
   }

@@ -10,6 +10,7 @@
 #include "analysis/sources.h"
 #include "core/bracket.h"
 #include "core/sessionlog.h"
+#include "core/snapshot.h"
 #include "core/state.h"
 #include "core/stop.h"
 #include "core/text.h"
@@ -116,7 +117,10 @@ bool ComputeBetweennessCentrality(State& st, int threadsAsked) {
   const int block = static_cast<int>(std::clamp<std::size_t>(
       (std::size_t{64} << 20) / std::max<std::size_t>(rowBytes, 1), static_cast<std::size_t>(threads),
       256));
-  std::vector<double> rows(static_cast<std::size_t>(block) * (static_cast<std::size_t>(n) + 1));
+  // Each piece clears its own row: the block is not cleared first, a pass
+  // of page faults over 64 MB without a check that a stop would wait for.
+  std::vector<double, UninitializedAllocator<double>> rows(static_cast<std::size_t>(block) *
+                                                           (static_cast<std::size_t>(n) + 1));
   std::vector<BetweennessScratch> scratch(static_cast<std::size_t>(threads));
   for (auto& w : scratch) w.Init(n);
   for (int first = 1; first <= n; first += block) {

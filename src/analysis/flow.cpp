@@ -12,6 +12,7 @@
 #include "core/dialogs.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "core/stop.h"
 #include "core/text.h"
 #include "objects/objectedit.h"
 #include "objects/partitions.h"
@@ -109,6 +110,7 @@ class AugmentingPaths {
   double Run(int s, int t, bool unit, std::vector<char>& onPath) {
     double total = 0;
     while (Search(s, t)) {
+      CheckStop();  // one search of the whole network per augmenting path
       double bottleneck = RealInfinity;
       for (int w = t; w != s; w = Tail(pred_[w])) bottleneck = std::min(bottleneck, Remaining(pred_[w]));
       const double amount = unit ? 1.0 : bottleneck;
@@ -303,6 +305,7 @@ class alignas(64) BlockingFlow {  // one per thread, no cache line shared
     res_ = g_.cap;
     double flow = 0;
     while (Levels(s, t)) {
+      CheckStop();
       for (int v = 1; v <= g_.n; ++v) next_[v] = g_.start[v];
       flow += Block(s, t);
     }
@@ -335,7 +338,8 @@ class alignas(64) BlockingFlow {  // one per thread, no cache line shared
     double flow = 0;
     path_.clear();
     int v = s;
-    for (;;) {
+    for (std::uint32_t step = 1;; ++step) {
+      if ((step & 4095) == 0) CheckStop();
       if (v == t) {
         double b = RealInfinity;
         for (const std::size_t p : path_) b = std::min(b, res_[p]);

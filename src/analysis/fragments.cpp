@@ -12,6 +12,7 @@
 #include "core/objects.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "core/stop.h"
 #include "core/store.h"
 #include "core/text.h"
 #include "objects/hierarchy.h"
@@ -114,6 +115,7 @@ class Search {
     image_.assign(static_cast<std::size_t>(nT) + 1, 0);
     auto root = [&](std::int32_t t) {
       if (stopped_ || t < 1 || t > nT || !LabelsMatch(t, 1)) return;
+      CheckStop();
       std::fill(map_.begin(), map_.end(), 0);
       std::fill(start_.begin(), start_.end(), NilLine);
       std::fill(cand_.begin(), cand_.end(), NilLine);
@@ -150,6 +152,7 @@ class Search {
     }
     int k = 1;
     while (k >= 1 && !stopped_) {
+      CheckStop();  // a search from one root can take long (the steps back)
       if (MatchPatternLine(k)) {
         if (k == m_)
           Accept();

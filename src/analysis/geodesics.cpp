@@ -9,6 +9,8 @@
 #include "core/objects.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "core/stop.h"
+#include "core/snapshot.h"
 #include "core/text.h"
 
 namespace vexal {
@@ -176,12 +178,16 @@ bool ComputeGeodesicsMatrices(State& st, int threads) {
 
   // Rows in blocks: computed on all threads, then added as lines in row order.
   const int block = std::max(64, ThreadCount(threads) * 8);
-  std::vector<std::int32_t> length(static_cast<std::size_t>(block) * static_cast<std::size_t>(n));
-  std::vector<std::uint64_t> count(length.size());
+  // Each search fills its own rows: the blocks are not cleared first, a
+  // pass of page faults over them without a check that a stop would wait for.
+  std::vector<std::int32_t, UninitializedAllocator<std::int32_t>> length(static_cast<std::size_t>(block) *
+                                                                         static_cast<std::size_t>(n));
+  std::vector<std::uint64_t, UninitializedAllocator<std::uint64_t>> count(length.size());
   for (int first = 1; first <= n; first += block) {
     const int last = std::min(n, first + block - 1);
     search.Rows(first, last, threads, length.data(), count.data());
     for (int f = first; f <= last; ++f) {
+      CheckStop();  // a row is n lines
       const std::size_t row = static_cast<std::size_t>(f - first) * n;
       for (int l = 1; l <= n; ++l)
         AddLine(*lengths, f, l, 1, 1, length[row + l - 1], false, {}, 0);

@@ -14,6 +14,7 @@
 #include "core/netops.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "core/stop.h"
 #include "core/text.h"
 #include "objects/objectedit.h"
 #include "objects/partitions.h"
@@ -436,6 +437,7 @@ bool ComputeHarmonicFunction(State& st, bool once, bool atEnd) {
   std::vector<double> R(static_cast<std::size_t>(n) + 1, 0.0);
   int rounds = 0;
   for (bool changed = true; changed;) {
+    CheckStop();  // thousands of rounds over a large network
     ++rounds;
     changed = false;
     std::fill(R.begin(), R.end(), 0.0);

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -114,9 +115,9 @@ MainWindow::MainWindow(State& st, std::vector<std::string> args, std::string sta
   setMinimumWidth(560);
   // The window stays enabled during a command for its Stop button; its menus
   // and panels wait (ShowBusy).
-  stopButton_ = new QPushButton("Stop", this);
+  stopButton_ = new QPushButton("Stop (Esc)", this);
   stopButton_->setObjectName("StopButton");
-  stopButton_->setToolTip("Stop the running command (Esc)");
+  stopButton_->setToolTip("Stop the running command: everything stays as it was before it began");
   stopButton_->hide();
   connect(stopButton_, &QPushButton::clicked, this, [] { RequestStop(); });
   if (auto* qt = dynamic_cast<QtPlatform*>(&st_.platform)) {
@@ -451,21 +452,37 @@ void MainWindow::ShowBusy(bool busy) {
       w->setEnabled(false);
       waiting_.emplace_back(w);
     }
+    // The selectors keep their own colours when disabled: the panels are
+    // dimmed so that the waiting shows, with the busy cursor over them.
+    if (QWidget* panels = centralWidget()) {
+      auto* dim = new QGraphicsOpacityEffect(panels);
+      dim->setOpacity(0.45);
+      panels->setGraphicsEffect(dim);
+      panels->setCursor(Qt::BusyCursor);
+    }
     PlaceStopButton();
     stopButton_->show();
     stopButton_->raise();
     return;
   }
   stopButton_->hide();
+  if (QWidget* panels = centralWidget()) {
+    panels->setGraphicsEffect(nullptr);
+    panels->unsetCursor();
+  }
   for (const QPointer<QWidget>& w : waiting_)
     if (w) w->setEnabled(true);
   waiting_.clear();
 }
 
+// At the right end of the menu bar's row, where no menu title stands and
+// nothing of the panels is covered.
 void MainWindow::PlaceStopButton() {
   stopButton_->adjustSize();
-  const QRect area = centralWidget() != nullptr ? centralWidget()->geometry() : rect();
-  stopButton_->move(area.right() - stopButton_->width() - 8, area.top() + 8);
+  const QRect bar = menuBar() != nullptr ? menuBar()->geometry() : QRect(0, 0, width(), 0);
+  const int height = std::max(bar.height(), stopButton_->sizeHint().height());
+  stopButton_->resize(stopButton_->width(), height);
+  stopButton_->move(width() - stopButton_->width() - 4, bar.top());
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

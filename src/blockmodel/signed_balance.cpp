@@ -14,6 +14,7 @@
 #include "core/objects.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "core/stop.h"
 #include "core/store.h"
 #include "core/text.h"
 #include "objects/objectedit.h"
@@ -462,6 +463,7 @@ bool BalanceSearch::ExchangesPass() {
     // A pass over large networks takes long: the report tells how far the
     // run has come and keeps the program answering.
     if (i % 64 == 0) ReportRepetition(st_, repetition_, repetitions_);
+    CheckStop();  // a row of n exchanges each
     FillRandomPermutation(st_.random, order2_, n_);
     if (fast_) MarkPairs(order_[i], 1);
     for (int j = 1; j <= n_ && eTry_ >= eCur_; ++j) {

@@ -15,6 +15,7 @@
 #include "core/objects.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "core/stop.h"
 #include "core/store.h"
 #include "core/text.h"
 #include "objects/partitions.h"
@@ -397,6 +398,7 @@ bool BlockSearch::Pass() {
   if (TwoMode()) FillRandomPermutation(st_.random, colOrder_, kc_);
   bool changed = false;
   for (int q = 1; q <= n_; ++q) {
+    CheckStop();  // a pass over millions of vertices takes seconds
     const int v = order_[q];
     const bool row = IsRow(v);
     const int y = cls_[v];

@@ -99,6 +99,7 @@ void ReportProgress(State& st, double share) {
 }
 
 void ReportRepetition(State& st, long long done, long long total) {
+  CheckStop();
   const double now = st.platform.Now();
   if ((now - st.LastProgressTime) * 86400.0 <= 10.0) return;
   st.LastProgressTime = now;

@@ -27,6 +27,7 @@ using stopping::kRequested;
 
 std::atomic<int> g_depth{0};       // scopes open
 std::atomic<int> g_signal{0};      // the signal that asked to stop (0: none)
+std::atomic<std::uint64_t> g_handled{0};  // stops handled
 Platform* g_platform = nullptr;    // of the outermost scope
 int g_interval = -1;               // its poll interval (ms), 0: every check
 thread_local bool t_commandThread = false;
@@ -183,7 +184,10 @@ void RemoveCreatedFilesSince(std::size_t mark) {
 StopShield::StopShield() { ++t_shields; }
 StopShield::~StopShield() { --t_shields; }
 
+std::uint64_t StopsHandled() { return g_handled.load(); }
+
 void StopHandled() {
+  g_handled.fetch_add(1);
   flags.fetch_and(~kRequested);
   if (const int signal = g_signal.load(); signal != 0) EndBySignal(signal);
 }

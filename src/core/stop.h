@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -90,6 +91,9 @@ void RemoveCreatedFilesSince(std::size_t mark);
 // Called when a stop was handled (the command undone): clears the request,
 // and when a signal asked for it, ends the program as that signal does.
 void StopHandled();
+// How many stops were handled so far: a caller that runs commands (a macro
+// line, a repetition) tells a stopped one from a failed one by it.
+std::uint64_t StopsHandled();
 
 // Ctrl-C (SIGINT) and SIGTERM: while a command runs, they stop it (its
 // temporary files removed, its log lines taken back) and then end the

@@ -128,6 +128,7 @@ void WriteBlocks(File& f, std::size_t count, int threads, Make&& make, Put&& put
   auto oneByOne = [&] {
     TextBlock block;
     for (std::size_t k = 0; k < count; ++k) {
+      CheckStop();  // each block may be thousands of lines
       block.Clear();
       make(k, block);
       WriteOut(f, put(k, std::as_const(block)));
@@ -165,6 +166,7 @@ void WriteBlocks(File& f, std::size_t count, int threads, Make&& make, Put&& put
       Slot& slot = slots[k % ahead];
       lock.unlock();
       try {
+        CheckStop();
         slot.block.Clear();
         make(k, slot.block);
       } catch (...) {
@@ -191,6 +193,7 @@ void WriteBlocks(File& f, std::size_t count, int threads, Make&& make, Put&& put
         ready.wait(lock, [&] { return stop || slot.done; });
         if (stop) break;
       }
+      CheckStop();  // the writing thread looks as well as the making ones
       WriteOut(f, put(k, std::as_const(slot.block)));
       std::lock_guard lock(m);
       slot.done = false;

@@ -15,6 +15,7 @@
 #include "objects/objectio.h"
 #include "core/objects.h"
 #include "core/state.h"
+#include "core/stop.h"
 #include "core/text.h"
 #include "drawing/colors.h"
 #include "export/bezier.h"
@@ -911,6 +912,7 @@ void EpsBody::WriteAllLines() {
 }
 
 void EpsBody::WriteLine(bool edge, bool loop) {
+  CheckStop();  // the hooks of a line's ends take microseconds
   cx_.PlaceLineEnds();
   LineExportState& s = L();
   ResolveLineEnds(edge, loop);

@@ -9,6 +9,7 @@
 
 #include "core/dialogs.h"
 #include "core/objects.h"
+#include "core/stop.h"
 #include "core/safesave.h"
 #include "core/selection.h"
 #include "export/molecule.h"
@@ -253,6 +254,7 @@ class KinemageScene {
   // A vertex's point, made at its first writing in a scene and kept: the
   // windows write each vertex again.
   void Point(int v) {
+    CheckStop();
     if (pointAt_.empty()) pointAt_.assign(static_cast<std::size_t>(n_) + 1, {0, 0});
     auto& [at, length] = pointAt_[static_cast<std::size_t>(v)];
     if (length == 0) {
@@ -356,6 +358,7 @@ class KinemageScene {
       bool firstLine = true;
       std::string last;
       for (linesp x : list) {
+        CheckStop();  // one load a line: a line costs a formatted text
         const lines& r = net_.L(x);
         if (r.edge() == arcs || !in_.relations.Passes(r.nnum)) continue;
         before();

@@ -19,6 +19,7 @@
 #include "core/objects.h"
 #include "core/selection.h"
 #include "core/state.h"
+#include "core/stop.h"
 #include "core/store.h"
 #include "core/text.h"
 #include "drawing/colors.h"
@@ -243,7 +244,10 @@ class SvgWriter {
   void HookPoint(int v, const std::string& hook, double theta, double& px, double& py) const;
   void LineLabel();
   void LineElement(linesp x, std::int64_t cls);
+  // Each line and vertex looks for a stop: the hooks of a line's ends take
+  // microseconds, a picture of millions of lines minutes.
   void FullLine(linesp x, std::int64_t cls) {
+    CheckStop();
     PrepareLine(x);
     LineLabel();
     LineElement(x, cls);
@@ -553,6 +557,7 @@ bool SvgWriter::LabelsWanted(int v) const {
 }
 
 void SvgWriter::Vertex(int v, bool shape, bool label) {
+  CheckStop();
   std::string& b = B();
   b += "<!-- Vertex: ";
   AppendInt5(b, v);

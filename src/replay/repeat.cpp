@@ -7,9 +7,12 @@
 #include <iterator>
 #include <sstream>
 
+#include "core/bracket.h"
 #include "core/dialogs.h"
+#include "core/memory.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "core/stop.h"
 #include "objects/vectors.h"
 #include "replay/runner.h"
 
@@ -246,6 +249,13 @@ bool RepeatLastCommand(State& st, const MacroInterpreters& rows, const RepeatFix
   const int quiet = st.RepeatingLastCommand;
   if (AskYesNo(st, "Write all intermediate reports to Report Window?")) st.RepeatingLastCommand = 0;
   count = n;
+  // The repetitions are one action of the user: a stop in any of them undoes
+  // them all (objects, log lines, files made anew), as a stopped command is
+  // undone. The scope keeps the files of every repetition noted till then.
+  const StopScope scope(st);
+  const ObjectsMark objects(st);
+  const LogMark logged(st);
+  const double started = st.platform.Now();
 
   // Run 0 is the logged run; a run is recorded per repetition that ran, so
   // a huge count costs nothing until its repetitions succeed.
@@ -265,7 +275,19 @@ bool RepeatLastCommand(State& st, const MacroInterpreters& rows, const RepeatFix
     st.PlayingMacroFile = false;
     MacroOffsets offsets{};
     for (int f = 0; f < 10; ++f) offsets[static_cast<int>(kFixRoles[f])] = fixes[f] ? 0 : i;
-    if (!RunMacroFile(st, rows, {}, offsets, line, hooks)) break;
+    const std::uint64_t stops = StopsHandled();
+    if (!RunMacroFile(st, rows, {}, offsets, line, hooks)) {
+      if (StopsHandled() == stops) break;
+      st.RepeatingLastCommand = quiet;
+      objects.Restore(st);
+      logged.Restore(st);
+      RefreshObjectCombos(st);
+      ReportLine(st, "Repetition " + std::to_string(i) + " of " + std::to_string(n) +
+                         " stopped: the repetitions are undone.");
+      ReportLine(st, "Stopped.");
+      ReportLine(st, " Time spent:  " + ElapsedText(started, st.platform.Now()).substr(0, 50));
+      return false;
+    }
     if (values > 0) RecordRepeatResults(st, i);
     done = i;
   }

@@ -65,7 +65,8 @@ using RepeatFixes = std::array<bool, 10>;
 // repetitions report, runs them and makes the result vectors. `count`
 // becomes the number asked, or the number that ran when a repetition failed.
 // `caption` shows the progress ("Repetition: <i>"). False when nothing ran
-// (no command line, Cancel, a count below 1).
+// (no command line, Cancel, a count below 1) and when the user stopped a
+// repetition: the repetitions are one action, undone as a whole.
 bool RepeatLastCommand(State& st, const MacroInterpreters& rows, const RepeatFixes& fixes,
                        std::int32_t& count, const std::function<void(const std::string&)>& caption,
                        MacroHooks* hooks = nullptr);

@@ -16,6 +16,7 @@
 #include "core/sessionlog.h"
 #include "core/settings.h"
 #include "core/state.h"
+#include "core/stop.h"
 #include "core/text.h"
 
 namespace vexal {
@@ -544,6 +545,7 @@ bool RunMacroFile(State& st, const MacroInterpreters& rows, const std::string& f
   std::size_t next = 0;
   std::int64_t repetitionDone = 0, repetitionTotal = 0;
   double lastAsked = 0;
+  bool stopped = false;
   do {
     const bool allOne = std::all_of(repeats.begin(), repeats.end(), [](int r) { return r == 1; });
     if (allOne || AsciiUpper(w1).compare(0, 7, "OBJECTS") == 0) {
@@ -600,8 +602,11 @@ bool RunMacroFile(State& st, const MacroInterpreters& rows, const std::string& f
     std::size_t pos = 0;
     w1 = NextToken(line, pos);
     w2 = NextToken(line, pos);
+    const std::uint64_t stops = StopsHandled();
     DispatchLine(ctx, line, w1, w2, repeats, skipNext);
     if (ctx.exitRequested) break;
+    // A line the user stopped ends the run as he asked: no abnormality.
+    stopped = StopsHandled() != stops;
     if (!ctx.success && !fileName.empty() && run.lineNumber > 0) {
       // The line that stopped the run is named in the report as well.
       ReportLine(st, "Macro stopped at " + Where(run));
@@ -613,7 +618,7 @@ bool RunMacroFile(State& st, const MacroInterpreters& rows, const std::string& f
     if (hooks && hooks->exitProgram) hooks->exitProgram();
     return ctx.success;
   }
-  if (!ctx.success) ShowWarning(st, "Abnormal termination of running macro file!");
+  if (!ctx.success && !stopped) ShowWarning(st, "Abnormal termination of running macro file!");
   return ctx.success;
 }
 

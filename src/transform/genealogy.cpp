@@ -12,6 +12,7 @@
 #include "core/objects.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "core/stop.h"
 #include "core/store.h"
 #include "objects/partitions.h"
 #include "transform/frame.h"
@@ -70,6 +71,7 @@ void PeelTrees(const net1& net, std::vector<std::int32_t>& p, std::vector<std::i
   for (int v = 1; v <= n; ++v) candidates.push_back(v);
   std::vector<std::uint32_t> seen(static_cast<std::size_t>(n) + 1, 0);
   for (std::int32_t sweep = 1; !candidates.empty(); ++sweep) {
+    CheckStop();
     const std::size_t first = stack.size();
     for (int v : candidates) {
       if (p[v] != 0) continue;
@@ -203,6 +205,7 @@ bool PgraphLayerValues(State& st, std::vector<std::int32_t>& p, bool report) {
     while (at < sources.size()) {
       const int s = sources[at];
       if (known[s] == 0) {
+        CheckStop();  // one search may cover the whole network
         sinksOf[s] = depths.From(s);
         known[s] = 1;
       }
@@ -232,6 +235,7 @@ bool PgraphLayerValues(State& st, std::vector<std::int32_t>& p, bool report) {
   }
   Report(st, report, "Determining depth of non tree vertices");
   for (bool changed = true; changed;) {
+    CheckStop();
     changed = false;
     for (int i = 1; i <= n; ++i) {
       if (core[i] == 0 || p[i] != 0) continue;
@@ -343,6 +347,7 @@ bool GenerationalLayers(State& st) {
   for (int round = 1; round <= 2; ++round) {
     const bool first = round == 1;
     for (std::int32_t sweep = 0; sweep < rounds; ++sweep) {
+      CheckStop();  // a sweep per layer: thousands of them on a deep network
       std::fill(g.begin(), g.end(), 0);
       for (auto [t, h] : arcs) g[h] = std::max(g[h], p[t]);
       if (first)
@@ -353,6 +358,7 @@ bool GenerationalLayers(State& st) {
     }
     const std::int32_t m = std::max(Range(p).second, 1);
     for (std::int32_t sweep = 0; sweep < m; ++sweep) {
+      CheckStop();
       std::fill(g.begin(), g.end(), Infinity);
       for (auto [t, h] : arcs) g[t] = std::min(g[t], p[h]);
       if (first)
@@ -411,6 +417,7 @@ bool RefineLayers(State& st) {
   std::vector<std::int32_t> byValue;
   bool any = false;
   for (bool changed = true; changed;) {
+    CheckStop();
     changed = false;
     std::fill(mark.begin(), mark.end(), 0);
     for (auto [t, h] : arcs)

@@ -8,6 +8,7 @@
 #include "core/netops.h"
 #include "core/text.h"
 #include "core/state.h"
+#include "core/stop.h"
 #include "transform/frame.h"
 
 namespace vexal {
@@ -61,8 +62,10 @@ bool AddSiblingEdges(State& st, bool input) {
     for (int i = 1; i <= s.dimen; ++i) {
       ends.clear();
       ForEachLineAtVertex(s, i, mode, [&](linesp x) { ends.push_back(OtherEnd(s.L(x), i)); });
-      for (std::size_t p = 0; p < ends.size(); ++p)
+      for (std::size_t p = 0; p < ends.size(); ++p) {
+        CheckStop();  // the pairs grow with the square of a degree
         for (std::size_t r = p + 1; r < ends.size(); ++r) add.Add(ends[p], ends[r], 1, 1, 1, true, 0);
+      }
     }
   }
   const TransformFrame f = ResultFrame(s.oznaka_tabele, t);

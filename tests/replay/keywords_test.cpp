@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -32,6 +34,7 @@
 #include "common/test_folder.h"
 #include "analysis/tsp.h"
 #include "clustering/derived_partitions.h"
+#include "core/memory.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "drawing/layer_average.h"
@@ -2307,6 +2310,274 @@ TEST(EveryLoggedKeywordStopped, LeavesEverythingAsItWasAndTheLineRunsAgain) {
   // Most workers look for the request; a sweep that stops none tests nothing.
   EXPECT_GT(stopped, 50);
   std::cout << stopped << " lines stopped\n";
+}
+
+// ---- The same sweep on large networks ----
+//
+// A stop matters where a command takes long: every line again, now on
+// networks of 150,000 vertices and some 750,000 lines (above the large-network
+// limit), each stopped at a random one of its first checks, so that lines
+// seldom run to their end (one that does runs again, stopped at a random one
+// of the checks it made). One fixture serves every line: the objects a case
+// makes are taken away after it. The sweep lists the lines that made no check
+// of their own: lines whose work is short, or phases that a stop waits for.
+
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+#define VEXAL_LARGE_SWEEP 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEXAL_LARGE_SWEEP 0
+#endif
+#endif
+#ifndef VEXAL_LARGE_SWEEP
+#define VEXAL_LARGE_SWEEP 1
+#endif
+
+class LargeSweepFixture : public KeywordFixture {
+ public:
+  static constexpr int kVertices = 150000;
+  LargeSweepFixture() {
+    SetUp();
+    p.acceptWhenUnanswered = true;
+  }
+  void TestBody() override {}
+  using KeywordFixture::RunBefore;
+  ScriptedPlatform& platform() { return p; }
+  State& state() { return st; }
+  std::string InFolderLine(const KeywordCase& c) const { return InFolder(c.line, dir.string()); }
+  bool RunLine(const std::string& line) { return Run(line.c_str()); }
+  std::size_t LogSize() const { return Log().size(); }
+  std::size_t StoppedLines() const {
+    return static_cast<std::size_t>(std::count(st.report.Lines().begin(), st.report.Lines().end(), "Stopped."));
+  }
+
+  // What Snapshot shows, hashed: a text of the objects would take longer
+  // than most of the lines stopped.
+  std::uint64_t Fingerprint() const {
+    std::uint64_t h = 1469598103934665603ull;
+    const auto word = [&h](std::uint64_t x) { h = (h ^ x) * 0x9E3779B97F4A7C15ull + (h >> 29); };
+    const auto mix = [&word](const void* data, std::size_t size) {
+      const auto* b = static_cast<const unsigned char*>(data);
+      std::size_t k = 0;
+      for (std::uint64_t x; k + 8 <= size; k += 8) {
+        std::memcpy(&x, b + k, 8);
+        word(x);
+      }
+      std::uint64_t rest = size;
+      for (; k < size; ++k) rest = rest << 8 | b[k];
+      word(rest);
+    };
+    const auto text = [&](const std::string& t) {
+      word(t.size());
+      mix(t.data(), t.size());
+    };
+    for (const auto& n : st.Networks) {
+      text(n->vsebina);
+      word(static_cast<std::uint64_t>(n->dimen));
+      word(static_cast<std::uint64_t>(n->dimen2));
+      ForEachLine(*n, [&](linesp x) {
+        const lines& l = n->L(x);
+        const double val = l.val;
+        std::uint64_t bits;
+        std::memcpy(&bits, &val, sizeof bits);
+        word((static_cast<std::uint64_t>(l.i()) << 33) ^ (static_cast<std::uint64_t>(l.j()) << 2) ^
+             (l.edge() ? 1u : 0u) ^ (static_cast<std::uint64_t>(l.nnum) << 60));
+        word(bits ^ static_cast<std::uint64_t>(l.nnum));
+      });
+      if (n->HasVertexData())
+        for (int v = 1; v <= n->dimen; ++v) {
+          text(n->vd[v].id);
+          const double xyz[3] = {n->vd[v].x, n->vd[v].y, n->vd[v].z};
+          mix(xyz, sizeof xyz);
+        }
+    }
+    const auto values = [&](const auto& list) {
+      for (const auto& o : list) {
+        text(o->vsebina);
+        mix(o->p.data(), o->p.size() * sizeof o->p[0]);
+      }
+    };
+    values(st.Partitions);
+    values(st.Permutations);
+    values(st.Vectors);
+    for (const auto& c : st.Clusters) text(c->vsebina + " " + std::to_string(c->dimen));
+    for (const auto& x : st.Hierarchies) text(x->vsebina + " " + std::to_string(x->dimen));
+    for (const void* current : {static_cast<const void*>(st.CurrentNetwork), static_cast<const void*>(st.CurrentPartition),
+                                static_cast<const void*>(st.CurrentPermutation), static_cast<const void*>(st.CurrentVector),
+                                static_cast<const void*>(st.CurrentCluster), static_cast<const void*>(st.CurrentHierarchy),
+                                static_cast<const void*>(st.SecondPartition), static_cast<const void*>(st.ThirdPartition),
+                                static_cast<const void*>(st.SecondVector)})
+      word(reinterpret_cast<std::uintptr_t>(current));
+    for (const std::int32_t counter : {st.NetworkCounter, st.PartitionCounter, st.PermutationCounter,
+                                       st.ClusterCounter, st.HierarchyCounter, st.VectorCounter})
+      word(static_cast<std::uint64_t>(counter));
+    std::set<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      if (e.path() != std::filesystem::path(st.log.FileName()))
+        files.insert(e.path().filename().string() + " " +
+                     std::to_string(e.is_regular_file() ? e.file_size() : 0));
+    for (const std::string& f : files) text(f);
+    return h;
+  }
+
+ protected:
+  // The fixture's files, large: a network of arcs and edges with values,
+  // loops and multiple lines (g.net), an acyclic one (dag.net), a 2-mode one
+  // (tm.net), the labels, partitions, permutation, vectors and hierarchy of
+  // as many vertices. The small partition and permutation of 3 stay.
+  void PrepareFolder() override {
+    constexpr int n = kVertices;
+    std::uint64_t seed = 1969;
+    auto random = [&seed](int range) {
+      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+      return 1 + static_cast<int>((seed >> 33) % static_cast<std::uint64_t>(range));
+    };
+    const auto vertices = [](std::string& s, int count, int first, const char* prefix) {
+      s += "*Vertices " + std::to_string(count) + (first > 0 ? " " + std::to_string(first) : "") + "\r\n";
+      for (int v = 1; v <= count; ++v) {
+        char row[96];
+        std::snprintf(row, sizeof row, "%d \"%s%d\" %.4f %.4f 0.5000\r\n", v, prefix, v,
+                      0.5 + 0.45 * std::cos(v * 0.001), 0.5 + 0.45 * std::sin(v * 0.0013));
+        s += row;
+      }
+    };
+    const auto line = [](std::string& s, int a, int b, int value) {
+      s += std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(value) + "\r\n";
+    };
+    std::string g;
+    vertices(g, n, 0, "v");
+    g += "*Arcs\r\n";
+    for (int v = 1; v <= n; ++v)
+      for (int k = 0; k < 4; ++k) line(g, v, random(n), random(3));
+    line(g, 3, 3, 1);
+    line(g, 1, 2, 2);
+    g += "*Edges\r\n";
+    for (int v = 1; v <= n; ++v) line(g, v, random(n), random(3));
+    test::WriteFile(dir / "g.net", g);
+    std::string dag;
+    vertices(dag, n, 0, "v");
+    dag += "*Arcs\r\n";
+    for (int v = 1; v < n; ++v)
+      for (int k = 0; k < 3; ++k) line(dag, v, std::min(n, v + random(40)), 1);
+    test::WriteFile(dir / "dag.net", dag);
+    std::string tm;
+    vertices(tm, n, n / 2, "m");
+    tm += "*Edges\r\n";
+    for (int v = 1; v <= n / 2; ++v)
+      for (int k = 0; k < 3; ++k) line(tm, v, n / 2 + random(n - n / 2), random(3));
+    test::WriteFile(dir / "tm.net", tm);
+    std::string labels;
+    vertices(labels, n, 0, "label");
+    test::WriteFile(dir / "labels.net", labels);
+    test::WriteFile(dir / "p1.clu", ValuesText(n, [](int v) { return std::to_string(v % 4); }));
+    test::WriteFile(dir / "p2.clu", ValuesText(n, [](int v) { return std::to_string(1 + v % 2); }));
+    test::WriteFile(dir / "tm.clu", ValuesText(n, [](int v) { return std::to_string(1 + v % 3); }));
+    std::vector<int> order(n);
+    for (int v = 0; v < n; ++v) order[static_cast<std::size_t>(v)] = v + 1;
+    for (int v = n - 1; v > 0; --v) std::swap(order[static_cast<std::size_t>(v)], order[static_cast<std::size_t>(random(v + 1) - 1)]);
+    test::WriteFile(dir / "p6.per", ValuesText(n, [&](int v) { return std::to_string(order[static_cast<std::size_t>(v - 1)]); }));
+    test::WriteFile(dir / "v1.vec", ValuesText(n, [](int v) { return std::to_string(v % 97) + ".5"; }));
+    test::WriteFile(dir / "v2.vec", ValuesText(n, [](int v) { return std::to_string(1 + v % 13) + ".25"; }));
+    test::WriteFile(dir / "h.hie", HierarchyText(n));
+  }
+};
+
+TEST(EveryLoggedKeywordStoppedOnALargeNetwork, LeavesEverythingAsItWasAndTheNextCommandWorks) {
+  if (!VEXAL_LARGE_SWEEP) GTEST_SKIP() << "the large sweep runs in the optimised build without sanitizers";
+  const OneCore oneCore;
+  std::uint64_t seed = 6969;
+  auto random = [&](std::int64_t range) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<std::int64_t>((seed >> 33) % static_cast<std::uint64_t>(range));
+  };
+  auto f = std::make_unique<LargeSweepFixture>();
+  // The fixture's own objects: a line that disposes one (and runs through)
+  // leaves the next lines without it, and a fresh fixture is made.
+  auto own = [](const State& st) {
+    std::vector<const void*> out;
+    for (const auto& n : st.Networks) out.push_back(n.get());
+    for (const auto& x : st.Partitions) out.push_back(x.get());
+    for (const auto& x : st.Permutations) out.push_back(x.get());
+    for (const auto& x : st.Vectors) out.push_back(x.get());
+    for (const auto& x : st.Clusters) out.push_back(x.get());
+    for (const auto& x : st.Hierarchies) out.push_back(x.get());
+    return out;
+  };
+  std::vector<const void*> base = own(f->state());
+  int stopped = 0;
+  std::set<std::string> unchecked;  // lines that ran through without a check of their own
+  // Disposing an object is no long work, and cannot be undone here: the
+  // fixture would have to be made again after each.
+  static const std::set<std::string> kDisposals = {"C DC", "C DC1", "H DH", "H DH1", "N DN", "N DN1",
+                                                   "P DP", "P DP1", "S DS", "S DS1", "V DV", "V DV1"};
+  auto disposes = [](const KeywordCase& c) {
+    std::string lines = c.line;
+    if (c.before != nullptr) lines += std::string("\n") + c.before;
+    for (std::size_t start = 0, end; start < lines.size(); start = end + 1) {
+      end = std::min(lines.find('\n', start), lines.size());
+      if (kDisposals.count(KeywordOfLine(lines.substr(start, end - start))) != 0) return true;
+    }
+    return false;
+  };
+  for (const KeywordCase& c : kCases) {
+    if (disposes(c)) continue;
+    SCOPED_TRACE(c.line);
+    if (own(f->state()) != base) {
+      f = std::make_unique<LargeSweepFixture>();
+      base = own(f->state());
+    }
+    ScriptedPlatform& p = f->platform();
+    const ObjectsMark mark(f->state());
+    if (!f->RunBefore(c, false)) {
+      mark.Restore(f->state());
+      continue;
+    }
+    const std::string line = f->InFolderLine(c);
+    // A line is stopped at a random one of its first checks; one that ends
+    // before is run again (what it made taken away) and stopped at a random
+    // one of the checks it made.
+    std::int64_t stop = 2 + random(24);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const ObjectsMark lineMark(f->state());
+      const std::uint64_t before = f->Fingerprint();
+      const std::size_t logged = f->LogSize();
+      const std::size_t said = f->StoppedLines();
+      p.checks = 0;
+      p.stopAtCheck = stop;
+      const bool ok = f->RunLine(line);
+      p.stopAtCheck = 0;
+      if (f->StoppedLines() > said) {
+        SCOPED_TRACE("stopped at check " + std::to_string(stop));
+        EXPECT_FALSE(ok);
+        // A writer's buffer flushed while the stop unwinds looks once more.
+        EXPECT_GE(p.checks, stop);
+        EXPECT_EQ(f->StoppedLines(), said + 1);
+        EXPECT_EQ(f->Fingerprint(), before);
+        EXPECT_EQ(f->LogSize(), logged);
+        EXPECT_FALSE(p.busy);
+        EXPECT_TRUE(f->RunLine("C 4 DEGC 1 [2] (6)")) << "the command after the stop";
+        ++stopped;
+        break;
+      }
+      if (!ok) break;  // refused on these networks
+      lineMark.Restore(f->state());
+      // The runner's check before the line is not the line's own, nor is
+      // the last one a writer makes closing its file (it cannot stop then).
+      if (p.checks < 3) {
+        unchecked.insert(KeywordOfLine(c.line));
+        break;
+      }
+      EXPECT_EQ(attempt, 0) << "ran through at " << p.checks << " checks";
+      stop = 2 + random(p.checks - 2);
+    }
+    mark.Restore(f->state());
+  }
+  std::cout << stopped << " lines stopped on the large networks\n";
+  std::cout << "without a check of their own:";
+  for (const std::string& k : unchecked) std::cout << " " << k;
+  std::cout << "\n";
+  // Every line that looks for a stop on the small fixture does here too.
+  EXPECT_GT(stopped, 150);
 }
 
 }  // namespace

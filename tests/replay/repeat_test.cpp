@@ -270,6 +270,42 @@ TEST(RepeatLastCommand, EveryRepetitionLogsItsTitle) {
   }
 }
 
+// The repetitions are one action of the user: stopped in any of them
+// (here at the check before a repetition, as the Stop button there), they
+// are undone as a whole: no partition, vector or log line of theirs stays,
+// the counters are back, the report says "Stopped.", no box calls it an
+// abnormal end, and the next repetition runs.
+TEST(RepeatLastCommand, AStopUndoesEveryRepetition) {
+  for (const int stopAt : {1, 3}) {
+    SCOPED_TRACE("stopped in repetition " + std::to_string(stopAt));
+    Fixture f;
+    f.LoggedComponents();
+    const std::string log = test::ReadFile(f.st.log.FileName());
+    const std::size_t partitions = f.st.Partitions.size();
+    const std::int32_t partitionCounter = f.st.PartitionCounter, vectorCounter = f.st.VectorCounter;
+    clu1* const current = f.st.CurrentPartition;
+    f.platform.stopAtCheck = stopAt;
+    std::int32_t count = 1;
+    EXPECT_FALSE(f.Repeat(count, {"4", "Y"}));
+    f.platform.stopAtCheck = 0;
+    EXPECT_EQ(f.st.Partitions.size(), partitions);
+    EXPECT_TRUE(f.st.Vectors.empty());
+    EXPECT_EQ(f.st.PartitionCounter, partitionCounter);
+    EXPECT_EQ(f.st.VectorCounter, vectorCounter);
+    EXPECT_EQ(f.st.CurrentPartition, current);
+    EXPECT_EQ(test::ReadFile(f.st.log.FileName()), log);
+    const std::vector<std::string>& report = f.st.report.Lines();
+    ASSERT_GE(report.size(), 2u);
+    EXPECT_EQ(report[report.size() - 2], "Stopped.");
+    EXPECT_EQ(report.back().rfind(" Time spent:  ", 0), 0u);
+    EXPECT_EQ(f.platform.MessageTexts(), std::vector<std::string>{"Write all intermediate reports to Report Window?"});
+    EXPECT_FALSE(f.st.report.stopAndExitVisible);
+    ASSERT_TRUE(f.Repeat(count, {"2", "N"}));
+    EXPECT_EQ(f.st.Partitions.size(), partitions + 2);
+    EXPECT_EQ(f.Values(*f.st.Vectors[0]), (std::vector<double>{3, 2, 3}));
+  }
+}
+
 // Nothing to repeat, a count below 1, Cancel: a message (or none for
 // Cancel), nothing run, nothing made, the count kept.
 TEST(RepeatLastCommand, RefusedInputRunsNothing) {

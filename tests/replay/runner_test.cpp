@@ -412,6 +412,41 @@ TEST_F(Replay, TopLevelWords) {
   EXPECT_EQ(p.MessageTexts().back(), "Abnormal termination of running macro file!");
 }
 
+// A macro the user stops ends at the line that ran: the report names it,
+// what the lines before made stays, and no box calls it an abnormal end
+// (a stop is what the user asked for). The stop comes at each check of the
+// run in turn, so at the start of a line and inside the reads.
+TEST_F(Replay, AStoppedMacroNamesItsLineWithoutAnAbnormalEnd) {
+  const std::string macro = "N 1 RDN \"" + Path("g.net") + "\" (4)\r\nC 1 RDC \"" + Path("p.clu") +
+                            "\" (4)\r\nV 1 RDV \"" + Path("v.vec") + "\" (4)\r\n";
+  std::int64_t checks = 0;
+  {
+    ScriptedPlatform p;
+    p.countChecks = true;
+    auto st = Fresh(p, "count");
+    ASSERT_TRUE(Play(*st, macro));
+    checks = p.checks;
+  }
+  ASSERT_GE(checks, 3);
+  for (std::int64_t stop = 1; stop <= checks; ++stop) {
+    SCOPED_TRACE("stopped at check " + std::to_string(stop));
+    ScriptedPlatform p;
+    p.stopAtCheck = stop;
+    auto st = Fresh(p, "stop" + std::to_string(stop));
+    EXPECT_FALSE(Play(*st, macro));
+    EXPECT_TRUE(p.MessageTexts().empty()) << ::testing::PrintToString(p.MessageTexts());
+    const std::size_t made = st->Networks.size() + st->Partitions.size() + st->Vectors.size();
+    ASSERT_LT(made, 3u);
+    const std::vector<std::string>& report = st->report.Lines();
+    const std::string said = "Macro stopped at Line " + std::to_string(made + 1) + ": ";
+    EXPECT_NE(std::find_if(report.begin(), report.end(), [&](const std::string& l) { return l.rfind(said, 0) == 0; }),
+              report.end())
+        << said << ::testing::PrintToString(report);
+    EXPECT_EQ(Commands(st->log.FileName()).size(), made);
+    EXPECT_FALSE(st->report.stopAndExitVisible);
+  }
+}
+
 // MEMORYSTATUS gives the memory report of Info > Memory and logs itself.
 TEST_F(Replay, MemoryStatusReportsTheFigures) {
   ScriptedPlatform p;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QKeySequence>
 #include <QApplication>
 #include <QMenuBar>
 #include <QEventLoop>
@@ -1079,8 +1081,67 @@ TEST_F(StopInWindowsTest, EscOrTheStopButtonEndsALongCommand) {
   EXPECT_EQ(LastReportLines(1)[0].rfind(" Time spent:  ", 0), 0u);
 }
 
-// A macro played in the windows stops at the line that runs, says which,
-// and keeps what the lines before it made.
+// While a command runs the main window shows it: the Stop button (over the
+// panels, at the top right), the menus and panels greyed. Whatever a user
+// can still reach in the windows then (every visible button that is
+// enabled, every menu item of an enabled menu bar, the keys of the menu
+// items) changes no object: the stopped command leaves all as it was. With
+// VEXAL_WINDOW_SHOTS set the busy main window is saved as a picture there.
+TEST_F(StopInWindowsTest, WhileACommandRunsOnlyTheStopButtonAnswers) {
+  ASSERT_TRUE(Start());
+  Show();
+  st->CurrentNetwork = Ring(60000, "large");
+  const std::string log = Log();
+  const std::size_t networks = st->Networks.size(), vectors = st->Vectors.size(), partitions = st->Partitions.size();
+  const std::int32_t vectorCounter = st->VectorCounter;
+  net1* const current = st->CurrentNetwork;
+  bool tried = false, begun = false;
+  // Once the command's block has begun, at the next look at the windows.
+  st->report.AddListener([&](ReportModel::Change) {
+    if (begun || st->report.empty() || st->report.Last() != "Betweenness centrality of large") return;
+    begun = true;
+    QTimer::singleShot(0, main, [&] {
+    tried = true;
+    EXPECT_TRUE(main->StopButton()->isVisible());
+    EXPECT_TRUE(main->StopButton()->isEnabled());
+    EXPECT_TRUE(main->rect().contains(main->StopButton()->geometry()));
+    EXPECT_FALSE(main->menuBar()->isEnabled());
+    EXPECT_FALSE(main->centralWidget()->isEnabled());
+    if (const char* shots = std::getenv("VEXAL_WINDOW_SHOTS"))
+      EXPECT_TRUE(main->grab().save(QString::fromStdString(std::string(shots) + "/main-busy.png")));
+    for (QWidget* w : program->Windows()) {
+      if (w == program->Report() || !w->isVisible()) continue;
+      for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b != main->StopButton() && b->isVisible() && b->isEnabled()) {
+          ADD_FAILURE() << "clickable during a command: " << b->objectName().toStdString() << " in "
+                        << w->objectName().toStdString();
+          b->click();
+        }
+      for (QMenuBar* bar : w->findChildren<QMenuBar*>())
+        if (bar->isEnabled())
+          for (QAction* a : bar->findChildren<QAction*>())
+            if (a->isEnabled() && a->menu() == nullptr) a->trigger();
+      for (QAction* a : w->findChildren<QAction*>())
+        for (const QKeySequence& key : a->shortcuts())
+          if (key.count() == 1 && key != QKeySequence(Qt::Key_Escape)) QTest::keySequence(w, key);
+    }
+    main->StopButton()->click();
+    });
+  });
+  main->RunItem("Betweenness2");
+  EXPECT_TRUE(tried);
+  EXPECT_EQ(st->Networks.size(), networks);
+  EXPECT_EQ(st->Vectors.size(), vectors);
+  EXPECT_EQ(st->Partitions.size(), partitions);
+  EXPECT_EQ(st->VectorCounter, vectorCounter);
+  EXPECT_EQ(st->CurrentNetwork, current);
+  EXPECT_EQ(Log(), log);
+  EXPECT_EQ(LastReportLines(2)[0], "Stopped.");
+  ExpectIdle();
+}
+
+// A macro played in the windows stops at the line that runs, says which
+// (and nothing more), and keeps what the lines before it made.
 TEST_F(StopInWindowsTest, EscStopsAMacroAtItsLine) {
   ASSERT_TRUE(Start());
   Show();
@@ -1113,6 +1174,8 @@ TEST_F(StopInWindowsTest, EscStopsAMacroAtItsLine) {
   for (const std::string& l : st->report.Lines())
     said = said || l.rfind("Macro stopped at Line 4: V 2 BETWEEN", 0) == 0;
   EXPECT_TRUE(said);
+  // A stop is what the user asked for, not an abnormal end.
+  EXPECT_FALSE(platform->Shown("Abnormal termination of running macro file!"));
   std::size_t logged = 0;
   const std::string log = Log();
   for (std::size_t at = 0; (at = log.find(" BETWEEN ", at)) != std::string::npos; ++at) ++logged;
