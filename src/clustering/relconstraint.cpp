@@ -1250,14 +1250,20 @@ class RingsByAge {
     for (std::size_t k = 0; k < part_.size(); ++k) {
       // The records of the node two lines on, and the line four on, are
       // fetched ahead: each sits at a random place.
-      if (k + 4 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 4].id)]);
-      if (k + 2 < part_.size()) {
-        const std::int32_t ahead = OtherEnd(lines_[U(part_[k + 2].id)], sp);
+      // Fetched ahead, each stage once the one before is in: the line eight
+      // on, the records of the node five on, the list of younger lines of
+      // the node three on, and the base's lines in the list of the next.
+      if (k + 8 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 8].id)]);
+      if (k + 5 < part_.size()) {
+        const std::int32_t ahead = OtherEnd(lines_[U(part_[k + 5].id)], sp);
         __builtin_prefetch(&nodeOf_[U(ahead)]);
         __builtin_prefetch(&younger_[U(ahead)]);
         __builtin_prefetch(&seen_[U(ahead)]);
       }
-      if (k + 1 < part_.size()) younger_[U(OtherEnd(lines_[U(part_[k + 1].id)], sp))].Prefetch();
+      if (k + 3 < part_.size()) younger_[U(OtherEnd(lines_[U(part_[k + 3].id)], sp))].Prefetch();
+      if (directed_ && k + 1 < part_.size())
+        for (const Far& f : younger_[U(OtherEnd(lines_[U(part_[k + 1].id)], sp))])
+          if (f.slot == sb) __builtin_prefetch(&lines_[U(f.id)]);
       const Item& it = part_[k];
       const std::int32_t x = OtherEnd(lines_[U(it.id)], sp);
       if (!directed_) {
