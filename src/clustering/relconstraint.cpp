@@ -668,6 +668,10 @@ class ShortList {
   // Takes entry k out, the last entry taking its place.
   void Remove(std::size_t k) { begin()[k] = begin()[--size_]; }
   void Clear() { size_ = 0; }
+  // Fetches the entries ahead when they lie outside the record.
+  void Prefetch() const {
+    if (cap_ > kInside) __builtin_prefetch(outside_);
+  }
   void Release() {
     if (cap_ > kInside) delete[] outside_;
     cap_ = kInside;
@@ -945,9 +949,9 @@ class RingsByAge {
       // joining the tail's lines to the same node in the same direction.
       ++stamp_;
       Part(tail, st, newestTail, true, part_);
-      for (const Item& it : part_) Take(it, st);
+      TakeAll(st);
       Part(head, sh, newestHead, false, part_);
-      for (const Item& it : part_) Take(it, sh);
+      TakeAll(sh);
       for (const Item& it : back_) Move(it.id, gone, ws);
       blocks_[U(ws)] = Block();
     } else if (base == tail) {
@@ -970,7 +974,7 @@ class RingsByAge {
     younger_[U(ws)].Clear();
     if (!outs_.empty()) outs_[U(gone)].Release();
     if (!ins_.empty()) ins_[U(gone)].Release();
-    blocks_[U(gone)] = Block();
+    if (nodeOf_[U(gone)] > n_) blocks_[U(gone)] = Block();  // a vertex's slot never had a block
     for (const std::int32_t part : {tail, head})
       if (part <= n_) merged_[U(part) >> 6] |= std::uint64_t{1} << (part & 63);
     nodeOf_[U(gone)] = 0;
@@ -1146,8 +1150,10 @@ class RingsByAge {
     if (Alive(newest)) out.push_back({newest, Relists(x, newest, s)});
     if (x > n_) {
       const Block& bl = blocks_[U(s)];
-      for (std::size_t k = bl.lo; k < bl.hi; ++k)
+      for (std::size_t k = bl.lo; k < bl.hi; ++k) {
+        if (k + 8 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 8])]);
         if (bl.buf[k] != newest && BlockValid(bl, s, k)) out.push_back({bl.buf[k], false});
+      }
     } else {
       for (std::int32_t k = vertices_[U(x)].start; k < End(x); ++k) {
         const VertexLine& e = vertexLines_[U(k)];
@@ -1190,6 +1196,15 @@ class RingsByAge {
       if (Alive(id) && (isTail ? r.a : r.b) == s) Discard(id, s);
     }
     list.Release();
+  }
+  // The lines of part_ of the vertex at slot s, in order; the records of
+  // their far ends sit at random places and are fetched ahead.
+  void TakeAll(std::int32_t s) {
+    for (std::size_t k = 0; k < part_.size(); ++k) {
+      if (k + 8 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 8].id)]);
+      if (k + 4 < part_.size()) __builtin_prefetch(&seen_[U(OtherEnd(lines_[U(part_[k + 4].id)], s))]);
+      Take(part_[k], s);
+    }
   }
   // Two vertices merge: a line of the vertex at slot s, the tail's before
   // the head's, as the plain merge takes it. The first line to a node in
@@ -1235,13 +1250,20 @@ class RingsByAge {
     for (std::size_t k = 0; k < part_.size(); ++k) {
       // The records of the node two lines on, and the line four on, are
       // fetched ahead: each sits at a random place.
-      if (k + 4 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 4].id)]);
-      if (k + 2 < part_.size()) {
-        const std::int32_t ahead = OtherEnd(lines_[U(part_[k + 2].id)], sp);
+      // Fetched ahead, each stage once the one before is in: the line eight
+      // on, the records of the node five on, the list of younger lines of
+      // the node three on, and the base's lines in the list of the next.
+      if (k + 8 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 8].id)]);
+      if (k + 5 < part_.size()) {
+        const std::int32_t ahead = OtherEnd(lines_[U(part_[k + 5].id)], sp);
         __builtin_prefetch(&nodeOf_[U(ahead)]);
         __builtin_prefetch(&younger_[U(ahead)]);
         __builtin_prefetch(&seen_[U(ahead)]);
       }
+      if (k + 3 < part_.size()) younger_[U(OtherEnd(lines_[U(part_[k + 3].id)], sp))].Prefetch();
+      if (directed_ && k + 1 < part_.size())
+        for (const Far& f : younger_[U(OtherEnd(lines_[U(part_[k + 1].id)], sp))])
+          if (f.slot == sb) __builtin_prefetch(&lines_[U(f.id)]);
       const Item& it = part_[k];
       const std::int32_t x = OtherEnd(lines_[U(it.id)], sp);
       if (!directed_) {
@@ -1444,6 +1466,15 @@ class RingsByAge {
     Push(bl, it.id);
     if (it.relist) younger_[U(OtherEnd(r, ws))].Add({it.id, ws, r.val});
   }
+  // The far end of a line put a few lines on lists it anew: its list is
+  // fetched ahead, and its line before that.
+  void AheadOfPut(std::int32_t ws, const std::vector<Item>& items, std::size_t i) {
+    if (i + 8 < items.size()) __builtin_prefetch(&lines_[U(items[i + 8].id)]);
+    if (i + 4 < items.size() && items[i + 4].relist)
+      __builtin_prefetch(&younger_[U(OtherEnd(lines_[U(items[i + 4].id)], ws))]);
+    if (i + 2 < items.size() && items[i + 2].relist)
+      younger_[U(OtherEnd(lines_[U(items[i + 2].id)], ws))].Prefetch();
+  }
   // front_ goes before the block's first line, back_ after its last.
   void Place(std::int32_t ws) {
     Block& bl = blocks_[U(ws)];
@@ -1459,12 +1490,18 @@ class RingsByAge {
       bl.buf.swap(more);
     }
     bl.lo -= k;
-    for (std::size_t i = 0; i < k; ++i) Put(ws, front_[i], bl.lo + i);
+    for (std::size_t i = 0; i < k; ++i) {
+      AheadOfPut(ws, front_, i);
+      Put(ws, front_[i], bl.lo + i);
+    }
     if (bl.buf.size() < bl.hi + back_.size()) {
       Grow(bl.buf, bl.hi + back_.size());
       bl.buf.resize(bl.buf.capacity());
     }
-    for (const Item& it : back_) Put(ws, it, bl.hi++);
+    for (std::size_t i = 0; i < back_.size(); ++i) {
+      AheadOfPut(ws, back_, i);
+      Put(ws, back_[i], bl.hi++);
+    }
   }
   // The places of lines that left, and the stale heap entries, are dropped
   // once they outnumber the block's lines.
@@ -1473,12 +1510,15 @@ class RingsByAge {
     const std::size_t lines = bl.hi - bl.lo - bl.left;
     if (bl.left <= lines + 64 && bl.heap.size() <= 2 * lines + 64) return;
     std::vector<std::int32_t> keep;
-    for (std::size_t k = bl.lo; k < bl.hi; ++k)
+    for (std::size_t k = bl.lo; k < bl.hi; ++k) {
+      if (k + 8 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 8])]);
       if (BlockValid(bl, s, k)) keep.push_back(bl.buf[k]);
+    }
     const std::size_t room = keep.size() / 2 + 16;
     std::vector<std::int32_t> buf(2 * room + 2 * keep.size());
     bl.heap.clear();
     for (std::size_t k = 0; k < keep.size(); ++k) {
+      if (k + 8 < keep.size()) __builtin_prefetch(&lines_[U(keep[k + 8])]);
       buf[room + k] = keep[k];
       lines_[U(keep[k])].label = static_cast<std::int32_t>(k);
       if (Ordered(lines_[U(keep[k])].val)) bl.heap.add({lines_[U(keep[k])].val, static_cast<std::int32_t>(k), keep[k]});
