@@ -8,6 +8,7 @@
 #include <new>
 
 #include "analysis/sources.h"
+#include "core/memory.h"
 
 namespace vexal {
 
@@ -41,7 +42,14 @@ SlotStretches CutPool(const net1& net) {
   c.parts = std::max(1, std::min<int>(CopyThreads(net), static_cast<int>((std::size_t{1} << 27) / n)));
   if (2 * static_cast<std::uint64_t>(net.pool.top()) >= (std::uint64_t{1} << 32)) c.parts = 1;
   c.length = (net.pool.top() + static_cast<linesp>(c.parts) - 1) / static_cast<linesp>(c.parts);
-  if (c.parts > 1) c.count.assign(static_cast<std::size_t>(c.parts), std::vector<std::uint32_t>(n, 0));
+  if (c.parts > 1) {
+    // Fresh room for counts of millions of vertices: in huge pages, each
+    // stretch's on a thread of its own (small pages cost a fault each 4 KB).
+    c.count.resize(static_cast<std::size_t>(c.parts));
+    ForSources(c.parts, 0, c.parts - 1, [&](int, int part) {
+      AssignWithHugePages(c.count[static_cast<std::size_t>(part)], n, std::uint32_t{0});
+    });
+  }
   return c;
 }
 
@@ -74,7 +82,7 @@ bool CountSuiting(const net1& net, const std::array<int, K>& mode, std::array<Sl
                   const std::array<Adjacency*, K>& out) {
   const int n = net.dimen;
   const int parts = c[0].parts;
-  for (Adjacency* a : out) a->start.assign(static_cast<std::size_t>(n) + 2, 0);
+  for (Adjacency* a : out) AssignWithHugePages(a->start, static_cast<std::size_t>(n) + 2, std::size_t{0});
   std::atomic<bool> ordered{true};
   ForSources(parts, 0, parts - 1, [&](int, int part) {
     bool inOrder = true;
@@ -151,10 +159,14 @@ void FillSlotOrder(const net1& net, const std::array<int, K>& mode, std::array<S
   }
   std::array<std::vector<std::size_t>, K> pos;
   if (parts == 1)
-    for (std::size_t k = 0; k < K; ++k) pos[k].assign(out[k]->start.begin(), out[k]->start.end() - 1);
+    for (std::size_t k = 0; k < K; ++k) {
+      pos[k].reserve(out[k]->start.size() - 1);
+      AdviseHugePages(pos[k]);
+      pos[k].assign(out[k]->start.begin(), out[k]->start.end() - 1);
+    }
   std::array<std::vector<char>, K> rotate;
   if (newestFirst)
-    for (auto& r : rotate) r.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (auto& r : rotate) AssignWithHugePages(r, static_cast<std::size_t>(n) + 1, char{0});
   ForSources(parts, 0, parts - 1, [&](int, int part) {
     std::array<std::uint32_t*, K> place{};
     if (parts > 1)
