@@ -103,7 +103,7 @@ std::int64_t ReachedFrom(const Adjacency& g, std::vector<std::int32_t> level, in
 void LinesInFrom(const Adjacency& g, const VertexBits& from, int threads, Adjacency& in) {
   const int n = g.n;
   in.n = n;
-  in.start.assign(static_cast<std::size_t>(n) + 2, 0);
+  AssignWithHugePages(in.start, static_cast<std::size_t>(n) + 2, std::size_t{0});
   auto each = [&](int part, auto&& f) {
     const std::int32_t lo = 1 + static_cast<std::int32_t>(static_cast<std::int64_t>(n) * part / threads);
     const std::int32_t hi = 1 + static_cast<std::int32_t>(static_cast<std::int64_t>(n) * (part + 1) / threads);
@@ -118,7 +118,10 @@ void LinesInFrom(const Adjacency& g, const VertexBits& from, int threads, Adjace
   });
   for (std::size_t v = 1; v <= static_cast<std::size_t>(n) + 1; ++v) in.start[v] += in.start[v - 1];
   in.adj.resize(in.start[static_cast<std::size_t>(n) + 1]);
-  std::vector<std::size_t> place(in.start.begin(), in.start.end() - 1);
+  std::vector<std::size_t> place;
+  place.reserve(in.start.size() - 1);
+  AdviseHugePages(place);
+  place.assign(in.start.begin(), in.start.end() - 1);
   ForSources(threads, 0, threads - 1, [&](int, int part) {
     each(part, [&](std::int32_t v, std::int32_t w) { in.adj[place[static_cast<std::size_t>(w)]++] = v; });
   });
@@ -236,7 +239,8 @@ void Tarjan(const Adjacency& g, OuterProgress& progress, Done&& done, const Vert
   struct Numbers {
     std::int32_t visit, low;
   };
-  std::vector<Numbers> num(static_cast<std::size_t>(n) + 1, Numbers{0, 0});
+  std::vector<Numbers> num;
+  AssignWithHugePages(num, static_cast<std::size_t>(n) + 1, Numbers{0, 0});
   if (known != nullptr)
     for (int v = 1; v <= n; ++v)
       if (known->Test(v)) num[static_cast<std::size_t>(v)].visit = kDone;
