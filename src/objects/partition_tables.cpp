@@ -78,7 +78,17 @@ void GroupPairs(const std::int32_t* r, const std::int32_t* c, std::size_t m, std
   // A table of all pairs while it is no larger than the positions (or small).
   const std::uint64_t product = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(columns);
   if (product <= m + (std::size_t{1} << 20)) {
-    std::vector<std::int32_t> number(static_cast<std::size_t>(product), -1);
+    std::vector<std::int32_t> number;
+    AssignWithHugePages(number, static_cast<std::size_t>(product), std::int32_t{-1});
+    // Room for every pair that can occur, taken at once.
+    const std::size_t most = static_cast<std::size_t>(std::min<std::uint64_t>(product, m));
+    auto room = [most](auto& v) {
+      v.reserve(most);
+      AdviseHugePages(v);
+    };
+    room(cells.row);
+    room(cells.column);
+    room(cells.count);
     for (std::size_t i = 0; i < m; ++i) {
       std::int32_t& g = number[static_cast<std::size_t>(r[i]) * static_cast<std::size_t>(columns) +
                                static_cast<std::size_t>(c[i])];
