@@ -99,7 +99,7 @@ bool CountSuiting(const net1& net, const std::array<int, K>& mode, std::array<Sl
     };
     // The counts of the ends of a line some slots on are asked for ahead:
     // they lie anywhere in the table.
-    constexpr linesp kAhead = 16;
+    constexpr linesp kAhead = 48;
     const linesp from = c[0].From(net, part), to = c[0].To(net, part);
     for (linesp x = from; x < to; ++x) {
       if (x + kAhead < to) {
@@ -181,7 +181,7 @@ void FillSlotOrder(const net1& net, const std::array<int, K>& mode, std::array<S
     // of places anywhere as well: both are asked for ahead of time, the
     // table entries of the ends of the line kFar slots on and the places of
     // those kNear slots on, so that the misses overlap.
-    constexpr linesp kFar = 24, kNear = 12;
+    constexpr linesp kFar = 64, kNear = 32;
     auto placeOf = [&](std::size_t k, int v) -> const void* {
       return parts > 1 ? static_cast<const void*>(&place[k][v]) : static_cast<const void*>(&pos[k][v]);
     };
