@@ -3,8 +3,8 @@
 // workers), against NumPy doing the same arithmetic:
 //   vector_lines:    ADDV, MUL1VEC, STAND1VEC and LINREG (fit, estimates, errors)
 //   partition_lines: INTERSECTP, CANDECR and BIN
-// Prints RATIO lines, and after vector_lines a CHECK line, or MISMATCH when
-// its vectors differ from the peer's.
+// Prints RATIO lines, and after each a CHECK line, or MISMATCH when the
+// results differ from the peer's.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,10 +25,6 @@
 using namespace vexal;
 
 namespace {
-
-double PythonSeconds(const std::string& code) {
-  return bench::PythonPeerSeconds(std::filesystem::current_path(), "objects_peer", code);
-}
 
 // Replays the lines; every object they made is disposed again (numbers given
 // back), so each run starts from the same objects.
@@ -130,15 +126,32 @@ int main(int argc, char** argv) {
   }
 
   // ---- partition_lines ----
+  // The peer works on the same two partitions (written to a file for it),
+  // and the program's three partitions are checked there: the intersection
+  // into the classes of NumPy's pairs, the classes renumbered by decreasing
+  // size into the same classes with sizes that never grow, and the binary
+  // partition equal to NumPy's.
   const std::vector<std::string> partitionLines = {
       "C 3 INTERSECTP 1 2" + dim, "C 4 CANDECR 3" + dim, "C 5 BIN 1 [1-500]" + dim};
   const double partitionSeconds = bench::Best(3, [&] { Replay(st, rows, partitionLines, 2, 2); });
-  const double numpyPartitions = PythonSeconds(
+  const std::string pairs = (std::filesystem::current_path() / "partitions_given.bin").string();
+  const std::string results = (std::filesystem::current_path() / "partitions_made.bin").string();
+  {
+    MacroRun run(st, rows);
+    for (const std::string& line : partitionLines) RunCommandLine(run, line);
+    std::ofstream g(pairs, std::ios::binary), m(results, std::ios::binary);
+    for (const clu1* c : {x, y})
+      g.write(reinterpret_cast<const char*>(c->p.data() + 1), static_cast<std::streamsize>(n * sizeof(std::int32_t)));
+    for (std::size_t k : {2, 3, 4})
+      m.write(reinterpret_cast<const char*>(st.Partitions[k]->p.data() + 1),
+              static_cast<std::streamsize>(n * sizeof(std::int32_t)));
+    Replay(st, rows, {}, 2, 2);
+  }
+  const std::string numpyPartitionOut = bench::PythonPeerOutput(
+      std::filesystem::current_path(), "objects_peer",
       "import time, numpy as np\n"
       "n = " + std::to_string(n) + "\n"
-      "g = np.random.default_rng(1)\n"
-      "x = g.integers(1, 1001, size=n)\n"
-      "y = np.where(g.integers(0, 4, size=n) == 0, x, g.integers(1, 1001, size=n))\n"
+      "x, y = np.fromfile('" + pairs + "', dtype=np.int32).astype(np.int64).reshape(2, n)\n"
       "best = 1e300\n"
       "for r in range(3):\n"
       "    t = time.perf_counter()\n"
@@ -147,10 +160,26 @@ int main(int argc, char** argv) {
       "    rank = np.empty_like(order); rank[order] = np.arange(len(order)); dec = rank[inv] + 1\n"
       "    binp = ((x >= 1) & (x <= 500)).astype(np.int32)\n"
       "    best = min(best, time.perf_counter() - t)\n"
-      "print(best)\n");
-  if (numpyPartitions > 0)
+      "print(best)\n"
+      "inter, mine_dec, mine_bin = np.fromfile('" + results + "', dtype=np.int32).astype(np.int64).reshape(3, n)\n"
+      "def same(a, b):\n"
+      "    k = len(np.unique(a))\n"
+      "    return k == len(np.unique(b)) and k == len(np.unique(a * (1 << 32) + b))\n"
+      "sizes = np.bincount(mine_dec)[1:]\n"
+      "ok = same(inter, inv) and same(mine_dec, inv) and np.all(sizes[:-1] >= sizes[1:]) \\\n"
+      "    and np.array_equal(sizes, np.bincount(dec)[1:]) and np.array_equal(mine_bin, binp)\n"
+      "print(1 if ok else 0)\n");
+  std::filesystem::remove(pairs);
+  std::filesystem::remove(results);
+  double numpyPartitions = -1;
+  int same = -1;
+  if (std::sscanf(numpyPartitionOut.c_str(), "%lf %d", &numpyPartitions, &same) == 2) {
     bench::Ratio("partition_lines", partitionSeconds, "numpy", numpyPartitions);
-  else
+    std::printf(same == 1 ? "CHECK partition_lines: the intersection, its classes by decreasing size and the binary "
+                            "partition as NumPy's\n"
+                          : "MISMATCH partition_lines: the partitions differ from NumPy's\n");
+  } else {
     std::printf("SKIP partition_lines: numpy not available\n");
+  }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "analysis/sources.h"
+#include "core/memory.h"
 
 namespace vexal {
 
@@ -41,7 +42,14 @@ SlotStretches CutPool(const net1& net) {
   c.parts = std::max(1, std::min<int>(CopyThreads(net), static_cast<int>((std::size_t{1} << 27) / n)));
   if (2 * static_cast<std::uint64_t>(net.pool.top()) >= (std::uint64_t{1} << 32)) c.parts = 1;
   c.length = (net.pool.top() + static_cast<linesp>(c.parts) - 1) / static_cast<linesp>(c.parts);
-  if (c.parts > 1) c.count.assign(static_cast<std::size_t>(c.parts), std::vector<std::uint32_t>(n, 0));
+  if (c.parts > 1) {
+    // Fresh room for counts of millions of vertices: in huge pages, each
+    // stretch's on a thread of its own (small pages cost a fault each 4 KB).
+    c.count.resize(static_cast<std::size_t>(c.parts));
+    ForSources(c.parts, 0, c.parts - 1, [&](int, int part) {
+      AssignWithHugePages(c.count[static_cast<std::size_t>(part)], n, std::uint32_t{0});
+    });
+  }
   return c;
 }
 
@@ -74,7 +82,7 @@ bool CountSuiting(const net1& net, const std::array<int, K>& mode, std::array<Sl
                   const std::array<Adjacency*, K>& out) {
   const int n = net.dimen;
   const int parts = c[0].parts;
-  for (Adjacency* a : out) a->start.assign(static_cast<std::size_t>(n) + 2, 0);
+  for (Adjacency* a : out) AssignWithHugePages(a->start, static_cast<std::size_t>(n) + 2, std::size_t{0});
   std::atomic<bool> ordered{true};
   ForSources(parts, 0, parts - 1, [&](int, int part) {
     bool inOrder = true;
@@ -91,7 +99,7 @@ bool CountSuiting(const net1& net, const std::array<int, K>& mode, std::array<Sl
     };
     // The counts of the ends of a line some slots on are asked for ahead:
     // they lie anywhere in the table.
-    constexpr linesp kAhead = 16;
+    constexpr linesp kAhead = 48;
     const linesp from = c[0].From(net, part), to = c[0].To(net, part);
     for (linesp x = from; x < to; ++x) {
       if (x + kAhead < to) {
@@ -151,10 +159,14 @@ void FillSlotOrder(const net1& net, const std::array<int, K>& mode, std::array<S
   }
   std::array<std::vector<std::size_t>, K> pos;
   if (parts == 1)
-    for (std::size_t k = 0; k < K; ++k) pos[k].assign(out[k]->start.begin(), out[k]->start.end() - 1);
+    for (std::size_t k = 0; k < K; ++k) {
+      pos[k].reserve(out[k]->start.size() - 1);
+      AdviseHugePages(pos[k]);
+      pos[k].assign(out[k]->start.begin(), out[k]->start.end() - 1);
+    }
   std::array<std::vector<char>, K> rotate;
   if (newestFirst)
-    for (auto& r : rotate) r.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (auto& r : rotate) AssignWithHugePages(r, static_cast<std::size_t>(n) + 1, char{0});
   ForSources(parts, 0, parts - 1, [&](int, int part) {
     std::array<std::uint32_t*, K> place{};
     if (parts > 1)
@@ -169,7 +181,7 @@ void FillSlotOrder(const net1& net, const std::array<int, K>& mode, std::array<S
     // of places anywhere as well: both are asked for ahead of time, the
     // table entries of the ends of the line kFar slots on and the places of
     // those kNear slots on, so that the misses overlap.
-    constexpr linesp kFar = 24, kNear = 12;
+    constexpr linesp kFar = 64, kNear = 32;
     auto placeOf = [&](std::size_t k, int v) -> const void* {
       return parts > 1 ? static_cast<const void*>(&place[k][v]) : static_cast<const void*>(&pos[k][v]);
     };

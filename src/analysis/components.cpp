@@ -8,6 +8,7 @@
 #include "analysis/adjacency.h"
 #include "core/arrays.h"
 #include "core/bracket.h"
+#include "core/memory.h"
 #include "core/parallel.h"
 #include "objects/partitions.h"
 #include "core/sessionlog.h"
@@ -102,7 +103,7 @@ std::int64_t ReachedFrom(const Adjacency& g, std::vector<std::int32_t> level, in
 void LinesInFrom(const Adjacency& g, const VertexBits& from, int threads, Adjacency& in) {
   const int n = g.n;
   in.n = n;
-  in.start.assign(static_cast<std::size_t>(n) + 2, 0);
+  AssignWithHugePages(in.start, static_cast<std::size_t>(n) + 2, std::size_t{0});
   auto each = [&](int part, auto&& f) {
     const std::int32_t lo = 1 + static_cast<std::int32_t>(static_cast<std::int64_t>(n) * part / threads);
     const std::int32_t hi = 1 + static_cast<std::int32_t>(static_cast<std::int64_t>(n) * (part + 1) / threads);
@@ -117,7 +118,10 @@ void LinesInFrom(const Adjacency& g, const VertexBits& from, int threads, Adjace
   });
   for (std::size_t v = 1; v <= static_cast<std::size_t>(n) + 1; ++v) in.start[v] += in.start[v - 1];
   in.adj.resize(in.start[static_cast<std::size_t>(n) + 1]);
-  std::vector<std::size_t> place(in.start.begin(), in.start.end() - 1);
+  std::vector<std::size_t> place;
+  place.reserve(in.start.size() - 1);
+  AdviseHugePages(place);
+  place.assign(in.start.begin(), in.start.end() - 1);
   ForSources(threads, 0, threads - 1, [&](int, int part) {
     each(part, [&](std::int32_t v, std::int32_t w) { in.adj[place[static_cast<std::size_t>(w)]++] = v; });
   });
@@ -235,7 +239,8 @@ void Tarjan(const Adjacency& g, OuterProgress& progress, Done&& done, const Vert
   struct Numbers {
     std::int32_t visit, low;
   };
-  std::vector<Numbers> num(static_cast<std::size_t>(n) + 1, Numbers{0, 0});
+  std::vector<Numbers> num;
+  AssignWithHugePages(num, static_cast<std::size_t>(n) + 1, Numbers{0, 0});
   if (known != nullptr)
     for (int v = 1; v <= n; ++v)
       if (known->Test(v)) num[static_cast<std::size_t>(v)].visit = kDone;
@@ -301,47 +306,101 @@ void Tarjan(const Adjacency& g, OuterProgress& progress, Done&& done, const Vert
   }
 }
 
+int& WeakComponentThreadsAsked() {
+  static int asked = 0;
+  return asked;
+}
+
+int WeakComponentThreads(double work) {
+  const int asked = WeakComponentThreadsAsked();
+  return asked > 0 ? asked : ThreadCountFor(0, work);
+}
+
 // Weak components by union of the ends of every line: the numbering in the
 // order of the smallest vertex of each component does not depend on the
-// order of the lines, so the rings need not be walked.
+// order of the lines, so the rings need not be walked. On a large network
+// the blocks of line slots are joined on several threads at once: a root is
+// only ever hooked under a smaller root, by an exchange that fails when
+// another thread hooked it first, so every tree's root stays its smallest
+// vertex and the trees end as the components, however the threads ran.
 int WeakComponents(const net1& net, std::vector<std::int32_t>& comp, int minimum, int& largest) {
   const int n = net.dimen;
-  std::vector<std::int32_t> parent(static_cast<std::size_t>(n) + 1);
-  for (int v = 0; v <= n; ++v) parent[v] = v;
-  auto find = [&](std::int32_t v) {
-    while (parent[v] != v) {
-      parent[v] = parent[parent[v]];
-      v = parent[v];
-    }
-    return v;
-  };
-  ForEachLine(net, [&](linesp x) {
-    const lines& r = net.L(x);
-    std::int32_t a = find(r.i()), b = find(r.j());
-    if (a == b) return;
-    if (a > b) std::swap(a, b);
-    parent[b] = a;  // the smaller vertex stays the root
+  const std::size_t size1 = static_cast<std::size_t>(n) + 1;
+  std::vector<std::int32_t> parent;
+  AssignWithHugePages(parent, size1, std::int32_t{0});
+  const int threads = WeakComponentThreads(static_cast<double>(net.pool.top()) + n);
+  ForBlocks(threads, 0, size1, [&](int, std::size_t from, std::size_t to) {
+    for (std::size_t v = from; v < to; ++v) parent[v] = static_cast<std::int32_t>(v);
   });
-  // Sizes at the roots (every root is the smallest vertex of its component).
-  std::vector<std::int32_t>& size = parent;  // reused: roots first, sizes after
-  std::vector<std::int32_t> root(static_cast<std::size_t>(n) + 1);
-  for (int v = 1; v <= n; ++v) root[v] = find(v);
-  std::fill(size.begin(), size.end(), 0);
-  for (int v = 1; v <= n; ++v) ++size[root[v]];
+  std::int32_t* up = parent.data();
+  auto at = [up](std::int32_t v) { return std::atomic_ref<std::int32_t>(up[v]); };
+  // Halving the path: a vertex that is no root never becomes one again, and
+  // whatever another thread writes into its link is an ancestor as well.
+  auto find = [&](std::int32_t v) {
+    for (;;) {
+      const std::int32_t p = at(v).load(std::memory_order_relaxed);
+      if (p == v) return v;
+      const std::int32_t g = at(p).load(std::memory_order_relaxed);
+      if (g != p) at(v).store(g, std::memory_order_relaxed);
+      v = g;
+    }
+  };
+  auto unite = [&](std::int32_t a, std::int32_t b) {
+    for (;;) {
+      a = find(a);
+      b = find(b);
+      if (a == b) return;
+      if (a > b) std::swap(a, b);
+      std::int32_t root = b;  // the smaller vertex stays the root
+      if (at(b).compare_exchange_strong(root, a, std::memory_order_relaxed)) return;
+    }
+  };
+  auto join = [&](linesp from, linesp to) {
+    // The links of the ends of a line some slots on are asked for ahead:
+    // they lie anywhere in the table.
+    constexpr linesp kAhead = 16;
+    for (linesp x = from; x < to; ++x) {
+      if (x + kAhead < to) {
+        const lines& a = net.L(x + kAhead);
+        __builtin_prefetch(up + a.i());
+        __builtin_prefetch(up + a.j());
+      }
+      const lines& r = net.L(x);
+      if (LinePool::Live(r)) unite(r.i(), r.j());
+    }
+  };
+  const linesp top = net.pool.top();
+  if (threads > 1) {
+    // Some sixteen pieces of slots a thread, so that the threads finish together.
+    const linesp piece = std::max<linesp>(1024, (top + static_cast<linesp>(threads) * 16 - 1) / (static_cast<linesp>(threads) * 16));
+    const int pieces = static_cast<int>((top - 1 + piece - 1) / piece);
+    ForSources(threads, 0, pieces - 1, [&](int, int k) {
+      const linesp from = 1 + static_cast<linesp>(k) * piece;
+      join(from, std::min<linesp>(top, from + piece));
+    });
+  } else {
+    join(1, top);
+  }
+  // Every link to its root, in vertex order: a vertex's link is smaller
+  // than itself, so it points at a vertex whose root is known already.
+  for (std::size_t v = 1; v < size1; ++v) parent[v] = parent[static_cast<std::size_t>(parent[v])];
+  std::vector<std::int32_t> size;  // at the roots (every root is the smallest vertex of its component)
+  AssignWithHugePages(size, size1, std::int32_t{0});
+  for (std::size_t v = 1; v < size1; ++v) ++size[static_cast<std::size_t>(parent[v])];
   int count = 0;
   largest = 0;
   for (int v = 1; v <= n; ++v) {
-    const std::int32_t r = root[v];
+    const std::int32_t r = parent[static_cast<std::size_t>(v)];
     if (r == v) {
-      if (size[v] >= minimum) {
+      if (size[static_cast<std::size_t>(v)] >= minimum) {
         ++count;
-        largest = std::max(largest, static_cast<int>(size[v]));
-        comp[v] = count;
+        largest = std::max(largest, static_cast<int>(size[static_cast<std::size_t>(v)]));
+        comp[static_cast<std::size_t>(v)] = count;
       } else {
-        comp[v] = 0;
+        comp[static_cast<std::size_t>(v)] = 0;
       }
     } else {
-      comp[v] = comp[r];
+      comp[static_cast<std::size_t>(v)] = comp[static_cast<std::size_t>(r)];
     }
   }
   return count;
@@ -351,7 +410,7 @@ int FindComponentsImpl(State& st, std::vector<std::int32_t>& comp, int mode, int
                        bool progress, int& largest, bool renumbered) {
   const net1& net = *st.CurrentNetwork;
   const int n = net.dimen;
-  comp.assign(static_cast<std::size_t>(n) + 1, 0);
+  AssignWithHugePages(comp, static_cast<std::size_t>(n) + 1, std::int32_t{0});
   largest = 0;
   int count;
   if (mode != kStrongComponents && mode != ModeInput) {
@@ -402,6 +461,7 @@ int FindComponentsImpl(State& st, std::vector<std::int32_t>& comp, int mode, int
 }  // namespace
 
 void SetStrongComponentThreads(int threads) { StrongComponentThreadsAsked() = threads; }
+void SetWeakComponentThreads(int threads) { WeakComponentThreadsAsked() = threads; }
 
 void ForEachStrongComponent(State& st, const Adjacency& g, bool progress,
                             const std::function<void(const std::int32_t*, std::size_t)>& done) {

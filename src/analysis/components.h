@@ -39,6 +39,9 @@ void ForEachStrongComponent(State& st, const Adjacency& g, bool progress,
 // (one below a few million vertices and lines); tests ask for a number.
 // 0: as the work suits.
 void SetStrongComponentThreads(int threads);
+// The same for the weak components (Net > Components > Weak and every
+// other mode that walks all lines).
+void SetWeakComponentThreads(int threads);
 
 // Net > Components > Strong / Weak: a new current partition of the
 // components ("Strong Components" / "Weak Components" report block, the

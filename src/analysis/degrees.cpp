@@ -4,9 +4,11 @@
 #include "analysis/adjacency.h"
 
 #include <atomic>
+#include <climits>
 
 #include "core/parallel.h"
 #include "core/bracket.h"
+#include "core/memory.h"
 #include "objects/partitions.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -174,23 +176,69 @@ void PeelOneByOne(State& st, const Adjacency& g, std::vector<std::int32_t>& deg,
 // degree left go at once, with every vertex their going brings down to that
 // degree, each thread taking those it finds. While a level takes many
 // vertices this runs on every core; once the levels grow thin (networks with
-// many distinct core numbers), the vertices left are peeled one by one.
-// Core numbers do not depend on the order of peeling.
-void PeelInLevels(State& st, const Adjacency& g, std::vector<std::int32_t>& deg, int n,
-                  int threads) {
-  std::vector<std::int32_t> left;
-  left.reserve(static_cast<std::size_t>(n));
-  for (int v = 1; v <= n; ++v) left.push_back(v);
+// many distinct core numbers), the vertices left are left in `left` for
+// peeling one by one. The degrees are those of `d` (d[v] for vertex v), of a
+// type as narrow as the largest degree allows: the peeling reaches the
+// degrees of neighbours anywhere, and a table a quarter of the size stays in
+// the cache four times as well. Core numbers do not depend on the order of
+// peeling.
+template <class D>
+void PeelLevels(State& st, const Adjacency& g, D* d, int n, int threads, std::vector<std::int32_t>& left) {
+  const std::size_t count = static_cast<std::size_t>(n);
   std::vector<std::vector<std::int32_t>> found(static_cast<std::size_t>(threads));
+  for (auto& mine : found) {
+    mine.reserve(count / static_cast<std::size_t>(threads) + 1);
+    AdviseHugePages(mine);
+  }
+  // Keeps in `left`, in order, the vertices of degree above `above`, each
+  // thread squeezing its share in place, the shares then moved together;
+  // returns the lowest degree kept (INT32_MAX when none is).
+  struct alignas(64) Share {
+    std::size_t kept = 0;
+    std::int32_t lowest = INT32_MAX;
+  };
+  std::vector<Share> shares(static_cast<std::size_t>(threads));
+  auto keepAbove = [&](std::int32_t above) {
+    const std::size_t size = left.size();
+    // A few thousand vertices are squeezed sooner than threads start.
+    const int squeezers = size >= (std::size_t{1} << 16) ? threads : 1;
+    const std::size_t share = (size + static_cast<std::size_t>(squeezers) - 1) / static_cast<std::size_t>(squeezers);
+    ForSources(squeezers, 0, squeezers - 1, [&](int, int t) {
+      const std::size_t from = std::min(size, share * static_cast<std::size_t>(t));
+      const std::size_t to = std::min(size, from + share);
+      std::size_t put = from;
+      std::int32_t lowest = INT32_MAX;
+      for (std::size_t k = from; k < to; ++k) {
+        const std::int32_t v = left[k], dv = d[v];
+        if (dv <= above) continue;
+        left[put++] = v;
+        lowest = std::min(lowest, dv);
+      }
+      shares[static_cast<std::size_t>(t)] = Share{put - from, lowest};
+    });
+    std::size_t put = 0;
+    std::int32_t lowest = INT32_MAX;
+    for (int t = 0; t < squeezers; ++t) {
+      const Share& mine = shares[static_cast<std::size_t>(t)];
+      const std::size_t from = std::min(size, share * static_cast<std::size_t>(t));
+      if (put != from)
+        std::copy(left.begin() + static_cast<std::ptrdiff_t>(from),
+                  left.begin() + static_cast<std::ptrdiff_t>(from + mine.kept),
+                  left.begin() + static_cast<std::ptrdiff_t>(put));
+      put += mine.kept;
+      lowest = std::min(lowest, mine.lowest);
+    }
+    left.resize(put);
+    return lowest;
+  };
   std::int64_t gone = 0;
   // Each level scans the vertices left: once that has cost as much as the
   // whole peeling one by one, the rest is peeled so.
   const double budget = static_cast<double>(g.adj.size()) + n;
   double scanned = 0;
-  for (;;) {
-    if (left.empty()) return;
-    std::int32_t level = deg[static_cast<std::size_t>(left[0])];
-    for (const std::int32_t v : left) level = std::min(level, deg[static_cast<std::size_t>(v)]);
+  const std::size_t* start = g.start.data();
+  const std::int32_t* adj = g.adj.data();
+  for (std::int32_t level = keepAbove(-1); !left.empty();) {
     // The level's vertices: each thread takes those of its share of `left`
     // (all found before any goes), then those that their going brings down
     // to the level, each taken by the thread that brought it down.
@@ -201,21 +249,29 @@ void PeelInLevels(State& st, const Adjacency& g, std::vector<std::int32_t>& deg,
       const std::size_t from = std::min(left.size(), share * static_cast<std::size_t>(t));
       const std::size_t to = std::min(left.size(), from + share);
       for (std::size_t k = from; k < to; ++k)
-        if (deg[static_cast<std::size_t>(left[k])] == level) mine.push_back(left[k]);
+        if (d[left[k]] == level) mine.push_back(left[k]);
     });
     ForSources(threads, 0, threads - 1, [&](int, int t) {
       std::vector<std::int32_t>& mine = found[static_cast<std::size_t>(t)];
-      // The vertices and their neighbours lie anywhere: the entries of the
-      // vertex two on, where its entries start four on, and the degree of
-      // the neighbour eight entries on are asked for ahead.
+      // The vertices and their neighbours lie anywhere: where the entries
+      // of the vertex six on start, the entries of the vertex three on, and
+      // the degrees of the neighbours of the next vertex are asked for
+      // ahead, so that a vertex's entries meet degrees already fetched.
       for (std::size_t k = 0; k < mine.size(); ++k) {
-        if (k + 4 < mine.size()) __builtin_prefetch(&g.start[static_cast<std::size_t>(mine[k + 4])]);
-        if (k + 2 < mine.size()) __builtin_prefetch(g.Begin(mine[k + 2]));
+        if (k + 6 < mine.size()) __builtin_prefetch(start + mine[k + 6]);
+        if (k + 3 < mine.size()) {
+          const std::int32_t* b = adj + start[mine[k + 3]];
+          __builtin_prefetch(b);
+          __builtin_prefetch(b + 16);
+        }
+        if (k + 1 < mine.size()) {
+          const std::int32_t u = mine[k + 1];
+          for (const std::int32_t* p = adj + start[u]; p != adj + start[u + 1]; ++p) __builtin_prefetch(d + *p, 1);
+        }
         const std::int32_t v = mine[k];
-        const std::int32_t* end = g.End(v);
-        for (const std::int32_t* p = g.Begin(v); p != end; ++p) {
-          if (p + 8 < end) __builtin_prefetch(&deg[static_cast<std::size_t>(p[8])], 1);
-          std::atomic_ref<std::int32_t> du(deg[static_cast<std::size_t>(*p)]);
+        const std::int32_t* end = adj + start[v + 1];
+        for (const std::int32_t* p = adj + start[v]; p != end; ++p) {
+          std::atomic_ref<D> du(d[*p]);
           if (du.load(std::memory_order_relaxed) <= level) continue;
           const std::int32_t was = du.fetch_sub(1, std::memory_order_relaxed);
           if (was == level + 1) mine.push_back(*p);
@@ -227,17 +283,47 @@ void PeelInLevels(State& st, const Adjacency& g, std::vector<std::int32_t>& deg,
     for (const auto& mine : found) taken += static_cast<std::int64_t>(mine.size());
     gone += taken;
     ReportProgress(st, static_cast<double>(gone) / n);
-    // The vertices left, in order.
-    std::size_t kept = 0;
-    for (const std::int32_t v : left)
-      if (deg[static_cast<std::size_t>(v)] > level) left[kept++] = v;
-    left.resize(kept);
-    scanned += static_cast<double>(kept) + static_cast<double>(taken);
-    if (scanned > budget) {
-      PeelOneByOne(st, g, deg, left, n);
-      return;
-    }
+    level = keepAbove(level);
+    scanned += static_cast<double>(left.size()) + static_cast<double>(taken);
+    if (scanned > budget) return;
   }
+}
+
+// The core numbers into deg (indexed by vertex, the degrees at first).
+void PeelInLevels(State& st, const Adjacency& g, std::vector<std::int32_t>& deg, int n, int threads) {
+  const std::size_t count = static_cast<std::size_t>(n);
+  std::vector<std::int32_t> left;
+  left.reserve(count);
+  AdviseHugePages(left);
+  left.resize(count);
+  std::int32_t largest = 0;
+  std::vector<std::int32_t> largestOf(static_cast<std::size_t>(threads), 0);
+  ForBlocks(threads, 0, count, [&](int t, std::size_t from, std::size_t to) {
+    std::int32_t& mine = largestOf[static_cast<std::size_t>(t)];
+    for (std::size_t k = from; k < to; ++k) {
+      left[k] = static_cast<std::int32_t>(k) + 1;
+      mine = std::max(mine, deg[k + 1]);
+    }
+  });
+  for (const std::int32_t m : largestOf) largest = std::max(largest, m);
+  auto narrow = [&](auto zero) {
+    using D = decltype(zero);
+    std::vector<D> d;
+    AssignWithHugePages(d, count + 1, D{0});
+    ForBlocks(threads, 1, count + 1, [&](int, std::size_t from, std::size_t to) {
+      for (std::size_t v = from; v < to; ++v) d[v] = static_cast<D>(deg[v]);
+    });
+    PeelLevels(st, g, d.data(), n, threads, left);
+    ForBlocks(threads, 1, count + 1, [&](int, std::size_t from, std::size_t to) {
+      for (std::size_t v = from; v < to; ++v) deg[v] = d[v];
+    });
+  };
+  // Signed: a degree that several threads bring down at once dips below the
+  // level for a moment (by fewer than the number of threads) and is put back.
+  if (threads <= 64 && largest <= INT8_MAX) narrow(std::int8_t{0});
+  else if (threads <= 64 && largest <= INT16_MAX) narrow(std::int16_t{0});
+  else PeelLevels(st, g, deg.data(), n, threads, left);
+  PeelOneByOne(st, g, deg, left, n);
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ class ReportModel {
 
   // A line may hold line breaks; it then stands for several lines.
   void Append(const std::string& line);
+  // Room for `more` lines beyond those there, so that a command about to
+  // append a great many does not move the lines again and again.
+  void Reserve(std::size_t more) { lines_.reserve(lines_.size() + more); }
   void ReplaceLast(const std::string& line);
   void Clear();
   // Lines [from, to) become `with` (the user's edit in the report window).

@@ -347,6 +347,7 @@ clu1* IntersectPartitions(State& st, const clu1* first, const clu1* second) {
     return nullptr;
   }
   for (int v = 1; v <= n; ++v) c->p[v] = group[static_cast<std::size_t>(v - 1)] + 1;
+  if (st.RepeatingLastCommand == 0) st.report.Reserve(cells.count.size());
   for (std::size_t k = 0; k < cells.count.size(); ++k)
     ReportLine(st, IntToStrWidth(static_cast<std::int64_t>(k) + 1, 9) +
                        IntToStrWidth(rowValues[static_cast<std::size_t>(cells.row[k])], VertexNumberWidth) +

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "core/memory.h"
+
 namespace vexal {
 
 namespace {
@@ -31,7 +33,7 @@ void RadixSortByUpperHalf(std::vector<std::uint64_t>& keys) {
 
 void NumberDistinctValues(const std::int32_t* a, std::size_t m, std::vector<std::int32_t>& index,
                           std::vector<std::int32_t>& values) {
-  index.assign(m, 0);
+  AssignWithHugePages(index, m, std::int32_t{0});
   values.clear();
   if (m == 0) return;
   const auto [lo, hi] = std::minmax_element(a, a + m);
@@ -70,13 +72,23 @@ void GroupPairs(const std::int32_t* r, const std::int32_t* c, std::size_t m, std
   cells.row.clear();
   cells.column.clear();
   cells.count.clear();
-  if (group != nullptr) group->assign(m, 0);
+  if (group != nullptr) AssignWithHugePages(*group, m, std::int32_t{0});
   if (m == 0 || rows <= 0 || columns <= 0) return;
 
   // A table of all pairs while it is no larger than the positions (or small).
   const std::uint64_t product = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(columns);
   if (product <= m + (std::size_t{1} << 20)) {
-    std::vector<std::int32_t> number(static_cast<std::size_t>(product), -1);
+    std::vector<std::int32_t> number;
+    AssignWithHugePages(number, static_cast<std::size_t>(product), std::int32_t{-1});
+    // Room for every pair that can occur, taken at once.
+    const std::size_t most = static_cast<std::size_t>(std::min<std::uint64_t>(product, m));
+    auto room = [most](auto& v) {
+      v.reserve(most);
+      AdviseHugePages(v);
+    };
+    room(cells.row);
+    room(cells.column);
+    room(cells.count);
     for (std::size_t i = 0; i < m; ++i) {
       std::int32_t& g = number[static_cast<std::size_t>(r[i]) * static_cast<std::size_t>(columns) +
                                static_cast<std::size_t>(c[i])];

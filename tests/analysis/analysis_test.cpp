@@ -244,6 +244,93 @@ TEST_F(Analysis, StrongComponentsOnSeveralThreadsAreThoseOfOneSearch) {
   SetStrongComponentThreads(0);
 }
 
+// Weak components joined on several threads at once are those of one
+// thread and those of a search over the rings, numbered from the smallest
+// vertex on: networks of many small components and isolated vertices, with
+// loops, multiple lines, edges, slots of removed lines, and a giant
+// component, from several seeds, for several minimums.
+TEST_F(Analysis, WeakComponentsOnSeveralThreadsAreThoseOfTheRings) {
+  struct Case {
+    const char* name;
+    int n;
+    std::function<void(net1&, std::mt19937&)> make;
+  };
+  const Case cases[] = {
+      {"many small components and isolated vertices", 6000, RandomLineMaker(6000, 2500, 20)},
+      {"a giant component", 3000, RandomLineMaker(3000, 9000, 10)},
+      {"loops and multiple lines", 400, [](net1& g, std::mt19937& rng) {
+         for (int k = 0; k < 3000; ++k) {
+           const int a = static_cast<int>(rng() % 40) * 10 + 1, b = rng() % 3 == 0 ? a : a + static_cast<int>(rng() % 3);
+           AddLine(g, a, b, 1, 1, 1, rng() % 2 == 0, {}, 0);
+         }
+       }},
+      // Chains whose lines come from the largest vertex down, so that
+      // roots are hooked under smaller ones again and again.
+      {"chains downwards", 5000, [](net1& g, std::mt19937& rng) {
+         for (int v = 5000; v > 1; --v)
+           if (rng() % 50 != 0) AddLine(g, v, v - 1, 1, 1, 1, false, {}, 0);
+       }},
+      {"removed lines", 3000, [](net1& g, std::mt19937& rng) {
+         RandomLineMaker(3000, 4000, 0)(g, rng);
+         for (int k = 0; k < 1500; ++k) {
+           const linesp x = 1 + static_cast<linesp>(rng() % (g.pool.top() - 1));
+           if (LinePool::Live(g.L(x))) DeleteLine(g, g.L(x).i(), g.L(x).j(), 1, false, 1);
+         }
+       }},
+      {"no lines", 50, [](net1&, std::mt19937&) {}},
+      {"no vertices", 0, [](net1&, std::mt19937&) {}},
+  };
+  for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+    std::mt19937 rng(seed);
+    for (const Case& c : cases) {
+      net1& g = Net(c.n);
+      c.make(g, rng);
+      // The smallest vertex of each vertex's component, by a search over the rings.
+      std::vector<int> smallest(static_cast<std::size_t>(c.n) + 1, 0);
+      for (int v = 1; v <= c.n; ++v) {
+        if (smallest[v] != 0) continue;
+        std::vector<int> todo{v};
+        smallest[v] = v;
+        while (!todo.empty()) {
+          const int u = todo.back();
+          todo.pop_back();
+          ForEachLineAtVertex(g, u, ModeAll, [&](linesp x) {
+            const int w = OtherEnd(g.L(x), u);
+            if (smallest[w] == 0) {
+              smallest[w] = v;
+              todo.push_back(w);
+            }
+          });
+        }
+      }
+      std::vector<int> size(static_cast<std::size_t>(c.n) + 1, 0);
+      for (int v = 1; v <= c.n; ++v) ++size[smallest[v]];
+      for (int minimum : {1, 2, 5}) {
+        std::vector<std::int32_t> expected(static_cast<std::size_t>(c.n), 0);
+        std::vector<std::int32_t> number(static_cast<std::size_t>(c.n) + 1, 0);
+        int count = 0, largest = 0;
+        for (int v = 1; v <= c.n; ++v) {
+          const int r = smallest[v];
+          if (r == v && size[v] >= minimum) {
+            number[v] = ++count;
+            largest = std::max(largest, size[v]);
+          }
+          expected[static_cast<std::size_t>(v) - 1] = number[r];
+        }
+        for (int threads : {1, 2, 3, 8}) {
+          SetWeakComponentThreads(threads);
+          const std::string what = std::string(c.name) + " seed " + std::to_string(seed) + " minimum " +
+                                   std::to_string(minimum) + " threads " + std::to_string(threads);
+          EXPECT_EQ(ComponentPartition(st, st.CurrentPartition, kWeakComponents, minimum, false), count) << what;
+          EXPECT_EQ(Values(*st.CurrentPartition), expected) << what;
+          EXPECT_EQ(st.CommandResults[1], largest) << what;
+        }
+      }
+    }
+  }
+  SetWeakComponentThreads(0);
+}
+
 // A chain of 300,000 vertices is searched without deep recursion.
 TEST_F(Analysis, LongChainNeedsNoCallStack) {
   const int n = 300000;

@@ -626,6 +626,13 @@ TEST_F(Cores, PeelingOnSeveralThreadsGivesTheCoresOfPeelingOneByOne) {
            first += size;
          }
        }},
+      // Degrees beyond those of 16 bits at the hub, the peeling's table of
+      // degrees in 32 bits.
+      {"a hub of 40000 lines", 40001,
+       [](net1& g, std::mt19937& rng) {
+         for (int v = 2; v <= 40001; ++v) AddLine(g, 1, v, 1, 1, 1, rng() % 4 == 0, {}, 0);
+         RandomLineMaker(40001, 40000, 0)(g, rng);
+       }},
       {"no lines", 50, [](net1&, std::mt19937&) {}},
   };
   std::mt19937 rng(65);
