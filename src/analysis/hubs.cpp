@@ -12,6 +12,7 @@
 #include "core/dialogs.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "core/stop.h"
 #include "core/store.h"
 #include "core/text.h"
 #include "objects/partitions.h"
@@ -27,6 +28,7 @@ constexpr double kConverged = 1e-4;
 // sum over the snapshot's lines at i of weight(other end) * value.
 void Products(const Adjacency& g, const std::vector<double>& weight, int from, int to, std::vector<double>& out) {
   for (int i = from; i <= to; ++i) {
+    if ((i & 1023) == 0) CheckStop();  // per block of rows: the weights are the caller's scratch
     double s = 0;
     for (std::size_t e = g.start[i]; e < g.start[i + 1]; ++e) s += weight[g.adj[e]] * g.val[e];
     out[i] = s;
@@ -41,6 +43,7 @@ void Iterate(State& st, bool& zero, Step step) {
   std::int64_t count = 0;
   double change = 1;
   while (change >= kConverged && count < kMostWeightIterations) {
+    CheckStop();
     const double now = st.platform.Now();
     if ((now - st.LastProgressTime) * 86400.0 > 10.0) {
       ReportLine(st, IntToStrWidth(count, 10) + " iterations. Time spent: " + ElapsedText(started, now).substr(0, 50));

@@ -15,6 +15,7 @@
 #include "core/bracket.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "core/stop.h"
 #include "core/store.h"
 #include "core/text.h"
 #include "objects/partitions.h"
@@ -874,16 +875,24 @@ struct NestedTwoModeCores {
     deg.assign(static_cast<std::size_t>(n) + 1, 0);
     keep.assign(static_cast<std::size_t>(n) + 1, 1);
     keep[0] = 0;
-    for (int v = 1; v <= n; ++v)
+    for (int v = 1; v <= n; ++v) {
+      CheckStop();
       ForEachLineAtVertex(net, v, ModeAll, [&](linesp e) { deg[v] += net.L(e).loop() ? 2 : 1; });
+    }
     rows = net.dimen2;
     columns = n - net.dimen2;
   }
   bool Below(int v, std::int64_t k1, std::int64_t k2) const { return deg[v] < (v <= net.dimen2 ? k1 : k2); }
   void Peel(std::int64_t k1, std::int64_t k2) {
-    for (int v = 1; v <= net.dimen; ++v)
+    // Peeling runs once per pair of thresholds: look for a stop per block
+    // of the scan and per dropped vertex (only this object's own arrays
+    // change).
+    for (int v = 1; v <= net.dimen; ++v) {
+      if ((v & 4095) == 0) CheckStop();
       if (keep[v] && Below(v, k1, k2)) Drop(v);
+    }
     while (!queue.empty()) {
+      CheckStop();
       const int v = queue.back();
       queue.pop_back();
       ForEachLineAtVertex(net, v, ModeAll, [&](linesp e) {
@@ -910,6 +919,7 @@ struct NestedTwoModeCores {
       seen[s] = 1;
       stack.push_back(s);
       while (!stack.empty()) {
+        CheckStop();
         const int v = stack.back();
         stack.pop_back();
         ForEachLineAtVertex(net, v, ModeAll, [&](linesp e) {

@@ -10,6 +10,7 @@
 #include "core/dialogs.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "core/stop.h"
 #include "core/store.h"
 #include "core/text.h"
 #include "objects/partitions.h"
@@ -82,6 +83,7 @@ void BuildNeighbours(const net1& net, Neighbours& g) {
   g.nb.reserve(e.size());
   g.dir.reserve(e.size());
   for (int v = 1; v <= n; ++v) {
+    CheckStop();
     g.start[v] = g.nb.size();
     std::sort(e.begin() + static_cast<std::ptrdiff_t>(pos[v]),
               e.begin() + static_cast<std::ptrdiff_t>(pos[v + 1]));
@@ -143,7 +145,10 @@ std::array<std::uint64_t, 16> CountTriads(const net1& net, const std::vector<std
   Neighbours g;
   BuildNeighbours(net, g);
   const bool brokerage = groups != nullptr && roles != nullptr;
+  // A vertex's pairs cost up to the square of its degree: look for a stop
+  // at each (the counts are the caller's own until it stores them).
   for (int v = 1; v <= n; ++v) {
+    CheckStop();
     const std::size_t vb = g.start[v], ve = g.start[v + 1];
     for (std::size_t a = vb; a < ve; ++a) {
       const int u = g.nb[a];

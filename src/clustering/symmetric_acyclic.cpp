@@ -12,6 +12,7 @@
 #include "core/objects.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "core/stop.h"
 #include "core/store.h"
 #include "objects/hierarchy.h"
 #include "transform/linevalues.h"
@@ -43,6 +44,7 @@ Level Describe(const std::vector<std::int32_t>& cls, int n) {
   std::vector<std::int32_t> seen;  // class -> new vertex, grown on demand
   l.size.assign(1, 0);
   for (int v = 1; v <= n; ++v) {
+    if ((v & 4095) == 0) CheckStop();
     const std::int32_t c = cls[U(v)];
     if (U(c) >= seen.size()) seen.resize(U(c) + 1, 0);
     if (seen[U(c)] == 0) {
@@ -108,7 +110,10 @@ bool SymmetricAcyclicDecomposition(State& st) {
   std::vector<std::vector<std::string>> label(levels.size() + 1);
   original[0].assign(U(n0) + 1, 0);
   label[0].assign(U(n0) + 1, std::string());
+  // The labels, parts and hierarchy below are built new, and the runner
+  // takes away what a stop leaves made: a check per vertex is enough.
   for (int v = 1; v <= n0; ++v) {
+    CheckStop();
     original[0][U(v)] = v;
     label[0][U(v)] = start->vd[U(v)].id;
   }
@@ -119,6 +124,7 @@ bool SymmetricAcyclicDecomposition(State& st) {
     label[k + 1].assign(m + 1, std::string());
     std::vector<char> named(m + 1, 0);
     for (std::size_t v = 1; v < l.into.size(); ++v) {
+      CheckStop();
       const std::int32_t w = l.into[v];
       if (named[U(w)] != 0) continue;  // the first vertex names the part
       named[U(w)] = 1;
@@ -154,6 +160,7 @@ bool SymmetricAcyclicDecomposition(State& st) {
     std::stable_sort(order.begin(), order.end(),
                      [&](std::int32_t a, std::int32_t b) { return l.cls[U(a)] < l.cls[U(b)]; });
     for (const std::int32_t v : order) {
+      CheckStop();
       const std::int32_t w = l.into[U(v)];
       if (l.size[U(w)] < 2) {
         // A shrunk part left alone at this level is the same part above.
