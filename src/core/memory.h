@@ -178,17 +178,23 @@ CommandOutcome RunWithinMemory(State& st, Command&& command) {
 // offers them: it then fills with far fewer page faults (a fault costs about
 // as much as filling its page), and random reads miss the address cache
 // less. Only a hint: nothing changes where it is not taken.
-template <class T>
-void AdviseHugePages(const std::vector<T>& v) {
+inline void AdviseHugePages(const void* data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
-  const auto b = reinterpret_cast<std::uintptr_t>(v.data());
-  const std::uintptr_t e = b + v.capacity() * sizeof(T);
+  const auto b = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t e = b + bytes;
   const std::uintptr_t from = (b + kHuge - 1) & ~(kHuge - 1), to = e & ~(kHuge - 1);
   if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 #else
-  (void)v;
+  (void)data;
+  (void)bytes;
 #endif
+}
+
+// The whole reserved room of a vector, not only its used part.
+template <class T>
+void AdviseHugePages(const std::vector<T>& v) {
+  AdviseHugePages(v.data(), v.capacity() * sizeof(T));
 }
 
 // Makes v hold n copies of `value`, its room marked for huge pages before

@@ -182,17 +182,7 @@ struct Budget {
 };
 
 // Marks a matrix's room for huge pages before it is filled (a hint only).
-void AdviseHugePages(const Matrix& m) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
-  const auto b = reinterpret_cast<std::uintptr_t>(m.data());
-  const std::uintptr_t e = b + static_cast<std::uintptr_t>(m.size()) * sizeof(double);
-  const std::uintptr_t from = (b + kHuge - 1) & ~(kHuge - 1), to = e & ~(kHuge - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-  (void)m;
-#endif
-}
+void AdviseHugePages(const Matrix& m) { vexal::AdviseHugePages(m.data(), static_cast<std::size_t>(m.size()) * sizeof(double)); }
 
 // ---- Symmetric tridiagonal matrices (the Lanczos coefficients) ----
 
