@@ -197,12 +197,38 @@ void AdviseHugePages(const std::vector<T>& v) {
   AdviseHugePages(v.data(), v.capacity() * sizeof(T));
 }
 
-// Makes v hold n copies of `value`, its room marked for huge pages before
-// it is filled (see AdviseHugePages).
+// Maps the pages of `bytes` at `data` (memory of the caller's, about to be
+// written) in one call, as the writes would one fault at a time: where
+// every fault is a trap to a hypervisor, the faults of a large fresh array
+// cost several times its writing. Only a hint: where the system does not
+// offer it, the writes map the pages as before.
+inline void PopulatePages(const void* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  constexpr std::uintptr_t kPage = 4096;
+  if (bytes < 16 * kPage) return;  // a few faults cost less than the call
+  const auto b = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t from = b & ~(kPage - 1), to = (b + bytes + kPage - 1) & ~(kPage - 1);
+  madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
+
+// Room for n elements in v, marked for huge pages and mapped, for the
+// caller to fill (see AdviseHugePages, PopulatePages).
 template <class T>
-void AssignWithHugePages(std::vector<T>& v, std::size_t n, const T& value = T{}) {
+void ReserveMapped(std::vector<T>& v, std::size_t n) {
   v.reserve(n);
   AdviseHugePages(v);
+  PopulatePages(v.data(), n * sizeof(T));
+}
+
+// Makes v hold n copies of `value`, its room marked for huge pages and
+// mapped before it is filled (see ReserveMapped).
+template <class T>
+void AssignWithHugePages(std::vector<T>& v, std::size_t n, const T& value = T{}) {
+  ReserveMapped(v, n);
   v.assign(n, value);
 }
 

@@ -339,6 +339,9 @@ class SparseShift {
     if (!started_) return false;
     const int s = op.n();
     rows_.clear(), cols_.clear(), values_.clear();
+    // The diagonal and each line once: at most this many entries.
+    const std::size_t most = static_cast<std::size_t>(s) + op.Entries(s + 1) / 2 + 1;
+    ReserveMapped(rows_, most), ReserveMapped(cols_, most), ReserveMapped(values_, most);
     diagonal_.assign(static_cast<std::size_t>(s), 0);
     base_.assign(static_cast<std::size_t>(s), 0.0);
     for (int v = 1; v <= s; ++v) {
@@ -381,18 +384,23 @@ class SparseShift {
     const double estimate = id_.info[7] < 0 ? -1e6 * id_.info[7] : id_.info[7];
     const double size = std::ceil(estimate * (100.0 + id_.icntl[13]) / 100);
     if (!(size > 0) || size > static_cast<double>(std::numeric_limits<MUMPS_INT>::max())) {
-      workspace_.clear();
-      workspace_.shrink_to_fit();
+      workspace_.reset();
+      workspaceSize_ = 0;
       id_.wk_user = nullptr;
       id_.lwk_user = 0;
       return;
     }
-    if (static_cast<double>(workspace_.size()) >= size) return;
+    if (static_cast<double>(workspaceSize_) >= size) return;
     RequireMemory(st, static_cast<std::uint64_t>(8 * size));
-    workspace_.clear();
-    workspace_.shrink_to_fit();
-    AssignWithHugePages(workspace_, static_cast<std::size_t>(size), 0.0);
-    id_.wk_user = workspace_.data();
+    workspace_.reset();
+    workspaceSize_ = 0;
+    // The library writes the room before it reads it: it is not cleared.
+    const std::size_t count = static_cast<std::size_t>(size);
+    workspace_.reset(new double[count]);
+    workspaceSize_ = count;
+    vexal::AdviseHugePages(workspace_.get(), count * sizeof(double));
+    PopulatePages(workspace_.get(), count * sizeof(double));
+    id_.wk_user = workspace_.get();
     id_.lwk_user = static_cast<MUMPS_INT>(size);
   }
   double FactorWork() const { return work_; }
@@ -434,7 +442,8 @@ class SparseShift {
  private:
   DMUMPS_STRUC_C id_{};
   bool started_ = false;
-  std::vector<double> workspace_;
+  std::unique_ptr<double[]> workspace_;
+  std::size_t workspaceSize_ = 0;
   int n_ = 0;
   std::vector<MUMPS_INT> rows_, cols_;
   std::vector<double> values_;
@@ -1067,7 +1076,13 @@ class ComponentSpectrum {
       try {
         analysis_ = std::async(std::launch::async, [this] {
           auto f = std::make_unique<SparseShift>();
-          if (!f->Analyze(budget_.st, op_)) f.reset();
+          if (!f->Analyze(budget_.st, op_)) {
+            f.reset();
+          } else {
+            // The factor's room is mapped here too, while the steps run,
+            // rather than when the first count waits for it.
+            f->Reserve(budget_.st);
+          }
           return f;
         });
         counting_ = Counting::Sparse;
@@ -1450,6 +1465,12 @@ class ComponentSpectrum {
   // Appends the run's current vector to the kept ones.
   void Keep(Run& r) const {
     if (r.keptCount == r.kept.cols()) r.kept.conservativeResize(s_, std::max<Eigen::Index>(16, 2 * r.keptCount));
+    // The room's pages mapped some columns ahead at a time (most runs use a
+    // part of it only).
+    constexpr Eigen::Index kAhead = 32;
+    if (r.keptCount % kAhead == 0)
+      PopulatePages(r.kept.col(r.keptCount).data(),
+                    static_cast<std::size_t>(std::min(kAhead, r.kept.cols() - r.keptCount) * s_) * sizeof(double));
     r.kept.col(r.keptCount++) = Eigen::Map<const Eigen::VectorXd>(r.v.data() + 1, s_);
   }
 
@@ -1893,8 +1914,8 @@ std::string ValueLine(int rank, double value) {
 bool LaplacianOperator::Build(const net1& net, char mode) {
   n_ = net.dimen;
   const std::size_t rows = static_cast<std::size_t>(n_) + 1;
-  deg_.assign(rows, 0.0);
-  start_.assign(rows + 1, 0);
+  AssignWithHugePages(deg_, rows, 0.0);
+  AssignWithHugePages(start_, rows + 1, std::size_t{0});
   bool ok = true;
   auto weightOf = [&](const lines& r) {
     if (mode == 's') return r.val;
@@ -1914,6 +1935,8 @@ bool LaplacianOperator::Build(const net1& net, char mode) {
     ++start_[static_cast<std::size_t>(r.j()) + 1];
   });
   for (std::size_t v = 1; v <= rows; ++v) start_[v] += start_[v - 1];
+  ReserveMapped(neighbour_, start_[rows]);
+  ReserveMapped(weight_, start_[rows]);
   neighbour_.resize(start_[rows]);
   weight_.resize(start_[rows]);
   std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
