@@ -183,6 +183,14 @@ struct Budget {
 
 // Marks a matrix's room for huge pages before it is filled (a hint only).
 void AdviseHugePages(const Matrix& m) { vexal::AdviseHugePages(m.data(), static_cast<std::size_t>(m.size()) * sizeof(double)); }
+// Makes m a zero matrix of order s in room marked for huge pages and
+// mapped at once (a fresh page costs more in its fault than in its zeros).
+void ZeroMapped(Matrix& m, int s) {
+  m.resize(s, s);
+  AdviseHugePages(m);
+  PopulatePages(m.data(), static_cast<std::size_t>(m.size()) * sizeof(double));
+  m.setZero();
+}
 
 // ---- Symmetric tridiagonal matrices (the Lanczos coefficients) ----
 
@@ -513,7 +521,7 @@ class DenseSpectrum {
   // The matrix of order s to reduce, zero, for the caller to fill (all of it).
   Matrix& Fill(State& st, int s) {
     RequireMemory(st, static_cast<std::uint64_t>(8.0 * s * static_cast<double>(s) + 80.0 * s));
-    a_ = Matrix::Zero(s, s);
+    ZeroMapped(a_, s);
     return a_;
   }
   // B of a component as it is.
@@ -1184,7 +1192,8 @@ class ComponentSpectrum {
         if (counter_->Factorize(budget_.st, x)) negatives = counter_->NegativePivots();
       } else if (counting_ == Counting::Dense) {
         RequireMemory(budget_.st, static_cast<std::uint64_t>(8.0 * s_ * static_cast<double>(s_)));
-        Matrix m = Matrix::Zero(s_, s_);
+        Matrix m;
+        ZeroMapped(m, s_);
         for (int v = 1; v <= s_; ++v) {
           m(v - 1, v - 1) += x - op_.Diagonal(v);
           for (std::size_t k = op_.Entries(v); k < op_.Entries(v + 1); ++k) {
@@ -1995,6 +2004,8 @@ LaplacianOperator LaplacianOperator::Restrict(const std::vector<int>& vertices, 
     p.deg_[k + 1] = deg_[v];
     p.start_[k + 2] = p.start_[k + 1] + (start_[v + 1] - start_[v]);
   }
+  ReserveMapped(p.neighbour_, p.start_[rows]);
+  ReserveMapped(p.weight_, p.start_[rows]);
   p.neighbour_.resize(p.start_[rows]);
   p.weight_.resize(p.start_[rows]);
   for (std::size_t k = 0; k < vertices.size(); ++k) {
