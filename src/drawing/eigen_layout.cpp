@@ -842,6 +842,12 @@ class ComponentSpectrum {
         return Rescue();
       }
       const bool guess = main_->nearlyInvariant && !main_->invariant;
+      if (!guess) {
+        // The count these values need runs on the other core (where it
+        // does not yet) while this one makes their vectors.
+        Foresee(*main_, want, found, true);
+        MakeAhead(found, count);
+      }
       if (!Assign(found, count, guess)) {
         if (!guess) return Rescue();
         // Not all there are: the steps go on.
@@ -872,7 +878,7 @@ class ComponentSpectrum {
       std::vector<double> mus;
       for (std::size_t c = 0; c < clusters_.size(); ++c)
         if (clusters_[c].vectors.empty()) which.push_back(c), mus.push_back(clusters_[c].mu);
-      std::vector<Vec> made = RitzVectors(*main_, mus);
+      std::vector<Vec> made = MainRitzVectors(mus);
       for (std::size_t c = 0; c < which.size(); ++c) {
         Cluster& to = clusters_[which[c]];
         Vec& x = made[c];
@@ -934,6 +940,11 @@ class ComponentSpectrum {
   // after the factors, so that it is waited for before they go.
   std::future<std::tuple<bool, double, int>> foreseen_;
   bool foreseeing_ = false;
+  // The main run's Ritz vectors made while the count ran (MakeAhead): for
+  // the values of aheadMus_ after aheadSteps_ steps.
+  std::vector<Vec> ahead_;
+  std::vector<double> aheadMus_;
+  int aheadSteps_ = -1;
   // The sparse factor analysed on another core (Prepare).
   std::future<std::unique_ptr<SparseShift>> analysis_;
   bool analysing_ = false;
@@ -1218,15 +1229,17 @@ class ComponentSpectrum {
   // count that will tell whether the values wanted are simple (of the
   // eigenvalues above a bound between the last value wanted and the next)
   // is made on another core, from where those two values have nearly
-  // settled (each within a quarter of their distance): a count that the
-  // values found in the end do not bracket is made again.
-  void Foresee(const Run& r, int want, const std::vector<Candidate>& found) {
+  // settled (each within a quarter of their distance), or once they have
+  // (`settled`): a count that the values found in the end do not bracket is
+  // made again.
+  void Foresee(const Run& r, int want, const std::vector<Candidate>& found, bool settled = false) {
     if (foreseeing_ || analysing_ || counting_ != Counting::Sparse || shiftInvert_ || plainCap_ <= 0 || want < 2 ||
         !main_ || &r != &*main_ || static_cast<int>(found.size()) < want || ThreadCount(0) < 2)
       return;
     const Candidate &last = found[static_cast<std::size_t>(want) - 2], &next = found[static_cast<std::size_t>(want) - 1];
     const double gap = last.value - next.value;
-    if (!(gap > 8 * merge_) || !(last.bound <= 0.25 * gap) || !(next.bound <= 0.25 * gap)) return;
+    if (!(gap > 8 * merge_)) return;
+    if (!settled && (!(last.bound <= 0.25 * gap) || !(next.bound <= 0.25 * gap))) return;
     foreseeing_ = true;
     const double bound = 0.5 * (last.value + next.value);
     try {
@@ -1240,6 +1253,42 @@ class ComponentSpectrum {
       // No thread to be had: the count is made when it is needed.
     }
   }
+  // While the foreseen count runs, the main run's Ritz vectors of the
+  // values that it may confirm (the first `count` of `found`), from the
+  // vectors the run kept: they are needed when it does, and the core would
+  // wait meanwhile.
+  void MakeAhead(const std::vector<Candidate>& found, int count) {
+    ahead_.clear();
+    aheadMus_.clear();
+    if (!foreseen_.valid() || !main_ || !(main_->keeping || main_->caching) || main_->keptCount < main_->steps) return;
+    for (std::size_t k = 0; k < found.size() && static_cast<int>(k) < count; ++k) aheadMus_.push_back(found[k].mu);
+    aheadSteps_ = main_->steps;
+    ahead_ = RitzVectors(*main_, aheadMus_);
+  }
+  // The main run's Ritz vectors for `mus`: those made ahead for the same
+  // steps, the others now.
+  std::vector<Vec> MainRitzVectors(const std::vector<double>& mus) {
+    std::vector<Vec> out(mus.size());
+    std::vector<double> rest;
+    std::vector<std::size_t> where;
+    for (std::size_t i = 0; i < mus.size(); ++i) {
+      const auto at = std::find(aheadMus_.begin(), aheadMus_.end(), mus[i]);
+      if (main_->steps == aheadSteps_ && at != aheadMus_.end()) {
+        const std::size_t k = static_cast<std::size_t>(at - aheadMus_.begin());
+        out[i] = std::move(ahead_[k]);
+        aheadMus_[k] = std::numeric_limits<double>::quiet_NaN();  // taken
+      } else {
+        rest.push_back(mus[i]);
+        where.push_back(i);
+      }
+    }
+    if (!rest.empty()) {
+      std::vector<Vec> made = RitzVectors(*main_, rest);
+      for (std::size_t j = 0; j < where.size(); ++j) out[where[j]] = std::move(made[j]);
+    }
+    return out;
+  }
+
   // The foreseen count among the others, once it is made (the factor is
   // then free for the next).
   void JoinForeseen() {

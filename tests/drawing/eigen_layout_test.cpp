@@ -209,6 +209,32 @@ void SolveLaplacian(Shape& g) {
   if (LAPACKE_dsyev(LAPACK_COL_MAJOR, 'N', 'L', g.n, l.data(), g.n, g.laplacian.data()) != 0) g.laplacian.clear();
 }
 
+// A random geometric network: n points in the unit square, linked when
+// closer than r, and a chain through them in the order of x so that it is
+// connected; its Laplacian's eigenvalues from LAPACK's dense solver. Its top
+// eigenvalues of B are spread and simple, so the Lanczos steps on B converge
+// and the copies are counted on a sparse factor.
+Shape Geometric(int n, double r, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> place(0, 1);
+  std::vector<std::pair<double, double>> at(static_cast<std::size_t>(n));
+  for (auto& [x, y] : at) x = place(rng), y = place(rng);
+  Shape g;
+  g.n = n;
+  for (int a = 0; a < n; ++a)
+    for (int b = a + 1; b < n; ++b) {
+      const auto [xa, ya] = at[static_cast<std::size_t>(a)];
+      const auto [xb, yb] = at[static_cast<std::size_t>(b)];
+      if (std::hypot(xa - xb, ya - yb) < r) g.lines.emplace_back(a + 1, b + 1);
+    }
+  std::vector<int> order(static_cast<std::size_t>(n));
+  for (int v = 0; v < n; ++v) order[static_cast<std::size_t>(v)] = v;
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return at[static_cast<std::size_t>(a)].first < at[static_cast<std::size_t>(b)].first; });
+  for (std::size_t k = 1; k < order.size(); ++k) g.lines.emplace_back(order[k - 1] + 1, order[k] + 1);
+  SolveLaplacian(g);
+  return g;
+}
+
 // The eigenvalues of B = c I - L of a shape, largest first, one c left out.
 std::vector<double> SpectrumOfB(const Shape& g, double c) {
   std::vector<double> ref;
@@ -935,6 +961,23 @@ TEST_F(EigenLayoutTest, CrowdedAndRepeatedSpectraAreSolvedWithEveryCopy) {
       {"complement of J(12,4)", JohnsonComplement(), {{1, 2, 3}, {276, 276, 276}, {492, 493, 494}}},
   };
   ExpectCases(cases, 2, 300);
+}
+
+// Components of a few thousand vertices whose top eigenvalues the Lanczos
+// steps on B find: their count runs on another core while the steps go on,
+// or once they have converged while the vectors are made. Alone, twice over
+// (every eigenvalue of a copy twice, so that the count must show each
+// copy), and beside vertices without lines, at the top of the spectrum and
+// a little below it, from three seeds each.
+TEST_F(EigenLayoutTest, CountsMadeBesideTheStepsGiveEveryCopy) {
+  const Shape one = Geometric(2500, 0.12, 21);
+  ASSERT_EQ(one.laplacian.size(), 2500u);
+  const std::vector<RankedShape> cases = {
+      {"geometric 2500", one, {{1, 2, 3}, {2, 2, 3}}},
+      {"two copies of it", Copies(one, 2, 0), {{1, 2, 3}, {1, 3, 3}}},
+      {"it and 3 vertices alone", Copies(one, 1, 3), {{4, 5, 6}}},
+  };
+  ExpectCases(cases, 3, 700);
 }
 
 // Twins (vertices with the same neighbours and weights, linked to each other
