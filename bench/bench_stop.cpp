@@ -24,6 +24,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench_common.h"
 #include "bench_random_net.h"
@@ -88,10 +89,15 @@ double StopAfter(State& st, double delay, const std::function<void()>& command, 
     std::printf("MISMATCH stop_%s: the command ended before the request\n", name);
     return -1;
   }
-  const bool same = Objects(st) == before && !st.report.empty() && st.report.Lines().back().rfind(" Time", 0) == 0;
-  std::printf(same ? "CHECK stop_%s: stopped, the objects as before\n"
-                   : "MISMATCH stop_%s: the stopped command changed the objects\n",
-              name);
+  // The report says "Stopped." last, or before the time spent where the
+  // stop came within a block of the report (a command made of several
+  // commands may be stopped between their blocks).
+  const std::vector<std::string>& lines = st.report.Lines();
+  const bool said = (!lines.empty() && lines.back() == "Stopped.") ||
+                    (lines.size() >= 2 && lines.back().rfind(" Time", 0) == 0 && lines[lines.size() - 2] == "Stopped.");
+  if (Objects(st) != before) std::printf("MISMATCH stop_%s: the stopped command changed the objects\n", name);
+  else if (!said) std::printf("MISMATCH stop_%s: the report does not say Stopped.\n", name);
+  else std::printf("CHECK stop_%s: stopped, the objects as before\n", name);
   return bench::Seconds(asked, ended);
 }
 
