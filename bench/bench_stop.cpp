@@ -1,7 +1,10 @@
 // Stopping a long command: the time from the request (Esc, the Stop button)
 // to the command undone and idle, on two cores, for betweenness (200,000
 // vertices / 1,000,000 edges), all-degree cores and the read of a file of
-// 10,000,000 arcs (1,000,000 vertices). Each must be at most 0.2 s: the
+// 10,000,000 arcs (1,000,000 vertices), the spectral layout's dense
+// eigensolver (a component of 4,000 vertices asked for ranks past those
+// the steps serve) and the symmetric-acyclic decomposition (150,000
+// vertices, 750,000 arcs and edges). Each must be at most 0.2 s: the
 // peer is that bound, and for betweenness also igraph interrupted through
 // its interruption handler. A CHECK line tells that the stopped command
 // left the objects as they were. INFO lines give the longest stretch without
@@ -21,6 +24,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench_common.h"
 #include "bench_random_net.h"
@@ -30,6 +34,9 @@
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/stop.h"
+#include "clustering/symmetric_acyclic.h"
+#include "core/bracket.h"
+#include "drawing/eigen_layout.h"
 #include "files/netread.h"
 #include "platform/scripted.h"
 
@@ -82,10 +89,15 @@ double StopAfter(State& st, double delay, const std::function<void()>& command, 
     std::printf("MISMATCH stop_%s: the command ended before the request\n", name);
     return -1;
   }
-  const bool same = Objects(st) == before && !st.report.empty() && st.report.Lines().back().rfind(" Time", 0) == 0;
-  std::printf(same ? "CHECK stop_%s: stopped, the objects as before\n"
-                   : "MISMATCH stop_%s: the stopped command changed the objects\n",
-              name);
+  // The report says "Stopped." last, or before the time spent where the
+  // stop came within a block of the report (a command made of several
+  // commands may be stopped between their blocks).
+  const std::vector<std::string>& lines = st.report.Lines();
+  const bool said = (!lines.empty() && lines.back() == "Stopped.") ||
+                    (lines.size() >= 2 && lines.back().rfind(" Time", 0) == 0 && lines[lines.size() - 2] == "Stopped.");
+  if (Objects(st) != before) std::printf("MISMATCH stop_%s: the stopped command changed the objects\n", name);
+  else if (!said) std::printf("MISMATCH stop_%s: the report does not say Stopped.\n", name);
+  else std::printf("CHECK stop_%s: stopped, the objects as before\n", name);
   return bench::Seconds(asked, ended);
 }
 
@@ -152,12 +164,44 @@ void LongestStretch(StretchPlatform& p, State& st, double limit, const std::func
               name, p.longestWall, p.at, p.longestCpu);
 }
 
+// A network of n vertices with `arcs` random arcs and `edges` random edges
+// from each vertex, and with `path` a path of edges through all of them.
+net1* RandomLines(State& st, int n, unsigned seed, int arcs, int edges, bool path) {
+  std::mt19937_64 rng(seed);
+  std::uniform_int_distribution<int> vertex(1, n);
+  net1* net = st.NewEmptyNetwork(n, 0);
+  for (int v = 1; path && v < n; ++v) AddLine(*net, v, v + 1, 1, 1, 1.0, true, {}, 0);
+  for (int v = 1; v <= n; ++v) {
+    for (int k = 0; k < arcs; ++k) AddLine(*net, v, vertex(rng), 1, 1, 1.0, false, {}, 0);
+    for (int k = 0; k < edges; ++k) AddLine(*net, v, vertex(rng), 1, 1, 1.0, true, {}, 0);
+  }
+  return net;
+}
+
+// A command run through with its longest stretch told, then run again and
+// stopped a quarter of the way in.
+void WatchedThenStopped(StretchPlatform& p, State& st, const std::function<void()>& command, const std::string& name) {
+  const auto begun = Clock::now();
+  LongestStretch(p, st, 600.0, command, name.c_str());
+  const double full = bench::Seconds(begun, Clock::now());
+  const double v = StopAfter(st, full / 4, command, name.c_str());
+  if (v >= 0) bench::Ratio(("stop_" + name).c_str(), v, "bound", kBound, 3);
+}
+
 std::atomic<bool> g_interrupt{false};
 igraph_error_t Interrupted(void*) { return g_interrupt.load() ? IGRAPH_INTERRUPTED : IGRAPH_SUCCESS; }
 
 }  // namespace
 
-int main() {
+// With arguments, only the cases named ("betweenness", "read_cores",
+// "eigen_dense", "symacikl").
+int main(int argc, char** argv) {
+  const auto wanted = [&](const char* name) {
+    if (argc < 2) return true;
+    for (int k = 1; k < argc; ++k)
+      if (std::string(argv[k]) == name) return true;
+    return false;
+  };
   TwoCores();
   StretchPlatform platform;
   State st(platform);
@@ -165,7 +209,7 @@ int main() {
   CreateSessionLogFile(st, ".");
 
   // ---- Betweenness, against igraph interrupted ----
-  {
+  if (wanted("betweenness")) {
     const int n = 200000;
     const long m = 1000000;
     igraph_t graph;
@@ -201,7 +245,7 @@ int main() {
   }
 
   // ---- All-degree cores and the read of 10,000,000 arcs ----
-  {
+  if (wanted("read_cores")) {
     const int n = 1000000;
     const long m = 10000000;
     const bench::RandomArcs a(n, m);
@@ -227,6 +271,34 @@ int main() {
     LongestStretch(platform, st, 10.0, cores, "cores");
     const double c = StopAfter(st, coresFull / 4, cores, "cores");
     if (c >= 0) bench::Ratio("stop_cores", c, "bound", kBound, 3);
+  }
+  st.Networks.clear();
+  st.Partitions.clear();
+  st.CurrentNetwork = nullptr;
+  st.CurrentPartition = nullptr;
+
+  // ---- The spectral layout's dense eigensolver ----
+  if (wanted("eigen_dense")) {
+    // 4,000 vertices, 5 random edges from each and a path through all, so
+    // one component; ranks 60 61 62 go to the dense solver at once.
+    RandomLines(st, 4000, 20261216, 0, 5, true);
+    WatchedThenStopped(platform, st, [&] { EigenvectorLayout(st, 60, 61, 62, 0, 'n'); }, "eigen_dense");
+  }
+  st.Networks.clear();
+  st.CurrentNetwork = nullptr;
+
+  // ---- The symmetric-acyclic decomposition ----
+  if (wanted("symacikl")) {
+    // 150,000 vertices, 4 random arcs and one random edge from each: some
+    // arcs meet opposite ones, the rest is acyclic between strong parts.
+    net1* net = RandomLines(st, 150000, 1969, 4, 1, false);
+    const auto decomposition = [&] {
+      st.CurrentNetwork = net;
+      BeginCommand(st, "Symmetric-Acyclic Decomposition");
+      SymmetricAcyclicDecomposition(st);
+      EndCommand(st);
+    };
+    WatchedThenStopped(platform, st, decomposition, "symacikl");
   }
   return 0;
 }

@@ -175,6 +175,7 @@ bool SafeSave::Commit() {
   }
   if (temp_.empty()) return ok;
   const bool created = ::access(target_.c_str(), F_OK) != 0;
+  if (ok && !created) KeepReplacedFile(target_);
   if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) {
     NoteError(errno);
     ok = false;

@@ -1,6 +1,9 @@
 // Stopping a running command.
 #include "core/stop.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -9,6 +12,7 @@
 #include <thread>
 #include <vector>
 #include <cstdio>
+#include <string>
 
 #include "core/state.h"
 #include "platform/platform.h"
@@ -33,7 +37,12 @@ int g_interval = -1;               // its poll interval (ms), 0: every check
 thread_local bool t_commandThread = false;
 thread_local int t_shields = 0;
 std::mutex g_createdMutex;
-std::vector<std::string> g_created;  // files saves made anew in the outermost scope
+// The files saves made anew (`kept` empty) or replaced (`kept` the old
+// file, linked aside) in the outermost scope, oldest first.
+struct FileChange {
+  std::string file, kept;
+};
+std::vector<FileChange> g_created;
 
 // Sets kPollDue every interval while a scope that wants it is open: one
 // thread for the life of the program, asleep between commands. A check on
@@ -154,7 +163,13 @@ StopScope::~StopScope() {
   if (g_interval > 0) TheTicker().Pause();
   flags.store(0);
   {
+    // The command stood: the old files kept aside go.
     const std::lock_guard<std::mutex> lock(g_createdMutex);
+    for (const FileChange& c : g_created)
+      if (!c.kept.empty()) {
+        std::remove(c.kept.c_str());
+        SystemForgetTemporaryFile(c.kept);
+      }
     g_created.clear();
   }
   g_platform = nullptr;
@@ -167,7 +182,23 @@ StopScope::~StopScope() {
 void NoteCreatedFile(const std::string& file) {
   if (g_depth.load() == 0) return;
   const std::lock_guard<std::mutex> lock(g_createdMutex);
-  g_created.push_back(file);
+  g_created.push_back({file, {}});
+}
+
+void KeepReplacedFile(const std::string& file) {
+  if (g_depth.load() == 0) return;
+  // A second name for the old contents (a hard link: nothing is copied).
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string kept = file + ".~kept" + std::to_string(attempt);
+    if (::link(file.c_str(), kept.c_str()) != 0) {
+      if (errno == EEXIST) continue;
+      return;  // no link here: the old contents cannot be kept
+    }
+    SystemNoteTemporaryFile(kept);
+    const std::lock_guard<std::mutex> lock(g_createdMutex);
+    g_created.push_back({file, std::move(kept)});
+    return;
+  }
 }
 
 std::size_t CreatedFilesMark() {
@@ -177,7 +208,17 @@ std::size_t CreatedFilesMark() {
 
 void RemoveCreatedFilesSince(std::size_t mark) {
   const std::lock_guard<std::mutex> lock(g_createdMutex);
-  for (std::size_t k = mark; k < g_created.size(); ++k) std::remove(g_created[k].c_str());
+  // Newest first, so that a file made and then replaced ends absent, and
+  // one replaced twice ends with its first contents.
+  for (std::size_t k = g_created.size(); k-- > mark;) {
+    const FileChange& c = g_created[k];
+    if (c.kept.empty()) {
+      std::remove(c.file.c_str());
+    } else {
+      std::rename(c.kept.c_str(), c.file.c_str());
+      SystemForgetTemporaryFile(c.kept);
+    }
+  }
   if (mark < g_created.size()) g_created.resize(mark);
 }
 

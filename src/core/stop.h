@@ -82,9 +82,15 @@ class StopShield {
   StopShield& operator=(const StopShield&) = delete;
 };
 
-// The files that saves made anew while a command runs (SafeSave notes
-// them): a stopped command takes them away again, as it writes no file.
+// The files that saves made anew or replaced while a command runs (SafeSave
+// notes them): a stopped command takes the new ones away again and puts the
+// old contents of the replaced ones back, as it writes no file. The old
+// contents are kept aside (a second name in the same folder) until the
+// outermost scope ends, so that a stop in a later repetition of a command
+// undoes the files of the earlier ones too.
 void NoteCreatedFile(const std::string& file);
+// Called just before `file`, which exists, is replaced.
+void KeepReplacedFile(const std::string& file);
 std::size_t CreatedFilesMark();
 void RemoveCreatedFilesSince(std::size_t mark);
 

@@ -14,6 +14,7 @@
 #include "core/memory.h"
 #include "core/parallel.h"
 #include "core/snapshot.h"
+#include "core/stop.h"
 
 namespace vexal {
 
@@ -646,7 +647,11 @@ void DeleteLine(net1& net, int from, int to, int nnum, bool edge, double val) {
   net.pool.Free(match);
 }
 
-void RemoveLinesMarkedBelow(net1& net, int threshold) {
+void RemoveLinesMarkedBelow(net1& net, int threshold, bool mayStop) {
+  std::uint32_t seen = 0;
+  const auto look = [&] {
+    if (mayStop && (++seen & 4095) == 0) CheckStop();
+  };
   // Only the rings of the ends of removed lines change: they are found in
   // one pass over the slots, and only they are walked. A loop's second link
   // becomes its first everywhere, as the walk of its ring makes it. Where
@@ -661,6 +666,7 @@ void RemoveLinesMarkedBelow(net1& net, int threshold) {
   }
   bool any = false;
   ForEachLine(net, [&](linesp x) {
+    look();
     lines& r = net.L(x);
     if (r.loop()) r.nextj = r.nexti;
     if (r.k < threshold) {
@@ -669,6 +675,7 @@ void RemoveLinesMarkedBelow(net1& net, int threshold) {
     }
   });
   for (int v = 1; v <= net.dimen && any; ++v) {
+    look();
     const linesp newest = net.vl[v];
     if (newest == NilLine || !(all || touched[v])) continue;
     // Walk oldest to newest keeping the last survivor as predecessor.
@@ -701,6 +708,7 @@ void RemoveLinesMarkedBelow(net1& net, int threshold) {
   linesp lastKept = NilLine, firstKept = NilLine;
   linesp x = net.L(newest).nextl;
   for (;;) {
+    look();
     const linesp next = net.L(x).nextl;
     const bool last = x == newest;
     lines& r = net.L(x);

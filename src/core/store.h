@@ -282,7 +282,9 @@ void DeleteLine(net1& net, int from, int to, int nnum, bool edge, double val);
 // Line links held across this call may become invalid: the slots of the
 // removed lines are given back when they are the majority. Never runs out
 // of memory: the command that marked the lines cannot stop halfway here.
-void RemoveLinesMarkedBelow(net1& net, int threshold);
+// With `mayStop` (a network the command made, which a stop takes away
+// whole) it looks for a stop every some thousand vertices and lines.
+void RemoveLinesMarkedBelow(net1& net, int threshold, bool mayStop = false);
 void MarkAllLines(net1& net);
 void TransposeArcs(net1& net);
 // Turns every edge (loops only with `loopsToo`) into an arc and adds the

@@ -23,8 +23,10 @@
 #include "core/parallel.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
+#include "core/stop.h"
 #include "core/store.h"
 #include "core/text.h"
+#include "drawing/dense_tridiagonal.h"
 
 namespace vexal {
 
@@ -183,13 +185,20 @@ struct Budget {
 
 // Marks a matrix's room for huge pages before it is filled (a hint only).
 void AdviseHugePages(const Matrix& m) { vexal::AdviseHugePages(m.data(), static_cast<std::size_t>(m.size()) * sizeof(double)); }
-// Makes m a zero matrix of order s in room marked for huge pages and
-// mapped at once (a fresh page costs more in its fault than in its zeros).
+// Makes m a zero matrix of order s, its room marked for huge pages and
+// mapped (a fresh page costs more in its fault than in its zeros), a
+// stretch of columns at a time with a check before each: the first touch
+// of a matrix of some hundred megabytes takes a good part of a second.
 void ZeroMapped(Matrix& m, int s) {
   m.resize(s, s);
   AdviseHugePages(m);
-  PopulatePages(m.data(), static_cast<std::size_t>(m.size()) * sizeof(double));
-  m.setZero();
+  const Eigen::Index step = std::max<Eigen::Index>(1, (Eigen::Index{1} << 21) / std::max<Eigen::Index>(1, m.rows()));
+  for (Eigen::Index j = 0; j < m.cols(); j += step) {
+    CheckStop();
+    auto stretch = m.middleCols(j, std::min(step, m.cols() - j));
+    PopulatePages(stretch.data(), static_cast<std::size_t>(stretch.size()) * sizeof(double));
+    stretch.setZero();
+  }
 }
 
 // ---- Symmetric tridiagonal matrices (the Lanczos coefficients) ----
@@ -296,6 +305,7 @@ int DenseNegativePivots(Matrix& a) {
   Eigen::VectorXd d(n);
   int negative = 0;
   for (Eigen::Index k0 = 0; k0 < n; k0 += nb) {
+    CheckStop();
     const Eigen::Index kb = std::min(nb, n - k0), rest = n - k0 - kb;
     for (Eigen::Index j = k0; j < k0 + kb; ++j) {
       const Eigen::Index done = j - k0;
@@ -534,27 +544,30 @@ class DenseSpectrum {
   }
   // Reduces the matrix filled, with the unit vector u (the all-ones
   // direction, or its image on twin classes) moved below every other
-  // eigenvalue. False when LAPACK fails to reduce the matrix or to find T's
-  // eigenvalues.
+  // eigenvalue, in pieces that a stop can cut. False when T's eigenvalues
+  // are not found.
   bool Reduce(const Eigen::VectorXd& u, double rho) {
     const Eigen::Index s = a_.rows();
     // P A P - (rho + 1) u u^T, P = I - u u^T the projection on the vectors
     // orthogonal to u: u at -(rho + 1), every other eigenvalue (all within
     // rho of 0) unchanged.
+    // A check after each pass over the matrix (some tens of milliseconds).
     const Eigen::VectorXd w = a_ * u;
     const double uw = u.dot(w);
+    CheckStop();
     a_.noalias() -= w * u.transpose();
+    CheckStop();
     a_.noalias() -= u * w.transpose();
+    CheckStop();
     a_.noalias() += (uw - rho - 1) * (u * u.transpose());
     d_.assign(static_cast<std::size_t>(s), 0.0);
     e_.assign(static_cast<std::size_t>(s), 0.0);
     tau_.assign(static_cast<std::size_t>(s), 0.0);
     const int order = static_cast<int>(s);
-    if (!LapackDone(LAPACKE_dsytrd(LAPACK_COL_MAJOR, 'L', order, a_.data(), order, d_.data(), e_.data(), tau_.data())))
-      return false;
+    ReduceToTridiagonal(order, a_.data(), order, d_.data(), e_.data(), tau_.data());
     values_ = d_;
     std::vector<double> e = e_;
-    return LapackDone(LAPACKE_dsterf(order, values_.data(), e.data()));
+    return TridiagonalEigenvalues(order, values_.data(), e.data());
   }
   // Every eigenvalue, ascending; the first is u's.
   const std::vector<double>& Values() const { return values_; }

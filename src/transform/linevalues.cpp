@@ -152,7 +152,7 @@ void RemoveEdgesOrArcs(State& st, bool makeNew, bool edges, bool log) {
     lines& r = net.L(l);
     if (r.edge() == edges) r.k = 0;
   });
-  RemoveLinesMarkedBelow(net, 1);
+  RemoveLinesMarkedBelow(net, 1, makeNew);
   SetTransformTitle(f, edges ? "Removed edges of N" : "Removed arcs of N");
   if (log) LogTransform(st, f, edges ? "REMEDG" : "REMARC");
 }
@@ -167,7 +167,7 @@ void RemoveLinesByValue(State& st, bool makeNew, double low, double high) {
     const double v = r.val;
     if (lower ? v < high : higher ? v > low : (low <= v && v <= high)) r.k = 0;
   });
-  RemoveLinesMarkedBelow(net, 1);
+  RemoveLinesMarkedBelow(net, 1, makeNew);
   if (lower) {
     SetTransformTitle(f, "Removed lines with values lower than " + RealToStr(0, 4, high) + " in N");
     LogTransform(st, f, "REMLINL", " " + LoggedReal(high, 4));
@@ -210,7 +210,7 @@ bool KeepKArcsPerVertex(State& st, bool makeNew, int k, bool lowest, bool keepTi
       });
     }
   }
-  RemoveLinesMarkedBelow(net, 1);
+  RemoveLinesMarkedBelow(net, 1, makeNew);
   SetTransformTitle(f, std::string(lowest ? "Lines with Lowest " : "Lines with Highest ") +
                            NumText(k) + " Values around Vertices in N");
   LogTransform(st, f, "REMLINVALVERT",

@@ -167,7 +167,7 @@ void ConvertBidirectedArcsToEdges(State& st, bool makeNew, int rule, bool log) {
     else if (rule == BidirectedMin) la.val = RealMin(la.val, lb.val);
     else if (rule == BidirectedMax) la.val = RealMax(la.val, lb.val);
   });
-  RemoveLinesMarkedBelow(net, 1);
+  RemoveLinesMarkedBelow(net, 1, makeNew);
   ReportLine(st, RealToStr(7, 2, 100) + "% finished.");
   const char* name = rule == BidirectedMin ? "MIN" : rule == BidirectedMax ? "MAX" : "SUM";
   SetTransformTitle(f, std::string("Bidirected Arcs to Edges (") + name + ") of N");
@@ -210,7 +210,7 @@ bool ConvertBidirectedArcsToArc(State& st, bool makeNew, bool keepLarger) {
       la.k = 0;
     }
   });
-  RemoveLinesMarkedBelow(net, 1);
+  RemoveLinesMarkedBelow(net, 1, makeNew);
   SetTransformTitle(f, keepLarger ? "Max of Bidirected Arcs of N" : "Min of Bidirected Arcs of N");
   LogTransform(st, f, keepLarger ? "BATOAMAX" : "BATOAMIN");
   return true;
@@ -223,7 +223,7 @@ void RemoveTriangle(State& st, bool makeNew, bool upper) {
     lines& l = net.L(x);
     if (!l.edge() && !l.loop() && l.smer() == upper) l.k = 0;
   });
-  RemoveLinesMarkedBelow(net, 1);
+  RemoveLinesMarkedBelow(net, 1, makeNew);
   SetTransformTitle(f, upper ? "Removed upper triangle of N" : "Removed lower triangle of N");
   LogTransform(st, f, upper ? "REMUPPER" : "REMLOWER");
 }

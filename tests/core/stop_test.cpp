@@ -115,6 +115,58 @@ TEST_F(StopTest, ASaveInProgressLeavesTheOldFile) {
   EXPECT_EQ(files, (std::vector<std::string>{"kept.net", "log1.log"}));
 }
 
+// Saves that were done before the stop are undone too: a file made anew is
+// taken away, a file replaced (once or more) has its old contents back, and
+// nothing is left beside them; a command that is not stopped keeps what it
+// wrote and leaves no old contents aside.
+TEST_F(StopTest, SavesDoneBeforeTheStopAreUndone) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> saves;  // in order; "old.net" exists before
+    bool stopped;
+    std::string oldAfter;            // old.net's contents afterwards
+    std::vector<std::string> files;  // the folder afterwards
+  };
+  const std::vector<Case> cases = {
+      {"replaced, then stopped", {"old.net"}, true, "old contents\r\n", {"log1.log", "old.net"}},
+      {"replaced twice and one made, then stopped",
+       {"old.net", "new.net", "old.net"},
+       true,
+       "old contents\r\n",
+       {"log1.log", "old.net"}},
+      {"made, replaced, then stopped", {"new.net", "new.net"}, true, "old contents\r\n", {"log1.log", "old.net"}},
+      {"replaced and done", {"old.net", "old.net"}, false, "contents 2\r\n", {"log1.log", "old.net"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename() != "log1.log") fs::remove(e.path());
+    test::WriteFile(dir / "old.net", "old contents\r\n");
+    p.checks = 0;
+    p.stopAtCheck = c.stopped ? 2 + static_cast<std::int64_t>(c.saves.size()) : 0;
+    const CommandOutcome outcome = RunWithinMemory(st, [&] {
+      BeginCommand(st, "Saving");
+      int k = 0;
+      for (const std::string& name : c.saves) {
+        SafeSave save;
+        ASSERT_TRUE(save.Begin((dir / name).string()));
+        std::fputs(("contents " + std::to_string(++k) + "\r\n").c_str(), save.File());
+        ASSERT_TRUE(save.Commit());
+        ReportProgress(st, 0.5);
+      }
+      ReportProgress(st, 0.9);
+      EndCommand(st);
+    });
+    EXPECT_EQ(outcome.Stopped(), c.stopped);
+    EXPECT_EQ(test::ReadFile(dir / "old.net"), c.oldAfter);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, c.files);
+  }
+  p.stopAtCheck = 0;
+}
+
 // Every thread of a parallel loop looks before each piece: a stop asked on
 // any of them ends the loop on all, and the runner sees it once.
 TEST_F(StopTest, EveryThreadOfAParallelLoopStops) {

@@ -10,7 +10,9 @@
 // test below fails it prints the exact content the file must have; copy it
 // over the file.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -2236,27 +2238,45 @@ class StopSweepFixture : public ObjectSweepFixture {
 };
 
 // The sweep on one core: the workers then take one thread, and a line's
-// checks come in the same order at every run.
+// checks come in the same order at every run. Sweeps run side by side
+// (ctest -j) take different cores: each holds a lock on a file named after
+// its core while it runs and takes the first allowed core whose file no
+// other holds (the first allowed core when every one is held).
 class OneCore {
  public:
   OneCore() {
     if (sched_getaffinity(0, sizeof before_, &before_) != 0) return;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    for (int c = 0; c < CPU_SETSIZE; ++c)
-      if (CPU_ISSET(c, &before_)) {
-        CPU_SET(c, &one);
+    int chosen = -1;
+    for (int c = 0; c < CPU_SETSIZE; ++c) {
+      if (!CPU_ISSET(c, &before_)) continue;
+      if (chosen < 0) chosen = c;
+      const std::string file =
+          (std::filesystem::temp_directory_path() / ("vexal-sweep-core-" + std::to_string(c) + ".lock")).string();
+      const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+      if (fd < 0) continue;
+      if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        lock_ = fd;
+        chosen = c;
         break;
       }
+      close(fd);
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(chosen, &one);
     pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
   }
   ~OneCore() {
     if (pinned_) sched_setaffinity(0, sizeof before_, &before_);
+    if (lock_ >= 0) close(lock_);  // the lock goes with the descriptor
   }
+  OneCore(const OneCore&) = delete;
+  OneCore& operator=(const OneCore&) = delete;
 
  private:
   cpu_set_t before_{};
   bool pinned_ = false;
+  int lock_ = -1;
 };
 
 TEST(EveryLoggedKeywordStopped, LeavesEverythingAsItWasAndTheLineRunsAgain) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
@@ -303,6 +304,65 @@ TEST(RepeatLastCommand, AStopUndoesEveryRepetition) {
     ASSERT_TRUE(f.Repeat(count, {"2", "N"}));
     EXPECT_EQ(f.st.Partitions.size(), partitions + 2);
     EXPECT_EQ(f.Values(*f.st.Vectors[0]), (std::vector<double>{3, 2, 3}));
+  }
+}
+
+// A file that the logged run wrote and the repetitions write again (their
+// own objects, so each time other contents) has the logged run's contents
+// back when a later repetition is stopped, and no old contents stay beside
+// it; so on networks and on partitions.
+TEST(RepeatLastCommand, AStopPutsBackTheFilesEarlierRepetitionsReplaced) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> before;  // lines that make the objects
+    std::string save;                 // the logged save, {dir} its folder
+    const char* file;
+  };
+  const std::vector<Case> cases = {
+      {"networks", {}, "N 1 WN \"{dir}/out.net\" 1 (4)", "out.net"},
+      {"partitions",
+       {"C 1 COMP 1 [1] [1] (4)", "C 2 COMP 2 [1] [1] (5)", "C 3 COMP 3 [1] [1] (3)", "C 4 COMP 4 [1] [1] (6)",
+        "C 5 COMP 5 [1] [1] (3)"},
+       "C 1 WC \"{dir}/out.clu\" (4)",
+       "out.clu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    const std::string dir = f.folder.path().string();
+    std::string save = c.save;
+    save.replace(save.find("{dir}"), 5, dir);
+    {
+      MacroRun run(f.st, f.rows);
+      for (const std::string& line : c.before) ASSERT_TRUE(RunCommandLine(run, line)) << line;
+      ASSERT_TRUE(RunCommandLine(run, save));
+    }
+    const std::string written = test::ReadFile(f.folder.path() / c.file);
+    // The files of the first repetitions stand till the stop: their
+    // contents differ from the logged run's.
+    f.platform.stopAtCheck = 1000;
+    f.platform.countChecks = true;
+    std::int32_t count = 4;
+    ASSERT_TRUE(f.Repeat(count, {"4", "N"}));
+    ASSERT_NE(test::ReadFile(f.folder.path() / c.file), written);
+    const std::int64_t checks = f.platform.checks;
+    f.platform.countChecks = false;
+    // Logged again, then stopped in the last repetition.
+    {
+      MacroRun run(f.st, f.rows);
+      ASSERT_TRUE(RunCommandLine(run, save));
+    }
+    f.platform.checks = 0;
+    f.platform.stopAtCheck = checks;
+    EXPECT_FALSE(f.Repeat(count, {"4", "N"}));
+    f.platform.stopAtCheck = 0;
+    EXPECT_EQ(f.st.report.Lines()[f.st.report.Lines().size() - 2], "Stopped.");
+    EXPECT_EQ(test::ReadFile(f.folder.path() / c.file), written);
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(f.folder.path()))
+      files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"log1.log", c.file}));
   }
 }
 
