@@ -419,15 +419,48 @@ int main(int argc, char** argv) {
       KeepOnly(st, net);
       AffiliationToOneModeMultipleLines(st, true, false, false, false);
     });
-    const double ai = bench::Best(1, [&] {
-      igraph_t p1;
-      igraph_vector_int_t mult;
-      igraph_vector_int_init(&mult, 0);
-      igraph_bipartite_projection(&g, &types, &p1, nullptr, &mult, nullptr, -1);
-      igraph_vector_int_destroy(&mult);
-      igraph_destroy(&p1);
-    });
+    igraph_t p1;
+    igraph_vector_int_t mult;
+    igraph_vector_int_init(&mult, 0);
+    const double ai = bench::Best(1, [&] { igraph_bipartite_projection(&g, &types, &p1, nullptr, &mult, nullptr, -1); });
     bench::Ratio("affiliation_rows", av, "igraph_bipartite_projection", ai);
+    // The same pairs of rows with the same numbers of common columns: the
+    // counts of lines, the sums of the numbers and a sum of a mix of each
+    // pair with its number, which no order of the lines changes. The loops
+    // that repeated random pairs make (two lines of a row to one column) are
+    // left out, as the projection leaves them.
+    auto mix = [](std::uint64_t a, std::uint64_t b, std::uint64_t c) {
+      std::uint64_t x = (std::min(a, b) << 40) ^ (std::max(a, b) << 16) ^ c;
+      x ^= x >> 33;
+      x *= 0xff51afd7ed558ccdULL;
+      x ^= x >> 33;
+      x *= 0xc4ceb9fe1a85ec53ULL;
+      return x ^ (x >> 33);
+    };
+    std::uint64_t oursLines = 0, oursSum = 0, oursMix = 0, peerSum = 0, peerMix = 0;
+    const net1& made = *st.Networks.back();
+    ForEachLine(made, [&](linesp x) {
+      const vexal::lines& r = made.L(x);
+      if (r.loop()) return;
+      const auto c = static_cast<std::uint64_t>(r.val);
+      ++oursLines;
+      oursSum += c;
+      oursMix += mix(static_cast<std::uint64_t>(r.i()), static_cast<std::uint64_t>(r.j()), c);
+    });
+    const igraph_integer_t peerLines = igraph_ecount(&p1);
+    for (igraph_integer_t e = 0; e < peerLines; ++e) {
+      igraph_integer_t a = 0, b = 0;
+      igraph_edge(&p1, e, &a, &b);
+      const auto c = static_cast<std::uint64_t>(VECTOR(mult)[e]);
+      peerSum += c;
+      peerMix += mix(static_cast<std::uint64_t>(a + 1), static_cast<std::uint64_t>(b + 1), c);
+    }
+    std::printf(made.dimen == rows && oursLines == static_cast<std::uint64_t>(peerLines) && oursSum == peerSum &&
+                        oursMix == peerMix
+                    ? "CHECK affiliation_rows: the same pairs of rows with the same numbers of common columns as igraph's\n"
+                    : "MISMATCH affiliation_rows: the lines of the rows differ from igraph's projection\n");
+    igraph_vector_int_destroy(&mult);
+    igraph_destroy(&p1);
     igraph_vector_bool_destroy(&types);
     igraph_destroy(&g);
     st.Networks.clear();

@@ -238,7 +238,109 @@ void PeelLevels(State& st, const Adjacency& g, D* d, int n, int threads, std::ve
   double scanned = 0;
   const std::size_t* start = g.start.data();
   const std::int32_t* adj = g.adj.data();
-  for (std::int32_t level = keepAbove(-1); !left.empty();) {
+  std::int32_t level = 0;
+  // Calls each(u) for every neighbour u of the vertices of `list` in turn
+  // (`list` may grow meanwhile). The vertices and their neighbours lie
+  // anywhere: where the entries of the vertex six on start, the entries of
+  // the vertex three on, and (through ahead(u)) what is kept of the
+  // neighbours of the next vertex are asked for ahead, so that a vertex's
+  // entries meet what is already fetched.
+  auto walk = [&](const std::vector<std::int32_t>& list, auto&& ahead, auto&& each) {
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      if (k + 6 < list.size()) __builtin_prefetch(start + list[k + 6]);
+      if (k + 3 < list.size()) {
+        const std::int32_t* b = adj + start[list[k + 3]];
+        __builtin_prefetch(b);
+        __builtin_prefetch(b + 16);
+      }
+      if (k + 1 < list.size()) {
+        const std::int32_t u = list[k + 1];
+        for (const std::int32_t* p = adj + start[u]; p != adj + start[u + 1]; ++p) ahead(*p);
+      }
+      const std::int32_t v = list[k];
+      const std::int32_t* end = adj + start[v + 1];
+      for (const std::int32_t* p = adj + start[v]; p != end; ++p) each(*p);
+    }
+  };
+  // Tells the neighbours of the vertices of `list` that these go: each
+  // neighbour above the level loses one, and one brought down to the level
+  // goes to `out`, which may be `list` itself (its newcomers are then gone
+  // through as well).
+  auto tell = [&](std::vector<std::int32_t>& list, std::vector<std::int32_t>& out) {
+    walk(
+        list, [&](std::int32_t u) { __builtin_prefetch(d + u, 1); },
+        [&](std::int32_t u) {
+          std::atomic_ref<D> du(d[u]);
+          if (du.load(std::memory_order_relaxed) <= level) return;
+          const std::int32_t was = du.fetch_sub(1, std::memory_order_relaxed);
+          if (was == level + 1) out.push_back(u);
+          else if (was <= level) du.fetch_add(1, std::memory_order_relaxed);
+        });
+  };
+  // A round that takes many vertices at once (a sixty-fourth of them or more)
+  // goes without atomic operations: each thread counts what the vertices of
+  // its list take from each neighbour in a table of its own, and the tables
+  // are then added up block by block of vertices, which also gives the
+  // vertices brought down to the level in the order of their numbers, the
+  // order in which the next round reads their entries. A count never
+  // exceeds a degree, so the tables have the type of the degrees; they are
+  // kept for narrow degrees only, where they cost a byte or two a vertex.
+  constexpr int kShift = 12;  // vertices a block: 4096
+  const std::size_t blocks = (count >> kShift) + 1;
+  const bool batches = sizeof(D) <= 2;
+  const std::size_t dense = batches ? count / 64 + 1 : SIZE_MAX;
+  std::vector<std::vector<D>> lost(static_cast<std::size_t>(threads));
+  std::vector<std::vector<unsigned char>> touched(static_cast<std::size_t>(threads));
+  std::vector<std::vector<std::int32_t>> next(static_cast<std::size_t>(threads));
+  // The counts of the vertices of `list` into table t.
+  auto countLost = [&](int t, const std::vector<std::int32_t>& list) {
+    D* mine = lost[static_cast<std::size_t>(t)].data();
+    unsigned char* flag = touched[static_cast<std::size_t>(t)].data();
+    walk(
+        list,
+        [&](std::int32_t u) {
+          __builtin_prefetch(d + u);
+          __builtin_prefetch(mine + u, 1);
+        },
+        [&](std::int32_t u) {
+          if (d[u] <= level) return;
+          ++mine[u];
+          flag[u >> kShift] = 1;
+        });
+  };
+  // Adds up the tables over block b: a degree that falls to the level or
+  // below stops at the level (its vertex goes in this level, as it would
+  // have gone at the level one by one), and its vertex goes into next[t].
+  auto addUp = [&](int t, int b) {
+    std::int32_t sum[std::size_t{1} << kShift] = {};
+    bool any = false;
+    const std::size_t from = static_cast<std::size_t>(b) << kShift;
+    const std::size_t to = std::min(count + 1, from + (std::size_t{1} << kShift));
+    for (std::size_t o = 0; o < lost.size(); ++o) {
+      if (!touched[o][static_cast<std::size_t>(b)]) continue;
+      touched[o][static_cast<std::size_t>(b)] = 0;
+      any = true;
+      D* mine = lost[o].data();
+      for (std::size_t u = from; u < to; ++u) {
+        sum[u - from] += mine[u];
+        mine[u] = 0;
+      }
+    }
+    if (!any) return;
+    std::vector<std::int32_t>& out = next[static_cast<std::size_t>(t)];
+    for (std::size_t u = from; u < to; ++u) {
+      const std::int32_t s = sum[u - from];
+      if (s == 0) continue;
+      const std::int32_t now = static_cast<std::int32_t>(d[u]) - s;
+      if (now <= level) {
+        d[u] = static_cast<D>(level);
+        out.push_back(static_cast<std::int32_t>(u));
+      } else {
+        d[u] = static_cast<D>(now);
+      }
+    }
+  };
+  for (level = keepAbove(-1); !left.empty();) {
     // The level's vertices: each thread takes those of its share of `left`
     // (all found before any goes), then those that their going brings down
     // to the level, each taken by the thread that brought it down.
@@ -251,36 +353,34 @@ void PeelLevels(State& st, const Adjacency& g, D* d, int n, int threads, std::ve
       for (std::size_t k = from; k < to; ++k)
         if (d[left[k]] == level) mine.push_back(left[k]);
     });
-    ForSources(threads, 0, threads - 1, [&](int, int t) {
-      std::vector<std::int32_t>& mine = found[static_cast<std::size_t>(t)];
-      // The vertices and their neighbours lie anywhere: where the entries
-      // of the vertex six on start, the entries of the vertex three on, and
-      // the degrees of the neighbours of the next vertex are asked for
-      // ahead, so that a vertex's entries meet degrees already fetched.
-      for (std::size_t k = 0; k < mine.size(); ++k) {
-        if (k + 6 < mine.size()) __builtin_prefetch(start + mine[k + 6]);
-        if (k + 3 < mine.size()) {
-          const std::int32_t* b = adj + start[mine[k + 3]];
-          __builtin_prefetch(b);
-          __builtin_prefetch(b + 16);
-        }
-        if (k + 1 < mine.size()) {
-          const std::int32_t u = mine[k + 1];
-          for (const std::int32_t* p = adj + start[u]; p != adj + start[u + 1]; ++p) __builtin_prefetch(d + *p, 1);
-        }
-        const std::int32_t v = mine[k];
-        const std::int32_t* end = adj + start[v + 1];
-        for (const std::int32_t* p = adj + start[v]; p != end; ++p) {
-          std::atomic_ref<D> du(d[*p]);
-          if (du.load(std::memory_order_relaxed) <= level) continue;
-          const std::int32_t was = du.fetch_sub(1, std::memory_order_relaxed);
-          if (was == level + 1) mine.push_back(*p);
-          else if (was <= level) du.fetch_add(1, std::memory_order_relaxed);
-        }
-      }
-    });
     std::int64_t taken = 0;
-    for (const auto& mine : found) taken += static_cast<std::int64_t>(mine.size());
+    for (;;) {
+      std::size_t total = 0;
+      for (const auto& mine : found) total += mine.size();
+      if (total == 0) break;
+      if (total < dense) {
+        // A thin level: each thread goes on with the vertices it brought
+        // down, in the order it met them, until none is left.
+        ForSources(threads, 0, threads - 1, [&](int, int t) {
+          std::vector<std::int32_t>& mine = found[static_cast<std::size_t>(t)];
+          tell(mine, mine);
+        });
+        for (const auto& mine : found) taken += static_cast<std::int64_t>(mine.size());
+        break;
+      }
+      if (lost[0].empty())
+        ForSources(threads, 0, threads - 1, [&](int, int t) {
+          AssignWithHugePages(lost[static_cast<std::size_t>(t)], count + 1, D{0});
+          touched[static_cast<std::size_t>(t)].assign(blocks, 0);
+        });
+      ForSources(threads, 0, threads - 1, [&](int, int t) { countLost(t, found[static_cast<std::size_t>(t)]); });
+      ForSources(threads, 0, static_cast<int>(blocks) - 1, addUp);
+      taken += static_cast<std::int64_t>(total);
+      for (std::size_t t = 0; t < found.size(); ++t) {
+        found[t].swap(next[t]);
+        next[t].clear();
+      }
+    }
     gone += taken;
     ReportProgress(st, static_cast<double>(gone) / n);
     level = keepAbove(level);

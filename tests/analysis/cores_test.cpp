@@ -634,6 +634,37 @@ TEST_F(Cores, PeelingOnSeveralThreadsGivesTheCoresOfPeelingOneByOne) {
          RandomLineMaker(40001, 40000, 0)(g, rng);
        }},
       {"no lines", 50, [](net1&, std::mt19937&) {}},
+      // Every vertex of the same degree: the first level takes them all at
+      // once, in the rounds that count the losses in tables.
+      {"tied degrees", 5000,
+       [](net1& g, std::mt19937&) {
+         for (int v = 1; v <= 5000; ++v)
+           for (int step = 1; step <= 3; ++step) AddLine(g, v, (v + step - 1) % 5000 + 1, 1, 1, 1, false, {}, 0);
+       }},
+      // A core of most vertices that falls apart in a few large rounds, over
+      // several blocks of vertices.
+      {"a large core falling apart", 20000, RandomLineMaker(20000, 200000, 10)},
+      // Degrees beyond those of 8 bits at the hubs: the tables in 16 bits.
+      {"hubs of 300 lines", 6000,
+       [](net1& g, std::mt19937& rng) {
+         for (int hub = 1; hub <= 5; ++hub)
+           for (int k = 0; k < 300; ++k) AddLine(g, hub, static_cast<int>(rng() % 6000) + 1, 1, 1, 1, k % 3 == 0, {}, 0);
+         RandomLineMaker(6000, 50000, 20)(g, rng);
+       }},
+      // Many small components (triangles with a loop, stars, paths and
+      // doubled lines), among them isolated vertices.
+      {"many components", 8000,
+       [](net1& g, std::mt19937&) {
+         for (int first = 1; first + 7 <= 8000; first += 8) {
+           AddLine(g, first, first + 1, 1, 1, 1, true, {}, 0);
+           AddLine(g, first + 1, first + 2, 1, 1, 1, false, {}, 0);
+           AddLine(g, first + 2, first, 1, 1, 1, false, {}, 0);
+           AddLine(g, first, first, 1, 1, 1, false, {}, 0);
+           for (int leaf = first + 4; leaf <= first + 6; ++leaf) AddLine(g, first + 3, leaf, 1, 1, 1, leaf % 2 == 0, {}, 0);
+           AddLine(g, first + 6, first + 7, 1, 1, 1, false, {}, 0);
+           AddLine(g, first + 7, first + 6, 1, 1, 1, false, {}, 0);
+         }
+       }},
   };
   std::mt19937 rng(65);
   for (const Case& c : cases) {
@@ -644,7 +675,7 @@ TEST_F(Cores, PeelingOnSeveralThreadsGivesTheCoresOfPeelingOneByOne) {
       std::vector<std::int32_t> one, many;
       SetCorePeelingThreads(1);
       const int highest = ComputeCoreNumbers(st, one);
-      if (c.n <= 3000) {
+      if (g.LineCount() <= 30000) {
         EXPECT_EQ(one, CoresByDefinition(g, mode)) << c.name << " mode " << mode;
       }
       for (int threads : {2, 3, 8}) {
