@@ -292,6 +292,7 @@ class SlotPairTable {
     shift_ = 60;
     while (cap < room) cap *= 2, --shift_;
     AssignWithHugePages(entries_, cap, Entry{kNoKey, none});
+    used_ = 0;
     none_ = none;
   }
   static std::uint64_t Key(std::int32_t a, std::int32_t b) {
@@ -311,14 +312,43 @@ class SlotPairTable {
   // The entry of the key, made when absent.
   V& At(std::uint64_t key) {
     Entry& e = entries_[Probe(key)];
+    if (e.key == kNoKey) ++used_;
     e.key = key;
     return e.val;
   }
   V Take(std::uint64_t key) {
-    const std::size_t mask = entries_.size() - 1;
-    std::size_t i = Probe(key);
+    const std::size_t i = Probe(key);
     if (entries_[i].key == kNoKey) return none_;
     const V taken = entries_[i].val;
+    TakeAt(i);
+    return taken;
+  }
+  // Whether the entries fill three quarters of the room.
+  bool Crowded() const { return 4 * used_ > 3 * entries_.size(); }
+  // Takes out every entry whose key `keep` refuses, in place; the room
+  // doubles when the entries kept still fill half of it.
+  template <class Keep>
+  void Sweep(Keep keep) {
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      while (entries_[i].key != kNoKey && !keep(entries_[i].key)) TakeAt(i);
+    if (2 * used_ <= entries_.size()) return;
+    std::vector<Entry> old;
+    old.swap(entries_);
+    --shift_;
+    AssignWithHugePages(entries_, 2 * old.size(), Entry{kNoKey, none_});
+    for (const Entry& e : old)
+      if (e.key != kNoKey) entries_[Probe(e.key)] = e;
+  }
+
+ private:
+  static constexpr std::uint64_t kNoKey = ~std::uint64_t{0};
+  struct Entry {
+    std::uint64_t key;
+    V val;
+  };
+  // Empties entry i, the later entries of its run moving back.
+  void TakeAt(std::size_t i) {
+    const std::size_t mask = entries_.size() - 1;
     for (std::size_t j = (i + 1) & mask; entries_[j].key != kNoKey; j = (j + 1) & mask) {
       const std::size_t home = Home(entries_[j].key);
       // Entry j may fill the hole at i when its home does not lie in (i, j].
@@ -328,15 +358,8 @@ class SlotPairTable {
       }
     }
     entries_[i] = {kNoKey, none_};
-    return taken;
+    --used_;
   }
-
- private:
-  static constexpr std::uint64_t kNoKey = ~std::uint64_t{0};
-  struct Entry {
-    std::uint64_t key;
-    V val;
-  };
   // The top bits of the product, which every bit of the key moves: pairs
   // with one end in common do not crowd into a few runs.
   std::size_t Home(std::uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
@@ -346,6 +369,7 @@ class SlotPairTable {
     return i;
   }
   std::vector<Entry> entries_;
+  std::size_t used_ = 0;
   V none_{};
   int shift_ = 60;
 };
@@ -1585,7 +1609,7 @@ class AverageRings {
     std::vector<std::int32_t> fill(start_.begin(), start_.end() - 1);
     lines_.reserve(in.size());
     AdviseHugePages(lines_);
-    pairs_.Reserve(in.size() + in.size() / 2 + 16, PairIds{});
+    pairs_.Reserve(in.size() + in.size() / 3 + 16, PairIds{});
     for (std::size_t k = 0; k < in.size(); ++k) {
       const InputLine& r = in[k];
       const std::int32_t id = static_cast<std::int32_t>(k);
@@ -1772,14 +1796,14 @@ class AverageRings {
         }
     }
     // The moving lines that stay: to the new node's slot, listed at their far
-    // end. Their entries in the table of pairs, the one they leave and the one
-    // they take, lie anywhere: those of the line kAhead on are fetched ahead.
+    // end. The entry they take in the table of pairs lies anywhere: that of
+    // the line kAhead on is fetched ahead. The entries they leave name the
+    // slot that goes, which no lookup names again: they stay until a sweep.
     constexpr std::size_t kAhead = 16;
     for (std::size_t k = 0; k < items_.size(); ++k) {
       if (k + kAhead < items_.size() && items_[k + kAhead].from != ws && Alive(items_[k + kAhead].id)) {
         const Line& r = lines_[U(items_[k + kAhead].id)];
         const std::int32_t x = OtherEnd(r, items_[k + kAhead].from);
-        pairs_.Prefetch(Key(r.a, r.b));
         pairs_.Prefetch(Key(ws, x));
         __builtin_prefetch(&younger_[U(x)]);
       }
@@ -1788,7 +1812,6 @@ class AverageRings {
       Line& r = lines_[U(it.id)];
       const std::int32_t x = OtherEnd(r, it.from);
       if (it.from != ws) {
-        MapRemove(it.id);
         (r.a == it.from ? r.a : r.b) = ws;
         MapAdd(it.id);
         if (!outs_.empty() && r.a == ws) outs_[U(ws)].Add(it.id);
@@ -1805,6 +1828,10 @@ class AverageRings {
     nodeOf_[U(ws)] = w;
     slotOf_[U(w)] = ws;
     if (heap_[U(ws)].size() > 2 * U(size_[U(ws)]) + 64) Rebuild(ws);
+    if (pairs_.Crowded())
+      pairs_.Sweep([&](std::uint64_t key) {
+        return nodeOf_[U(static_cast<std::int32_t>(key >> 32))] != 0 && nodeOf_[U(static_cast<std::int32_t>(key & 0xffffffffu))] != 0;
+      });
     return height;
   }
 
