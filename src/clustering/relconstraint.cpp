@@ -281,7 +281,8 @@ class LineByLine {
 };
 
 // Values by a pair of slots: open addressing with linear probing, removal
-// by moving the later entries of the run back.
+// by moving the later entries of the run back. A key and its value share
+// one entry, so that a lookup at a random place misses the cache once.
 template <class V>
 class SlotPairTable {
  public:
@@ -290,8 +291,8 @@ class SlotPairTable {
     std::size_t cap = 16;
     shift_ = 60;
     while (cap < room) cap *= 2, --shift_;
-    AssignWithHugePages(keys_, cap, kNoKey);
-    AssignWithHugePages(vals_, cap, none);
+    AssignWithHugePages(entries_, cap, Entry{kNoKey, none});
+    used_ = 0;
     none_ = none;
   }
   static std::uint64_t Key(std::int32_t a, std::int32_t b) {
@@ -299,55 +300,76 @@ class SlotPairTable {
     return static_cast<std::uint64_t>(a) << 32 | static_cast<std::uint32_t>(b);
   }
   V Get(std::uint64_t key) const {
-    const std::size_t i = Probe(key);
-    return keys_[i] == kNoKey ? none_ : vals_[i];
+    const Entry& e = entries_[Probe(key)];
+    return e.key == kNoKey ? none_ : e.val;
   }
   // The entry of the key, or null.
   V* Find(std::uint64_t key) {
-    const std::size_t i = Probe(key);
-    return keys_[i] == kNoKey ? nullptr : &vals_[i];
+    Entry& e = entries_[Probe(key)];
+    return e.key == kNoKey ? nullptr : &e.val;
   }
-  void Prefetch(std::uint64_t key) const {
-    __builtin_prefetch(&keys_[Home(key)]);
-    __builtin_prefetch(&vals_[Home(key)]);
-  }
+  void Prefetch(std::uint64_t key) const { __builtin_prefetch(&entries_[Home(key)]); }
   // The entry of the key, made when absent.
   V& At(std::uint64_t key) {
-    const std::size_t i = Probe(key);
-    keys_[i] = key;
-    return vals_[i];
+    Entry& e = entries_[Probe(key)];
+    if (e.key == kNoKey) ++used_;
+    e.key = key;
+    return e.val;
   }
   V Take(std::uint64_t key) {
-    const std::size_t mask = keys_.size() - 1;
-    std::size_t i = Probe(key);
-    if (keys_[i] == kNoKey) return none_;
-    const V taken = vals_[i];
-    for (std::size_t j = (i + 1) & mask; keys_[j] != kNoKey; j = (j + 1) & mask) {
-      const std::size_t home = Home(keys_[j]);
-      // Entry j may fill the hole at i when its home does not lie in (i, j].
-      if ((j > i && (home <= i || home > j)) || (j < i && home <= i && home > j)) {
-        keys_[i] = keys_[j];
-        vals_[i] = vals_[j];
-        i = j;
-      }
-    }
-    keys_[i] = kNoKey;
-    vals_[i] = none_;
+    const std::size_t i = Probe(key);
+    if (entries_[i].key == kNoKey) return none_;
+    const V taken = entries_[i].val;
+    TakeAt(i);
     return taken;
+  }
+  // Whether the entries fill three quarters of the room.
+  bool Crowded() const { return 4 * used_ > 3 * entries_.size(); }
+  // Takes out every entry whose key `keep` refuses, in place; the room
+  // doubles when the entries kept still fill half of it.
+  template <class Keep>
+  void Sweep(Keep keep) {
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      while (entries_[i].key != kNoKey && !keep(entries_[i].key)) TakeAt(i);
+    if (2 * used_ <= entries_.size()) return;
+    std::vector<Entry> old;
+    old.swap(entries_);
+    --shift_;
+    AssignWithHugePages(entries_, 2 * old.size(), Entry{kNoKey, none_});
+    for (const Entry& e : old)
+      if (e.key != kNoKey) entries_[Probe(e.key)] = e;
   }
 
  private:
   static constexpr std::uint64_t kNoKey = ~std::uint64_t{0};
+  struct Entry {
+    std::uint64_t key;
+    V val;
+  };
+  // Empties entry i, the later entries of its run moving back.
+  void TakeAt(std::size_t i) {
+    const std::size_t mask = entries_.size() - 1;
+    for (std::size_t j = (i + 1) & mask; entries_[j].key != kNoKey; j = (j + 1) & mask) {
+      const std::size_t home = Home(entries_[j].key);
+      // Entry j may fill the hole at i when its home does not lie in (i, j].
+      if ((j > i && (home <= i || home > j)) || (j < i && home <= i && home > j)) {
+        entries_[i] = entries_[j];
+        i = j;
+      }
+    }
+    entries_[i] = {kNoKey, none_};
+    --used_;
+  }
   // The top bits of the product, which every bit of the key moves: pairs
   // with one end in common do not crowd into a few runs.
   std::size_t Home(std::uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
   std::size_t Probe(std::uint64_t key) const {
     std::size_t i = Home(key);
-    while (keys_[i] != kNoKey && keys_[i] != key) i = (i + 1) & (keys_.size() - 1);
+    while (entries_[i].key != kNoKey && entries_[i].key != key) i = (i + 1) & (entries_.size() - 1);
     return i;
   }
-  std::vector<std::uint64_t> keys_;
-  std::vector<V> vals_;
+  std::vector<Entry> entries_;
+  std::size_t used_ = 0;
   V none_{};
   int shift_ = 60;
 };
@@ -697,16 +719,25 @@ class ShortList {
   };
 };
 
+// Makes v hold n default elements, its room marked for huge pages before
+// they are made (see AdviseHugePages).
+template <class T>
+void SizeWithHugePages(std::vector<T>& v, std::size_t n) {
+  v.reserve(n);
+  AdviseHugePages(v);
+  v.resize(n);
+}
+
 // Arcs a strategy drops are looked up by their end in the larger part of a
 // merge: per vertex the arcs out of it unless Tolerant, into it when Strict.
 void ListDroppableArcs(const std::vector<InputLine>& in, int n, bool directed, int strategy,
                        std::vector<ShortList<std::int32_t>>& outs, std::vector<ShortList<std::int32_t>>& ins) {
   if (directed && strategy != kTolerant) {
-    outs.resize(U(n) + 1);
+    SizeWithHugePages(outs, U(n) + 1);
     for (std::size_t k = 0; k < in.size(); ++k) outs[U(in[k].from)].Add(static_cast<std::int32_t>(k));
   }
   if (directed && strategy == kStrict) {
-    ins.resize(U(n) + 1);
+    SizeWithHugePages(ins, U(n) + 1);
     for (std::size_t k = 0; k < in.size(); ++k) ins[U(in[k].to)].Add(static_cast<std::int32_t>(k));
   }
 }
@@ -816,12 +847,8 @@ class RingsByAge {
       lines_.reserve(in.size());
       AdviseHugePages(lines_);
       for (const InputLine& r : in) lines_.push_back({r.val, 0, r.from, r.to, kNoBlock});
-      blocks_.reserve(U(n) + 1);
-      AdviseHugePages(blocks_);
-      blocks_.resize(U(n) + 1);
-      younger_.reserve(U(n) + 1);
-      AdviseHugePages(younger_);
-      younger_.resize(U(n) + 1);
+      SizeWithHugePages(blocks_, U(n) + 1);
+      SizeWithHugePages(younger_, U(n) + 1);
       AssignWithHugePages(seen_, U(n) + 1);
       ListDroppableArcs(in, n, directed_, strategy_, outs_, ins_);
     });
@@ -1411,7 +1438,7 @@ class RingsByAge {
         return at >= 0 ? VertexPick(at) : Pick{};
       }
       // The lines valued NaN are left out of the order, and end it.
-      if (sorted_.empty()) sorted_.resize(vertexLines_.size());
+      if (sorted_.empty()) SizeWithHugePages(sorted_, vertexLines_.size());
       std::int32_t end = b;
       for (std::int32_t k = b; k < e; ++k)
         if (Ordered(vertexLines_[U(k)].val)) sorted_[U(end++)] = k;
@@ -1575,14 +1602,14 @@ class AverageRings {
     AssignWithHugePages(slotOf_, U(nodes) + 1);
     AssignWithHugePages(nodeOf_, U(n) + 1);
     for (int v = 1; v <= n; ++v) slotOf_[U(v)] = nodeOf_[U(v)] = v;
-    start_.assign(U(n) + 2, 0);
+    AssignWithHugePages(start_, U(n) + 2);
     for (const InputLine& r : in) ++start_[U(r.from) + 1], ++start_[U(r.to) + 1];
     for (int v = 1; v <= n; ++v) start_[U(v) + 1] += start_[U(v)];
     AssignWithHugePages(csr_, U(start_[U(n) + 1]));
     std::vector<std::int32_t> fill(start_.begin(), start_.end() - 1);
     lines_.reserve(in.size());
     AdviseHugePages(lines_);
-    pairs_.Reserve(in.size() + in.size() / 2 + 16, PairIds{});
+    pairs_.Reserve(in.size() + in.size() / 3 + 16, PairIds{});
     for (std::size_t k = 0; k < in.size(); ++k) {
       const InputLine& r = in[k];
       const std::int32_t id = static_cast<std::int32_t>(k);
@@ -1591,18 +1618,20 @@ class AverageRings {
       lines_.push_back({r.val, 0, r.from, r.to, 1, kPair, atFrom, atTo});
       MapAdd(id);
     }
+    vlast_.reserve(U(n) + 1);
+    AdviseHugePages(vlast_);
     vlast_.assign(start_.begin() + 1, start_.end());
-    vleast_.assign(U(n) + 1, -2);  // not yet looked for
-    vsorted_.assign(U(n) + 1, 0);
-    first_.assign(U(n) + 1, -1);
-    last_.assign(U(n) + 1, -1);
-    size_.assign(U(n) + 1, 0);
-    heap_.resize(U(n) + 1);
-    younger_.resize(U(n) + 1);
-    unstable_.resize(U(n) + 1);
-    seen_.assign(U(n) + 1, 0);
-    groupOf_.assign(U(n) + 1, 0);
-    mark_.assign(in.size(), 0);
+    AssignWithHugePages(vleast_, U(n) + 1, -2);  // not yet looked for
+    AssignWithHugePages(vsorted_, U(n) + 1);
+    AssignWithHugePages(first_, U(n) + 1, -1);
+    AssignWithHugePages(last_, U(n) + 1, -1);
+    AssignWithHugePages(size_, U(n) + 1);
+    SizeWithHugePages(heap_, U(n) + 1);
+    SizeWithHugePages(younger_, U(n) + 1);
+    SizeWithHugePages(unstable_, U(n) + 1);
+    AssignWithHugePages(seen_, U(n) + 1);
+    AssignWithHugePages(groupOf_, U(n) + 1);
+    AssignWithHugePages(mark_, in.size());
     ListDroppableArcs(in, n, directed_, strategy_, outs_, ins_);
   }
 
@@ -1767,14 +1796,14 @@ class AverageRings {
         }
     }
     // The moving lines that stay: to the new node's slot, listed at their far
-    // end. Their entries in the table of pairs, the one they leave and the one
-    // they take, lie anywhere: those of the line kAhead on are fetched ahead.
+    // end. The entry they take in the table of pairs lies anywhere: that of
+    // the line kAhead on is fetched ahead. The entries they leave name the
+    // slot that goes, which no lookup names again: they stay until a sweep.
     constexpr std::size_t kAhead = 16;
     for (std::size_t k = 0; k < items_.size(); ++k) {
       if (k + kAhead < items_.size() && items_[k + kAhead].from != ws && Alive(items_[k + kAhead].id)) {
         const Line& r = lines_[U(items_[k + kAhead].id)];
         const std::int32_t x = OtherEnd(r, items_[k + kAhead].from);
-        pairs_.Prefetch(Key(r.a, r.b));
         pairs_.Prefetch(Key(ws, x));
         __builtin_prefetch(&younger_[U(x)]);
       }
@@ -1783,7 +1812,6 @@ class AverageRings {
       Line& r = lines_[U(it.id)];
       const std::int32_t x = OtherEnd(r, it.from);
       if (it.from != ws) {
-        MapRemove(it.id);
         (r.a == it.from ? r.a : r.b) = ws;
         MapAdd(it.id);
         if (!outs_.empty() && r.a == ws) outs_[U(ws)].Add(it.id);
@@ -1800,6 +1828,10 @@ class AverageRings {
     nodeOf_[U(ws)] = w;
     slotOf_[U(w)] = ws;
     if (heap_[U(ws)].size() > 2 * U(size_[U(ws)]) + 64) Rebuild(ws);
+    if (pairs_.Crowded())
+      pairs_.Sweep([&](std::uint64_t key) {
+        return nodeOf_[U(static_cast<std::int32_t>(key >> 32))] != 0 && nodeOf_[U(static_cast<std::int32_t>(key & 0xffffffffu))] != 0;
+      });
     return height;
   }
 
@@ -1912,7 +1944,7 @@ class AverageRings {
       return at >= 0 ? csr_[U(at)] : -1;
     }
     if (!vsorted_[U(v)]) {
-      if (sorted_.empty()) sorted_.assign(csr_.size(), -1);
+      if (sorted_.empty()) AssignWithHugePages(sorted_, csr_.size(), -1);
       std::int32_t end = b;
       for (std::int32_t k = b; k < e; ++k)
         if (Ordered(lines_[U(csr_[U(k)])].val)) sorted_[U(end++)] = k;
@@ -2170,7 +2202,9 @@ class AverageRings {
 // Two lines from the same vertex to the same vertex (edges either way),
 // found by bucketing the lines by their first end and marking the second.
 bool HasParallelLines(const std::vector<InputLine>& in, int n) {
-  std::vector<std::int32_t> start(U(n) + 2, 0), seen(U(n) + 1, 0);
+  std::vector<std::int32_t> start, seen;
+  AssignWithHugePages(start, U(n) + 2);
+  AssignWithHugePages(seen, U(n) + 1);
   for (const InputLine& r : in) ++start[U(r.from) + 1];
   for (int v = 1; v <= n + 1; ++v) start[U(v)] += start[U(v) - 1];
   std::vector<std::int32_t> to, fill(start.begin(), start.end() - 1);
@@ -2193,7 +2227,8 @@ void MergeAlongChains(State& st, Lines& g, int n, clu1& tree, vec& heights, clu1
                       std::int32_t& placed) {
   const int m = 2 * n - 1;
   std::vector<std::int32_t> chain;
-  std::vector<char> finished(U(m) + 1, 0);
+  std::vector<char> finished;
+  AssignWithHugePages(finished, U(m) + 1);
   std::int32_t finishedCount = 0, next = n, lowest = 1;
   auto place = [&](std::int32_t v) {
     if (v <= n) perm.p[U(++placed)] = v;
@@ -2292,7 +2327,9 @@ bool RelationalConstraintClustering(State& st, int method, int strategy, bool li
   vec* heights = NewVector(st, m);
   std::fill(heights->p.begin() + 1, heights->p.end(), -1.0);
   clu1* perm = NewPartition(st, n, false);
-  std::vector<std::int32_t> left(U(m) + 1, 0), right(U(m) + 1, 0);
+  std::vector<std::int32_t> left, right;
+  AssignWithHugePages(left, U(m) + 1);
+  AssignWithHugePages(right, U(m) + 1);
   std::int32_t placed = 0;
   std::vector<KeyedEdge> byValue;
   if (ordered && !tied) byValue = EdgesByDistinctValue(input);

@@ -480,6 +480,90 @@ TEST_F(RelConstraintTest, AverageGivesThePlainMergesResults) {
     }
 }
 
+// Many small networks, each from a seed of its own, where ring order is all
+// that decides: several components with their vertex numbers interleaved,
+// vertices left without lines, twins (a vertex given the same lines to the
+// same neighbours with the same values as another, and often a line to it),
+// values all equal, two or three integers, reals whose means round, or
+// distinct ones; edges, or arcs with a share of arcs back. Every method and
+// strategy must give the plain merge's tree, permutation, sizes and heights.
+TEST_F(RelConstraintTest, SeededTiedNetworksGiveThePlainMergesResults) {
+  enum Values { kAllEqual, kTwoIntegers, kThreeIntegers, kPackedReals, kDistinct };
+  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    std::mt19937 rng(seed);
+    auto draw = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const bool directed = seed % 2 == 0;
+    const Values values = static_cast<Values>(seed / 2 % 5);
+    const double back = directed ? std::array<double, 3>{0, 0.25, 1}[seed / 10 % 3] : 0;
+    auto value = [&]() -> double {
+      switch (values) {
+        case kAllEqual: return 2;
+        case kTwoIntegers: return draw(1, 2);
+        case kThreeIntegers: return draw(1, 3);
+        case kPackedReals: return std::array<double, 4>{0.1, 1.0 / 3, 0.2, 0.3}[static_cast<std::size_t>(draw(0, 3))];
+        case kDistinct: return std::uniform_real_distribution<double>(-10, 10)(rng);
+      }
+      return 0;
+    };
+    const int components = draw(1, 6), twins = draw(0, 4), alone = draw(0, 3);
+    std::vector<int> sizes;
+    int n = twins + alone;
+    for (int c = 0; c < components; ++c) n += sizes.emplace_back(draw(2, 24));
+    // Vertex numbers are dealt to the components at random.
+    std::vector<int> number(static_cast<std::size_t>(n));
+    std::iota(number.begin(), number.end(), 1);
+    std::shuffle(number.begin(), number.end(), rng);
+    net1& g = Net(n);
+    struct Made {
+      int a, b;
+      double val;
+    };
+    std::vector<Made> made;
+    auto line = [&](int a, int b, double x) {
+      if (a == b || FindLine(g, a, b, true, !directed) != NilLine ||
+          (directed && FindLine(g, b, a, true, false) != NilLine))
+        return;
+      directed ? Arc(g, a, b, x) : Edge(g, a, b, x);
+      made.push_back({a, b, x});
+      if (directed && std::uniform_real_distribution<double>(0, 1)(rng) < back) {
+        const double y = value();
+        Arc(g, b, a, y);
+        made.push_back({b, a, y});
+      }
+    };
+    std::size_t at = 0;
+    for (const int size : sizes) {
+      const int* v = number.data() + at;
+      at += static_cast<std::size_t>(size);
+      // A spanning path or star, then a few more lines within.
+      const bool star = draw(0, 2) == 0;
+      for (int k = 1; k < size; ++k) line(v[star ? 0 : k - 1], v[k], value());
+      for (int k = draw(0, 2 * size); k > 0; --k) line(v[draw(0, size - 1)], v[draw(0, size - 1)], value());
+    }
+    for (int t = 0; t < twins; ++t, ++at) {
+      const int twin = number[at], of = number[static_cast<std::size_t>(draw(0, static_cast<int>(at) - 1))];
+      const std::vector<Made> so_far = made;
+      for (const Made& r : so_far)
+        if (r.a == of || r.b == of) {
+          const int a = r.a == of ? twin : r.a, b = r.b == of ? twin : r.b;
+          if (FindLine(g, a, b, true, !directed) == NilLine) {
+            directed ? Arc(g, a, b, r.val) : Edge(g, a, b, r.val);
+            made.push_back({a, b, r.val});
+          }
+        }
+      if (draw(0, 1) == 0) line(of, twin, value());
+    }
+    if (made.empty()) continue;
+    for (const int method : {kConstraintMin, kConstraintMax, kConstraintAvg})
+      for (const int strategy : {kStrict, kLeader, kTolerant}) {
+        ExpectPlainMergesResult(g, method, strategy,
+                                "seed " + std::to_string(seed) + " method " + std::to_string(method) + " strategy " +
+                                    std::to_string(strategy));
+        if (HasFailure()) return;
+      }
+  }
+}
+
 // Ties and arcs cost what distinct values on edges cost. On 20,000 vertices
 // and 100,000 lines valued 1..1000 the plain merge, which copies the lines
 // of both nodes at every merge, took gigabytes (edges) and more (arcs, with
