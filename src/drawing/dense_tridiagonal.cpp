@@ -4,6 +4,53 @@
 // that the results are bit for bit those of the whole routines: the layout
 // must not move because it can now be stopped. This source is compiled
 // without contracted multiply-adds for the same reason.
+//
+// The reduction and eigenvalue steps below are a C++ rendering of LAPACK
+// 3.11's dsytrd, dlatrd and dsterf, which carry this notice:
+//
+// Copyright (c) 1992-2022 The University of Tennessee and The University
+//                         of Tennessee Research Foundation.  All rights
+//                         reserved.
+// Copyright (c) 2000-2022 The University of California Berkeley. All
+//                         rights reserved.
+// Copyright (c) 2006-2022 The University of Colorado Denver.  All rights
+//                         reserved.
+//
+// Redistribution and use in source and binary forms, with or without
+// modification, are permitted provided that the following conditions are
+// met:
+//
+// - Redistributions of source code must retain the above copyright
+//   notice, this list of conditions and the following disclaimer.
+//
+// - Redistributions in binary form must reproduce the above copyright
+//   notice, this list of conditions and the following disclaimer listed
+//   in this license in the documentation and/or other materials
+//   provided with the distribution.
+//
+// - Neither the name of the copyright holders nor the names of its
+//   contributors may be used to endorse or promote products derived from
+//   this software without specific prior written permission.
+//
+// The copyright holders provide no reassurances that the source code
+// provided does not infringe any patent, copyright, or any other
+// intellectual property rights of third parties.  The copyright holders
+// disclaim any liability to any recipient for claims brought against
+// recipient by any third party for infringement of that parties
+// intellectual property rights.
+//
+// THIS SOFTWARE IS PROVIDED BY THE COPYRIGHT HOLDERS AND CONTRIBUTORS
+// "AS IS" AND ANY EXPRESS OR IMPLIED WARRANTIES, INCLUDING, BUT NOT
+// LIMITED TO, THE IMPLIED WARRANTIES OF MERCHANTABILITY AND FITNESS FOR
+// A PARTICULAR PURPOSE ARE DISCLAIMED. IN NO EVENT SHALL THE COPYRIGHT
+// OWNER OR CONTRIBUTORS BE LIABLE FOR ANY DIRECT, INDIRECT, INCIDENTAL,
+// SPECIAL, EXEMPLARY, OR CONSEQUENTIAL DAMAGES (INCLUDING, BUT NOT
+// LIMITED TO, PROCUREMENT OF SUBSTITUTE GOODS OR SERVICES; LOSS OF USE,
+// DATA, OR PROFITS; OR BUSINESS INTERRUPTION) HOWEVER CAUSED AND ON ANY
+// THEORY OF LIABILITY, WHETHER IN CONTRACT, STRICT LIABILITY, OR TORT
+// (INCLUDING NEGLIGENCE OR OTHERWISE) ARISING IN ANY WAY OUT OF THE USE
+// OF THIS SOFTWARE, EVEN IF ADVISED OF THE POSSIBILITY OF SUCH DAMAGE.
+
 #include "drawing/dense_tridiagonal.h"
 
 #include <algorithm>
