@@ -62,16 +62,16 @@ void EndCommand(State& st) {
   LeaveBusyState(st);
 }
 
-void EndStoppedCommand(State& st) {
+void EndStoppedCommand(State& st, double startedAt) {
   if (st.RepeatingLastCommand != 0) return;
-  if (!st.report.stopAndExitVisible) {
-    st.report.Append("Stopped.");
-    return;
-  }
-  if (!st.report.empty() && st.report.Last() == " Working...") st.report.ReplaceLast("Stopped.");
+  // The block may have been closed already: a command that runs others
+  // (each in a block of its own) is stopped between two of them. The time is
+  // then the whole command's, not that of the last one it ran.
+  const bool open = st.report.stopAndExitVisible;
+  if (open && !st.report.empty() && st.report.Last() == " Working...") st.report.ReplaceLast("Stopped.");
   else st.report.Append("Stopped.");
-  st.report.Append(TimeSpentLine(st));
-  LeaveBusyState(st);
+  st.report.Append(" Time spent:  " + ElapsedText(startedAt, st.platform.Now()).substr(0, 50));
+  if (open) LeaveBusyState(st);
 }
 
 void EndCommandNoTime(State& st) {

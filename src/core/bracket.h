@@ -21,8 +21,11 @@ void EndCommand(State& st);
 // "#" key of the report window.
 void EndCommandNoTime(State& st);
 // Closes the block of a command that the user stopped: "Stopped." and the
-// time spent, then the busy state left. Outside a block only "Stopped.".
-void EndStoppedCommand(State& st);
+// time spent since `startedAt` (the clock reading when the command began),
+// then the busy state left. Wherever the stop lands (in the command's block,
+// between the blocks of the commands it runs, before its block opens) the
+// report ends with the same two lines.
+void EndStoppedCommand(State& st, double startedAt);
 
 // Elapsed time between two clock readings (days) as "h:mm:ss"; the hours
 // restart after 24, as a time of day does.

@@ -165,12 +165,14 @@ void LogMark::Restore(State& st) const {
   if (!ec && now > size_) std::filesystem::resize_file(file_, size_, ec);
 }
 
-void RecoverFromStop(State& st, const ObjectsMark& mark, const LogMark& log) {
+double ClockNow(const State& st) { return st.platform.Now(); }
+
+void RecoverFromStop(State& st, const ObjectsMark& mark, const LogMark& log, double startedAt) {
   // No malloc_trim here: it walks the whole heap (a second and more beside
   // a network of millions of lines), and the windows must answer at once.
   mark.Restore(st);
   log.Restore(st);
-  EndStoppedCommand(st);
+  EndStoppedCommand(st, startedAt);
   StopHandled();
 }
 

@@ -92,8 +92,10 @@ class LogMark {
 
 // Undoes a command that the user stopped: the objects as at the mark, the
 // log as at its mark, and the report block closed with "Stopped." and the
-// time spent.
-void RecoverFromStop(State& st, const ObjectsMark& mark, const LogMark& log);
+// time spent since `startedAt`.
+void RecoverFromStop(State& st, const ObjectsMark& mark, const LogMark& log, double startedAt);
+// The platform's clock (days), for RecoverFromStop's start.
+double ClockNow(const State& st);
 
 // Whether an exception says that the memory ran out: std::bad_alloc, and
 // std::length_error from a size beyond what an array can hold.
@@ -151,6 +153,7 @@ CommandOutcome RunWithinMemory(State& st, Command&& command) {
   const StopScope stopping(st);
   const ObjectsMark mark(st);
   const LogMark logMark(st);
+  const double started = ClockNow(st);
   CommandOutcome outcome;
   try {
     const CommandMemoryCap cap(st);
@@ -169,7 +172,7 @@ CommandOutcome RunWithinMemory(State& st, Command&& command) {
       outcome.error = ExceptionText(e);
     }
   }
-  if (outcome.Stopped()) RecoverFromStop(st, mark, logMark);
+  if (outcome.Stopped()) RecoverFromStop(st, mark, logMark, started);
   else RecoverFromMemoryShortage(st, mark);
   return outcome;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clustering_fixture.h"
+#include "core/memory.h"
 #include "objects/hierarchy.h"
 
 namespace vexal {
@@ -78,6 +79,47 @@ TEST_F(SymmetricAcyclicTest, NestsSymmetricPartsThenCycles) {
                       n = std::to_string(g.dimen);
     EXPECT_EQ(h.vsebina, hn + ". Symmetric-Acyclic Decomposition of N" + gn + " (" + n + ")");
     EXPECT_EQ(Commands().back(), "H " + hn + " SYMACIKL " + gn + " (" + n + ")");
+  }
+}
+
+// The decomposition runs other commands, each in a report block of its
+// own. Stopped at any of its checks (inside one of them, between two, while
+// it builds the hierarchy) it leaves the objects as they were and its
+// report ends with "Stopped." and the time spent, as every stopped command.
+TEST_F(SymmetricAcyclicTest, StoppedAnywhereItIsUndoneAndReportsTheTime) {
+  net1& g = Labelled({"v1", "v2", "v3", "v4", "v5", "v6"});
+  for (const auto& [a, b] : std::vector<std::array<int, 2>>{{1, 3}, {3, 2}, {4, 5}, {5, 6}, {6, 4}, {3, 4}})
+    Arc(g, a, b);
+  Edge(g, 1, 2);
+  auto objects = [&] {
+    return std::to_string(st.Networks.size()) + " " + std::to_string(st.Partitions.size()) + " " +
+           std::to_string(st.Hierarchies.size()) + " " + std::to_string(st.NetworkCounter) + " " +
+           std::to_string(st.PartitionCounter) + " " + std::to_string(st.HierarchyCounter) + " " +
+           std::to_string(g.LineCount());
+  };
+  // A first run counts the checks; what it made stays, and every stopped
+  // run after it must leave that as it is.
+  p.countChecks = true;
+  ASSERT_TRUE(RunWithinMemory(st, [&] { ASSERT_TRUE(SymmetricAcyclicDecomposition(st)); }));
+  const std::int64_t checks = p.checks;
+  p.countChecks = false;
+  ASSERT_GT(checks, 3);
+  const std::string log = Log();
+  const std::string made = objects();
+  for (std::int64_t at = 1; at <= checks; ++at) {
+    SCOPED_TRACE("stopped at check " + std::to_string(at));
+    st.CurrentNetwork = &g;
+    p.checks = 0;
+    p.stopAtCheck = at;
+    EXPECT_TRUE(RunWithinMemory(st, [&] { SymmetricAcyclicDecomposition(st); }).Stopped());
+    EXPECT_EQ(objects(), made);
+    EXPECT_EQ(st.CurrentNetwork, &g);
+    EXPECT_FALSE(p.busy);
+    const std::vector<std::string> lines = st.report.Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "Stopped.");
+    EXPECT_EQ(lines.back(), " Time spent:  0:00:00");
+    EXPECT_EQ(Log(), log);
   }
 }
 

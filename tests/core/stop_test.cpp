@@ -66,14 +66,11 @@ TEST_F(StopTest, AStoppedCommandIsUndoneLogsNothingAndSaysStopped) {
     EXPECT_FALSE(StopRequested());
     const std::vector<std::string> lines = ReportLines();
     ASSERT_FALSE(lines.empty());
-    // The first check is the runner's own, before the command opens its block.
-    if (at == 1) {
-      EXPECT_EQ(lines.back(), "Stopped.");
-    } else {
-      ASSERT_GE(lines.size(), 2u);
-      EXPECT_EQ(lines[lines.size() - 2], "Stopped.");
-      EXPECT_EQ(lines.back(), " Time spent:  0:00:00");
-    }
+    // The first check is the runner's own, before the command opens its
+    // block: the report says the same there.
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "Stopped.");
+    EXPECT_EQ(lines.back(), " Time spent:  0:00:00");
   }
   // The next command runs through.
   p.stopAtCheck = 0;

@@ -2214,6 +2214,13 @@ TEST(EveryLoggedKeywordOnOtherObjects, DoesItsWorkOrFailsChangingNothing) {
       << "kRowsThatRefuseOtherObjects must be exactly:\n" << table;
 }
 
+// Wherever a stop lands (inside a command's block, between the blocks of
+// the commands a line runs, before its block opens), the report ends with
+// "Stopped." and the time spent.
+bool EndsWithStoppedAndTimeSpent(const std::vector<std::string>& lines) {
+  return lines.size() >= 2 && lines[lines.size() - 2] == "Stopped." && lines.back().starts_with(" Time spent:  ");
+}
+
 // Every line that looks for a request to stop, stopped at a random one of
 // its checks (the scripted platform asks there, as Esc would): the line
 // fails, the objects, current objects, counters and files are as before,
@@ -2235,6 +2242,7 @@ class StopSweepFixture : public ObjectSweepFixture {
   std::size_t StoppedLines() const {
     return static_cast<std::size_t>(std::count(st.report.Lines().begin(), st.report.Lines().end(), "Stopped."));
   }
+  bool EndsWithStopAndTime() const { return EndsWithStoppedAndTimeSpent(st.report.Lines()); }
 };
 
 // The sweep on one core: the workers then take one thread, and a line's
@@ -2318,6 +2326,7 @@ TEST(EveryLoggedKeywordStopped, LeavesEverythingAsItWasAndTheLineRunsAgain) {
       EXPECT_FALSE(f.RunLine(line));
       EXPECT_EQ(p.checks, stop) << "ran through";
       EXPECT_EQ(f.StoppedLines(), said + 1);
+      EXPECT_TRUE(f.EndsWithStopAndTime());
       EXPECT_EQ(f.Everything(), before);
       EXPECT_EQ(f.LogSize(), logged);
       EXPECT_FALSE(p.busy);
@@ -2370,6 +2379,7 @@ class LargeSweepFixture : public KeywordFixture {
   std::size_t StoppedLines() const {
     return static_cast<std::size_t>(std::count(st.report.Lines().begin(), st.report.Lines().end(), "Stopped."));
   }
+  bool EndsWithStopAndTime() const { return EndsWithStoppedAndTimeSpent(st.report.Lines()); }
 
   // What Snapshot shows, hashed: a text of the objects would take longer
   // than most of the lines stopped.
@@ -2572,6 +2582,7 @@ TEST(EveryLoggedKeywordStoppedOnALargeNetwork, LeavesEverythingAsItWasAndTheNext
         // A writer's buffer flushed while the stop unwinds looks once more.
         EXPECT_GE(p.checks, stop);
         EXPECT_EQ(f->StoppedLines(), said + 1);
+        EXPECT_TRUE(f->EndsWithStopAndTime());
         EXPECT_EQ(f->Fingerprint(), before);
         EXPECT_EQ(f->LogSize(), logged);
         EXPECT_FALSE(p.busy);
