@@ -322,6 +322,7 @@ bool RunCommandLine(MacroRun& run, std::string_view text) {
   const int refusals = st.MemoryRefusals, fileRefusals = st.FileRoomRefusals;
   const int writeFailures = st.WriteFailures;  // a file not written fails its line too
   // A worker that stops at an error fails its line the same way.
+  if (run.hooks != nullptr && run.hooks->beforeCommand) run.hooks->beforeCommand(line);
   const CommandOutcome outcome = RunWithinMemory(st, [&] { done = row->handler(st, line); });
   if (outcome)
     return done && st.MemoryRefusals == refusals && st.FileRoomRefusals == fileRefusals &&

@@ -93,6 +93,49 @@ bool IsCommandLine(const std::string& line) {
   }
 }
 
+// What the repetitions change in place of the objects they found: the
+// first time a line is to change an object in place (the copy rule: its
+// number field is the operand's), the object as it was is kept, so that a
+// stop in a later repetition puts back what the earlier ones changed.
+// Partitions, permutations and vectors are kept whole; they are arrays of
+// one number a vertex.
+class InPlaceKeeper {
+ public:
+  void Keep(const MacroLine& line) {
+    for (std::size_t k = 0; k < line.operands.size(); ++k) {
+      if (!line.operands[k].present || line.NewObject(k)) continue;
+      const MacroOperand& op = line.operands[k];
+      if (line.kind == 'C' && op.partition != nullptr) KeepOnce(partitions_, op.partition);
+      if (line.kind == 'P' && op.partition != nullptr) KeepOnce(permutations_, op.partition);
+      if (line.kind == 'V' && op.vector != nullptr) KeepOnce(vectors_, op.vector);
+    }
+  }
+  // Before the objects the repetitions made are taken away: those kept may
+  // be among the objects found, never among the new ones.
+  void Restore(const State& st) {
+    PutBack(st.Partitions, partitions_);
+    PutBack(st.Permutations, permutations_);
+    PutBack(st.Vectors, vectors_);
+  }
+
+ private:
+  template <class T>
+  static void KeepOnce(std::vector<std::pair<T*, T>>& kept, T* object) {
+    for (const auto& [o, copy] : kept)
+      if (o == object) return;
+    kept.emplace_back(object, *object);
+  }
+  template <class List, class T>
+  static void PutBack(const List& list, std::vector<std::pair<T*, T>>& kept) {
+    for (auto& [o, copy] : kept)
+      for (const auto& listed : list)
+        if (listed.get() == o) *o = std::move(copy);
+    kept.clear();
+  }
+  std::vector<std::pair<clu1*, clu1>> partitions_, permutations_;
+  std::vector<std::pair<vec*, vec>> vectors_;
+};
+
 }  // namespace
 
 std::vector<std::string> KeywordResultNames(std::string_view keyword) {
@@ -256,6 +299,11 @@ bool RepeatLastCommand(State& st, const MacroInterpreters& rows, const RepeatFix
   const ObjectsMark objects(st);
   const LogMark logged(st);
   const double started = st.platform.Now();
+  // Every repetition's lines report to the keeper, also through the hooks
+  // of the caller.
+  InPlaceKeeper kept;
+  MacroHooks keeping = hooks != nullptr ? *hooks : MacroHooks{};
+  keeping.beforeCommand = [&kept](const MacroLine& l) { kept.Keep(l); };
 
   // Run 0 is the logged run; a run is recorded per repetition that ran, so
   // a huge count costs nothing until its repetitions succeed.
@@ -276,9 +324,10 @@ bool RepeatLastCommand(State& st, const MacroInterpreters& rows, const RepeatFix
     MacroOffsets offsets{};
     for (int f = 0; f < 10; ++f) offsets[static_cast<int>(kFixRoles[f])] = fixes[f] ? 0 : i;
     const std::uint64_t stops = StopsHandled();
-    if (!RunMacroFile(st, rows, {}, offsets, line, hooks)) {
+    if (!RunMacroFile(st, rows, {}, offsets, line, &keeping)) {
       if (StopsHandled() == stops) break;
       st.RepeatingLastCommand = quiet;
+      kept.Restore(st);
       objects.Restore(st);
       logged.Restore(st);
       RefreshObjectCombos(st);

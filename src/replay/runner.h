@@ -42,6 +42,9 @@ struct MacroHooks {
   // Before each line: "<file>, line <n>: <text>"; empty after the run (the
   // headless platform names the line that led to a message).
   std::function<void(const std::string&)> lineStarted;
+  // Before a command line's worker runs, its operands resolved: Repeat Last
+  // Command keeps what the line is to change in place.
+  std::function<void(const MacroLine&)> beforeCommand;
   // Before SAVEINI: the windows put their current places and choices into
   // `settings`.
   std::function<void()> collectSettings;

@@ -17,6 +17,8 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "files/netread.h"
+#include "objects/partitions.h"
+#include "objects/vectors.h"
 #include "platform/scripted.h"
 #include "replay/interpreter.h"
 #include "replay/repeat.h"
@@ -304,6 +306,74 @@ TEST(RepeatLastCommand, AStopUndoesEveryRepetition) {
     ASSERT_TRUE(f.Repeat(count, {"2", "N"}));
     EXPECT_EQ(f.st.Partitions.size(), partitions + 2);
     EXPECT_EQ(f.Values(*f.st.Vectors[0]), (std::vector<double>{3, 2, 3}));
+  }
+}
+
+// Repetitions that change the objects they find in place (a class number,
+// a vector's value, a permutation's position, each repetition on the next
+// object) are undone with the rest when a later one is stopped: every
+// partition, permutation and vector is as before the first repetition.
+// The runner looks for a stop before each repetition: a stop at its k-th
+// look lands after k - 1 repetitions changed theirs.
+TEST(RepeatLastCommand, AStopPutsBackWhatEarlierRepetitionsChangedInPlace) {
+  struct Case {
+    const char* logged;
+    std::int64_t stopAt;  // the check of the runner before each repetition
+  };
+  const Case cases[] = {
+      {"C 1 PUT 2 7", 3},
+      {"V 1 PUT 3 -1.5", 3},
+      {"P 1 PUT 1 2", 2},
+      {"V 1 PUT 3 -1.5", 1},  // in the first repetition: nothing changed yet
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.logged) + ", stopped at check " + std::to_string(c.stopAt));
+    Fixture f;
+    for (int k = 0; k < 4; ++k) {
+      clu1* part = NewPartition(f.st, 3, true);
+      clu1* perm = NewPartition(f.st, 3, false);
+      vec* v = NewVector(f.st, 3);
+      for (int i = 1; i <= 3; ++i) {
+        part->p[static_cast<std::size_t>(i)] = k + i;
+        perm->p[static_cast<std::size_t>(i)] = 4 - i;
+        v->p[static_cast<std::size_t>(i)] = 0.5 * (k + i);
+      }
+    }
+    f.st.CurrentPartition = f.st.Partitions.front().get();
+    f.st.CurrentPermutation = f.st.Permutations.front().get();
+    f.st.CurrentVector = f.st.Vectors.front().get();
+    {
+      MacroRun run(f.st, f.rows);
+      ASSERT_TRUE(RunCommandLine(run, c.logged));
+    }
+    auto everything = [&f] {
+      std::ostringstream s;
+      for (const auto* list : {&f.st.Partitions, &f.st.Permutations})
+        for (const auto& o : *list) {
+          s << o->vsebina << ":";
+          for (const std::int32_t x : o->p) s << " " << x;
+          s << "\n";
+        }
+      for (const auto& o : f.st.Vectors) {
+        s << o->vsebina << ":";
+        for (const double x : o->p) s << " " << x;
+        s << "\n";
+      }
+      s << f.st.CurrentPartition << f.st.CurrentPermutation << f.st.CurrentVector;
+      return s.str();
+    };
+    const std::string before = everything();
+    const std::string log = test::ReadFile(f.st.log.FileName());
+    f.platform.stopAtCheck = c.stopAt;
+    std::int32_t count = 1;
+    EXPECT_FALSE(f.Repeat(count, {"3", "N"}));
+    EXPECT_GE(f.platform.checks, c.stopAt) << "ran through";
+    f.platform.stopAtCheck = 0;
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(test::ReadFile(f.st.log.FileName()), log);
+    // The repetitions run through afterwards and change the next objects.
+    ASSERT_TRUE(f.Repeat(count, {"2", "N"}));
+    EXPECT_NE(everything(), before);
   }
 }
 
