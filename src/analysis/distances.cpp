@@ -202,7 +202,7 @@ bool NetworkDiameter(State& st, int threadsAsked) {
     return false;
   BeginCommand(st, "Searching the longest shortest path in " + net.vsebina);
   const double started = st.platform.Now();
-  auto spent = [&] { return " Time spent:  " + ElapsedText(started, st.platform.Now()).substr(0, 50); };
+  auto spent = [&] { return TimeSpentSince(st, started); };
   std::int32_t d = -Infinity;
   int a = 0, b = 0;
   if (n > 0) {

@@ -49,9 +49,11 @@ static void LeaveBusyState(State& st) {
   st.platform.SetBusy(false);
 }
 
-static std::string TimeSpentLine(State& st) {
-  return " Time spent:  " + ElapsedText(st.CommandStartTime, st.platform.Now()).substr(0, 50);
+std::string TimeSpentSince(const State& st, double startedAt) {
+  return " Time spent:  " + ElapsedText(startedAt, st.platform.Now()).substr(0, 50);
 }
+
+static std::string TimeSpentLine(const State& st) { return TimeSpentSince(st, st.CommandStartTime); }
 
 void EndCommand(State& st) {
   if (st.RepeatingLastCommand != 0) return;
@@ -70,7 +72,7 @@ void EndStoppedCommand(State& st, double startedAt) {
   const bool open = st.report.stopAndExitVisible;
   if (open && !st.report.empty() && st.report.Last() == " Working...") st.report.ReplaceLast("Stopped.");
   else st.report.Append("Stopped.");
-  st.report.Append(" Time spent:  " + ElapsedText(startedAt, st.platform.Now()).substr(0, 50));
+  st.report.Append(TimeSpentSince(st, startedAt));
   if (open) LeaveBusyState(st);
 }
 

@@ -30,6 +30,8 @@ void EndStoppedCommand(State& st, double startedAt);
 // Elapsed time between two clock readings (days) as "h:mm:ss"; the hours
 // restart after 24, as a time of day does.
 std::string ElapsedText(double fromDays, double toDays);
+// The report's " Time spent:" line for the time since `startedAt` (days).
+std::string TimeSpentSince(const State& st, double startedAt);
 
 // The progress convention of long workers: at a check point, when more than
 // 10 seconds have passed since the last progress line, writes

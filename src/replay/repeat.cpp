@@ -334,7 +334,7 @@ bool RepeatLastCommand(State& st, const MacroInterpreters& rows, const RepeatFix
       ReportLine(st, "Repetition " + std::to_string(i) + " of " + std::to_string(n) +
                          " stopped: the repetitions are undone.");
       ReportLine(st, "Stopped.");
-      ReportLine(st, " Time spent:  " + ElapsedText(started, st.platform.Now()).substr(0, 50));
+      ReportLine(st, TimeSpentSince(st, started));
       return false;
     }
     if (values > 0) RecordRepeatResults(st, i);
