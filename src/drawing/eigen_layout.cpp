@@ -2022,6 +2022,7 @@ bool LaplacianOperator::Build(const net1& net, char mode) {
   });
   c_ = 0;
   for (int v = 1; v <= n_; ++v) c_ = std::max(c_, deg_[static_cast<std::size_t>(v)]);
+  unitWeights_ = std::all_of(weight_.begin(), weight_.end(), [](double w) { return w == 1; });
   // Components by union-find over the lines, numbered by their first vertex.
   std::vector<int> root(rows);
   for (std::size_t v = 0; v < rows; ++v) root[v] = static_cast<int>(v);
@@ -2078,6 +2079,7 @@ LaplacianOperator LaplacianOperator::Restrict(const std::vector<int>& vertices, 
       p.weight_[at] = weight_[e];
     }
   }
+  p.unitWeights_ = unitWeights_;
   p.components_ = 1;
   p.component_.assign(rows, 0);
   p.componentSize_.assign(1, p.n_);
@@ -2111,6 +2113,17 @@ void LaplacianOperator::ApplyB(const std::vector<double>& x, std::vector<double>
 }
 
 void LaplacianOperator::ApplyRows(const std::vector<double>& x, std::vector<double>& y, int first, int last) const {
+  if (unitWeights_) {
+    // Every line of weight 1 (most networks laid out): the same sums
+    // without a pass over the weights, which are most of the product's
+    // memory traffic.
+    for (std::size_t v = static_cast<std::size_t>(first); v < static_cast<std::size_t>(last); ++v) {
+      double s = (c_ - deg_[v]) * x[v];
+      for (std::size_t k = start_[v]; k < start_[v + 1]; ++k) s += x[static_cast<std::size_t>(neighbour_[k])];
+      y[v] = s;
+    }
+    return;
+  }
   for (std::size_t v = static_cast<std::size_t>(first); v < static_cast<std::size_t>(last); ++v) {
     double s = (c_ - deg_[v]) * x[v];
     for (std::size_t k = start_[v]; k < start_[v + 1]; ++k) s += weight_[k] * x[static_cast<std::size_t>(neighbour_[k])];

@@ -113,6 +113,7 @@ class LaplacianOperator {
   std::vector<std::size_t> start_;  // row v is start_[v] .. start_[v + 1] - 1
   std::vector<int> neighbour_;
   std::vector<double> weight_, deg_;
+  bool unitWeights_ = false;  // every weight is 1
 };
 
 }  // namespace vexal
