@@ -78,6 +78,9 @@ constexpr int kDenseRanks = 48;
 // when that does not suffice.
 constexpr int kDenseSize = 5000;
 constexpr double kStepsShare = 1.0 / 30;
+// An invariant space of fewer values than a component's size over this is
+// taken as a spectrum of values with many copies each.
+constexpr double kFewValues = 16;
 // When the steps could not verify the eigenvalues of a larger component,
 // the layout is solved again densely for every component of at most this
 // size (a matrix of 1.1 GB, a minute or so): an answer late rather than
@@ -855,6 +858,15 @@ class ComponentSpectrum {
         return Rescue();
       }
       const bool guess = main_->nearlyInvariant && !main_->invariant;
+      // Nothing counts the copies, and the start vector's space closed on a
+      // few values among a component many times their number (hypercubes,
+      // products, strongly regular networks): the values repeat, each some
+      // hundreds of times on average, and the runs that find their copies
+      // one at a time would spend their whole share before the dense
+      // solver takes over. It does at once.
+      if (counting_ == Counting::None && main_->invariant && found.size() > 3 &&
+          static_cast<double>(found.size()) * kFewValues < s_ && std::isfinite(workCap_))
+        return Rescue();
       if (!guess) {
         // The count these values need runs on the other core (where it
         // does not yet) while this one makes their vectors.

@@ -133,6 +133,24 @@ Shape Wheel(int n) {
   for (std::size_t k = 1; k < rim.laplacian.size(); ++k) g.laplacian.push_back(1 + rim.laplacian[k]);
   return g;
 }
+// The Hamming graph H(d, q): words of d letters of q, linked where they
+// differ in one letter. Its Laplacian has q i with multiplicity
+// C(d, i) (q - 1)^i for i = 0 .. d: few values of many copies each.
+Shape Hamming(int d, int q) {
+  Shape g;
+  g.n = 1;
+  for (int k = 0; k < d; ++k) g.n *= q;
+  for (int v = 0; v < g.n; ++v) {
+    int changed = 0;
+    for (int rest = v, place = 1; place < g.n; rest /= q, place *= q) {
+      const int letter = rest % q;
+      changed += letter != 0;
+      for (int other = letter + 1; other < q; ++other) g.lines.emplace_back(1 + v, 1 + v + (other - letter) * place);
+    }
+    g.laplacian.push_back(static_cast<double>(q) * changed);
+  }
+  return g;
+}
 // The complement of the Johnson graph J(12, 4): the 4-subsets of 12, linked
 // unless they share 3 elements. Regular of degree 462, its adjacency has 462,
 // 3 (275 times), -3 (154), -11 (54) and -21 (11).
@@ -959,6 +977,10 @@ TEST_F(EigenLayoutTest, CrowdedAndRepeatedSpectraAreSolvedWithEveryCopy) {
       {"path of 50 20-cliques", Twins(Chain(50, false), 20, true), {{997, 998, 999}, {1, 2, 3}, {500, 500, 500}}},
       {"wheel of 1000", Wheel(1000), {{997, 998, 999}, {1, 2, 3}, {500, 501, 502}}},
       {"complement of J(12,4)", JohnsonComplement(), {{1, 2, 3}, {276, 276, 276}, {492, 493, 494}}},
+      // Too large for the dense count and too wide for a sparse factor: the
+      // steps' space closes on four values, and the dense solver gives
+      // their copies.
+      {"H(4,7)", Hamming(4, 7), {{1, 2, 3}}},
   };
   ExpectCases(cases, 2, 300);
 }
