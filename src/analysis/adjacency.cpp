@@ -305,6 +305,112 @@ void FillRingOrderParallel(const net1& net, Adjacency& out) {
   });
 }
 
+// A large snapshot in slot order, made by blocks of vertices instead of an
+// entry at a time to anywhere: a first pass over the lines counts the
+// entries of each block, a second appends each entry (its other end, the
+// vertex's place in its block, its value) to its block's stretch of the
+// snapshot, and each block is then put in the order of its vertices where
+// it fits in the cache. Every write of the passes over the lines goes to one
+// of a few thousand places that move along, where writing each entry to its
+// vertex's place moves a line of memory in and out for every entry. The
+// entries of a vertex keep the order of the lines, as FillSlotOrder gives
+// them. Returns false (nothing made) for a small network and for a block too
+// large for the scratch room, which FillSlotOrder then makes.
+template <bool Values>
+bool FillInVertexBlocks(const net1& net, int mode, Adjacency& out) {
+  const linesp top = net.pool.top();
+  if (top < kParallelSlots) return false;
+  const int n = net.dimen;
+  // Blocks of at most 65,536 vertices (the place in a block fits 16 bits),
+  // a few thousand of them: each pass over the lines keeps one place per
+  // block moving, and a few thousand lines of memory stay in the cache.
+  int shift = 12;
+  while (shift < 16 && ((static_cast<std::size_t>(n) + 1) >> shift) > 4096) ++shift;
+  const std::size_t blocks = ((static_cast<std::size_t>(n) + 1) >> shift) + 1;
+  const int threads = CopyThreads(net);
+  const int parts = std::max(1, std::min(threads * 4, static_cast<int>((std::size_t{1} << 20) / blocks)));
+  const linesp length = (top + static_cast<linesp>(parts) - 1) / static_cast<linesp>(parts);
+  auto from = [&](int part) { return std::max<linesp>(1, static_cast<linesp>(part) * length); };
+  auto to = [&](int part) { return std::min<linesp>(top, static_cast<linesp>(part + 1) * length); };
+  const std::array<int, 1> modes{mode};
+  // at[part][b]: the entries of block b in the part's stretch of slots, then
+  // where the part writes its next entry of block b.
+  std::vector<std::vector<std::size_t>> at(static_cast<std::size_t>(parts), std::vector<std::size_t>(blocks, 0));
+  ForSources(threads, 0, parts - 1, [&](int, int part) {
+    std::size_t* count = at[static_cast<std::size_t>(part)].data();
+    for (linesp x = from(part); x < to(part); ++x) {
+      const lines& r = net.L(x);
+      if (!LinePool::Live(r)) continue;
+      ForEntriesOfLine<1>(modes, x, r, [&](std::size_t, linesp, int v, int) { ++count[static_cast<std::size_t>(v) >> shift]; });
+    }
+  });
+  // A block's entries: at most what the scratch room of a thread holds.
+  constexpr std::size_t kLargestBlock = std::size_t{1} << 22;
+  std::size_t total = 0;
+  for (std::size_t b = 0; b < blocks; ++b) {
+    std::size_t size = 0;
+    for (auto& count : at) {
+      const std::size_t e = count[b];
+      count[b] = total + size;
+      size += e;
+    }
+    if (size > kLargestBlock) return false;
+    total += size;
+  }
+  std::vector<std::size_t> blockStart(blocks + 1, total);
+  for (std::size_t b = 0; b < blocks; ++b) blockStart[b] = at[0][b];
+  out.adj.resize(total);
+  if constexpr (Values) out.val.resize(total);
+  std::vector<std::uint16_t, UninitializedAllocator<std::uint16_t>> place(total);
+  const std::uint32_t low = (std::uint32_t{1} << shift) - 1;
+  ForSources(threads, 0, parts - 1, [&](int, int part) {
+    std::size_t* next = at[static_cast<std::size_t>(part)].data();
+    std::int32_t* adj = out.adj.data();
+    std::uint16_t* put = place.data();
+    for (linesp x = from(part); x < to(part); ++x) {
+      const lines& r = net.L(x);
+      if (!LinePool::Live(r)) continue;
+      ForEntriesOfLine<1>(modes, x, r, [&](std::size_t, linesp, int v, int w) {
+        const std::size_t p = next[static_cast<std::size_t>(v) >> shift]++;
+        adj[p] = w;
+        put[p] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(v) & low);
+        if constexpr (Values) out.val[p] = r.val;
+      });
+    }
+  });
+  at.clear();
+  at.shrink_to_fit();
+  AssignWithHugePages(out.start, static_cast<std::size_t>(n) + 2, std::size_t{0});
+  // Each block in the order of its vertices: counted, the counts turned
+  // into places, the entries moved to a scratch copy and back.
+  struct Scratch {
+    std::vector<std::uint32_t> where;
+    std::vector<std::int32_t> adj;
+    std::vector<double> val;
+  };
+  std::vector<Scratch> scratch(static_cast<std::size_t>(threads));
+  ForSources(threads, 0, static_cast<int>(blocks) - 1, [&](int t, int b) {
+    Scratch& s = scratch[static_cast<std::size_t>(t)];
+    const std::size_t begin = blockStart[static_cast<std::size_t>(b)], end = blockStart[static_cast<std::size_t>(b) + 1];
+    const std::size_t first = static_cast<std::size_t>(b) << shift;
+    const std::size_t last = std::min(first + low + 1, static_cast<std::size_t>(n) + 1);  // one past
+    s.where.assign(std::size_t{low} + 2, 0);
+    for (std::size_t k = begin; k < end; ++k) ++s.where[place[k] + 1u];
+    for (std::size_t u = 1; u <= last - first; ++u) s.where[u] += s.where[u - 1];
+    for (std::size_t v = std::max<std::size_t>(first, 1); v < last; ++v) out.start[v + 1] = begin + s.where[v - first + 1];
+    s.adj.resize(end - begin);
+    if constexpr (Values) s.val.resize(end - begin);
+    for (std::size_t k = begin; k < end; ++k) {
+      const std::size_t p = s.where[place[k]]++;
+      s.adj[p] = out.adj[k];
+      if constexpr (Values) s.val[p] = out.val[k];
+    }
+    std::copy(s.adj.begin(), s.adj.end(), out.adj.begin() + static_cast<std::ptrdiff_t>(begin));
+    if constexpr (Values) std::copy(s.val.begin(), s.val.end(), out.val.begin() + static_cast<std::ptrdiff_t>(begin));
+  });
+  return true;
+}
+
 template <bool Values>
 void Fill(const net1& net, int mode, WalkOrder order, std::array<SlotStretches, 1>& c,
           Adjacency& out, bool slotOrdered) {
@@ -330,6 +436,13 @@ void Fill(const net1& net, int mode, WalkOrder order, std::array<SlotStretches, 
 void BuildAdjacency(const net1& net, int mode, WalkOrder order, Adjacency& out,
                     bool withValues) {
   out.n = net.dimen;
+  if (order == WalkOrder::Any) {
+    const bool made = withValues ? FillInVertexBlocks<true>(net, mode, out) : FillInVertexBlocks<false>(net, mode, out);
+    if (made) {
+      if (!withValues) out.val.clear();
+      return;
+    }
+  }
   std::array<SlotStretches, 1> c{CutPool(net)};
   const bool slotOrdered = CountSuiting<1>(net, {mode}, c, {&out});
   out.adj.resize(out.start[static_cast<std::size_t>(net.dimen) + 1]);

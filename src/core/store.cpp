@@ -163,6 +163,12 @@ void LinePool::Reserve(std::size_t count) {
   }
 }
 
+void LinePool::ReleaseUnused() {
+  const std::size_t used = std::max<std::size_t>(1, ((top_ - 1) >> kShift) + 1);
+  if (blocks_.size() > used) blocks_.resize(used);
+  if (opis_.size() > used) opis_.resize(used);
+}
+
 void LinePool::Free(linesp x) {
   --count_;
   lines& r = (*this)[x];

@@ -115,6 +115,9 @@ class LinePool {
   // before its first change, which then cannot fail halfway. When the memory
   // cannot give it, throws std::bad_alloc with the pool as it was.
   void Reserve(std::size_t count);
+  // Gives back the blocks past the last slot handed out: room that Reserve
+  // took ahead and no line came to use.
+  void ReleaseUnused();
   void Free(linesp x);
   static bool Live(const lines& r) { return (r.ii & lines::kMask) != 0; }
   std::size_t count() const { return count_; }

@@ -155,7 +155,9 @@ class NetworkReader {
   // rings are linked at the end.
   bool ReadLines();
   bool ReadLinesOneByOne();
-  bool ReadWindows(WindowFeed& windows, ReadTeam& team, std::size_t pieceBytes);
+  // `restBytes`: the bytes the windows hold in all (for mapping the room of
+  // the lines to come ahead).
+  bool ReadWindows(WindowFeed& windows, ReadTeam& team, std::size_t pieceBytes, std::uint64_t restBytes);
   // Takes what a run of lines made into the network, in file order:
   // `firstLine` is the number of its first line in the file. False when the
   // run ended in an error (the read is abandoned).

@@ -658,11 +658,13 @@ bool NetworkReader::ReadLines() {
     malloc_trim(0);
 #endif
     const std::size_t piece = p.piece > 0 ? p.piece : std::max<std::size_t>(window / threads / 4, 1);
-    ok = ReadWindows(*windows, team, piece);
+    ok = ReadWindows(*windows, team, piece, rest);
     if (ok && windows->Failed()) {
       st_.platform.ShowWarning("Cannot read file " + fileName_);
       return Abandon();
     }
+    // Room mapped ahead for lines that did not come.
+    if (ok) net_->pool.ReleaseUnused();
     // The text and the parsed pieces are given back before the rings are
     // linked: the threads' allocators would keep what the pieces took on
     // them, and so would the main one, whose buffers of a megabyte or more
@@ -722,8 +724,34 @@ bool NetworkReader::ReadLinesOneByOne() {
   }
 }
 
-bool NetworkReader::ReadWindows(WindowFeed& windows, ReadTeam& team, std::size_t pieceBytes) {
+bool NetworkReader::ReadWindows(WindowFeed& windows, ReadTeam& team, std::size_t pieceBytes,
+                                std::uint64_t restBytes) {
   std::int64_t firstLine = src_->LineNumber() + 1;
+  // The slots of the lines to come are mapped ahead, some blocks at a time,
+  // on the team beside the parse: each fresh page costs a fault (on a
+  // virtual machine a costly one), and the records of a window lie in one
+  // or two pages, whose faults the copy would take one thread at a time.
+  // How far ahead follows from the lines per byte so far, so that little
+  // room is mapped that no line takes (and what is left is given back).
+  LinePool& pool = net_->pool;
+  constexpr std::size_t kAheadBlocks = 32, kBatchBlocks = 8;
+  const linesp firstSlot = pool.top();
+  std::uint64_t consumed = 0;
+  std::size_t mapped = (static_cast<std::size_t>(pool.top()) + LinePool::kBlock - 1) >> LinePool::kShift;
+  std::vector<std::size_t> toMap;
+  auto mapAhead = [&] {
+    toMap.clear();
+    if (consumed == 0 || pool.top() <= firstSlot || consumed >= restBytes) return;
+    const double perByte = static_cast<double>(pool.top() - firstSlot) / static_cast<double>(consumed);
+    const double left = static_cast<double>(restBytes - consumed) * perByte * 1.05;
+    const std::size_t ahead = std::min<std::size_t>(kAheadBlocks * LinePool::kBlock, static_cast<std::size_t>(left));
+    const std::size_t want = (static_cast<std::size_t>(pool.top()) + ahead + LinePool::kBlock - 1) >> LinePool::kShift;
+    if (want <= mapped || (want - mapped < kBatchBlocks && ahead == kAheadBlocks * LinePool::kBlock)) return;
+    if (want * LinePool::kBlock > lines::kMask) return;
+    pool.Reserve(want * LinePool::kBlock - pool.top());
+    for (std::size_t b = mapped; b < want; ++b) toMap.push_back(b);
+    mapped = want;
+  };
   const bool crLines = windows.CrLines();
   std::vector<std::string_view> pieces;
   std::vector<Foresight> foresight;
@@ -783,7 +811,15 @@ bool NetworkReader::ReadWindows(WindowFeed& windows, ReadTeam& team, std::size_t
       results[k].made.reserve(pieces[k].size() / 4 + 1);
       results[k].relations.reserve(4);
     }
-    team.Run(count, [&](int k) {
+    mapAhead();
+    const int mapping = static_cast<int>(toMap.size());
+    team.Run(mapping + count, [&](int k) {
+      if (k < mapping) {
+        const linesp first = static_cast<linesp>(toMap[static_cast<std::size_t>(k)] << LinePool::kShift);
+        PopulatePages(&pool[first], LinePool::kBlock * sizeof(lines));
+        return;
+      }
+      k -= mapping;
       const std::size_t K = static_cast<std::size_t>(k);
       if (!foreseeable[K]) return;
       ParseRun(config_, foreseen[K], pieces[K], crLines, results[K]);
@@ -804,6 +840,7 @@ bool NetworkReader::ReadWindows(WindowFeed& windows, ReadTeam& team, std::size_t
       pieceState_ = r.end;
       ended = r.ended;
     }
+    consumed += window.size();
     team.Run(static_cast<int>(committed),
              [&](int k) { CopyRecords(results[static_cast<std::size_t>(k)]); });
     if (ended) return true;

@@ -320,5 +320,68 @@ TEST_F(Paths, LargeSnapshotsFollowTheWalks) {
   }
 }
 
+// A snapshot in any order of a network of a million lines and more is made
+// by blocks of vertices; its entries are still those of the lines in slot
+// order at every vertex, with their values, over dead slots, loops, edges,
+// vertices without lines and vertices in the last, partial block.
+TEST_F(Paths, LargeSnapshotsInAnyOrderKeepTheSlotOrder) {
+  const int n = 3 * 4096 + 77;
+  net1& g = Net(n);
+  std::mt19937 rng(5);
+  struct Added {
+    int a, b;
+    bool edge;
+    double val;
+  };
+  std::vector<Added> gone;
+  for (int e = 0; e < (1 << 20) + 3000; ++e) {
+    // Vertices above n - 50 stay without lines; a line in a hundred is a loop.
+    const int a = 1 + static_cast<int>(rng() % (n - 50));
+    const int b = rng() % 100 == 0 ? a : 1 + static_cast<int>(rng() % (n - 50));
+    const bool edge = rng() % 4 == 0;
+    const double val = static_cast<double>(rng() % 7);
+    AddLine(g, a, b, 1, 1, val, edge, {}, 0);
+    if (e % 500 == 0) gone.push_back({a, b, edge, val});
+  }
+  for (const Added& x : gone) DeleteLine(g, x.a, x.b, 1, x.edge, x.val);
+  ASSERT_GT(g.pool.dead(), 0u);
+  for (int mode : {ModeInput, ModeOutput, ModeAll}) {
+    std::vector<std::vector<int>> ends(static_cast<std::size_t>(n) + 1);
+    std::vector<std::vector<double>> values(static_cast<std::size_t>(n) + 1);
+    ForEachLine(g, [&](linesp x) {
+      const lines& r = g.L(x);
+      auto put = [&](int v, int w) {
+        ends[static_cast<std::size_t>(v)].push_back(w);
+        values[static_cast<std::size_t>(v)].push_back(r.val);
+      };
+      if (r.loop()) {
+        put(r.i(), r.i());
+        return;
+      }
+      if (SuitsMode(r, r.i(), mode)) put(r.i(), r.j());
+      if (SuitsMode(r, r.j(), mode)) put(r.j(), r.i());
+    });
+    for (bool withValues : {false, true}) {
+      Adjacency any;
+      BuildAdjacency(g, mode, WalkOrder::Any, any, withValues);
+      ASSERT_EQ(any.start.size(), static_cast<std::size_t>(n) + 2);
+      EXPECT_EQ(any.start[0], 0u);
+      EXPECT_EQ(any.start[1], 0u);
+      EXPECT_EQ(any.val.size(), withValues ? any.adj.size() : 0u);
+      for (int v = 1; v <= n; ++v) {
+        ASSERT_EQ(std::vector<int>(any.Begin(v), any.End(v)), ends[static_cast<std::size_t>(v)])
+            << "mode " << mode << " vertex " << v;
+        if (withValues) {
+          ASSERT_EQ(std::vector<double>(any.val.begin() + static_cast<long>(any.start[v]),
+                                        any.val.begin() + static_cast<long>(any.start[v + 1])),
+                    values[static_cast<std::size_t>(v)])
+              << "mode " << mode << " vertex " << v;
+        }
+      }
+      EXPECT_EQ(any.adj.size(), any.start[static_cast<std::size_t>(n) + 1]);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vexal

@@ -66,7 +66,7 @@ std::string Describe(bool ok, int kind, std::int32_t m, const State& st,
   for (const auto& net : st.Networks) {
     s += "N " + net->vsebina + " " + std::to_string(net->dimen) + "/" +
          std::to_string(net->dimen2) + " [" + net->mulnet + "] l " + std::to_string(net->l) +
-         " lines " + std::to_string(net->LineCount()) + "\n";
+         " lines " + std::to_string(net->LineCount()) + " room " + std::to_string(net->pool.BytesReserved()) + "\n";
     for (std::size_t v = 1; v < net->vl.size(); ++v) s += std::to_string(net->vl[v]) + ",";
     s += "\n";
     // The line records, every field and link, as a digest (a text of
@@ -260,6 +260,17 @@ TEST_F(PieceReads, ProgressLinesAreTheSameInPieces) {
   const std::string outcome = Read(text, true, false, labels, {4, 1, 1 << 20, 1 << 16}).text;
   EXPECT_NE(outcome.find("        1000000 lines read ..."), std::string::npos);
   EXPECT_NE(outcome.find("Line 1000000: 1 2 x"), std::string::npos);
+  // The room of the lines to come is mapped ahead as the lines so far
+  // foretell; what short lines foretold and long ones did not take is given
+  // back: 1,000,000 lines take 16 blocks of 65,536.
+  std::string varied = "*Vertices 3\n*Arcs\n";
+  varied.reserve(10000000);
+  for (int k = 0; k < 1000000; ++k) varied += k < 600000 ? "1 2\n" : "3 1 2.50000000000\n";
+  Same("short lines, then long ones", varied, true, {}, {4, 1, 1 << 20, 1 << 16});
+  const std::string read = Read(varied, true, false, labels, {4, 1, 1 << 20, 1 << 16}).text;
+  EXPECT_NE(read.find(" lines 1000000 room " + std::to_string(16 * LinePool::kBlock * sizeof(lines)) + "\n"),
+            std::string::npos)
+      << read.substr(0, 300);
 }
 
 // Loops among many lines, linked on several threads: the second link of a
