@@ -545,17 +545,25 @@ void PeelUnits(const UnitSnapshot<Word>& g, std::vector<std::int64_t>& sum, std:
     for (std::int32_t v = head[static_cast<std::size_t>(at)]; v != 0; v = node[v].next) going.push_back(v);
     head[static_cast<std::size_t>(at)] = 0;
     for (std::size_t i = 0; i < going.size(); ++i) {
-      // The vertices that go lie anywhere, and so do their entries: the
-      // places of those 16 on and the entries of those 8 on are asked for
-      // ahead so that the misses overlap.
-      if (i + 16 < going.size()) __builtin_prefetch(&g.begin[going[i + 16]]);
-      if (i + 8 < going.size()) __builtin_prefetch(g.entry.data() + g.begin[going[i + 8]]);
+      // The vertices that go lie anywhere, and so do their entries and the
+      // vertices these reach: the places of the vertex 24 on, the entries of
+      // the one 12 on and the nodes that the one 6 on reaches are asked for
+      // ahead, so that the misses overlap.
+      if (i + 24 < going.size()) __builtin_prefetch(&g.begin[going[i + 24]]);
+      if (i + 12 < going.size()) {
+        const Word* ahead = g.entry.data() + g.begin[going[i + 12]];
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 16);
+      }
+      if (i + 6 < going.size()) {
+        const std::int32_t a = going[i + 6];
+        for (std::size_t e = g.begin[a]; e < g.begin[a + 1]; ++e) __builtin_prefetch(&node[g.entry[e] >> g.shift], 1);
+      }
       const std::int32_t v = going[i];
       node[v].left = -1;
       out.order.push_back(v);
       const std::size_t end = g.begin[v + 1];
       for (std::size_t e = g.begin[v]; e < end; ++e) {
-        if (e + 8 < end) __builtin_prefetch(&node[g.entry[e + 8] >> g.shift], 1);
         const auto u = static_cast<std::int32_t>(g.entry[e] >> g.shift);
         const auto w = static_cast<Sum>(g.entry[e] & mask);
         Node& x = node[u];
