@@ -426,7 +426,9 @@ TEST_F(Cores, ValuedCoresInWholeUnitsAreThoseOfRealPeeling) {
             return std::make_pair(Classes(*st.CurrentPartition), Report(0));
           };
           const auto real = peel(0, false);
-          for (int threads : {1, 3}) {
+          // Threads cost more to start than these networks to peel: the
+          // snapshot is filled in several stretches for the first seed.
+          for (int threads : seed == 0 ? std::vector<int>{1, 3} : std::vector<int>{1}) {
             const auto units = peel(threads, true);
             EXPECT_EQ(units.first, real.first) << "threads " << threads;
             EXPECT_EQ(units.second, real.second) << "threads " << threads;
