@@ -219,22 +219,17 @@ int main(int argc, char** argv) {
     // cores of the sums, peeled by buckets over igraph's lines.
     //
     // What the command does more, by its profile (perf's samples on two
-    // cores, callgrind's instruction counts on a tenth of this network):
-    // before peeling it reads the lines from the network's rings into flat
-    // lists with their values, on several threads. That is the copy igraph
-    // makes in igraph_create, before and outside its timer: 4.0 s for these
-    // lines, three times the whole command. Ours took 0.40 s of the
-    // command's 1.31 s on two cores (coreness 1.13 s), and 99 million
-    // instructions a run where igraph_create takes 229 million; without it
-    // the command stands at about 0.8 of coreness, on two cores and on the
-    // whole machine. The peeling itself takes 0.58 of coreness's samples
-    // (PeelAt against igraph_coreness with its neighbour lists), though it
-    // runs more instructions (179 million a run against 83 million): it
-    // peels real sums at stepped thresholds, each removal reading every
-    // neighbour's sum at a place of its own, lowering it by the line's value
-    // and moving the neighbour to the bucket of its new sum, where coreness
-    // counts integer degrees down in bins. Asking ahead for the neighbours'
-    // sums did not pay: the reads already overlap.
+    // cores): before peeling it reads the lines from the network's rings
+    // into a snapshot, on both cores. That is the copy igraph makes in
+    // igraph_create, before and outside its timer. Whole line values make
+    // sums that are exact in any order, so the command keeps each entry in
+    // one 32-bit word (the other end and the value), a third of the fresh
+    // memory of ends and real values (a fresh page costs about as much as
+    // filling it on this machine), and peels once in integer units with
+    // lists of vertices per sum, asking ahead for the places, entries and
+    // reached vertices of the vertices about to go. The copy takes about
+    // 0.17 s and the peeling 0.3 s, where coreness takes 1.1-1.2 s with its
+    // neighbour lists (igraph_i_neighbors is two thirds of its samples).
     igraph_t g;
     igraph_vector_t weights;
     Build(st, n, m, true, g, &weights, true);

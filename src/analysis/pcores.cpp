@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "analysis/degrees.h"
 #include "core/arrays.h"
 #include "core/bracket.h"
+#include "core/memory.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/stop.h"
@@ -361,6 +363,10 @@ bool CoreDegreeNumbering(State& st) {
 namespace {
 
 constexpr double kRealInfinity = 1e15;
+// The smallest value left where none is: the thresholds never reach it. The
+// smallest value is never cut to kRealInfinity: sums beyond it would stop
+// the thresholds short of them, peeling nothing again and again.
+constexpr double kNoneLeft = std::numeric_limits<double>::infinity();
 // The most classes a step may make: the class numbers stay below the
 // missing value.
 constexpr double kMostClasses = 999999997;
@@ -383,6 +389,286 @@ bool OneLineValue(const net1& net, double& value) {
     differs[static_cast<std::size_t>(b)] = d;
   });
   return std::find(differs.begin(), differs.end(), 1) == differs.end();
+}
+
+// Sums of line values that are all whole multiples of one power of two
+// (whole numbers, halves, quarters...) of 0 or more are exact while each
+// vertex's sum, counted in that unit, stays below 2^53: then a vertex's
+// value is the sum over its lines to the vertices left whatever the order in
+// which the others went, and so are the vertices that go at a threshold and
+// the smallest value left. Such sums are peeled once, in whole units, each
+// vertex at the lowest level (value) at which it goes; a threshold then
+// takes the vertices in that order up to it. The classes are those of the
+// peeling threshold by threshold with real values, bit for bit.
+struct ExactPeel {
+  std::vector<std::int32_t> order;  // the vertices, as they go
+  // The levels at which some go, rising, and where in `order` the vertices
+  // of each level end.
+  std::vector<double> level;
+  std::vector<std::size_t> end;
+};
+
+// The test's settings (SetValuedCorePeeling).
+struct ValuedPeeling {
+  int threads = 0;
+  bool units = true;
+};
+ValuedPeeling& ValuedPeelingAsked() {
+  static ValuedPeeling asked;
+  return asked;
+}
+
+// How many binary places below the point x needs (x finite).
+int FractionBits(double x) {
+  const auto bits = std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63);
+  if (bits == 0) return 0;
+  const int biased = static_cast<int>(bits >> 52);
+  const std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0) return 1074 - std::countr_zero(mantissa);  // subnormal
+  const int lowest = biased - 1075 + std::countr_zero(mantissa | (std::uint64_t{1} << 52));
+  return lowest >= 0 ? 0 : -lowest;
+}
+
+// 2^53: below it every whole number is a double.
+constexpr double kExactUnits = 9007199254740992.0;
+constexpr std::int64_t kExactLimit = std::int64_t{1} << 53;
+
+// The lines a removal touches, as one word an entry (the other end above,
+// the value in units below `shift` bits). `begin` has n + 2 places: v's
+// entries are begin[v] .. begin[v + 1] - 1.
+template <class Word>
+struct UnitSnapshot {
+  int shift = 0;
+  std::vector<std::size_t> begin;
+  std::vector<Word, UninitializedAllocator<Word>> entry;
+};
+
+// Fills g from the line pool cut into one stretch of slots per thread: each
+// thread counts its stretch's entries of every vertex, the counts become
+// each stretch's first place at every vertex, and each thread then writes
+// its entries there (so a vertex's entries stand in slot order). The counts
+// and places of the ends of lines some slots on are asked for ahead: they
+// lie anywhere.
+template <class Word>
+bool FillUnitSnapshot(const net1& net, int walkMode, double scale, UnitSnapshot<Word>& g) {
+  const int n = net.dimen;
+  const linesp slots = net.pool.top();
+  if (2 * static_cast<std::uint64_t>(slots) >= (std::uint64_t{1} << 32)) return false;  // places in 32 bits
+  const int parts = ThreadCountFor(ValuedPeelingAsked().threads, static_cast<double>(slots));
+  const linesp length = (slots + static_cast<linesp>(parts) - 1) / static_cast<linesp>(parts);
+  std::vector<std::vector<std::uint32_t>> place(static_cast<std::size_t>(parts));
+  auto stretches = [&](auto&& f) {
+    ForSources(parts, 0, parts - 1, [&](int, int part) {
+      std::uint32_t* at = place[static_cast<std::size_t>(part)].data();
+      const linesp from = std::max<linesp>(1, static_cast<linesp>(part) * length);
+      const linesp to = std::min<linesp>(slots, static_cast<linesp>(part + 1) * length);
+      constexpr linesp kAhead = 32;
+      for (linesp x = from; x < to; ++x) {
+        if (x + kAhead < to) {
+          const lines& a = net.L(x + kAhead);
+          __builtin_prefetch(at + a.i(), 1);
+          __builtin_prefetch(at + a.j(), 1);
+        }
+        const lines& r = net.L(x);
+        if (!LinePool::Live(r)) continue;
+        const int i = r.i(), j = r.j();
+        if (i == j) {
+          f(at, r, i, i);  // a loop stands once
+          continue;
+        }
+        if (SuitsMode(r, i, walkMode)) f(at, r, i, j);
+        if (SuitsMode(r, j, walkMode)) f(at, r, j, i);
+      }
+    });
+  };
+  ForSources(parts, 0, parts - 1, [&](int, int part) {
+    AssignWithHugePages(place[static_cast<std::size_t>(part)], static_cast<std::size_t>(n) + 1, std::uint32_t{0});
+  });
+  stretches([](std::uint32_t* at, const lines&, int v, int) { ++at[v]; });
+  AssignWithHugePages(g.begin, static_cast<std::size_t>(n) + 2, std::size_t{0});
+  for (int v = 1; v <= n; ++v) {
+    std::uint32_t p = static_cast<std::uint32_t>(g.begin[v]);
+    for (std::vector<std::uint32_t>& c : place) {
+      const std::uint32_t k = c[v];
+      c[v] = p;
+      p += k;
+    }
+    g.begin[v + 1] = p;
+  }
+  const std::size_t entries = g.begin[static_cast<std::size_t>(n) + 1];
+  g.entry.reserve(entries);
+  AdviseHugePages(g.entry.data(), entries * sizeof(Word));
+  PopulatePages(g.entry.data(), entries * sizeof(Word));
+  g.entry.resize(entries);
+  Word* entry = g.entry.data();
+  const int shift = g.shift;
+  stretches([&](std::uint32_t* at, const lines& r, int v, int w) {
+    entry[at[v]++] = static_cast<Word>(static_cast<Word>(w) << shift | static_cast<Word>(r.val * scale));
+  });
+  return true;
+}
+
+// Peels the snapshot level by level. The vertices left wait in lists of
+// their sums (doubly linked through the vertices, so that a vertex whose
+// sum falls moves at once and the lists take no room beyond a place per
+// level); a vertex whose sum falls to the level being peeled, or below it,
+// goes at that level.
+template <class Word, class Sum>
+void PeelUnits(const UnitSnapshot<Word>& g, std::vector<std::int64_t>& sum, std::int64_t top, double unit,
+               ExactPeel& out) {
+  const std::size_t n = sum.size() - 1;
+  struct Node {
+    Sum left;  // the sum; -1 once gone
+    std::int32_t prev, next;  // in the list of the sum (0: none)
+  };
+  std::vector<Node> node;
+  AssignWithHugePages(node, n + 1, Node{0, 0, 0});
+  std::vector<std::int32_t> head(static_cast<std::size_t>(top) + 1, 0);
+  auto link = [&](std::int32_t v, std::size_t list) {
+    const std::int32_t h = head[list];
+    node[v].prev = 0;
+    node[v].next = h;
+    if (h != 0) node[h].prev = v;
+    head[list] = v;
+  };
+  for (std::size_t v = n; v >= 1; --v) {
+    node[v].left = static_cast<Sum>(sum[v]);
+    link(static_cast<std::int32_t>(v), static_cast<std::size_t>(sum[v]));
+  }
+  std::vector<std::int64_t>().swap(sum);
+  ReserveMapped(out.order, n);
+  std::vector<std::int32_t> going;
+  const Word mask = (Word{1} << g.shift) - 1;
+  for (Sum at = 0; static_cast<std::int64_t>(at) <= top; ++at) {
+    if (head[static_cast<std::size_t>(at)] == 0) continue;
+    going.clear();
+    for (std::int32_t v = head[static_cast<std::size_t>(at)]; v != 0; v = node[v].next) going.push_back(v);
+    head[static_cast<std::size_t>(at)] = 0;
+    for (std::size_t i = 0; i < going.size(); ++i) {
+      // The vertices that go lie anywhere, and so do their entries and the
+      // vertices these reach: the places of the vertex 24 on, the entries of
+      // the one 12 on and the nodes that the one 6 on reaches are asked for
+      // ahead, so that the misses overlap.
+      if (i + 24 < going.size()) __builtin_prefetch(&g.begin[going[i + 24]]);
+      if (i + 12 < going.size()) {
+        const Word* ahead = g.entry.data() + g.begin[going[i + 12]];
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 16);
+      }
+      if (i + 6 < going.size()) {
+        const std::int32_t a = going[i + 6];
+        for (std::size_t e = g.begin[a]; e < g.begin[a + 1]; ++e) __builtin_prefetch(&node[g.entry[e] >> g.shift], 1);
+      }
+      const std::int32_t v = going[i];
+      node[v].left = -1;
+      out.order.push_back(v);
+      const std::size_t end = g.begin[v + 1];
+      for (std::size_t e = g.begin[v]; e < end; ++e) {
+        const auto u = static_cast<std::int32_t>(g.entry[e] >> g.shift);
+        const auto w = static_cast<Sum>(g.entry[e] & mask);
+        Node& x = node[u];
+        if (x.left <= at || w == 0) continue;  // gone, or going at this level
+        if (x.prev != 0) node[x.prev].next = x.next;
+        else head[static_cast<std::size_t>(x.left)] = x.next;
+        if (x.next != 0) node[x.next].prev = x.prev;
+        x.left -= w;
+        if (x.left <= at) going.push_back(u);
+        else link(u, static_cast<std::size_t>(x.left));
+      }
+    }
+    out.level.push_back(static_cast<double>(at) * unit);
+    out.end.push_back(out.order.size());
+  }
+}
+
+// The sums of `mode` over the snapshot of the opposite lines (for the
+// input sums, the lines out: a vertex's input lines are those that the
+// others' lines out reach), at most 2^53 (then not exact).
+template <class Word>
+std::vector<std::int64_t> UnitSums(const UnitSnapshot<Word>& g, int n, bool gather) {
+  std::vector<std::int64_t> sum;
+  AssignWithHugePages(sum, static_cast<std::size_t>(n) + 1, std::int64_t{0});
+  const Word mask = (Word{1} << g.shift) - 1;
+  if (gather) {
+    // All lines: each vertex's own entries, on several threads.
+    ForSources(ThreadCountFor(0, static_cast<double>(g.entry.size())), 0, (n + 4095) / 4096, [&](int, int b) {
+      const int from = std::max(1, b * 4096), to = std::min(n, b * 4096 + 4095);
+      for (int v = from; v <= to; ++v) {
+        std::int64_t x = 0;
+        for (std::size_t e = g.begin[v]; e < g.begin[v + 1] && x < kExactLimit; ++e)
+          x += static_cast<std::int64_t>(g.entry[e] & mask);
+        sum[v] = std::min(x, kExactLimit);
+      }
+    });
+    return sum;
+  }
+  for (int v = 1; v <= n; ++v)
+    for (std::size_t e = g.begin[v]; e < g.begin[v + 1]; ++e) {
+      std::int64_t& x = sum[g.entry[e] >> g.shift];
+      x = std::min(x + static_cast<std::int64_t>(g.entry[e] & mask), kExactLimit);
+    }
+  return sum;
+}
+
+template <class Word>
+bool PeelExactly(const net1& net, int walkMode, bool gather, int places, double scale, std::uint64_t widest,
+                 ExactPeel& out) {
+  const int n = net.dimen;
+  UnitSnapshot<Word> g;
+  g.shift = std::bit_width(widest);
+  if (!FillUnitSnapshot(net, walkMode, scale, g)) return false;
+  std::vector<std::int64_t> sum = UnitSums(g, n, gather);
+  const std::int64_t top = n == 0 ? 0 : *std::max_element(sum.begin() + 1, sum.end());
+  // A bucket for every level up to the largest sum: only where they are not
+  // many more than the entries.
+  if (top >= kExactLimit || static_cast<double>(top) > static_cast<double>(g.entry.size()) + 2.0 * n + 65536)
+    return false;
+  const double unit = std::ldexp(1.0, -places);
+  if (top < std::numeric_limits<std::int32_t>::max()) PeelUnits<Word, std::int32_t>(g, sum, top, unit, out);
+  else PeelUnits<Word, std::int64_t>(g, sum, top, unit, out);
+  return true;
+}
+
+// The exact peeling of the sums of `mode`, where the values allow it.
+bool PeelExactSums(const net1& net, int mode, ExactPeel& out) {
+  if (!ValuedPeelingAsked().units || net.dimen < 1) return false;
+  // The values: all finite and 0 or more, their places below the point, and
+  // the largest.
+  struct Seen {
+    bool fit = true;
+    int places = 0;
+    double widest = 0;
+  };
+  std::vector<Seen> seen(static_cast<std::size_t>(std::max(SlotBlockCount(net), 1)));
+  ForEachSlotBlock(net, [&](int b, linesp from, linesp to) {
+    Seen s;
+    for (linesp x = from; x < to; ++x) {
+      const lines& r = net.L(x);
+      if (!LinePool::Live(r)) continue;
+      s.fit = s.fit && std::isfinite(r.val) && r.val >= 0;
+      s.places = std::max(s.places, FractionBits(r.val));
+      s.widest = std::max(s.widest, r.val);
+    }
+    seen[static_cast<std::size_t>(b)] = s;
+  });
+  Seen all;
+  for (const Seen& s : seen) {
+    all.fit = all.fit && s.fit;
+    all.places = std::max(all.places, s.places);
+    all.widest = std::max(all.widest, s.widest);
+  }
+  if (!all.fit || all.places > 900) return false;
+  const double scale = std::ldexp(1.0, all.places);
+  if (!(all.widest * scale < kExactUnits)) return false;
+  const auto widest = static_cast<std::uint64_t>(all.widest * scale);
+  const int vertexBits = std::bit_width(static_cast<std::uint32_t>(net.dimen));
+  const int walkMode = mode == ModeInput ? ModeOutput : mode == ModeOutput ? ModeInput : ModeAll;
+  const bool gather = walkMode == ModeAll;
+  if (std::bit_width(widest) + vertexBits <= 32)
+    return PeelExactly<std::uint32_t>(net, walkMode, gather, all.places, scale, widest, out);
+  if (std::bit_width(widest) + vertexBits <= 64)
+    return PeelExactly<std::uint64_t>(net, walkMode, gather, all.places, scale, widest, out);
+  return false;
 }
 
 // The value of every vertex over its lines in the mode to vertices not
@@ -476,13 +762,13 @@ struct ValuedSweep {
     cursor = std::max(cursor, std::min(top, buckets));
     std::sort(queue.begin(), queue.end());
   }
-  // The smallest value left (kRealInfinity at most), of the first vertex
+  // The smallest value left (kNoneLeft if none), of the first vertex
   // that has it, as a scan in vertex order finds it.
   double SmallestLeft() {
     for (; cursor < buckets; ++cursor) {
       std::vector<std::int32_t>& list = bucket[static_cast<std::size_t>(cursor)];
       std::size_t kept = 0;
-      double smallest = kRealInfinity;
+      double smallest = kNoneLeft;
       std::int32_t first = 0;
       for (const std::int32_t v : list) {
         if (!InBucket(v, cursor)) continue;
@@ -496,11 +782,23 @@ struct ValuedSweep {
       if (kept > 0) return smallest;
       std::vector<std::int32_t>().swap(list);
     }
-    return kRealInfinity;
+    return kNoneLeft;
   }
+
+  // Sums peeled exactly (see ExactPeel): the thresholds take the vertices
+  // in its order.
+  bool exact = false;
+  ExactPeel peeled;
+  std::size_t taken = 0;  // the levels whose vertices have their classes
 
   ValuedSweep(const net1& net, int mode, bool max, double thresholdWidth)
       : n(net.dimen), useMax(max), sameWalk(mode == ModeAll), width(thresholdWidth) {
+    if (!useMax && PeelExactSums(net, mode, peeled)) {
+      exact = true;
+      removed.assign(static_cast<std::size_t>(n) + 1, 0);
+      return;
+    }
+    peeled = ExactPeel{};
     oneValue = !useMax && OneLineValue(net, lineValue);
     BuildAdjacency(net, mode, WalkOrder::Any, own, !oneValue);
     // Removing v changes the vertices that count a line of v among their
@@ -568,6 +866,18 @@ struct ValuedSweep {
   // removes nothing. Where values only fall, the vertices that fall to t
   // are followed directly instead (the same vertices go).
   double PeelAt(double t, std::int32_t k, std::vector<std::int32_t>& cls, std::int64_t& count) {
+    if (exact) {
+      for (; taken < peeled.level.size() && peeled.level[taken] <= t; ++taken) {
+        const std::size_t from = taken == 0 ? 0 : peeled.end[taken - 1];
+        for (std::size_t p = from; p < peeled.end[taken]; ++p) {
+          const std::int32_t v = peeled.order[p];
+          removed[v] = 1;
+          cls[v] = k;
+        }
+        count += static_cast<std::int64_t>(peeled.end[taken] - from);
+      }
+      return taken < peeled.level.size() ? peeled.level[taken] : kNoneLeft;
+    }
     if (monotone) {
       if (!bucketed && scans == kScans) FillBuckets();
       if (bucketed) {
@@ -594,15 +904,15 @@ struct ValuedSweep {
         ++count;
       }
       if (bucketed) return SmallestLeft();
-      double next = kRealInfinity;
+      double next = kNoneLeft;
       for (int v = 1; v <= n; ++v)
         if (!removed[v]) next = std::min(next, value[v]);
       return next;
     }
-    double next = kRealInfinity;
+    double next = kNoneLeft;
     for (bool removedInScan = true; removedInScan;) {
       removedInScan = false;
-      next = kRealInfinity;
+      next = kNoneLeft;
       for (int v = 1; v <= n; ++v) {
         if (removed[v]) continue;
         if (value[v] <= t) {
@@ -622,6 +932,8 @@ struct ValuedSweep {
 std::string Fixed3(double x) { return RealToStr(0, 3, x); }
 
 }  // namespace
+
+void SetValuedCorePeeling(int threads, bool units) { ValuedPeelingAsked() = ValuedPeeling{threads, units}; }
 
 bool StrictlyIncreasing(const std::vector<double>& v, int n) {
   if (n < 1 || static_cast<int>(v.size()) <= n) return false;

@@ -66,6 +66,11 @@ struct ValuedCoreThresholds {
 // increasing.
 bool ValuedCorePartition(State& st, int mode, bool useMax, const ValuedCoreThresholds& thresholds);
 
+// How valued cores of sums peel, for tests: `threads` fill the snapshot of
+// values in whole units (0: as the work suits); with `units` false the sums
+// are always peeled as real numbers, as for values that are not exact.
+void SetValuedCorePeeling(int threads, bool units);
+
 // True when the n values 1..n of v rise strictly (and n >= 1).
 bool StrictlyIncreasing(const std::vector<double>& v, int n);
 

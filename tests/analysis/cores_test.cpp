@@ -226,6 +226,11 @@ TEST_F(Cores, ValuedCoreCases) {
       {"steps below the precision of the threshold", 2, {{1, 2, 1, true}}, false, {}, -1e17, 1,
        {MissingClass, MissingClass}, {}},
       {"many small steps", 2, {{1, 2, 1000, true}}, false, {}, 0, 0.5, {2000, 2000}, {}},
+      // Sums beyond 1e15: the thresholds rise to them (they once stopped at
+      // 1e15 and peeled nothing there for ever).
+      {"sums beyond 1e15", 3, {{1, 2, 3e15, true}, {2, 3, 1, true}}, false, {}, 0, 1e15, {3, 3, 1}, {}},
+      {"sums beyond 1e15, vector", 2, {{1, 2, 3e15, true}}, false, {0.5, 2e15, 5e15}, -1, -1, {2, 2}, {}},
+      {"maxima beyond 1e15", 2, {{1, 2, 3e15, true}}, true, {}, 1, 1e15, {3, 3}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -345,6 +350,96 @@ TEST_F(Cores, ValuedCoresOfManyClassesMatchPlainScans) {
             << "round " << round << " mode " << mode << (useMax ? " max" : " sum");
       }
   }
+}
+
+// Sums of values that are whole units (whole numbers, halves, one value for
+// all lines, small powers of two, whole numbers so large that the sums need
+// 64 bits) are peeled once in whole units, on one thread or several: the
+// classes and the report are those of peeling the real values threshold by
+// threshold, bit for bit, and those of the plain scans. Values that are not
+// exact (tenths, reals, negative ones, one tenth among whole ones, sums past
+// 2^53) take the peeling of real values all the same: the results agree
+// again. The networks have loops, multiple lines, arcs both ways, edges,
+// many components and isolated vertices.
+TEST_F(Cores, ValuedCoresInWholeUnitsAreThoseOfRealPeeling) {
+  struct Kind {
+    const char* name;
+    double unit;  // about the size of a value
+    std::function<double(std::mt19937&)> value;
+    bool exact;   // the plain scans' sums are exact as well
+  };
+  const Kind kinds[] = {
+      {"whole 0..9", 4, [](std::mt19937& r) { return static_cast<double>(r() % 10); }, true},
+      {"two values", 4, [](std::mt19937& r) { return r() % 2 == 0 ? 2.0 : 7.0; }, true},
+      {"one value", 3, [](std::mt19937&) { return 3.0; }, true},
+      {"halves and quarters", 4, [](std::mt19937& r) { return static_cast<double>(r() % 40) / 4; }, true},
+      {"small powers of two", 0x1p-40, [](std::mt19937& r) { return std::ldexp(1.0 + r() % 5, -40); }, true},
+      {"whole near 2^40", 0x1p40, [](std::mt19937& r) { return 0x1p40 + static_cast<double>(r() % 7); }, true},
+      {"whole near 2^51", 0x1p51, [](std::mt19937& r) { return 0x1p51 + static_cast<double>(r() % 3); }, false},
+      {"tenths", 1, [](std::mt19937& r) { return static_cast<double>(r() % 30) / 10; }, false},
+      {"reals", 2, [](std::mt19937& r) { return std::uniform_real_distribution<double>(0, 5)(r); }, false},
+      {"negative whole", 2, [](std::mt19937& r) { return static_cast<double>(static_cast<int>(r() % 9) - 3); }, false},
+      {"one tenth among whole", 4,
+       [](std::mt19937& r) { return r() % 40 == 0 ? 0.1 : static_cast<double>(r() % 10); }, false},
+  };
+  std::mt19937 rng(70);
+  for (int seed = 0; seed < 12; ++seed)
+    for (const Kind& kind : kinds) {
+      // Components of 1..12 vertices with about three lines a vertex, the
+      // last vertices isolated.
+      const int n = 30 + static_cast<int>(rng() % 120);
+      net1& g = Net(n);
+      for (int first = 1; first <= n * 9 / 10;) {
+        const int size = std::min(1 + static_cast<int>(rng() % 12), n * 9 / 10 - first + 1);
+        for (int k = 0; k < 3 * size; ++k) {
+          const int a = first + static_cast<int>(rng() % size);
+          const int b = rng() % 8 == 0 ? a : first + static_cast<int>(rng() % size);
+          const double v = kind.value(rng);
+          AddLine(g, a, b, 1, 1, v, rng() % 3 == 0, {}, 0);
+          if (rng() % 6 == 0) AddLine(g, b, a, 1, 1, kind.value(rng), false, {}, 0);
+        }
+        first += size;
+      }
+      const double u = kind.unit;
+      const std::vector<std::vector<double>> thresholds{
+          {0, u}, {-u, u / 2}, {u * 0.3, u * 1.7}, {0, u, 3 * u, 10 * u, 30 * u}};
+      for (int mode : {ModeInput, ModeOutput, ModeAll})
+        for (const std::vector<double>& at : thresholds) {
+          SCOPED_TRACE(std::string(kind.name) + " seed " + std::to_string(seed) + " mode " + std::to_string(mode) +
+                       " thresholds " + std::to_string(at.size()));
+          ValuedCoreThresholds th;
+          if (at.size() > 2) {
+            vec* v = NewVector(st, static_cast<int>(at.size()));
+            std::copy(at.begin(), at.end(), v->p.begin() + 1);
+            th.vector = v;
+          } else {
+            th.first = at[0];
+            th.step = at[1];
+          }
+          auto peel = [&](int threads, bool units) {
+            SetValuedCorePeeling(threads, units);
+            st.CurrentNetwork = &g;
+            st.report.Clear();
+            st.Partitions.clear();
+            st.CurrentPartition = nullptr;
+            EXPECT_TRUE(ValuedCorePartition(st, mode, false, th));
+            return std::make_pair(Classes(*st.CurrentPartition), Report(0));
+          };
+          const auto real = peel(0, false);
+          // Threads cost more to start than these networks to peel: the
+          // snapshot is filled in several stretches for the first seed.
+          for (int threads : seed == 0 ? std::vector<int>{1, 3} : std::vector<int>{1}) {
+            const auto units = peel(threads, true);
+            EXPECT_EQ(units.first, real.first) << "threads " << threads;
+            EXPECT_EQ(units.second, real.second) << "threads " << threads;
+          }
+          if (kind.exact && th.vector == nullptr) {
+            const std::vector<std::int32_t> want = PlainValuedCore(g, mode, false, th.first, th.step);
+            EXPECT_EQ(real.first, std::vector<std::int32_t>(want.begin() + 1, want.end()));
+          }
+        }
+    }
+  SetValuedCorePeeling(0, true);
 }
 
 TEST_F(Cores, ValuedCoreDescriptionsAndRefusals) {
