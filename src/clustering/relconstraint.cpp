@@ -1684,8 +1684,13 @@ class AverageRings {
     const std::int32_t newestTail = Newest(tail), newestHead = Newest(head);
     const std::int32_t joining = Arc(st, sh), back = directed_ ? Arc(sh, st) : -1;
     const double height = lines_[U(joining)].val;
-    Kill(joining);
-    if (back >= 0) Kill(back);
+    // Of the lines that die in this merge, those that name the slot that
+    // goes (the joining ones always do) leave their entries in the table of
+    // pairs, as the lines that move do: no lookup names that slot again,
+    // and a sweep takes them out.
+    gone_ = 0;
+    Kill(joining, false);
+    if (back >= 0) Kill(back, false);
     both_ = !directed_ || back >= 0;
     std::int32_t base = 0;
     if (tail > n_ && (head <= n_ || Weight(tail) > Weight(head)))
@@ -1698,11 +1703,13 @@ class AverageRings {
     std::size_t baseItems = 0;  // the base's newest line, placed before its block
     if (base == 0) {
       ws = Weight(tail) >= Weight(head) ? st : sh;
+      gone_ = ws == st ? sh : st;
       Part(tail, st, newestTail, true);
       Part(head, sh, newestHead, false);
       for (const Item& it : items_) Append(ws, it.id);
     } else {
       ws = slotOf_[U(base)];
+      gone_ = ws == st ? sh : st;
       const bool baseIsTail = base == tail;
       const std::int32_t newestBase = baseIsTail ? newestTail : newestHead;
       if (!baseIsTail) Part(tail, st, newestTail, true);
@@ -2051,8 +2058,9 @@ class AverageRings {
     first_[U(s)] = id;
     ++size_[U(s)];
   }
-  void Kill(std::int32_t id) {
-    MapRemove(id);
+  void Kill(std::int32_t id, bool unmap = true) {
+    const Line& r = lines_[U(id)];
+    if (unmap && r.a != gone_ && r.b != gone_) MapRemove(id);
     Unlink(id);
     lines_[U(id)].holder = kDead;
   }
@@ -2183,6 +2191,7 @@ class AverageRings {
   bool directed_;
   int strategy_;
   bool both_ = true;
+  std::int32_t gone_ = 0;  // the slot that goes in the merge under way
   std::vector<std::int32_t> slotOf_, nodeOf_;  // node -> slot, slot -> node (0: gone)
   std::vector<Line> lines_;
   std::vector<std::int32_t> start_, csr_, vlast_, vleast_, sorted_;  // the vertices' lines as read

@@ -480,6 +480,42 @@ TEST_F(RelConstraintTest, AverageGivesThePlainMergesResults) {
     }
 }
 
+// Average on larger networks where clusters grow to hundreds of vertices
+// and nearly every value ties: the means of a few integers meet at every
+// merge, a hub's many lines to vertices are looked through in value order,
+// and vertices whose lines all lead to merged nodes are passed by. Each
+// network, edges or arcs with a share of arcs back, must give the plain
+// merge's tree, permutation, sizes and heights.
+TEST_F(RelConstraintTest, AverageOnLargeTiedClustersGivesThePlainMergesResults) {
+  struct Case {
+    int n, lines, k;     // values 1..k
+    int hubs;            // vertices given a line to every fifth vertex besides
+    double back;         // directed: the share of arcs with an arc back; undirected below 0
+  };
+  const Case cases[] = {{600, 3000, 1, 0, -1},  {800, 4000, 2, 2, -1}, {1500, 6000, 3, 1, -1},
+                        {600, 3000, 1, 0, 0.5}, {800, 3000, 2, 2, 0.2}, {1200, 5000, 3, 1, 1},
+                        {400, 400, 2, 3, 0.3}};
+  std::mt19937 rng(707);
+  for (const Case& c : cases) {
+    const bool directed = c.back >= 0;
+    std::uniform_int_distribution<int> vertex(1, c.n), integer(1, c.k);
+    auto value = [&]() -> double { return integer(rng); };
+    net1& g = Net(c.n);
+    for (int h = 1; h <= c.hubs; ++h)
+      for (int v = h + 1; v <= c.n; v += 5) LineUnlessThere(g, h, v, directed, c.back, rng, value);
+    for (int tries = 0, made = 0; made < c.lines && tries < 20 * c.lines; ++tries)
+      if (LineUnlessThere(g, vertex(rng), vertex(rng), directed, c.back, rng, value)) ++made;
+    for (const int strategy : {kStrict, kLeader, kTolerant}) {
+      if (!directed && strategy != kTolerant) continue;
+      ExpectPlainMergesResult(g, kConstraintAvg, strategy,
+                              "n " + std::to_string(c.n) + " lines " + std::to_string(g.LineCount()) + " k " +
+                                  std::to_string(c.k) + " back " + std::to_string(c.back) + " strategy " +
+                                  std::to_string(strategy));
+      if (HasFailure()) return;
+    }
+  }
+}
+
 // Many small networks, each from a seed of its own, where ring order is all
 // that decides: several components with their vertex numbers interleaved,
 // vertices left without lines, twins (a vertex given the same lines to the
