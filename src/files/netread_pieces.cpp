@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <new>
 
 #include <pthread.h>
 #include <sys/stat.h>
@@ -748,7 +750,15 @@ bool NetworkReader::ReadWindows(WindowFeed& windows, ReadTeam& team, std::size_t
     const std::size_t want = (static_cast<std::size_t>(pool.top()) + ahead + LinePool::kBlock - 1) >> LinePool::kShift;
     if (want <= mapped || (want - mapped < kBatchBlocks && ahead == kAheadBlocks * LinePool::kBlock)) return;
     if (want * LinePool::kBlock > lines::kMask) return;
-    pool.Reserve(want * LinePool::kBlock - pool.top());
+    // Room taken ahead is only a head start: where the memory cannot give it,
+    // the lines take their room as they come, and the read fails only if
+    // they themselves do not fit.
+    try {
+      pool.Reserve(want * LinePool::kBlock - pool.top());
+    } catch (const std::bad_alloc&) {
+      mapped = std::numeric_limits<std::size_t>::max();
+      return;
+    }
     for (std::size_t b = mapped; b < want; ++b) toMap.push_back(b);
     mapped = want;
   };
