@@ -2,6 +2,7 @@
 #include "drawing/eigen_layout.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -113,9 +114,11 @@ constexpr double kKeepBytes = 256.0 * (1 << 20);
 // eigenvalues would take longer than a user waits (some minutes on a large
 // network); the layout then says that the eigenvalues did not converge.
 constexpr int kMaxSteps = 6000;
-// The steps on B after which the analysis of a sparse factor (made on
-// another core meanwhile) is waited for, to tell how many they may take
-// (at least as many), and a bound above it until then.
+// The steps on B at which the analysis of a sparse factor (made on another
+// core meanwhile) tells how many they may take (at least as many), and a
+// bound above it until then. When it has not come by then, the steps go on
+// without waiting and take its bound as if it had: those beyond it are
+// taken back.
 constexpr int kJoinSteps = 40;
 constexpr int kProvisionalCap = 400;
 
@@ -173,6 +176,7 @@ struct Budget {
   State& st;
   int firstCheck = 0;  // steps before convergence is first checked (0: automatic)
   double workLimit = 0;  // multiply-adds of one run (0: no bound but kMaxSteps)
+  int holdAnalysis = 0;  // steps before which a sparse analysis beside them is taken as not yet come
   bool rescue = false;  // every component of at most kDenseRescue vertices is solved densely
   double stepsDone = 0, stepsExpected = 1;
 
@@ -1645,17 +1649,30 @@ class ComponentSpectrum {
   bool Converge(Run& r, int want, double target, std::vector<Candidate>& found) {
     Vec w(static_cast<std::size_t>(s_) + 1, 0.0);
     const int maxSteps = std::min(budget_.MaxSteps(PerStep()), 20 * s_ + 20);
+    std::optional<Mark> mark;
     for (;;) {
       if (r.steps >= r.nextCheck || r.invariant) {
-        if (Candidates(r, want, target, found)) return true;
+        if (Candidates(r, want, target, found)) {
+          // Values that converged past the steps' share do not count.
+          if (!analysing_ || r.steps <= kJoinSteps || !TakeAnalysis(r, mark)) return true;
+          continue;
+        }
         Foresee(r, want, found);
         r.nextCheck = std::max(r.steps + 4, r.steps + r.steps / 8);
       }
-      // The analysis is waited for at a fixed step, so that the steps' share
-      // (and the layout) does not depend on how soon it came.
-      if (analysing_ && r.steps >= kJoinSteps) JoinAnalysis();
-      if (r.steps >= maxSteps || workSpent_ > workCap_ || (!shiftInvert_ && plainCap_ > 0 && r.steps >= plainCap_))
+      // The steps' share is that of the analysis taken at a fixed step, so
+      // that it (and the layout) does not depend on how soon it came.
+      if (analysing_ && r.steps >= kJoinSteps) {
+        if (r.steps == kJoinSteps && !mark && !AnalysisReady(r)) {
+          mark = MarkOf(r);
+        } else if (!mark || AnalysisReady(r) || r.steps >= plainCap_) {
+          if (TakeAnalysis(r, mark)) continue;
+        }
+      }
+      if (r.steps >= maxSteps || workSpent_ > workCap_ || (!shiftInvert_ && plainCap_ > 0 && r.steps >= plainCap_)) {
+        if (analysing_ && mark && TakeAnalysis(r, mark)) continue;
         return false;
+      }
       Step(r, w);
       workSpent_ += PerStep();
       budget_.Progress();
@@ -1684,6 +1701,48 @@ class ComponentSpectrum {
         }
       }
     }
+  }
+
+  // A run as it stood at the step where the analysis was due: what the
+  // steps after it change (the vectors kept beyond keptCount are written
+  // again the same).
+  struct Mark {
+    int steps = 0, nextCheck = 0;
+    Vec v, previous;
+    bool nearlyInvariant = false;
+    double scale = 0, workSpent = 0;
+    Eigen::Index keptCount = 0;
+  };
+  Mark MarkOf(const Run& r) const {
+    return {r.steps, r.nextCheck, r.v, r.previous, r.nearlyInvariant, r.scale, workSpent_, r.keptCount};
+  }
+  bool AnalysisReady(const Run& r) const {
+    return r.steps >= budget_.holdAnalysis && analysis_.valid() &&
+           analysis_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }
+  // The analysis, waited for; when the steps went past the share it tells,
+  // the run is taken back to the mark, to go on from there as if it had
+  // come then (the same steps, the same numbers). True when it was.
+  bool TakeAnalysis(Run& r, std::optional<Mark>& mark) {
+    JoinAnalysis();
+    if (!mark || shiftInvert_ || plainCap_ <= 0 || r.steps <= plainCap_) {
+      mark.reset();
+      return false;
+    }
+    const std::size_t at = static_cast<std::size_t>(mark->steps);
+    r.alpha.resize(at);
+    r.beta.resize(at);
+    r.steps = mark->steps;
+    r.nextCheck = mark->nextCheck;
+    r.v = std::move(mark->v);
+    r.previous = std::move(mark->previous);
+    r.invariant = false;
+    r.nearlyInvariant = mark->nearlyInvariant;
+    r.scale = mark->scale;
+    r.keptCount = mark->keptCount;
+    workSpent_ = mark->workSpent;
+    mark.reset();
+    return true;
   }
 
   // The distinct Ritz values of the run's T, largest first, each with the
@@ -2181,7 +2240,7 @@ namespace {
 // densely; without, a failure to verify that such a solve could mend sets
 // `retry` and reports nothing.
 EigenResult ComputeEigenvectorLayout(State& st, net1* net, int ra, int rj, int ri, int steps, char mode,
-                                     int threads, double workLimit, bool rescue, bool& retry) {
+                                     int threads, double workLimit, int holdAnalysis, bool rescue, bool& retry) {
   EigenResult res;
   res.ra = ra, res.rj = rj, res.ri = ri;
   LaplacianOperator op;
@@ -2198,6 +2257,7 @@ EigenResult ComputeEigenvectorLayout(State& st, net1* net, int ra, int rj, int r
   }
   const int shownA = ra, shownJ = rj, shownI = ri;
   Budget budget{st, steps, workLimit};
+  budget.holdAnalysis = holdAnalysis;
   budget.stepsExpected = 2.0 * kMaxSteps;
   budget.rescue = rescue;
   Spectral sp(budget, op, threads);
@@ -2314,7 +2374,8 @@ EigenResult ComputeEigenvectorLayout(State& st, net1* net, int ra, int rj, int r
 
 }  // namespace
 
-EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char mode, int threads, double workLimit) {
+EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char mode, int threads, double workLimit,
+                              int holdAnalysis) {
   net1* net = st.CurrentNetwork;
   if (!net || !net->HasVertexData() || net->dimen < 1) return {};
   BeginCommand(st, "Computing eigenvalues");
@@ -2323,8 +2384,8 @@ EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char
   std::string shortage;
   try {
     bool retry = false;
-    res = ComputeEigenvectorLayout(st, net, ra, rj, ri, steps, mode, threads, workLimit, false, retry);
-    if (retry) res = ComputeEigenvectorLayout(st, net, ra, rj, ri, steps, mode, threads, workLimit, true, retry);
+    res = ComputeEigenvectorLayout(st, net, ra, rj, ri, steps, mode, threads, workLimit, holdAnalysis, false, retry);
+    if (retry) res = ComputeEigenvectorLayout(st, net, ra, rj, ri, steps, mode, threads, workLimit, holdAnalysis, true, retry);
   } catch (const std::bad_alloc&) {
     // The solver keeps some tens of vectors of a component's size: a large
     // network may not fit. The positions are set only at the very end, so

@@ -64,9 +64,11 @@ struct EigenResult {
 // first checked. `threads` > 0 fixes the number of threads (the results do
 // not depend on it); 0 chooses by the network's size. `workLimit` > 0 bounds
 // the multiply-adds of each run of Lanczos steps (0: the program's own
-// bound).
+// bound). `holdAnalysis` > 0 takes the analysis of a sparse factor, made on
+// another core while the steps run, as not yet come before that many steps
+// (for tests: the layout must not depend on when it comes).
 EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char mode, int threads = 0,
-                              double workLimit = 0);
+                              double workLimit = 0, int holdAnalysis = 0);
 
 // The operator B = c I - L of a network as rows of weighted neighbours
 // (each line in the rows of both its ends, a loop twice in its own) and

@@ -1002,6 +1002,45 @@ TEST_F(EigenLayoutTest, CountsMadeBesideTheStepsGiveEveryCopy) {
   ExpectCases(cases, 3, 700);
 }
 
+// The analysis of a sparse factor is made on another core while the first
+// steps run, and tells how many steps they may take before they go on the
+// factor's shifted inverse. The steps do not wait for it: where it comes
+// late, the steps they took past that share are taken back. The layout is
+// the same bit for bit however late it comes: on time, a little after its
+// step, after the steps passed their share (a lattice, whose share is short
+// and whose steps go on the inverse), after the values converged, and only
+// at the bound kept until then.
+TEST_F(EigenLayoutTest, TheLayoutDoesNotDependOnWhenTheSparseAnalysisComes) {
+  const struct {
+    const char* name;
+    Shape shape;
+  } cases[] = {
+      {"geometric 2500", Geometric(2500, 0.12, 21)},
+      {"grid 50 x 50", Product(50, 50, false)},
+      {"cycle 3000", Chain(3000, true)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    net1* net = st.NewNetwork(c.shape.n, 0);
+    for (const auto& [a, b] : c.shape.lines) AddLine(*net, a, b, 1, 1, 1.0, true, {}, 0);
+    std::vector<EigenResult> runs;
+    std::vector<std::vector<double>> xs;
+    for (const int hold : {0, 41, 80, 150, 300, 1000}) {
+      p.seed = 4242;
+      runs.push_back(EigenvectorLayout(st, 1, 2, 3, 0, 'n', 0, 0, hold));
+      ASSERT_TRUE(runs.back().positionsSet) << hold;
+      xs.emplace_back();
+      for (int v = 1; v <= net->dimen; ++v) xs.back().push_back(net->vd[v].x);
+      const EigenResult& r = runs.back();
+      const EigenResult& first = runs.front();
+      EXPECT_EQ((std::array<int, 3>{r.ra, r.rj, r.ri}), (std::array<int, 3>{first.ra, first.rj, first.ri})) << hold;
+      EXPECT_EQ(r.values, first.values) << hold;
+      for (int k = 0; k < 3; ++k) EXPECT_TRUE(r.vectors[k] == first.vectors[k]) << hold << " vector " << k;
+      EXPECT_TRUE(xs.back() == xs.front()) << hold;
+    }
+  }
+}
+
 // Twins (vertices with the same neighbours and weights, linked to each other
 // or not) give eigenvalues with many copies and vectors that are differences
 // of twins; the rest of the spectrum is that of the network shrunk to one
