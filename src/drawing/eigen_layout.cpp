@@ -366,7 +366,7 @@ class SparseShift {
     rows_.clear(), cols_.clear(), values_.clear();
     // The diagonal and each line once: at most this many entries.
     const std::size_t most = static_cast<std::size_t>(s) + op.Entries(s + 1) / 2 + 1;
-    ReserveMapped(rows_, most), ReserveMapped(cols_, most), ReserveMapped(values_, most);
+    rows_.reserve(most), cols_.reserve(most), values_.reserve(most);
     diagonal_.assign(static_cast<std::size_t>(s), 0);
     base_.assign(static_cast<std::size_t>(s), 0.0);
     for (int v = 1; v <= s; ++v) {
@@ -470,8 +470,8 @@ class SparseShift {
   std::unique_ptr<double[]> workspace_;
   std::size_t workspaceSize_ = 0;
   int n_ = 0;
-  std::vector<MUMPS_INT> rows_, cols_;
-  std::vector<double> values_;
+  HugePageVector<MUMPS_INT> rows_, cols_;
+  HugePageVector<double> values_;
   std::vector<std::size_t> diagonal_;
   std::vector<double> base_;
   double entries_ = 0, work_ = 0;
@@ -2053,6 +2053,8 @@ std::string ValueLine(int rank, double value) {
 
 }  // namespace
 
+void AdviseWholeHugePages(void* data, std::size_t bytes) { AdviseHugePages(data, bytes); }
+
 bool LaplacianOperator::Build(const net1& net, char mode) {
   n_ = net.dimen;
   const std::size_t rows = static_cast<std::size_t>(n_) + 1;
@@ -2077,8 +2079,6 @@ bool LaplacianOperator::Build(const net1& net, char mode) {
     ++start_[static_cast<std::size_t>(r.j()) + 1];
   });
   for (std::size_t v = 1; v <= rows; ++v) start_[v] += start_[v - 1];
-  ReserveMapped(neighbour_, start_[rows]);
-  ReserveMapped(weight_, start_[rows]);
   neighbour_.resize(start_[rows]);
   weight_.resize(start_[rows]);
   std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
@@ -2138,8 +2138,6 @@ LaplacianOperator LaplacianOperator::Restrict(const std::vector<int>& vertices, 
     p.deg_[k + 1] = deg_[v];
     p.start_[k + 2] = p.start_[k + 1] + (start_[v + 1] - start_[v]);
   }
-  ReserveMapped(p.neighbour_, p.start_[rows]);
-  ReserveMapped(p.weight_, p.start_[rows]);
   p.neighbour_.resize(p.start_[rows]);
   p.weight_.resize(p.start_[rows]);
   for (std::size_t k = 0; k < vertices.size(); ++k) {

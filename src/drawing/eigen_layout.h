@@ -27,6 +27,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,47 @@ namespace vexal {
 
 class State;
 struct net1;
+
+// Marks room that starts and ends on huge pages for them (a hint only).
+void AdviseWholeHugePages(void* data, std::size_t bytes);
+
+// Room for the layout's arrays of a few hundred kilobytes and more, in
+// whole huge pages where the system offers them: its first writes then
+// take a fault for every two megabytes instead of one for every page of
+// four kilobytes (some tens of microseconds each on a virtual machine,
+// several milliseconds for an array of a megabyte, which the layout of a
+// network of some thousand vertices waits for).
+template <class T>
+struct HugePageAllocator {
+  using value_type = T;
+  static constexpr std::size_t kHuge = std::size_t{1} << 21;
+  static constexpr std::size_t kFrom = std::size_t{1} << 18;
+  HugePageAllocator() = default;
+  template <class U>
+  HugePageAllocator(const HugePageAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kFrom) return static_cast<T*>(::operator new(bytes));
+    const std::size_t whole = (bytes + kHuge - 1) / kHuge * kHuge;
+    void* p = std::aligned_alloc(kHuge, whole);
+    if (!p) throw std::bad_alloc();
+    AdviseWholeHugePages(p, whole);
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n * sizeof(T) < kFrom) {
+      ::operator delete(p);
+    } else {
+      std::free(p);
+    }
+  }
+  template <class U>
+  bool operator==(const HugePageAllocator<U>&) const {
+    return true;
+  }
+};
+template <class T>
+using HugePageVector = std::vector<T, HugePageAllocator<T>>;
 
 // The answer of the layout's question: two or three positive ranks (the
 // third may be missing), optionally "s <steps>". False for anything else.
@@ -113,8 +156,9 @@ class LaplacianOperator {
   int components_ = 0;
   std::vector<int> component_, componentSize_;
   std::vector<std::size_t> start_;  // row v is start_[v] .. start_[v + 1] - 1
-  std::vector<int> neighbour_;
-  std::vector<double> weight_, deg_;
+  HugePageVector<int> neighbour_;
+  HugePageVector<double> weight_;
+  std::vector<double> deg_;
   bool unitWeights_ = false;  // every weight is 1
 };
 
