@@ -2066,6 +2066,15 @@ std::string ValueLine(int rank, double value) {
 
 void AdviseWholeHugePages(void* data, std::size_t bytes) { AdviseHugePages(data, bytes); }
 
+bool CountEigenvaluesAbove(State& st, const LaplacianOperator& op, double x, int& count) {
+  SparseShift f;
+  if (!f.Analyze(st, op)) return false;
+  f.CountOnly();
+  if (!f.Factorize(st, x)) return false;
+  count = f.NegativePivots();
+  return true;
+}
+
 bool LaplacianOperator::Build(const net1& net, char mode) {
   n_ = net.dimen;
   const std::size_t rows = static_cast<std::size_t>(n_) + 1;

@@ -113,6 +113,13 @@ struct EigenResult {
 EigenResult EigenvectorLayout(State& st, int ra, int rj, int ri, int steps, char mode, int threads = 0,
                               double workLimit = 0, int holdAnalysis = 0);
 
+class LaplacianOperator;
+// The number of eigenvalues of B (c's own included) above x, counted as the
+// layout counts them: the negative pivots of a sparse factor of x I - B
+// made for counting only. False where it cannot be had: a pivot near zero
+// (x at or very near an eigenvalue), or a factor beyond the layout's bounds.
+bool CountEigenvaluesAbove(State& st, const LaplacianOperator& op, double x, int& count);
+
 // The operator B = c I - L of a network as rows of weighted neighbours
 // (each line in the rows of both its ends, a loop twice in its own) and
 // degrees, applied row by row.

@@ -1041,6 +1041,58 @@ TEST_F(EigenLayoutTest, TheLayoutDoesNotDependOnWhenTheSparseAnalysisComes) {
   }
 }
 
+// The counts that verify the layout's eigenvalues: the negative pivots of
+// the sparse factor made for counting must be the number of eigenvalues of B
+// above the bound, exactly, on spectra with many copies (a grid, a
+// hypercube, twins linked and not), on many components with vertices
+// alone, and on a network whose fronts are large; between every pair of
+// neighbouring values sampled, beyond both ends, and at values themselves
+// (a zero pivot), where the count may be refused or fall on either side.
+TEST_F(EigenLayoutTest, SparseCountsAreExact) {
+  const struct {
+    const char* name;
+    Shape shape;
+  } cases[] = {
+      {"geometric 1500", Geometric(1500, 0.15, 5)},
+      {"grid 40 x 40", Product(40, 40, false)},
+      {"10-cube", Cube(10)},
+      {"components and 4 vertices alone",
+       Union({Geometric(500, 0.2, 7), Product(20, 30, false), Cube(7), Chain(300, true)}, 4)},
+      {"linked twins", Twins(RandomShape(150, 450, 3), 4, true)},
+      {"twins not linked", Twins(RandomShape(150, 450, 4), 3, false)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.shape.laplacian.size(), static_cast<std::size_t>(c.shape.n));
+    net1* net = st.NewNetwork(c.shape.n, 0);
+    for (const auto& [a, b] : c.shape.lines) AddLine(*net, a, b, 1, 1, 1.0, true, {}, 0);
+    LaplacianOperator op;
+    ASSERT_TRUE(op.Build(*net, 'n'));
+    std::vector<double> values;  // of B, largest first, every copy
+    for (const double l : c.shape.laplacian) values.push_back(op.c() - l);
+    std::sort(values.rbegin(), values.rend());
+    auto above = [&](double x) { return static_cast<int>(std::count_if(values.begin(), values.end(), [&](double v) { return v > x; })); };
+    std::vector<double> distinct;
+    for (const double v : values)
+      if (distinct.empty() || distinct.back() - v > 1e-6) distinct.push_back(v);
+    std::vector<double> bounds{values.front() + 1, values.back() - 1};
+    const std::size_t step = std::max<std::size_t>(1, distinct.size() / 40);
+    for (std::size_t k = 0; k + 1 < distinct.size(); k += step) bounds.push_back(0.5 * (distinct[k] + distinct[k + 1]));
+    for (const double x : bounds) {
+      int count = -1;
+      ASSERT_TRUE(CountEigenvaluesAbove(st, op, x, count)) << x;
+      EXPECT_EQ(count, above(x)) << x;
+    }
+    for (std::size_t k = 0; k < distinct.size(); k += step) {
+      const double x = distinct[k];
+      int count = -1;
+      if (!CountEigenvaluesAbove(st, op, x, count)) continue;
+      EXPECT_GE(count, above(x + 1e-7)) << x;
+      EXPECT_LE(count, above(x - 1e-7)) << x;
+    }
+  }
+}
+
 // Twins (vertices with the same neighbours and weights, linked to each other
 // or not) give eigenvalues with many copies and vectors that are differences
 // of twins; the rest of the spectrum is that of the network shrunk to one
