@@ -282,6 +282,10 @@ std::array<int, 3> RaisedRanks(const std::vector<double>& values, double c, int 
 }
 
 // A network of known spectrum with the sets of ranks to lay it out by.
+struct NamedShape {
+  const char* name;
+  Shape shape;
+};
 struct RankedShape {
   const char* name;
   Shape shape;
@@ -401,12 +405,18 @@ class EigenLayoutTest : public test::FolderTest {
   // raises), no failure, the eigenvalues within 1e-8, and unit eigenvectors
   // of them, orthogonal to each other; where the ranks leave the network or
   // an eigenvalue has too few copies, its message and nothing placed.
-  void ExpectWholeSpectrumRanks(const Shape& shape, const std::vector<std::array<int, 3>>& rankSets, int runs,
-                                std::uint64_t seed) {
+  // A new network of the shape's lines (values 1 where it has none).
+  net1* NetworkOf(const Shape& shape) {
     net1* net = st.NewNetwork(shape.n, 0);
     for (std::size_t k = 0; k < shape.lines.size(); ++k)
       AddLine(*net, shape.lines[k].first, shape.lines[k].second, 1, 1, shape.values.empty() ? 1.0 : shape.values[k], true,
               {}, 0);
+    return net;
+  }
+
+  void ExpectWholeSpectrumRanks(const Shape& shape, const std::vector<std::array<int, 3>>& rankSets, int runs,
+                                std::uint64_t seed) {
+    net1* net = NetworkOf(shape);
     const char mode = shape.values.empty() ? 'n' : 's';
     LaplacianOperator op;
     ASSERT_TRUE(op.Build(*net, mode));
@@ -1011,18 +1021,14 @@ TEST_F(EigenLayoutTest, CountsMadeBesideTheStepsGiveEveryCopy) {
 // and whose steps go on the inverse), after the values converged, and only
 // at the bound kept until then.
 TEST_F(EigenLayoutTest, TheLayoutDoesNotDependOnWhenTheSparseAnalysisComes) {
-  const struct {
-    const char* name;
-    Shape shape;
-  } cases[] = {
+  const NamedShape cases[] = {
       {"geometric 2500", Geometric(2500, 0.12, 21)},
       {"grid 50 x 50", Product(50, 50, false)},
       {"cycle 3000", Chain(3000, true)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    net1* net = st.NewNetwork(c.shape.n, 0);
-    for (const auto& [a, b] : c.shape.lines) AddLine(*net, a, b, 1, 1, 1.0, true, {}, 0);
+    net1* net = NetworkOf(c.shape);
     std::vector<EigenResult> runs;
     std::vector<std::vector<double>> xs;
     for (const int hold : {0, 41, 80, 150, 300, 1000}) {
@@ -1049,10 +1055,7 @@ TEST_F(EigenLayoutTest, TheLayoutDoesNotDependOnWhenTheSparseAnalysisComes) {
 // neighbouring values sampled, beyond both ends, and at values themselves
 // (a zero pivot), where the count may be refused or fall on either side.
 TEST_F(EigenLayoutTest, SparseCountsAreExact) {
-  const struct {
-    const char* name;
-    Shape shape;
-  } cases[] = {
+  const NamedShape cases[] = {
       {"geometric 1500", Geometric(1500, 0.15, 5)},
       {"grid 40 x 40", Product(40, 40, false)},
       {"10-cube", Cube(10)},
@@ -1064,8 +1067,7 @@ TEST_F(EigenLayoutTest, SparseCountsAreExact) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(c.shape.laplacian.size(), static_cast<std::size_t>(c.shape.n));
-    net1* net = st.NewNetwork(c.shape.n, 0);
-    for (const auto& [a, b] : c.shape.lines) AddLine(*net, a, b, 1, 1, 1.0, true, {}, 0);
+    net1* net = NetworkOf(c.shape);
     LaplacianOperator op;
     ASSERT_TRUE(op.Build(*net, 'n'));
     std::vector<double> values;  // of B, largest first, every copy
