@@ -838,7 +838,6 @@ class ComponentSpectrum {
     for (int v = 1; v <= s_; ++v) rho_ = std::max(rho_, op.RowAbsSum(v));
     if (!(rho_ > 0)) rho_ = 1;
     merge_ = std::max(kSame / 4, 1e-10 * rho_);
-    twins_ = FindTwins(op, rho_);
   }
 
   // The eigenvalues found, largest first, with their copies; the first
@@ -852,6 +851,14 @@ class ComponentSpectrum {
     count = std::min(count, s_ - 1);
     if (covered_ >= count) return true;
     if (dense_) return true;
+    if (!twinsKnown_) {
+      // The analysis of the sparse factor that the steps will want (unless
+      // the twins shrink the component for the dense solver) starts on
+      // another core before the twins are looked for.
+      if (!(budget_.rescue && s_ <= kDenseRescue) && !(count > kDenseRanks && s_ <= kDenseSize)) AnalyseAhead();
+      twins_ = FindTwins(op_, rho_);
+      twinsKnown_ = true;
+    }
     if (budget_.rescue ? DenseFits(kDenseRescue) : DenseFits(kDenseAlways) || (count > kDenseRanks && DenseFits(kDenseSize))) {
       const std::optional<bool> solved = DenseWithin();
       if (solved) return *solved;
@@ -971,6 +978,7 @@ class ComponentSpectrum {
   };
   std::vector<DenseShare> shares_;
   std::unique_ptr<TwinClasses> twins_;  // the component's twins, when it has any
+  bool twinsKnown_ = false;
   std::vector<std::pair<double, int>> counts_;  // bounds and the nontrivial eigenvalues above them
   // A count made on another core while the steps go on (Foresee): declared
   // after the factors, so that it is waited for before they go.
@@ -1115,31 +1123,43 @@ class ComponentSpectrum {
   }
 
   // Chooses the run's operator and the way eigenvalues are counted.
+  // A dense component (a tenth of its pairs linked or more) fills its factor
+  // whatever the order; so does one whose breadth-first levels are wide.
+  bool FactorFills(int width) const {
+    const bool dense = static_cast<double>(op_.Entries(s_ + 1)) > 0.1 * s_ * static_cast<double>(s_);
+    return width > std::min<double>(kMaxLevelWidth, 8 * std::sqrt(static_cast<double>(s_)) + 64) || dense;
+  }
+  // A large component counts on the sparse factor, analysed on another core
+  // while the first steps run on B.
+  bool AnalysedAside() const { return s_ > kDenseCount && !op_.NegativeWeights() && ThreadCount(0) >= 2; }
+  // The analysis made on the other core (none where the factor would exceed
+  // its bounds, or, with `levels`, where its levels are too wide).
+  std::unique_ptr<SparseShift> AnalysisAside(bool levels) {
+    if (levels && FactorFills(LevelWidth(op_))) return nullptr;
+    auto f = std::make_unique<SparseShift>();
+    if (!f->Analyze(budget_.st, op_)) return nullptr;
+    // The factor's room is mapped here too, while the steps run, rather
+    // than when the first count waits for it.
+    f->Reserve(budget_.st);
+    return f;
+  }
+  void AnalyseAhead() {
+    if (!AnalysedAside() || FactorFills(0)) return;
+    try {
+      analysis_ = std::async(std::launch::async, [this] { return AnalysisAside(true); });
+    } catch (const std::system_error&) {
+      // No thread to be had: Prepare tries again.
+    }
+  }
   void Prepare() {
     prepared_ = true;
-    const int width = LevelWidth(op_);
-    // A dense component (a tenth of its pairs linked or more) fills its
-    // factor whatever the order.
-    const bool dense = static_cast<double>(op_.Entries(s_ + 1)) > 0.1 * s_ * static_cast<double>(s_);
-    if (width > std::min<double>(kMaxLevelWidth, 8 * std::sqrt(static_cast<double>(s_)) + 64) || dense) {
+    if (FactorFills(LevelWidth(op_))) {
       if (s_ <= kDenseCount) counting_ = Counting::Dense;
       return;
     }
-    if (s_ > kDenseCount && !op_.NegativeWeights() && ThreadCount(0) >= 2) {
-      // A large component counts on the sparse factor: it is analysed on
-      // another core while the first steps run on B.
+    if (AnalysedAside()) {
       try {
-        analysis_ = std::async(std::launch::async, [this] {
-          auto f = std::make_unique<SparseShift>();
-          if (!f->Analyze(budget_.st, op_)) {
-            f.reset();
-          } else {
-            // The factor's room is mapped here too, while the steps run,
-            // rather than when the first count waits for it.
-            f->Reserve(budget_.st);
-          }
-          return f;
-        });
+        if (!analysis_.valid()) analysis_ = std::async(std::launch::async, [this] { return AnalysisAside(false); });
         counting_ = Counting::Sparse;
         plainCap_ = kProvisionalCap;
         analysing_ = true;
