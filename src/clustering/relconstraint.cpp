@@ -1824,13 +1824,13 @@ class AverageRings {
         if (!outs_.empty() && r.a == ws) outs_[U(ws)].Add(it.id);
         if (!ins_.empty() && r.b == ws) ins_[U(ws)].Add(it.id);
       }
-      if (it.holder != it.from) younger_[U(x)].push_back(it.id);
+      if (it.holder != it.from) younger_[U(x)].Add(it.id);
       Push(ws, it.id);
       Settle(ws, it.id);
     }
     const std::int32_t gone = ws == st ? sh : st;
     Release(gone);
-    std::vector<std::int32_t>().swap(younger_[U(ws)]);
+    younger_[U(ws)].Release();
     nodeOf_[U(gone)] = 0;
     nodeOf_[U(ws)] = w;
     slotOf_[U(w)] = ws;
@@ -1904,13 +1904,13 @@ class AverageRings {
     return {2, {nodeOf_[U(r.holder)], r.label}};
   }
   void CleanYounger(std::int32_t s) {
-    std::vector<std::int32_t>& list = younger_[U(s)];
+    ShortList<std::int32_t>& list = younger_[U(s)];
     std::size_t kept = 0;
     for (const std::int32_t id : list) {
       const Line& r = lines_[U(id)];
       if (r.holder > 0 && r.holder != s && OtherEnd(r, r.holder) == s) list[kept++] = id;
     }
-    list.resize(kept);
+    while (list.size() > kept) list.Remove(list.size() - 1);
   }
   bool PairValid(std::int32_t id) const { return lines_[U(id)].holder == kPair; }
   // The last line of x's own part of its ring.
@@ -2066,7 +2066,7 @@ class AverageRings {
   }
   void Release(std::int32_t s) {
     std::vector<HeapEntry>().swap(heap_[U(s)]);
-    std::vector<std::int32_t>().swap(younger_[U(s)]);
+    younger_[U(s)].Release();
     std::vector<std::int32_t>().swap(unstable_[U(s)]);
     if (!outs_.empty()) outs_[U(s)].Release();
     if (!ins_.empty()) ins_[U(s)].Release();
@@ -2198,7 +2198,10 @@ class AverageRings {
   std::vector<char> vsorted_;
   std::vector<std::int32_t> first_, last_, size_;  // per slot: its block
   std::vector<std::vector<HeapEntry>> heap_;
-  std::vector<std::vector<std::int32_t>> younger_, unstable_;
+  // Most slots list a few lines to younger nodes: such a list keeps them in
+  // its own record, with no room of its own to allocate, grow and free.
+  std::vector<ShortList<std::int32_t>> younger_;
+  std::vector<std::vector<std::int32_t>> unstable_;
   std::vector<ShortList<std::int32_t>> outs_, ins_;  // arcs out of and into each slot, some gone since
   SlotPairTable<PairIds> pairs_;
   std::vector<std::int32_t> seen_, groupOf_;
