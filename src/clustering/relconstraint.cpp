@@ -755,6 +755,63 @@ void Grow(std::vector<T>& v, std::size_t size) {
   v.swap(more);
 }
 
+// The arcs a strategy drops, per slot, for Min and Max: a vertex's own arcs
+// as read, then those that moved in with merges, in chunks of one common
+// pool. No slot allocates or frees anything of its own (most vertices have
+// more arcs than a short list holds, and a million small blocks made on one
+// thread and freed on another cost more than the merges themselves); a
+// slot's list is let go by forgetting it. Arcs come out in the order added.
+class ArcLists {
+ public:
+  bool empty() const { return heads_.empty(); }
+  // Per vertex the arcs out of it (byTail) or into it, in input order.
+  void Make(const std::vector<InputLine>& in, int n, bool byTail) {
+    AssignWithHugePages(heads_, U(n) + 2, Head{0, 0, -1, -1});
+    for (const InputLine& r : in) ++heads_[U(byTail ? r.from : r.to) + 1].own;
+    for (int v = 1; v <= n + 1; ++v) heads_[U(v)].own += heads_[U(v) - 1].own;
+    AssignWithHugePages(own_, in.size());
+    for (std::size_t k = 0; k < in.size(); ++k)
+      own_[U(heads_[U(byTail ? in[k].from : in[k].to)].own++)] = static_cast<std::int32_t>(k);
+    // own now ends each vertex's arcs, where the next vertex's start.
+    for (int v = n + 1; v >= 1; --v) heads_[U(v)].ownEnd = heads_[U(v)].own, heads_[U(v)].own = heads_[U(v) - 1].own;
+    heads_[0].ownEnd = heads_[0].own = 0;
+  }
+  void Add(std::int32_t slot, std::int32_t id) {
+    Head& h = heads_[U(slot)];
+    if (h.last < 0 || pool_[U(h.last)].count == kChunk) {
+      const std::int32_t c = static_cast<std::int32_t>(pool_.size());
+      Grow(pool_, pool_.size() + 1);
+      pool_.push_back({0, -1, {}});
+      (h.last < 0 ? h.first : pool_[U(h.last)].next) = c;
+      h.last = c;
+    }
+    Chunk& c = pool_[U(h.last)];
+    c.id[c.count++] = id;
+  }
+  template <class F>
+  void ForEach(std::int32_t slot, F f) const {
+    const Head& h = heads_[U(slot)];
+    for (std::int32_t k = h.own; k < h.ownEnd; ++k) f(own_[U(k)]);
+    for (std::int32_t c = h.first; c >= 0; c = pool_[U(c)].next)
+      for (std::int32_t k = 0; k < pool_[U(c)].count; ++k) f(pool_[U(c)].id[k]);
+  }
+  void Release(std::int32_t slot) { heads_[U(slot)] = {0, 0, -1, -1}; }
+
+ private:
+  static constexpr std::int32_t kChunk = 6;
+  // own_[own, ownEnd): the vertex's own arcs; first and last: its chunks.
+  struct Head {
+    std::int32_t own, ownEnd, first, last;
+  };
+  struct Chunk {
+    std::int32_t count, next;
+    std::int32_t id[kChunk];
+  };
+  std::vector<Head> heads_;
+  std::vector<std::int32_t> own_;
+  std::vector<Chunk> pool_;
+};
+
 // A heap of (value, label) with four children to an entry: a pop walks
 // half as many levels as in a binary heap, the four children side by side.
 struct HeapEntry {
@@ -850,7 +907,8 @@ class RingsByAge {
       SizeWithHugePages(blocks_, U(n) + 1);
       SizeWithHugePages(younger_, U(n) + 1);
       AssignWithHugePages(seen_, U(n) + 1);
-      ListDroppableArcs(in, n, directed_, strategy_, outs_, ins_);
+      if (directed_ && strategy_ != kTolerant) outs_.Make(in, n, true);
+      if (directed_ && strategy_ == kStrict) ins_.Make(in, n, false);
     });
     AssignWithHugePages(slotOf_, U(nodes) + 1);
     AssignWithHugePages(nodeOf_, U(n) + 1);
@@ -999,8 +1057,8 @@ class RingsByAge {
     }
     younger_[U(gone)].Release();
     younger_[U(ws)].Clear();
-    if (!outs_.empty()) outs_[U(gone)].Release();
-    if (!ins_.empty()) ins_[U(gone)].Release();
+    if (!outs_.empty()) outs_.Release(gone);
+    if (!ins_.empty()) ins_.Release(gone);
     if (nodeOf_[U(gone)] > n_) blocks_[U(gone)] = Block();  // a vertex's slot never had a block
     for (const std::int32_t part : {tail, head})
       if (part <= n_) merged_[U(part) >> 6] |= std::uint64_t{1} << (part & 63);
@@ -1103,8 +1161,8 @@ class RingsByAge {
       r.a = to;
     else if (r.b == from)
       r.b = to;
-    if (!outs_.empty() && r.a == to) outs_[U(to)].Add(id);
-    if (!ins_.empty() && r.b == to) ins_[U(to)].Add(id);
+    if (!outs_.empty() && r.a == to) outs_.Add(to, id);
+    if (!ins_.empty() && r.b == to) ins_.Add(to, id);
   }
   // The lines a node has, roughly: the larger part of a merge stays put.
   std::size_t Weight(std::int32_t x) const {
@@ -1217,12 +1275,12 @@ class RingsByAge {
   // unless Tolerant, into the head when Strict.
   void Drop(bool isTail, std::int32_t s) {
     if (both_ || (isTail ? strategy_ == kTolerant : strategy_ != kStrict)) return;
-    ShortList<std::int32_t>& list = isTail ? outs_[U(s)] : ins_[U(s)];
-    for (const std::int32_t id : list) {
+    ArcLists& lists = isTail ? outs_ : ins_;
+    lists.ForEach(s, [&](std::int32_t id) {
       const Line& r = lines_[U(id)];
       if (Alive(id) && (isTail ? r.a : r.b) == s) Discard(id, s);
-    }
-    list.Release();
+    });
+    lists.Release(s);
   }
   // The lines of part_ of the vertex at slot s, in order; the records of
   // their far ends sit at random places and are fetched ahead.
@@ -1568,7 +1626,7 @@ class RingsByAge {
   std::vector<Block> blocks_;
   std::vector<ShortList<Far>> younger_;
   std::vector<std::uint64_t> merged_;  // a bit a vertex: merged already
-  std::vector<ShortList<std::int32_t>> outs_, ins_;  // arcs out of and into each slot, some gone since
+  ArcLists outs_, ins_;  // arcs out of and into each slot, some gone since
   std::vector<Seen> seen_;
   std::int32_t stamp_ = 0, link_ = -1;
   Pair joining_;              // the joining line, and the arc back
