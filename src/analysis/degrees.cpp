@@ -292,23 +292,23 @@ void PeelLevels(State& st, const Adjacency& g, D* d, int n, int threads, std::ve
   std::vector<std::vector<D>> lost(static_cast<std::size_t>(threads));
   std::vector<std::vector<unsigned char>> touched(static_cast<std::size_t>(threads));
   std::vector<std::vector<std::int32_t>> next(static_cast<std::size_t>(threads));
-  // The counts of the vertices of `list` into table t.
+  // The counts of the vertices of `list` into table t. Every neighbour is
+  // counted, also one already gone: the degrees are not read here, where
+  // each would be a second reach to anywhere per entry, but once per vertex
+  // in order when the tables are added up. A vertex's count stays within
+  // its degree all the same (one per entry that names it).
   auto countLost = [&](int t, const std::vector<std::int32_t>& list) {
     D* mine = lost[static_cast<std::size_t>(t)].data();
     unsigned char* flag = touched[static_cast<std::size_t>(t)].data();
     walk(
-        list,
+        list, [&](std::int32_t u) { __builtin_prefetch(mine + u, 1); },
         [&](std::int32_t u) {
-          __builtin_prefetch(d + u);
-          __builtin_prefetch(mine + u, 1);
-        },
-        [&](std::int32_t u) {
-          if (d[u] <= level) return;
           ++mine[u];
           flag[u >> kShift] = 1;
         });
   };
-  // Adds up the tables over block b: a degree that falls to the level or
+  // Adds up the tables over block b: the counts of vertices gone already
+  // (at the level or below) are dropped; a degree that falls to the level or
   // below stops at the level (its vertex goes in this level, as it would
   // have gone at the level one by one), and its vertex goes into next[t].
   auto addUp = [&](int t, int b) {
@@ -330,7 +330,7 @@ void PeelLevels(State& st, const Adjacency& g, D* d, int n, int threads, std::ve
     std::vector<std::int32_t>& out = next[static_cast<std::size_t>(t)];
     for (std::size_t u = from; u < to; ++u) {
       const std::int32_t s = sum[u - from];
-      if (s == 0) continue;
+      if (s == 0 || d[u] <= level) continue;
       const std::int32_t now = static_cast<std::int32_t>(d[u]) - s;
       if (now <= level) {
         d[u] = static_cast<D>(level);
