@@ -360,7 +360,10 @@ class SparseShift {
   SparseShift& operator=(const SparseShift&) = delete;
 
   // False when the factor would exceed its bounds of entries and work.
-  bool Analyze(State& st, const LaplacianOperator& op) {
+  // With `countOnly` the factor will serve counts only (CountOnly): the
+  // library drops each front's factor as soon as it is made, so the room
+  // the factor is made in holds the fronts being worked on only.
+  bool Analyze(State& st, const LaplacianOperator& op, bool countOnly = false) {
     if (!started_) return false;
     const int s = op.n();
     rows_.clear(), cols_.clear(), values_.clear();
@@ -389,6 +392,8 @@ class SparseShift {
     id_.jcn = cols_.data();
     id_.a = values_.data();
     id_.icntl[6] = 7;  // the ordering chosen by the library
+    id_.icntl[30] = countOnly ? 1 : 0;  // the factors discarded: no solves follow
+    discarded_ = countOnly;
     id_.job = 1;
     dmumps_c(&id_);
     if (id_.infog[0] < 0) {
@@ -406,7 +411,13 @@ class SparseShift {
   // them, in huge pages, which a fault each fills: a room of small pages
   // costs more in faults than the factor's own operations).
   void Reserve(State& st) {
-    const double estimate = id_.info[7] < 0 ? -1e6 * id_.info[7] : id_.info[7];
+    double estimate = id_.info[7] < 0 ? -1e6 * id_.info[7] : id_.info[7];
+    // Without the factors kept, the room holds the fronts being worked on:
+    // a quarter of it or less on a mesh. The library's estimate of the room
+    // does not show that, but its estimate of all its memory in megabytes
+    // does (and is larger than the room it holds). Should the room still be
+    // short, the factor is made again in the room estimated for all of it.
+    if (discarded_ && !grown_) estimate = std::min(estimate, 1e6 / sizeof(double) * std::max(1, id_.info[14]));
     const double size = std::ceil(estimate * (100.0 + id_.icntl[13]) / 100);
     if (!(size > 0) || size > static_cast<double>(std::numeric_limits<MUMPS_INT>::max())) {
       workspace_.reset();
@@ -440,7 +451,13 @@ class SparseShift {
       const int info = id_.infog[0];
       if (info == -8 || info == -9 || info == -14 || info == -15 || info == -17 || info == -20) {
         // Pivots put off for stability took more room than estimated.
-        if (attempt == 3) throw std::bad_alloc();
+        // As many tries in the room estimated for the whole factor as
+        // without the smaller room first.
+        if (attempt == (discarded_ ? 4 : 3)) throw std::bad_alloc();
+        if (discarded_ && !grown_) {
+          grown_ = true;
+          continue;
+        }
         id_.icntl[13] = std::max(40, 2 * id_.icntl[13]);
         continue;
       }
@@ -449,6 +466,7 @@ class SparseShift {
     }
   }
   int NegativePivots() const { return id_.infog[11]; }
+  bool Discarded() const { return discarded_; }
   // The factor serves counts only (no solves, whose numbers would change
   // with it): its fronts eliminate their pivots in blocks of 8 columns
   // instead of the library's 16 and 32 before the rest of the front is
@@ -474,6 +492,9 @@ class SparseShift {
  private:
   DMUMPS_STRUC_C id_{};
   bool started_ = false;
+  // Analysed for counts only; the room estimated for all of the factor
+  // after the smaller one fell short.
+  bool discarded_ = false, grown_ = false;
   std::unique_ptr<double[]> workspace_;
   std::size_t workspaceSize_ = 0;
   int n_ = 0;
@@ -1136,8 +1157,9 @@ class ComponentSpectrum {
   // its bounds, or, with `levels`, where its levels are too wide).
   std::unique_ptr<SparseShift> AnalysisAside(bool levels) {
     if (levels && FactorFills(LevelWidth(op_))) return nullptr;
+    // Its factor only counts (Analysed).
     auto f = std::make_unique<SparseShift>();
-    if (!f->Analyze(budget_.st, op_)) return nullptr;
+    if (!f->Analyze(budget_.st, op_, true)) return nullptr;
     // The factor's room is mapped here too, while the steps run, rather
     // than when the first count waits for it.
     f->Reserve(budget_.st);
@@ -1225,7 +1247,7 @@ class ComponentSpectrum {
   bool StartShiftInvert() {
     JoinAnalysis();
     JoinForeseen();
-    if (!factor_) {
+    if (!factor_ || factor_->Discarded()) {
       auto f = std::make_unique<SparseShift>();
       if (!f->Analyze(budget_.st, op_)) return false;
       factor_ = std::move(f);
@@ -2088,7 +2110,7 @@ void AdviseWholeHugePages(void* data, std::size_t bytes) { AdviseHugePages(data,
 
 bool CountEigenvaluesAbove(State& st, const LaplacianOperator& op, double x, int& count) {
   SparseShift f;
-  if (!f.Analyze(st, op)) return false;
+  if (!f.Analyze(st, op, true)) return false;
   f.CountOnly();
   if (!f.Factorize(st, x)) return false;
   count = f.NegativePivots();
