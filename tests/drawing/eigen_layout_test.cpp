@@ -1054,6 +1054,9 @@ TEST_F(EigenLayoutTest, TheLayoutDoesNotDependOnWhenTheSparseAnalysisComes) {
 // alone, and on a network whose fronts are large; between every pair of
 // neighbouring values sampled, beyond both ends, and at values themselves
 // (a zero pivot), where the count may be refused or fall on either side.
+// The hypercube's pivots put off for stability need more room at some
+// bounds than the library foresees, even for the whole factor, so its
+// counts are also made again in larger rooms.
 TEST_F(EigenLayoutTest, SparseCountsAreExact) {
   const NamedShape cases[] = {
       {"geometric 1500", Geometric(1500, 0.15, 5)},
