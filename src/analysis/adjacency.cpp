@@ -305,6 +305,14 @@ void FillRingOrderParallel(const net1& net, Adjacency& out) {
   });
 }
 
+// The degree of v from its entries b..e of the snapshot of all lines: a
+// loop, which stands once in its ring, counts at both of its ends.
+std::int32_t DegreeOf(std::size_t v, const std::int32_t* b, const std::int32_t* e) {
+  std::int32_t d = static_cast<std::int32_t>(e - b);
+  for (const std::int32_t* p = b; p != e; ++p) d += *p == static_cast<std::int32_t>(v);
+  return d;
+}
+
 // A large snapshot in slot order, made by blocks of vertices instead of an
 // entry at a time to anywhere: a first pass over the lines counts the
 // entries of each block, a second appends each entry (its other end, the
@@ -315,9 +323,11 @@ void FillRingOrderParallel(const net1& net, Adjacency& out) {
 // vertex's place moves a line of memory in and out for every entry. The
 // entries of a vertex keep the order of the lines, as FillSlotOrder gives
 // them. Returns false (nothing made) for a small network and for a block too
-// large for the scratch room, which FillSlotOrder then makes.
+// large for the scratch room, which FillSlotOrder then makes. With `degree`
+// also each vertex's entries, a loop counted twice, found while its block
+// is in the cache.
 template <bool Values>
-bool FillInVertexBlocks(const net1& net, int mode, Adjacency& out) {
+bool FillInVertexBlocks(const net1& net, int mode, Adjacency& out, std::vector<std::int32_t>* degree = nullptr) {
   const linesp top = net.pool.top();
   if (top < kParallelSlots) return false;
   const int n = net.dimen;
@@ -384,6 +394,7 @@ bool FillInVertexBlocks(const net1& net, int mode, Adjacency& out) {
   at.clear();
   at.shrink_to_fit();
   AssignWithHugePages(out.start, static_cast<std::size_t>(n) + 2, std::size_t{0});
+  if (degree != nullptr) degree->assign(static_cast<std::size_t>(n) + 1, 0);
   // Each block in the order of its vertices: counted, the counts turned
   // into places, the entries moved to a scratch copy and back.
   struct Scratch {
@@ -410,6 +421,13 @@ bool FillInVertexBlocks(const net1& net, int mode, Adjacency& out) {
     }
     std::copy(s.adj.begin(), s.adj.end(), out.adj.begin() + static_cast<std::ptrdiff_t>(begin));
     if constexpr (Values) std::copy(s.val.begin(), s.val.end(), out.val.begin() + static_cast<std::ptrdiff_t>(begin));
+    // Each place now ends its vertex's entries (the start of the block's
+    // first vertex is another thread's to write).
+    if (degree != nullptr)
+      for (std::size_t v = std::max<std::size_t>(first, 1); v < last; ++v) {
+        const std::size_t u = v - first;
+        (*degree)[v] = DegreeOf(v, s.adj.data() + (u == 0 ? 0 : s.where[u - 1]), s.adj.data() + s.where[u]);
+      }
   });
   return true;
 }
@@ -456,6 +474,22 @@ void BuildAdjacency(const net1& net, int mode, WalkOrder order, Adjacency& out,
     out.val.clear();
     Fill<false>(net, mode, order, c, out, slotOrdered);
   }
+}
+
+void BuildAllLinesWithDegrees(const net1& net, Adjacency& out, std::vector<std::int32_t>& degree) {
+  out.n = net.dimen;
+  if (FillInVertexBlocks<false>(net, ModeAll, out, &degree)) {
+    out.val.clear();
+    return;
+  }
+  BuildAdjacency(net, ModeAll, WalkOrder::Any, out);
+  const int n = net.dimen;
+  degree.assign(static_cast<std::size_t>(n) + 1, 0);
+  ForBlocks(ThreadCountFor(0, static_cast<double>(out.adj.size()) + n), 1, static_cast<std::size_t>(n) + 1,
+            [&](int, std::size_t from, std::size_t to) {
+              for (std::size_t v = from; v < to; ++v)
+                degree[v] = DegreeOf(v, out.Begin(static_cast<int>(v)), out.End(static_cast<int>(v)));
+            });
 }
 
 void BuildOutInAdjacency(const net1& net, Adjacency& out, Adjacency& in) {
