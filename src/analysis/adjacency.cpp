@@ -305,14 +305,6 @@ void FillRingOrderParallel(const net1& net, Adjacency& out) {
   });
 }
 
-// The degree of v from its entries b..e of the snapshot of all lines: a
-// loop, which stands once in its ring, counts at both of its ends.
-std::int32_t DegreeOf(std::size_t v, const std::int32_t* b, const std::int32_t* e) {
-  std::int32_t d = static_cast<std::int32_t>(e - b);
-  for (const std::int32_t* p = b; p != e; ++p) d += *p == static_cast<std::int32_t>(v);
-  return d;
-}
-
 // A large snapshot in slot order, made by blocks of vertices instead of an
 // entry at a time to anywhere: a first pass over the lines counts the
 // entries of each block, a second appends each entry (its other end, the
@@ -324,8 +316,8 @@ std::int32_t DegreeOf(std::size_t v, const std::int32_t* b, const std::int32_t* 
 // entries of a vertex keep the order of the lines, as FillSlotOrder gives
 // them. Returns false (nothing made) for a small network and for a block too
 // large for the scratch room, which FillSlotOrder then makes. With `degree`
-// also each vertex's entries, a loop counted twice, found while its block
-// is in the cache.
+// also each vertex's degree (its entries, a loop counted twice) from the
+// counts that put each block in order, with no pass over the entries.
 template <bool Values>
 bool FillInVertexBlocks(const net1& net, int mode, Adjacency& out, std::vector<std::int32_t>* degree = nullptr) {
   const linesp top = net.pool.top();
@@ -376,6 +368,9 @@ bool FillInVertexBlocks(const net1& net, int mode, Adjacency& out, std::vector<s
   if constexpr (Values) out.val.resize(total);
   std::vector<std::uint16_t, UninitializedAllocator<std::uint16_t>> place(total);
   const std::uint32_t low = (std::uint32_t{1} << shift) - 1;
+  // The degrees start with the loops (one entry each, counted twice), met
+  // seldom, so that each vertex's count of entries then completes them.
+  if (degree != nullptr) degree->assign(static_cast<std::size_t>(n) + 1, 0);
   ForSources(threads, 0, parts - 1, [&](int, int part) {
     std::size_t* next = at[static_cast<std::size_t>(part)].data();
     std::int32_t* adj = out.adj.data();
@@ -388,13 +383,14 @@ bool FillInVertexBlocks(const net1& net, int mode, Adjacency& out, std::vector<s
         adj[p] = w;
         put[p] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(v) & low);
         if constexpr (Values) out.val[p] = r.val;
+        if (degree != nullptr && v == w)
+          std::atomic_ref<std::int32_t>((*degree)[static_cast<std::size_t>(v)]).fetch_add(1, std::memory_order_relaxed);
       });
     }
   });
   at.clear();
   at.shrink_to_fit();
   AssignWithHugePages(out.start, static_cast<std::size_t>(n) + 2, std::size_t{0});
-  if (degree != nullptr) degree->assign(static_cast<std::size_t>(n) + 1, 0);
   // Each block in the order of its vertices: counted, the counts turned
   // into places, the entries moved to a scratch copy and back.
   struct Scratch {
@@ -411,7 +407,10 @@ bool FillInVertexBlocks(const net1& net, int mode, Adjacency& out, std::vector<s
     s.where.assign(std::size_t{low} + 2, 0);
     for (std::size_t k = begin; k < end; ++k) ++s.where[place[k] + 1u];
     for (std::size_t u = 1; u <= last - first; ++u) s.where[u] += s.where[u - 1];
-    for (std::size_t v = std::max<std::size_t>(first, 1); v < last; ++v) out.start[v + 1] = begin + s.where[v - first + 1];
+    for (std::size_t v = std::max<std::size_t>(first, 1); v < last; ++v) {
+      out.start[v + 1] = begin + s.where[v - first + 1];
+      if (degree != nullptr) (*degree)[v] += static_cast<std::int32_t>(s.where[v - first + 1] - s.where[v - first]);
+    }
     s.adj.resize(end - begin);
     if constexpr (Values) s.val.resize(end - begin);
     for (std::size_t k = begin; k < end; ++k) {
@@ -421,13 +420,6 @@ bool FillInVertexBlocks(const net1& net, int mode, Adjacency& out, std::vector<s
     }
     std::copy(s.adj.begin(), s.adj.end(), out.adj.begin() + static_cast<std::ptrdiff_t>(begin));
     if constexpr (Values) std::copy(s.val.begin(), s.val.end(), out.val.begin() + static_cast<std::ptrdiff_t>(begin));
-    // Each place now ends its vertex's entries (the start of the block's
-    // first vertex is another thread's to write).
-    if (degree != nullptr)
-      for (std::size_t v = std::max<std::size_t>(first, 1); v < last; ++v) {
-        const std::size_t u = v - first;
-        (*degree)[v] = DegreeOf(v, s.adj.data() + (u == 0 ? 0 : s.where[u - 1]), s.adj.data() + s.where[u]);
-      }
   });
   return true;
 }
@@ -487,8 +479,14 @@ void BuildAllLinesWithDegrees(const net1& net, Adjacency& out, std::vector<std::
   degree.assign(static_cast<std::size_t>(n) + 1, 0);
   ForBlocks(ThreadCountFor(0, static_cast<double>(out.adj.size()) + n), 1, static_cast<std::size_t>(n) + 1,
             [&](int, std::size_t from, std::size_t to) {
-              for (std::size_t v = from; v < to; ++v)
-                degree[v] = DegreeOf(v, out.Begin(static_cast<int>(v)), out.End(static_cast<int>(v)));
+              for (std::size_t v = from; v < to; ++v) {
+                // A loop, which stands once in its ring, counts at both of its ends.
+                const std::int32_t* b = out.Begin(static_cast<int>(v));
+                const std::int32_t* e = out.End(static_cast<int>(v));
+                std::int32_t d = static_cast<std::int32_t>(e - b);
+                for (const std::int32_t* p = b; p != e; ++p) d += *p == static_cast<std::int32_t>(v);
+                degree[v] = d;
+              }
             });
 }
 

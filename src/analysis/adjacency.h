@@ -53,8 +53,8 @@ void BuildAdjacency(const net1& net, int mode, WalkOrder order, Adjacency& out,
 
 // As BuildAdjacency(net, ModeAll, WalkOrder::Any, out), and every vertex's
 // degree (indexed by vertex): its entries, a loop, which stands once, counted
-// at both of its ends. A large snapshot finds the degrees while each block of
-// vertices is in the cache instead of in a pass over the whole snapshot.
+// at both of its ends. A large snapshot takes the degrees from the counts
+// that put its blocks of vertices in order, with no pass over its entries.
 void BuildAllLinesWithDegrees(const net1& net, Adjacency& out, std::vector<std::int32_t>& degree);
 
 // The snapshots of ModeOutput and of ModeInput in WalkOrder::Any, as two
