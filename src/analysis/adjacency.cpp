@@ -315,9 +315,11 @@ void FillRingOrderParallel(const net1& net, Adjacency& out) {
 // vertex's place moves a line of memory in and out for every entry. The
 // entries of a vertex keep the order of the lines, as FillSlotOrder gives
 // them. Returns false (nothing made) for a small network and for a block too
-// large for the scratch room, which FillSlotOrder then makes.
+// large for the scratch room, which FillSlotOrder then makes. With `degree`
+// also each vertex's degree (its entries, a loop counted twice) from the
+// counts that put each block in order, with no pass over the entries.
 template <bool Values>
-bool FillInVertexBlocks(const net1& net, int mode, Adjacency& out) {
+bool FillInVertexBlocks(const net1& net, int mode, Adjacency& out, std::vector<std::int32_t>* degree = nullptr) {
   const linesp top = net.pool.top();
   if (top < kParallelSlots) return false;
   const int n = net.dimen;
@@ -366,6 +368,9 @@ bool FillInVertexBlocks(const net1& net, int mode, Adjacency& out) {
   if constexpr (Values) out.val.resize(total);
   std::vector<std::uint16_t, UninitializedAllocator<std::uint16_t>> place(total);
   const std::uint32_t low = (std::uint32_t{1} << shift) - 1;
+  // The degrees start with the loops (one entry each, counted twice), met
+  // seldom, so that each vertex's count of entries then completes them.
+  if (degree != nullptr) degree->assign(static_cast<std::size_t>(n) + 1, 0);
   ForSources(threads, 0, parts - 1, [&](int, int part) {
     std::size_t* next = at[static_cast<std::size_t>(part)].data();
     std::int32_t* adj = out.adj.data();
@@ -378,6 +383,8 @@ bool FillInVertexBlocks(const net1& net, int mode, Adjacency& out) {
         adj[p] = w;
         put[p] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(v) & low);
         if constexpr (Values) out.val[p] = r.val;
+        if (degree != nullptr && v == w)
+          std::atomic_ref<std::int32_t>((*degree)[static_cast<std::size_t>(v)]).fetch_add(1, std::memory_order_relaxed);
       });
     }
   });
@@ -400,7 +407,10 @@ bool FillInVertexBlocks(const net1& net, int mode, Adjacency& out) {
     s.where.assign(std::size_t{low} + 2, 0);
     for (std::size_t k = begin; k < end; ++k) ++s.where[place[k] + 1u];
     for (std::size_t u = 1; u <= last - first; ++u) s.where[u] += s.where[u - 1];
-    for (std::size_t v = std::max<std::size_t>(first, 1); v < last; ++v) out.start[v + 1] = begin + s.where[v - first + 1];
+    for (std::size_t v = std::max<std::size_t>(first, 1); v < last; ++v) {
+      out.start[v + 1] = begin + s.where[v - first + 1];
+      if (degree != nullptr) (*degree)[v] += static_cast<std::int32_t>(s.where[v - first + 1] - s.where[v - first]);
+    }
     s.adj.resize(end - begin);
     if constexpr (Values) s.val.resize(end - begin);
     for (std::size_t k = begin; k < end; ++k) {
@@ -456,6 +466,28 @@ void BuildAdjacency(const net1& net, int mode, WalkOrder order, Adjacency& out,
     out.val.clear();
     Fill<false>(net, mode, order, c, out, slotOrdered);
   }
+}
+
+void BuildAllLinesWithDegrees(const net1& net, Adjacency& out, std::vector<std::int32_t>& degree) {
+  out.n = net.dimen;
+  if (FillInVertexBlocks<false>(net, ModeAll, out, &degree)) {
+    out.val.clear();
+    return;
+  }
+  BuildAdjacency(net, ModeAll, WalkOrder::Any, out);
+  const int n = net.dimen;
+  degree.assign(static_cast<std::size_t>(n) + 1, 0);
+  ForBlocks(ThreadCountFor(0, static_cast<double>(out.adj.size()) + n), 1, static_cast<std::size_t>(n) + 1,
+            [&](int, std::size_t from, std::size_t to) {
+              for (std::size_t v = from; v < to; ++v) {
+                // A loop, which stands once in its ring, counts at both of its ends.
+                const std::int32_t* b = out.Begin(static_cast<int>(v));
+                const std::int32_t* e = out.End(static_cast<int>(v));
+                std::int32_t d = static_cast<std::int32_t>(e - b);
+                for (const std::int32_t* p = b; p != e; ++p) d += *p == static_cast<std::int32_t>(v);
+                degree[v] = d;
+              }
+            });
 }
 
 void BuildOutInAdjacency(const net1& net, Adjacency& out, Adjacency& in) {

@@ -51,6 +51,12 @@ struct Adjacency {
 void BuildAdjacency(const net1& net, int mode, WalkOrder order, Adjacency& out,
                     bool withValues = false);
 
+// As BuildAdjacency(net, ModeAll, WalkOrder::Any, out), and every vertex's
+// degree (indexed by vertex): its entries, a loop, which stands once, counted
+// at both of its ends. A large snapshot takes the degrees from the counts
+// that put its blocks of vertices in order, with no pass over its entries.
+void BuildAllLinesWithDegrees(const net1& net, Adjacency& out, std::vector<std::int32_t>& degree);
+
 // The snapshots of ModeOutput and of ModeInput in WalkOrder::Any, as two
 // calls of BuildAdjacency make them, from one pass over the lines.
 void BuildOutInAdjacency(const net1& net, Adjacency& out, Adjacency& in);

@@ -442,22 +442,10 @@ int ComputeCoreNumbers(State& st, std::vector<std::int32_t>& deg) {
   }
   Adjacency g;
   if (mode == ModeAll) {
-    // The snapshot of every line holds the degrees already: a vertex's
-    // entries, with a loop, which stands once in its ring, counted at both
-    // of its ends as every degree counts it. A pass over the snapshot in
-    // order instead of one over the lines to their ends anywhere in the table.
-    BuildAdjacency(net, ModeAll, WalkOrder::Any, g);
-    deg.assign(static_cast<std::size_t>(n) + 1, 0);
-    ForBlocks(ThreadCountFor(0, static_cast<double>(g.adj.size()) + n), 1, static_cast<std::size_t>(n) + 1,
-              [&](int, std::size_t from, std::size_t to) {
-                for (std::size_t v = from; v < to; ++v) {
-                  const std::int32_t* b = g.Begin(static_cast<int>(v));
-                  const std::int32_t* e = g.End(static_cast<int>(v));
-                  std::int32_t d = static_cast<std::int32_t>(e - b);
-                  for (const std::int32_t* p = b; p != e; ++p) d += *p == static_cast<std::int32_t>(v);
-                  deg[v] = d;
-                }
-              });
+    // The snapshot of every line holds the degrees already, as every
+    // degree counts them: no pass over the lines to their ends anywhere in
+    // the table.
+    BuildAllLinesWithDegrees(net, g, deg);
   } else {
     CountDegrees(net, deg, mode);
     BuildAdjacency(net, reverse, WalkOrder::Any, g);

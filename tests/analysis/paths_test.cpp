@@ -380,6 +380,20 @@ TEST_F(Paths, LargeSnapshotsInAnyOrderKeepTheSlotOrder) {
       }
       EXPECT_EQ(any.adj.size(), any.start[static_cast<std::size_t>(n) + 1]);
     }
+    if (mode != ModeAll) continue;
+    // The same snapshot with the degrees found block by block: a loop twice.
+    Adjacency all;
+    std::vector<std::int32_t> degree;
+    BuildAllLinesWithDegrees(g, all, degree);
+    ASSERT_EQ(degree.size(), static_cast<std::size_t>(n) + 1);
+    EXPECT_EQ(degree[0], 0);
+    for (int v = 1; v <= n; ++v) {
+      const std::vector<int>& mine = ends[static_cast<std::size_t>(v)];
+      ASSERT_EQ(std::vector<int>(all.Begin(v), all.End(v)), mine) << "vertex " << v;
+      ASSERT_EQ(degree[static_cast<std::size_t>(v)],
+                static_cast<std::int32_t>(mine.size() + static_cast<std::size_t>(std::count(mine.begin(), mine.end(), v))))
+          << "vertex " << v;
+    }
   }
 }
 
