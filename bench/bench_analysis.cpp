@@ -4,6 +4,8 @@
 // vertices / 100,000 edges. Prints one RATIO line per case and peer.
 #include <igraph.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -117,6 +119,19 @@ int main(int argc, char** argv) {
   const double vBetw = bench::Best(1, [&] { ComputeBetweennessCentrality(st); });
   const double iBetw = bench::Best(1, [&] { igraph_betweenness(&cg, &res, igraph_vss_all(), false, nullptr); });
   Ratio("betweenness", vBetw, "igraph", iBetw);
+  {
+    // The command sums both directions of every pair of an undirected
+    // network and divides by (n - 1)(n - 2); igraph counts each pair once.
+    double worst = 0;
+    for (int v = 1; v <= cn; ++v) {
+      const double theirs = 2 * VECTOR(res)[v - 1] / (cn - 1.0) / (cn - 2.0);
+      worst = std::max(worst, std::fabs(st.CurrentVector->p[v] - theirs) / std::max(std::fabs(theirs), 1e-300));
+    }
+    if (worst <= 1e-9)
+      std::printf("CHECK betweenness: every vertex within %.1g of igraph's\n", worst);
+    else
+      std::printf("MISMATCH betweenness: a vertex differs from igraph's by %g of it\n", worst);
+  }
   const double vClose = bench::Best(1, [&] { ComputeClosenessCentrality(st, ModeAll); });
   igraph_vector_int_t reach;
   igraph_vector_int_init(&reach, 0);

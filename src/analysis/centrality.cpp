@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "analysis/adjacency.h"
@@ -37,16 +38,84 @@ const char* ModeName(int mode) {
 
 struct alignas(64) BetweennessScratch {  // no cache line shared between threads
   std::vector<std::int32_t> dist;
+  // The numbers of shortest paths as whole numbers while they stay below
+  // 2^63, and as long doubles for the rare source whose numbers grow past
+  // that (made when first needed).
+  std::vector<std::int64_t> count;
   std::vector<long double> sigma;
   std::vector<double> delta;
   std::vector<std::int32_t> queue;
   void Init(int n) {
     dist.assign(static_cast<std::size_t>(n) + 1, -1);
-    sigma.assign(static_cast<std::size_t>(n) + 1, 0.0L);
+    count.assign(static_cast<std::size_t>(n) + 1, 0);
     delta.assign(static_cast<std::size_t>(n) + 1, 0.0);
     queue.reserve(static_cast<std::size_t>(n));
   }
 };
+
+// The search from s: the order of the vertices reached (w.queue), their
+// distances and numbers of shortest paths. Whole numbers below 2^63 are
+// exact in a long double and so are their sums below 2^64, so counting in
+// 64-bit integers gives the very numbers long doubles give, at a fraction of
+// the cost of loading and storing 80-bit values; false when a number would
+// pass 2^63 - 1 (what is left in w is then undone by Dependencies).
+template <class Count>
+bool CountPaths(const Adjacency& out, int s, BetweennessScratch& w, Count* sigma) {
+  std::int32_t* dist = w.dist.data();
+  std::vector<std::int32_t>& queue = w.queue;
+  queue.clear();
+  dist[s] = 0;
+  sigma[s] = 1;
+  queue.push_back(s);
+  bool exact = true;
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    if ((head & 4095) == 0) CheckStop();  // one search of millions of lines takes long
+    const std::int32_t v = queue[head];
+    const std::int32_t dn = dist[v] + 1;
+    const Count sv = sigma[v];
+    for (const std::int32_t* p = out.Begin(v); p != out.End(v); ++p) {
+      const std::int32_t u = *p;
+      if (dist[u] < 0) {
+        dist[u] = dn;
+        queue.push_back(u);
+      }
+      if (dist[u] == dn) {
+        if constexpr (std::is_integral_v<Count>)
+          exact &= !__builtin_add_overflow(sigma[u], sv, &sigma[u]);
+        else
+          sigma[u] += sv;
+      }
+    }
+  }
+  return exact;
+}
+
+// Accumulates the dependencies on the source backwards from the farthest
+// vertex, into row[1..n] (0 elsewhere), and clears the scratch.
+template <class Count>
+void AccumulateDependencies(const Adjacency& in, BetweennessScratch& w, Count* sigma, double* row) {
+  std::int32_t* dist = w.dist.data();
+  double* delta = w.delta.data();
+  const std::vector<std::int32_t>& queue = w.queue;
+  for (std::size_t k = queue.size(); k-- > 0;) {
+    if ((k & 4095) == 0) CheckStop();
+    const std::int32_t x = queue[k];
+    const std::int32_t dp = dist[x] - 1;
+    const long double sx = static_cast<long double>(sigma[x]);
+    const long double factor = 1.0L + delta[x];
+    for (const std::int32_t* p = in.Begin(x); p != in.End(x); ++p) {
+      const std::int32_t v = *p;
+      if (dist[v] == dp)
+        delta[v] = static_cast<double>(delta[v] + static_cast<long double>(sigma[v]) / sx * factor);
+    }
+  }
+  for (const std::int32_t v : queue) {
+    row[v] = delta[v];
+    dist[v] = -1;
+    sigma[v] = 0;
+    delta[v] = 0.0;
+  }
+}
 
 // The dependencies of every vertex on source s into row[1..n] (0 elsewhere).
 // The forward search takes the lines in ring order, so the order in which
@@ -55,45 +124,17 @@ struct alignas(64) BetweennessScratch {  // no cache line shared between threads
 // same terms to the same vertices in the same order as predecessor lists.
 void Dependencies(const Adjacency& out, const Adjacency& in, int s, BetweennessScratch& w,
                   double* row) {
-  std::int32_t* dist = w.dist.data();
-  long double* sigma = w.sigma.data();
-  double* delta = w.delta.data();
-  std::vector<std::int32_t>& queue = w.queue;
-  queue.clear();
-  dist[s] = 0;
-  sigma[s] = 1.0L;
-  queue.push_back(s);
-  for (std::size_t head = 0; head < queue.size(); ++head) {
-    if ((head & 4095) == 0) CheckStop();  // one search of millions of lines takes long
-    const std::int32_t v = queue[head];
-    const std::int32_t dn = dist[v] + 1;
-    const long double sv = sigma[v];
-    for (const std::int32_t* p = out.Begin(v); p != out.End(v); ++p) {
-      const std::int32_t u = *p;
-      if (dist[u] < 0) {
-        dist[u] = dn;
-        queue.push_back(u);
-      }
-      if (dist[u] == dn) sigma[u] += sv;
-    }
+  if (CountPaths(out, s, w, w.count.data())) {
+    AccumulateDependencies(in, w, w.count.data(), row);
+    return;
   }
-  for (std::size_t k = queue.size(); k-- > 0;) {
-    if ((k & 4095) == 0) CheckStop();
-    const std::int32_t x = queue[k];
-    const std::int32_t dp = dist[x] - 1;
-    const long double sx = sigma[x];
-    const long double factor = 1.0L + delta[x];
-    for (const std::int32_t* p = in.Begin(x); p != in.End(x); ++p) {
-      const std::int32_t v = *p;
-      if (dist[v] == dp) delta[v] = static_cast<double>(delta[v] + sigma[v] / sx * factor);
-    }
+  for (const std::int32_t v : w.queue) {
+    w.dist[v] = -1;
+    w.count[v] = 0;
   }
-  for (const std::int32_t v : queue) {
-    row[v] = delta[v];
-    dist[v] = -1;
-    sigma[v] = 0.0L;
-    delta[v] = 0.0;
-  }
+  if (w.sigma.empty()) w.sigma.assign(w.dist.size(), 0.0L);
+  CountPaths(out, s, w, w.sigma.data());
+  AccumulateDependencies(in, w, w.sigma.data(), row);
 }
 
 }  // namespace

@@ -549,6 +549,76 @@ TEST_F(Analysis, CentralitiesOfTinyNetworksAreDefined) {
   ExpectNoNanInf();
 }
 
+// Chains of layers, each vertex joined to every vertex of the next layer,
+// have as many shortest paths as the layer's width to the power of the
+// distance: past 2^63 (70 layers of two, 45 of three, not exact in 64 bits
+// at all) as well as below it, of edges or of arcs, with a double line, a
+// loop and arcs back from layer to layer. The command against plain Brandes
+// with long double path numbers over the lines as given.
+TEST_F(Analysis, BetweennessOfManyShortestPaths) {
+  struct Case {
+    const char* name;
+    int layers, width;
+    bool arcs, extras;
+  };
+  const Case cases[] = {{"40 layers of two, edges", 40, 2, false, false},
+                        {"70 layers of two, edges", 70, 2, false, false},
+                        {"45 layers of three, edges", 45, 3, false, false},
+                        {"70 layers of two, arcs", 70, 2, true, false},
+                        {"45 layers of three, mixed", 45, 3, false, true}};
+  for (const Case& c : cases) {
+    const int n = c.layers * c.width;
+    net1& g = Net(n);
+    std::vector<std::vector<int>> out(static_cast<std::size_t>(n) + 1);
+    auto line = [&](int a, int b, bool arc) {
+      if (arc) Arc(g, a, b); else Edge(g, a, b);
+      out[static_cast<std::size_t>(a)].push_back(b);
+      if (!arc && a != b) out[static_cast<std::size_t>(b)].push_back(a);
+    };
+    auto vertex = [&](int layer, int k) { return layer * c.width + k + 1; };
+    for (int l = 0; l + 1 < c.layers; ++l)
+      for (int a = 0; a < c.width; ++a)
+        for (int b = 0; b < c.width; ++b) line(vertex(l, a), vertex(l + 1, b), c.arcs);
+    if (c.extras) {
+      line(vertex(3, 0), vertex(4, 1), false);
+      line(vertex(9, 2), vertex(9, 2), false);
+      for (int l = 2; l < c.layers; l += 5) line(vertex(l, 1), vertex(l - 2, 0), true);
+    }
+    std::vector<double> expected(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int s = 1; s <= n; ++s) {
+      std::vector<int> dist(static_cast<std::size_t>(n) + 1, -1), order{s};
+      std::vector<long double> sigma(static_cast<std::size_t>(n) + 1, 0.0L);
+      std::vector<std::vector<int>> before(static_cast<std::size_t>(n) + 1);
+      std::vector<long double> delta(static_cast<std::size_t>(n) + 1, 0.0L);
+      dist[s] = 0;
+      sigma[s] = 1;
+      for (std::size_t h = 0; h < order.size(); ++h) {
+        const int v = order[h];
+        for (const int u : out[v]) {
+          if (dist[u] < 0) {
+            dist[u] = dist[v] + 1;
+            order.push_back(u);
+          }
+          if (dist[u] == dist[v] + 1) {
+            sigma[u] += sigma[v];
+            before[u].push_back(v);
+          }
+        }
+      }
+      for (std::size_t k = order.size(); k-- > 0;) {
+        const int x = order[k];
+        for (const int v : before[x]) delta[v] += sigma[v] / sigma[x] * (1 + delta[x]);
+        if (x != s) expected[x] += static_cast<double>(delta[x]);
+      }
+    }
+    ComputeBetweennessCentrality(st);
+    for (int v = 1; v <= n; ++v) {
+      const double want = expected[v] / (n - 1) / (n - 2);
+      EXPECT_NEAR(st.CurrentVector->p[v], want, 1e-12 * std::fabs(want)) << c.name << ", vertex " << v;
+    }
+  }
+}
+
 // The sources are shared among threads; the sums must not depend on how many.
 TEST_F(Analysis, CentralitiesDoNotDependOnThreads) {
   net1& g = Net(300);
