@@ -1157,7 +1157,7 @@ class ComponentSpectrum {
   // its bounds, or, with `levels`, where its levels are too wide).
   std::unique_ptr<SparseShift> AnalysisAside(bool levels) {
     if (levels && FactorFills(LevelWidth(op_))) return nullptr;
-    // Its factor only counts (Analysed).
+    // Its factor serves counts only: shift-invert solves analyse their own.
     auto f = std::make_unique<SparseShift>();
     if (!f->Analyze(budget_.st, op_, true)) return nullptr;
     // The factor's room is mapped here too, while the steps run, rather
