@@ -5,6 +5,10 @@
 
 #include <atomic>
 #include <climits>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+#include <utility>
 
 #include "core/parallel.h"
 #include "core/bracket.h"
@@ -231,6 +235,72 @@ void PeelLevels(State& st, const Adjacency& g, D* d, int n, int threads, std::ve
     left.resize(put);
     return lowest;
   };
+  // While most vertices are left, the levels are found in the table of
+  // degrees itself, read in order at a byte or two a vertex, instead of in a
+  // list of the vertices left (four bytes a vertex and a reach into the
+  // table for each). A vertex gone has a degree at or below the level it
+  // went at, so the vertices of degree above the last level are those left.
+  // Once few are left, they are listed in `left` and the list is read. Each
+  // thread reads a fixed share of the vertex numbers, so what the threads
+  // find comes in the order of the numbers.
+  std::size_t alive = count;
+  bool listed = false;
+  const std::size_t part = (count + static_cast<std::size_t>(threads) - 1) / static_cast<std::size_t>(threads);
+  auto numbersOf = [&](int t) {
+    const std::size_t from = 1 + std::min(count, part * static_cast<std::size_t>(t));
+    return std::pair<std::size_t, std::size_t>(from, 1 + std::min(count, from - 1 + part));
+  };
+  // Lists in `left` the vertices of degree above `above`.
+  auto listAbove = [&](std::int32_t above) {
+    const D over = static_cast<D>(above);
+    ForSources(threads, 0, threads - 1, [&](int, int t) {
+      std::vector<std::int32_t>& mine = found[static_cast<std::size_t>(t)];
+      mine.clear();
+      const auto [from, to] = numbersOf(t);
+      for (std::size_t v = from; v < to; ++v)
+        if (d[v] > over) mine.push_back(static_cast<std::int32_t>(v));
+    });
+    left.clear();
+    left.reserve(alive);
+    for (const auto& mine : found) left.insert(left.end(), mine.begin(), mine.end());
+    listed = true;
+  };
+  // The lowest degree above `above` among the vertices left (some are).
+  auto lowestAbove = [&](std::int32_t above) -> std::int32_t {
+    if (listed) return keepAbove(above);
+    const D over = static_cast<D>(above);
+    ForSources(threads, 0, threads - 1, [&](int, int t) {
+      const auto [from, to] = numbersOf(t);
+      constexpr D kNone = std::numeric_limits<D>::max();
+      D lowest = kNone;
+      for (std::size_t v = from; v < to; ++v) lowest = std::min(lowest, d[v] > over ? d[v] : kNone);
+      shares[static_cast<std::size_t>(t)].lowest = lowest;
+    });
+    std::int32_t lowest = INT32_MAX;
+    for (int t = 0; t < threads; ++t) lowest = std::min(lowest, shares[static_cast<std::size_t>(t)].lowest);
+    return lowest;
+  };
+  // The vertices of degree `at` into found[t], each thread reading its share
+  // of the table a few cache lines at a time and only a line holding one of
+  // them vertex by vertex.
+  auto findAt = [&](int t, std::int32_t level) {
+    std::vector<std::int32_t>& mine = found[static_cast<std::size_t>(t)];
+    mine.clear();
+    const D at = static_cast<D>(level);
+    auto take = [&](std::size_t from, std::size_t to) {
+      for (std::size_t v = from; v < to; ++v)
+        if (d[v] == at) mine.push_back(static_cast<std::int32_t>(v));
+    };
+    constexpr std::size_t kRun = 64;
+    const auto [from, to] = numbersOf(t);
+    std::size_t v = from;
+    for (; v + kRun <= to; v += kRun) {
+      bool any = false;
+      for (std::size_t i = 0; i < kRun; ++i) any |= d[v + i] == at;
+      if (any) take(v, v + kRun);
+    }
+    take(v, to);
+  };
   std::int64_t gone = 0;
   // Each level scans the vertices left: once that has cost as much as the
   // whole peeling one by one, the rest is peeled so.
@@ -311,41 +381,57 @@ void PeelLevels(State& st, const Adjacency& g, D* d, int n, int threads, std::ve
   // (at the level or below) are dropped; a degree that falls to the level or
   // below stops at the level (its vertex goes in this level, as it would
   // have gone at the level one by one), and its vertex goes into next[t].
+  // A count stays within a degree, so the sums fit a type twice as wide.
+  // In a large round most vertices of a block are counted, and whether one
+  // falls is as good as random: the degrees are worked out without a branch
+  // per vertex (in vector registers), the fallen vertices then picked out
+  // from their flags eight at a time.
   auto addUp = [&](int t, int b) {
-    std::int32_t sum[std::size_t{1} << kShift] = {};
+    constexpr std::size_t kBlock = std::size_t{1} << kShift;
+    using Sum = std::conditional_t<sizeof(D) == 1, std::int16_t, std::int32_t>;
+    alignas(64) Sum sum[kBlock];
+    alignas(64) unsigned char fell[kBlock + 8];
     bool any = false;
     const std::size_t from = static_cast<std::size_t>(b) << kShift;
-    const std::size_t to = std::min(count + 1, from + (std::size_t{1} << kShift));
+    const std::size_t to = std::min(count + 1, from + kBlock);
+    const std::size_t size = to - from;
     for (std::size_t o = 0; o < lost.size(); ++o) {
       if (!touched[o][static_cast<std::size_t>(b)]) continue;
       touched[o][static_cast<std::size_t>(b)] = 0;
+      D* mine = lost[o].data() + from;
+      if (!any)
+        for (std::size_t i = 0; i < size; ++i) sum[i] = static_cast<Sum>(mine[i]);
+      else
+        for (std::size_t i = 0; i < size; ++i) sum[i] = static_cast<Sum>(sum[i] + mine[i]);
+      std::fill(mine, mine + size, D{0});
       any = true;
-      D* mine = lost[o].data();
-      for (std::size_t u = from; u < to; ++u) {
-        sum[u - from] += mine[u];
-        mine[u] = 0;
-      }
     }
     if (!any) return;
+    const Sum at = static_cast<Sum>(level);
+    D* degree = d + from;
+    for (std::size_t i = 0; i < size; ++i) {
+      const Sum was = degree[i];
+      const Sum now = static_cast<Sum>(was - sum[i]);
+      const bool live = was > at;
+      fell[i] = static_cast<unsigned char>(live & (now <= at));
+      degree[i] = static_cast<D>(live ? std::max(now, at) : was);
+    }
+    std::fill(fell + size, fell + size + 8, 0);
     std::vector<std::int32_t>& out = next[static_cast<std::size_t>(t)];
-    for (std::size_t u = from; u < to; ++u) {
-      const std::int32_t s = sum[u - from];
-      if (s == 0 || d[u] <= level) continue;
-      const std::int32_t now = static_cast<std::int32_t>(d[u]) - s;
-      if (now <= level) {
-        d[u] = static_cast<D>(level);
-        out.push_back(static_cast<std::int32_t>(u));
-      } else {
-        d[u] = static_cast<D>(now);
-      }
+    for (std::size_t i = 0; i < size; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, fell + i, 8);
+      for (; word != 0; word &= word - 1)
+        out.push_back(static_cast<std::int32_t>(from + i + static_cast<std::size_t>(__builtin_ctzll(word) >> 3)));
     }
   };
-  for (level = keepAbove(-1); !left.empty();) {
-    // The level's vertices: each thread takes those of its share of `left`
-    // (all found before any goes), then those that their going brings down
-    // to the level, each taken by the thread that brought it down.
+  for (level = lowestAbove(-1); alive > 0;) {
+    // The level's vertices: each thread takes those of its share of the
+    // vertices left (all found before any goes), then those that their going
+    // brings down to the level, each taken by the thread that brought it down.
     const std::size_t share = (left.size() + static_cast<std::size_t>(threads) - 1) / threads;
     ForSources(threads, 0, threads - 1, [&](int, int t) {
+      if (!listed) return findAt(t, level);
       std::vector<std::int32_t>& mine = found[static_cast<std::size_t>(t)];
       mine.clear();
       const std::size_t from = std::min(left.size(), share * static_cast<std::size_t>(t));
@@ -382,28 +468,26 @@ void PeelLevels(State& st, const Adjacency& g, D* d, int n, int threads, std::ve
       }
     }
     gone += taken;
+    alive -= static_cast<std::size_t>(taken);
     ReportProgress(st, static_cast<double>(gone) / n);
-    level = keepAbove(level);
-    scanned += static_cast<double>(left.size()) + static_cast<double>(taken);
+    if (alive == 0) break;
+    scanned += static_cast<double>(alive) + static_cast<double>(taken);
+    if (!listed && (alive < count / 8 || scanned > budget)) listAbove(level);
     if (scanned > budget) return;
+    level = lowestAbove(level);
   }
+  left.clear();
 }
 
 // The core numbers into deg (indexed by vertex, the degrees at first).
 void PeelInLevels(State& st, const Adjacency& g, std::vector<std::int32_t>& deg, int n, int threads) {
   const std::size_t count = static_cast<std::size_t>(n);
   std::vector<std::int32_t> left;
-  left.reserve(count);
-  AdviseHugePages(left);
-  left.resize(count);
   std::int32_t largest = 0;
   std::vector<std::int32_t> largestOf(static_cast<std::size_t>(threads), 0);
-  ForBlocks(threads, 0, count, [&](int t, std::size_t from, std::size_t to) {
+  ForBlocks(threads, 1, count + 1, [&](int t, std::size_t from, std::size_t to) {
     std::int32_t& mine = largestOf[static_cast<std::size_t>(t)];
-    for (std::size_t k = from; k < to; ++k) {
-      left[k] = static_cast<std::int32_t>(k) + 1;
-      mine = std::max(mine, deg[k + 1]);
-    }
+    for (std::size_t v = from; v < to; ++v) mine = std::max(mine, deg[v]);
   });
   for (const std::int32_t m : largestOf) largest = std::max(largest, m);
   auto narrow = [&](auto zero) {
