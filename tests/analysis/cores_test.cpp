@@ -739,6 +739,24 @@ TEST_F(Cores, PeelingOnSeveralThreadsGivesTheCoresOfPeelingOneByOne) {
       // A core of most vertices that falls apart in a few large rounds, over
       // several blocks of vertices.
       {"a large core falling apart", 20000, RandomLineMaker(20000, 200000, 10)},
+      // A sparse core that falls apart in large rounds around a small denser
+      // one tied to it: the denser part's vertices lose neighbours in those
+      // rounds, its weakest ones (3 to 12 lines into it) falling with the
+      // sparse core at the level or later, and the rest peel at higher levels.
+      {"a large core falling apart around a denser one", 20100,
+       [](net1& g, std::mt19937& rng) {
+         RandomLineMaker(20000, 100000, 10)(g, rng);
+         for (int k = 0; k < 1100; ++k)
+           AddLine(g, 20001 + static_cast<int>(rng() % 90), 20001 + static_cast<int>(rng() % 90), 1, 1, 1,
+                   k % 10 == 0, {}, 0);
+         for (int v = 20001; v <= 20090; v += 3) AddLine(g, v, v, 1, 1, 1, v % 2 == 0, {}, 0);
+         for (int k = 0; k < 270; ++k)
+           AddLine(g, 20001 + static_cast<int>(rng() % 90), static_cast<int>(rng() % 20000) + 1, 1, 1, 1, k % 2 == 0, {}, 0);
+         for (int w = 0; w < 10; ++w) {
+           for (int k = 0; k < 3 + w; ++k) AddLine(g, 20091 + w, 20001 + 7 * k, 1, 1, 1, k % 2 == 0, {}, 0);
+           for (int k = 0; k < 5; ++k) AddLine(g, 20091 + w, static_cast<int>(rng() % 20000) + 1, 1, 1, 1, true, {}, 0);
+         }
+       }},
       // Degrees beyond those of 8 bits at the hubs: the tables in 16 bits.
       {"hubs of 300 lines", 6000,
        [](net1& g, std::mt19937& rng) {
