@@ -185,9 +185,10 @@ void PeelOneByOne(State& st, const Adjacency& g, std::vector<std::int32_t>& deg,
 // type as narrow as the largest degree allows: the peeling reaches the
 // degrees of neighbours anywhere, and a table a quarter of the size stays in
 // the cache four times as well. Core numbers do not depend on the order of
-// peeling.
+// peeling. `symmetric`: g holds every line in the lists of both its ends.
 template <class D>
-void PeelLevels(State& st, const Adjacency& g, D* d, int n, int threads, std::vector<std::int32_t>& left) {
+void PeelLevels(State& st, const Adjacency& g, bool symmetric, D* d, int n, int threads,
+                std::vector<std::int32_t>& left) {
   const std::size_t count = static_cast<std::size_t>(n);
   std::vector<std::vector<std::int32_t>> found(static_cast<std::size_t>(threads));
   for (auto& mine : found) {
@@ -425,6 +426,76 @@ void PeelLevels(State& st, const Adjacency& g, D* d, int n, int threads, std::ve
         out.push_back(static_cast<std::int32_t>(from + i + static_cast<std::size_t>(__builtin_ctzll(word) >> 3)));
     }
   };
+  // When the vertices that stay after a round (those above the level not
+  // brought down yet) have far fewer entries than the round's vertices (a
+  // quarter: reading a degree anywhere costs about as much as counting a
+  // loss there, and the vertices that stay must be looked for), their
+  // degrees are counted afresh instead: each one's neighbours still above
+  // the level, with no count in the tables. This needs the snapshot of
+  // every line, where each line stands in the lists of both its ends: a
+  // degree is then always the number of its vertex's entries naming
+  // vertices not yet gone (a loop, one entry, counted twice), and the entries
+  // of a vertex left name the round's vertices, those that stay, or
+  // vertices gone, so the two ways give the same degrees. The last rounds of
+  // a large core that falls apart take millions of vertices and leave few.
+  // The new degrees are all counted before any is written: a degree written
+  // at the level would hide its vertex from the counts of its neighbours.
+  std::vector<std::vector<std::int32_t>> rest(static_cast<std::size_t>(threads));
+  std::vector<std::vector<std::int32_t>> restDegree(static_cast<std::size_t>(threads));
+  struct alignas(64) Entries {
+    std::size_t round = 0, rest = 0;
+  };
+  std::vector<Entries> entries(static_cast<std::size_t>(threads));
+  auto recountRest = [&]() -> bool {
+    ForSources(threads, 0, threads - 1, [&](int, int t) {
+      std::vector<std::int32_t>& mine = rest[static_cast<std::size_t>(t)];
+      mine.clear();
+      const D at = static_cast<D>(level);
+      const auto [from, to] = numbersOf(t);
+      Entries& sum = entries[static_cast<std::size_t>(t)];
+      sum = Entries{};
+      for (std::size_t v = from; v < to; ++v)
+        if (d[v] > at) {
+          mine.push_back(static_cast<std::int32_t>(v));
+          sum.rest += start[v + 1] - start[v];
+        }
+      for (const std::int32_t v : found[static_cast<std::size_t>(t)]) sum.round += start[v + 1] - start[v];
+    });
+    Entries all;
+    for (const Entries& e : entries) all.round += e.round, all.rest += e.rest;
+    if (all.rest * 4 >= all.round) return false;
+    ForSources(threads, 0, threads - 1, [&](int, int t) {
+      const std::vector<std::int32_t>& mine = rest[static_cast<std::size_t>(t)];
+      std::vector<std::int32_t>& degree = restDegree[static_cast<std::size_t>(t)];
+      degree.resize(mine.size());
+      const D at = static_cast<D>(level);
+      for (std::size_t k = 0; k < mine.size(); ++k) {
+        if (k + 4 < mine.size()) __builtin_prefetch(adj + start[mine[k + 4]]);
+        if (k + 1 < mine.size())
+          for (const std::int32_t* p = adj + start[mine[k + 1]]; p != adj + start[mine[k + 1] + 1]; ++p)
+            __builtin_prefetch(d + *p);
+        std::int32_t kept = 0;
+        const std::int32_t v = mine[k];
+        for (const std::int32_t* p = adj + start[v]; p != adj + start[v + 1]; ++p) kept += (d[*p] > at) + (*p == v);
+        degree[k] = kept;
+      }
+    });
+    ForSources(threads, 0, threads - 1, [&](int, int t) {
+      const std::vector<std::int32_t>& mine = rest[static_cast<std::size_t>(t)];
+      const std::vector<std::int32_t>& degree = restDegree[static_cast<std::size_t>(t)];
+      std::vector<std::int32_t>& out = next[static_cast<std::size_t>(t)];
+      for (std::size_t k = 0; k < mine.size(); ++k) {
+        const std::int32_t v = mine[k];
+        if (degree[k] <= level) {
+          d[v] = static_cast<D>(level);
+          out.push_back(v);
+        } else {
+          d[v] = static_cast<D>(degree[k]);
+        }
+      }
+    });
+    return true;
+  };
   for (level = lowestAbove(-1); alive > 0;) {
     // The level's vertices: each thread takes those of its share of the
     // vertices left (all found before any goes), then those that their going
@@ -459,8 +530,11 @@ void PeelLevels(State& st, const Adjacency& g, D* d, int n, int threads, std::ve
           AssignWithHugePages(lost[static_cast<std::size_t>(t)], count + 1, D{0});
           touched[static_cast<std::size_t>(t)].assign(blocks, 0);
         });
-      ForSources(threads, 0, threads - 1, [&](int, int t) { countLost(t, found[static_cast<std::size_t>(t)]); });
-      ForSources(threads, 0, static_cast<int>(blocks) - 1, addUp);
+      const std::size_t staying = alive - static_cast<std::size_t>(taken) - total;
+      if (!symmetric || staying * 4 >= total || !recountRest()) {
+        ForSources(threads, 0, threads - 1, [&](int, int t) { countLost(t, found[static_cast<std::size_t>(t)]); });
+        ForSources(threads, 0, static_cast<int>(blocks) - 1, addUp);
+      }
       taken += static_cast<std::int64_t>(total);
       for (std::size_t t = 0; t < found.size(); ++t) {
         found[t].swap(next[t]);
@@ -480,7 +554,7 @@ void PeelLevels(State& st, const Adjacency& g, D* d, int n, int threads, std::ve
 }
 
 // The core numbers into deg (indexed by vertex, the degrees at first).
-void PeelInLevels(State& st, const Adjacency& g, std::vector<std::int32_t>& deg, int n, int threads) {
+void PeelInLevels(State& st, const Adjacency& g, bool symmetric, std::vector<std::int32_t>& deg, int n, int threads) {
   const std::size_t count = static_cast<std::size_t>(n);
   std::vector<std::int32_t> left;
   std::int32_t largest = 0;
@@ -497,7 +571,7 @@ void PeelInLevels(State& st, const Adjacency& g, std::vector<std::int32_t>& deg,
     ForBlocks(threads, 1, count + 1, [&](int, std::size_t from, std::size_t to) {
       for (std::size_t v = from; v < to; ++v) d[v] = static_cast<D>(deg[v]);
     });
-    PeelLevels(st, g, d.data(), n, threads, left);
+    PeelLevels(st, g, symmetric, d.data(), n, threads, left);
     ForBlocks(threads, 1, count + 1, [&](int, std::size_t from, std::size_t to) {
       for (std::size_t v = from; v < to; ++v) deg[v] = d[v];
     });
@@ -506,7 +580,7 @@ void PeelInLevels(State& st, const Adjacency& g, std::vector<std::int32_t>& deg,
   // level for a moment (by fewer than the number of threads) and is put back.
   if (threads <= 64 && largest <= INT8_MAX) narrow(std::int8_t{0});
   else if (threads <= 64 && largest <= INT16_MAX) narrow(std::int16_t{0});
-  else PeelLevels(st, g, deg.data(), n, threads, left);
+  else PeelLevels(st, g, symmetric, deg.data(), n, threads, left);
   PeelOneByOne(st, g, deg, left, n);
 }
 
@@ -536,7 +610,7 @@ int ComputeCoreNumbers(State& st, std::vector<std::int32_t>& deg) {
   }
   const int threads = CorePeelingThreads(static_cast<double>(g.adj.size()) + n);
   if (threads > 1) {
-    PeelInLevels(st, g, deg, n, threads);
+    PeelInLevels(st, g, mode == ModeAll, deg, n, threads);
   } else {
     std::vector<std::int32_t> all(static_cast<std::size_t>(n));
     for (int v = 1; v <= n; ++v) all[static_cast<std::size_t>(v - 1)] = v;
