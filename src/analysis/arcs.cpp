@@ -95,16 +95,7 @@ bool BuildArcs(const net1& net, ArcsByTail<Arc>& out, int threads) {
   });
   if (!arcsOnly) return false;
   // Each group's room starts where the arcs of the groups before it end.
-  std::vector<std::uint32_t> groupStart(width + 1, 0);
-  for (std::size_t g = 0; g < width; ++g) {
-    std::uint32_t at = groupStart[g];
-    for (std::size_t r = 0; r < runs; ++r) {
-      const std::uint32_t arcsHere = count[r * width + g];
-      count[r * width + g] = at;
-      at += arcsHere;
-    }
-    groupStart[g + 1] = at;
-  }
+  const std::vector<std::uint32_t> groupStart = StartsByGroupAndPiece(count, runs, width);
   out.arcs.resize(lineCount);
   out.end.resize(static_cast<std::size_t>(n) + 1);
   std::vector<std::uint16_t, UninitializedAllocator<std::uint16_t>> tailBits(lineCount);

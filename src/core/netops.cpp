@@ -951,14 +951,19 @@ KeptLineFields::KeptLineFields(net1& net, unsigned fields) : net_(fields != 0 ? 
     nextj_.resize(top);
     newest_ = net.vl;
   }
-  ForEachLine(net, [&](linesp x) {
-    const lines& r = net.L(x);
-    if (!values_.empty()) values_[x] = r.val;
-    if (!marks_.empty()) marks_[x] = r.k;
-    if (!relations_.empty()) relations_[x] = r.nnum;
-    if (!nexti_.empty()) {
-      nexti_[x] = r.nexti;
-      nextj_[x] = r.nextj;
+  // The copy of a large network is made several threads at a time: it
+  // stands before every command that changes the lines in place.
+  ForBlocks(ThreadCountFor(0, static_cast<double>(top)), 1, top, [&](int, std::size_t b, std::size_t e) {
+    for (auto x = static_cast<linesp>(b); x < e; ++x) {
+      const lines& r = net.L(x);
+      if (!LinePool::Live(r)) continue;
+      if (!values_.empty()) values_[x] = r.val;
+      if (!marks_.empty()) marks_[x] = r.k;
+      if (!relations_.empty()) relations_[x] = r.nnum;
+      if (!nexti_.empty()) {
+        nexti_[x] = r.nexti;
+        nextj_[x] = r.nextj;
+      }
     }
   });
 }

@@ -189,12 +189,16 @@ class KeptLineFields {
   void Done() { net_ = nullptr; }
 
  private:
+  // The copies of the slots: only those of live lines are written and read.
+  template <class T>
+  using Slots = std::vector<T, UninitializedAllocator<T>>;
   net1* net_;
-  std::vector<double> values_;
-  std::vector<std::int16_t> marks_;
-  std::vector<std::uint16_t> relations_;
+  Slots<double> values_;
+  Slots<std::int16_t> marks_;
+  Slots<std::uint16_t> relations_;
   std::string names_;
-  std::vector<linesp> nexti_, nextj_, newest_;
+  Slots<linesp> nexti_, nextj_;
+  std::vector<linesp> newest_;
 };
 
 }  // namespace vexal

@@ -124,6 +124,26 @@ void ForBlocks(int threads, std::size_t first, std::size_t last, Work&& work) {
   });
 }
 
+// For pieces that each deal their elements into groups: turns the counts of
+// each piece in each group (count[piece * width + group]) into where each
+// piece writes into each group, the groups one after another and each
+// group's elements in the order of the pieces. Returns where each group
+// begins, and where the last ends (width + 1 places).
+template <class T>
+std::vector<T> StartsByGroupAndPiece(std::vector<T>& count, std::size_t pieces, std::size_t width) {
+  std::vector<T> groupStart(width + 1, 0);
+  for (std::size_t g = 0; g < width; ++g) {
+    T at = groupStart[g];
+    for (std::size_t r = 0; r < pieces; ++r) {
+      const T here = count[r * width + g];
+      count[r * width + g] = at;
+      at += here;
+    }
+    groupStart[g + 1] = at;
+  }
+  return groupStart;
+}
+
 // Runs a task on another thread until Wait() (or the destructor): work that
 // shares nothing with the caller's meanwhile, such as a network's vertex
 // records or closing a file. Where no thread can be started the task runs

@@ -1,6 +1,7 @@
 // Shared helpers of the network transformations.
 #include "transform/frame.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "core/dialogs.h"
@@ -160,6 +161,11 @@ void LineKeyTable::Reserve(std::size_t count) {
     return;
   }
   slots_.assign(size, Slot{0, 0, 0});
+}
+
+void LineKeyTable::Clear() {
+  std::fill(slots_.begin(), slots_.end(), Slot{0, 0, 0});
+  count_ = 0;
 }
 
 std::uint32_t LineKeyTable::FindOrInsert(std::uint32_t a, std::uint32_t b, std::uint32_t tag,

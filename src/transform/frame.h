@@ -154,6 +154,9 @@ class LineKeyTable {
   // key (growing it step by step rehashes every key made so far, each to a
   // place anywhere in a table larger than the caches).
   void Reserve(std::size_t count);
+  // Empties the table, keeping its room for the next keys (one table serves
+  // many small merges in turn).
+  void Clear();
 
  private:
   struct Slot {

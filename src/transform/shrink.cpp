@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -12,7 +13,10 @@
 #include "core/bracket.h"
 #include "core/dialogs.h"
 #include "core/netops.h"
+#include "core/memory.h"
 #include "core/objects.h"
+#include "core/parallel.h"
+#include "core/snapshot.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -96,33 +100,139 @@ struct Shrinking {
   void MakeVertices(net1& result, const hier* h);
 };
 
+// A line with a shrunk end, on its way to the lines it merges with.
+struct KeyedLine {
+  std::int32_t from, to;  // new tail and head
+  std::uint32_t tag;      // relation and kind
+  linesp x;
+  double val;
+  bool Edge() const { return (tag & 1) != 0; }
+  // The ends of its key: either way for an edge.
+  std::pair<std::uint32_t, std::uint32_t> Ends() const {
+    const auto a = static_cast<std::uint32_t>(from), b = static_cast<std::uint32_t>(to);
+    return Edge() && a > b ? std::pair{b, a} : std::pair{a, b};
+  }
+};
+
+// The mark of a slot in the merge: the part of its line, kFirst added for
+// the first line of its key; or one of these.
+constexpr std::uint16_t kNotMerged = 0x7fff;  // no line, or a copy
+constexpr std::uint16_t kFirst = 0x8000;
+constexpr int kMostPartsLog = 12;
+// About this many lines to a part: its table of keys and its merged lines
+// stay in the cache.
+constexpr std::size_t kLinesPerPart = 4096;
+
+// The part of the merge a key falls in: the top bits of a mix of the key.
+inline std::uint16_t PartOf(std::uint32_t a, std::uint32_t b, std::uint32_t tag, int partsLog) {
+  if (partsLog == 0) return 0;
+  std::uint64_t h = ((static_cast<std::uint64_t>(a) << 32) | b) * 0xD6E8FEB86659FD93ull;
+  h ^= (h >> 32) ^ (static_cast<std::uint64_t>(tag) * 0x9E3779B97F4A7C15ull);
+  h *= 0xD6E8FEB86659FD93ull;
+  return static_cast<std::uint16_t>(h >> (64 - partsLog));
+}
+
 void Shrinking::ShrinkLines(int t) {
-  const double total = std::max<double>(1, static_cast<double>(net.LineCount()));
-  std::int64_t visited = 0;
-  LineKeyTable made;
-  ForEachLine(net, [&](linesp x) {
+  // Lines merge by their ends (either way for an edge), relation and kind;
+  // a merged line takes its place, tail and head from the first of them and
+  // sums the values in the order of the lines. One table of every key is
+  // reached at random for each line, and grows far past the caches on a
+  // large network: instead the lines are spread over parts by their keys,
+  // in the order of the lines, and each part merged with a small table of
+  // its own, several parts at a time. The merged lines then go out in the
+  // order of their first lines, the copies among them.
+  const linesp top = net.pool.top();
+  int partsLog = 0;
+  while (partsLog < kMostPartsLog && (kLinesPerPart << partsLog) < top) ++partsLog;
+  const std::size_t parts = std::size_t{1} << partsLog;
+  const int threads = ThreadCountFor(0, static_cast<double>(top));
+  const std::size_t blockCount = static_cast<std::size_t>(threads) * 16;
+  const std::size_t block = (static_cast<std::size_t>(top) + blockCount - 1) / blockCount;
+  auto slots = [&](int b) {
+    const std::size_t from = std::max<std::size_t>(1, static_cast<std::size_t>(b) * block);
+    return std::pair{static_cast<linesp>(std::min<std::size_t>(from, top)),
+                     static_cast<linesp>(std::min<std::size_t>((static_cast<std::size_t>(b) + 1) * block, top))};
+  };
+  auto keyed = [&](linesp x) {
     const lines& l = net.L(x);
-    if ((++visited & 0xffff) == 0) Progress(st, started, visited / total, kLinesDone, false);
-    if (!Shrunk(l.i()) && !Shrunk(l.j())) {
-      Copy(x, l.val);
-      return;
-    }
     int tail, head;
     LineTailHead(l, tail, head);
-    // Lines merge by their ends (either way for an edge), relation and kind.
-    std::uint32_t a = static_cast<std::uint32_t>(m[tail]), b = static_cast<std::uint32_t>(m[head]);
-    if (l.edge() && a > b) std::swap(a, b);
-    bool inserted = false;
-    const std::uint32_t k = made.FindOrInsert(a, b, (static_cast<std::uint32_t>(l.nnum) << 1) | l.edge(),
-                                              static_cast<std::uint32_t>(out.size()), inserted);
-    if (inserted) {
-      out.push_back({m[tail], m[head], 1, l.nnum, l.edge(), l.val, 0});
-    } else {
-      ResultLine& r = out[k];
-      if (r.k < kMarkCap) ++r.k;
-      r.val += l.val;
+    return KeyedLine{m[tail], m[head], (static_cast<std::uint32_t>(l.nnum) << 1) | l.edge(), x, l.val};
+  };
+  // Each slot's part, and the number of lines of each block in each part.
+  std::vector<std::uint16_t, UninitializedAllocator<std::uint16_t>> mark(top);
+  std::vector<std::size_t> counts(blockCount * parts, 0), copies(blockCount, 0);
+  ForSources(threads, 0, static_cast<int>(blockCount) - 1, [&](int, int b) {
+    std::size_t* count = counts.data() + static_cast<std::size_t>(b) * parts;
+    const auto [from, to] = slots(b);
+    for (linesp x = from; x < to; ++x) {
+      const lines& l = net.L(x);
+      if (!LinePool::Live(l) || (!Shrunk(l.i()) && !Shrunk(l.j()))) {
+        mark[x] = kNotMerged;
+        copies[static_cast<std::size_t>(b)] += LinePool::Live(l);
+        continue;
+      }
+      const KeyedLine e = keyed(x);
+      const auto [a, bb] = e.Ends();
+      const std::uint16_t part = PartOf(a, bb, e.tag, partsLog);
+      mark[x] = part;
+      ++count[part];
     }
   });
+  Progress(st, started, 0.25, kLinesDone, false);
+  // Where each part begins and where each block writes into it.
+  const std::vector<std::size_t> partStart = StartsByGroupAndPiece(counts, blockCount, parts);
+  const std::size_t merged = partStart[parts];
+  std::vector<KeyedLine, UninitializedAllocator<KeyedLine>> spread(merged);
+  ForSources(threads, 0, static_cast<int>(blockCount) - 1, [&](int, int b) {
+    std::size_t* at = counts.data() + static_cast<std::size_t>(b) * parts;
+    const auto [from, to] = slots(b);
+    for (linesp x = from; x < to; ++x) {
+      if (mark[x] != kNotMerged) spread[at[mark[x]]++] = keyed(x);
+    }
+  });
+  Progress(st, started, 0.5, kLinesDone, false);
+  // Each part's merged lines, in the order of their first lines, from where
+  // the part's lines begin (there are no more of them than lines).
+  std::vector<ResultLine, UninitializedAllocator<ResultLine>> made(merged);
+  std::vector<std::size_t> madeEnd(parts, 0);
+  std::vector<LineKeyTable> tables(static_cast<std::size_t>(threads));
+  ForSources(threads, 0, static_cast<int>(parts) - 1, [&](int th, int p) {
+    LineKeyTable& table = tables[static_cast<std::size_t>(th)];
+    table.Clear();
+    ResultLine* out = made.data() + partStart[static_cast<std::size_t>(p)];
+    std::uint32_t count = 0;
+    for (std::size_t k = partStart[static_cast<std::size_t>(p)]; k < partStart[static_cast<std::size_t>(p) + 1]; ++k) {
+      const KeyedLine& e = spread[k];
+      const auto [a, b] = e.Ends();
+      bool inserted = false;
+      const std::uint32_t g = table.FindOrInsert(a, b, e.tag, count, inserted);
+      if (inserted) {
+        out[count++] = {e.from, e.to, 1, static_cast<std::uint16_t>(e.tag >> 1), e.Edge(), e.val, 0};
+        mark[e.x] |= kFirst;
+      } else {
+        ResultLine& r = out[g];
+        if (r.k < kMarkCap) ++r.k;
+        r.val += e.val;
+      }
+    }
+    madeEnd[static_cast<std::size_t>(p)] = partStart[static_cast<std::size_t>(p)] + count;
+  });
+  spread = {};
+  Progress(st, started, 0.75, kLinesDone, false);
+  std::size_t lineCount = 0;
+  for (std::size_t c : copies) lineCount += c;
+  for (std::size_t p = 0; p < parts; ++p) lineCount += madeEnd[p] - partStart[p];
+  ReserveMapped(out, lineCount);
+  std::vector<std::size_t> next(partStart.begin(), partStart.end() - 1);
+  for (linesp x = 1; x < top; ++x) {
+    const std::uint16_t k = mark[x];
+    if ((k & kFirst) != 0) {
+      out.push_back(made[next[k & ~kFirst]++]);
+    } else if (k == kNotMerged && LinePool::Live(net.L(x))) {
+      Copy(x, net.L(x).val);
+    }
+  }
   // Lines of fewer source lines than the threshold go, copies included.
   out.erase(std::remove_if(out.begin(), out.end(), [t](const ResultLine& r) { return r.k < t; }),
             out.end());

@@ -371,6 +371,56 @@ TEST_F(NetOps, LargeSortByNeighbourOrdersEveryRing) {
   EXPECT_EQ(AllLines(g), all);
 }
 
+// What a command that changes the lines in place keeps is put back whole
+// when it does not finish: every field of every live line, the newest line
+// of every vertex and the relation names; on a small network with removed
+// lines and on one of more than four million slots, copied on several
+// threads, with removed lines too.
+TEST_F(NetOps, KeptLineFieldsPutEveryLiveLineBack) {
+  for (const int m : {3000, 4000000}) {
+    net1& g = Net(50);
+    std::mt19937 rng(static_cast<unsigned>(m));
+    WriteLinesInParts(g, std::vector<std::size_t>(8, static_cast<std::size_t>(m) / 8), [&](std::size_t p, linesp first) {
+      std::mt19937 part(static_cast<unsigned>(p));
+      for (int e = 0; e < m / 8; ++e) {
+        const int a = 1 + static_cast<int>(part() % 50), b = 1 + static_cast<int>(part() % 50);
+        FillLineRecord(g.L(first + static_cast<linesp>(e)), a, b, part() % 5 == 0 ? 0 : 2,
+                       1 + static_cast<int>(part() % 3), static_cast<double>(part() % 1000) / 7, part() % 3 == 0);
+      }
+    });
+    RemoveLinesMarkedBelow(g, 1);
+    g.mulnet = "relations";
+    using Fields = std::tuple<linesp, linesp, std::uint16_t, std::int16_t, double>;
+    auto fields = [&] {
+      std::vector<Fields> out;
+      ForEachLine(g, [&](linesp x) {
+        const lines& r = g.L(x);
+        out.emplace_back(r.nexti, r.nextj, r.nnum, r.k, r.val);
+      });
+      return out;
+    };
+    const std::vector<Fields> before = fields();
+    const std::vector<linesp> newest = g.vl;
+    ASSERT_LT(before.size(), static_cast<std::size_t>(m) * 9 / 10);
+    {
+      KeptLineFields kept(g, KeptLineFields::kValues | KeptLineFields::kMarks | KeptLineFields::kRelations |
+                                 KeptLineFields::kRings);
+      ForEachLine(g, [&](linesp x) {
+        lines& r = g.L(x);
+        r.nexti = r.nextj = NilLine;
+        r.nnum = 9;
+        r.k = -1;
+        r.val = -0.5;
+      });
+      std::fill(g.vl.begin(), g.vl.end(), NilLine);
+      g.mulnet.clear();
+    }
+    EXPECT_TRUE(fields() == before) << m;
+    EXPECT_EQ(g.vl, newest);
+    EXPECT_EQ(g.mulnet, "relations");
+  }
+}
+
 // Two networks sorted at once, on two threads or one after the other, are
 // each what sorting it alone gives, with the same report; one network given
 // twice is sorted twice.

@@ -1,6 +1,10 @@
 // Shrinking by a partition or a hierarchy, the connection types against a
 // plain rendering of their rules, and coordinates from a shrunk network.
+#include <map>
 #include <random>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "core/arrays.h"
 #include "core/intlists.h"
@@ -73,6 +77,98 @@ TEST_F(Shrink, MergedLinesCountUpToTheMarkCap) {
   st.CurrentNetwork = &g;
   ASSERT_TRUE(ShrinkNetworkByPartition(st, 32766, 0, 0, false, false));
   EXPECT_TRUE(Lines(*st.CurrentNetwork).empty());
+}
+
+// The lines of a shrinking by the minimum number of links t, merged one
+// line after another as the rule says: each line with a shrunk end joins
+// the first line of its ends (either way for an edge), relation and kind,
+// the values summed in the order of the lines; the others are copied.
+struct PlainLine {
+  int from, to, k, nnum;
+  bool edge;
+  double val;
+  std::string label;
+  bool operator==(const PlainLine&) const = default;
+};
+std::vector<PlainLine> PlainShrinkLines(const net1& g, const std::vector<std::int32_t>& classes, int t) {
+  std::vector<std::int32_t> m;
+  int after = 0, before = 0;
+  CanonicalRenumberZerosApart(classes, m, g.dimen, after, before);
+  std::map<std::tuple<int, int, int, bool>, std::size_t> first;
+  std::vector<PlainLine> out;
+  ForEachLine(g, [&](linesp x) {
+    const lines& l = g.L(x);
+    int tail, head;
+    LineTailHead(l, tail, head);
+    if (classes[tail] == 0 && classes[head] == 0) {
+      out.push_back({m[tail], m[head], l.k, l.nnum, l.edge(), l.val, g.LineLabel(x)});
+      return;
+    }
+    int a = m[tail], b = m[head];
+    if (l.edge() && a > b) std::swap(a, b);
+    const auto [at, fresh] = first.try_emplace({a, b, l.nnum, l.edge()}, out.size());
+    if (fresh) {
+      out.push_back({m[tail], m[head], 1, l.nnum, l.edge(), l.val, ""});
+    } else {
+      PlainLine& r = out[at->second];
+      r.k = std::min(r.k + 1, 32765);
+      r.val += l.val;
+    }
+  });
+  std::erase_if(out, [t](const PlainLine& r) { return r.k < t; });
+  for (PlainLine& r : out) {
+    r.k = 1;
+    if (r.edge && r.from > r.to) std::swap(r.from, r.to);  // as an edge is read back
+  }
+  return out;
+}
+
+TEST_F(Shrink, MergedLinesAsMergingOneByOne) {
+  // Networks from a few lines to tens of thousands (which the merge spreads
+  // over many parts), with edges, relations, labels, removed lines, the
+  // unshrunk class exchanged, and thresholds.
+  struct Case {
+    int n, lines, classes, d, t;
+    bool withZeros, removeSome;
+  };
+  const Case cases[] = {
+      {12, 40, 3, 0, 0, true, false},        {200, 3000, 20, 0, 0, true, true},
+      {3000, 70000, 300, 0, 0, true, true},  {5000, 40000, 3, 0, 2, false, false},
+      {4000, 50000, 600, 2, 1, true, false}, {3000, 30000, 1, 0, 0, true, true},
+      {2000, 20000, 2000, 0, 3, false, true},
+  };
+  std::mt19937 rng(5);
+  for (const Case& c : cases) {
+    net1& g = Net(c.n);
+    std::uniform_int_distribution<int> vertex(1, c.n), kind(0, 9);
+    std::uniform_real_distribution<double> value(-1, 3);
+    for (int e = 0; e < c.lines; ++e) {
+      const int a = vertex(rng), b = vertex(rng), r = kind(rng) == 0 ? 2 : 1;
+      const std::string label = kind(rng) == 0 ? "l" + std::to_string(e % 7) : "";
+      // Marked 0, to be removed.
+      const int k = c.removeSome && kind(rng) < 2 ? 0 : 1;
+      AddLine(g, a, b, k, r, value(rng), kind(rng) < 3, label, 0);
+    }
+    if (c.removeSome) RemoveLinesMarkedBelow(g, 1);
+    std::uniform_int_distribution<int> klass(c.withZeros ? 0 : 1, c.classes);
+    std::vector<std::int32_t> classes(static_cast<std::size_t>(c.n));
+    for (auto& x : classes) x = klass(rng);
+    Partition(classes);
+    std::vector<std::int32_t> exchanged(1, 0);
+    for (std::int32_t x : classes) exchanged.push_back(x == c.d ? 0 : x == 0 ? c.d : x);
+    const std::vector<PlainLine> expected = PlainShrinkLines(g, exchanged, c.t);
+    ASSERT_TRUE(ShrinkNetworkByPartition(st, c.t, c.d, 0, false, false)) << c.lines;
+    const net1& r = *st.CurrentNetwork;
+    std::vector<PlainLine> made;
+    ForEachLine(r, [&](linesp x) {
+      const lines& l = r.L(x);
+      int tail, head;
+      LineTailHead(l, tail, head);
+      made.push_back({tail, head, l.k, l.nnum, l.edge(), l.val, r.LineLabel(x)});
+    });
+    EXPECT_EQ(made.size(), expected.size()) << c.lines << " lines, " << c.classes << " classes";
+    EXPECT_TRUE(made == expected) << c.lines << " lines, " << c.classes << " classes";
+  }
 }
 
 TEST_F(Shrink, ClassesOutsideTheRangeAreRefused) {
