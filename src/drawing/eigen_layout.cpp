@@ -16,6 +16,7 @@
 
 #include <Eigen/Dense>
 #include <dmumps_c.h>
+#include <smumps_c.h>
 #include <lapacke.h>
 
 #include "core/bracket.h"
@@ -101,6 +102,14 @@ constexpr int kMaxLevelWidth = 2000;
 // (5e9: some tenths of a second).
 constexpr double kMaxFactorEntries = 4e7;
 constexpr double kMaxFactorWork = 5e9;
+// A count whose bound lies at least this share of Gershgorin's bound of the
+// norm of B (rho) inside the interval it may fall in is made on a factor in
+// single precision, a third faster than one in double. That factor is one
+// of a matrix within its rounding of sigma I - B (some millionths of rho),
+// whose eigenvalues lie as near those of B: none farther than the margin
+// from the bound crosses it, and those nearer lie in the interval, where
+// the count may fall anyhow.
+constexpr double kSingleMargin = 1e-4;
 // A Ritz value has converged when the bound of its residual is below this
 // share of the largest Ritz value's size; a vector is taken when its
 // residual is below kResidual times Gershgorin's bound of the norm of B.
@@ -340,24 +349,30 @@ int DenseNegativePivots(Matrix& a) {
 // with pivots chosen for stability), for the products with
 // (sigma I - B)^-1 and for the number of eigenvalues of B above sigma (the
 // negative pivots: the inertia, which pivoting in 2 x 2 blocks keeps).
-class SparseShift {
+// In double precision, or in single precision (Real float) for counts
+// only, where a bound lies far enough from every eigenvalue that the
+// factor's larger rounding cannot move one across it (kSingleMargin).
+inline void CallMumps(DMUMPS_STRUC_C* id) { dmumps_c(id); }
+inline void CallMumps(SMUMPS_STRUC_C* id) { smumps_c(id); }
+template <class Id, class Real>
+class MumpsShift {
  public:
-  SparseShift() {
+  MumpsShift() {
     id_.comm_fortran = -987654;  // the sequential library's only communicator
     id_.par = 1;
     id_.sym = 2;  // symmetric, not definite
     id_.job = -1;
-    dmumps_c(&id_);
+    CallMumps(&id_);
     started_ = id_.infog[0] >= 0;
     Quiet();
   }
-  ~SparseShift() {
+  ~MumpsShift() {
     if (!started_) return;
     id_.job = -2;
-    dmumps_c(&id_);
+    CallMumps(&id_);
   }
-  SparseShift(const SparseShift&) = delete;
-  SparseShift& operator=(const SparseShift&) = delete;
+  MumpsShift(const MumpsShift&) = delete;
+  MumpsShift& operator=(const MumpsShift&) = delete;
 
   // False when the factor would exceed its bounds of entries and work.
   // With `countOnly` the factor will serve counts only (CountOnly): the
@@ -373,18 +388,21 @@ class SparseShift {
     diagonal_.assign(static_cast<std::size_t>(s), 0);
     base_.assign(static_cast<std::size_t>(s), 0.0);
     for (int v = 1; v <= s; ++v) {
-      diagonal_[static_cast<std::size_t>(v) - 1] = values_.size();
-      rows_.push_back(v), cols_.push_back(v), values_.push_back(-op.Diagonal(v));
+      const std::size_t d = static_cast<std::size_t>(v) - 1;
+      diagonal_[d] = values_.size();
+      rows_.push_back(v), cols_.push_back(v), values_.push_back(0);
+      base_[d] = -op.Diagonal(v);
       for (std::size_t k = op.Entries(v); k < op.Entries(v + 1); ++k) {
         const int u = op.Neighbour(k);
         if (u == v) {
-          values_[diagonal_[static_cast<std::size_t>(v) - 1]] -= op.Weight(k);  // a loop's two entries both land here
+          base_[d] -= op.Weight(k);  // a loop's two entries both land here
         } else if (u > v) {
-          rows_.push_back(u), cols_.push_back(v), values_.push_back(-op.Weight(k));  // several lines add up
+          rows_.push_back(u), cols_.push_back(v), values_.push_back(static_cast<Real>(-op.Weight(k)));  // several lines add up
         }
       }
     }
-    for (int v = 0; v < s; ++v) base_[static_cast<std::size_t>(v)] = values_[diagonal_[static_cast<std::size_t>(v)]];
+    // The analysis looks at the values too: those of B's own diagonal.
+    for (std::size_t d = 0; d < diagonal_.size(); ++d) values_[diagonal_[d]] = static_cast<Real>(base_[d]);
     n_ = s;
     id_.n = s;
     id_.nnz = static_cast<MUMPS_INT8>(values_.size());
@@ -395,7 +413,7 @@ class SparseShift {
     id_.icntl[30] = countOnly ? 1 : 0;  // the factors discarded: no solves follow
     discarded_ = countOnly;
     id_.job = 1;
-    dmumps_c(&id_);
+    CallMumps(&id_);
     if (id_.infog[0] < 0) {
       if (OutOfMemory(id_.infog[0])) throw std::bad_alloc();
       return false;
@@ -404,7 +422,7 @@ class SparseShift {
     entries_ = id_.infog[19] < 0 ? -1e6 * id_.infog[19] : id_.infog[19];
     work_ = id_.rinfog[0];
     if (entries_ > kMaxFactorEntries || work_ > kMaxFactorWork) return false;
-    RequireMemory(st, static_cast<std::uint64_t>(16 * entries_ + 64.0 * s));
+    RequireMemory(st, static_cast<std::uint64_t>(2 * sizeof(Real) * entries_ + 64.0 * s));
     return true;
   }
   // The room the factor is made in, taken now (where the system offers
@@ -417,7 +435,7 @@ class SparseShift {
     // does not show that, but its estimate of all its memory in megabytes
     // does (and is larger than the room it holds). Should the room still be
     // short, the factor is made again in the room estimated for all of it.
-    if (discarded_ && !grown_) estimate = std::min(estimate, 1e6 / sizeof(double) * std::max(1, id_.info[14]));
+    if (discarded_ && !grown_) estimate = std::min(estimate, 1e6 / sizeof(Real) * std::max(1, id_.info[14]));
     const double size = std::ceil(estimate * (100.0 + id_.icntl[13]) / 100);
     if (!(size > 0) || size > static_cast<double>(std::numeric_limits<MUMPS_INT>::max())) {
       workspace_.reset();
@@ -427,15 +445,15 @@ class SparseShift {
       return;
     }
     if (static_cast<double>(workspaceSize_) >= size) return;
-    RequireMemory(st, static_cast<std::uint64_t>(8 * size));
+    RequireMemory(st, static_cast<std::uint64_t>(sizeof(Real) * size));
     workspace_.reset();
     workspaceSize_ = 0;
     // The library writes the room before it reads it: it is not cleared.
     const std::size_t count = static_cast<std::size_t>(size);
-    workspace_.reset(new double[count]);
+    workspace_.reset(new Real[count]);
     workspaceSize_ = count;
-    vexal::AdviseHugePages(workspace_.get(), count * sizeof(double));
-    PopulatePages(workspace_.get(), count * sizeof(double));
+    vexal::AdviseHugePages(workspace_.get(), count * sizeof(Real));
+    PopulatePages(workspace_.get(), count * sizeof(Real));
     id_.wk_user = workspace_.get();
     id_.lwk_user = static_cast<MUMPS_INT>(size);
   }
@@ -443,11 +461,11 @@ class SparseShift {
   double Entries() const { return entries_; }
   // The numeric factor of sigma I - B; false at a (nearly) zero pivot.
   bool Factorize(State& st, double sigma) {
-    for (std::size_t j = 0; j < diagonal_.size(); ++j) values_[diagonal_[j]] = base_[j] + sigma;
+    for (std::size_t j = 0; j < diagonal_.size(); ++j) values_[diagonal_[j]] = static_cast<Real>(base_[j] + sigma);
     for (int attempt = 0;; ++attempt) {
       Reserve(st);
       id_.job = 2;
-      dmumps_c(&id_);
+      CallMumps(&id_);
       const int info = id_.infog[0];
       if (info == -8 || info == -9 || info == -14 || info == -15 || info == -17 || info == -20) {
         // Pivots put off for stability took more room than estimated.
@@ -482,7 +500,7 @@ class SparseShift {
     id_.lrhs = n_;
     id_.rhs = y.data() + 1;
     id_.job = 3;
-    dmumps_c(&id_);
+    CallMumps(&id_);
     if (id_.infog[0] < 0) {
       if (id_.infog[0] == -13) throw std::bad_alloc();
       std::fill(y.begin(), y.end(), std::numeric_limits<double>::quiet_NaN());  // no convergence follows
@@ -490,16 +508,16 @@ class SparseShift {
   }
 
  private:
-  DMUMPS_STRUC_C id_{};
+  Id id_{};
   bool started_ = false;
   // Analysed for counts only; the room estimated for all of the factor
   // after the smaller one fell short.
   bool discarded_ = false, grown_ = false;
-  std::unique_ptr<double[]> workspace_;
+  std::unique_ptr<Real[]> workspace_;
   std::size_t workspaceSize_ = 0;
   int n_ = 0;
   HugePageVector<MUMPS_INT> rows_, cols_;
-  HugePageVector<double> values_;
+  HugePageVector<Real> values_;
   std::vector<std::size_t> diagonal_;
   std::vector<double> base_;
   double entries_ = 0, work_ = 0;
@@ -514,6 +532,9 @@ class SparseShift {
     id_.icntl[23] = 1;  // pivots near 0 are told (INFOG(28)), not taken
   }
 };
+
+using SparseShift = MumpsShift<DMUMPS_STRUC_C, double>;
+using SingleShift = MumpsShift<SMUMPS_STRUC_C, float>;
 
 // The widest level of a breadth-first search started from a far vertex
 // (the last one a first search reaches): the width of the band an ordering
@@ -1000,10 +1021,20 @@ class ComponentSpectrum {
   std::vector<DenseShare> shares_;
   std::unique_ptr<TwinClasses> twins_;  // the component's twins, when it has any
   bool twinsKnown_ = false;
-  std::vector<std::pair<double, int>> counts_;  // bounds and the nontrivial eigenvalues above them
+  // Bounds, the nontrivial eigenvalues above them, and how far off the
+  // bound the count may have been made (its factor's rounding).
+  struct Count {
+    double x;
+    int above;
+    double off;
+  };
+  std::vector<Count> counts_;
+  // The count-only factor in single precision, analysed on another core
+  // (counter_, in double, is then analysed when a count needs it).
+  std::unique_ptr<SingleShift> single_;
   // A count made on another core while the steps go on (Foresee): declared
   // after the factors, so that it is waited for before they go.
-  std::future<std::tuple<bool, double, int>> foreseen_;
+  std::future<Count> foreseen_;
   bool foreseeing_ = false;
   // The main run's Ritz vectors made while the count ran (MakeAhead): for
   // the values of aheadMus_ after aheadSteps_ steps.
@@ -1011,7 +1042,7 @@ class ComponentSpectrum {
   std::vector<double> aheadMus_;
   int aheadSteps_ = -1;
   // The sparse factor analysed on another core (Prepare).
-  std::future<std::unique_ptr<SparseShift>> analysis_;
+  std::future<std::unique_ptr<SingleShift>> analysis_;
   bool analysing_ = false;
 
   // The dense solver: for a component of at most `limit` vertices, and
@@ -1155,10 +1186,10 @@ class ComponentSpectrum {
   bool AnalysedAside() const { return s_ > kDenseCount && !op_.NegativeWeights() && ThreadCount(0) >= 2; }
   // The analysis made on the other core (none where the factor would exceed
   // its bounds, or, with `levels`, where its levels are too wide).
-  std::unique_ptr<SparseShift> AnalysisAside(bool levels) {
+  std::unique_ptr<SingleShift> AnalysisAside(bool levels) {
     if (levels && FactorFills(LevelWidth(op_))) return nullptr;
     // Its factor serves counts only: shift-invert solves analyse their own.
-    auto f = std::make_unique<SparseShift>();
+    auto f = std::make_unique<SingleShift>();
     if (!f->Analyze(budget_.st, op_, true)) return nullptr;
     // The factor's room is mapped here too, while the steps run, rather
     // than when the first count waits for it.
@@ -1198,18 +1229,20 @@ class ComponentSpectrum {
   // exceed its bounds) how the eigenvalues are counted and what the steps
   // run on.
   void Analysed() {
-    const double sparseWork = factor_ ? factor_->FactorWork() : std::numeric_limits<double>::infinity();
+    const double sparseWork = factor_  ? factor_->FactorWork()
+                              : single_ ? single_->FactorWork()
+                                        : std::numeric_limits<double>::infinity();
     // The dense factor does its multiply-adds some twenty times faster.
     const double denseWork = static_cast<double>(s_) * s_ * s_ / 3 / 20;
     plainCap_ = 0;
-    if (factor_ && (s_ > kDenseCount || sparseWork <= denseWork)) {
+    if ((factor_ || single_) && (s_ > kDenseCount || sparseWork <= denseWork)) {
       counting_ = Counting::Sparse;
     } else if (s_ <= kDenseCount) {
       counting_ = Counting::Dense;
     } else {
       counting_ = Counting::None;
     }
-    if (!factor_) return;
+    if (!factor_ && !single_) return;
     // Negative weights may put eigenvalues above c: the steps then run on B.
     if (op_.NegativeWeights()) {
       if (counting_ == Counting::Sparse) {
@@ -1229,8 +1262,12 @@ class ComponentSpectrum {
     // one factor (whose operations run some five times faster than those of
     // the steps), and the factor analysed counts the eigenvalues; where they
     // do not converge, the steps go on (sigma I - B)^-1.
-    counter_ = std::move(factor_);
-    counter_->CountOnly();
+    if (single_) {
+      single_->CountOnly();
+    } else {
+      counter_ = std::move(factor_);
+      counter_->CountOnly();
+    }
     const double perStep = 2 * Work(op_) + 20.0 * s_;
     plainCap_ = static_cast<int>(std::clamp(sparseWork / (5 * perStep), 40.0, static_cast<double>(kMaxSteps)));
   }
@@ -1238,7 +1275,7 @@ class ComponentSpectrum {
   void JoinAnalysis() {
     if (!analysing_) return;
     analysing_ = false;
-    factor_ = analysis_.get();
+    single_ = analysis_.get();
     Analysed();
   }
 
@@ -1276,12 +1313,30 @@ class ComponentSpectrum {
     return true;
   }
 
-  // The number of nontrivial eigenvalues of the component above x; false
-  // when it cannot be counted.
-  bool CountAbove(double& x, int& count) {
+  // The number of nontrivial eigenvalues of the component above x (or a
+  // bound within `off` of it, which is set), where the count may fall
+  // anywhere within `margin` of x; false when it cannot be counted.
+  bool CountAbove(double& x, int& count, double margin, double& off) {
+    bool single = single_ && margin >= kSingleMargin * rho_;
     for (int attempt = 0; attempt < 4; ++attempt) {
       int negatives = -1;
-      if (counting_ == Counting::Sparse) {
+      off = 0;
+      if (counting_ == Counting::Sparse && single) {
+        if (single_->Factorize(budget_.st, x)) {
+          negatives = single_->NegativePivots();
+          off = kSingleMargin * rho_;
+        } else {
+          single = false;  // a pivot near zero: the same bound in double precision
+          --attempt;
+          continue;
+        }
+      } else if (counting_ == Counting::Sparse) {
+        if (!counter_) {
+          auto f = std::make_unique<SparseShift>();
+          if (!f->Analyze(budget_.st, op_, true)) return false;
+          f->CountOnly();
+          counter_ = std::move(f);
+        }
         if (counter_->Factorize(budget_.st, x)) negatives = counter_->NegativePivots();
       } else if (counting_ == Counting::Dense) {
         RequireMemory(budget_.st, static_cast<std::uint64_t>(8.0 * s_ * static_cast<double>(s_)));
@@ -1325,11 +1380,11 @@ class ComponentSpectrum {
     foreseeing_ = true;
     const double bound = 0.5 * (last.value + next.value);
     try {
-      foreseen_ = std::async(std::launch::async, [this, bound] {
-        double x = bound;
-        int count = 0;
-        const bool counted = CountAbove(x, count);
-        return std::make_tuple(counted, x, count);
+      // The values may still move by a quarter of their distance.
+      foreseen_ = std::async(std::launch::async, [this, bound, gap] {
+        Count c{bound, -1, 0};
+        if (!CountAbove(c.x, c.above, 0.25 * gap, c.off)) c.above = -1;
+        return c;
       });
     } catch (const std::system_error&) {
       // No thread to be had: the count is made when it is needed.
@@ -1375,8 +1430,8 @@ class ComponentSpectrum {
   // then free for the next).
   void JoinForeseen() {
     if (!foreseen_.valid()) return;
-    const auto [counted, x, count] = foreseen_.get();
-    if (counted) counts_.emplace_back(x, count);
+    const Count c = foreseen_.get();
+    if (c.above >= 0) counts_.push_back(c);
   }
 
   // The same, from the counts made before when one of their bounds lies in
@@ -1384,14 +1439,15 @@ class ComponentSpectrum {
   bool CountBetween(double lo, double hi, int& count) {
     JoinAnalysis();
     JoinForeseen();
-    for (const auto& [x, c] : counts_)
-      if (x > lo && x < hi) {
-        count = c;
+    for (const Count& c : counts_)
+      if (c.x - c.off > lo && c.x + c.off < hi) {
+        count = c.above;
         return true;
       }
-    double x = 0.5 * (lo + hi);
-    if (!CountAbove(x, count)) return false;
-    counts_.emplace_back(x, count);
+    Count c{0.5 * (lo + hi), 0, 0};
+    if (!CountAbove(c.x, c.above, 0.5 * (hi - lo), c.off)) return false;
+    counts_.push_back(c);
+    count = c.above;
     return true;
   }
 
@@ -2108,13 +2164,20 @@ std::string ValueLine(int rank, double value) {
 
 void AdviseWholeHugePages(void* data, std::size_t bytes) { AdviseHugePages(data, bytes); }
 
-bool CountEigenvaluesAbove(State& st, const LaplacianOperator& op, double x, int& count) {
-  SparseShift f;
+namespace {
+template <class Shift>
+bool CountOn(State& st, const LaplacianOperator& op, double x, int& count) {
+  Shift f;
   if (!f.Analyze(st, op, true)) return false;
   f.CountOnly();
   if (!f.Factorize(st, x)) return false;
   count = f.NegativePivots();
   return true;
+}
+}  // namespace
+
+bool CountEigenvaluesAbove(State& st, const LaplacianOperator& op, double x, int& count, bool single) {
+  return single ? CountOn<SingleShift>(st, op, x, count) : CountOn<SparseShift>(st, op, x, count);
 }
 
 bool LaplacianOperator::Build(const net1& net, char mode) {

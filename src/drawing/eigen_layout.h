@@ -118,7 +118,9 @@ class LaplacianOperator;
 // layout counts them: the negative pivots of a sparse factor of x I - B
 // made for counting only. False where it cannot be had: a pivot near zero
 // (x at or very near an eigenvalue), or a factor beyond the layout's bounds.
-bool CountEigenvaluesAbove(State& st, const LaplacianOperator& op, double x, int& count);
+// With `single` the factor is in single precision, as the layout makes it
+// for a bound far from the eigenvalues.
+bool CountEigenvaluesAbove(State& st, const LaplacianOperator& op, double x, int& count, bool single = false);
 
 // The operator B = c I - L of a network as rows of weighted neighbours
 // (each line in the rows of both its ends, a loop twice in its own) and

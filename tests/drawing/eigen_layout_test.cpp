@@ -1098,6 +1098,43 @@ TEST_F(EigenLayoutTest, SparseCountsAreExact) {
   }
 }
 
+// Where a bound lies far from every eigenvalue (a ten-thousandth of the
+// norm of B or more), the layout counts on a factor in single precision: its
+// count must be the exact one, on networks of spread, crowded and repeated
+// spectra, with twins and with components, at bounds between neighbouring
+// eigenvalues so far apart and beyond both ends of the spectrum.
+TEST_F(EigenLayoutTest, SinglePrecisionCountsFarFromEigenvaluesAreExact) {
+  const NamedShape cases[] = {
+      {"geometric 2500", Geometric(2500, 0.12, 21)},
+      {"grid 40 x 40", Product(40, 40, false)},
+      {"10-cube", Cube(10)},
+      {"components and 4 vertices alone", Union({Geometric(500, 0.2, 7), Product(20, 30, false), Chain(300, true)}, 4)},
+      {"twins not linked", Twins(RandomShape(150, 450, 4), 3, false)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    net1* net = NetworkOf(c.shape);
+    LaplacianOperator op;
+    ASSERT_TRUE(op.Build(*net, 'n'));
+    double rho = 0;
+    for (int v = 1; v <= op.n(); ++v) rho = std::max(rho, op.RowAbsSum(v));
+    std::vector<double> values;  // of B, largest first, every copy
+    for (const double l : c.shape.laplacian) values.push_back(op.c() - l);
+    std::sort(values.rbegin(), values.rend());
+    auto above = [&](double x) { return static_cast<int>(std::count_if(values.begin(), values.end(), [&](double v) { return v > x; })); };
+    std::vector<double> bounds{values.front() + 1, values.back() - 1};
+    for (std::size_t k = 0; k + 1 < values.size(); ++k)
+      if (values[k] - values[k + 1] >= 2e-4 * rho) bounds.push_back(0.5 * (values[k] + values[k + 1]));
+    ASSERT_GE(bounds.size(), 6u);
+    const std::size_t step = std::max<std::size_t>(1, bounds.size() / 40);
+    for (std::size_t k = 0; k < bounds.size(); k += k < 2 ? 1 : step) {
+      int count = -1;
+      ASSERT_TRUE(CountEigenvaluesAbove(st, op, bounds[k], count, true)) << bounds[k];
+      EXPECT_EQ(count, above(bounds[k])) << bounds[k];
+    }
+  }
+}
+
 // Twins (vertices with the same neighbours and weights, linked to each other
 // or not) give eigenvalues with many copies and vectors that are differences
 // of twins; the rest of the spectrum is that of the network shrunk to one
