@@ -110,6 +110,9 @@ constexpr double kMaxFactorWork = 5e9;
 // from the bound crosses it, and those nearer lie in the interval, where
 // the count may fall anyhow.
 constexpr double kSingleMargin = 1e-4;
+// The sizes of B (rho) that single precision holds, with room for the
+// factor's sums and for small entries to keep their digits.
+constexpr double kSingleRange[2] = {1e-25, 1e25};
 // A Ritz value has converged when the bound of its residual is below this
 // share of the largest Ritz value's size; a vector is taken when its
 // residual is below kResidual times Gershgorin's bound of the norm of B.
@@ -1182,8 +1185,12 @@ class ComponentSpectrum {
     return width > std::min<double>(kMaxLevelWidth, 8 * std::sqrt(static_cast<double>(s_)) + 64) || dense;
   }
   // A large component counts on the sparse factor, analysed on another core
-  // while the first steps run on B.
-  bool AnalysedAside() const { return s_ > kDenseCount && !op_.NegativeWeights() && ThreadCount(0) >= 2; }
+  // while the first steps run on B. That factor is in single precision,
+  // whose range must hold B's entries and their roundings.
+  bool AnalysedAside() const {
+    return s_ > kDenseCount && !op_.NegativeWeights() && ThreadCount(0) >= 2 && rho_ >= kSingleRange[0] &&
+           rho_ <= kSingleRange[1];
+  }
   // The analysis made on the other core (none where the factor would exceed
   // its bounds, or, with `levels`, where its levels are too wide).
   std::unique_ptr<SingleShift> AnalysisAside(bool levels) {

@@ -1135,6 +1135,36 @@ TEST_F(EigenLayoutTest, SinglePrecisionCountsFarFromEigenvaluesAreExact) {
   }
 }
 
+// Line values far beyond single precision's range scale
+// the eigenvalues and leave the layout as it is: the counts go in double
+// precision where single precision cannot hold the matrix.
+TEST_F(EigenLayoutTest, ValuesBeyondSinglePrecisionScaleTheLayout) {
+  Shape shape = Geometric(2500, 0.12, 21);
+  shape.values.assign(shape.lines.size(), 1.0);
+  LaplacianOperator op;  // of the values 1
+  ASSERT_TRUE(op.Build(*NetworkOf(shape), 's'));
+  const EigenResult unit = EigenvectorLayout(st, 1, 2, 3, 0, 's');
+  ASSERT_TRUE(unit.positionsSet);
+  for (const double scale : {1e3, 1e40}) {
+    SCOPED_TRACE(scale);
+    shape.values.assign(shape.lines.size(), scale);
+    NetworkOf(shape);
+    const EigenResult r = EigenvectorLayout(st, 1, 2, 3, 0, 's');
+    ASSERT_TRUE(r.positionsSet);
+    EXPECT_EQ((std::array<int, 3>{r.ra, r.rj, r.ri}), (std::array<int, 3>{unit.ra, unit.rj, unit.ri}));
+    for (int k = 0; k < 3; ++k) {
+      const double value = r.values[k] / scale;
+      EXPECT_NEAR(value, unit.values[k], 1e-8 * op.c()) << k;
+      // An eigenvector of the values 1 too.
+      std::vector<double> bx;
+      op.ApplyB(r.vectors[k], bx);
+      double residual = 0;
+      for (int v = 1; v <= op.n(); ++v) residual += std::pow(bx[v] - value * r.vectors[k][v], 2);
+      EXPECT_LT(std::sqrt(residual), 1e-7 * op.c()) << k;
+    }
+  }
+}
+
 // Twins (vertices with the same neighbours and weights, linked to each other
 // or not) give eigenvalues with many copies and vectors that are differences
 // of twins; the rest of the spectrum is that of the network shrunk to one
