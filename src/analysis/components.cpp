@@ -2,6 +2,7 @@
 #include "analysis/components.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <optional>
 
@@ -40,6 +41,7 @@ class VertexBits {
   bool Test(std::int32_t v) const {
     return (Word(v).load(std::memory_order_relaxed) >> (v & 63) & 1) != 0;
   }
+  void Prefetch(std::int32_t v) const { __builtin_prefetch(&Word(v)); }
   // True when this call set the bit.
   bool Set(std::int32_t v) {
     const std::uint64_t bit = std::uint64_t{1} << (v & 63);
@@ -355,54 +357,193 @@ int WeakComponents(const net1& net, std::vector<std::int32_t>& comp, int minimum
       if (at(b).compare_exchange_strong(root, a, std::memory_order_relaxed)) return;
     }
   };
+  // The links of the ends of a line some slots on are asked for ahead, as
+  // they lie anywhere in the table; nearer on, with these at hand, the links
+  // they point at, and nearer still the links those point at (a root, or
+  // steps towards it). A slot of a removed line names no vertex to read.
+  constexpr linesp kAhead = 24, kNext = 16, kNear = 8;
+  auto askLinks = [&](const lines& a) {
+    __builtin_prefetch(up + a.i());
+    __builtin_prefetch(up + a.j());
+  };
+  auto askNext = [&](const lines& a) {
+    __builtin_prefetch(up + at(a.i()).load(std::memory_order_relaxed));
+    __builtin_prefetch(up + at(a.j()).load(std::memory_order_relaxed));
+  };
+  auto askThird = [&](const lines& a) {
+    const std::int32_t pi = at(a.i()).load(std::memory_order_relaxed), pj = at(a.j()).load(std::memory_order_relaxed);
+    __builtin_prefetch(up + at(pi).load(std::memory_order_relaxed));
+    __builtin_prefetch(up + at(pj).load(std::memory_order_relaxed));
+  };
   auto join = [&](linesp from, linesp to) {
-    // The links of the ends of a line some slots on are asked for ahead:
-    // they lie anywhere in the table.
-    constexpr linesp kAhead = 16;
     for (linesp x = from; x < to; ++x) {
-      if (x + kAhead < to) {
-        const lines& a = net.L(x + kAhead);
-        __builtin_prefetch(up + a.i());
-        __builtin_prefetch(up + a.j());
-      }
+      if (x + kAhead < to) askLinks(net.L(x + kAhead));
+      if (x + kNext < to && LinePool::Live(net.L(x + kNext))) askNext(net.L(x + kNext));
+      if (x + kNear < to && LinePool::Live(net.L(x + kNear))) askThird(net.L(x + kNear));
       const lines& r = net.L(x);
       if (LinePool::Live(r)) unite(r.i(), r.j());
     }
   };
+  // Once most vertices have joined one component (a network with a giant
+  // component), most lines join two of its vertices again. The vertices
+  // known to be in it get a bit, a table of an eighth of the links that
+  // stays in the caches, and a line between two of them is passed over
+  // without reaching the links at all. A line from such a vertex joins its
+  // other end to `giant`, whose link is at hand. A bit is set only for a
+  // vertex joined to `giant`, and components only grow, so a bit never
+  // turns wrong; a bit not seen yet only costs the union.
+  std::int32_t giant = 0;
+  std::optional<VertexBits> known;
+  auto joinKnown = [&](linesp from, linesp to) {
+    // Ahead, the bits of a line's ends; nearer on, the links of a line
+    // whose ends are not both known.
+    auto both = [&](const lines& a) { return known->Test(a.i()) && known->Test(a.j()); };
+    for (linesp x = from; x < to; ++x) {
+      if (x + kAhead < to) {
+        const lines& a = net.L(x + kAhead);
+        known->Prefetch(a.i());
+        known->Prefetch(a.j());
+      }
+      if (x + kNear < to) {
+        const lines& a = net.L(x + kNear);
+        if (LinePool::Live(a) && !both(a)) askLinks(a);
+      }
+      const lines& r = net.L(x);
+      if (!LinePool::Live(r)) continue;
+      const std::int32_t i = r.i(), j = r.j();
+      const bool hasI = known->Test(i), hasJ = known->Test(j);
+      if (hasI && hasJ) continue;
+      if (hasI || hasJ) {
+        const std::int32_t other = hasI ? j : i;
+        unite(giant, other);
+        known->Set(other);
+      } else {
+        unite(i, j);
+        if (find(i) == find(giant)) {
+          known->Set(i);
+          known->Set(j);
+        }
+      }
+    }
+  };
   const linesp top = net.pool.top();
-  if (threads > 1) {
-    // Some sixteen pieces of slots a thread, so that the threads finish together.
-    const linesp piece = std::max<linesp>(1024, (top + static_cast<linesp>(threads) * 16 - 1) / (static_cast<linesp>(threads) * 16));
-    const int pieces = static_cast<int>((top - 1 + piece - 1) / piece);
-    ForSources(threads, 0, pieces - 1, [&](int, int k) {
-      const linesp from = 1 + static_cast<linesp>(k) * piece;
-      join(from, std::min<linesp>(top, from + piece));
-    });
-  } else {
-    join(1, top);
+  // Some sixteen pieces of slots a thread, so that the threads finish together.
+  const linesp piece =
+      std::max<linesp>(1024, (top + static_cast<linesp>(threads) * 16 - 1) / (static_cast<linesp>(threads) * 16));
+  const int pieces = static_cast<int>((top - 1 + piece - 1) / piece);
+  auto slotsOf = [&](int k) {
+    const linesp first = 1 + static_cast<linesp>(k) * piece;
+    return std::pair<linesp, linesp>(first, std::min<linesp>(top, first + piece));
+  };
+  // The first quarter of the slots joined through the links alone (by then
+  // a giant component has formed); then the component of most of a sample
+  // of vertices, if it holds a quarter of them, becomes the known one.
+  const int firstPieces = std::min(pieces, std::max(1, pieces / 4));
+  ForSources(threads, 0, firstPieces - 1, [&](int, int k) {
+    const auto [from, to] = slotsOf(k);
+    join(from, to);
+  });
+  if (firstPieces < pieces && n > 0) {
+    constexpr int kSample = 64;
+    std::array<std::int32_t, kSample> root{};
+    for (int k = 0; k < kSample; ++k)
+      root[static_cast<std::size_t>(k)] = find(1 + static_cast<std::int32_t>(static_cast<std::int64_t>(n - 1) * k / (kSample - 1)));
+    std::sort(root.begin(), root.end());
+    int most = 0;
+    for (int k = 0; k < kSample;) {
+      int e = k;
+      while (e < kSample && root[static_cast<std::size_t>(e)] == root[static_cast<std::size_t>(k)]) ++e;
+      if (e - k > most) {
+        most = e - k;
+        giant = root[static_cast<std::size_t>(k)];
+      }
+      k = e;
+    }
+    if (most * 4 < kSample) giant = 0;
   }
-  // Every link to its root, in vertex order: a vertex's link is smaller
-  // than itself, so it points at a vertex whose root is known already.
-  for (std::size_t v = 1; v < size1; ++v) parent[v] = parent[static_cast<std::size_t>(parent[v])];
-  std::vector<std::int32_t> size;  // at the roots (every root is the smallest vertex of its component)
-  AssignWithHugePages(size, size1, std::int32_t{0});
-  for (std::size_t v = 1; v < size1; ++v) ++size[static_cast<std::size_t>(parent[v])];
+  if (giant != 0) {
+    known.emplace(n);
+    // Blocks of whole words of bits: each thread writes its own words.
+    const std::size_t words = (size1 + 63) / 64;
+    ForBlocks(threads, 0, words, [&](int, std::size_t from, std::size_t to) {
+      for (std::size_t v = std::max<std::size_t>(from * 64, 1); v < std::min(to * 64, size1); ++v)
+        if (find(static_cast<std::int32_t>(v)) == giant) known->Set(static_cast<std::int32_t>(v));
+    });
+  }
+  ForSources(threads, firstPieces, pieces - 1, [&](int, int k) {
+    const auto [from, to] = slotsOf(k);
+    giant != 0 ? joinKnown(from, to) : join(from, to);
+  });
+  // The rest on several threads, by blocks of vertices. Every link to its
+  // root: a link rewritten meanwhile by another thread still names an
+  // ancestor.
+  const std::size_t blockSize = std::max<std::size_t>(4096, (size1 + static_cast<std::size_t>(threads) * 16 - 1) /
+                                                                 (static_cast<std::size_t>(threads) * 16));
+  const int blocks = static_cast<int>((size1 + blockSize - 1) / blockSize);
+  auto verticesOf = [&](int b) {
+    const std::size_t first = std::max<std::size_t>(1, static_cast<std::size_t>(b) * blockSize);
+    return std::pair<std::size_t, std::size_t>(first, std::min(size1, static_cast<std::size_t>(b + 1) * blockSize));
+  };
+  // The sizes at the roots (every root is the smallest vertex of its
+  // component), counted in `comp` (all 0 so far): a run of vertices of one
+  // root, as most of a giant component's, is added at once.
+  std::int32_t* out = comp.data();
+  ForSources(threads, 0, blocks - 1, [&](int, int b) {
+    const auto [first, last] = verticesOf(b);
+    std::int32_t runRoot = 0, run = 0;
+    for (std::size_t v = first; v < last; ++v) {
+      std::int32_t r = at(static_cast<std::int32_t>(v)).load(std::memory_order_relaxed);
+      while (true) {
+        const std::int32_t next = at(r).load(std::memory_order_relaxed);
+        if (next == r) break;
+        r = next;
+      }
+      at(static_cast<std::int32_t>(v)).store(r, std::memory_order_relaxed);
+      if (r != runRoot) {
+        if (run > 0) std::atomic_ref<std::int32_t>(out[runRoot]).fetch_add(run, std::memory_order_relaxed);
+        runRoot = r;
+        run = 0;
+      }
+      ++run;
+    }
+    if (run > 0) std::atomic_ref<std::int32_t>(out[runRoot]).fetch_add(run, std::memory_order_relaxed);
+  });
+  // The components kept in each block, numbered in vertex order: each
+  // block's first number after the counts of the blocks before it. A root's
+  // size becomes its number (0: too small), then every other vertex takes
+  // its root's number.
+  struct alignas(64) Kept {
+    int count = 0, largest = 0;
+  };
+  std::vector<Kept> kept(static_cast<std::size_t>(blocks));
+  ForSources(threads, 0, blocks - 1, [&](int, int b) {
+    const auto [first, last] = verticesOf(b);
+    Kept& mine = kept[static_cast<std::size_t>(b)];
+    for (std::size_t v = first; v < last; ++v)
+      if (parent[v] == static_cast<std::int32_t>(v) && comp[v] >= minimum) {
+        ++mine.count;
+        mine.largest = std::max(mine.largest, static_cast<int>(comp[v]));
+      }
+  });
   int count = 0;
   largest = 0;
-  for (int v = 1; v <= n; ++v) {
-    const std::int32_t r = parent[static_cast<std::size_t>(v)];
-    if (r == v) {
-      if (size[static_cast<std::size_t>(v)] >= minimum) {
-        ++count;
-        largest = std::max(largest, static_cast<int>(size[static_cast<std::size_t>(v)]));
-        comp[static_cast<std::size_t>(v)] = count;
-      } else {
-        comp[static_cast<std::size_t>(v)] = 0;
-      }
-    } else {
-      comp[static_cast<std::size_t>(v)] = comp[static_cast<std::size_t>(r)];
-    }
+  for (Kept& k : kept) {
+    const int here = k.count;
+    k.count = count;
+    count += here;
+    largest = std::max(largest, k.largest);
   }
+  ForSources(threads, 0, blocks - 1, [&](int, int b) {
+    const auto [first, last] = verticesOf(b);
+    int number = kept[static_cast<std::size_t>(b)].count;
+    for (std::size_t v = first; v < last; ++v)
+      if (parent[v] == static_cast<std::int32_t>(v)) comp[v] = comp[v] >= minimum ? ++number : 0;
+  });
+  ForSources(threads, 0, blocks - 1, [&](int, int b) {
+    const auto [first, last] = verticesOf(b);
+    for (std::size_t v = first; v < last; ++v)
+      if (parent[v] != static_cast<std::int32_t>(v)) comp[v] = comp[static_cast<std::size_t>(parent[v])];
+  });
   return count;
 }
 

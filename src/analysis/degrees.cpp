@@ -267,40 +267,46 @@ void PeelLevels(State& st, const Adjacency& g, bool symmetric, D* d, int n, int 
     listed = true;
   };
   // The lowest degree above `above` among the vertices left (some are).
+  // Before the vertices are listed, the vertices of that degree go into
+  // found[t] in the same reading of the table: each thread reads its share
+  // a few cache lines at a time, keeps the vertices of the lowest degree it
+  // has met, and reads vertex by vertex only a line that holds one of them
+  // or a lower degree; the threads whose lowest is not the lowest of all
+  // then drop theirs.
   auto lowestAbove = [&](std::int32_t above) -> std::int32_t {
     if (listed) return keepAbove(above);
     const D over = static_cast<D>(above);
+    // Wider than the degrees, so that no degree stands for none.
+    using Wide = std::conditional_t<(sizeof(D) < 4), std::int32_t, std::int64_t>;
+    constexpr Wide kNone = std::numeric_limits<Wide>::max();
     ForSources(threads, 0, threads - 1, [&](int, int t) {
+      std::vector<std::int32_t>& mine = found[static_cast<std::size_t>(t)];
+      mine.clear();
+      Wide lowest = kNone;
+      auto read = [&](std::size_t from, std::size_t to) {
+        Wide m = kNone;
+        for (std::size_t v = from; v < to; ++v) m = std::min(m, d[v] > over ? static_cast<Wide>(d[v]) : kNone);
+        if (m == kNone || m > lowest) return;
+        if (m < lowest) {
+          mine.clear();
+          lowest = m;
+        }
+        const D at = static_cast<D>(lowest);
+        for (std::size_t v = from; v < to; ++v)
+          if (d[v] == at) mine.push_back(static_cast<std::int32_t>(v));
+      };
+      constexpr std::size_t kRun = 64;
       const auto [from, to] = numbersOf(t);
-      constexpr D kNone = std::numeric_limits<D>::max();
-      D lowest = kNone;
-      for (std::size_t v = from; v < to; ++v) lowest = std::min(lowest, d[v] > over ? d[v] : kNone);
-      shares[static_cast<std::size_t>(t)].lowest = lowest;
+      std::size_t v = from;
+      for (; v + kRun <= to; v += kRun) read(v, v + kRun);
+      read(v, to);
+      shares[static_cast<std::size_t>(t)].lowest = lowest == kNone ? INT32_MAX : static_cast<std::int32_t>(lowest);
     });
     std::int32_t lowest = INT32_MAX;
     for (int t = 0; t < threads; ++t) lowest = std::min(lowest, shares[static_cast<std::size_t>(t)].lowest);
+    for (int t = 0; t < threads; ++t)
+      if (shares[static_cast<std::size_t>(t)].lowest != lowest) found[static_cast<std::size_t>(t)].clear();
     return lowest;
-  };
-  // The vertices of degree `at` into found[t], each thread reading its share
-  // of the table a few cache lines at a time and only a line holding one of
-  // them vertex by vertex.
-  auto findAt = [&](int t, std::int32_t level) {
-    std::vector<std::int32_t>& mine = found[static_cast<std::size_t>(t)];
-    mine.clear();
-    const D at = static_cast<D>(level);
-    auto take = [&](std::size_t from, std::size_t to) {
-      for (std::size_t v = from; v < to; ++v)
-        if (d[v] == at) mine.push_back(static_cast<std::int32_t>(v));
-    };
-    constexpr std::size_t kRun = 64;
-    const auto [from, to] = numbersOf(t);
-    std::size_t v = from;
-    for (; v + kRun <= to; v += kRun) {
-      bool any = false;
-      for (std::size_t i = 0; i < kRun; ++i) any |= d[v + i] == at;
-      if (any) take(v, v + kRun);
-    }
-    take(v, to);
   };
   std::int64_t gone = 0;
   // Each level scans the vertices left: once that has cost as much as the
@@ -357,6 +363,7 @@ void PeelLevels(State& st, const Adjacency& g, bool symmetric, D* d, int n, int 
   // exceeds a degree, so the tables have the type of the degrees; they are
   // kept for narrow degrees only, where they cost a byte or two a vertex.
   constexpr int kShift = 12;  // vertices a block: 4096
+  constexpr std::size_t kFewVertices = 2048;
   const std::size_t blocks = (count >> kShift) + 1;
   const bool batches = sizeof(D) <= 2;
   const std::size_t dense = batches ? count / 64 + 1 : SIZE_MAX;
@@ -500,9 +507,9 @@ void PeelLevels(State& st, const Adjacency& g, bool symmetric, D* d, int n, int 
     // The level's vertices: each thread takes those of its share of the
     // vertices left (all found before any goes), then those that their going
     // brings down to the level, each taken by the thread that brought it down.
+    // (Before the vertices are listed, lowestAbove has found them.)
     const std::size_t share = (left.size() + static_cast<std::size_t>(threads) - 1) / threads;
-    ForSources(threads, 0, threads - 1, [&](int, int t) {
-      if (!listed) return findAt(t, level);
+    if (listed) ForSources(threads, 0, threads - 1, [&](int, int t) {
       std::vector<std::int32_t>& mine = found[static_cast<std::size_t>(t)];
       mine.clear();
       const std::size_t from = std::min(left.size(), share * static_cast<std::size_t>(t));
@@ -517,11 +524,16 @@ void PeelLevels(State& st, const Adjacency& g, bool symmetric, D* d, int n, int 
       if (total == 0) break;
       if (total < dense) {
         // A thin level: each thread goes on with the vertices it brought
-        // down, in the order it met them, until none is left.
-        ForSources(threads, 0, threads - 1, [&](int, int t) {
-          std::vector<std::int32_t>& mine = found[static_cast<std::size_t>(t)];
-          tell(mine, mine);
-        });
+        // down, in the order it met them, until none is left. A level of a
+        // few thousand is gone through sooner than threads start.
+        if (total < kFewVertices) {
+          for (auto& mine : found) tell(mine, mine);
+        } else {
+          ForSources(threads, 0, threads - 1, [&](int, int t) {
+            std::vector<std::int32_t>& mine = found[static_cast<std::size_t>(t)];
+            tell(mine, mine);
+          });
+        }
         for (const auto& mine : found) taken += static_cast<std::int64_t>(mine.size());
         break;
       }

@@ -248,7 +248,9 @@ TEST_F(Analysis, StrongComponentsOnSeveralThreadsAreThoseOfOneSearch) {
 // thread and those of a search over the rings, numbered from the smallest
 // vertex on: networks of many small components and isolated vertices, with
 // loops, multiple lines, edges, slots of removed lines, and a giant
-// component, from several seeds, for several minimums.
+// component (whose vertices, once known, let lines pass unjoined), also
+// one that grows late, merges with another or gets a smaller first vertex
+// at the end, from several seeds, for several minimums.
 TEST_F(Analysis, WeakComponentsOnSeveralThreadsAreThoseOfTheRings) {
   struct Case {
     const char* name;
@@ -276,6 +278,39 @@ TEST_F(Analysis, WeakComponentsOnSeveralThreadsAreThoseOfTheRings) {
            const linesp x = 1 + static_cast<linesp>(rng() % (g.pool.top() - 1));
            if (LinePool::Live(g.L(x))) DeleteLine(g, g.L(x).i(), g.L(x).j(), 1, false, 1);
          }
+       }},
+      // A component of a quarter of the vertices or more after the first
+      // lines, the lines after it growing it, among small components
+      // (pairs), isolated vertices, loops, multiple lines and slots of
+      // removed lines.
+      {"a giant component with small ones and isolated vertices", 8000, [](net1& g, std::mt19937& rng) {
+         RandomLineMaker(4000, 3000, 10)(g, rng);
+         for (int k = 0; k < 9000; ++k) {
+           const int a = static_cast<int>(rng() % 6000) + 1;
+           const int b = k % 7 == 0 ? a : k % 5 == 0 ? 7001 + static_cast<int>(rng() % 500) * 2 : static_cast<int>(rng() % 6000) + 1;
+           if (b > 7000) AddLine(g, b, b + 1, 1, 1, 1, true, {}, 0);
+           else AddLine(g, a, b, 1, 1, 1, rng() % 4 == 0, {}, 0);
+         }
+         for (int k = 0; k < 800; ++k) {
+           const linesp x = 1 + static_cast<linesp>(rng() % (g.pool.top() - 1));
+           if (LinePool::Live(g.L(x))) DeleteLine(g, g.L(x).i(), g.L(x).j(), 1, false, 1);
+         }
+       }},
+      // Two components of half the vertices each (the odd and the even ones)
+      // joined by the last line.
+      {"two halves joined at the end", 6000, [](net1& g, std::mt19937& rng) {
+         for (int k = 0; k < 20000; ++k) {
+           const int a = static_cast<int>(rng() % 3000) * 2 + 1 + k % 2, b = static_cast<int>(rng() % 3000) * 2 + 1 + k % 2;
+           AddLine(g, a, b, 1, 1, 1, false, {}, 0);
+         }
+         AddLine(g, 6000, 5999, 1, 1, 1, false, {}, 0);
+       }},
+      // A giant component without vertex 1, which joins it with the last
+      // line: its smallest vertex changes at the end.
+      {"the smallest vertex joining last", 5000, [](net1& g, std::mt19937& rng) {
+         for (int k = 0; k < 15000; ++k)
+           AddLine(g, static_cast<int>(rng() % 4999) + 2, static_cast<int>(rng() % 4999) + 2, 1, 1, 1, false, {}, 0);
+         AddLine(g, 4321, 1, 1, 1, 1, false, {}, 0);
        }},
       {"no lines", 50, [](net1&, std::mt19937&) {}},
       {"no vertices", 0, [](net1&, std::mt19937&) {}},
