@@ -991,7 +991,8 @@ namespace {
 // of all slots by every thread for its range would read them all on each).
 //
 // A sorted end is the slot within its unit (14 bits) and the vertex within
-// its range (at most 15 bits); it becomes the successor's slot.
+// its range (at most 15 bits); it becomes the successor's slot. Throws
+// std::bad_alloc, before it changes anything, when its room cannot be had.
 void LinkByRanges(LinePool& pool, linesp top, std::size_t n, std::vector<linesp>& met, ReadTeam& team,
                   int threads) {
   constexpr int kUnitShift = 14;
@@ -1004,12 +1005,26 @@ void LinkByRanges(LinePool& pool, linesp top, std::size_t n, std::vector<linesp>
   const std::size_t ranges = ((n - 1) >> shift) + 1;
   const std::uint32_t within = (1u << shift) - 1;
   const std::size_t units = ((static_cast<std::size_t>(top) - 1) >> kUnitShift) + 1;
-  const std::size_t chunk = std::min<std::size_t>(units, 16 * static_cast<std::size_t>(threads));
+  // A chunk of half as many slots as there are vertices at least: `met`
+  // (four bytes a vertex) no longer stays in the caches from one chunk to
+  // the next, and a range so reaches each part of its own some sixteen
+  // times a chunk rather than once. The room is that of `met`, for a while.
+  const std::size_t chunk =
+      std::min(units, std::max<std::size_t>(16 * static_cast<std::size_t>(threads), (n / 2 + kUnit - 1) / kUnit));
   // Per unit of the chunk: its sorted ends (two a line at most), where each
   // range's start (ranges + 1 offsets), and a cursor per range.
   const std::size_t row = 2 * ranges + 1;
-  std::vector<std::uint32_t> ends(chunk * 2 * kUnit);
-  std::vector<std::uint32_t> offsets(chunk * row);
+  struct Free {
+    std::size_t bytes;
+    void operator()(std::uint32_t* p) const { FreeHugePageBlock(p, bytes); }
+  };
+  auto scratch = [](std::size_t count) {
+    const std::size_t bytes = count * sizeof(std::uint32_t);
+    return std::unique_ptr<std::uint32_t[], Free>(static_cast<std::uint32_t*>(AllocateHugePageBlock(bytes, false)),
+                                                  Free{bytes});
+  };
+  const auto ends = scratch(chunk * 2 * kUnit);
+  const auto offsets = scratch(chunk * row);
   auto rangeOf = [shift](std::size_t v) { return (v - 1) >> shift; };
   auto slotsOf = [&](std::size_t u, linesp& from, linesp& to) {
     from = static_cast<linesp>(std::max<std::size_t>(1, u << kUnitShift));
@@ -1097,9 +1112,16 @@ void NetworkReader::LinkRings(ReadTeam& team, int threads) {
   std::vector<linesp>& met = net.vl;
   std::fill(met.begin(), met.end(), NilLine);
   const int parts = std::max(threads, 1);
+  bool linked = false;
   if (parts > 1) {
-    LinkByRanges(net.pool, top, n, met, team, parts);
-  } else {
+    try {
+      LinkByRanges(net.pool, top, n, met, team, parts);
+      linked = true;
+    } catch (const std::bad_alloc&) {
+      // Without the room of its sorting, one thread links the rings.
+    }
+  }
+  if (!linked) {
     for (linesp x = top; x-- > 1;) {
       lines& r = net.L(x);
       const std::size_t i = static_cast<std::size_t>(r.i()), j = static_cast<std::size_t>(r.j());
