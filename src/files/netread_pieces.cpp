@@ -976,23 +976,27 @@ void NetworkReader::CopyRecords(const PieceResult& r) {
 
 namespace {
 
-// Links the ends of the lines in the slots [1, top) to the line met before
-// them at their vertex, walking from the newest line back, as the scan of
-// one thread does (`met`, per vertex: the line met last, nil at first; the
-// oldest line of each vertex when done), with the work on every thread of
-// the team. The slots are taken in chunks of units of 2^14, newest chunk
-// first. In a chunk each unit sorts the ends of its lines by range of
-// vertices (a counting sort within the unit, whose records stay in the
-// cache, so each range keeps them in slot order); then each range is linked
-// on its own, its part of `met` in the cache, the successors written over
-// the sorted ends; last, each unit writes its lines' links from them in
-// slot order. The records are so read and written in order, each by one
-// thread, and a thread reaches only its own range's part of `met` (a scan
-// of all slots by every thread for its range would read them all on each).
+// Links the rings of the lines in the slots [1, top) as the scan of one
+// thread does (LinkRings), with the work on every thread of the team, and
+// leaves in `met` the newest line of each vertex. Walked from the newest
+// line back, each end is linked to the line met before at its vertex. The
+// slots are taken in chunks of units of 2^14, newest chunk first. In a
+// chunk each unit sorts the ends of its lines by range of vertices (a
+// counting sort within the unit, whose records stay in the cache, so each
+// range keeps them in slot order); then each range is linked on its own, its
+// part of `met` in the cache, the successors written over the sorted ends;
+// last, each unit writes its lines' links from them in slot order, with
+// the ring of all lines. The records are so read and written in order, each
+// by one thread, and a thread reaches only its own range's part of `met` (a
+// scan of all slots by every thread for its range would read them all on
+// each). When all is linked, `met` holds the oldest line of each vertex:
+// each range then gives it to its vertices' newest lines, noted as they were
+// met, and to its loops, chained as they were met.
 //
-// A sorted end is the slot within its unit (14 bits) and the vertex within
-// its range (at most 15 bits); it becomes the successor's slot. Throws
-// std::bad_alloc, before it changes anything, when its room cannot be had.
+// A sorted end is the slot within its unit (14 bits), the vertex within its
+// range (at most 17 bits) and, in bit 31, whether the line is a loop; it
+// becomes the successor's slot. Throws std::bad_alloc, before it changes
+// anything, when its room cannot be had.
 void LinkByRanges(LinePool& pool, linesp top, std::size_t n, std::vector<linesp>& met, ReadTeam& team,
                   int threads) {
   constexpr int kUnitShift = 14;
@@ -1018,13 +1022,17 @@ void LinkByRanges(LinePool& pool, linesp top, std::size_t n, std::vector<linesp>
     std::size_t bytes;
     void operator()(std::uint32_t* p) const { FreeHugePageBlock(p, bytes); }
   };
-  auto scratch = [](std::size_t count) {
+  auto scratch = [](std::size_t count, bool zero) {
     const std::size_t bytes = count * sizeof(std::uint32_t);
-    return std::unique_ptr<std::uint32_t[], Free>(static_cast<std::uint32_t*>(AllocateHugePageBlock(bytes, false)),
+    return std::unique_ptr<std::uint32_t[], Free>(static_cast<std::uint32_t*>(AllocateHugePageBlock(bytes, zero)),
                                                   Free{bytes});
   };
-  const auto ends = scratch(chunk * 2 * kUnit);
-  const auto offsets = scratch(chunk * row);
+  const auto ends = scratch(chunk * 2 * kUnit, false);
+  const auto offsets = scratch(chunk * row, false);
+  static_assert(NilLine == 0, "the newest lines start as nil");
+  const auto newest = scratch(n + 1, true);
+  std::vector<linesp> loops(ranges, NilLine);
+  constexpr std::uint32_t kLoop = 0x80000000u;
   auto rangeOf = [shift](std::size_t v) { return (v - 1) >> shift; };
   auto slotsOf = [&](std::size_t u, linesp& from, linesp& to) {
     from = static_cast<linesp>(std::max<std::size_t>(1, u << kUnitShift));
@@ -1051,24 +1059,37 @@ void LinkByRanges(LinePool& pool, linesp top, std::size_t n, std::vector<linesp>
       std::copy(start, start + ranges, cursor);
       slot = &pool[from];
       for (linesp x = from; x < to; ++x, ++slot) {
-        const std::uint32_t at = (x & (kUnit - 1)) << 15;
+        const std::uint32_t at = (x & (kUnit - 1)) << shift;
         const std::size_t i = static_cast<std::size_t>(slot->i()), j = static_cast<std::size_t>(slot->j());
-        sorted[cursor[rangeOf(i)]++] = at | (static_cast<std::uint32_t>(i - 1) & within);
+        sorted[cursor[rangeOf(i)]++] = at | (static_cast<std::uint32_t>(i - 1) & within) | (j == i ? kLoop : 0u);
         if (j != i) sorted[cursor[rangeOf(j)]++] = at | (static_cast<std::uint32_t>(j - 1) & within);
       }
     });
     team.Run(static_cast<int>(ranges), [&](int r) {
       const std::size_t R = static_cast<std::size_t>(r);
       linesp* part = met.data() + 1 + (R << shift);
+      linesp* newestOf = newest.get() + 1 + (R << shift);
       for (std::size_t k = static_cast<std::size_t>(count); k-- > 0;) {
         const std::uint32_t* start = &offsets[k * row];
         std::uint32_t* sorted = &ends[k * 2 * kUnit];
         const linesp base = static_cast<linesp>((first + k) << kUnitShift);
-        for (std::uint32_t e = start[R + 1]; e-- > start[R];) {
-          const std::uint32_t s = sorted[e];
-          linesp& at = part[s & within];
+        // The vertex records of the ends some way ahead are fetched early:
+        // a chunk reaches each part of `met` only a few times.
+        constexpr std::uint32_t kAhead = 24;
+        const std::uint32_t lo = start[R];
+        for (std::uint32_t e = start[R + 1]; e-- > lo;) {
+          if (e >= lo + kAhead) __builtin_prefetch(&part[sorted[e - kAhead] & within], 1);
+          const std::uint32_t s = sorted[e], v = s & within;
+          linesp& at = part[v];
+          const linesp x = base | ((s & ~kLoop) >> shift);
+          if (at == NilLine) newestOf[v] = x;
           sorted[e] = at;
-          at = base | (s >> 15);
+          at = x;
+          if (s & kLoop) {
+            // Its second link waits for the oldest line of its vertex.
+            pool[x].nextj = loops[R];
+            loops[R] = x;
+          }
         }
       }
     });
@@ -1085,10 +1106,32 @@ void LinkByRanges(LinePool& pool, linesp top, std::size_t n, std::vector<linesp>
         const std::size_t i = static_cast<std::size_t>(slot->i()), j = static_cast<std::size_t>(slot->j());
         slot->nexti = next[cursor[rangeOf(i)]++];
         if (j != i) slot->nextj = next[cursor[rangeOf(j)]++];
+        slot->nextl = x + 1 < top ? x + 1 : 1;
       }
     });
     last = first;
   }
+  // The newest line of each vertex goes on with the oldest and becomes the
+  // vertex's newest line; a loop's second link is the oldest line of its
+  // vertex (the one the newest line had when the loop was added).
+  team.Run(static_cast<int>(ranges), [&](int r) {
+    const std::size_t R = static_cast<std::size_t>(r);
+    for (linesp x = loops[R]; x != NilLine;) {
+      lines& loop = pool[x];
+      x = loop.nextj;
+      loop.nextj = met[static_cast<std::size_t>(loop.i())];
+    }
+    const std::size_t from = 1 + (R << shift), to = std::min(n + 1, from + (std::size_t{1} << shift));
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t v = from; v < to; ++v) {
+      if (v + kAhead < to && newest[v + kAhead] != NilLine) __builtin_prefetch(&pool[newest[v + kAhead]], 1);
+      const linesp x = newest[v];
+      if (x == NilLine) continue;
+      lines& last = pool[x];
+      (static_cast<std::size_t>(last.i()) == v ? last.nexti : last.nextj) = met[v];
+      met[v] = x;
+    }
+  });
 }
 
 }  // namespace
@@ -1100,11 +1143,11 @@ void NetworkReader::LinkRings(ReadTeam& team, int threads) {
   // and the newest line's successor is the oldest. (Linking each line as it
   // comes would fetch the previous line of each end from anywhere in the
   // network, twice a line.) On several threads each links the ends in its
-  // ranges of vertices (LinkByRanges). The line last met at each vertex is
-  // kept in the newest-line array itself, so that linking takes no table of
-  // its own: when the scan is done it holds the oldest line of each vertex,
-  // and the newest lines, the ones left without a successor, are found in
-  // the pass that links the ring of all lines.
+  // ranges of vertices (LinkByRanges). On one, the line last met at each
+  // vertex is kept in the newest-line array itself, so that linking takes no
+  // table of its own: when the scan is done it holds the oldest line of each
+  // vertex, and the newest lines, the ones left without a successor, are
+  // found in the pass that links the ring of all lines.
   net1& net = *net_;
   const linesp top = net.pool.top();
   if (top <= 1) return;
@@ -1112,25 +1155,23 @@ void NetworkReader::LinkRings(ReadTeam& team, int threads) {
   std::vector<linesp>& met = net.vl;
   std::fill(met.begin(), met.end(), NilLine);
   const int parts = std::max(threads, 1);
-  bool linked = false;
   if (parts > 1) {
     try {
       LinkByRanges(net.pool, top, n, met, team, parts);
-      linked = true;
+      net.l = top - 1;
+      return;
     } catch (const std::bad_alloc&) {
       // Without the room of its sorting, one thread links the rings.
     }
   }
-  if (!linked) {
-    for (linesp x = top; x-- > 1;) {
-      lines& r = net.L(x);
-      const std::size_t i = static_cast<std::size_t>(r.i()), j = static_cast<std::size_t>(r.j());
-      r.nexti = met[i];
-      met[i] = x;
-      if (j != i) {
-        r.nextj = met[j];
-        met[j] = x;
-      }
+  for (linesp x = top; x-- > 1;) {
+    lines& r = net.L(x);
+    const std::size_t i = static_cast<std::size_t>(r.i()), j = static_cast<std::size_t>(r.j());
+    r.nexti = met[i];
+    met[i] = x;
+    if (j != i) {
+      r.nextj = met[j];
+      met[j] = x;
     }
   }
   // The newest line of each vertex goes on with the oldest, and becomes the
