@@ -1002,19 +1002,23 @@ void LinkByRanges(LinePool& pool, linesp top, std::size_t n, std::vector<linesp>
   constexpr int kUnitShift = 14;
   constexpr std::size_t kUnit = std::size_t{1} << kUnitShift;
   static_assert(kUnitShift <= LinePool::kShift, "a unit lies within a block of slots");
-  // Ranges of at most 2^15 vertices (128 KB of `met`), at least eight a
-  // thread so that a range with many lines (a hub) leaves the others work.
+  // Ranges of 2^15 vertices (128 KB of `met`); of up to 2^17 where there
+  // would be more than 4096 of them (the offsets of a unit take eight bytes
+  // a range); at least eight a thread, so that a range with many lines (a
+  // hub) leaves the others work.
   int shift = 15;
+  while (shift < 17 && ((n - 1) >> shift) + 1 > 4096) ++shift;
   while (shift > 0 && ((n - 1) >> shift) + 1 < 8 * static_cast<std::size_t>(threads)) --shift;
   const std::size_t ranges = ((n - 1) >> shift) + 1;
   const std::uint32_t within = (1u << shift) - 1;
   const std::size_t units = ((static_cast<std::size_t>(top) - 1) >> kUnitShift) + 1;
-  // A chunk of half as many slots as there are vertices at least: `met`
-  // (four bytes a vertex) no longer stays in the caches from one chunk to
-  // the next, and a range so reaches each part of its own some sixteen
-  // times a chunk rather than once. The room is that of `met`, for a while.
-  const std::size_t chunk =
-      std::min(units, std::max<std::size_t>(16 * static_cast<std::size_t>(threads), (n / 2 + kUnit - 1) / kUnit));
+  // A chunk of half as many slots as there are vertices: `met` (four bytes
+  // a vertex) no longer stays in the caches from one chunk to the next, and
+  // a range so reaches each part of its own some sixteen times a chunk
+  // rather than once. The room is that of `met`, for a while, and at most a
+  // byte a line.
+  const std::size_t chunk = std::min(
+      units, std::max<std::size_t>(16 * static_cast<std::size_t>(threads), std::min((n / 2 + kUnit - 1) / kUnit, units / 8)));
   // Per unit of the chunk: its sorted ends (two a line at most), where each
   // range's start (ranges + 1 offsets), and a cursor per range.
   const std::size_t row = 2 * ranges + 1;
