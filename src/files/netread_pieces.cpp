@@ -980,10 +980,10 @@ namespace {
 // thread does (LinkRings), with the work on every thread of the team, and
 // leaves in `met` the newest line of each vertex. Walked from the newest
 // line back, each end is linked to the line met before at its vertex. The
-// slots are taken in chunks of units of 2^14, newest chunk first. In a
-// chunk each unit sorts the ends of its lines by range of vertices (a
-// counting sort within the unit, whose records stay in the cache, so each
-// range keeps them in slot order); then each range is linked on its own, its
+// slots are taken in chunks of units (the blocks of the pool), newest chunk
+// first. In a chunk each unit sorts the ends of its lines by range of
+// vertices (a counting sort within the unit, so each range keeps them in
+// slot order); then each range is linked on its own, its
 // part of `met` in the cache, the successors written over the sorted ends;
 // last, each unit writes its lines' links from them in slot order, with
 // the ring of all lines. The records are so read and written in order, each
@@ -993,32 +993,30 @@ namespace {
 // each range then gives it to its vertices' newest lines, noted as they were
 // met, and to its loops, chained as they were met.
 //
-// A sorted end is the slot within its unit (14 bits), the vertex within its
-// range (at most 17 bits) and, in bit 31, whether the line is a loop; it
+// A sorted end is the slot within its unit (16 bits), the vertex within its
+// range (at most 15 bits) and, in bit 31, whether the line is a loop; it
 // becomes the successor's slot. Throws std::bad_alloc, before it changes
 // anything, when its room cannot be had.
 void LinkByRanges(LinePool& pool, linesp top, std::size_t n, std::vector<linesp>& met, ReadTeam& team,
                   int threads) {
-  constexpr int kUnitShift = 14;
+  constexpr int kUnitShift = LinePool::kShift;
   constexpr std::size_t kUnit = std::size_t{1} << kUnitShift;
-  static_assert(kUnitShift <= LinePool::kShift, "a unit lies within a block of slots");
-  // Ranges of 2^15 vertices (128 KB of `met`); of up to 2^17 where there
-  // would be more than 4096 of them (the offsets of a unit take eight bytes
-  // a range); at least eight a thread, so that a range with many lines (a
-  // hub) leaves the others work.
-  int shift = 15;
-  while (shift < 17 && ((n - 1) >> shift) + 1 > 4096) ++shift;
+  // Ranges of 2^15 vertices (128 KB of `met`; the offsets of a unit then
+  // take no more room than its sorted ends), at least eight a thread, so
+  // that a range with many lines (a hub) leaves the others work.
+  int shift = 31 - kUnitShift;
   while (shift > 0 && ((n - 1) >> shift) + 1 < 8 * static_cast<std::size_t>(threads)) --shift;
   const std::size_t ranges = ((n - 1) >> shift) + 1;
   const std::uint32_t within = (1u << shift) - 1;
   const std::size_t units = ((static_cast<std::size_t>(top) - 1) >> kUnitShift) + 1;
-  // A chunk of half as many slots as there are vertices: `met` (four bytes
-  // a vertex) no longer stays in the caches from one chunk to the next, and
-  // a range so reaches each part of its own some sixteen times a chunk
-  // rather than once. The room is that of `met`, for a while, and at most a
-  // byte a line.
+  // A chunk of half as many slots as there are vertices (at least four
+  // units a thread, at most an eighth of the slots): `met` (four bytes a
+  // vertex) no longer stays in the caches from one chunk to the next, and a
+  // range so reaches each part of its own some sixteen times a chunk rather
+  // than once. The room is that of `met`, for a while, and at most a byte a
+  // line where there are more than a few units a thread.
   const std::size_t chunk = std::min(
-      units, std::max<std::size_t>(16 * static_cast<std::size_t>(threads), std::min((n / 2 + kUnit - 1) / kUnit, units / 8)));
+      units, std::max<std::size_t>(4 * static_cast<std::size_t>(threads), std::min((n / 2 + kUnit - 1) / kUnit, units / 8)));
   // Per unit of the chunk: its sorted ends (two a line at most), where each
   // range's start (ranges + 1 offsets), and a cursor per range.
   const std::size_t row = 2 * ranges + 1;
