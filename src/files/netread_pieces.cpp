@@ -983,10 +983,10 @@ namespace {
 // slots are taken in chunks of units (the blocks of the pool), newest chunk
 // first. In a chunk each unit sorts the ends of its lines by range of
 // vertices (a counting sort within the unit, so each range keeps them in
-// slot order); then each range is linked on its own, its
-// part of `met` in the cache, the successors written over the sorted ends;
-// last, each unit writes its lines' links from them in slot order, with
-// the ring of all lines. The records are so read and written in order, each
+// slot order); then each range is linked on its own, its part of `met` in
+// the cache, the successors written over the sorted ends; last, each unit
+// writes its lines' links from them in slot order, with the ring of all
+// lines. The records are so read and written in order, each
 // by one thread, and a thread reaches only its own range's part of `met` (a
 // scan of all slots by every thread for its range would read them all on
 // each). When all is linked, `met` holds the oldest line of each vertex:
@@ -1075,12 +1075,7 @@ void LinkByRanges(LinePool& pool, linesp top, std::size_t n, std::vector<linesp>
         const std::uint32_t* start = &offsets[k * row];
         std::uint32_t* sorted = &ends[k * 2 * kUnit];
         const linesp base = static_cast<linesp>((first + k) << kUnitShift);
-        // The vertex records of the ends some way ahead are fetched early:
-        // a chunk reaches each part of `met` only a few times.
-        constexpr std::uint32_t kAhead = 24;
-        const std::uint32_t lo = start[R];
-        for (std::uint32_t e = start[R + 1]; e-- > lo;) {
-          if (e >= lo + kAhead) __builtin_prefetch(&part[sorted[e - kAhead] & within], 1);
+        for (std::uint32_t e = start[R + 1]; e-- > start[R];) {
           const std::uint32_t s = sorted[e], v = s & within;
           linesp& at = part[v];
           const linesp x = base | ((s & ~kLoop) >> shift);
