@@ -974,42 +974,203 @@ void NetworkReader::CopyRecords(const PieceResult& r) {
   }
 }
 
+namespace {
+
+// Links the rings of the lines in the slots [1, top) as the scan of one
+// thread does (LinkRings), with the work on every thread of the team, and
+// leaves in `met` the newest line of each vertex. Walked from the newest
+// line back, each end is linked to the line met before at its vertex. The
+// slots are taken in chunks of units (the blocks of the pool), newest chunk
+// first. In a chunk each unit sorts the ends of its lines by range of
+// vertices (a counting sort within the unit, so each range keeps them in
+// slot order); then each range is linked on its own, its part of `met` in
+// the cache, the successors written over the sorted ends; last, each unit
+// writes its lines' links from them in slot order, with the ring of all
+// lines. The records are so read and written in order, each
+// by one thread, and a thread reaches only its own range's part of `met` (a
+// scan of all slots by every thread for its range would read them all on
+// each). When all is linked, `met` holds the oldest line of each vertex:
+// each range then gives it to its vertices' newest lines, noted as they were
+// met, and to its loops, chained as they were met.
+//
+// A sorted end is the slot within its unit (16 bits), the vertex within its
+// range (at most 15 bits) and, in bit 31, whether the line is a loop; it
+// becomes the successor's slot. Throws std::bad_alloc, before it changes
+// anything, when its room cannot be had.
+void LinkByRanges(LinePool& pool, linesp top, std::size_t n, std::vector<linesp>& met, ReadTeam& team,
+                  int threads) {
+  constexpr int kUnitShift = LinePool::kShift;
+  constexpr std::size_t kUnit = std::size_t{1} << kUnitShift;
+  // Ranges of 2^15 vertices (128 KB of `met`; the offsets of a unit then
+  // take no more room than its sorted ends), at least eight a thread, so
+  // that a range with many lines (a hub) leaves the others work.
+  int shift = 31 - kUnitShift;
+  while (shift > 0 && ((n - 1) >> shift) + 1 < 8 * static_cast<std::size_t>(threads)) --shift;
+  const std::size_t ranges = ((n - 1) >> shift) + 1;
+  const std::uint32_t within = (1u << shift) - 1;
+  const std::size_t units = ((static_cast<std::size_t>(top) - 1) >> kUnitShift) + 1;
+  // A chunk of half as many slots as there are vertices (at least four
+  // units a thread, at most an eighth of the slots): `met` (four bytes a
+  // vertex) no longer stays in the caches from one chunk to the next, and a
+  // range so reaches each part of its own some sixteen times a chunk rather
+  // than once. The room is that of `met`, for a while, and at most a byte a
+  // line where there are more than a few units a thread.
+  const std::size_t chunk = std::min(
+      units, std::max<std::size_t>(4 * static_cast<std::size_t>(threads), std::min((n / 2 + kUnit - 1) / kUnit, units / 8)));
+  // Per unit of the chunk: its sorted ends (two a line at most), where each
+  // range's start (ranges + 1 offsets), and a cursor per range.
+  const std::size_t row = 2 * ranges + 1;
+  struct Free {
+    std::size_t bytes;
+    void operator()(std::uint32_t* p) const { FreeHugePageBlock(p, bytes); }
+  };
+  auto scratch = [](std::size_t count, bool zero) {
+    const std::size_t bytes = count * sizeof(std::uint32_t);
+    return std::unique_ptr<std::uint32_t[], Free>(static_cast<std::uint32_t*>(AllocateHugePageBlock(bytes, zero)),
+                                                  Free{bytes});
+  };
+  const auto ends = scratch(chunk * 2 * kUnit, false);
+  const auto offsets = scratch(chunk * row, false);
+  static_assert(NilLine == 0, "the newest lines start as nil");
+  const auto newest = scratch(n + 1, true);
+  std::vector<linesp> loops(ranges, NilLine);
+  constexpr std::uint32_t kLoop = 0x80000000u;
+  auto rangeOf = [shift](std::size_t v) { return (v - 1) >> shift; };
+  auto slotsOf = [&](std::size_t u, linesp& from, linesp& to) {
+    from = static_cast<linesp>(std::max<std::size_t>(1, u << kUnitShift));
+    to = static_cast<linesp>(std::min<std::size_t>(top, (u + 1) << kUnitShift));
+  };
+  for (std::size_t last = units; last > 0;) {
+    const std::size_t first = last > chunk ? last - chunk : 0;
+    const int count = static_cast<int>(last - first);
+    team.Run(count, [&](int k) {
+      const std::size_t K = static_cast<std::size_t>(k);
+      std::uint32_t* start = &offsets[K * row];
+      std::uint32_t* cursor = start + ranges + 1;
+      std::uint32_t* sorted = &ends[K * 2 * kUnit];
+      linesp from, to;
+      slotsOf(first + K, from, to);
+      std::fill(start, start + ranges + 1, 0u);
+      const lines* slot = &pool[from];
+      for (linesp x = from; x < to; ++x, ++slot) {
+        const std::size_t i = static_cast<std::size_t>(slot->i()), j = static_cast<std::size_t>(slot->j());
+        ++start[rangeOf(i) + 1];
+        if (j != i) ++start[rangeOf(j) + 1];
+      }
+      for (std::size_t r = 0; r < ranges; ++r) start[r + 1] += start[r];
+      std::copy(start, start + ranges, cursor);
+      slot = &pool[from];
+      for (linesp x = from; x < to; ++x, ++slot) {
+        const std::uint32_t at = (x & (kUnit - 1)) << shift;
+        const std::size_t i = static_cast<std::size_t>(slot->i()), j = static_cast<std::size_t>(slot->j());
+        sorted[cursor[rangeOf(i)]++] = at | (static_cast<std::uint32_t>(i - 1) & within) | (j == i ? kLoop : 0u);
+        if (j != i) sorted[cursor[rangeOf(j)]++] = at | (static_cast<std::uint32_t>(j - 1) & within);
+      }
+    });
+    team.Run(static_cast<int>(ranges), [&](int r) {
+      const std::size_t R = static_cast<std::size_t>(r);
+      linesp* part = met.data() + 1 + (R << shift);
+      linesp* newestOf = newest.get() + 1 + (R << shift);
+      for (std::size_t k = static_cast<std::size_t>(count); k-- > 0;) {
+        const std::uint32_t* start = &offsets[k * row];
+        std::uint32_t* sorted = &ends[k * 2 * kUnit];
+        const linesp base = static_cast<linesp>((first + k) << kUnitShift);
+        for (std::uint32_t e = start[R + 1]; e-- > start[R];) {
+          const std::uint32_t s = sorted[e], v = s & within;
+          linesp& at = part[v];
+          const linesp x = base | ((s & ~kLoop) >> shift);
+          if (at == NilLine) newestOf[v] = x;
+          sorted[e] = at;
+          at = x;
+          if (s & kLoop) {
+            // Its second link waits for the oldest line of its vertex.
+            pool[x].nextj = loops[R];
+            loops[R] = x;
+          }
+        }
+      }
+    });
+    team.Run(count, [&](int k) {
+      const std::size_t K = static_cast<std::size_t>(k);
+      std::uint32_t* start = &offsets[K * row];
+      std::uint32_t* cursor = start + ranges + 1;
+      const std::uint32_t* next = &ends[K * 2 * kUnit];
+      std::copy(start, start + ranges, cursor);
+      linesp from, to;
+      slotsOf(first + K, from, to);
+      lines* slot = &pool[from];
+      for (linesp x = from; x < to; ++x, ++slot) {
+        const std::size_t i = static_cast<std::size_t>(slot->i()), j = static_cast<std::size_t>(slot->j());
+        slot->nexti = next[cursor[rangeOf(i)]++];
+        if (j != i) slot->nextj = next[cursor[rangeOf(j)]++];
+        slot->nextl = x + 1 < top ? x + 1 : 1;
+      }
+    });
+    last = first;
+  }
+  // The newest line of each vertex goes on with the oldest and becomes the
+  // vertex's newest line; a loop's second link is the oldest line of its
+  // vertex (the one the newest line had when the loop was added).
+  team.Run(static_cast<int>(ranges), [&](int r) {
+    const std::size_t R = static_cast<std::size_t>(r);
+    for (linesp x = loops[R]; x != NilLine;) {
+      lines& loop = pool[x];
+      x = loop.nextj;
+      loop.nextj = met[static_cast<std::size_t>(loop.i())];
+    }
+    const std::size_t from = 1 + (R << shift), to = std::min(n + 1, from + (std::size_t{1} << shift));
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t v = from; v < to; ++v) {
+      if (v + kAhead < to && newest[v + kAhead] != NilLine) __builtin_prefetch(&pool[newest[v + kAhead]], 1);
+      const linesp x = newest[v];
+      if (x == NilLine) continue;
+      lines& last = pool[x];
+      (static_cast<std::size_t>(last.i()) == v ? last.nexti : last.nextj) = met[v];
+      met[v] = x;
+    }
+  });
+}
+
+}  // namespace
+
 void NetworkReader::LinkRings(ReadTeam& team, int threads) {
   // The lines lie in the slots in the order they were read, so each ring
   // follows from a scan of the slots: walked from the newest line back, a
   // line's successor at a vertex is the line of that vertex met just before,
   // and the newest line's successor is the oldest. (Linking each line as it
   // comes would fetch the previous line of each end from anywhere in the
-  // network, twice a line.) Each thread scans all slots and links the ends
-  // in its range of vertices. The line last met at each vertex is kept in
-  // the newest-line array itself, whose part of a thread stays in its cache,
-  // so that linking takes no table of its own: when the scan is done it
-  // holds the oldest line of each vertex, and the newest lines, the ones
-  // left without a successor, are found in the pass that links the ring of
-  // all lines.
+  // network, twice a line.) On several threads each links the ends in its
+  // ranges of vertices (LinkByRanges). On one, the line last met at each
+  // vertex is kept in the newest-line array itself, so that linking takes no
+  // table of its own: when the scan is done it holds the oldest line of each
+  // vertex, and the newest lines, the ones left without a successor, are
+  // found in the pass that links the ring of all lines.
   net1& net = *net_;
   const linesp top = net.pool.top();
   if (top <= 1) return;
   const std::size_t n = static_cast<std::size_t>(net.dimen);
   std::vector<linesp>& met = net.vl;
   std::fill(met.begin(), met.end(), NilLine);
-  const int parts = static_cast<int>(std::clamp<std::size_t>(static_cast<std::size_t>(threads), 1, n));
-  team.Run(parts, [&](int part) {
-    const std::size_t lo = 1 + n * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts);
-    const std::size_t hi = 1 + n * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(parts);
-    for (linesp x = top; x-- > 1;) {
-      lines& r = net.L(x);
-      const std::size_t i = static_cast<std::size_t>(r.i()), j = static_cast<std::size_t>(r.j());
-      if (i >= lo && i < hi) {
-        r.nexti = met[i];
-        met[i] = x;
-      }
-      if (j != i && j >= lo && j < hi) {
-        r.nextj = met[j];
-        met[j] = x;
-      }
+  const int parts = std::max(threads, 1);
+  if (parts > 1) {
+    try {
+      LinkByRanges(net.pool, top, n, met, team, parts);
+      net.l = top - 1;
+      return;
+    } catch (const std::bad_alloc&) {
+      // Without the room of its sorting, one thread links the rings.
     }
-  });
+  }
+  for (linesp x = top; x-- > 1;) {
+    lines& r = net.L(x);
+    const std::size_t i = static_cast<std::size_t>(r.i()), j = static_cast<std::size_t>(r.j());
+    r.nexti = met[i];
+    met[i] = x;
+    if (j != i) {
+      r.nextj = met[j];
+      met[j] = x;
+    }
+  }
   // The newest line of each vertex goes on with the oldest, and becomes the
   // vertex's newest line in place of the oldest: each vertex has one newest
   // line, so one thread does both. A loop's second link is the one its

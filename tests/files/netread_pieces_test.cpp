@@ -7,6 +7,7 @@
 // vertex lines).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -291,6 +292,64 @@ TEST_F(PieceReads, LoopsAreLinkedAsAddedOneByOne) {
     for (int round = 0; round < 3; ++round)
       Same("loops on " + std::to_string(threads) + " threads", text, round == 0, {},
            {threads, 1, 1 << 16, 1 << 12});
+}
+
+// The rings linked on several threads by ranges of vertices: loads of very
+// different sizes per range (a hub with most of the lines), loops, arcs and
+// edges mixed, both ends in one range or far apart, lines repeated, vertices
+// without lines, fewer vertices than threads, and enough lines for the slots
+// to be linked in several rounds.
+TEST_F(PieceReads, RingsLinkedByRangesAreAsAddedOneByOne) {
+  struct Case {
+    const char* name;
+    int n;
+    int lines;
+    int hub, loops, near, repeats;  // percent of the lines
+    std::vector<int> threads;
+  };
+  const std::vector<Case> cases = {
+      {"a hub with most lines", 5000, 60000, 70, 5, 0, 5, {2, 3, 4, 8}},
+      {"loops and repeated lines", 3000, 60000, 0, 25, 0, 25, {2, 3, 4, 8}},
+      {"ends near each other", 200000, 80000, 0, 0, 90, 0, {2, 4, 8}},
+      {"three vertices", 3, 20000, 30, 30, 0, 30, {2, 4, 8}},
+      {"one vertex", 1, 5000, 0, 100, 0, 0, {2, 8}},
+      {"many vertices, lines in several rounds", 600000, 700000, 10, 3, 30, 3, {2}},
+  };
+  for (const Case& c : cases) {
+    std::mt19937 rng(static_cast<unsigned>(c.n));
+    auto percent = [&](int p) { return static_cast<int>(rng() % 100) < p; };
+    // Every seventh vertex and the last tenth have no lines (unless there
+    // are too few vertices to leave any out).
+    const int used = c.n < 10 ? c.n : c.n - c.n / 10;
+    auto vertex = [&] {
+      for (;;) {
+        const int v = 1 + static_cast<int>(rng() % static_cast<unsigned>(used));
+        if (c.n < 10 || v % 7 != 0) return v;
+      }
+    };
+    const int hub = c.n < 10 ? 1 : used / 2 + 1;
+    std::string text = "*Vertices " + std::to_string(c.n) + "\n";
+    text.reserve(static_cast<std::size_t>(c.lines) * 16);
+    std::string previous;
+    for (int k = 0; k < c.lines; ++k) {
+      if (k % 9000 == 0) text += k % 18000 == 0 ? "*Arcs\n" : "*Edges\n";
+      if (!previous.empty() && percent(c.repeats)) {
+        text += previous;
+        continue;
+      }
+      const int a = percent(c.hub) ? hub : vertex();
+      int b = vertex();
+      if (percent(c.loops)) b = a;
+      else if (percent(c.near)) b = std::clamp(a + static_cast<int>(rng() % 64) - 32, 1, used);
+      previous = percent(50) ? std::to_string(b) + " " + std::to_string(a) + "\n"
+                             : std::to_string(a) + " " + std::to_string(b) + " 2\n";
+      text += previous;
+    }
+    const bool large = c.lines > 100000;
+    for (int threads : c.threads)
+      Same(std::string(c.name) + " on " + std::to_string(threads) + " threads", text, false, {},
+           {threads, 1, large ? std::size_t{1} << 20 : std::size_t{1} << 16, large ? std::size_t{1} << 16 : std::size_t{1} << 12});
+  }
 }
 
 // Files mutated at random: bytes changed, lines dropped, doubled, swapped,
