@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "common/memory_limit.h"
 #include "common/test_folder.h"
 #include "core/sessionlog.h"
 #include "core/state.h"
@@ -116,8 +118,10 @@ class PieceReads : public ::testing::Test {
 
   // Reads `bytes` in a fresh State, from memory or from a file of the
   // folder, with the lines taken one by one or in pieces.
+  // `limit`, when given, is called with true just before the read and with
+  // false just after it.
   Outcome Read(const std::string& bytes, bool pieces, bool fromFile, const Settings& o,
-               const NetworkReadParallelism& split) {
+               const NetworkReadParallelism& split, const std::function<void(bool)>& limit = {}) {
     SetNetworkReadParallelism(pieces ? split : NetworkReadParallelism{1, ~0ull, 0, 0});
     ScriptedPlatform p;
     p.memory.totalPhys = std::uint64_t{8} << 30;
@@ -136,7 +140,9 @@ class PieceReads : public ::testing::Test {
       WriteFile(file, bytes);
       ok = ReadNetworkFile(st, file.string(), kind, m);
     } else {
+      if (limit) limit(true);
       ok = ReadNetworkFromMemory(st, bytes, "g.net", kind, m);
+      if (limit) limit(false);
     }
     Outcome out;
     out.text = Describe(ok, kind, m, st, p, out);
@@ -350,6 +356,53 @@ TEST_F(PieceReads, RingsLinkedByRangesAreAsAddedOneByOne) {
       Same(std::string(c.name) + " on " + std::to_string(threads) + " threads", text, false, {},
            {threads, 1, large ? std::size_t{1} << 20 : std::size_t{1} << 16, large ? std::size_t{1} << 16 : std::size_t{1} << 12});
   }
+}
+
+// A large file read in pieces on several threads under every limit of
+// address space from too little to plenty: each read either makes the
+// network as without a limit (where the room of the parallel linking could
+// not be had, one thread links the rings) or is refused with a message;
+// none ends the program, hangs or leaves other rings.
+TEST_F(PieceReads, ShortMemoryReadsAlikeOrRefuses) {
+  VEXAL_SKIP_WITHOUT_ADDRESS_LIMITS();
+  std::mt19937 rng(5);
+  const int n = 200000, count = 300000;
+  std::string text = "*Vertices " + std::to_string(n) + "\n*Arcs\n";
+  for (int k = 0; k < count; ++k) {
+    const int a = 1 + static_cast<int>(rng() % n), b = rng() % 10 == 0 ? a : 1 + static_cast<int>(rng() % n);
+    text += std::to_string(a) + " " + std::to_string(b) + "\n";
+  }
+  const NetworkReadParallelism split{4, 1, std::size_t{1} << 20, std::size_t{1} << 16};
+  const Outcome plenty = Read(text, true, false, {}, split);
+  ASSERT_EQ(plenty.rings, "");
+  ASSERT_EQ(plenty.text.rfind("1 ", 0), 0u) << "read without a limit";
+  enum { kAlike = 0, kRefused = 1, kOther = 2 };
+  bool refused = false, alike = false;
+  for (std::uint64_t extra = 0; extra <= (std::uint64_t{36} << 20); extra += std::uint64_t{1} << 20) {
+    // Only the read is limited: its outcome is described with the limit
+    // lifted again (the soft limit is set, the hard one stays).
+    const ChildEnd end = RunInChild(
+        [] { return 0; },
+        [&] {
+          const Outcome o = Read(text, true, false, {}, split, [&](bool on) {
+            rlimit r{};
+            if (getrlimit(RLIMIT_AS, &r) != 0) _exit(125);
+            r.rlim_cur = on ? std::min(static_cast<rlim_t>(AddressSpaceNow() + extra), r.rlim_max) : r.rlim_max;
+            if (setrlimit(RLIMIT_AS, &r) != 0) _exit(125);
+          });
+          // A refusal says why.
+          if (o.text.rfind("0 ", 0) == 0) return o.text.find("\nmessage ") != std::string::npos ? int{kRefused} : int{kOther};
+          return o.text == plenty.text && o.rings.empty() ? int{kAlike} : int{kOther};
+        },
+        60);
+    if (end.exited && end.status == 125) GTEST_SKIP() << "no address space limit can be set here";
+    ASSERT_TRUE(end.exited && (end.status == kAlike || end.status == kRefused))
+        << "with " << (extra >> 20) << " MB more: " << end.Text();
+    refused = refused || end.status == kRefused;
+    alike = alike || end.status == kAlike;
+  }
+  EXPECT_TRUE(refused) << "no limit was short enough to refuse the read";
+  EXPECT_TRUE(alike) << "no limit was large enough for the read";
 }
 
 // Files mutated at random: bytes changed, lines dropped, doubled, swapped,
