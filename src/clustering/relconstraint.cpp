@@ -1687,8 +1687,7 @@ class AverageRings {
     SizeWithHugePages(heap_, U(n) + 1);
     SizeWithHugePages(younger_, U(n) + 1);
     SizeWithHugePages(unstable_, U(n) + 1);
-    AssignWithHugePages(seen_, U(n) + 1);
-    AssignWithHugePages(groupOf_, U(n) + 1);
+    AssignWithHugePages(seen_, U(n) + 1, Seen{0, 0});
     AssignWithHugePages(mark_, in.size());
     ListDroppableArcs(in, n, directed_, strategy_, outs_, ins_);
   }
@@ -1738,6 +1737,11 @@ class AverageRings {
   bool Joined(std::int32_t tail, std::int32_t head) { return Arc(slotOf_[U(tail)], slotOf_[U(head)]) >= 0; }
   double Join(std::int32_t tail, std::int32_t head, std::int32_t w) {
     const std::int32_t st = slotOf_[U(tail)], sh = slotOf_[U(head)];
+    // One of the two slots goes at the end: its records are fetched now.
+    for (const std::int32_t s : {st, sh}) {
+      __builtin_prefetch(&heap_[U(s)]);
+      __builtin_prefetch(&unstable_[U(s)]);
+    }
     // The joining lines still count as the newest lines of their ends.
     const std::int32_t newestTail = Newest(tail), newestHead = Newest(head);
     const std::int32_t joining = Arc(st, sh), back = directed_ ? Arc(sh, st) : -1;
@@ -1795,32 +1799,43 @@ class AverageRings {
     }
     for (const Item& it : items_) mark_[U(it.id)] = stamp_;
     const std::int32_t lastAdded = last_[U(ws)];
-    // The lines to each node the moving lines lead to, with the base's.
+    // The lines to each node the moving lines lead to, with the base's. The
+    // base's lines to nodes younger than it moved with its list of them; only
+    // those to older nodes, in its block, are looked up in the table of pairs.
     groups_.clear();
+    older_.clear();
     for (std::size_t k = 0; k < items_.size(); ++k) {
-      // The records of the node eight lines on sit at random places: fetched
-      // ahead, with its entry in the table of pairs; the base's lines to the
-      // node three lines on, found there by then, are fetched in turn.
+      // The records of the node eight lines on sit at random places.
       if (k + 8 < items_.size()) {
         const std::int32_t ahead = OtherEnd(lines_[U(items_[k + 8].id)], items_[k + 8].from);
         __builtin_prefetch(&seen_[U(ahead)]);
-        if (base != 0) pairs_.Prefetch(Key(ws, ahead));
+        __builtin_prefetch(&nodeOf_[U(ahead)]);
       }
-      if (base != 0 && k + 3 < items_.size())
-        for (const std::int32_t id : LinesBetween(ws, OtherEnd(lines_[U(items_[k + 3].id)], items_[k + 3].from)))
-          if (id >= 0) __builtin_prefetch(&lines_[U(id)]);
       const Item& it = items_[k];
       const std::int32_t x = OtherEnd(lines_[U(it.id)], it.from);
-      if (seen_[U(x)] != stamp_) {
-        seen_[U(x)] = stamp_;
-        groupOf_[U(x)] = static_cast<std::int32_t>(groups_.size());
+      Seen& e = seen_[U(x)];
+      if (e.stamp != stamp_) {
+        e = {stamp_, static_cast<std::int32_t>(groups_.size())};
         groups_.push_back({});
-        if (base != 0)
-          for (const std::int32_t id : LinesBetween(ws, x))
-            if (id >= 0 && lines_[U(id)].holder == ws && !Listed(id)) groups_.back().Add({id, lines_[U(id)].holder, ws});
+        if (base != 0 && nodeOf_[U(x)] < base) older_.push_back({x, -1, -1});
       }
-      groups_[U(groupOf_[U(x)])].Add(it);
+      groups_[U(e.group)].Add(it);
     }
+    // Each lookup misses the cache: the entry kAhead on is fetched ahead, and
+    // the lines found, before any is read.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t j = 0; j < older_.size(); ++j) {
+      if (j + kAhead < older_.size()) pairs_.Prefetch(Key(ws, older_[j + kAhead].x));
+      const std::array<std::int32_t, 2> ids = LinesBetween(ws, older_[j].x);
+      older_[j].ab = ids[0];
+      older_[j].ba = ids[1];
+      for (const std::int32_t id : ids)
+        if (id >= 0) __builtin_prefetch(&lines_[U(id)]);
+    }
+    for (const Older& o : older_)
+      for (const std::int32_t id : {o.ab, o.ba})
+        if (id >= 0 && lines_[U(id)].holder == ws && !Listed(id))
+          groups_[U(seen_[U(o.x)].group)].Add({id, ws, ws});
     for (Group& g : groups_) Average(g, lastAdded);
     // The base's lines that no moving line met are taken again where they are.
     if (base != 0) {
@@ -1829,7 +1844,7 @@ class AverageRings {
       for (const std::int32_t id : again) {
         Line& r = lines_[U(id)];
         // A line listed twice (it left the block and came back) is taken once.
-        if (r.holder != ws || seen_[U(OtherEnd(r, ws))] == stamp_ || mark_[U(id)] == stamp_) continue;
+        if (r.holder != ws || seen_[U(OtherEnd(r, ws))].stamp == stamp_ || mark_[U(id)] == stamp_) continue;
         const std::int32_t partner = Partner(id, ws);
         mark_[U(id)] = stamp_;
         if (partner >= 0) {
@@ -1864,7 +1879,6 @@ class AverageRings {
     // end. The entry they take in the table of pairs lies anywhere: that of
     // the line kAhead on is fetched ahead. The entries they leave name the
     // slot that goes, which no lookup names again: they stay until a sweep.
-    constexpr std::size_t kAhead = 16;
     for (std::size_t k = 0; k < items_.size(); ++k) {
       if (k + kAhead < items_.size() && items_[k + kAhead].from != ws && Alive(items_[k + kAhead].id)) {
         const Line& r = lines_[U(items_[k + kAhead].id)];
@@ -1926,6 +1940,13 @@ class AverageRings {
   };
   struct PairIds {
     std::int32_t ab = -1, ba = -1;  // the arc from the lower slot (or the edge), the arc back
+  };
+  struct Seen {
+    std::int32_t stamp, group;
+  };
+  // A node older than the base that moving lines lead to, and the base's lines to it.
+  struct Older {
+    std::int32_t x, ab, ba;
   };
   struct HeapEntry {
     double val;
@@ -2262,7 +2283,8 @@ class AverageRings {
   std::vector<std::vector<std::int32_t>> unstable_;
   std::vector<ShortList<std::int32_t>> outs_, ins_;  // arcs out of and into each slot, some gone since
   SlotPairTable<PairIds> pairs_;
-  std::vector<std::int32_t> seen_, groupOf_;
+  std::vector<Seen> seen_;  // per slot: the merge that met it, and its group there
+  std::vector<Older> older_;
   std::int32_t stamp_ = 0;
   std::vector<Item> items_;
   std::vector<Group> groups_;
