@@ -1667,13 +1667,15 @@ class AverageRings {
     std::vector<std::int32_t> fill(start_.begin(), start_.end() - 1);
     lines_.reserve(in.size());
     AdviseHugePages(lines_);
+    AssignWithHugePages(links_, in.size());
     pairs_.Reserve(in.size() + in.size() / 3 + 16, PairIds{});
     for (std::size_t k = 0; k < in.size(); ++k) {
       const InputLine& r = in[k];
       const std::int32_t id = static_cast<std::int32_t>(k);
       const std::int32_t atFrom = fill[U(r.from)]++, atTo = fill[U(r.to)]++;
       csr_[U(atFrom)] = csr_[U(atTo)] = id;
-      lines_.push_back({r.val, 0, r.from, r.to, 1, kPair, atFrom, atTo});
+      lines_.push_back({r.val, 0, r.from, r.to, 1, kPair});
+      links_[k] = {atFrom, atTo};
       MapAdd(id);
     }
     vlast_.reserve(U(n) + 1);
@@ -1768,7 +1770,10 @@ class AverageRings {
       gone_ = ws == st ? sh : st;
       Part(tail, st, newestTail, true);
       Part(head, sh, newestHead, false);
-      for (const Item& it : items_) Append(ws, it.id);
+      for (std::size_t k = 0; k < items_.size(); ++k) {
+        FetchLinks(k + 8 < items_.size() ? items_[k + 8].id : -1, k + 4 < items_.size() ? items_[k + 4].id : -1);
+        Append(ws, items_[k].id);
+      }
     } else {
       ws = slotOf_[U(base)];
       gone_ = ws == st ? sh : st;
@@ -1789,10 +1794,12 @@ class AverageRings {
         Prepend(ws, items_[before].id);
       }
       for (std::size_t k = before; k-- > 0;) {
+        FetchLinks(k >= 8 ? items_[k - 8].id : -1, k >= 4 ? items_[k - 4].id : -1);
         Unlink(items_[k].id);
         Prepend(ws, items_[k].id);
       }
       for (std::size_t k = younger; k < items_.size(); ++k) {
+        FetchLinks(k + 8 < items_.size() ? items_[k + 8].id : -1, k + 4 < items_.size() ? items_[k + 4].id : -1);
         Unlink(items_[k].id);
         Append(ws, items_[k].id);
       }
@@ -1880,11 +1887,11 @@ class AverageRings {
     // the line kAhead on is fetched ahead. The entries they leave name the
     // slot that goes, which no lookup names again: they stay until a sweep.
     for (std::size_t k = 0; k < items_.size(); ++k) {
-      if (k + kAhead < items_.size() && items_[k + kAhead].from != ws && Alive(items_[k + kAhead].id)) {
-        const Line& r = lines_[U(items_[k + kAhead].id)];
-        const std::int32_t x = OtherEnd(r, items_[k + kAhead].from);
-        pairs_.Prefetch(Key(ws, x));
-        __builtin_prefetch(&younger_[U(x)]);
+      if (k + kAhead < items_.size() && Alive(items_[k + kAhead].id)) {
+        const Item& ahead = items_[k + kAhead];
+        const std::int32_t x = OtherEnd(lines_[U(ahead.id)], ahead.from);
+        if (ahead.from != ws) pairs_.Prefetch(Key(ws, x));
+        if (ahead.holder != ahead.from) __builtin_prefetch(&younger_[U(x)]);
       }
       const Item& it = items_[k];
       if (!Alive(it.id)) continue;
@@ -1916,14 +1923,21 @@ class AverageRings {
 
  private:
   static constexpr std::int32_t kPair = -1, kDead = -2;
-  struct Line {
+  // Half a cache line, aligned to it: a line read at random misses once.
+  struct alignas(32) Line {
     double val;
     std::int64_t label;  // place in its block
     std::int32_t a, b;   // slots of the ends: tail and head of an arc
     std::int32_t count;  // input lines it stands for
     std::int32_t holder; // slot whose block holds it; kPair between two vertices; kDead
-    std::int32_t prev, next;  // in the block; between two vertices, its places in their lists
   };
+  // A line's neighbours in its block; between two vertices, its places in
+  // their lists. Kept apart from the lines, which then fill half a cache
+  // line each and never straddle two: most reads of a line want no links.
+  struct Link {
+    std::int32_t prev, next;
+  };
+  static_assert(sizeof(Line) == 32);
   // A line that takes part in a merge, the slot it was held at and the
   // slot of the part it belonged to.
   struct Item {
@@ -1978,7 +1992,7 @@ class AverageRings {
                                                           std::int32_t newest) const {
     const Line& r = lines_[U(id)];
     if (id == newest) return {0, {0, 0}};
-    if (r.holder == kPair) return {1, {r.a == s ? r.prev : r.next, 0}};
+    if (r.holder == kPair) return {1, {r.a == s ? links_[U(id)].prev : links_[U(id)].next, 0}};
     if (r.holder == s && cur > n_) return {1, {r.label, 0}};
     return {2, {nodeOf_[U(r.holder)], r.label}};
   }
@@ -2104,25 +2118,37 @@ class AverageRings {
       if (other >= 0 && other != id && lines_[U(other)].holder == s) return other;
     return -1;
   }
+  // Placing a line in a block writes its links, and unlinking it from one
+  // those of its neighbours there, each at a random place: fetched ahead,
+  // the links of a line `far` on, its neighbours' once it is `near`.
+  void FetchLinks(std::int32_t far, std::int32_t near) const {
+    if (far >= 0) __builtin_prefetch(&links_[U(far)]);
+    if (near < 0 || lines_[U(near)].holder <= 0) return;  // a vertex line's links are places, not lines
+    const Link& l = links_[U(near)];
+    if (l.prev >= 0) __builtin_prefetch(&links_[U(l.prev)]);
+    if (l.next >= 0) __builtin_prefetch(&links_[U(l.next)]);
+  }
   // The block as a list through the lines.
   void Unlink(std::int32_t id) {
     Line& r = lines_[U(id)];
     if (r.holder <= 0) return;
     const std::int32_t s = r.holder;
-    (r.prev >= 0 ? lines_[U(r.prev)].next : first_[U(s)]) = r.next;
-    (r.next >= 0 ? lines_[U(r.next)].prev : last_[U(s)]) = r.prev;
+    Link& l = links_[U(id)];
+    (l.prev >= 0 ? links_[U(l.prev)].next : first_[U(s)]) = l.next;
+    (l.next >= 0 ? links_[U(l.next)].prev : last_[U(s)]) = l.prev;
     --size_[U(s)];
     r.holder = kPair;  // until placed again (its places as a vertex line are no longer read)
-    r.prev = r.next = -1;
+    l.prev = l.next = -1;
   }
   void Append(std::int32_t s, std::int32_t id) {
     if (lines_[U(id)].holder > 0) Unlink(id);
     Line& r = lines_[U(id)];
     r.holder = s;
     r.label = last_[U(s)] >= 0 ? lines_[U(last_[U(s)])].label + 1 : 0;
-    r.prev = last_[U(s)];
-    r.next = -1;
-    (r.prev >= 0 ? lines_[U(r.prev)].next : first_[U(s)]) = id;
+    Link& l = links_[U(id)];
+    l.prev = last_[U(s)];
+    l.next = -1;
+    (l.prev >= 0 ? links_[U(l.prev)].next : first_[U(s)]) = id;
     last_[U(s)] = id;
     ++size_[U(s)];
   }
@@ -2131,9 +2157,10 @@ class AverageRings {
     Line& r = lines_[U(id)];
     r.holder = s;
     r.label = first_[U(s)] >= 0 ? lines_[U(first_[U(s)])].label - 1 : 0;
-    r.next = first_[U(s)];
-    r.prev = -1;
-    (r.next >= 0 ? lines_[U(r.next)].prev : last_[U(s)]) = id;
+    Link& l = links_[U(id)];
+    l.next = first_[U(s)];
+    l.prev = -1;
+    (l.next >= 0 ? links_[U(l.next)].prev : last_[U(s)]) = id;
     first_[U(s)] = id;
     ++size_[U(s)];
   }
@@ -2182,7 +2209,7 @@ class AverageRings {
     const std::size_t from = items_.size();
     if (Alive(newest)) items_.push_back({newest, lines_[U(newest)].holder, s});
     if (x > n_) {
-      for (std::int32_t id = first_[U(s)]; id >= 0; id = lines_[U(id)].next)
+      for (std::int32_t id = first_[U(s)]; id >= 0; id = links_[U(id)].next)
         if (id != newest) items_.push_back({id, s, s});
     } else {
       for (std::int32_t k = start_[U(x)]; k < start_[U(x) + 1]; ++k)
@@ -2273,6 +2300,7 @@ class AverageRings {
   std::int32_t gone_ = 0;  // the slot that goes in the merge under way
   std::vector<std::int32_t> slotOf_, nodeOf_;  // node -> slot, slot -> node (0: gone)
   std::vector<Line> lines_;
+  std::vector<Link> links_;
   std::vector<std::int32_t> start_, csr_, vlast_, vleast_, sorted_;  // the vertices' lines as read
   std::vector<char> vsorted_;
   std::vector<std::int32_t> first_, last_, size_;  // per slot: its block
