@@ -1770,6 +1770,7 @@ class AverageRings {
       gone_ = ws == st ? sh : st;
       Part(tail, st, newestTail, true);
       Part(head, sh, newestHead, false);
+      for (std::size_t k = 0; k < 8 && k < items_.size(); ++k) FetchLinks(items_[k].id, -1);
       for (std::size_t k = 0; k < items_.size(); ++k) {
         FetchLinks(k + 8 < items_.size() ? items_[k + 8].id : -1, k + 4 < items_.size() ? items_[k + 4].id : -1);
         Append(ws, items_[k].id);
@@ -1793,6 +1794,8 @@ class AverageRings {
         Unlink(items_[before].id);
         Prepend(ws, items_[before].id);
       }
+      for (std::size_t k = before; k-- > 0 && k + 8 >= before;) FetchLinks(items_[k].id, -1);
+      for (std::size_t k = younger; k < younger + 8 && k < items_.size(); ++k) FetchLinks(items_[k].id, -1);
       for (std::size_t k = before; k-- > 0;) {
         FetchLinks(k >= 8 ? items_[k - 8].id : -1, k >= 4 ? items_[k - 4].id : -1);
         Unlink(items_[k].id);
@@ -1811,28 +1814,34 @@ class AverageRings {
     // those to older nodes, in its block, are looked up in the table of pairs.
     groups_.clear();
     older_.clear();
+    // The records of the node a few lines on sit at random places: fetched
+    // ahead, from the first line on (most merges move a few lines only).
+    constexpr std::size_t kNear = 8;
+    auto fetchFar = [&](std::size_t k) {
+      if (k >= items_.size()) return;
+      const std::int32_t ahead = OtherEnd(lines_[U(items_[k].id)], items_[k].from);
+      __builtin_prefetch(&seen_[U(ahead)]);
+      __builtin_prefetch(&nodeOf_[U(ahead)]);
+    };
+    for (std::size_t k = 0; k < kNear; ++k) fetchFar(k);
     for (std::size_t k = 0; k < items_.size(); ++k) {
-      // The records of the node eight lines on sit at random places.
-      if (k + 8 < items_.size()) {
-        const std::int32_t ahead = OtherEnd(lines_[U(items_[k + 8].id)], items_[k + 8].from);
-        __builtin_prefetch(&seen_[U(ahead)]);
-        __builtin_prefetch(&nodeOf_[U(ahead)]);
-      }
+      fetchFar(k + kNear);
       const Item& it = items_[k];
       const std::int32_t x = OtherEnd(lines_[U(it.id)], it.from);
       Seen& e = seen_[U(x)];
       if (e.stamp != stamp_) {
         e = {stamp_, static_cast<std::int32_t>(groups_.size())};
         groups_.push_back({});
-        if (base != 0 && nodeOf_[U(x)] < base) older_.push_back({x, -1, -1});
+        if (base != 0 && nodeOf_[U(x)] < base) {
+          older_.push_back({x, -1, -1});
+          pairs_.Prefetch(Key(ws, x));
+        }
       }
       groups_[U(e.group)].Add(it);
     }
-    // Each lookup misses the cache: the entry kAhead on is fetched ahead, and
-    // the lines found, before any is read.
-    constexpr std::size_t kAhead = 16;
+    // Each lookup misses the cache: its entry was fetched when its node was
+    // met, and the lines found are fetched before any is read.
     for (std::size_t j = 0; j < older_.size(); ++j) {
-      if (j + kAhead < older_.size()) pairs_.Prefetch(Key(ws, older_[j + kAhead].x));
       const std::array<std::int32_t, 2> ids = LinesBetween(ws, older_[j].x);
       older_[j].ab = ids[0];
       older_[j].ba = ids[1];
@@ -1886,13 +1895,17 @@ class AverageRings {
     // end. The entry they take in the table of pairs lies anywhere: that of
     // the line kAhead on is fetched ahead. The entries they leave name the
     // slot that goes, which no lookup names again: they stay until a sweep.
+    constexpr std::size_t kAhead = 16;
+    auto fetchEntries = [&](std::size_t k) {
+      if (k >= items_.size() || !Alive(items_[k].id)) return;
+      const Item& ahead = items_[k];
+      const std::int32_t x = OtherEnd(lines_[U(ahead.id)], ahead.from);
+      if (ahead.from != ws) pairs_.Prefetch(Key(ws, x));
+      if (ahead.holder != ahead.from) __builtin_prefetch(&younger_[U(x)]);
+    };
+    for (std::size_t k = 0; k < kAhead; ++k) fetchEntries(k);
     for (std::size_t k = 0; k < items_.size(); ++k) {
-      if (k + kAhead < items_.size() && Alive(items_[k + kAhead].id)) {
-        const Item& ahead = items_[k + kAhead];
-        const std::int32_t x = OtherEnd(lines_[U(ahead.id)], ahead.from);
-        if (ahead.from != ws) pairs_.Prefetch(Key(ws, x));
-        if (ahead.holder != ahead.from) __builtin_prefetch(&younger_[U(x)]);
-      }
+      fetchEntries(k + kAhead);
       const Item& it = items_[k];
       if (!Alive(it.id)) continue;
       Line& r = lines_[U(it.id)];
