@@ -1682,6 +1682,23 @@ class AverageRings {
     AdviseHugePages(vlast_);
     vlast_.assign(start_.begin() + 1, start_.end());
     AssignWithHugePages(vleast_, U(n) + 1, -2);  // not yet looked for
+    // The first least line of every vertex of few lines, found on another
+    // thread while the rest is made: a chain's first look at a vertex then
+    // finds it in place instead of reading each of its lines at random.
+    TaskAside least([&] {
+      for (int v = 1; v <= n; ++v) {
+        const std::int32_t b = start_[U(v)], e = start_[U(v) + 1];
+        if (e - b > kFewLines) continue;
+        if (v + 2 <= n)
+          for (std::int32_t k = start_[U(v) + 2]; k < start_[U(v) + 3]; ++k) __builtin_prefetch(&lines_[U(csr_[U(k)])]);
+        std::int32_t at = -1;
+        for (std::int32_t k = b; k < e; ++k) {
+          const double x = lines_[U(csr_[U(k)])].val;
+          if (Ordered(x) && (at < 0 || x < lines_[U(csr_[U(at)])].val)) at = k;
+        }
+        vleast_[U(v)] = at;
+      }
+    });
     AssignWithHugePages(vsorted_, U(n) + 1);
     AssignWithHugePages(first_, U(n) + 1, -1);
     AssignWithHugePages(last_, U(n) + 1, -1);
@@ -1692,6 +1709,7 @@ class AverageRings {
     AssignWithHugePages(seen_, U(n) + 1, Seen{0, 0});
     AssignWithHugePages(mark_, in.size());
     ListDroppableArcs(in, n, directed_, strategy_, outs_, ins_);
+    least.Wait();
   }
 
   bool Empty(std::int32_t v) { return !Live(v) || Newest(v) < 0; }
@@ -1935,7 +1953,7 @@ class AverageRings {
   }
 
  private:
-  static constexpr std::int32_t kPair = -1, kDead = -2;
+  static constexpr std::int32_t kPair = -1, kDead = -2, kFewLines = 32;
   // Half a cache line, aligned to it: a line read at random misses once.
   struct alignas(32) Line {
     double val;
@@ -2043,7 +2061,7 @@ class AverageRings {
   std::int32_t VertexLeast(std::int32_t v) {
     const std::int32_t b = start_[U(v)], e = start_[U(v) + 1];
     std::int32_t& at = vleast_[U(v)];
-    if (e - b <= 32) {
+    if (e - b <= kFewLines) {
       // The least found stays the first least while it is valid: the lines
       // between vertices keep their values and only drop out.
       if (at >= 0 && PairValid(csr_[U(at)])) return csr_[U(at)];
