@@ -728,20 +728,6 @@ void SizeWithHugePages(std::vector<T>& v, std::size_t n) {
   v.resize(n);
 }
 
-// Arcs a strategy drops are looked up by their end in the larger part of a
-// merge: per vertex the arcs out of it unless Tolerant, into it when Strict.
-void ListDroppableArcs(const std::vector<InputLine>& in, int n, bool directed, int strategy,
-                       std::vector<ShortList<std::int32_t>>& outs, std::vector<ShortList<std::int32_t>>& ins) {
-  if (directed && strategy != kTolerant) {
-    SizeWithHugePages(outs, U(n) + 1);
-    for (std::size_t k = 0; k < in.size(); ++k) outs[U(in[k].from)].Add(static_cast<std::int32_t>(k));
-  }
-  if (directed && strategy == kStrict) {
-    SizeWithHugePages(ins, U(n) + 1);
-    for (std::size_t k = 0; k < in.size(); ++k) ins[U(in[k].to)].Add(static_cast<std::int32_t>(k));
-  }
-}
-
 // Makes room for at least `size` elements in v (at least 16), doubling its
 // room; room of a megabyte or more is marked for huge pages before the
 // elements move in.
@@ -1708,7 +1694,11 @@ class AverageRings {
     SizeWithHugePages(unstable_, U(n) + 1);
     AssignWithHugePages(seen_, U(n) + 1, Seen{0, 0});
     AssignWithHugePages(mark_, in.size());
-    ListDroppableArcs(in, n, directed_, strategy_, outs_, ins_);
+    // Arcs a strategy drops are looked up by their end in the larger part
+    // of a merge: per slot the arcs out of it unless Tolerant, into it when
+    // Strict.
+    if (directed_ && strategy_ != kTolerant) outs_.Make(in, n, true);
+    if (directed_ && strategy_ == kStrict) ins_.Make(in, n, false);
     least.Wait();
   }
 
@@ -1875,7 +1865,25 @@ class AverageRings {
     if (base != 0) {
       std::vector<std::int32_t> again;
       again.swap(unstable_[U(ws)]);
-      for (const std::int32_t id : again) {
+      // Each listed line, and then its far end's record, its mark and its
+      // entry in the table of pairs, lie at random places: fetched ahead.
+      auto fetchLine = [&](std::size_t k) {
+        if (k < again.size()) __builtin_prefetch(&lines_[U(again[k])]);
+      };
+      auto fetchAround = [&](std::size_t k) {
+        if (k >= again.size()) return;
+        const Line& r = lines_[U(again[k])];
+        if (r.holder != ws) return;
+        __builtin_prefetch(&seen_[U(OtherEnd(r, ws))]);
+        __builtin_prefetch(&mark_[U(again[k])]);
+        if (directed_) pairs_.Prefetch(Key(r.a, r.b));
+      };
+      for (std::size_t k = 0; k < 8; ++k) fetchLine(k);
+      for (std::size_t k = 0; k < 4; ++k) fetchAround(k);
+      for (std::size_t k = 0; k < again.size(); ++k) {
+        fetchLine(k + 8);
+        fetchAround(k + 4);
+        const std::int32_t id = again[k];
         Line& r = lines_[U(id)];
         // A line listed twice (it left the block and came back) is taken once.
         if (r.holder != ws || seen_[U(OtherEnd(r, ws))].stamp == stamp_ || mark_[U(id)] == stamp_) continue;
@@ -1918,7 +1926,8 @@ class AverageRings {
       if (k >= items_.size() || !Alive(items_[k].id)) return;
       const Item& ahead = items_[k];
       const std::int32_t x = OtherEnd(lines_[U(ahead.id)], ahead.from);
-      if (ahead.from != ws) pairs_.Prefetch(Key(ws, x));
+      // Arcs look up their arc back there too.
+      if (ahead.from != ws || directed_) pairs_.Prefetch(Key(ws, x));
       if (ahead.holder != ahead.from) __builtin_prefetch(&younger_[U(x)]);
     };
     for (std::size_t k = 0; k < kAhead; ++k) fetchEntries(k);
@@ -1931,8 +1940,8 @@ class AverageRings {
       if (it.from != ws) {
         (r.a == it.from ? r.a : r.b) = ws;
         MapAdd(it.id);
-        if (!outs_.empty() && r.a == ws) outs_[U(ws)].Add(it.id);
-        if (!ins_.empty() && r.b == ws) ins_[U(ws)].Add(it.id);
+        if (!outs_.empty() && r.a == ws) outs_.Add(ws, it.id);
+        if (!ins_.empty() && r.b == ws) ins_.Add(ws, it.id);
       }
       if (it.holder != it.from) younger_[U(x)].Add(it.id);
       Push(ws, it.id);
@@ -2205,8 +2214,8 @@ class AverageRings {
     std::vector<HeapEntry>().swap(heap_[U(s)]);
     younger_[U(s)].Release();
     std::vector<std::int32_t>().swap(unstable_[U(s)]);
-    if (!outs_.empty()) outs_[U(s)].Release();
-    if (!ins_.empty()) ins_[U(s)].Release();
+    if (!outs_.empty()) outs_.Release(s);
+    if (!ins_.empty()) ins_.Release(s);
   }
   // Whether the new node takes line r of its tail (or head) at slot s.
   bool Inherited(const Line& r, std::int32_t s, bool isTail) const {
@@ -2218,12 +2227,12 @@ class AverageRings {
   // unless Tolerant, into the head when Strict.
   void Drop(bool isTail, std::int32_t s) {
     if (both_ || !directed_ || (isTail ? strategy_ == kTolerant : strategy_ != kStrict)) return;
-    ShortList<std::int32_t>& list = isTail ? outs_[U(s)] : ins_[U(s)];
-    for (const std::int32_t id : list) {
+    ArcLists& lists = isTail ? outs_ : ins_;
+    lists.ForEach(s, [&](std::int32_t id) {
       const Line& r = lines_[U(id)];
       if (Alive(id) && (isTail ? r.a : r.b) == s) Kill(id);
-    }
-    list.Release();
+    });
+    lists.Release(s);
   }
   // The slot's lines to younger nodes in ring order, `skip` left out, as items.
   void SortedYounger(std::int32_t s, std::int32_t skip) {
@@ -2340,7 +2349,7 @@ class AverageRings {
   // its own record, with no room of its own to allocate, grow and free.
   std::vector<ShortList<std::int32_t>> younger_;
   std::vector<std::vector<std::int32_t>> unstable_;
-  std::vector<ShortList<std::int32_t>> outs_, ins_;  // arcs out of and into each slot, some gone since
+  ArcLists outs_, ins_;  // arcs out of and into each slot, some gone since
   SlotPairTable<PairIds> pairs_;
   std::vector<Seen> seen_;  // per slot: the merge that met it, and its group there
   std::vector<Older> older_;
