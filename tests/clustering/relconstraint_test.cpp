@@ -516,6 +516,39 @@ TEST_F(RelConstraintTest, AverageOnLargeTiedClustersGivesThePlainMergesResults) 
   }
 }
 
+// Average around vertices with about as many lines as a vertex's least line
+// is kept for without sorting them (a few more or fewer): every vertex's
+// first least line among ties, zeros of either sign and NaNs, whether it is
+// looked up once set up or after lines of it went to merged nodes. Hubs
+// whose lines lead to vertices that merge first, among vertices of few lines.
+TEST_F(RelConstraintTest, AverageAroundVerticesOfManyLinesGivesThePlainMergesResults) {
+  const double nan = std::nan("3");
+  const std::array<double, 6> values = {0.0, -0.0, 1.0, 1.0 / 3, nan, 1.0};
+  std::mt19937 rng(4242);
+  int round = 0;
+  for (const int degree : {30, 32, 33, 40})
+    for (const double back : {-1.0, 0.0, 0.3}) {
+      const bool directed = back >= 0;
+      const int n = 3 * degree;
+      std::uniform_int_distribution<int> vertex(1, n), pick(0, static_cast<int>(values.size()) - 1);
+      auto value = [&]() -> double { return values[static_cast<std::size_t>(pick(rng))]; };
+      net1& g = Net(n);
+      for (const int hub : {1, n / 2})
+        for (int made = 0, tries = 0; made < degree && tries < 20 * degree; ++tries)
+          if (LineUnlessThere(g, hub, vertex(rng), directed, back, rng, value)) ++made;
+      for (int made = 0, tries = 0; made < n && tries < 20 * n; ++tries)
+        if (LineUnlessThere(g, vertex(rng), vertex(rng), directed, back, rng, value)) ++made;
+      for (const int strategy : {kStrict, kLeader, kTolerant}) {
+        if (!directed && strategy != kTolerant) continue;
+        ExpectPlainMergesResult(g, kConstraintAvg, strategy,
+                                "round " + std::to_string(round) + " degree " + std::to_string(degree) + " back " +
+                                    std::to_string(back) + " strategy " + std::to_string(strategy));
+        if (HasFailure()) return;
+      }
+      ++round;
+    }
+}
+
 // Many small networks, each from a seed of its own, where ring order is all
 // that decides: several components with their vertex numbers interleaved,
 // vertices left without lines, twins (a vertex given the same lines to the
