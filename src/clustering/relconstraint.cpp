@@ -728,6 +728,20 @@ void SizeWithHugePages(std::vector<T>& v, std::size_t n) {
   v.resize(n);
 }
 
+// Arcs a strategy drops are looked up by their end in the larger part of a
+// merge: per vertex the arcs out of it unless Tolerant, into it when Strict.
+void ListDroppableArcs(const std::vector<InputLine>& in, int n, bool directed, int strategy,
+                       std::vector<ShortList<std::int32_t>>& outs, std::vector<ShortList<std::int32_t>>& ins) {
+  if (directed && strategy != kTolerant) {
+    SizeWithHugePages(outs, U(n) + 1);
+    for (std::size_t k = 0; k < in.size(); ++k) outs[U(in[k].from)].Add(static_cast<std::int32_t>(k));
+  }
+  if (directed && strategy == kStrict) {
+    SizeWithHugePages(ins, U(n) + 1);
+    for (std::size_t k = 0; k < in.size(); ++k) ins[U(in[k].to)].Add(static_cast<std::int32_t>(k));
+  }
+}
+
 // Makes room for at least `size` elements in v (at least 16), doubling its
 // room; room of a megabyte or more is marked for huge pages before the
 // elements move in.
@@ -1664,6 +1678,7 @@ class AverageRings {
       links_[k] = {atFrom, atTo};
       MapAdd(id);
     }
+    std::vector<std::int32_t>().swap(fill);
     vlast_.reserve(U(n) + 1);
     AdviseHugePages(vlast_);
     vlast_.assign(start_.begin() + 1, start_.end());
@@ -1693,12 +1708,7 @@ class AverageRings {
     SizeWithHugePages(younger_, U(n) + 1);
     SizeWithHugePages(unstable_, U(n) + 1);
     AssignWithHugePages(seen_, U(n) + 1, Seen{0, 0});
-    AssignWithHugePages(mark_, in.size());
-    // Arcs a strategy drops are looked up by their end in the larger part
-    // of a merge: per slot the arcs out of it unless Tolerant, into it when
-    // Strict.
-    if (directed_ && strategy_ != kTolerant) outs_.Make(in, n, true);
-    if (directed_ && strategy_ == kStrict) ins_.Make(in, n, false);
+    ListDroppableArcs(in, n, directed_, strategy_, outs_, ins_);
     least.Wait();
   }
 
@@ -1761,6 +1771,8 @@ class AverageRings {
     // pairs, as the lines that move do: no lookup names that slot again,
     // and a sweep takes them out.
     gone_ = 0;
+    // Made at the first merge, once the command has let the input go.
+    if (mark_.empty()) AssignWithHugePages(mark_, lines_.size());
     Kill(joining, false);
     if (back >= 0) Kill(back, false);
     both_ = !directed_ || back >= 0;
@@ -1940,8 +1952,8 @@ class AverageRings {
       if (it.from != ws) {
         (r.a == it.from ? r.a : r.b) = ws;
         MapAdd(it.id);
-        if (!outs_.empty() && r.a == ws) outs_.Add(ws, it.id);
-        if (!ins_.empty() && r.b == ws) ins_.Add(ws, it.id);
+        if (!outs_.empty() && r.a == ws) outs_[U(ws)].Add(it.id);
+        if (!ins_.empty() && r.b == ws) ins_[U(ws)].Add(it.id);
       }
       if (it.holder != it.from) younger_[U(x)].Add(it.id);
       Push(ws, it.id);
@@ -2214,8 +2226,8 @@ class AverageRings {
     std::vector<HeapEntry>().swap(heap_[U(s)]);
     younger_[U(s)].Release();
     std::vector<std::int32_t>().swap(unstable_[U(s)]);
-    if (!outs_.empty()) outs_.Release(s);
-    if (!ins_.empty()) ins_.Release(s);
+    if (!outs_.empty()) outs_[U(s)].Release();
+    if (!ins_.empty()) ins_[U(s)].Release();
   }
   // Whether the new node takes line r of its tail (or head) at slot s.
   bool Inherited(const Line& r, std::int32_t s, bool isTail) const {
@@ -2227,12 +2239,12 @@ class AverageRings {
   // unless Tolerant, into the head when Strict.
   void Drop(bool isTail, std::int32_t s) {
     if (both_ || !directed_ || (isTail ? strategy_ == kTolerant : strategy_ != kStrict)) return;
-    ArcLists& lists = isTail ? outs_ : ins_;
-    lists.ForEach(s, [&](std::int32_t id) {
+    ShortList<std::int32_t>& list = isTail ? outs_[U(s)] : ins_[U(s)];
+    for (const std::int32_t id : list) {
       const Line& r = lines_[U(id)];
       if (Alive(id) && (isTail ? r.a : r.b) == s) Kill(id);
-    });
-    lists.Release(s);
+    }
+    list.Release();
   }
   // The slot's lines to younger nodes in ring order, `skip` left out, as items.
   void SortedYounger(std::int32_t s, std::int32_t skip) {
@@ -2349,7 +2361,7 @@ class AverageRings {
   // its own record, with no room of its own to allocate, grow and free.
   std::vector<ShortList<std::int32_t>> younger_;
   std::vector<std::vector<std::int32_t>> unstable_;
-  ArcLists outs_, ins_;  // arcs out of and into each slot, some gone since
+  std::vector<ShortList<std::int32_t>> outs_, ins_;  // arcs out of and into each slot, some gone since
   SlotPairTable<PairIds> pairs_;
   std::vector<Seen> seen_;  // per slot: the merge that met it, and its group there
   std::vector<Older> older_;
