@@ -1827,7 +1827,10 @@ class AverageRings {
         Append(ws, items_[k].id);
       }
     }
-    for (const Item& it : items_) mark_[U(it.id)] = stamp_;
+    for (std::size_t k = 0; k < items_.size(); ++k) {
+      if (k + 8 < items_.size()) __builtin_prefetch(&mark_[U(items_[k + 8].id)], 1);
+      mark_[U(items_[k].id)] = stamp_;
+    }
     const std::int32_t lastAdded = last_[U(ws)];
     // The lines to each node the moving lines lead to, with the base's. The
     // base's lines to nodes younger than it moved with its list of them; only
@@ -2136,7 +2139,10 @@ class AverageRings {
     ++stamp_;
     std::size_t kept = 0;
     for (std::size_t k = 0; k < h.size(); ++k) {
-      if (k + 8 < h.size()) __builtin_prefetch(&lines_[U(h[k + 8].id)]);
+      if (k + 8 < h.size()) {
+        __builtin_prefetch(&lines_[U(h[k + 8].id)]);
+        __builtin_prefetch(&mark_[U(h[k + 8].id)], 1);
+      }
       const HeapEntry e = h[k];
       const Line& r = lines_[U(e.id)];
       if (r.holder != s || r.label != e.label || !(r.val == e.val) || mark_[U(e.id)] == stamp_) continue;
