@@ -1692,12 +1692,7 @@ class AverageRings {
         if (e - b > kFewLines) continue;
         if (v + 2 <= n)
           for (std::int32_t k = start_[U(v) + 2]; k < start_[U(v) + 3]; ++k) __builtin_prefetch(&lines_[U(csr_[U(k)])]);
-        std::int32_t at = -1;
-        for (std::int32_t k = b; k < e; ++k) {
-          const double x = lines_[U(csr_[U(k)])].val;
-          if (Ordered(x) && (at < 0 || x < lines_[U(csr_[U(at)])].val)) at = k;
-        }
-        vleast_[U(v)] = at;
+        vleast_[U(v)] = FirstLeast(b, e);
       }
     });
     AssignWithHugePages(vsorted_, U(n) + 1);
@@ -2080,6 +2075,17 @@ class AverageRings {
     const std::int32_t s = slotOf_[U(x)];
     return younger_[U(s)].size() + (x > n_ ? U(size_[U(s)]) : U(start_[U(x) + 1] - start_[U(x)]));
   }
+  // The place in csr_ of the first least line still between two vertices
+  // among places b..e-1 (NaN is least of none); -1 when there is none.
+  std::int32_t FirstLeast(std::int32_t b, std::int32_t e) const {
+    std::int32_t at = -1;
+    for (std::int32_t k = b; k < e; ++k) {
+      const std::int32_t id = csr_[U(k)];
+      if (PairValid(id) && Ordered(lines_[U(id)].val) && (at < 0 || lines_[U(id)].val < lines_[U(csr_[U(at)])].val))
+        at = k;
+    }
+    return at;
+  }
   // The first least line of a vertex among its lines to vertices (NaN is
   // least of none); a vertex of many lines sorts them by value once.
   std::int32_t VertexLeast(std::int32_t v) {
@@ -2090,12 +2096,7 @@ class AverageRings {
       // between vertices keep their values and only drop out.
       if (at >= 0 && PairValid(csr_[U(at)])) return csr_[U(at)];
       if (at == -1) return -1;
-      at = -1;
-      for (std::int32_t k = b; k < e; ++k) {
-        const std::int32_t id = csr_[U(k)];
-        if (PairValid(id) && Ordered(lines_[U(id)].val) && (at < 0 || lines_[U(id)].val < lines_[U(csr_[U(at)])].val))
-          at = k;
-      }
+      at = FirstLeast(b, e);
       return at >= 0 ? csr_[U(at)] : -1;
     }
     if (!vsorted_[U(v)]) {
@@ -2177,7 +2178,7 @@ class AverageRings {
     return -1;
   }
   // Placing a line in a block writes its links, and unlinking it from one
-  // those of its neighbours there, each at a random place: fetched ahead,
+  // writes those of its neighbours there, each at a random place: fetched ahead,
   // the links of a line `far` on, its neighbours' once it is `near`.
   void FetchLinks(std::int32_t far, std::int32_t near) const {
     if (far >= 0) __builtin_prefetch(&links_[U(far)]);
