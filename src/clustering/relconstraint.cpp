@@ -665,9 +665,9 @@ class SpanningForest {
   std::vector<std::int32_t> edge_, far_, up_;
 };
 
-// A list that keeps up to three entries in its own record, so that the
+// A list that keeps up to kInside entries in its own record, so that the
 // short lists of most nodes cost no second place in memory.
-template <class T>
+template <class T, std::uint32_t kInside = 3>
 class ShortList {
  public:
   ShortList() {}
@@ -711,7 +711,6 @@ class ShortList {
   }
 
  private:
-  static constexpr std::uint32_t kInside = 3;
   std::uint32_t size_ = 0, cap_ = kInside;
   union {
     T* outside_;
@@ -905,8 +904,8 @@ class RingsByAge {
       AdviseHugePages(lines_);
       for (const InputLine& r : in) lines_.push_back({r.val, 0, r.from, r.to, kNoBlock});
       SizeWithHugePages(blocks_, U(n) + 1);
-      SizeWithHugePages(younger_, U(n) + 1);
-      AssignWithHugePages(seen_, U(n) + 1);
+      SizeWithHugePages(slots_, U(n) + 1);
+      for (int v = 1; v <= n; ++v) slots_[U(v)].node = v;
       if (directed_ && strategy_ != kTolerant) outs_.Make(in, n, true);
       if (directed_ && strategy_ == kStrict) ins_.Make(in, n, false);
     });
@@ -941,7 +940,7 @@ class RingsByAge {
   bool Empty(std::int32_t v) {
     if (!Live(v)) return true;
     const std::int32_t s = slotOf_[U(v)];
-    return younger_[U(s)].empty() && (v > n_ ? BlockLast(s) : VertexLast(v)).id < 0;
+    return slots_[U(s)].younger.empty() && (v > n_ ? BlockLast(s) : VertexLast(v)).id < 0;
   }
   // The line from a to b (directed: the arc a -> b, else b -> a). With arcs
   // both ways the arc b -> a is kept aside for the scan that follows.
@@ -966,7 +965,7 @@ class RingsByAge {
     const std::int32_t s = slotOf_[U(cur)];
     Pick newest, leastYoung;
     std::int32_t newestNode = 0, leastYoungNode = 0;
-    for (const Far& f : younger_[U(s)]) {
+    for (const Far& f : slots_[U(s)].younger) {
       const std::int32_t node = nodeOf_[U(f.slot)];
       if (node > newestNode) newest = {f.id, f.slot, f.val}, newestNode = node;
       if (Ordered(f.val) &&
@@ -1055,15 +1054,15 @@ class RingsByAge {
       const Line& r = lines_[U(id)];
       if (r.block == ws) Push(blocks_[U(ws)], id);
     }
-    younger_[U(gone)].Release();
-    younger_[U(ws)].Clear();
+    slots_[U(gone)].younger.Release();
+    slots_[U(ws)].younger.Clear();
     if (!outs_.empty()) outs_.Release(gone);
     if (!ins_.empty()) ins_.Release(gone);
     if (nodeOf_[U(gone)] > n_) blocks_[U(gone)] = Block();  // a vertex's slot never had a block
     for (const std::int32_t part : {tail, head})
       if (part <= n_) merged_[U(part) >> 6] |= std::uint64_t{1} << (part & 63);
-    nodeOf_[U(gone)] = 0;
-    nodeOf_[U(ws)] = w;
+    nodeOf_[U(gone)] = slots_[U(gone)].node = 0;
+    nodeOf_[U(ws)] = slots_[U(ws)].node = w;
     slotOf_[U(w)] = ws;
     Compact(ws);
     return height;
@@ -1128,6 +1127,16 @@ class RingsByAge {
   struct Seen {
     std::int32_t stamp, base[2], part[2];
   };
+  // What a merge reads at the far end of a moving line, in one cache line:
+  // the node at the slot (as in nodeOf_), its marks, and its lines to
+  // younger nodes, the first two in place.
+  using SlotList = ShortList<Far, 2>;
+  struct alignas(64) Slot {
+    std::int32_t node = 0;
+    Seen seen{};
+    SlotList younger;
+  };
+  static_assert(sizeof(Slot) == 64);
 
   static std::int32_t OtherEnd(const Line& r, std::int32_t s) { return r.a == s ? r.b : r.a; }
   double Combine(double a, double b) const { return method_ == kConstraintMin ? std::min(a, b) : std::max(a, b); }
@@ -1146,7 +1155,7 @@ class RingsByAge {
     return isTail ? !out || strategy_ == kTolerant : out || strategy_ != kStrict;
   }
   Seen& See(std::int32_t slot) {
-    Seen& e = seen_[U(slot)];
+    Seen& e = slots_[U(slot)].seen;
     if (e.stamp != stamp_) e = {stamp_, {-1, -1}, {-1, -1}};
     return e;
   }
@@ -1168,7 +1177,7 @@ class RingsByAge {
   std::size_t Weight(std::int32_t x) const {
     const std::int32_t s = slotOf_[U(x)];
     const Block& bl = blocks_[U(s)];
-    return younger_[U(s)].size() + (x > n_ ? bl.hi - bl.lo : U(End(x) - vertices_[U(x)].start));
+    return slots_[U(s)].younger.size() + (x > n_ ? bl.hi - bl.lo : U(End(x) - vertices_[U(x)].start));
   }
   // The lines between two live nodes: at the older end's list of younger
   // nodes, or among the vertex lines of the vertex with fewer.
@@ -1179,7 +1188,7 @@ class RingsByAge {
     std::int32_t lo = std::min(a, b), hi = std::max(a, b);
     if (hi > n_) {
       const std::int32_t sh = slotOf_[U(hi)];
-      for (const Far& f : younger_[U(slotOf_[U(lo)])])
+      for (const Far& f : slots_[U(slotOf_[U(lo)])].younger)
         if (f.slot == sh) {
           take(f.id);
           if (!directed_) break;
@@ -1199,7 +1208,7 @@ class RingsByAge {
   std::int32_t Newest(std::int32_t x) {
     const std::int32_t s = slotOf_[U(x)];
     std::int32_t newest = -1, newestNode = 0;
-    for (const Far& f : younger_[U(s)]) {
+    for (const Far& f : slots_[U(s)].younger) {
       const std::int32_t node = nodeOf_[U(f.slot)];
       if (node > newestNode || (node == newestNode && Label(f.id) > Label(newest))) newest = f.id, newestNode = node;
     }
@@ -1210,7 +1219,7 @@ class RingsByAge {
   // node in the order of its block), `skip` left out.
   void Younger(std::int32_t s, std::int32_t skip, std::vector<Item>& out) {
     far_.clear();
-    for (const Far& f : younger_[U(s)])
+    for (const Far& f : slots_[U(s)].younger)
       if (f.id != skip && Alive(f.id)) far_.push_back(f);
     std::sort(far_.begin(), far_.end(), [&](const Far& p, const Far& q) {
       const std::int32_t x = nodeOf_[U(p.slot)], y = nodeOf_[U(q.slot)];
@@ -1264,7 +1273,7 @@ class RingsByAge {
     Kill(id);
   }
   void Unlist(std::int32_t slot, std::int32_t id) {
-    ShortList<Far>& list = younger_[U(slot)];
+    SlotList& list = slots_[U(slot)].younger;
     for (std::size_t k = 0; k < list.size(); ++k)
       if (list[k].id == id) {
         list.Remove(k);
@@ -1287,7 +1296,7 @@ class RingsByAge {
   void TakeAll(std::int32_t s) {
     for (std::size_t k = 0; k < part_.size(); ++k) {
       if (k + 8 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 8].id)]);
-      if (k + 4 < part_.size()) __builtin_prefetch(&seen_[U(OtherEnd(lines_[U(part_[k + 4].id)], s))]);
+      if (k + 4 < part_.size()) __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(part_[k + 4].id)], s))]);
       Take(part_[k], s);
     }
   }
@@ -1324,7 +1333,7 @@ class RingsByAge {
     ++stamp_;
     // Undirected, the base lists only live lines (the joining one aside,
     // which leads to p) and p has one line to a node.
-    for (const Far& f : younger_[U(sb)])
+    for (const Far& f : slots_[U(sb)].younger)
       if (!directed_ || Alive(f.id)) See(f.slot).base[Dir(lines_[U(f.id)], sb)] = f.id;
     Part(p, sp, newestOfP, !baseIsTail, part_);
     if (directed_)
@@ -1341,13 +1350,11 @@ class RingsByAge {
       if (k + 8 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 8].id)]);
       if (k + 5 < part_.size()) {
         const std::int32_t ahead = OtherEnd(lines_[U(part_[k + 5].id)], sp);
-        __builtin_prefetch(&nodeOf_[U(ahead)]);
-        __builtin_prefetch(&younger_[U(ahead)]);
-        __builtin_prefetch(&seen_[U(ahead)]);
+        __builtin_prefetch(&slots_[U(ahead)]);
       }
-      if (k + 3 < part_.size()) younger_[U(OtherEnd(lines_[U(part_[k + 3].id)], sp))].Prefetch();
+      if (k + 3 < part_.size()) slots_[U(OtherEnd(lines_[U(part_[k + 3].id)], sp))].younger.Prefetch();
       if (directed_ && k + 1 < part_.size())
-        for (const Far& f : younger_[U(OtherEnd(lines_[U(part_[k + 1].id)], sp))])
+        for (const Far& f : slots_[U(OtherEnd(lines_[U(part_[k + 1].id)], sp))].younger)
           if (f.slot == sb) __builtin_prefetch(&lines_[U(f.id)]);
       const Item& it = part_[k];
       const std::int32_t x = OtherEnd(lines_[U(it.id)], sp);
@@ -1357,7 +1364,7 @@ class RingsByAge {
       }
       std::int32_t parts[2] = {static_cast<std::int32_t>(k), -1};
       if (directed_) {
-        const Seen& e = seen_[U(x)];
+        const Seen& e = slots_[U(x)].seen;
         parts[1] = e.part[0] == parts[0] ? e.part[1] : -2;
       }
       if (parts[1] != -2) Meet(x, parts, baseIsTail, p, base);
@@ -1374,9 +1381,9 @@ class RingsByAge {
     constexpr std::size_t kAbsent = ~std::size_t{0};
     std::int32_t partner = -1;
     std::size_t partnerAt = kAbsent, ownAt = kAbsent;
-    ShortList<Far>& list = younger_[U(x)];
-    if (nodeOf_[U(x)] > base) {
-      if (seen_[U(x)].stamp == stamp_) partner = seen_[U(x)].base[0];
+    SlotList& list = slots_[U(x)].younger;
+    if (slots_[U(x)].node > base) {
+      if (slots_[U(x)].seen.stamp == stamp_) partner = slots_[U(x)].seen.base[0];
       if (!it.relist)
         for (std::size_t k = 0; k < list.size(); ++k)
           if (list[k].id == it.id) ownAt = k;
@@ -1413,16 +1420,17 @@ class RingsByAge {
   // their order decides nothing. The first line in each direction stays and
   // the later ones join it with the smaller (or larger) value; arcs both
   // ways take the smaller (or larger) of the two. x lists the lines of the
-  // parts younger than it; the base's lines to younger nodes are in seen_.
+  // parts younger than it; the base's lines to younger nodes are in the slots' marks.
   void Meet(std::int32_t x, const std::int32_t (&parts)[2], bool baseIsTail, std::int32_t p, std::int32_t base) {
     const std::int32_t sb = slotOf_[U(base)], sp = slotOf_[U(p)];
     std::int32_t baseLine[2] = {-1, -1};
-    ShortList<Far>& list = younger_[U(x)];
+    SlotList& list = slots_[U(x)].younger;
     std::size_t listedAt[4];
     int listed = 0;
-    if (nodeOf_[U(x)] > base && seen_[U(x)].stamp == stamp_)
-      std::copy(seen_[U(x)].base, seen_[U(x)].base + 2, baseLine);
-    if (nodeOf_[U(x)] < base || (p > n_ && nodeOf_[U(x)] < p))
+    const std::int32_t xNode = slots_[U(x)].node;
+    if (xNode > base && slots_[U(x)].seen.stamp == stamp_)
+      std::copy(slots_[U(x)].seen.base, slots_[U(x)].seen.base + 2, baseLine);
+    if (xNode < base || (p > n_ && xNode < p))
       for (std::size_t k = 0; k < list.size() && listed < 4; ++k) {
         const Far& f = list[k];
         if (f.slot == sb) baseLine[Dir(lines_[U(f.id)], sb)] = f.id;
@@ -1549,16 +1557,16 @@ class RingsByAge {
     r.label = static_cast<std::int32_t>(static_cast<std::int64_t>(k) - bl.origin);
     bl.buf[k] = it.id;
     Push(bl, it.id);
-    if (it.relist) younger_[U(OtherEnd(r, ws))].Add({it.id, ws, r.val});
+    if (it.relist) slots_[U(OtherEnd(r, ws))].younger.Add({it.id, ws, r.val});
   }
   // The far end of a line put a few lines on lists it anew: its list is
   // fetched ahead, and its line before that.
   void AheadOfPut(std::int32_t ws, const std::vector<Item>& items, std::size_t i) {
     if (i + 8 < items.size()) __builtin_prefetch(&lines_[U(items[i + 8].id)]);
     if (i + 4 < items.size() && items[i + 4].relist)
-      __builtin_prefetch(&younger_[U(OtherEnd(lines_[U(items[i + 4].id)], ws))]);
+      __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(items[i + 4].id)], ws))]);
     if (i + 2 < items.size() && items[i + 2].relist)
-      younger_[U(OtherEnd(lines_[U(items[i + 2].id)], ws))].Prefetch();
+      slots_[U(OtherEnd(lines_[U(items[i + 2].id)], ws))].younger.Prefetch();
   }
   // front_ goes before the block's first line, back_ after its last.
   void Place(std::int32_t ws) {
@@ -1624,10 +1632,9 @@ class RingsByAge {
   std::vector<VertexLine> vertexLines_;
   std::vector<std::int32_t> sorted_;  // lines of vertices by value, for those that need them
   std::vector<Block> blocks_;
-  std::vector<ShortList<Far>> younger_;
+  std::vector<Slot> slots_;
   std::vector<std::uint64_t> merged_;  // a bit a vertex: merged already
   ArcLists outs_, ins_;  // arcs out of and into each slot, some gone since
-  std::vector<Seen> seen_;
   std::int32_t stamp_ = 0, link_ = -1;
   Pair joining_;              // the joining line, and the arc back
   std::int32_t joiningFrom_ = 0;
