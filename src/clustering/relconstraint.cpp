@@ -962,7 +962,9 @@ class RingsByAge {
   // node whose lines are none of them smaller (all at infinity or above, or
   // NaN, or below a line from prev valued NaN) goes along its newest line.
   void Scan(std::int32_t cur, std::int32_t prev, double& v, std::int32_t& best) {
-    const std::int32_t s = slotOf_[U(cur)];
+    // A vertex still there has its own slot; the node a scan went to, the
+    // slot the scan found it at.
+    const std::int32_t s = cur <= n_ ? cur : cur == ahead_.node ? ahead_.slot : slotOf_[U(cur)];
     Pick newest, leastYoung;
     std::int32_t newestNode = 0, leastYoungNode = 0;
     for (const Far& f : slots_[U(s)].younger) {
@@ -979,21 +981,30 @@ class RingsByAge {
     // part of younger nodes holds a smaller value.
     const Pick& first = leastOwn.id >= 0 && (leastYoung.id < 0 || !(leastYoung.val < leastOwn.val)) ? leastOwn : leastYoung;
     const bool start = best == 0;
-    if (start) best = nodeOf_[U(newest.slot)];
+    std::int32_t to = 0;  // the slot of the node the chain goes on to
     if (first.id < 0 || !(first.val < v)) {
       if (!start || (prev != 0 && link_ >= 0 && Ordered(v)))
         best = prev;
       else
-        link_ = newest.id;
+        link_ = newest.id, to = newest.slot;
     } else {
       v = first.val;
       const Pick& taken = newest.val == first.val ? newest : first;
       link_ = taken.id;
-      best = nodeOf_[U(taken.slot)];
+      to = taken.slot;
       if (reverse_.id >= 0 && reverse_.from == prev && reverse_.to == cur && lines_[U(reverse_.id)].val == v) {
         link_ = reverse_.id;
         best = prev;
+        to = 0;
       }
+    }
+    if (to != 0) {
+      // The next scan reads there: its records are on their way meanwhile.
+      __builtin_prefetch(&slots_[U(to)]);
+      __builtin_prefetch(&vertices_[U(to)]);
+      __builtin_prefetch(&blocks_[U(to)]);
+      best = ahead_.node = nodeOf_[U(to)];
+      ahead_.slot = to;
     }
   }
   // Undirected: the pair a chain ends with is joined by the line its last
@@ -1640,6 +1651,9 @@ class RingsByAge {
   std::int32_t joiningFrom_ = 0;
   bool both_ = true;          // the pair is linked both ways
   Reverse reverse_;
+  struct {
+    std::int32_t node = 0, slot = 0;
+  } ahead_;  // the node the last scan went to, and its slot
   std::vector<Item> front_, back_, part_;
   std::vector<std::int32_t> changed_;
   std::vector<Far> far_;
