@@ -965,6 +965,17 @@ class RingsByAge {
     // A vertex still there has its own slot; the node a scan went to, the
     // slot the scan found it at.
     const std::int32_t s = cur <= n_ ? cur : cur == ahead_.node ? ahead_.slot : slotOf_[U(cur)];
+    // The node's own least and last lines are asked for once the lines to
+    // younger nodes are read: they are on their way meanwhile.
+    if (cur <= n_) {
+      const VertexRec& x = vertices_[U(cur)];
+      if (x.least >= 0 && !x.byValue) __builtin_prefetch(&vertexLines_[U(x.least)]);
+      if (x.last > x.start) __builtin_prefetch(&vertexLines_[U(x.last) - 1]);
+    } else {
+      const Block& bl = blocks_[U(s)];
+      if (!bl.heap.empty()) __builtin_prefetch(&lines_[U(bl.heap.top().id)]);
+      if (bl.hi > bl.lo) __builtin_prefetch(&lines_[U(bl.buf[bl.hi - 1])]);
+    }
     Pick newest, leastYoung;
     std::int32_t newestNode = 0, leastYoungNode = 0;
     for (const Far& f : slots_[U(s)].younger) {
@@ -1228,15 +1239,20 @@ class RingsByAge {
   }
   // The slot's lines to younger nodes by their numbers (two arcs to one
   // node in the order of its block), `skip` left out.
+  // Each line's node and label are looked up once, not at every comparison.
   void Younger(std::int32_t s, std::int32_t skip, std::vector<Item>& out) {
     far_.clear();
-    for (const Far& f : slots_[U(s)].younger)
-      if (f.id != skip && Alive(f.id)) far_.push_back(f);
-    std::sort(far_.begin(), far_.end(), [&](const Far& p, const Far& q) {
-      const std::int32_t x = nodeOf_[U(p.slot)], y = nodeOf_[U(q.slot)];
-      return x < y || (x == y && Label(p.id) < Label(q.id));
+    SlotList& list = slots_[U(s)].younger;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      if (k + 8 < list.size()) __builtin_prefetch(&lines_[U(list[k + 8].id)]);
+      const Far& f = list[k];
+      const Line& r = lines_[U(f.id)];
+      if (f.id != skip && r.block != kDead) far_.push_back({nodeOf_[U(f.slot)], r.label, f.id});
+    }
+    std::sort(far_.begin(), far_.end(), [](const FarKey& p, const FarKey& q) {
+      return p.node < q.node || (p.node == q.node && p.label < q.label);
     });
-    for (const Far& f : far_) out.push_back({f.id, true});
+    for (const FarKey& f : far_) out.push_back({f.id, true});
   }
   std::int32_t End(std::int32_t v) const { return vertices_[U(v) + 1].start; }
   // Whether the line still joins two vertices: a bit a vertex, so that the
@@ -1344,11 +1360,21 @@ class RingsByAge {
     ++stamp_;
     // Undirected, the base lists only live lines (the joining one aside,
     // which leads to p) and p has one line to a node.
-    for (const Far& f : slots_[U(sb)].younger)
+    // Each line and far end sits at a random place: they are fetched ahead.
+    SlotList& listed = slots_[U(sb)].younger;
+    for (std::size_t k = 0; k < listed.size(); ++k) {
+      if (k + 6 < listed.size()) {
+        __builtin_prefetch(&lines_[U(listed[k + 6].id)]);
+        __builtin_prefetch(&slots_[U(listed[k + 6].slot)]);
+      }
+      const Far& f = listed[k];
       if (!directed_ || Alive(f.id)) See(f.slot).base[Dir(lines_[U(f.id)], sb)] = f.id;
+    }
     Part(p, sp, newestOfP, !baseIsTail, part_);
     if (directed_)
       for (std::size_t k = 0; k < part_.size(); ++k) {
+        if (k + 8 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 8].id)]);
+        if (k + 4 < part_.size()) __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(part_[k + 4].id)], sp))]);
         Seen& e = See(OtherEnd(lines_[U(part_[k].id)], sp));
         e.part[e.part[0] < 0 ? 0 : 1] = static_cast<std::int32_t>(k);
       }
@@ -1364,9 +1390,13 @@ class RingsByAge {
         __builtin_prefetch(&slots_[U(ahead)]);
       }
       if (k + 3 < part_.size()) slots_[U(OtherEnd(lines_[U(part_[k + 3].id)], sp))].younger.Prefetch();
-      if (directed_ && k + 1 < part_.size())
-        for (const Far& f : slots_[U(OtherEnd(lines_[U(part_[k + 1].id)], sp))].younger)
-          if (f.slot == sb) __builtin_prefetch(&lines_[U(f.id)]);
+      if (directed_ && k + 1 < part_.size()) {
+        // Only a node older than the base lists the base's lines to it.
+        Slot& next = slots_[U(OtherEnd(lines_[U(part_[k + 1].id)], sp))];
+        if (next.node < base)
+          for (const Far& f : next.younger)
+            if (f.slot == sb) __builtin_prefetch(&lines_[U(f.id)]);
+      }
       const Item& it = part_[k];
       const std::int32_t x = OtherEnd(lines_[U(it.id)], sp);
       if (!directed_) {
@@ -1656,7 +1686,10 @@ class RingsByAge {
   } ahead_;  // the node the last scan went to, and its slot
   std::vector<Item> front_, back_, part_;
   std::vector<std::int32_t> changed_;
-  std::vector<Far> far_;
+  struct FarKey {
+    std::int32_t node, label, id;
+  };
+  std::vector<FarKey> far_;
 };
 
 // Average, any network: the rings of the plain merge, kept without copying
