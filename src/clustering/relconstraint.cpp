@@ -1601,11 +1601,17 @@ class RingsByAge {
     if (it.relist) slots_[U(OtherEnd(r, ws))].younger.Add({it.id, ws, r.val});
   }
   // The far end of a line put a few lines on lists it anew: its list is
-  // fetched ahead, and its line before that.
+  // fetched ahead, and its line before that. A line that leaves the far
+  // end's block counts there: that block's record is fetched ahead too.
   void AheadOfPut(std::int32_t ws, const std::vector<Item>& items, std::size_t i) {
     if (i + 8 < items.size()) __builtin_prefetch(&lines_[U(items[i + 8].id)]);
-    if (i + 4 < items.size() && items[i + 4].relist)
-      __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(items[i + 4].id)], ws))]);
+    if (i + 4 < items.size()) {
+      const Line& r = lines_[U(items[i + 4].id)];
+      if (items[i + 4].relist)
+        __builtin_prefetch(&slots_[U(OtherEnd(r, ws))]);
+      else if (r.block >= 0 && r.block != ws)
+        __builtin_prefetch(&blocks_[U(r.block)].left);
+    }
     if (i + 2 < items.size() && items[i + 2].relist)
       slots_[U(OtherEnd(lines_[U(items[i + 2].id)], ws))].younger.Prefetch();
   }
