@@ -245,6 +245,9 @@ TEST_F(RelConstraintTest, FasterWaysGiveThePlainMergesResults) {
       {2000, 5000, kRandom, kIntegers, 1000}, {2000, 8000, kRandom, kIntegers, 3}, {800, 3000, kRandom, kIntegers, 1},
       {300, 1200, kRandom, kFewReals},   {300, 1200, kRandom, kSignedZeros}, {200, 199, kPath, kIntegers, 2},
       {200, 199, kStar, kIntegers, 1},   {400, 0, kGrid, kIntegers, 2},    {30, 0, kComplete, kIntegers, 1},
+      // About three lines a vertex: a node's list of lines to younger nodes
+      // keeps its first two in place and often grows past them and back.
+      {1000, 1500, kRandom, kIntegers, 2},
       // Directed.
       {2, 1, kRandom, kDistinct, 0, 1},          {12, 14, kRandom, kIntegers, 2, 0.5},
       {60, 70, kRandom, kDistinct, 0, 0.3},      {60, 600, kRandom, kIntegers, 3, 0.3},
@@ -258,6 +261,7 @@ TEST_F(RelConstraintTest, FasterWaysGiveThePlainMergesResults) {
       {300, 0, kCycle, kSignedZeros, 0, 0.5},
       {300, 1200, kRandom, kIntegers, 3, 0.3},   {300, 1000, kRandom, kIntegers, 4, 0.4},
       {200, 0, kLayers, kIntegers, 10, 0.3},     {40, 0, kComplete, kIntegers, 10, 0.3},
+      {1000, 1500, kRandom, kIntegers, 2, 0.3},
   };
   for (const Case& c : cases) {
     const bool directed = c.back >= 0;
