@@ -2372,7 +2372,10 @@ class AverageRings {
       sum = Plus(sum, s.val * static_cast<double>(s.count));
       if (!directed_ || (s.a == g.items[k].from) == rOut) {
         count0 += s.count;
-        Kill(g.items[k].id);
+        // Edges: when the first line came from the other part, it takes this
+        // line's entry in the table of pairs as it moves, with nothing looked
+        // up in between; the entry is not taken out only to be made again.
+        Kill(g.items[k].id, directed_ || g.items[k].from == g.items[0].from);
       } else {
         opposite += s.count;
         if (partner < 0)
