@@ -1660,11 +1660,12 @@ class AverageRings {
     AssignWithHugePages(slotOf_, U(nodes) + 1);
     SizeWithHugePages(slots_, U(n) + 1);
     for (int v = 1; v <= n; ++v) slotOf_[U(v)] = slots_[U(v)].node = v;
-    AssignWithHugePages(start_, U(n) + 2);
-    for (const InputLine& r : in) ++start_[U(r.from) + 1], ++start_[U(r.to) + 1];
-    for (int v = 1; v <= n; ++v) start_[U(v) + 1] += start_[U(v)];
-    AssignWithHugePages(csr_, U(start_[U(n) + 1]));
-    std::vector<std::int32_t> fill(start_.begin(), start_.end() - 1);
+    AssignWithHugePages(vertices_, U(n) + 2, VertexRec{0, 0, -2});
+    for (const InputLine& r : in) ++vertices_[U(r.from) + 1].start, ++vertices_[U(r.to) + 1].start;
+    for (int v = 1; v <= n; ++v) vertices_[U(v) + 1].start += vertices_[U(v)].start;
+    AssignWithHugePages(csr_, U(vertices_[U(n) + 1].start));
+    std::vector<std::int32_t> fill(U(n) + 1);
+    for (int v = 1; v <= n; ++v) fill[U(v)] = vertices_[U(v)].start;
     lines_.reserve(in.size());
     AdviseHugePages(lines_);
     AssignWithHugePages(links_, in.size());
@@ -1679,24 +1680,21 @@ class AverageRings {
       MapAdd(id);
     }
     std::vector<std::int32_t>().swap(fill);
-    vlast_.reserve(U(n) + 1);
-    AdviseHugePages(vlast_);
-    vlast_.assign(start_.begin() + 1, start_.end());
-    AssignWithHugePages(vleast_, U(n) + 1, -2);  // not yet looked for
+    for (int v = 1; v <= n; ++v) vertices_[U(v)].last = vertices_[U(v) + 1].start;
     // The first least line of every vertex of few lines, found on another
     // thread while the rest is made: a chain's first look at a vertex then
     // finds it in place instead of reading each of its lines at random.
     TaskAside least([&] {
       for (int v = 1; v <= n; ++v) {
-        const std::int32_t b = start_[U(v)], e = start_[U(v) + 1];
+        const std::int32_t b = vertices_[U(v)].start, e = vertices_[U(v) + 1].start;
         if (e - b > kFewLines) continue;
         if (v + 2 <= n)
-          for (std::int32_t k = start_[U(v) + 2]; k < start_[U(v) + 3]; ++k) __builtin_prefetch(&lines_[U(csr_[U(k)])]);
+          for (std::int32_t k = vertices_[U(v) + 2].start; k < vertices_[U(v) + 3].start; ++k)
+            __builtin_prefetch(&lines_[U(csr_[U(k)])]);
         const std::int32_t at = FirstLeast(b, e);
-        vleast_[U(v)] = at >= 0 ? csr_[U(at)] : -1;
+        vertices_[U(v)].least = at >= 0 ? csr_[U(at)] : -1;
       }
     });
-    AssignWithHugePages(vsorted_, U(n) + 1);
     AssignWithHugePages(first_, U(n) + 1, -1);
     AssignWithHugePages(last_, U(n) + 1, -1);
     AssignWithHugePages(size_, U(n) + 1);
@@ -1986,6 +1984,14 @@ class AverageRings {
   struct Link {
     std::int32_t prev, next;
   };
+  // A vertex, read by every chain step at it in one record: where its lines
+  // start in csr_ (they end where the next vertex's start), the place after
+  // its last line still between vertices, and its first least line (of few
+  // lines: the line, -1 none, -2 not yet looked for; of many: -2 until
+  // they are sorted, then its place in sorted_).
+  struct VertexRec {
+    std::int32_t start, last, least;
+  };
   static_assert(sizeof(Line) == 32);
   // A line that takes part in a merge, the slot it was held at and the
   // slot of the part it belonged to.
@@ -2112,9 +2118,9 @@ class AverageRings {
   // The last line of x's own part of its ring.
   std::int32_t OwnLast(std::int32_t x) {
     if (x > n_) return last_[U(slotOf_[U(x)])];
-    std::int32_t& k = vlast_[U(x)];
-    while (k > start_[U(x)] && !PairValid(csr_[U(k - 1)])) --k;
-    return k > start_[U(x)] ? csr_[U(k - 1)] : -1;
+    std::int32_t& k = vertices_[U(x)].last;
+    while (k > vertices_[U(x)].start && !PairValid(csr_[U(k - 1)])) --k;
+    return k > vertices_[U(x)].start ? csr_[U(k - 1)] : -1;
   }
   std::int32_t Newest(std::int32_t x) {
     const std::int32_t s = slotOf_[U(x)];
@@ -2126,7 +2132,7 @@ class AverageRings {
   }
   std::size_t Weight(std::int32_t x) const {
     const std::int32_t s = slotOf_[U(x)];
-    return slots_[U(s)].size() + (x > n_ ? U(size_[U(s)]) : U(start_[U(x) + 1] - start_[U(x)]));
+    return slots_[U(s)].size() + (x > n_ ? U(size_[U(s)]) : U(vertices_[U(x) + 1].start - vertices_[U(x)].start));
   }
   // The place in csr_ of the first least line still between two vertices
   // among places b..e-1 (NaN is least of none); -1 when there is none.
@@ -2142,8 +2148,8 @@ class AverageRings {
   // The first least line of a vertex among its lines to vertices (NaN is
   // least of none); a vertex of many lines sorts them by value once.
   std::int32_t VertexLeast(std::int32_t v) {
-    const std::int32_t b = start_[U(v)], e = start_[U(v) + 1];
-    std::int32_t& at = vleast_[U(v)];
+    const std::int32_t b = vertices_[U(v)].start, e = vertices_[U(v) + 1].start;
+    std::int32_t& at = vertices_[U(v)].least;
     if (e - b <= kFewLines) {
       // The least found stays the first least while it is valid: the lines
       // between vertices keep their values and only drop out.
@@ -2153,7 +2159,7 @@ class AverageRings {
       if (at >= 0) at = csr_[U(at)];
       return at;
     }
-    if (!vsorted_[U(v)]) {
+    if (at == -2) {
       if (sorted_.empty()) AssignWithHugePages(sorted_, csr_.size(), -1);
       std::int32_t end = b;
       for (std::int32_t k = b; k < e; ++k)
@@ -2163,7 +2169,6 @@ class AverageRings {
         return x < y || (!(y < x) && p < q);
       });
       for (std::int32_t k = end; k < e; ++k) sorted_[U(k)] = -1;
-      vsorted_[U(v)] = 1;
       at = b;
     }
     while (at < e && sorted_[U(at)] >= 0 && !PairValid(csr_[U(sorted_[U(at)])])) ++at;
@@ -2325,7 +2330,7 @@ class AverageRings {
       for (std::int32_t id = first_[U(s)]; id >= 0; id = links_[U(id)].next)
         if (id != newest) items_.push_back({id, s, s});
     } else {
-      for (std::int32_t k = start_[U(x)]; k < start_[U(x) + 1]; ++k)
+      for (std::int32_t k = vertices_[U(x)].start; k < vertices_[U(x) + 1].start; ++k)
         if (csr_[U(k)] != newest && PairValid(csr_[U(k)])) items_.push_back({csr_[U(k)], kPair, s});
     }
     const std::size_t younger = items_.size();
@@ -2426,10 +2431,8 @@ class AverageRings {
   std::vector<std::int32_t> slotOf_;  // node -> slot
   std::vector<Line> lines_;
   std::vector<Link> links_;
-  // The vertices' lines as read; vleast_: of few lines, the first least line (-1: none, -2: not yet looked
-  // for), of many, its place in sorted_.
-  std::vector<std::int32_t> start_, csr_, vlast_, vleast_, sorted_;
-  std::vector<char> vsorted_;
+  std::vector<VertexRec> vertices_;
+  std::vector<std::int32_t> csr_, sorted_;  // the vertices' lines as read; some of them by value
   std::vector<std::int32_t> first_, last_, size_;  // per slot: its block
   std::vector<std::vector<HeapEntry>> heap_;
   std::vector<Slot> slots_;
