@@ -1718,13 +1718,14 @@ class AverageRings {
   AverageRings(int n, int nodes, const std::vector<InputLine>& in, bool directed, int strategy)
       : n_(n), directed_(directed), strategy_(strategy) {
     AssignWithHugePages(slotOf_, U(nodes) + 1);
-    AssignWithHugePages(nodeOf_, U(n) + 1);
-    for (int v = 1; v <= n; ++v) slotOf_[U(v)] = nodeOf_[U(v)] = v;
-    AssignWithHugePages(start_, U(n) + 2);
-    for (const InputLine& r : in) ++start_[U(r.from) + 1], ++start_[U(r.to) + 1];
-    for (int v = 1; v <= n; ++v) start_[U(v) + 1] += start_[U(v)];
-    AssignWithHugePages(csr_, U(start_[U(n) + 1]));
-    std::vector<std::int32_t> fill(start_.begin(), start_.end() - 1);
+    SizeWithHugePages(slots_, U(n) + 1);
+    for (int v = 1; v <= n; ++v) slotOf_[U(v)] = slots_[U(v)].node = v;
+    AssignWithHugePages(vertices_, U(n) + 2, VertexRec{0, 0, -2});
+    for (const InputLine& r : in) ++vertices_[U(r.from) + 1].start, ++vertices_[U(r.to) + 1].start;
+    for (int v = 1; v <= n; ++v) vertices_[U(v) + 1].start += vertices_[U(v)].start;
+    AssignWithHugePages(csr_, U(vertices_[U(n) + 1].start));
+    std::vector<std::int32_t> fill(U(n) + 1);
+    for (int v = 1; v <= n; ++v) fill[U(v)] = vertices_[U(v)].start;
     lines_.reserve(in.size());
     AdviseHugePages(lines_);
     AssignWithHugePages(links_, in.size());
@@ -1739,30 +1740,26 @@ class AverageRings {
       MapAdd(id);
     }
     std::vector<std::int32_t>().swap(fill);
-    vlast_.reserve(U(n) + 1);
-    AdviseHugePages(vlast_);
-    vlast_.assign(start_.begin() + 1, start_.end());
-    AssignWithHugePages(vleast_, U(n) + 1, -2);  // not yet looked for
+    for (int v = 1; v <= n; ++v) vertices_[U(v)].last = vertices_[U(v) + 1].start;
     // The first least line of every vertex of few lines, found on another
     // thread while the rest is made: a chain's first look at a vertex then
     // finds it in place instead of reading each of its lines at random.
     TaskAside least([&] {
       for (int v = 1; v <= n; ++v) {
-        const std::int32_t b = start_[U(v)], e = start_[U(v) + 1];
+        const std::int32_t b = vertices_[U(v)].start, e = vertices_[U(v) + 1].start;
         if (e - b > kFewLines) continue;
         if (v + 2 <= n)
-          for (std::int32_t k = start_[U(v) + 2]; k < start_[U(v) + 3]; ++k) __builtin_prefetch(&lines_[U(csr_[U(k)])]);
-        vleast_[U(v)] = FirstLeast(b, e);
+          for (std::int32_t k = vertices_[U(v) + 2].start; k < vertices_[U(v) + 3].start; ++k)
+            __builtin_prefetch(&lines_[U(csr_[U(k)])]);
+        const std::int32_t at = FirstLeast(b, e);
+        vertices_[U(v)].least = at >= 0 ? csr_[U(at)] : -1;
       }
     });
-    AssignWithHugePages(vsorted_, U(n) + 1);
     AssignWithHugePages(first_, U(n) + 1, -1);
     AssignWithHugePages(last_, U(n) + 1, -1);
     AssignWithHugePages(size_, U(n) + 1);
     SizeWithHugePages(heap_, U(n) + 1);
-    SizeWithHugePages(younger_, U(n) + 1);
     SizeWithHugePages(unstable_, U(n) + 1);
-    AssignWithHugePages(seen_, U(n) + 1, Seen{0, 0});
     ListDroppableArcs(in, n, directed_, strategy_, outs_, ins_);
     least.Wait();
   }
@@ -1783,7 +1780,7 @@ class AverageRings {
     const std::int32_t s = slotOf_[U(cur)];
     std::int32_t newest = -1, leastYoung = -1;
     CleanYounger(s);
-    for (const std::int32_t id : younger_[U(s)]) {
+    for (const std::int32_t id : slots_[U(s)]) {
       if (newest < 0 || YoungerBefore(newest, id)) newest = id;
       const double x = lines_[U(id)].val;
       if (Ordered(x) && (leastYoung < 0 || x < lines_[U(leastYoung)].val ||
@@ -1792,14 +1789,14 @@ class AverageRings {
     }
     if (newest < 0) newest = OwnLast(cur);
     if (newest < 0) return;
-    if (best == 0) best = nodeOf_[U(OtherEnd(lines_[U(newest)], s))];
+    if (best == 0) best = slots_[U(OtherEnd(lines_[U(newest)], s))].node;
     std::int32_t first = cur > n_ ? BlockLeast(s) : VertexLeast(cur);
     if (leastYoung >= 0 && (first < 0 || lines_[U(leastYoung)].val < lines_[U(first)].val)) first = leastYoung;
     if (first >= 0 && lines_[U(newest)].val == lines_[U(first)].val) first = newest;
     const std::int32_t sp = prev != 0 && Live(prev) ? slotOf_[U(prev)] : 0;
     if (first >= 0 && lines_[U(first)].val < v) {
       v = lines_[U(first)].val;
-      best = nodeOf_[U(OtherEnd(lines_[U(first)], s))];
+      best = slots_[U(OtherEnd(lines_[U(first)], s))].node;
       if (sp == 0 || best == prev) return;
       for (const std::int32_t id : LinesBetween(s, sp))
         if (id >= 0 && lines_[U(id)].val == v && At(cur, s, id, newest) > At(cur, s, first, newest)) best = prev;
@@ -1843,8 +1840,8 @@ class AverageRings {
     if (base == 0) {
       ws = Weight(tail) >= Weight(head) ? st : sh;
       gone_ = ws == st ? sh : st;
-      Part(tail, st, newestTail, true);
-      Part(head, sh, newestHead, false);
+      Part(tail, st, newestTail, true, ws);
+      Part(head, sh, newestHead, false, ws);
       for (std::size_t k = 0; k < 8 && k < items_.size(); ++k) FetchLinks(items_[k].id, -1);
       for (std::size_t k = 0; k < items_.size(); ++k) {
         FetchLinks(k + 8 < items_.size() ? items_[k + 8].id : -1, k + 4 < items_.size() ? items_[k + 4].id : -1);
@@ -1855,7 +1852,7 @@ class AverageRings {
       gone_ = ws == st ? sh : st;
       const bool baseIsTail = base == tail;
       const std::int32_t newestBase = baseIsTail ? newestTail : newestHead;
-      if (!baseIsTail) Part(tail, st, newestTail, true);
+      if (!baseIsTail) Part(tail, st, newestTail, true, ws);
       const std::size_t before = items_.size();
       Drop(baseIsTail, ws);
       if (Alive(newestBase)) items_.push_back({newestBase, lines_[U(newestBase)].holder, ws});
@@ -1863,7 +1860,7 @@ class AverageRings {
       SortedYounger(ws, newestBase);
       for (std::size_t k = younger; k < items_.size(); ++k) items_[k].holder = lines_[U(items_[k].id)].holder;
       baseItems = younger - before;
-      if (baseIsTail) Part(head, sh, newestHead, false);
+      if (baseIsTail) Part(head, sh, newestHead, false, ws);
       // [the tail's walk] [newest of the base] its block [its lines to younger nodes] [the head's walk]
       if (baseItems != 0) {
         Unlink(items_[before].id);
@@ -1898,19 +1895,19 @@ class AverageRings {
     auto fetchFar = [&](std::size_t k) {
       if (k >= items_.size()) return;
       const std::int32_t ahead = OtherEnd(lines_[U(items_[k].id)], items_[k].from);
-      __builtin_prefetch(&seen_[U(ahead)]);
-      __builtin_prefetch(&nodeOf_[U(ahead)]);
+      __builtin_prefetch(&slots_[U(ahead)]);
     };
     for (std::size_t k = 0; k < kNear; ++k) fetchFar(k);
     for (std::size_t k = 0; k < items_.size(); ++k) {
       fetchFar(k + kNear);
       const Item& it = items_[k];
       const std::int32_t x = OtherEnd(lines_[U(it.id)], it.from);
-      Seen& e = seen_[U(x)];
+      Slot& e = slots_[U(x)];
       if (e.stamp != stamp_) {
-        e = {stamp_, static_cast<std::int32_t>(groups_.size())};
+        e.stamp = stamp_;
+        e.group = static_cast<std::int32_t>(groups_.size());
         groups_.push_back({});
-        if (base != 0 && nodeOf_[U(x)] < base) {
+        if (base != 0 && e.node < base) {
           older_.push_back({x, -1, -1});
           pairs_.Prefetch(Key(ws, x));
         }
@@ -1929,7 +1926,7 @@ class AverageRings {
     for (const Older& o : older_)
       for (const std::int32_t id : {o.ab, o.ba})
         if (id >= 0 && lines_[U(id)].holder == ws && !Listed(id))
-          groups_[U(seen_[U(o.x)].group)].Add({id, ws, ws});
+          groups_[U(slots_[U(o.x)].group)].Add({id, ws, ws});
     for (Group& g : groups_) Average(g, lastAdded);
     // The base's lines that no moving line met are taken again where they are.
     if (base != 0) {
@@ -1944,7 +1941,7 @@ class AverageRings {
         if (k >= again.size()) return;
         const Line& r = lines_[U(again[k])];
         if (r.holder != ws) return;
-        __builtin_prefetch(&seen_[U(OtherEnd(r, ws))]);
+        __builtin_prefetch(&slots_[U(OtherEnd(r, ws))]);
         __builtin_prefetch(&mark_[U(again[k])]);
         if (directed_) pairs_.Prefetch(Key(r.a, r.b));
       };
@@ -1956,7 +1953,7 @@ class AverageRings {
         const std::int32_t id = again[k];
         Line& r = lines_[U(id)];
         // A line listed twice (it left the block and came back) is taken once.
-        if (r.holder != ws || seen_[U(OtherEnd(r, ws))].stamp == stamp_ || mark_[U(id)] == stamp_) continue;
+        if (r.holder != ws || slots_[U(OtherEnd(r, ws))].stamp == stamp_ || mark_[U(id)] == stamp_) continue;
         const std::int32_t partner = Partner(id, ws);
         mark_[U(id)] = stamp_;
         if (partner >= 0) {
@@ -1998,7 +1995,7 @@ class AverageRings {
       const std::int32_t x = OtherEnd(lines_[U(ahead.id)], ahead.from);
       // Arcs look up their arc back there too.
       if (ahead.from != ws || directed_) pairs_.Prefetch(Key(ws, x));
-      if (ahead.holder != ahead.from) __builtin_prefetch(&younger_[U(x)]);
+      if (ahead.holder != ahead.from) __builtin_prefetch(&slots_[U(x)]);
     };
     for (std::size_t k = 0; k < kAhead; ++k) fetchEntries(k);
     for (std::size_t k = 0; k < items_.size(); ++k) {
@@ -2013,20 +2010,20 @@ class AverageRings {
         if (!outs_.empty() && r.a == ws) outs_[U(ws)].Add(it.id);
         if (!ins_.empty() && r.b == ws) ins_[U(ws)].Add(it.id);
       }
-      if (it.holder != it.from) younger_[U(x)].Add(it.id);
+      if (it.holder != it.from) slots_[U(x)].Add(it.id);
       Push(ws, it.id);
       Settle(ws, it.id);
     }
     const std::int32_t gone = ws == st ? sh : st;
     Release(gone);
-    younger_[U(ws)].Release();
-    nodeOf_[U(gone)] = 0;
-    nodeOf_[U(ws)] = w;
+    slots_[U(ws)].Release();
+    slots_[U(gone)].node = 0;
+    slots_[U(ws)].node = w;
     slotOf_[U(w)] = ws;
     if (heap_[U(ws)].size() > 2 * U(size_[U(ws)]) + 64) Rebuild(ws);
     if (pairs_.Crowded())
       pairs_.Sweep([&](std::uint64_t key) {
-        return nodeOf_[U(static_cast<std::int32_t>(key >> 32))] != 0 && nodeOf_[U(static_cast<std::int32_t>(key & 0xffffffffu))] != 0;
+        return slots_[U(static_cast<std::int32_t>(key >> 32))].node != 0 && slots_[U(static_cast<std::int32_t>(key & 0xffffffffu))].node != 0;
       });
     return height;
   }
@@ -2047,6 +2044,14 @@ class AverageRings {
   struct Link {
     std::int32_t prev, next;
   };
+  // A vertex, read by every chain step at it in one record: where its lines
+  // start in csr_ (they end where the next vertex's start), the place after
+  // its last line still between vertices, and its first least line (of few
+  // lines: the line, -1 none, -2 not yet looked for; of many: -2 until
+  // they are sorted, then its place in sorted_).
+  struct VertexRec {
+    std::int32_t start, last, least;
+  };
   static_assert(sizeof(Line) == 32);
   // A line that takes part in a merge, the slot it was held at and the
   // slot of the part it belonged to.
@@ -2065,9 +2070,63 @@ class AverageRings {
   struct PairIds {
     std::int32_t ab = -1, ba = -1;  // the arc from the lower slot (or the edge), the arc back
   };
-  struct Seen {
-    std::int32_t stamp, group;
+  // What a merge reads and writes at the far end of a line that moves, in
+  // one record of half a cache line, so that such a line misses the cache
+  // there once: the node that holds the slot (0: gone), the merge that met
+  // it and its group there, and the slot's lines to younger nodes. Most
+  // slots list a few such lines: up to four stay in the record, with no room
+  // of their own to allocate, grow and free; more live in room whose first
+  // entry is its size.
+  class alignas(32) Slot {
+   public:
+    std::int32_t node = 0;
+    std::int32_t stamp = 0, group = 0;
+
+    Slot() {}
+    Slot(Slot&& x) noexcept : node(x.node), stamp(x.stamp), group(x.group), size_(x.size_) {
+      if (size_ & kOutside)
+        outside_ = x.outside_;
+      else
+        std::copy(x.inside_, x.inside_ + size_, inside_);
+      x.size_ = 0;
+    }
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+    ~Slot() { Release(); }
+    std::int32_t* begin() { return size_ & kOutside ? outside_ + 1 : inside_; }
+    std::int32_t* end() { return begin() + size(); }
+    std::size_t size() const { return size_ & ~kOutside; }
+    std::int32_t& operator[](std::size_t k) { return begin()[k]; }
+    // Takes the last entry out.
+    void RemoveLast() { --size_; }
+    void Release() {
+      if (size_ & kOutside) delete[] outside_;
+      size_ = 0;
+    }
+    void Add(std::int32_t id) {
+      const std::size_t n = size();
+      if (n == ((size_ & kOutside) ? U(outside_[0]) : kInside)) {
+        auto* more = new std::int32_t[2 * n + 1];
+        more[0] = static_cast<std::int32_t>(2 * n);
+        std::copy(begin(), end(), more + 1);
+        if (size_ & kOutside) delete[] outside_;
+        outside_ = more;
+        size_ = static_cast<std::uint32_t>(n) | kOutside;
+      }
+      begin()[n] = id;
+      ++size_;
+    }
+
+   private:
+    static constexpr std::uint32_t kOutside = 0x80000000u;
+    static constexpr std::size_t kInside = 4;
+    std::uint32_t size_ = 0;  // entries, with kOutside when they live in their own room
+    union {
+      std::int32_t* outside_;
+      std::int32_t inside_[kInside];
+    };
   };
+  static_assert(sizeof(Slot) == 32);
   // A node older than the base that moving lines lead to, and the base's lines to it.
   struct Older {
     std::int32_t x, ab, ba;
@@ -2087,14 +2146,14 @@ class AverageRings {
   }
   bool Live(std::int32_t v) const {
     const std::int32_t s = slotOf_[U(v)];
-    return s != 0 && nodeOf_[U(s)] == v;
+    return s != 0 && slots_[U(s)].node == v;
   }
   bool Alive(std::int32_t id) const { return id >= 0 && lines_[U(id)].holder != kDead; }
   // Whether a line of the base's slot was taken as a moving line (its
   // newest, or one to a younger node, now in the block).
   bool Listed(std::int32_t id) const { return mark_[U(id)] == stamp_; }
   bool YoungerBefore(std::int32_t p, std::int32_t q) const {
-    const std::int32_t x = nodeOf_[U(lines_[U(p)].holder)], y = nodeOf_[U(lines_[U(q)].holder)];
+    const std::int32_t x = slots_[U(lines_[U(p)].holder)].node, y = slots_[U(lines_[U(q)].holder)].node;
     return x < y || (x == y && lines_[U(p)].label < lines_[U(q)].label);
   }
   // The place of a line in the walk of node cur's ring (slot s).
@@ -2104,36 +2163,36 @@ class AverageRings {
     if (id == newest) return {0, {0, 0}};
     if (r.holder == kPair) return {1, {r.a == s ? links_[U(id)].prev : links_[U(id)].next, 0}};
     if (r.holder == s && cur > n_) return {1, {r.label, 0}};
-    return {2, {nodeOf_[U(r.holder)], r.label}};
+    return {2, {slots_[U(r.holder)].node, r.label}};
   }
   void CleanYounger(std::int32_t s) {
-    ShortList<std::int32_t>& list = younger_[U(s)];
+    Slot& list = slots_[U(s)];
     std::size_t kept = 0;
     for (const std::int32_t id : list) {
       const Line& r = lines_[U(id)];
       if (r.holder > 0 && r.holder != s && OtherEnd(r, r.holder) == s) list[kept++] = id;
     }
-    while (list.size() > kept) list.Remove(list.size() - 1);
+    while (list.size() > kept) list.RemoveLast();
   }
   bool PairValid(std::int32_t id) const { return lines_[U(id)].holder == kPair; }
   // The last line of x's own part of its ring.
   std::int32_t OwnLast(std::int32_t x) {
     if (x > n_) return last_[U(slotOf_[U(x)])];
-    std::int32_t& k = vlast_[U(x)];
-    while (k > start_[U(x)] && !PairValid(csr_[U(k - 1)])) --k;
-    return k > start_[U(x)] ? csr_[U(k - 1)] : -1;
+    std::int32_t& k = vertices_[U(x)].last;
+    while (k > vertices_[U(x)].start && !PairValid(csr_[U(k - 1)])) --k;
+    return k > vertices_[U(x)].start ? csr_[U(k - 1)] : -1;
   }
   std::int32_t Newest(std::int32_t x) {
     const std::int32_t s = slotOf_[U(x)];
     CleanYounger(s);
     std::int32_t newest = -1;
-    for (const std::int32_t id : younger_[U(s)])
+    for (const std::int32_t id : slots_[U(s)])
       if (newest < 0 || YoungerBefore(newest, id)) newest = id;
     return newest >= 0 ? newest : OwnLast(x);
   }
   std::size_t Weight(std::int32_t x) const {
     const std::int32_t s = slotOf_[U(x)];
-    return younger_[U(s)].size() + (x > n_ ? U(size_[U(s)]) : U(start_[U(x) + 1] - start_[U(x)]));
+    return slots_[U(s)].size() + (x > n_ ? U(size_[U(s)]) : U(vertices_[U(x) + 1].start - vertices_[U(x)].start));
   }
   // The place in csr_ of the first least line still between two vertices
   // among places b..e-1 (NaN is least of none); -1 when there is none.
@@ -2149,17 +2208,18 @@ class AverageRings {
   // The first least line of a vertex among its lines to vertices (NaN is
   // least of none); a vertex of many lines sorts them by value once.
   std::int32_t VertexLeast(std::int32_t v) {
-    const std::int32_t b = start_[U(v)], e = start_[U(v) + 1];
-    std::int32_t& at = vleast_[U(v)];
+    const std::int32_t b = vertices_[U(v)].start, e = vertices_[U(v) + 1].start;
+    std::int32_t& at = vertices_[U(v)].least;
     if (e - b <= kFewLines) {
       // The least found stays the first least while it is valid: the lines
       // between vertices keep their values and only drop out.
-      if (at >= 0 && PairValid(csr_[U(at)])) return csr_[U(at)];
+      if (at >= 0 && PairValid(at)) return at;
       if (at == -1) return -1;
       at = FirstLeast(b, e);
-      return at >= 0 ? csr_[U(at)] : -1;
+      if (at >= 0) at = csr_[U(at)];
+      return at;
     }
-    if (!vsorted_[U(v)]) {
+    if (at == -2) {
       if (sorted_.empty()) AssignWithHugePages(sorted_, csr_.size(), -1);
       std::int32_t end = b;
       for (std::int32_t k = b; k < e; ++k)
@@ -2169,7 +2229,6 @@ class AverageRings {
         return x < y || (!(y < x) && p < q);
       });
       for (std::int32_t k = end; k < e; ++k) sorted_[U(k)] = -1;
-      vsorted_[U(v)] = 1;
       at = b;
     }
     while (at < e && sorted_[U(at)] >= 0 && !PairValid(csr_[U(sorted_[U(at)])])) ++at;
@@ -2291,7 +2350,7 @@ class AverageRings {
   }
   void Release(std::int32_t s) {
     std::vector<HeapEntry>().swap(heap_[U(s)]);
-    younger_[U(s)].Release();
+    slots_[U(s)].Release();
     std::vector<std::int32_t>().swap(unstable_[U(s)]);
     if (!outs_.empty()) outs_[U(s)].Release();
     if (!ins_.empty()) ins_[U(s)].Release();
@@ -2317,35 +2376,44 @@ class AverageRings {
   void SortedYounger(std::int32_t s, std::int32_t skip) {
     CleanYounger(s);
     const std::size_t from = items_.size();
-    for (const std::int32_t id : younger_[U(s)])
+    for (const std::int32_t id : slots_[U(s)])
       if (id != skip) items_.push_back({id, 0, s});
     std::sort(items_.begin() + static_cast<std::ptrdiff_t>(from), items_.end(),
               [&](const Item& p, const Item& q) { return YoungerBefore(p.id, q.id); });
   }
   // The ring of node x (slot s) as the merge walks it: its newest line, then
   // the others from its oldest on; the arcs the new node does not take die.
-  void Part(std::int32_t x, std::int32_t s, std::int32_t newest, bool isTail) {
+  void Part(std::int32_t x, std::int32_t s, std::int32_t newest, bool isTail, std::int32_t ws) {
     const std::size_t from = items_.size();
     if (Alive(newest)) items_.push_back({newest, lines_[U(newest)].holder, s});
     if (x > n_) {
       for (std::int32_t id = first_[U(s)]; id >= 0; id = links_[U(id)].next)
         if (id != newest) items_.push_back({id, s, s});
     } else {
-      for (std::int32_t k = start_[U(x)]; k < start_[U(x) + 1]; ++k)
+      for (std::int32_t k = vertices_[U(x)].start; k < vertices_[U(x) + 1].start; ++k)
         if (csr_[U(k)] != newest && PairValid(csr_[U(k)])) items_.push_back({csr_[U(k)], kPair, s});
     }
     const std::size_t younger = items_.size();
     CleanYounger(s);
-    for (const std::int32_t id : younger_[U(s)])
+    for (const std::int32_t id : slots_[U(s)])
       if (id != newest) items_.push_back({id, lines_[U(id)].holder, s});
     std::sort(items_.begin() + static_cast<std::ptrdiff_t>(younger), items_.end(),
               [&](const Item& p, const Item& q) { return YoungerBefore(p.id, q.id); });
     std::size_t kept = from;
     for (std::size_t k = from; k < items_.size(); ++k) {
-      if (Inherited(lines_[U(items_[k].id)], s, isTail))
+      const Line& r = lines_[U(items_[k].id)];
+      if (Inherited(r, s, isTail)) {
         items_[kept++] = items_[k];
-      else
+        // What the merge reads at the far end, and the entry in the table of
+        // pairs the line takes there, lie at random places: fetched now, while
+        // the parts are still being laid out, since most merges move a few
+        // lines only and a fetch a few lines ahead would come too late.
+        const std::int32_t far = OtherEnd(r, s);
+        __builtin_prefetch(&slots_[U(far)]);
+        pairs_.Prefetch(Key(ws, far));
+      } else {
         Kill(items_[k].id);
+      }
     }
     items_.resize(kept);
   }
@@ -2369,7 +2437,10 @@ class AverageRings {
       sum = Plus(sum, s.val * static_cast<double>(s.count));
       if (!directed_ || (s.a == g.items[k].from) == rOut) {
         count0 += s.count;
-        Kill(g.items[k].id);
+        // Edges: when the first line came from the other part, it takes this
+        // line's entry in the table of pairs as it moves, with nothing looked
+        // up in between; the entry is not taken out only to be made again.
+        Kill(g.items[k].id, directed_ || g.items[k].from == g.items[0].from);
       } else {
         opposite += s.count;
         if (partner < 0)
@@ -2417,20 +2488,17 @@ class AverageRings {
   int strategy_;
   bool both_ = true;
   std::int32_t gone_ = 0;  // the slot that goes in the merge under way
-  std::vector<std::int32_t> slotOf_, nodeOf_;  // node -> slot, slot -> node (0: gone)
+  std::vector<std::int32_t> slotOf_;  // node -> slot
   std::vector<Line> lines_;
   std::vector<Link> links_;
-  std::vector<std::int32_t> start_, csr_, vlast_, vleast_, sorted_;  // the vertices' lines as read
-  std::vector<char> vsorted_;
+  std::vector<VertexRec> vertices_;
+  std::vector<std::int32_t> csr_, sorted_;  // the vertices' lines as read; some of them by value
   std::vector<std::int32_t> first_, last_, size_;  // per slot: its block
   std::vector<std::vector<HeapEntry>> heap_;
-  // Most slots list a few lines to younger nodes: such a list keeps them in
-  // its own record, with no room of its own to allocate, grow and free.
-  std::vector<ShortList<std::int32_t>> younger_;
+  std::vector<Slot> slots_;
   std::vector<std::vector<std::int32_t>> unstable_;
   std::vector<ShortList<std::int32_t>> outs_, ins_;  // arcs out of and into each slot, some gone since
   SlotPairTable<PairIds> pairs_;
-  std::vector<Seen> seen_;  // per slot: the merge that met it, and its group there
   std::vector<Older> older_;
   std::int32_t stamp_ = 0;
   std::vector<Item> items_;
