@@ -1150,8 +1150,11 @@ class RingsByAge {
     std::int32_t stamp, base[2], part[2];
   };
   // What a merge reads at the far end of a moving line, in one cache line:
-  // the node at the slot (as in nodeOf_), its marks, and its lines to
-  // younger nodes, the first two in place.
+  // the node at the slot, its marks, and its lines to younger nodes, the
+  // first two in place. The node is a copy of nodeOf_, set with it: a merge
+  // reads it with the rest of the record, while a scan, which reads the
+  // nodes of many slots, finds them in nodeOf_'s dense array, a sixteenth
+  // of the records' size, much more of which stays in the caches.
   using SlotList = ShortList<Far, 2>;
   struct alignas(64) Slot {
     std::int32_t node = 0;
