@@ -8,6 +8,7 @@
 #include <optional>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -1732,15 +1733,16 @@ class AverageRings {
     lines_.reserve(in.size());
     AdviseHugePages(lines_);
     AssignWithHugePages(links_, in.size());
-    pairs_.Reserve(in.size() + in.size() / 3 + 16, PairIds{});
+    AssignWithHugePages(csrFar_, csr_.size());
     for (std::size_t k = 0; k < in.size(); ++k) {
       const InputLine& r = in[k];
       const std::int32_t id = static_cast<std::int32_t>(k);
       const std::int32_t atFrom = fill[U(r.from)]++, atTo = fill[U(r.to)]++;
       csr_[U(atFrom)] = csr_[U(atTo)] = id;
+      csrFar_[U(atFrom)] = r.to;
+      csrFar_[U(atTo)] = r.from;
       lines_.push_back({r.val, 0, r.from, r.to, 1, kPair});
       links_[k] = {atFrom, atTo};
-      MapAdd(id);
     }
     std::vector<std::int32_t>().swap(fill);
     for (int v = 1; v <= n; ++v) vertices_[U(v)].last = vertices_[U(v) + 1].start;
@@ -1763,6 +1765,7 @@ class AverageRings {
     AssignWithHugePages(size_, U(n) + 1);
     SizeWithHugePages(heap_, U(n) + 1);
     SizeWithHugePages(unstable_, U(n) + 1);
+    byHolder_.resize(U(n) + 1);
     ListDroppableArcs(in, n, directed_, strategy_, outs_, ins_);
     least.Wait();
   }
@@ -1821,15 +1824,10 @@ class AverageRings {
     const std::int32_t newestTail = Newest(tail), newestHead = Newest(head);
     const std::int32_t joining = Arc(st, sh), back = directed_ ? Arc(sh, st) : -1;
     const double height = lines_[U(joining)].val;
-    // Of the lines that die in this merge, those that name the slot that
-    // goes (the joining ones always do) leave their entries in the table of
-    // pairs, as the lines that move do: no lookup names that slot again,
-    // and a sweep takes them out.
-    gone_ = 0;
     // Made at the first merge, once the command has let the input go.
     if (mark_.empty()) AssignWithHugePages(mark_, lines_.size());
-    Kill(joining, false);
-    if (back >= 0) Kill(back, false);
+    Kill(joining);
+    if (back >= 0) Kill(back);
     both_ = !directed_ || back >= 0;
     std::int32_t base = 0;
     if (tail > n_ && (head <= n_ || Weight(tail) > Weight(head)))
@@ -1842,9 +1840,8 @@ class AverageRings {
     std::size_t baseItems = 0;  // the base's newest line, placed before its block
     if (base == 0) {
       ws = Weight(tail) >= Weight(head) ? st : sh;
-      gone_ = ws == st ? sh : st;
-      Part(tail, st, newestTail, true, ws);
-      Part(head, sh, newestHead, false, ws);
+      Part(tail, st, newestTail, true);
+      Part(head, sh, newestHead, false);
       for (std::size_t k = 0; k < 8 && k < items_.size(); ++k) FetchLinks(items_[k].id, -1);
       for (std::size_t k = 0; k < items_.size(); ++k) {
         FetchLinks(k + 8 < items_.size() ? items_[k + 8].id : -1, k + 4 < items_.size() ? items_[k + 4].id : -1);
@@ -1852,10 +1849,9 @@ class AverageRings {
       }
     } else {
       ws = slotOf_[U(base)];
-      gone_ = ws == st ? sh : st;
       const bool baseIsTail = base == tail;
       const std::int32_t newestBase = baseIsTail ? newestTail : newestHead;
-      if (!baseIsTail) Part(tail, st, newestTail, true, ws);
+      if (!baseIsTail) Part(tail, st, newestTail, true);
       const std::size_t before = items_.size();
       Drop(baseIsTail, ws);
       if (Alive(newestBase)) items_.push_back({newestBase, lines_[U(newestBase)].holder, ws});
@@ -1863,7 +1859,7 @@ class AverageRings {
       SortedYounger(ws, newestBase);
       for (std::size_t k = younger; k < items_.size(); ++k) items_[k].holder = lines_[U(items_[k].id)].holder;
       baseItems = younger - before;
-      if (baseIsTail) Part(head, sh, newestHead, false, ws);
+      if (baseIsTail) Part(head, sh, newestHead, false);
       // [the tail's walk] [newest of the base] its block [its lines to younger nodes] [the head's walk]
       if (baseItems != 0) {
         Unlink(items_[before].id);
@@ -1889,7 +1885,8 @@ class AverageRings {
     const std::int32_t lastAdded = last_[U(ws)];
     // The lines to each node the moving lines lead to, with the base's. The
     // base's lines to nodes younger than it moved with its list of them; only
-    // those to older nodes, in its block, are looked up in the table of pairs.
+    // those to older nodes, in its block, are looked up, in the lists of
+    // those nodes.
     groups_.clear();
     older_.clear();
     // The records of the node a few lines on sit at random places: fetched
@@ -1910,33 +1907,23 @@ class AverageRings {
         e.stamp = stamp_;
         e.group = static_cast<std::int32_t>(groups_.size());
         groups_.push_back({});
-        if (base != 0 && e.node < base) {
-          older_.push_back({x, -1, -1});
-          pairs_.Prefetch(Key(ws, x));
-        }
+        if (base != 0 && e.node < base) older_.push_back(x);
       }
       groups_[U(e.group)].Add(it);
     }
-    // Each lookup misses the cache: its entry was fetched when its node was
-    // met, and the lines found are fetched before any is read.
-    for (std::size_t j = 0; j < older_.size(); ++j) {
-      const std::array<std::int32_t, 2> ids = LinesBetween(ws, older_[j].x);
-      older_[j].ab = ids[0];
-      older_[j].ba = ids[1];
-      for (const std::int32_t id : ids)
-        if (id >= 0) __builtin_prefetch(&lines_[U(id)]);
-    }
-    for (const Older& o : older_)
-      for (const std::int32_t id : {o.ab, o.ba})
-        if (id >= 0 && lines_[U(id)].holder == ws && !Listed(id))
-          groups_[U(slots_[U(o.x)].group)].Add({id, ws, ws});
+    // The base's lines to them lie in its block and are listed at their far
+    // end, in a short list or by their holder.
+    for (const std::int32_t x : older_)
+      ForEachListed(x, ws, [&](std::int32_t id) {
+        if (HeldBetween(lines_[U(id)], ws, x) && !Listed(id)) groups_[U(slots_[U(x)].group)].Add({id, ws, ws});
+      });
     for (Group& g : groups_) Average(g, lastAdded);
     // The base's lines that no moving line met are taken again where they are.
     if (base != 0) {
       std::vector<std::int32_t> again;
       again.swap(unstable_[U(ws)]);
-      // Each listed line, and then its far end's record, its mark and its
-      // entry in the table of pairs, lie at random places: fetched ahead.
+      // Each listed line, and then its far end's record and its mark, lie at
+      // random places: fetched ahead.
       auto fetchLine = [&](std::size_t k) {
         if (k < again.size()) __builtin_prefetch(&lines_[U(again[k])]);
       };
@@ -1946,7 +1933,6 @@ class AverageRings {
         if (r.holder != ws) return;
         __builtin_prefetch(&slots_[U(OtherEnd(r, ws))]);
         __builtin_prefetch(&mark_[U(again[k])]);
-        if (directed_) pairs_.Prefetch(Key(r.a, r.b));
       };
       for (std::size_t k = 0; k < 8; ++k) fetchLine(k);
       for (std::size_t k = 0; k < 4; ++k) fetchAround(k);
@@ -1988,17 +1974,13 @@ class AverageRings {
         }
     }
     // The moving lines that stay: to the new node's slot, listed at their far
-    // end. The entry they take in the table of pairs lies anywhere: that of
-    // the line kAhead on is fetched ahead. The entries they leave name the
-    // slot that goes, which no lookup names again: they stay until a sweep.
+    // end, whose record lies anywhere: that of the line kAhead on is fetched
+    // ahead. Arcs look for their arc back in that list too.
     constexpr std::size_t kAhead = 16;
     auto fetchEntries = [&](std::size_t k) {
       if (k >= items_.size() || !Alive(items_[k].id)) return;
       const Item& ahead = items_[k];
-      const std::int32_t x = OtherEnd(lines_[U(ahead.id)], ahead.from);
-      // Arcs look up their arc back there too.
-      if (ahead.from != ws || directed_) pairs_.Prefetch(Key(ws, x));
-      if (ahead.holder != ahead.from) __builtin_prefetch(&slots_[U(x)]);
+      if (ahead.holder != ahead.from || directed_) __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(ahead.id)], ahead.from))]);
     };
     for (std::size_t k = 0; k < kAhead; ++k) fetchEntries(k);
     for (std::size_t k = 0; k < items_.size(); ++k) {
@@ -2009,30 +1991,28 @@ class AverageRings {
       const std::int32_t x = OtherEnd(r, it.from);
       if (it.from != ws) {
         (r.a == it.from ? r.a : r.b) = ws;
-        MapAdd(it.id);
         if (!outs_.empty() && r.a == ws) outs_[U(ws)].Add(it.id);
         if (!ins_.empty() && r.b == ws) ins_[U(ws)].Add(it.id);
       }
       if (it.holder != it.from) slots_[U(x)].Add(it.id);
+      if (byHolder_[U(x)]) Index(*byHolder_[U(x)], ws, it.id);
       Push(ws, it.id);
       Settle(ws, it.id);
     }
     const std::int32_t gone = ws == st ? sh : st;
     Release(gone);
     slots_[U(ws)].Release();
+    byHolder_[U(ws)].reset();
     slots_[U(gone)].node = 0;
     slots_[U(ws)].node = w;
     slotOf_[U(w)] = ws;
     if (heap_[U(ws)].size() > 2 * U(size_[U(ws)]) + 64) Rebuild(ws);
-    if (pairs_.Crowded())
-      pairs_.Sweep([&](std::uint64_t key) {
-        return slots_[U(static_cast<std::int32_t>(key >> 32))].node != 0 && slots_[U(static_cast<std::int32_t>(key & 0xffffffffu))].node != 0;
-      });
     return height;
   }
 
  private:
   static constexpr std::int32_t kPair = -1, kDead = -2, kFewLines = 32;
+  static constexpr std::size_t kLongList = 48;
   // Half a cache line, aligned to it: a line read at random misses once.
   struct alignas(32) Line {
     double val;
@@ -2069,9 +2049,6 @@ class AverageRings {
         if (items[k].id == it.id) return;
       if (size < 8) items[size++] = it;
     }
-  };
-  struct PairIds {
-    std::int32_t ab = -1, ba = -1;  // the arc from the lower slot (or the edge), the arc back
   };
   // What a merge reads and writes at the far end of a line that moves, in
   // one record of half a cache line, so that such a line misses the cache
@@ -2130,10 +2107,6 @@ class AverageRings {
     };
   };
   static_assert(sizeof(Slot) == 32);
-  // A node older than the base that moving lines lead to, and the base's lines to it.
-  struct Older {
-    std::int32_t x, ab, ba;
-  };
   struct HeapEntry {
     double val;
     std::int64_t label;
@@ -2291,13 +2264,59 @@ class AverageRings {
                         static_cast<double>(std::int64_t{p.count} + q.count);
     return Same(mean, p.val) && Same(Again(mean, q.count), q.val);
   }
-  // The arc back of an arc held at slot s, when there is one.
-  std::int32_t Partner(std::int32_t id, std::int32_t s) const {
+  // The arc back of an arc held at slot s, when there is one: where this
+  // merge met the far end, the other line of s left in the group there;
+  // else listed, as every line of the block, at the far end.
+  std::int32_t Partner(std::int32_t id, std::int32_t s) {
     if (!directed_) return -1;
-    const Line& r = lines_[U(id)];
-    for (const std::int32_t other : LinesBetween(r.a, r.b))
-      if (other >= 0 && other != id && lines_[U(other)].holder == s) return other;
-    return -1;
+    const std::int32_t x = OtherEnd(lines_[U(id)], s);
+    Slot& e = slots_[U(x)];
+    if (e.stamp == stamp_) {
+      const Group& g = groups_[U(e.group)];
+      for (int k = 0; k < g.size; ++k)
+        if (g.items[k].id != id && Alive(g.items[k].id) && lines_[U(g.items[k].id)].holder == s) return g.items[k].id;
+      return -1;
+    }
+    std::int32_t other = -1;
+    ForEachListed(x, s, [&](std::int32_t listed) {
+      if (listed != id && HeldBetween(lines_[U(listed)], s, x)) other = listed;
+    });
+    return other;
+  }
+  // The lines listed at slot x that may be held at slot h (stale ones
+  // among them). A node whose younger neighbours keep merging while it
+  // waits may list a great many lines: past kLongList they are found by
+  // their holder as well, so that no merge next to it walks them all.
+  template <class F>
+  void ForEachListed(std::int32_t x, std::int32_t h, F f) {
+    Slot& e = slots_[U(x)];
+    std::unique_ptr<ByHolder>& index = byHolder_[U(x)];
+    if (!index && e.size() > kLongList) {
+      index = std::make_unique<ByHolder>();
+      for (const std::int32_t id : e)
+        if (lines_[U(id)].holder > 0) Index(*index, lines_[U(id)].holder, id);
+    }
+    if (index) {
+      // Lines no longer held at h (they died, or moved on with it) leave.
+      const auto found = index->find(h);
+      if (found == index->end()) return;
+      std::vector<std::int32_t>& ids = found->second;
+      std::size_t kept = 0;
+      for (const std::int32_t id : ids)
+        if (lines_[U(id)].holder == h) ids[kept++] = id;
+      ids.resize(kept);
+      for (const std::int32_t id : ids) f(id);
+      return;
+    }
+    for (std::size_t k = 0; k < e.size(); ++k) {
+      if (k + 4 < e.size()) __builtin_prefetch(&lines_[U(e[k + 4])]);
+      f(e[k]);
+    }
+  }
+  using ByHolder = std::unordered_map<std::int32_t, std::vector<std::int32_t>>;
+  static void Index(ByHolder& index, std::int32_t holder, std::int32_t id) {
+    std::vector<std::int32_t>& ids = index[holder];
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
   }
   // Placing a line in a block writes its links, and unlinking it from one
   // writes those of its neighbours there, each at a random place: fetched ahead,
@@ -2345,15 +2364,14 @@ class AverageRings {
     first_[U(s)] = id;
     ++size_[U(s)];
   }
-  void Kill(std::int32_t id, bool unmap = true) {
-    const Line& r = lines_[U(id)];
-    if (unmap && r.a != gone_ && r.b != gone_) MapRemove(id);
+  void Kill(std::int32_t id) {
     Unlink(id);
     lines_[U(id)].holder = kDead;
   }
   void Release(std::int32_t s) {
     std::vector<HeapEntry>().swap(heap_[U(s)]);
     slots_[U(s)].Release();
+    byHolder_[U(s)].reset();
     std::vector<std::int32_t>().swap(unstable_[U(s)]);
     if (!outs_.empty()) outs_[U(s)].Release();
     if (!ins_.empty()) ins_[U(s)].Release();
@@ -2386,7 +2404,7 @@ class AverageRings {
   }
   // The ring of node x (slot s) as the merge walks it: its newest line, then
   // the others from its oldest on; the arcs the new node does not take die.
-  void Part(std::int32_t x, std::int32_t s, std::int32_t newest, bool isTail, std::int32_t ws) {
+  void Part(std::int32_t x, std::int32_t s, std::int32_t newest, bool isTail) {
     const std::size_t from = items_.size();
     if (Alive(newest)) items_.push_back({newest, lines_[U(newest)].holder, s});
     if (x > n_) {
@@ -2407,13 +2425,10 @@ class AverageRings {
       const Line& r = lines_[U(items_[k].id)];
       if (Inherited(r, s, isTail)) {
         items_[kept++] = items_[k];
-        // What the merge reads at the far end, and the entry in the table of
-        // pairs the line takes there, lie at random places: fetched now, while
+        // What the merge reads at the far end lies at a random place: fetched now, while
         // the parts are still being laid out, since most merges move a few
         // lines only and a fetch a few lines ahead would come too late.
-        const std::int32_t far = OtherEnd(r, s);
-        __builtin_prefetch(&slots_[U(far)]);
-        pairs_.Prefetch(Key(ws, far));
+        __builtin_prefetch(&slots_[U(OtherEnd(r, s))]);
       } else {
         Kill(items_[k].id);
       }
@@ -2440,10 +2455,7 @@ class AverageRings {
       sum = Plus(sum, s.val * static_cast<double>(s.count));
       if (!directed_ || (s.a == g.items[k].from) == rOut) {
         count0 += s.count;
-        // Edges: when the first line came from the other part, it takes this
-        // line's entry in the table of pairs as it moves, with nothing looked
-        // up in between; the entry is not taken out only to be made again.
-        Kill(g.items[k].id, directed_ || g.items[k].from == g.items[0].from);
+        Kill(g.items[k].id);
       } else {
         opposite += s.count;
         if (partner < 0)
@@ -2461,48 +2473,61 @@ class AverageRings {
     }
   }
 
-  // The lines between two slots.
-  static std::uint64_t Key(std::int32_t a, std::int32_t b) { return SlotPairTable<PairIds>::Key(a, b); }
-  std::array<std::int32_t, 2> LinesBetween(std::int32_t a, std::int32_t b) const {
-    const PairIds p = pairs_.Get(Key(a, b));
-    return {p.ab, p.ba};
+  // Whether line r, held at slot s, joins s to slot x (in the middle of a
+  // merge the moving lines still name the slot they left).
+  static bool HeldBetween(const Line& r, std::int32_t s, std::int32_t x) {
+    return r.holder == s && ((r.a == s && r.b == x) || (r.a == x && r.b == s));
+  }
+  // The lines between two live slots, between merges: the arc from the
+  // lower slot (or the edge), then the arc back. Two vertices find them
+  // among the lines as read of the one with fewer; otherwise they lie in
+  // the block of the younger node and are listed at the older one, whose
+  // list loses its stale entries on the way.
+  std::array<std::int32_t, 2> LinesBetween(std::int32_t a, std::int32_t b) {
+    std::array<std::int32_t, 2> out{-1, -1};
+    auto take = [&](std::int32_t id) {
+      const Line& r = lines_[U(id)];
+      out[!directed_ || r.a < r.b ? 0 : 1] = id;
+    };
+    const std::int32_t na = slots_[U(a)].node, nb = slots_[U(b)].node;
+    if (na <= n_ && nb <= n_) {
+      std::int32_t lo = na, hi = nb;
+      if (vertices_[U(lo) + 1].start - vertices_[U(lo)].start > vertices_[U(hi) + 1].start - vertices_[U(hi)].start)
+        std::swap(lo, hi);
+      for (std::int32_t k = vertices_[U(lo)].start; k < vertices_[U(lo) + 1].start; ++k)
+        if (csrFar_[U(k)] == hi && PairValid(csr_[U(k)])) take(csr_[U(k)]);
+      return out;
+    }
+    const std::int32_t older = na < nb ? a : b, younger = older == a ? b : a;
+    if (!byHolder_[U(older)]) CleanYounger(older);
+    ForEachListed(older, younger, [&](std::int32_t id) {
+      if (HeldBetween(lines_[U(id)], younger, older)) take(id);
+    });
+    return out;
   }
   // The arc from slot a to slot b (undirected: the edge).
-  std::int32_t Arc(std::int32_t a, std::int32_t b) const {
-    const PairIds p = pairs_.Get(Key(a, b));
-    return !directed_ || a < b ? p.ab : p.ba;
-  }
-  void MapAdd(std::int32_t id) {
-    const Line& r = lines_[U(id)];
-    PairIds& p = pairs_.At(Key(r.a, r.b));
-    (!directed_ || r.a < r.b ? p.ab : p.ba) = id;
-  }
-  void MapRemove(std::int32_t id) {
-    const Line& r = lines_[U(id)];
-    const std::uint64_t key = Key(r.a, r.b);
-    PairIds* p = pairs_.Find(key);
-    if (p == nullptr || (p->ab != id && p->ba != id)) return;
-    (p->ab == id ? p->ab : p->ba) = -1;
-    if (p->ab < 0 && p->ba < 0) pairs_.Take(key);
+  std::int32_t Arc(std::int32_t a, std::int32_t b) {
+    const std::array<std::int32_t, 2> p = LinesBetween(a, b);
+    return !directed_ || a < b ? p[0] : p[1];
   }
 
   int n_;
   bool directed_;
   int strategy_;
   bool both_ = true;
-  std::int32_t gone_ = 0;  // the slot that goes in the merge under way
   std::vector<std::int32_t> slotOf_;  // node -> slot
   std::vector<Line> lines_;
   std::vector<Link> links_;
   std::vector<VertexRec> vertices_;
   std::vector<std::int32_t> csr_, sorted_;  // the vertices' lines as read; some of them by value
+  std::vector<std::int32_t> csrFar_;         // the far end of each line in csr_
   std::vector<std::int32_t> first_, last_, size_;  // per slot: its block
   std::vector<std::vector<HeapEntry>> heap_;
   std::vector<Slot> slots_;
   std::vector<std::vector<std::int32_t>> unstable_;
   std::vector<ShortList<std::int32_t>> outs_, ins_;  // arcs out of and into each slot, some gone since
-  SlotPairTable<PairIds> pairs_;
-  std::vector<Older> older_;
+  std::vector<std::int32_t> older_;  // nodes older than the base that moving lines lead to
+  std::vector<std::unique_ptr<ByHolder>> byHolder_;  // per slot of a long list: its lines by holder
   std::int32_t stamp_ = 0;
   std::vector<Item> items_;
   std::vector<Group> groups_;

@@ -553,6 +553,53 @@ TEST_F(RelConstraintTest, AverageAroundVerticesOfManyLinesGivesThePlainMergesRes
     }
 }
 
+// Average where old nodes wait while their neighbours merge: hubs whose
+// lines are dearer than those among their neighbours (rims of paths and
+// chords), so that each hub, and the clusters the rim makes before a hub
+// joins, collects far more lines to younger nodes than a short list holds,
+// and clusters on the rim meet the hub again at every merge. Values whose
+// means round (thirds, tenths), NaN and 1e300 among them; edges, or arcs
+// with arcs back, under every strategy.
+TEST_F(RelConstraintTest, AverageNextToWaitingHubsGivesThePlainMergesResults) {
+  struct Case {
+    int rim, hubs;
+    double back;  // directed: the share of arcs with an arc back; undirected below 0
+    bool outlying;
+  };
+  const Case cases[] = {{200, 1, -1, false}, {300, 3, -1, true}, {200, 1, 0.5, false},
+                        {250, 2, 1, false},  {300, 3, 0.3, true}};
+  std::mt19937 rng(5150);
+  for (const Case& c : cases) {
+    const bool directed = c.back >= 0;
+    const int n = c.rim + c.hubs;
+    std::uniform_int_distribution<int> rim(1, c.rim), pick(0, 9);
+    auto cheap = [&]() -> double {
+      const int k = pick(rng);
+      if (c.outlying && k == 0) return std::nan("4");
+      return std::array<double, 5>{0.1, 1.0 / 3, 0.2, 0.1, 2.0 / 3}[static_cast<std::size_t>(k % 5)];
+    };
+    auto dear = [&]() -> double {
+      const int k = pick(rng);
+      if (c.outlying && k == 0) return 1e300;
+      return std::array<double, 3>{5, 7.0 / 3, 3.1}[static_cast<std::size_t>(k % 3)];
+    };
+    net1& g = Net(n);
+    for (int v = 1; v < c.rim; ++v) LineUnlessThere(g, v, v + 1, directed, c.back, rng, cheap);
+    for (int k = 0; k < c.rim / 2; ++k) LineUnlessThere(g, rim(rng), rim(rng), directed, c.back, rng, cheap);
+    for (int h = c.rim + 1; h <= n; ++h)
+      for (int v = 1; v <= c.rim; ++v)
+        if (pick(rng) < 7) v % 2 == 0 ? LineUnlessThere(g, h, v, directed, c.back, rng, dear)
+                                      : LineUnlessThere(g, v, h, directed, c.back, rng, dear);
+    for (const int strategy : {kStrict, kLeader, kTolerant}) {
+      if (!directed && strategy != kTolerant) continue;
+      ExpectPlainMergesResult(g, kConstraintAvg, strategy,
+                              "rim " + std::to_string(c.rim) + " hubs " + std::to_string(c.hubs) + " back " +
+                                  std::to_string(c.back) + " strategy " + std::to_string(strategy));
+      if (HasFailure()) return;
+    }
+  }
+}
+
 // Many small networks, each from a seed of its own, where ring order is all
 // that decides: several components with their vertex numbers interleaved,
 // vertices left without lines, twins (a vertex given the same lines to the
