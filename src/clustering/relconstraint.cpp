@@ -1912,10 +1912,18 @@ class AverageRings {
       groups_[U(e.group)].Add(it);
     }
     // The base's lines to them lie in its block and are listed at their far
-    // end, in a short list or by their holder.
+    // end, in a short list or by their holder. The lines of the short lists
+    // lie at random places: all are fetched before any is read. Of the lines
+    // that move, only the base's newest line joins the base to an older node,
+    // and it is in the group there already.
+    for (const std::int32_t x : older_) {
+      Slot& e = slots_[U(x)];
+      if (!e.indexed())
+        for (const std::int32_t id : e) __builtin_prefetch(&lines_[U(id)]);
+    }
     for (const std::int32_t x : older_)
       ForEachListed(x, ws, [&](std::int32_t id) {
-        if (HeldBetween(lines_[U(id)], ws, x) && !Listed(id)) groups_[U(slots_[U(x)].group)].Add({id, ws, ws});
+        if (HeldBetween(lines_[U(id)], ws, x)) groups_[U(slots_[U(x)].group)].Add({id, ws, ws});
       });
     for (Group& g : groups_) Average(g, lastAdded);
     // The base's lines that no moving line met are taken again where they are.
@@ -1980,7 +1988,8 @@ class AverageRings {
     auto fetchEntries = [&](std::size_t k) {
       if (k >= items_.size() || !Alive(items_[k].id)) return;
       const Item& ahead = items_[k];
-      if (ahead.holder != ahead.from || directed_) __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(ahead.id)], ahead.from))]);
+      if (ahead.holder != ahead.from || directed_)
+        __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(ahead.id)], ahead.from))]);
     };
     for (std::size_t k = 0; k < kAhead; ++k) fetchEntries(k);
     for (std::size_t k = 0; k < items_.size(); ++k) {
@@ -1995,14 +2004,14 @@ class AverageRings {
         if (!ins_.empty() && r.b == ws) ins_[U(ws)].Add(it.id);
       }
       if (it.holder != it.from) slots_[U(x)].Add(it.id);
-      if (byHolder_[U(x)]) Index(*byHolder_[U(x)], ws, it.id);
+      if (slots_[U(x)].indexed()) Index(*byHolder_[U(x)], ws, it.id);
       Push(ws, it.id);
       Settle(ws, it.id);
     }
     const std::int32_t gone = ws == st ? sh : st;
     Release(gone);
+    if (slots_[U(ws)].indexed()) byHolder_[U(ws)].reset();
     slots_[U(ws)].Release();
-    byHolder_[U(ws)].reset();
     slots_[U(gone)].node = 0;
     slots_[U(ws)].node = w;
     slotOf_[U(w)] = ws;
@@ -2067,7 +2076,7 @@ class AverageRings {
       if (size_ & kOutside)
         outside_ = x.outside_;
       else
-        std::copy(x.inside_, x.inside_ + size_, inside_);
+        std::copy(x.inside_, x.inside_ + x.size(), inside_);
       x.size_ = 0;
     }
     Slot(const Slot&) = delete;
@@ -2075,7 +2084,10 @@ class AverageRings {
     ~Slot() { Release(); }
     std::int32_t* begin() { return size_ & kOutside ? outside_ + 1 : inside_; }
     std::int32_t* end() { return begin() + size(); }
-    std::size_t size() const { return size_ & ~kOutside; }
+    std::size_t size() const { return size_ & ~(kOutside | kIndexed); }
+    // Whether the slot's lines are found by their holder as well (a long list).
+    bool indexed() const { return (size_ & kIndexed) != 0; }
+    void MarkIndexed() { size_ |= kIndexed; }
     std::int32_t& operator[](std::size_t k) { return begin()[k]; }
     // Takes the last entry out.
     void RemoveLast() { --size_; }
@@ -2091,16 +2103,16 @@ class AverageRings {
         std::copy(begin(), end(), more + 1);
         if (size_ & kOutside) delete[] outside_;
         outside_ = more;
-        size_ = static_cast<std::uint32_t>(n) | kOutside;
+        size_ = static_cast<std::uint32_t>(n) | kOutside | (size_ & kIndexed);
       }
       begin()[n] = id;
       ++size_;
     }
 
    private:
-    static constexpr std::uint32_t kOutside = 0x80000000u;
+    static constexpr std::uint32_t kOutside = 0x80000000u, kIndexed = 0x40000000u;
     static constexpr std::size_t kInside = 4;
-    std::uint32_t size_ = 0;  // entries, with kOutside when they live in their own room
+    std::uint32_t size_ = 0;  // entries, with kOutside when they live in their own room, and kIndexed
     union {
       std::int32_t* outside_;
       std::int32_t inside_[kInside];
@@ -2291,12 +2303,13 @@ class AverageRings {
   void ForEachListed(std::int32_t x, std::int32_t h, F f) {
     Slot& e = slots_[U(x)];
     std::unique_ptr<ByHolder>& index = byHolder_[U(x)];
-    if (!index && e.size() > kLongList) {
+    if (!e.indexed() && e.size() > kLongList) {
       index = std::make_unique<ByHolder>();
+      e.MarkIndexed();
       for (const std::int32_t id : e)
         if (lines_[U(id)].holder > 0) Index(*index, lines_[U(id)].holder, id);
     }
-    if (index) {
+    if (e.indexed()) {
       // Lines no longer held at h (they died, or moved on with it) leave.
       const auto found = index->find(h);
       if (found == index->end()) return;
@@ -2308,10 +2321,7 @@ class AverageRings {
       for (const std::int32_t id : ids) f(id);
       return;
     }
-    for (std::size_t k = 0; k < e.size(); ++k) {
-      if (k + 4 < e.size()) __builtin_prefetch(&lines_[U(e[k + 4])]);
-      f(e[k]);
-    }
+    for (const std::int32_t id : e) f(id);
   }
   using ByHolder = std::unordered_map<std::int32_t, std::vector<std::int32_t>>;
   static void Index(ByHolder& index, std::int32_t holder, std::int32_t id) {
@@ -2370,8 +2380,8 @@ class AverageRings {
   }
   void Release(std::int32_t s) {
     std::vector<HeapEntry>().swap(heap_[U(s)]);
+    if (slots_[U(s)].indexed()) byHolder_[U(s)].reset();
     slots_[U(s)].Release();
-    byHolder_[U(s)].reset();
     std::vector<std::int32_t>().swap(unstable_[U(s)]);
     if (!outs_.empty()) outs_[U(s)].Release();
     if (!ins_.empty()) ins_[U(s)].Release();
@@ -2425,9 +2435,10 @@ class AverageRings {
       const Line& r = lines_[U(items_[k].id)];
       if (Inherited(r, s, isTail)) {
         items_[kept++] = items_[k];
-        // What the merge reads at the far end lies at a random place: fetched now, while
-        // the parts are still being laid out, since most merges move a few
-        // lines only and a fetch a few lines ahead would come too late.
+        // What the merge reads at the far end lies at a random place: fetched
+        // now, while the parts are still being laid out, since most merges
+        // move a few lines only and a fetch a few lines ahead would come too
+        // late.
         __builtin_prefetch(&slots_[U(OtherEnd(r, s))]);
       } else {
         Kill(items_[k].id);
@@ -2499,7 +2510,7 @@ class AverageRings {
       return out;
     }
     const std::int32_t older = na < nb ? a : b, younger = older == a ? b : a;
-    if (!byHolder_[U(older)]) CleanYounger(older);
+    if (!slots_[U(older)].indexed()) CleanYounger(older);
     ForEachListed(older, younger, [&](std::int32_t id) {
       if (HeldBetween(lines_[U(id)], younger, older)) take(id);
     });
