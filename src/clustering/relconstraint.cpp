@@ -2311,22 +2311,42 @@ class AverageRings {
     }
     if (e.indexed()) {
       // Lines no longer held at h (they died, or moved on with it) leave.
-      const auto found = index->find(h);
-      if (found == index->end()) return;
+      const auto found = index->byHolder.find(h);
+      if (found == index->byHolder.end()) return;
       std::vector<std::int32_t>& ids = found->second;
-      std::size_t kept = 0;
-      for (const std::int32_t id : ids)
-        if (lines_[U(id)].holder == h) ids[kept++] = id;
-      ids.resize(kept);
+      index->entries -= ids.size();
+      Prune(ids, h);
+      index->entries += ids.size();
       for (const std::int32_t id : ids) f(id);
       return;
     }
     for (const std::int32_t id : e) f(id);
   }
-  using ByHolder = std::unordered_map<std::int32_t, std::vector<std::int32_t>>;
-  static void Index(ByHolder& index, std::int32_t holder, std::int32_t id) {
-    std::vector<std::int32_t>& ids = index[holder];
-    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  // The holders of lines that moved on, slots that went among them, are
+  // looked up no more: once the entries have doubled, all are pruned.
+  struct ByHolder {
+    std::unordered_map<std::int32_t, std::vector<std::int32_t>> byHolder;
+    std::size_t entries = 0, pruneAt = 2 * kLongList;
+  };
+  void Index(ByHolder& index, std::int32_t holder, std::int32_t id) {
+    std::vector<std::int32_t>& ids = index.byHolder[holder];
+    if (std::find(ids.begin(), ids.end(), id) != ids.end()) return;
+    ids.push_back(id);
+    if (++index.entries <= index.pruneAt) return;
+    index.entries = 0;
+    for (auto k = index.byHolder.begin(); k != index.byHolder.end();) {
+      Prune(k->second, k->first);
+      index.entries += k->second.size();
+      k = k->second.empty() ? index.byHolder.erase(k) : std::next(k);
+    }
+    index.pruneAt = 2 * index.entries + kLongList;
+  }
+  // Keeps the lines held at h.
+  void Prune(std::vector<std::int32_t>& ids, std::int32_t h) const {
+    std::size_t kept = 0;
+    for (const std::int32_t id : ids)
+      if (lines_[U(id)].holder == h) ids[kept++] = id;
+    ids.resize(kept);
   }
   // Placing a line in a block writes its links, and unlinking it from one
   // writes those of its neighbours there, each at a random place: fetched ahead,
