@@ -911,7 +911,7 @@ class RingsByAge {
     });
     AssignWithHugePages(slotOf_, U(nodes) + 1);
     AssignWithHugePages(nodeOf_, U(n) + 1);
-    AssignWithHugePages(vertices_, U(n) + 2, VertexRec{0, kNone, 0, 0});
+    AssignWithHugePages(vertices_, U(n) + 2, VertexRec{0, kNone, 0, 0, Pick{}});
     for (int v = 1; v <= n; ++v) slotOf_[U(v)] = nodeOf_[U(v)] = v;
     for (const InputLine& r : in) {
       ++vertices_[U(r.from) + 1].start;
@@ -933,6 +933,7 @@ class RingsByAge {
       for (std::int32_t k = x.start; k < x.last; ++k)
         if (Ordered(vertexLines_[U(k)].val) && (x.least < 0 || vertexLines_[U(k)].val < vertexLines_[U(x.least)].val))
           x.least = k;
+      if (x.least >= 0) x.first = VertexPick(x.least);
     }
     made.Wait();
   }
@@ -969,7 +970,6 @@ class RingsByAge {
     // younger nodes are read: they are on their way meanwhile.
     if (cur <= n_) {
       const VertexRec& x = vertices_[U(cur)];
-      if (x.least >= 0 && !x.byValue) __builtin_prefetch(&vertexLines_[U(x.least)]);
       if (x.last > x.start) __builtin_prefetch(&vertexLines_[U(x.last) - 1]);
     } else {
       const Block& bl = blocks_[U(s)];
@@ -986,23 +986,31 @@ class RingsByAge {
         leastYoung = {f.id, f.slot, f.val}, leastYoungNode = node;
     }
     const Pick leastOwn = cur > n_ ? BlockLeast(s) : VertexLeast(cur);
-    if (newest.id < 0) newest = cur > n_ ? BlockLast(s) : VertexLast(cur);
+    if (newest.id < 0) {
+      newest = cur > n_ ? BlockLast(s) : VertexLast(cur);
+      // A valid line of a vertex leads to a vertex, which holds its own slot.
+      newestNode = cur > n_ ? 0 : newest.slot;
+    }
     if (newest.id < 0) return;
     // The first least line of the ring: in the node's own part unless the
     // part of younger nodes holds a smaller value.
-    const Pick& first = leastOwn.id >= 0 && (leastYoung.id < 0 || !(leastYoung.val < leastOwn.val)) ? leastOwn : leastYoung;
+    const bool own = leastOwn.id >= 0 && (leastYoung.id < 0 || !(leastYoung.val < leastOwn.val));
+    const Pick& first = own ? leastOwn : leastYoung;
     const bool start = best == 0;
     std::int32_t to = 0;  // the slot of the node the chain goes on to
+    std::int32_t toNode = 0;  // its node, when known without a lookup
     if (first.id < 0 || !(first.val < v)) {
       if (!start || (prev != 0 && link_ >= 0 && Ordered(v)))
         best = prev;
       else
-        link_ = newest.id, to = newest.slot;
+        link_ = newest.id, to = newest.slot, toNode = newestNode;
     } else {
       v = first.val;
-      const Pick& taken = newest.val == first.val ? newest : first;
+      const bool last = newest.val == first.val;
+      const Pick& taken = last ? newest : first;
       link_ = taken.id;
       to = taken.slot;
+      toNode = last ? newestNode : !own ? leastYoungNode : cur > n_ ? 0 : first.slot;
       if (reverse_.id >= 0 && reverse_.from == prev && reverse_.to == cur && lines_[U(reverse_.id)].val == v) {
         link_ = reverse_.id;
         best = prev;
@@ -1014,7 +1022,7 @@ class RingsByAge {
       __builtin_prefetch(&slots_[U(to)]);
       __builtin_prefetch(&vertices_[U(to)]);
       __builtin_prefetch(&blocks_[U(to)]);
-      best = ahead_.node = nodeOf_[U(to)];
+      best = ahead_.node = toNode != 0 ? toNode : nodeOf_[U(to)];
       ahead_.slot = to;
     }
   }
@@ -1110,10 +1118,14 @@ class RingsByAge {
   };
   // A vertex: where its lines to vertices start in vertexLines_ (they end
   // where the next vertex's start), its first least and its last line
-  // among them, and whether its lines are sorted by value in sorted_.
-  struct VertexRec {
+  // among them, and whether its lines are sorted by value in sorted_; and
+  // a copy of its first least line, so that a scan at a vertex whose least
+  // line is still valid reads this record and no line.
+  struct alignas(32) VertexRec {
     std::int32_t start, least, last, byValue;
+    Pick first;
   };
+  static_assert(sizeof(VertexRec) == 32);
   // A line of a vertex to another vertex, as read.
   struct VertexLine {
     double val;
@@ -1260,7 +1272,8 @@ class RingsByAge {
   std::int32_t End(std::int32_t v) const { return vertices_[U(v) + 1].start; }
   // Whether the line still joins two vertices: a bit a vertex, so that the
   // lookups stay in the nearest cache.
-  bool VertexValid(const VertexLine& e) const { return (merged_[U(e.other) >> 6] >> (e.other & 63) & 1) == 0; }
+  bool VertexValid(std::int32_t other) const { return (merged_[U(other) >> 6] >> (other & 63) & 1) == 0; }
+  bool VertexValid(const VertexLine& e) const { return VertexValid(e.other); }
   bool BlockValid(const Block& bl, std::int32_t s, std::size_t k) const {
     const Line& r = lines_[U(bl.buf[k])];
     return r.block == s && r.label == static_cast<std::int64_t>(k) - bl.origin;
@@ -1536,8 +1549,8 @@ class RingsByAge {
     VertexRec& x = vertices_[U(v)];
     const std::int32_t b = x.start, e = End(v);
     std::int32_t& at = x.least;
+    if (x.first.id >= 0 && VertexValid(x.first.slot)) return x.first;
     if (!x.byValue) {
-      if (at >= 0 && VertexValid(vertexLines_[U(at)])) return VertexPick(at);
       if (at < 0) return {};
       if (e - b <= kFewLines) {
         at = -1;
@@ -1545,7 +1558,7 @@ class RingsByAge {
           if (VertexValid(vertexLines_[U(k)]) && Ordered(vertexLines_[U(k)].val) &&
               (at < 0 || vertexLines_[U(k)].val < vertexLines_[U(at)].val))
             at = k;
-        return at >= 0 ? VertexPick(at) : Pick{};
+        return x.first = at >= 0 ? VertexPick(at) : Pick{};
       }
       // The lines valued NaN are left out of the order, and end it.
       if (sorted_.empty()) SizeWithHugePages(sorted_, vertexLines_.size());
@@ -1561,7 +1574,7 @@ class RingsByAge {
       at = b;
     }
     while (at < e && sorted_[U(at)] >= 0 && !VertexValid(vertexLines_[U(sorted_[U(at)])])) ++at;
-    return at < e && sorted_[U(at)] >= 0 ? VertexPick(sorted_[U(at)]) : Pick{};
+    return x.first = at < e && sorted_[U(at)] >= 0 ? VertexPick(sorted_[U(at)]) : Pick{};
   }
   Pick BlockLeast(std::int32_t s) {
     QuadHeap& h = blocks_[U(s)].heap;
@@ -1652,23 +1665,31 @@ class RingsByAge {
     Block& bl = blocks_[U(s)];
     const std::size_t lines = bl.hi - bl.lo - bl.left;
     if (bl.left <= lines + 64 && bl.heap.size() <= 2 * lines + 64) return;
+    // One pass over the lines: each valid one takes its new label at once.
+    // The new labels start clear of the old ones, so that a line renumbered
+    // here is never taken for one met at a later place it left.
+    const std::int64_t oldLo = static_cast<std::int64_t>(bl.lo) - bl.origin;
+    const std::int64_t oldHi = static_cast<std::int64_t>(bl.hi) - bl.origin;
+    const std::int64_t span = static_cast<std::int64_t>(bl.hi - bl.lo);
+    std::int64_t base = 0;
+    if (oldLo < span && oldHi > 0) base = oldHi <= span - oldLo ? oldHi : oldLo - span;
     std::vector<std::int32_t> keep;
+    bl.heap.clear();
     for (std::size_t k = bl.lo; k < bl.hi; ++k) {
       if (k + 8 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 8])]);
-      if (BlockValid(bl, s, k)) keep.push_back(bl.buf[k]);
+      const std::int32_t id = bl.buf[k];
+      Line& r = lines_[U(id)];
+      if (r.block != s || r.label != static_cast<std::int64_t>(k) - bl.origin) continue;
+      r.label = static_cast<std::int32_t>(base + static_cast<std::int64_t>(keep.size()));
+      if (Ordered(r.val)) bl.heap.add({r.val, r.label, id});
+      keep.push_back(id);
     }
     const std::size_t room = keep.size() / 2 + 16;
     std::vector<std::int32_t> buf(2 * room + 2 * keep.size());
-    bl.heap.clear();
-    for (std::size_t k = 0; k < keep.size(); ++k) {
-      if (k + 8 < keep.size()) __builtin_prefetch(&lines_[U(keep[k + 8])]);
-      buf[room + k] = keep[k];
-      lines_[U(keep[k])].label = static_cast<std::int32_t>(k);
-      if (Ordered(lines_[U(keep[k])].val)) bl.heap.add({lines_[U(keep[k])].val, static_cast<std::int32_t>(k), keep[k]});
-    }
+    std::copy(keep.begin(), keep.end(), buf.begin() + static_cast<std::ptrdiff_t>(room));
     bl.heap.order();
     bl.buf.swap(buf);
-    bl.origin = static_cast<std::int64_t>(room);
+    bl.origin = static_cast<std::int64_t>(room) - base;
     bl.lo = room;
     bl.hi = room + keep.size();
     bl.left = 0;
