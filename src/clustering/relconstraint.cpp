@@ -1261,6 +1261,7 @@ class RingsByAge {
     for (std::size_t k = 0; k < list.size(); ++k) {
       if (k + 8 < list.size()) __builtin_prefetch(&lines_[U(list[k + 8].id)]);
       const Far& f = list[k];
+      __builtin_prefetch(&slots_[U(f.slot)]);
       const Line& r = lines_[U(f.id)];
       if (f.id != skip && r.block != kDead) far_.push_back({nodeOf_[U(f.slot)], r.label, f.id});
     }
@@ -1282,6 +1283,8 @@ class RingsByAge {
   // merge walks it: its newest line, then the others from its oldest on;
   // the joining lines left out, and the arcs the new node does not take
   // dropped.
+  // The merge goes on to read the records of the far ends: they are
+  // fetched as soon as each far end is known.
   void Part(std::int32_t x, std::int32_t s, std::int32_t newest, bool isTail, std::vector<Item>& out) {
     out.clear();
     if (Alive(newest)) out.push_back({newest, Relists(x, newest, s)});
@@ -1289,13 +1292,19 @@ class RingsByAge {
       const Block& bl = blocks_[U(s)];
       for (std::size_t k = bl.lo; k < bl.hi; ++k) {
         if (k + 8 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 8])]);
-        if (bl.buf[k] != newest && BlockValid(bl, s, k)) out.push_back({bl.buf[k], false});
+        if (bl.buf[k] != newest && BlockValid(bl, s, k)) {
+          out.push_back({bl.buf[k], false});
+          __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(bl.buf[k])], s))]);
+        }
       }
     } else {
       for (std::int32_t k = vertices_[U(x)].start; k < End(x); ++k) {
         const VertexLine& e = vertexLines_[U(k)];
-        if (e.id != newest && e.id != joining_.ab && e.id != joining_.ba && VertexValid(e))
+        if (e.id != newest && e.id != joining_.ab && e.id != joining_.ba && VertexValid(e)) {
           out.push_back({e.id, true});
+          __builtin_prefetch(&lines_[U(e.id)]);
+          __builtin_prefetch(&slots_[U(e.other)]);
+        }
       }
     }
     Younger(s, newest, out);
