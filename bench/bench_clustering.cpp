@@ -547,7 +547,10 @@ void RepeatRelationalConstraintMin(const char* name, int vertices, bool ties, bo
     std::fflush(stdout);
   }
   std::sort(times.begin(), times.end());
-  std::printf("MEDIAN %s s=%.3f of %d runs (least %.3f)\n", name, times[times.size() / 2], runs, times.front());
+  struct rusage use {};
+  getrusage(RUSAGE_SELF, &use);
+  std::printf("MEDIAN %s s=%.3f of %d runs (least %.3f) peak %ld MB\n", name, times[times.size() / 2], runs,
+              times.front(), use.ru_maxrss / 1024);
 }
 
 // The peak resident bytes that one run of the command adds, in a child
