@@ -1629,16 +1629,16 @@ class RingsByAge {
   // fetched ahead, and its line before that. A line that leaves the far
   // end's block counts there: that block's record is fetched ahead too.
   void AheadOfPut(std::int32_t ws, const std::vector<Item>& items, std::size_t i) {
-    if (i + 8 < items.size()) __builtin_prefetch(&lines_[U(items[i + 8].id)]);
-    if (i + 4 < items.size()) {
-      const Line& r = lines_[U(items[i + 4].id)];
-      if (items[i + 4].relist)
+    if (i + 16 < items.size()) __builtin_prefetch(&lines_[U(items[i + 16].id)]);
+    if (i + 8 < items.size()) {
+      const Line& r = lines_[U(items[i + 8].id)];
+      if (items[i + 8].relist)
         __builtin_prefetch(&slots_[U(OtherEnd(r, ws))]);
       else if (r.block >= 0 && r.block != ws)
         __builtin_prefetch(&blocks_[U(r.block)].left);
     }
-    if (i + 2 < items.size() && items[i + 2].relist)
-      slots_[U(OtherEnd(lines_[U(items[i + 2].id)], ws))].younger.Prefetch();
+    if (i + 4 < items.size() && items[i + 4].relist)
+      slots_[U(OtherEnd(lines_[U(items[i + 4].id)], ws))].younger.Prefetch();
   }
   // front_ goes before the block's first line, back_ after its last.
   void Place(std::int32_t ws) {
@@ -1684,8 +1684,9 @@ class RingsByAge {
     if (oldLo < span && oldHi > 0) base = oldHi <= span - oldLo ? oldHi : oldLo - span;
     std::vector<std::int32_t> keep;
     bl.heap.clear();
+    // Little is done a line: the lines are fetched far ahead.
     for (std::size_t k = bl.lo; k < bl.hi; ++k) {
-      if (k + 8 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 8])]);
+      if (k + 32 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 32])]);
       const std::int32_t id = bl.buf[k];
       Line& r = lines_[U(id)];
       if (r.block != s || r.label != static_cast<std::int64_t>(k) - bl.origin) continue;
