@@ -1259,7 +1259,7 @@ class RingsByAge {
     far_.clear();
     SlotList& list = slots_[U(s)].younger;
     for (std::size_t k = 0; k < list.size(); ++k) {
-      if (k + 8 < list.size()) __builtin_prefetch(&lines_[U(list[k + 8].id)]);
+      if (k + 16 < list.size()) __builtin_prefetch(&lines_[U(list[k + 16].id)]);
       const Far& f = list[k];
       __builtin_prefetch(&slots_[U(f.slot)]);
       const Line& r = lines_[U(f.id)];
@@ -1291,7 +1291,7 @@ class RingsByAge {
     if (x > n_) {
       const Block& bl = blocks_[U(s)];
       for (std::size_t k = bl.lo; k < bl.hi; ++k) {
-        if (k + 8 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 8])]);
+        if (k + 16 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 16])]);
         if (bl.buf[k] != newest && BlockValid(bl, s, k)) {
           out.push_back({bl.buf[k], false});
           __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(bl.buf[k])], s))]);
@@ -1347,8 +1347,8 @@ class RingsByAge {
   // their far ends sit at random places and are fetched ahead.
   void TakeAll(std::int32_t s) {
     for (std::size_t k = 0; k < part_.size(); ++k) {
-      if (k + 8 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 8].id)]);
-      if (k + 4 < part_.size()) __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(part_[k + 4].id)], s))]);
+      if (k + 16 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 16].id)]);
+      if (k + 8 < part_.size()) __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(part_[k + 8].id)], s))]);
       Take(part_[k], s);
     }
   }
@@ -1398,23 +1398,22 @@ class RingsByAge {
     Part(p, sp, newestOfP, !baseIsTail, part_);
     if (directed_)
       for (std::size_t k = 0; k < part_.size(); ++k) {
-        if (k + 8 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 8].id)]);
-        if (k + 4 < part_.size()) __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(part_[k + 4].id)], sp))]);
+        if (k + 16 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 16].id)]);
+        if (k + 8 < part_.size()) __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(part_[k + 8].id)], sp))]);
         Seen& e = See(OtherEnd(lines_[U(part_[k].id)], sp));
         e.part[e.part[0] < 0 ? 0 : 1] = static_cast<std::int32_t>(k);
       }
     for (std::size_t k = 0; k < part_.size(); ++k) {
-      // The records of the node two lines on, and the line four on, are
-      // fetched ahead: each sits at a random place.
-      // Fetched ahead, each stage once the one before is in: the line eight
-      // on, the records of the node five on, the list of younger lines of
-      // the node three on, and the base's lines in the list of the next.
-      if (k + 8 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 8].id)]);
-      if (k + 5 < part_.size()) {
-        const std::int32_t ahead = OtherEnd(lines_[U(part_[k + 5].id)], sp);
+      // Fetched ahead, each stage once the one before is in: the line
+      // sixteen on, the records of the node ten on, the list of younger
+      // lines of the node six on, and the base's lines in the list of the
+      // next.
+      if (k + 16 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 16].id)]);
+      if (k + 10 < part_.size()) {
+        const std::int32_t ahead = OtherEnd(lines_[U(part_[k + 10].id)], sp);
         __builtin_prefetch(&slots_[U(ahead)]);
       }
-      if (k + 3 < part_.size()) slots_[U(OtherEnd(lines_[U(part_[k + 3].id)], sp))].younger.Prefetch();
+      if (k + 6 < part_.size()) slots_[U(OtherEnd(lines_[U(part_[k + 6].id)], sp))].younger.Prefetch();
       if (directed_ && k + 1 < part_.size()) {
         // Only a node older than the base lists the base's lines to it.
         Slot& next = slots_[U(OtherEnd(lines_[U(part_[k + 1].id)], sp))];
