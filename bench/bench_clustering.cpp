@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -400,20 +401,24 @@ void DissimilarityD2(int n) {
 // NaN, values that no chain takes while another line is there, so that the
 // order of the lines decides as with ties; the peer does not take them, and
 // the heights are its forest's values with one 1e300 and one NaN beside them.
-void RelationalConstraintMin(const char* name, int vertices, bool ties, bool directed = false,
-                             int strategy = kTolerant, bool outlying = false) {
+// The network of RelationalConstraintMin in st; the edges it also gives the
+// peer (ends counted from 0, two a line, and their values) when asked for,
+// and the least value of a line.
+struct MinNetwork {
+  net1* g = nullptr;
+  int all = 0;
+  std::vector<int> ends;
+  std::vector<double> weights;
+  double least = std::numeric_limits<double>::infinity();
+};
+MinNetwork MakeMinNetwork(State& st, int vertices, bool ties, bool directed, int strategy, bool outlying) {
   const long edges = 5L * vertices;
   bench::RandomArcs lines(vertices, edges);
-  Session session;
-  State& st = session.st;
-  const int all = vertices + (outlying ? 2 : 0), amid = vertices / 2 + 1;
+  MinNetwork out;
+  const int all = out.all = vertices + (outlying ? 2 : 0), amid = vertices / 2 + 1;
   auto at = [&](int v) { return outlying && v >= amid ? v + 1 : v; };
-  net1* g = st.NewEmptyNetwork(all, 0);
-  igraph_vector_int_t ends;
-  igraph_vector_t weights;
-  igraph_vector_int_init(&ends, 0);
-  igraph_vector_init(&weights, 0);
-  double least = std::numeric_limits<double>::infinity();  // the least value of a line
+  net1* g = out.g = st.NewEmptyNetwork(all, 0);
+  double& least = out.least;
   {
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> value(1, 1000);
@@ -426,9 +431,9 @@ void RelationalConstraintMin(const char* name, int vertices, bool ties, bool dir
         continue;
       const double x = ties ? integer(rng) : value(rng);
       AddLine(*g, a, b, 1, 1, x, !directed, {}, 0);
-      igraph_vector_int_push_back(&ends, a - 1);
-      igraph_vector_int_push_back(&ends, b - 1);
-      igraph_vector_push_back(&weights, x);
+      out.ends.push_back(a - 1);
+      out.ends.push_back(b - 1);
+      out.weights.push_back(x);
       least = std::min(least, x);
       if (directed && back(rng)) {
         const double y = integer(rng);
@@ -441,6 +446,25 @@ void RelationalConstraintMin(const char* name, int vertices, bool ties, bool dir
       AddLine(*g, all, 2, 1, 1, std::numeric_limits<double>::quiet_NaN(), !directed, {}, 0);
     }
   }
+  return out;
+}
+
+void RelationalConstraintMin(const char* name, int vertices, bool ties, bool directed = false,
+                             int strategy = kTolerant, bool outlying = false) {
+  Session session;
+  State& st = session.st;
+  MinNetwork network = MakeMinNetwork(st, vertices, ties, directed, strategy, outlying);
+  net1* g = network.g;
+  const int all = network.all;
+  const double least = network.least;
+  igraph_vector_int_t ends;
+  igraph_vector_t weights;
+  igraph_vector_int_init(&ends, static_cast<igraph_integer_t>(network.ends.size()));
+  igraph_vector_init(&weights, static_cast<igraph_integer_t>(network.weights.size()));
+  std::copy(network.ends.begin(), network.ends.end(), VECTOR(ends));
+  std::copy(network.weights.begin(), network.weights.end(), VECTOR(weights));
+  network.ends = {};
+  network.weights = {};
   // Both sides the best of three: the first run on either pays for setting
   // up the memory it then reuses. Each run of the command adds its four
   // objects; the heights checked are those of the last.
@@ -485,6 +509,48 @@ void RelationalConstraintMin(const char* name, int vertices, bool ties, bool dir
   igraph_destroy(&graph);
   igraph_vector_int_destroy(&ends);
   igraph_vector_destroy(&weights);
+}
+
+// A timing tool, not a case of the benchmark: the network of a Min case made
+// once, then only the command run `runs` times, each time printed and then
+// the median, so that two builds can be set against each other run by run
+// on a busy machine. Every run prints a digest of all it made (tree,
+// heights, permutation, sizes): two builds that differ in it differ in
+// their results.
+void RepeatRelationalConstraintMin(const char* name, int vertices, bool ties, bool directed, int strategy,
+                                   int runs) {
+  Session session;
+  State& st = session.st;
+  MinNetwork network = MakeMinNetwork(st, vertices, ties, directed, strategy, false);
+  network.ends = {};
+  network.weights = {};
+  std::vector<double> times;
+  for (int k = 0; k < runs; ++k) {
+    // The digest covers the objects this run added.
+    const std::size_t partitions = st.Partitions.size(), vectors = st.Vectors.size();
+    const auto start = std::chrono::steady_clock::now();
+    st.CurrentNetwork = network.g;
+    RelationalConstraintClustering(st, kConstraintMin, strategy);
+    times.push_back(bench::SecondsSince(start));
+    std::uint64_t digest = 1469598103934665603ULL;
+    auto mix = [&](std::uint64_t x) { digest = (digest ^ x) * 1099511628211ULL; };
+    for (std::size_t p = partitions; p < st.Partitions.size(); ++p)
+      for (const auto x : st.Partitions[p]->p) mix(static_cast<std::uint64_t>(x));
+    for (std::size_t v = vectors; v < st.Vectors.size(); ++v)
+      for (const double x : st.Vectors[v]->p) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &x, sizeof bits);
+        mix(bits);
+      }
+    std::printf("TIME %s run %d s=%.3f digest=%016llx\n", name, k + 1, times.back(),
+                static_cast<unsigned long long>(digest));
+    std::fflush(stdout);
+  }
+  std::sort(times.begin(), times.end());
+  struct rusage use {};
+  getrusage(RUSAGE_SELF, &use);
+  std::printf("MEDIAN %s s=%.3f of %d runs (least %.3f) peak %ld MB\n", name, times[times.size() / 2], runs,
+              times.front(), use.ru_maxrss / 1024);
 }
 
 // The peak resident bytes that one run of the command adds, in a child
@@ -616,6 +682,16 @@ int main(int argc, char** argv) {
   if (wanted("relconstraint_avg")) RelationalConstraintAverage("relconstraint_avg", 1000000, false, kTolerant);
   if (wanted("relconstraint_avg_arcs_leader"))
     RelationalConstraintAverage("relconstraint_avg_arcs_leader", 1000000, true, kLeader);
+  // Timing tool only, never in the whole run: "repeat_relconstraint_min_arcs"
+  // and so on, VEXAL_REPEAT runs (default 7).
+  const char* repeat = std::getenv("VEXAL_REPEAT");
+  const int runs = repeat != nullptr ? std::max(1, std::atoi(repeat)) : 7;
+  if (argc >= 2 && wanted("repeat_relconstraint_min_arcs"))
+    RepeatRelationalConstraintMin("relconstraint_min_arcs", 1000000, true, true, kTolerant, runs);
+  if (argc >= 2 && wanted("repeat_relconstraint_min_arcs_strict"))
+    RepeatRelationalConstraintMin("relconstraint_min_arcs_strict", 1000000, true, true, kStrict, runs);
+  if (argc >= 2 && wanted("repeat_relconstraint_min_ties"))
+    RepeatRelationalConstraintMin("relconstraint_min_ties", 1000000, true, false, kTolerant, runs);
   if (wanted("pcliques")) PCliques(1000000);
   if (wanted("strong") || wanted("refine_strong") || wanted("bowtie"))
     StrongPartitions(1000000, 100, "refine_strong", true);

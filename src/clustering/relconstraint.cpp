@@ -912,7 +912,7 @@ class RingsByAge {
     });
     AssignWithHugePages(slotOf_, U(nodes) + 1);
     AssignWithHugePages(nodeOf_, U(n) + 1);
-    AssignWithHugePages(vertices_, U(n) + 2, VertexRec{0, kNone, 0, 0});
+    AssignWithHugePages(vertices_, U(n) + 2, VertexRec{0, kNone, 0, 0, Pick{}});
     for (int v = 1; v <= n; ++v) slotOf_[U(v)] = nodeOf_[U(v)] = v;
     for (const InputLine& r : in) {
       ++vertices_[U(r.from) + 1].start;
@@ -934,6 +934,7 @@ class RingsByAge {
       for (std::int32_t k = x.start; k < x.last; ++k)
         if (Ordered(vertexLines_[U(k)].val) && (x.least < 0 || vertexLines_[U(k)].val < vertexLines_[U(x.least)].val))
           x.least = k;
+      if (x.least >= 0) x.first = VertexPick(x.least);
     }
     made.Wait();
   }
@@ -970,7 +971,6 @@ class RingsByAge {
     // younger nodes are read: they are on their way meanwhile.
     if (cur <= n_) {
       const VertexRec& x = vertices_[U(cur)];
-      if (x.least >= 0 && !x.byValue) __builtin_prefetch(&vertexLines_[U(x.least)]);
       if (x.last > x.start) __builtin_prefetch(&vertexLines_[U(x.last) - 1]);
     } else {
       const Block& bl = blocks_[U(s)];
@@ -987,23 +987,31 @@ class RingsByAge {
         leastYoung = {f.id, f.slot, f.val}, leastYoungNode = node;
     }
     const Pick leastOwn = cur > n_ ? BlockLeast(s) : VertexLeast(cur);
-    if (newest.id < 0) newest = cur > n_ ? BlockLast(s) : VertexLast(cur);
+    if (newest.id < 0) {
+      newest = cur > n_ ? BlockLast(s) : VertexLast(cur);
+      // A valid line of a vertex leads to a vertex, which holds its own slot.
+      newestNode = cur > n_ ? 0 : newest.slot;
+    }
     if (newest.id < 0) return;
     // The first least line of the ring: in the node's own part unless the
     // part of younger nodes holds a smaller value.
-    const Pick& first = leastOwn.id >= 0 && (leastYoung.id < 0 || !(leastYoung.val < leastOwn.val)) ? leastOwn : leastYoung;
+    const bool own = leastOwn.id >= 0 && (leastYoung.id < 0 || !(leastYoung.val < leastOwn.val));
+    const Pick& first = own ? leastOwn : leastYoung;
     const bool start = best == 0;
     std::int32_t to = 0;  // the slot of the node the chain goes on to
+    std::int32_t toNode = 0;  // its node, when known without a lookup
     if (first.id < 0 || !(first.val < v)) {
       if (!start || (prev != 0 && link_ >= 0 && Ordered(v)))
         best = prev;
       else
-        link_ = newest.id, to = newest.slot;
+        link_ = newest.id, to = newest.slot, toNode = newestNode;
     } else {
       v = first.val;
-      const Pick& taken = newest.val == first.val ? newest : first;
+      const bool last = newest.val == first.val;
+      const Pick& taken = last ? newest : first;
       link_ = taken.id;
       to = taken.slot;
+      toNode = last ? newestNode : !own ? leastYoungNode : cur > n_ ? 0 : first.slot;
       if (reverse_.id >= 0 && reverse_.from == prev && reverse_.to == cur && lines_[U(reverse_.id)].val == v) {
         link_ = reverse_.id;
         best = prev;
@@ -1015,7 +1023,7 @@ class RingsByAge {
       __builtin_prefetch(&slots_[U(to)]);
       __builtin_prefetch(&vertices_[U(to)]);
       __builtin_prefetch(&blocks_[U(to)]);
-      best = ahead_.node = nodeOf_[U(to)];
+      best = ahead_.node = toNode != 0 ? toNode : nodeOf_[U(to)];
       ahead_.slot = to;
     }
   }
@@ -1111,10 +1119,14 @@ class RingsByAge {
   };
   // A vertex: where its lines to vertices start in vertexLines_ (they end
   // where the next vertex's start), its first least and its last line
-  // among them, and whether its lines are sorted by value in sorted_.
-  struct VertexRec {
+  // among them, and whether its lines are sorted by value in sorted_; and
+  // a copy of its first least line, so that a scan at a vertex whose least
+  // line is still valid reads this record and no line.
+  struct alignas(32) VertexRec {
     std::int32_t start, least, last, byValue;
+    Pick first;
   };
+  static_assert(sizeof(VertexRec) == 32);
   // A line of a vertex to another vertex, as read.
   struct VertexLine {
     double val;
@@ -1248,8 +1260,9 @@ class RingsByAge {
     far_.clear();
     SlotList& list = slots_[U(s)].younger;
     for (std::size_t k = 0; k < list.size(); ++k) {
-      if (k + 8 < list.size()) __builtin_prefetch(&lines_[U(list[k + 8].id)]);
+      if (k + 16 < list.size()) __builtin_prefetch(&lines_[U(list[k + 16].id)]);
       const Far& f = list[k];
+      __builtin_prefetch(&slots_[U(f.slot)]);
       const Line& r = lines_[U(f.id)];
       if (f.id != skip && r.block != kDead) far_.push_back({nodeOf_[U(f.slot)], r.label, f.id});
     }
@@ -1261,7 +1274,8 @@ class RingsByAge {
   std::int32_t End(std::int32_t v) const { return vertices_[U(v) + 1].start; }
   // Whether the line still joins two vertices: a bit a vertex, so that the
   // lookups stay in the nearest cache.
-  bool VertexValid(const VertexLine& e) const { return (merged_[U(e.other) >> 6] >> (e.other & 63) & 1) == 0; }
+  bool VertexValid(std::int32_t other) const { return (merged_[U(other) >> 6] >> (other & 63) & 1) == 0; }
+  bool VertexValid(const VertexLine& e) const { return VertexValid(e.other); }
   bool BlockValid(const Block& bl, std::int32_t s, std::size_t k) const {
     const Line& r = lines_[U(bl.buf[k])];
     return r.block == s && r.label == static_cast<std::int64_t>(k) - bl.origin;
@@ -1270,20 +1284,28 @@ class RingsByAge {
   // merge walks it: its newest line, then the others from its oldest on;
   // the joining lines left out, and the arcs the new node does not take
   // dropped.
+  // The merge goes on to read the records of the far ends: they are
+  // fetched as soon as each far end is known.
   void Part(std::int32_t x, std::int32_t s, std::int32_t newest, bool isTail, std::vector<Item>& out) {
     out.clear();
     if (Alive(newest)) out.push_back({newest, Relists(x, newest, s)});
     if (x > n_) {
       const Block& bl = blocks_[U(s)];
       for (std::size_t k = bl.lo; k < bl.hi; ++k) {
-        if (k + 8 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 8])]);
-        if (bl.buf[k] != newest && BlockValid(bl, s, k)) out.push_back({bl.buf[k], false});
+        if (k + 16 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 16])]);
+        if (bl.buf[k] != newest && BlockValid(bl, s, k)) {
+          out.push_back({bl.buf[k], false});
+          __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(bl.buf[k])], s))]);
+        }
       }
     } else {
       for (std::int32_t k = vertices_[U(x)].start; k < End(x); ++k) {
         const VertexLine& e = vertexLines_[U(k)];
-        if (e.id != newest && e.id != joining_.ab && e.id != joining_.ba && VertexValid(e))
+        if (e.id != newest && e.id != joining_.ab && e.id != joining_.ba && VertexValid(e)) {
           out.push_back({e.id, true});
+          __builtin_prefetch(&lines_[U(e.id)]);
+          __builtin_prefetch(&slots_[U(e.other)]);
+        }
       }
     }
     Younger(s, newest, out);
@@ -1326,8 +1348,8 @@ class RingsByAge {
   // their far ends sit at random places and are fetched ahead.
   void TakeAll(std::int32_t s) {
     for (std::size_t k = 0; k < part_.size(); ++k) {
-      if (k + 8 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 8].id)]);
-      if (k + 4 < part_.size()) __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(part_[k + 4].id)], s))]);
+      if (k + 16 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 16].id)]);
+      if (k + 8 < part_.size()) __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(part_[k + 8].id)], s))]);
       Take(part_[k], s);
     }
   }
@@ -1377,23 +1399,22 @@ class RingsByAge {
     Part(p, sp, newestOfP, !baseIsTail, part_);
     if (directed_)
       for (std::size_t k = 0; k < part_.size(); ++k) {
-        if (k + 8 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 8].id)]);
-        if (k + 4 < part_.size()) __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(part_[k + 4].id)], sp))]);
+        if (k + 16 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 16].id)]);
+        if (k + 8 < part_.size()) __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(part_[k + 8].id)], sp))]);
         Seen& e = See(OtherEnd(lines_[U(part_[k].id)], sp));
         e.part[e.part[0] < 0 ? 0 : 1] = static_cast<std::int32_t>(k);
       }
     for (std::size_t k = 0; k < part_.size(); ++k) {
-      // The records of the node two lines on, and the line four on, are
-      // fetched ahead: each sits at a random place.
-      // Fetched ahead, each stage once the one before is in: the line eight
-      // on, the records of the node five on, the list of younger lines of
-      // the node three on, and the base's lines in the list of the next.
-      if (k + 8 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 8].id)]);
-      if (k + 5 < part_.size()) {
-        const std::int32_t ahead = OtherEnd(lines_[U(part_[k + 5].id)], sp);
+      // Fetched ahead, each stage once the one before is in: the line
+      // sixteen on, the records of the node ten on, the list of younger
+      // lines of the node six on, and the base's lines in the list of the
+      // next.
+      if (k + 16 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 16].id)]);
+      if (k + 10 < part_.size()) {
+        const std::int32_t ahead = OtherEnd(lines_[U(part_[k + 10].id)], sp);
         __builtin_prefetch(&slots_[U(ahead)]);
       }
-      if (k + 3 < part_.size()) slots_[U(OtherEnd(lines_[U(part_[k + 3].id)], sp))].younger.Prefetch();
+      if (k + 6 < part_.size()) slots_[U(OtherEnd(lines_[U(part_[k + 6].id)], sp))].younger.Prefetch();
       if (directed_ && k + 1 < part_.size()) {
         // Only a node older than the base lists the base's lines to it.
         Slot& next = slots_[U(OtherEnd(lines_[U(part_[k + 1].id)], sp))];
@@ -1537,8 +1558,8 @@ class RingsByAge {
     VertexRec& x = vertices_[U(v)];
     const std::int32_t b = x.start, e = End(v);
     std::int32_t& at = x.least;
+    if (x.first.id >= 0 && VertexValid(x.first.slot)) return x.first;
     if (!x.byValue) {
-      if (at >= 0 && VertexValid(vertexLines_[U(at)])) return VertexPick(at);
       if (at < 0) return {};
       if (e - b <= kFewLines) {
         at = -1;
@@ -1546,7 +1567,7 @@ class RingsByAge {
           if (VertexValid(vertexLines_[U(k)]) && Ordered(vertexLines_[U(k)].val) &&
               (at < 0 || vertexLines_[U(k)].val < vertexLines_[U(at)].val))
             at = k;
-        return at >= 0 ? VertexPick(at) : Pick{};
+        return x.first = at >= 0 ? VertexPick(at) : Pick{};
       }
       // The lines valued NaN are left out of the order, and end it.
       if (sorted_.empty()) SizeWithHugePages(sorted_, vertexLines_.size());
@@ -1562,7 +1583,7 @@ class RingsByAge {
       at = b;
     }
     while (at < e && sorted_[U(at)] >= 0 && !VertexValid(vertexLines_[U(sorted_[U(at)])])) ++at;
-    return at < e && sorted_[U(at)] >= 0 ? VertexPick(sorted_[U(at)]) : Pick{};
+    return x.first = at < e && sorted_[U(at)] >= 0 ? VertexPick(sorted_[U(at)]) : Pick{};
   }
   Pick BlockLeast(std::int32_t s) {
     QuadHeap& h = blocks_[U(s)].heap;
@@ -1608,16 +1629,16 @@ class RingsByAge {
   // fetched ahead, and its line before that. A line that leaves the far
   // end's block counts there: that block's record is fetched ahead too.
   void AheadOfPut(std::int32_t ws, const std::vector<Item>& items, std::size_t i) {
-    if (i + 8 < items.size()) __builtin_prefetch(&lines_[U(items[i + 8].id)]);
-    if (i + 4 < items.size()) {
-      const Line& r = lines_[U(items[i + 4].id)];
-      if (items[i + 4].relist)
+    if (i + 16 < items.size()) __builtin_prefetch(&lines_[U(items[i + 16].id)]);
+    if (i + 8 < items.size()) {
+      const Line& r = lines_[U(items[i + 8].id)];
+      if (items[i + 8].relist)
         __builtin_prefetch(&slots_[U(OtherEnd(r, ws))]);
       else if (r.block >= 0 && r.block != ws)
         __builtin_prefetch(&blocks_[U(r.block)].left);
     }
-    if (i + 2 < items.size() && items[i + 2].relist)
-      slots_[U(OtherEnd(lines_[U(items[i + 2].id)], ws))].younger.Prefetch();
+    if (i + 4 < items.size() && items[i + 4].relist)
+      slots_[U(OtherEnd(lines_[U(items[i + 4].id)], ws))].younger.Prefetch();
   }
   // front_ goes before the block's first line, back_ after its last.
   void Place(std::int32_t ws) {
@@ -1653,23 +1674,32 @@ class RingsByAge {
     Block& bl = blocks_[U(s)];
     const std::size_t lines = bl.hi - bl.lo - bl.left;
     if (bl.left <= lines + 64 && bl.heap.size() <= 2 * lines + 64) return;
+    // One pass over the lines: each valid one takes its new label at once.
+    // The new labels start clear of the old ones, so that a line renumbered
+    // here is never taken for one met at a later place it left.
+    const std::int64_t oldLo = static_cast<std::int64_t>(bl.lo) - bl.origin;
+    const std::int64_t oldHi = static_cast<std::int64_t>(bl.hi) - bl.origin;
+    const std::int64_t span = static_cast<std::int64_t>(bl.hi - bl.lo);
+    std::int64_t base = 0;
+    if (oldLo < span && oldHi > 0) base = oldHi <= span - oldLo ? oldHi : oldLo - span;
     std::vector<std::int32_t> keep;
+    bl.heap.clear();
+    // Little is done a line: the lines are fetched far ahead.
     for (std::size_t k = bl.lo; k < bl.hi; ++k) {
-      if (k + 8 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 8])]);
-      if (BlockValid(bl, s, k)) keep.push_back(bl.buf[k]);
+      if (k + 32 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 32])]);
+      const std::int32_t id = bl.buf[k];
+      Line& r = lines_[U(id)];
+      if (r.block != s || r.label != static_cast<std::int64_t>(k) - bl.origin) continue;
+      r.label = static_cast<std::int32_t>(base + static_cast<std::int64_t>(keep.size()));
+      if (Ordered(r.val)) bl.heap.add({r.val, r.label, id});
+      keep.push_back(id);
     }
     const std::size_t room = keep.size() / 2 + 16;
     std::vector<std::int32_t> buf(2 * room + 2 * keep.size());
-    bl.heap.clear();
-    for (std::size_t k = 0; k < keep.size(); ++k) {
-      if (k + 8 < keep.size()) __builtin_prefetch(&lines_[U(keep[k + 8])]);
-      buf[room + k] = keep[k];
-      lines_[U(keep[k])].label = static_cast<std::int32_t>(k);
-      if (Ordered(lines_[U(keep[k])].val)) bl.heap.add({lines_[U(keep[k])].val, static_cast<std::int32_t>(k), keep[k]});
-    }
+    std::copy(keep.begin(), keep.end(), buf.begin() + static_cast<std::ptrdiff_t>(room));
     bl.heap.order();
     bl.buf.swap(buf);
-    bl.origin = static_cast<std::int64_t>(room);
+    bl.origin = static_cast<std::int64_t>(room) - base;
     bl.lo = room;
     bl.hi = room + keep.size();
     bl.left = 0;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <new>
 #include <numeric>
@@ -66,6 +67,20 @@ class RelConstraintTest : public ClusteringTest {
     directed ? Arc(g, a, b, value()) : Edge(g, a, b, value());
     if (directed && std::uniform_real_distribution<double>(0, 1)(rng) < back) Arc(g, b, a, value());
     return true;
+  }
+  // n vertices: each hub given `degree` lines to random vertices, then n
+  // lines between random vertices, as LineUnlessThere makes them.
+  template <class Value>
+  net1& HubsAmongFew(int n, int degree, std::initializer_list<int> hubs, bool directed, double back,
+                     std::mt19937& rng, Value& value) {
+    std::uniform_int_distribution<int> vertex(1, n);
+    net1& g = Net(n);
+    for (const int hub : hubs)
+      for (int made = 0, tries = 0; made < degree && tries < 20 * degree; ++tries)
+        if (LineUnlessThere(g, hub, vertex(rng), directed, back, rng, value)) ++made;
+    for (int made = 0, tries = 0; made < n && tries < 20 * n; ++tries)
+      if (LineUnlessThere(g, vertex(rng), vertex(rng), directed, back, rng, value)) ++made;
+    return g;
   }
   // Runs the command in a child process whose address space is limited to
   // 256 MB more than it holds. The child ends with 1 when the command
@@ -534,14 +549,9 @@ TEST_F(RelConstraintTest, AverageAroundVerticesOfManyLinesGivesThePlainMergesRes
     for (const double back : {-1.0, 0.0, 0.3}) {
       const bool directed = back >= 0;
       const int n = 3 * degree;
-      std::uniform_int_distribution<int> vertex(1, n), pick(0, static_cast<int>(values.size()) - 1);
+      std::uniform_int_distribution<int> pick(0, static_cast<int>(values.size()) - 1);
       auto value = [&]() -> double { return values[static_cast<std::size_t>(pick(rng))]; };
-      net1& g = Net(n);
-      for (const int hub : {1, n / 2})
-        for (int made = 0, tries = 0; made < degree && tries < 20 * degree; ++tries)
-          if (LineUnlessThere(g, hub, vertex(rng), directed, back, rng, value)) ++made;
-      for (int made = 0, tries = 0; made < n && tries < 20 * n; ++tries)
-        if (LineUnlessThere(g, vertex(rng), vertex(rng), directed, back, rng, value)) ++made;
+      net1& g = HubsAmongFew(n, degree, {1, n / 2}, directed, back, rng, value);
       for (const int strategy : {kStrict, kLeader, kTolerant}) {
         if (!directed && strategy != kTolerant) continue;
         ExpectPlainMergesResult(g, kConstraintAvg, strategy,
@@ -598,6 +608,36 @@ TEST_F(RelConstraintTest, AverageNextToWaitingHubsGivesThePlainMergesResults) {
       if (HasFailure()) return;
     }
   }
+}
+
+// Min and Max around vertices with about as many lines as are looked through
+// unsorted for a vertex's least line (a few more or fewer, and many more):
+// hubs whose least lines lead, one after another, to vertices that merge
+// first, so that the least line a hub keeps at hand goes stale again and
+// again, among vertices of few lines; ties, zeros of either sign and NaNs.
+TEST_F(RelConstraintTest, MinAndMaxAroundVerticesOfManyLinesGiveThePlainMergesResults) {
+  const double nan = std::nan("3");
+  const std::array<double, 7> values = {0.0, -0.0, 1.0, 2.0, nan, 1.0, 3.0};
+  std::mt19937 rng(777);
+  int round = 0;
+  for (const int degree : {63, 64, 65, 66, 150})
+    for (const double back : {-1.0, 0.0, 0.3}) {
+      const bool directed = back >= 0;
+      const int n = 3 * degree;
+      std::uniform_int_distribution<int> pick(0, static_cast<int>(values.size()) - 1);
+      auto value = [&]() -> double { return values[static_cast<std::size_t>(pick(rng))]; };
+      net1& g = HubsAmongFew(n, degree, {1, n / 2, n}, directed, back, rng, value);
+      for (const int method : {kConstraintMin, kConstraintMax})
+        for (const int strategy : {kStrict, kLeader, kTolerant}) {
+          if (!directed && strategy != kTolerant) continue;
+          ExpectPlainMergesResult(g, method, strategy,
+                                  "round " + std::to_string(round) + " degree " + std::to_string(degree) +
+                                      " back " + std::to_string(back) + " method " + std::to_string(method) +
+                                      " strategy " + std::to_string(strategy));
+          if (HasFailure()) return;
+        }
+      ++round;
+    }
 }
 
 // Many small networks, each from a seed of its own, where ring order is all
