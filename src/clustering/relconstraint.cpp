@@ -1672,7 +1672,10 @@ class RingsByAge {
   // once they outnumber the block's lines.
   void Compact(std::int32_t s) {
     Block& bl = blocks_[U(s)];
-    const std::size_t lines = bl.hi - bl.lo - bl.left;
+    // Trimming the block's end passes over places of lines that left
+    // without taking them off the count: the count may exceed the places.
+    const std::size_t places = bl.hi - bl.lo;
+    const std::size_t lines = bl.left < places ? places - bl.left : 0;
     if (bl.left <= lines + 64 && bl.heap.size() <= 2 * lines + 64) return;
     // One pass over the lines: each valid one takes its new label at once.
     // The new labels start clear of the old ones, so that a line renumbered
