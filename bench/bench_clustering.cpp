@@ -380,30 +380,9 @@ void DissimilarityD2(int n) {
   bench::Ratio("dissimilarity_d2", vexal, "scipy-jaccard", peer);
 }
 
-// Clustering with relational constraint (Min) against igraph's minimum
-// spanning tree: a million vertices and five million edges with distinct
-// values, and again with integer values 1..1000 (ties everywhere, where the
-// order of the lines around a node decides which merge comes first); then
-// as many arcs valued 1..1000, Tolerant and Strict (with a tenth of the
-// arcs also the other way, pairs linked both ways passing every arc on).
-// The peer only picks the edges of a spanning forest of the lines taken as
-// edges; the command also checks the network for parallel lines and its
-// values for ties, and makes the whole tree: the nodes numbered in the
-// order the nearest-neighbour chains merge them, each node's parent, height
-// and size, and the permutation of the vertices in merge order. With ties
-// and arcs it also keeps every node's lines in the order the plain merge
-// gives them; Strict drops the arcs out of the tail and into the head of
-// every merge. Where every line is passed on (edges; arcs one way only,
-// Tolerant) its heights are the forest's edge values (checked); with arcs
-// dropped it merges no more often than the forest joins, at heights no
-// lower than the least value (checked). `outlying` adds two vertices, each
-// with one edge: one amid the others valued 1e300 and the last one valued
-// NaN, values that no chain takes while another line is there, so that the
-// order of the lines decides as with ties; the peer does not take them, and
-// the heights are its forest's values with one 1e300 and one NaN beside them.
-// The network of RelationalConstraintMin in st; the edges it also gives the
-// peer (ends counted from 0, two a line, and their values) when asked for,
-// and the least value of a line.
+// The network of RelationalConstraintMin, made in st; the edges it gives
+// the peer (ends counted from 0, two a line, and their values), and the
+// least value of a line.
 struct MinNetwork {
   net1* g = nullptr;
   int all = 0;
@@ -449,6 +428,27 @@ MinNetwork MakeMinNetwork(State& st, int vertices, bool ties, bool directed, int
   return out;
 }
 
+// Clustering with relational constraint (Min) against igraph's minimum
+// spanning tree: a million vertices and five million edges with distinct
+// values, and again with integer values 1..1000 (ties everywhere, where the
+// order of the lines around a node decides which merge comes first); then
+// as many arcs valued 1..1000, Tolerant and Strict (with a tenth of the
+// arcs also the other way, pairs linked both ways passing every arc on).
+// The peer only picks the edges of a spanning forest of the lines taken as
+// edges; the command also checks the network for parallel lines and its
+// values for ties, and makes the whole tree: the nodes numbered in the
+// order the nearest-neighbour chains merge them, each node's parent, height
+// and size, and the permutation of the vertices in merge order. With ties
+// and arcs it also keeps every node's lines in the order the plain merge
+// gives them; Strict drops the arcs out of the tail and into the head of
+// every merge. Where every line is passed on (edges; arcs one way only,
+// Tolerant) its heights are the forest's edge values (checked); with arcs
+// dropped it merges no more often than the forest joins, at heights no
+// lower than the least value (checked). `outlying` adds two vertices, each
+// with one edge: one amid the others valued 1e300 and the last one valued
+// NaN, values that no chain takes while another line is there, so that the
+// order of the lines decides as with ties; the peer does not take them, and
+// the heights are its forest's values with one 1e300 and one NaN beside them.
 void RelationalConstraintMin(const char* name, int vertices, bool ties, bool directed = false,
                              int strategy = kTolerant, bool outlying = false) {
   Session session;
