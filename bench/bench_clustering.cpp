@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -511,37 +512,33 @@ void RelationalConstraintMin(const char* name, int vertices, bool ties, bool dir
   igraph_vector_destroy(&weights);
 }
 
-// A timing tool, not a case of the benchmark: the network of a Min case made
-// once, then only the command run `runs` times, each time printed and then
-// the median, so that two builds can be set against each other run by run
-// on a busy machine. Every run prints a digest of all it made (tree,
-// heights, permutation, sizes): two builds that differ in it differ in
-// their results.
-void RepeatRelationalConstraintMin(const char* name, int vertices, bool ties, bool directed, int strategy,
-                                   int runs) {
-  Session session;
-  State& st = session.st;
-  MinNetwork network = MakeMinNetwork(st, vertices, ties, directed, strategy, false);
-  network.ends = {};
-  network.weights = {};
+// A digest of the partitions and vectors made since there were so many of
+// each, values bit for bit: two builds that differ in it differ in results.
+std::uint64_t DigestSince(const State& st, std::size_t partitions, std::size_t vectors) {
+  std::uint64_t digest = 1469598103934665603ULL;
+  auto mix = [&](std::uint64_t x) { digest = (digest ^ x) * 1099511628211ULL; };
+  for (std::size_t p = partitions; p < st.Partitions.size(); ++p)
+    for (const auto x : st.Partitions[p]->p) mix(static_cast<std::uint64_t>(x));
+  for (std::size_t v = vectors; v < st.Vectors.size(); ++v)
+    for (const double x : st.Vectors[v]->p) mix(std::bit_cast<std::uint64_t>(x));
+  return digest;
+}
+
+// A timing tool, not a case of the benchmark: the command run `runs` times
+// on network g, each time printed and then the median, so that two builds
+// can be set against each other run by run on a busy machine. Every run
+// prints a digest of all it made (tree, heights, permutation, sizes): two
+// builds that differ in it differ in their results.
+void RepeatCommand(const char* name, State& st, net1* g, int method, int strategy, int runs) {
   std::vector<double> times;
   for (int k = 0; k < runs; ++k) {
     // The digest covers the objects this run added.
     const std::size_t partitions = st.Partitions.size(), vectors = st.Vectors.size();
     const auto start = std::chrono::steady_clock::now();
-    st.CurrentNetwork = network.g;
-    RelationalConstraintClustering(st, kConstraintMin, strategy);
+    st.CurrentNetwork = g;
+    RelationalConstraintClustering(st, method, strategy);
     times.push_back(bench::SecondsSince(start));
-    std::uint64_t digest = 1469598103934665603ULL;
-    auto mix = [&](std::uint64_t x) { digest = (digest ^ x) * 1099511628211ULL; };
-    for (std::size_t p = partitions; p < st.Partitions.size(); ++p)
-      for (const auto x : st.Partitions[p]->p) mix(static_cast<std::uint64_t>(x));
-    for (std::size_t v = vectors; v < st.Vectors.size(); ++v)
-      for (const double x : st.Vectors[v]->p) {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &x, sizeof bits);
-        mix(bits);
-      }
+    const std::uint64_t digest = DigestSince(st, partitions, vectors);
     std::printf("TIME %s run %d s=%.3f digest=%016llx\n", name, k + 1, times.back(),
                 static_cast<unsigned long long>(digest));
     std::fflush(stdout);
@@ -551,6 +548,17 @@ void RepeatRelationalConstraintMin(const char* name, int vertices, bool ties, bo
   getrusage(RUSAGE_SELF, &use);
   std::printf("MEDIAN %s s=%.3f of %d runs (least %.3f) peak %ld MB\n", name, times[times.size() / 2], runs,
               times.front(), use.ru_maxrss / 1024);
+}
+
+// The timing tool on the network of a Min case, made once.
+void RepeatRelationalConstraintMin(const char* name, int vertices, bool ties, bool directed, int strategy,
+                                   int runs) {
+  Session session;
+  State& st = session.st;
+  MinNetwork network = MakeMinNetwork(st, vertices, ties, directed, strategy, false);
+  network.ends = {};
+  network.weights = {};
+  RepeatCommand(name, st, network.g, kConstraintMin, strategy, runs);
 }
 
 // The peak resident bytes that one run of the command adds, in a child
@@ -569,6 +577,53 @@ long PeakBytesOfCommand(State& st, net1* g, int method, int strategy) {
   return use.ru_maxrss * 1024L - before;
 }
 
+// The network of RelationalConstraintAverage, made in st: a million vertices
+// and five million lines valued 1..3, with a tenth of the arcs also the
+// other way when directed; the edges it gives the peer (ends counted from 0,
+// two a line, and their values), and the number of lines made.
+struct AverageNetwork {
+  net1* g = nullptr;
+  long made = 0;
+  std::vector<igraph_integer_t> ends;
+  std::vector<double> weights;
+};
+AverageNetwork MakeAverageNetwork(State& st, int vertices, bool directed) {
+  AverageNetwork out;
+  net1* g = out.g = st.NewEmptyNetwork(vertices, 0);
+  const bench::RandomArcs lines(vertices, 5L * vertices);
+  std::mt19937_64 rng(11);
+  std::uniform_int_distribution<int> integer(1, 3);
+  std::bernoulli_distribution back(directed ? 0.1 : 0.0);
+  for (std::size_t e = 0; e < lines.from.size(); ++e) {
+    const int a = lines.from[e], b = lines.to[e];
+    if (a == b || FindLine(*g, a, b, true, !directed) != NilLine ||
+        (directed && FindLine(*g, b, a, true, false) != NilLine))
+      continue;
+    const double x = integer(rng);
+    AddLine(*g, a, b, 1, 1, x, !directed, {}, 0);
+    ++out.made;
+    out.ends.push_back(a - 1);
+    out.ends.push_back(b - 1);
+    out.weights.push_back(x);
+    if (back(rng)) {
+      AddLine(*g, b, a, 1, 1, integer(rng), false, {}, 0);
+      ++out.made;
+    }
+  }
+  return out;
+}
+
+// The timing tool on the network of an Average case, made once: the
+// Average command only.
+void RepeatRelationalConstraintAverage(const char* name, int vertices, bool directed, int strategy, int runs) {
+  Session session;
+  State& st = session.st;
+  AverageNetwork network = MakeAverageNetwork(st, vertices, directed);
+  network.ends = {};
+  network.weights = {};
+  RepeatCommand(name, st, network.g, kConstraintAvg, strategy, runs);
+}
+
 // Clustering with relational constraint (Average) on a million vertices and
 // five million lines valued 1..3, where the means of a few small integers tie
 // everywhere: edges (Tolerant) and arcs (Leader, a tenth of them with an arc
@@ -584,35 +639,15 @@ long PeakBytesOfCommand(State& st, net1* g, int method, int strategy) {
 void RelationalConstraintAverage(const char* name, int vertices, bool directed, int strategy) {
   Session session;
   State& st = session.st;
-  net1* g = st.NewEmptyNetwork(vertices, 0);
-  const bench::RandomArcs lines(vertices, 5L * vertices);
+  AverageNetwork network = MakeAverageNetwork(st, vertices, directed);
+  net1* g = network.g;
+  const long made = network.made;
   // The lines as igraph's edges with their values.
   igraph_vector_int_t ends;
-  igraph_vector_int_init(&ends, 0);
   igraph_vector_t weights;
-  igraph_vector_init(&weights, 0);
-  long made = 0;
-  {
-    std::mt19937_64 rng(11);
-    std::uniform_int_distribution<int> integer(1, 3);
-    std::bernoulli_distribution back(directed ? 0.1 : 0.0);
-    for (std::size_t e = 0; e < lines.from.size(); ++e) {
-      const int a = lines.from[e], b = lines.to[e];
-      if (a == b || FindLine(*g, a, b, true, !directed) != NilLine ||
-          (directed && FindLine(*g, b, a, true, false) != NilLine))
-        continue;
-      const double x = integer(rng);
-      AddLine(*g, a, b, 1, 1, x, !directed, {}, 0);
-      ++made;
-      igraph_vector_int_push_back(&ends, a - 1);
-      igraph_vector_int_push_back(&ends, b - 1);
-      igraph_vector_push_back(&weights, x);
-      if (back(rng)) {
-        AddLine(*g, b, a, 1, 1, integer(rng), false, {}, 0);
-        ++made;
-      }
-    }
-  }
+  igraph_vector_int_init_array(&ends, network.ends.data(), static_cast<igraph_integer_t>(network.ends.size()));
+  igraph_vector_init_array(&weights, network.weights.data(), static_cast<igraph_integer_t>(network.weights.size()));
+  network = {network.g, made, {}, {}};
   std::vector<double> avgHeights;
   const double average = bench::Best(2, [&] {
     st.CurrentNetwork = g;
@@ -692,6 +727,10 @@ int main(int argc, char** argv) {
     RepeatRelationalConstraintMin("relconstraint_min_arcs_strict", 1000000, true, true, kStrict, runs);
   if (argc >= 2 && wanted("repeat_relconstraint_min_ties"))
     RepeatRelationalConstraintMin("relconstraint_min_ties", 1000000, true, false, kTolerant, runs);
+  if (argc >= 2 && wanted("repeat_relconstraint_avg"))
+    RepeatRelationalConstraintAverage("relconstraint_avg", 1000000, false, kTolerant, runs);
+  if (argc >= 2 && wanted("repeat_relconstraint_avg_arcs_leader"))
+    RepeatRelationalConstraintAverage("relconstraint_avg_arcs_leader", 1000000, true, kLeader, runs);
   if (wanted("pcliques")) PCliques(1000000);
   if (wanted("strong") || wanted("refine_strong") || wanted("bowtie"))
     StrongPartitions(1000000, 100, "refine_strong", true);
