@@ -1911,10 +1911,15 @@ class AverageRings {
         Append(ws, items_[k].id);
       }
     }
-    for (std::size_t k = 0; k < items_.size(); ++k) {
-      if (k + 8 < items_.size()) __builtin_prefetch(&mark_[U(items_[k + 8].id)], 1);
-      mark_[U(items_[k].id)] = stamp_;
-    }
+    // The moving lines are marked, each at a random place, only for the
+    // base's listed lines to be taken again, which must skip them; else the
+    // lines that stay are told from them by how they were found.
+    const bool marked = base != 0 && !unstable_[U(ws)].empty();
+    if (marked)
+      for (std::size_t k = 0; k < items_.size(); ++k) {
+        if (k + 8 < items_.size()) __builtin_prefetch(&mark_[U(items_[k + 8].id)], 1);
+        mark_[U(items_[k].id)] = stamp_;
+      }
     const std::int32_t lastAdded = last_[U(ws)];
     // The lines to each node the moving lines lead to, with the base's. The
     // base's lines to nodes younger than it moved with its list of them; only
@@ -1956,7 +1961,7 @@ class AverageRings {
     }
     for (const std::int32_t x : older_)
       ForEachListed(x, ws, [&](std::int32_t id) {
-        if (HeldBetween(lines_[U(id)], ws, x)) groups_[U(slots_[U(x)].group)].Add({id, ws, ws});
+        if (HeldBetween(lines_[U(id)], ws, x)) groups_[U(slots_[U(x)].group)].Add({id, ws, ws, true});
       });
     for (Group& g : groups_) Average(g, lastAdded);
     // The base's lines that no moving line met are taken again where they are.
@@ -2008,7 +2013,7 @@ class AverageRings {
       for (Group& g : groups_)
         for (int k = 0; k < g.size; ++k) {
           const Item& it = g.items[k];
-          if (Alive(it.id) && it.holder == ws && !Listed(it.id)) {
+          if (Alive(it.id) && it.holder == ws && (marked ? !Listed(it.id) : it.found)) {
             Push(ws, it.id);
             Settle(ws, it.id);
           }
@@ -2079,9 +2084,11 @@ class AverageRings {
   };
   static_assert(sizeof(Line) == 32);
   // A line that takes part in a merge, the slot it was held at and the
-  // slot of the part it belonged to.
+  // slot of the part it belonged to; `found` when it stays in the base's
+  // block and was found there (it does not move).
   struct Item {
     std::int32_t id, holder, from;
+    bool found = false;
   };
   struct Group {
     Item items[8];
@@ -2157,9 +2164,12 @@ class AverageRings {
     std::int64_t label;
     std::int32_t id;
   };
-  static bool Later(const HeapEntry& x, const HeapEntry& y) {
-    return x.val > y.val || (x.val == y.val && x.label > y.label);
-  }
+  // A type of its own, not a function, so that the heap's steps inline it.
+  struct Later {
+    bool operator()(const HeapEntry& x, const HeapEntry& y) const {
+      return x.val > y.val || (x.val == y.val && x.label > y.label);
+    }
+  };
 
   static std::int32_t OtherEnd(const Line& r, std::int32_t s) { return r.a == s ? r.b : r.a; }
   static double Again(double val, std::int64_t count) {
@@ -2261,7 +2271,7 @@ class AverageRings {
       const HeapEntry& e = h.front();
       const Line& r = lines_[U(e.id)];
       if (r.holder == s && r.label == e.label && r.val == e.val) return e.id;
-      std::pop_heap(h.begin(), h.end(), Later);
+      std::pop_heap(h.begin(), h.end(), Later{});
       h.pop_back();
     }
     return -1;
@@ -2270,7 +2280,7 @@ class AverageRings {
     const Line& r = lines_[U(id)];
     if (!Ordered(r.val)) return;
     heap_[U(s)].push_back({r.val, r.label, id});
-    std::push_heap(heap_[U(s)].begin(), heap_[U(s)].end(), Later);
+    std::push_heap(heap_[U(s)].begin(), heap_[U(s)].end(), Later{});
   }
   // The stale entries (and second entries of a line) are dropped once they
   // outnumber the block's lines: a pass over the heap, whose lookups of the
@@ -2291,7 +2301,7 @@ class AverageRings {
       h[kept++] = e;
     }
     h.resize(kept);
-    std::make_heap(h.begin(), h.end(), Later);
+    std::make_heap(h.begin(), h.end(), Later{});
   }
   // A line whose value rounding would move at the next merge is listed.
   // Arcs both ways are joined again at every merge: they are listed unless
