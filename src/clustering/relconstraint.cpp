@@ -1779,6 +1779,7 @@ class AverageRings {
     }
     std::vector<std::int32_t>().swap(fill);
     for (int v = 1; v <= n; ++v) vertices_[U(v)].last = vertices_[U(v) + 1].start;
+    merged_.assign(U(n) / 64 + 1, 0);
     // The first least line of every vertex of few lines, found on another
     // thread while the rest is made: a chain's first look at a vertex then
     // finds it in place instead of reading each of its lines at random.
@@ -1799,6 +1800,7 @@ class AverageRings {
     SizeWithHugePages(heap_, U(n) + 1);
     SizeWithHugePages(unstable_, U(n) + 1);
     byHolder_.resize(U(n) + 1);
+    AssignWithHugePages(holders_, U(n) + 1);
     ListDroppableArcs(in, n, directed_, strategy_, outs_, ins_);
     least.Wait();
   }
@@ -1807,8 +1809,8 @@ class AverageRings {
   // The line from a to b (directed: the arc a -> b, else b -> a).
   double Between(std::int32_t a, std::int32_t b) {
     if (!Live(a) || !Live(b)) return kInfinity;
-    std::int32_t id = Arc(slotOf_[U(a)], slotOf_[U(b)]);
-    if (id < 0 && directed_) id = Arc(slotOf_[U(b)], slotOf_[U(a)]);
+    std::int32_t id = Arc(SlotOf(a), SlotOf(b));
+    if (id < 0 && directed_) id = Arc(SlotOf(b), SlotOf(a));
     return id >= 0 ? lines_[U(id)].val : kInfinity;
   }
   // The plain merge's scan of cur's ring, its newest line first, then from
@@ -1816,7 +1818,12 @@ class AverageRings {
   // over. So the chain goes along the first least line of that walk, or
   // back to prev when a line there of the same value comes after it.
   void Scan(std::int32_t cur, std::int32_t prev, double& v, std::int32_t& best) {
-    const std::int32_t s = slotOf_[U(cur)];
+    const std::int32_t s = SlotOf(cur);
+    // Where the least line is looked for, fetched while the list is walked.
+    if (cur > n_)
+      __builtin_prefetch(&heap_[U(s)]);
+    else
+      __builtin_prefetch(&vertices_[U(cur)]);
     std::int32_t newest = -1, leastYoung = -1;
     CleanYounger(s);
     for (const std::int32_t id : slots_[U(s)]) {
@@ -1828,14 +1835,14 @@ class AverageRings {
     }
     if (newest < 0) newest = OwnLast(cur);
     if (newest < 0) return;
-    if (best == 0) best = slots_[U(OtherEnd(lines_[U(newest)], s))].node;
+    if (best == 0) best = NodeAcross(lines_[U(newest)], s);
     std::int32_t first = cur > n_ ? BlockLeast(s) : VertexLeast(cur);
     if (leastYoung >= 0 && (first < 0 || lines_[U(leastYoung)].val < lines_[U(first)].val)) first = leastYoung;
     if (first >= 0 && lines_[U(newest)].val == lines_[U(first)].val) first = newest;
-    const std::int32_t sp = prev != 0 && Live(prev) ? slotOf_[U(prev)] : 0;
+    const std::int32_t sp = prev != 0 && Live(prev) ? SlotOf(prev) : 0;
     if (first >= 0 && lines_[U(first)].val < v) {
       v = lines_[U(first)].val;
-      best = slots_[U(OtherEnd(lines_[U(first)], s))].node;
+      best = NodeAcross(lines_[U(first)], s);
       if (sp == 0 || best == prev) return;
       for (const std::int32_t id : LinesBetween(s, sp))
         if (id >= 0 && lines_[U(id)].val == v && At(cur, s, id, newest) > At(cur, s, first, newest)) best = prev;
@@ -1845,9 +1852,9 @@ class AverageRings {
       for (const std::int32_t id : LinesBetween(s, sp))
         if (id >= 0 && lines_[U(id)].val == v) best = prev;
   }
-  bool Joined(std::int32_t tail, std::int32_t head) { return Arc(slotOf_[U(tail)], slotOf_[U(head)]) >= 0; }
+  bool Joined(std::int32_t tail, std::int32_t head) { return Arc(SlotOf(tail), SlotOf(head)) >= 0; }
   double Join(std::int32_t tail, std::int32_t head, std::int32_t w) {
-    const std::int32_t st = slotOf_[U(tail)], sh = slotOf_[U(head)];
+    const std::int32_t st = SlotOf(tail), sh = SlotOf(head);
     // One of the two slots goes at the end: its records are fetched now.
     for (const std::int32_t s : {st, sh}) {
       __builtin_prefetch(&heap_[U(s)]);
@@ -1934,6 +1941,7 @@ class AverageRings {
       if (k >= items_.size()) return;
       const std::int32_t ahead = OtherEnd(lines_[U(items_[k].id)], items_[k].from);
       __builtin_prefetch(&slots_[U(ahead)]);
+      __builtin_prefetch(&holders_[U(ahead)], 1);
     };
     for (std::size_t k = 0; k < kNear; ++k) fetchFar(k);
     for (std::size_t k = 0; k < items_.size(); ++k) {
@@ -1945,7 +1953,11 @@ class AverageRings {
         e.stamp = stamp_;
         e.group = static_cast<std::int32_t>(groups_.size());
         groups_.push_back({});
-        if (base != 0 && e.node < base) older_.push_back(x);
+        // Only a node whose lines to younger ones may be held at the base is
+        // looked through; every line of the new node is held there.
+        if (base != 0 && e.node < base && (e.indexed() || (holders_[U(x)] & HolderBit(ws)) != 0))
+          older_.push_back(x);
+        holders_[U(x)] |= HolderBit(ws);
       }
       groups_[U(e.group)].Add(it);
     }
@@ -1959,10 +1971,17 @@ class AverageRings {
       if (!e.indexed())
         for (const std::int32_t id : e) __builtin_prefetch(&lines_[U(id)]);
     }
-    for (const std::int32_t x : older_)
+    for (const std::int32_t x : older_) {
+      // A walk of the whole list tells the holders again, those gone dropped.
+      const bool whole = !slots_[U(x)].indexed() && slots_[U(x)].size() <= kLongList;
+      std::uint32_t seen = HolderBit(ws);
       ForEachListed(x, ws, [&](std::int32_t id) {
-        if (HeldBetween(lines_[U(id)], ws, x)) groups_[U(slots_[U(x)].group)].Add({id, ws, ws, true});
+        const Line& r = lines_[U(id)];
+        if (r.holder > 0) seen |= HolderBit(r.holder);
+        if (HeldBetween(r, ws, x)) groups_[U(slots_[U(x)].group)].Add({id, ws, ws, true});
       });
+      if (whole) holders_[U(x)] = seen;
+    }
     for (Group& g : groups_) Average(g, lastAdded);
     // The base's lines that no moving line met are taken again where they are.
     if (base != 0) {
@@ -2054,6 +2073,8 @@ class AverageRings {
     slots_[U(ws)].node = w;
     slotOf_[U(w)] = ws;
     if (heap_[U(ws)].size() > 2 * U(size_[U(ws)]) + 64) Rebuild(ws);
+    for (const std::int32_t x : {tail, head})
+      if (x <= n_) merged_[U(x) >> 6] |= std::uint64_t{1} << (x & 63);
     return height;
   }
 
@@ -2175,9 +2196,20 @@ class AverageRings {
   static double Again(double val, std::int64_t count) {
     return val * static_cast<double>(count) / static_cast<double>(count);
   }
+  // A vertex is live until it merges: told by its bit, not by its slot's
+  // record at a random place.
   bool Live(std::int32_t v) const {
+    if (v <= n_) return (merged_[U(v) >> 6] >> (v & 63) & 1) == 0;
     const std::int32_t s = slotOf_[U(v)];
     return s != 0 && slots_[U(s)].node == v;
+  }
+  // The slot of live node v: a vertex keeps its own until it merges.
+  std::int32_t SlotOf(std::int32_t v) const { return v <= n_ ? v : slotOf_[U(v)]; }
+  // The node at the other end of line r, held at or listed at slot s (a
+  // line between vertices joins two live vertices, their own slots).
+  std::int32_t NodeAcross(const Line& r, std::int32_t s) const {
+    const std::int32_t x = OtherEnd(r, s);
+    return r.holder == kPair ? x : slots_[U(x)].node;
   }
   bool Alive(std::int32_t id) const { return id >= 0 && lines_[U(id)].holder != kDead; }
   // Whether a line of the base's slot was taken as a moving line (its
@@ -2206,6 +2238,7 @@ class AverageRings {
     while (list.size() > kept) list.RemoveLast();
   }
   bool PairValid(std::int32_t id) const { return lines_[U(id)].holder == kPair; }
+  static std::uint32_t HolderBit(std::int32_t s) { return std::uint32_t{1} << (static_cast<std::uint32_t>(s) * 0x9E3779B1u >> 27); }
   // The last line of x's own part of its ring.
   std::int32_t OwnLast(std::int32_t x) {
     if (x > n_) return last_[U(slotOf_[U(x)])];
@@ -2214,7 +2247,7 @@ class AverageRings {
     return k > vertices_[U(x)].start ? csr_[U(k - 1)] : -1;
   }
   std::int32_t Newest(std::int32_t x) {
-    const std::int32_t s = slotOf_[U(x)];
+    const std::int32_t s = SlotOf(x);
     CleanYounger(s);
     std::int32_t newest = -1;
     for (const std::int32_t id : slots_[U(s)])
@@ -2222,7 +2255,7 @@ class AverageRings {
     return newest >= 0 ? newest : OwnLast(x);
   }
   std::size_t Weight(std::int32_t x) const {
-    const std::int32_t s = slotOf_[U(x)];
+    const std::int32_t s = SlotOf(x);
     return slots_[U(s)].size() + (x > n_ ? U(size_[U(s)]) : U(vertices_[U(x) + 1].start - vertices_[U(x)].start));
   }
   // The place in csr_ of the first least line still between two vertices
@@ -2601,11 +2634,16 @@ class AverageRings {
   std::vector<std::vector<std::int32_t>> unstable_;
   std::vector<ShortList<std::int32_t>> outs_, ins_;  // arcs out of and into each slot, some gone since
   std::vector<std::int32_t> older_;  // nodes older than the base that moving lines lead to
+  // Per slot: a bit for each slot holding some line of its list (and maybe
+  // more: a bit is dropped only when the whole list is read), so that a
+  // merge skips the lists that hold no line of its base.
+  std::vector<std::uint32_t> holders_;
   std::vector<std::unique_ptr<ByHolder>> byHolder_;  // per slot of a long list: its lines by holder
   std::int32_t stamp_ = 0;
   std::vector<Item> items_;
   std::vector<Group> groups_;
   std::vector<std::int32_t> mark_;  // per line: the stamp of the merge it moved in
+  std::vector<std::uint64_t> merged_;  // a bit a vertex: merged already
 };
 
 // Two lines from the same vertex to the same vertex (edges either way),
