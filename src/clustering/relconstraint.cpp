@@ -1905,16 +1905,27 @@ class AverageRings {
         Unlink(items_[before].id);
         Prepend(ws, items_[before].id);
       }
+      // The other part's slot goes, and its block with it, whole: its lines
+      // leave it without a touch of their neighbours there.
+      const std::int32_t away = ws == st ? sh : st;
+      auto leave = [&](std::size_t k) {
+        const Item& it = items_[k];
+        if (it.holder == away)
+          lines_[U(it.id)].holder = kPair;  // until placed again
+        else
+          Unlink(it.id);
+      };
+      auto near = [&](std::size_t k) { return items_[k].holder == away ? -1 : items_[k].id; };
       for (std::size_t k = before; k-- > 0 && k + 8 >= before;) FetchLinks(items_[k].id, -1);
       for (std::size_t k = younger; k < younger + 8 && k < items_.size(); ++k) FetchLinks(items_[k].id, -1);
       for (std::size_t k = before; k-- > 0;) {
-        FetchLinks(k >= 8 ? items_[k - 8].id : -1, k >= 4 ? items_[k - 4].id : -1);
-        Unlink(items_[k].id);
+        FetchLinks(k >= 8 ? items_[k - 8].id : -1, k >= 4 ? near(k - 4) : -1);
+        leave(k);
         Prepend(ws, items_[k].id);
       }
       for (std::size_t k = younger; k < items_.size(); ++k) {
-        FetchLinks(k + 8 < items_.size() ? items_[k + 8].id : -1, k + 4 < items_.size() ? items_[k + 4].id : -1);
-        Unlink(items_[k].id);
+        FetchLinks(k + 8 < items_.size() ? items_[k + 8].id : -1, k + 4 < items_.size() ? near(k + 4) : -1);
+        leave(k);
         Append(ws, items_[k].id);
       }
     }
