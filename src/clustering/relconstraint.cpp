@@ -1935,7 +1935,7 @@ class AverageRings {
     const bool marked = base != 0 && !unstable_[U(ws)].empty();
     if (marked)
       for (std::size_t k = 0; k < items_.size(); ++k) {
-        if (k + 8 < items_.size()) __builtin_prefetch(&mark_[U(items_[k + 8].id)], 1);
+        if (k + 8 < items_.size()) __builtin_prefetch(&mark_[U(items_[k + 8].id)]);
         mark_[U(items_[k].id)] = stamp_;
       }
     const std::int32_t lastAdded = last_[U(ws)];
@@ -1952,7 +1952,9 @@ class AverageRings {
       if (k >= items_.size()) return;
       const std::int32_t ahead = OtherEnd(lines_[U(items_[k].id)], items_[k].from);
       __builtin_prefetch(&slots_[U(ahead)]);
-      __builtin_prefetch(&holders_[U(ahead)], 1);
+      // Fetched for reading though it is written: the compiler drops a fetch
+      // for writing where the processor it builds for has no such fetch.
+      __builtin_prefetch(&holders_[U(ahead)]);
     };
     for (std::size_t k = 0; k < kNear; ++k) fetchFar(k);
     for (std::size_t k = 0; k < items_.size(); ++k) {
@@ -2336,7 +2338,7 @@ class AverageRings {
     for (std::size_t k = 0; k < h.size(); ++k) {
       if (k + 8 < h.size()) {
         __builtin_prefetch(&lines_[U(h[k + 8].id)]);
-        __builtin_prefetch(&mark_[U(h[k + 8].id)], 1);
+        __builtin_prefetch(&mark_[U(h[k + 8].id)]);
       }
       const HeapEntry e = h[k];
       const Line& r = lines_[U(e.id)];
