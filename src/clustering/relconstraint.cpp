@@ -2317,16 +2317,48 @@ class AverageRings {
       const HeapEntry& e = h.front();
       const Line& r = lines_[U(e.id)];
       if (r.holder == s && r.label == e.label && r.val == e.val) return e.id;
-      std::pop_heap(h.begin(), h.end(), Later{});
+      h.front() = h.back();
       h.pop_back();
+      if (!h.empty()) HeapDown(h, 0);
     }
     return -1;
   }
   void Push(std::int32_t s, std::int32_t id) {
     const Line& r = lines_[U(id)];
     if (!Ordered(r.val)) return;
-    heap_[U(s)].push_back({r.val, r.label, id});
-    std::push_heap(heap_[U(s)].begin(), heap_[U(s)].end(), Later{});
+    std::vector<HeapEntry>& h = heap_[U(s)];
+    h.push_back({r.val, r.label, id});
+    HeapUp(h, h.size() - 1);
+  }
+  // Each slot's heap has four children a place: half as deep as two, so
+  // that a stale entry taken off a large heap misses the cache on half as
+  // many levels, the children of a place lying side by side. Its least
+  // entry is the same whatever its shape, since two valid entries never tie.
+  static void HeapUp(std::vector<HeapEntry>& h, std::size_t k) {
+    const HeapEntry e = h[k];
+    while (k > 0) {
+      const std::size_t parent = (k - 1) / 4;
+      if (!Later{}(h[parent], e)) break;
+      h[k] = h[parent];
+      k = parent;
+    }
+    h[k] = e;
+  }
+  static void HeapDown(std::vector<HeapEntry>& h, std::size_t k) {
+    const std::size_t n = h.size();
+    const HeapEntry e = h[k];
+    for (;;) {
+      const std::size_t first = 4 * k + 1;
+      if (first >= n) break;
+      const std::size_t end = std::min(first + 4, n);
+      std::size_t least = first;
+      for (std::size_t c = first + 1; c < end; ++c)
+        if (Later{}(h[least], h[c])) least = c;
+      if (!Later{}(e, h[least])) break;
+      h[k] = h[least];
+      k = least;
+    }
+    h[k] = e;
   }
   // The stale entries (and second entries of a line) are dropped once they
   // outnumber the block's lines: a pass over the heap, whose lookups of the
@@ -2347,7 +2379,8 @@ class AverageRings {
       h[kept++] = e;
     }
     h.resize(kept);
-    std::make_heap(h.begin(), h.end(), Later{});
+    for (std::size_t k = kept / 4 + 1; k-- > 0;)
+      if (k < kept) HeapDown(h, k);
   }
   // A line whose value rounding would move at the next merge is listed.
   // Arcs both ways are joined again at every merge: they are listed unless
