@@ -1800,7 +1800,6 @@ class AverageRings {
     SizeWithHugePages(heap_, U(n) + 1);
     SizeWithHugePages(unstable_, U(n) + 1);
     byHolder_.resize(U(n) + 1);
-    AssignWithHugePages(holders_, U(n) + 1);
     ListDroppableArcs(in, n, directed_, strategy_, outs_, ins_);
     least.Wait();
   }
@@ -1865,7 +1864,10 @@ class AverageRings {
     const std::int32_t joining = Arc(st, sh), back = directed_ ? Arc(sh, st) : -1;
     const double height = lines_[U(joining)].val;
     // Made at the first merge, once the command has let the input go.
-    if (mark_.empty()) AssignWithHugePages(mark_, lines_.size());
+    if (mark_.empty()) {
+      AssignWithHugePages(mark_, lines_.size());
+      AssignWithHugePages(holders_, slots_.size());
+    }
     Kill(joining);
     if (back >= 0) Kill(back);
     both_ = !directed_ || back >= 0;
@@ -1991,7 +1993,7 @@ class AverageRings {
       ForEachListed(x, ws, [&](std::int32_t id) {
         const Line& r = lines_[U(id)];
         if (r.holder > 0) seen |= HolderBit(r.holder);
-        if (HeldBetween(r, ws, x)) groups_[U(slots_[U(x)].group)].Add({id, ws, ws, true});
+        if (HeldBetween(r, ws, x)) groups_[U(slots_[U(x)].group)].Add({id, kFound, ws});
       });
       if (whole) holders_[U(x)] = seen;
     }
@@ -2045,7 +2047,7 @@ class AverageRings {
       for (Group& g : groups_)
         for (int k = 0; k < g.size; ++k) {
           const Item& it = g.items[k];
-          if (Alive(it.id) && it.holder == ws && (marked ? !Listed(it.id) : it.found)) {
+          if (Alive(it.id) && it.holder == kFound && !(marked && Listed(it.id))) {
             Push(ws, it.id);
             Settle(ws, it.id);
           }
@@ -2092,7 +2094,7 @@ class AverageRings {
   }
 
  private:
-  static constexpr std::int32_t kPair = -1, kDead = -2, kFewLines = 32;
+  static constexpr std::int32_t kPair = -1, kDead = -2, kFound = -3, kFewLines = 32;
   static constexpr std::size_t kLongList = 48;
   // Half a cache line, aligned to it: a line read at random misses once.
   struct alignas(32) Line {
@@ -2117,12 +2119,11 @@ class AverageRings {
     std::int32_t start, last, least;
   };
   static_assert(sizeof(Line) == 32);
-  // A line that takes part in a merge, the slot it was held at and the
-  // slot of the part it belonged to; `found` when it stays in the base's
-  // block and was found there (it does not move).
+  // A line that takes part in a merge, the slot it was held at (kFound: a
+  // line of the base's block found there, which does not move) and the slot
+  // of the part it belonged to.
   struct Item {
     std::int32_t id, holder, from;
-    bool found = false;
   };
   struct Group {
     Item items[8];
