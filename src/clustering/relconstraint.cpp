@@ -1404,6 +1404,11 @@ class RingsByAge {
         Seen& e = See(OtherEnd(lines_[U(part_[k].id)], sp));
         e.part[e.part[0] < 0 ? 0 : 1] = static_cast<std::int32_t>(k);
       }
+    // The loop below fetches the lists of younger lines six items ahead:
+    // those of the first six, most of a merge with a vertex, all at once
+    // here, rather than one after another as it reaches them.
+    for (std::size_t k = 0; k < std::min<std::size_t>(6, part_.size()); ++k)
+      slots_[U(OtherEnd(lines_[U(part_[k].id)], sp))].younger.Prefetch();
     for (std::size_t k = 0; k < part_.size(); ++k) {
       // Fetched ahead, each stage once the one before is in: the line
       // sixteen on, the records of the node ten on, the list of younger
