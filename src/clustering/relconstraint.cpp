@@ -1404,6 +1404,11 @@ class RingsByAge {
         Seen& e = See(OtherEnd(lines_[U(part_[k].id)], sp));
         e.part[e.part[0] < 0 ? 0 : 1] = static_cast<std::int32_t>(k);
       }
+    // The loop below fetches the lists of younger lines six items ahead:
+    // those of the first six, most of a merge with a vertex, all at once
+    // here, rather than one after another as it reaches them.
+    for (std::size_t k = 0; k < std::min<std::size_t>(6, part_.size()); ++k)
+      slots_[U(OtherEnd(lines_[U(part_[k].id)], sp))].younger.Prefetch();
     for (std::size_t k = 0; k < part_.size(); ++k) {
       // Fetched ahead, each stage once the one before is in: the line
       // sixteen on, the records of the node ten on, the list of younger
@@ -1640,6 +1645,12 @@ class RingsByAge {
     if (i + 4 < items.size() && items[i + 4].relist)
       slots_[U(OtherEnd(lines_[U(items[i + 4].id)], ws))].younger.Prefetch();
   }
+  // The lists of the first few lines put, which AheadOfPut does not reach,
+  // are fetched all at once.
+  void AheadOfPuts(std::int32_t ws, const std::vector<Item>& items) {
+    for (std::size_t i = 0; i < std::min<std::size_t>(4, items.size()); ++i)
+      if (items[i].relist) slots_[U(OtherEnd(lines_[U(items[i].id)], ws))].younger.Prefetch();
+  }
   // front_ goes before the block's first line, back_ after its last.
   void Place(std::int32_t ws) {
     Block& bl = blocks_[U(ws)];
@@ -1655,6 +1666,7 @@ class RingsByAge {
       bl.buf.swap(more);
     }
     bl.lo -= k;
+    AheadOfPuts(ws, front_);
     for (std::size_t i = 0; i < k; ++i) {
       AheadOfPut(ws, front_, i);
       Put(ws, front_[i], bl.lo + i);
@@ -1663,6 +1675,7 @@ class RingsByAge {
       Grow(bl.buf, bl.hi + back_.size());
       bl.buf.resize(bl.buf.capacity());
     }
+    AheadOfPuts(ws, back_);
     for (std::size_t i = 0; i < back_.size(); ++i) {
       AheadOfPut(ws, back_, i);
       Put(ws, back_[i], bl.hi++);
