@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -577,8 +576,8 @@ long PeakBytesOfCommand(State& st, net1* g, int method, int strategy) {
   return use.ru_maxrss * 1024L - before;
 }
 
-// The network of RelationalConstraintAverage, made in st: a million vertices
-// and five million lines valued 1..3, with a tenth of the arcs also the
+// The network of RelationalConstraintAverage, made in st: the vertices and
+// about five lines a vertex valued 1..3, with a tenth of the arcs also the
 // other way when directed; the edges it gives the peer (ends counted from 0,
 // two a line, and their values), and the number of lines made.
 struct AverageNetwork {
@@ -647,7 +646,9 @@ void RelationalConstraintAverage(const char* name, int vertices, bool directed, 
   igraph_vector_t weights;
   igraph_vector_int_init_array(&ends, network.ends.data(), static_cast<igraph_integer_t>(network.ends.size()));
   igraph_vector_init_array(&weights, network.weights.data(), static_cast<igraph_integer_t>(network.weights.size()));
-  network = {network.g, made, {}, {}};
+  // igraph holds its own copy of the edges now.
+  network.ends = {};
+  network.weights = {};
   std::vector<double> avgHeights;
   const double average = bench::Best(2, [&] {
     st.CurrentNetwork = g;

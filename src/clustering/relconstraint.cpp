@@ -812,8 +812,41 @@ class ArcLists {
   std::vector<Chunk> pool_;
 };
 
-// A heap of (value, label) with four children to an entry: a pop walks
-// half as many levels as in a binary heap, the four children side by side.
+// The steps of a heap of (value, label) with four children to an entry: a
+// pop walks half as many levels as in a binary heap, the four children side
+// by side. Entries are ordered by value, then label.
+template <class Entry>
+bool QuadLess(const Entry& x, const Entry& y) {
+  return x.val < y.val || (x.val == y.val && x.label < y.label);
+}
+// Puts e at place k of h or above it, the greater parents moving down.
+template <class Entry>
+void QuadSiftUp(std::vector<Entry>& h, std::size_t k, const Entry e) {
+  while (k > 0) {
+    const std::size_t up = (k - 1) / 4;
+    if (!QuadLess(e, h[up])) break;
+    h[k] = h[up];
+    k = up;
+  }
+  h[k] = e;
+}
+// Puts e at place k of h or below it, the least children moving up.
+template <class Entry>
+void QuadSiftDown(std::vector<Entry>& h, std::size_t k, const Entry e) {
+  const std::size_t n = h.size();
+  for (;;) {
+    const std::size_t first = 4 * k + 1;
+    if (first >= n) break;
+    std::size_t least = first;
+    for (std::size_t c = first + 1; c < std::min(first + 4, n); ++c)
+      if (QuadLess(h[c], h[least])) least = c;
+    if (!QuadLess(h[least], e)) break;
+    h[k] = h[least];
+    k = least;
+  }
+  h[k] = e;
+}
+
 struct HeapEntry {
   double val;
   std::int32_t label, id;
@@ -826,47 +859,23 @@ class QuadHeap {
   void clear() { h_.clear(); }
   void reserve(std::size_t n) { h_.reserve(n); }
   void push(const HeapEntry& e) {
-    std::size_t k = h_.size();
+    const std::size_t k = h_.size();
     if (k == h_.capacity()) Grow(h_, k + 1);
     h_.push_back(e);
-    while (k > 0) {
-      const std::size_t up = (k - 1) / 4;
-      if (!Less(e, h_[up])) break;
-      h_[k] = h_[up];
-      k = up;
-    }
-    h_[k] = e;
+    QuadSiftUp(h_, k, e);
   }
   void pop() {
     const HeapEntry e = h_.back();
     h_.pop_back();
-    if (!h_.empty()) SiftDown(0, e);
+    if (!h_.empty()) QuadSiftDown(h_, 0, e);
   }
   // Makes a heap of entries added with add().
   void add(const HeapEntry& e) { h_.push_back(e); }
   void order() {
-    for (std::size_t k = h_.size(); k-- > 0;) SiftDown(k, h_[k]);
+    for (std::size_t k = h_.size(); k-- > 0;) QuadSiftDown(h_, k, h_[k]);
   }
 
  private:
-  static bool Less(const HeapEntry& x, const HeapEntry& y) {
-    return x.val < y.val || (x.val == y.val && x.label < y.label);
-  }
-  // Puts e at place k or below it, the least children moving up.
-  void SiftDown(std::size_t k, const HeapEntry e) {
-    const std::size_t n = h_.size();
-    for (;;) {
-      const std::size_t first = 4 * k + 1;
-      if (first >= n) break;
-      std::size_t least = first;
-      for (std::size_t c = first + 1; c < std::min(first + 4, n); ++c)
-        if (Less(h_[c], h_[least])) least = c;
-      if (!Less(h_[least], e)) break;
-      h_[k] = h_[least];
-      k = least;
-    }
-    h_[k] = e;
-  }
   std::vector<HeapEntry> h_;
 };
 
@@ -2212,12 +2221,6 @@ class AverageRings {
     std::int64_t label;
     std::int32_t id;
   };
-  // A type of its own, not a function, so that the heap's steps inline it.
-  struct Later {
-    bool operator()(const HeapEntry& x, const HeapEntry& y) const {
-      return x.val > y.val || (x.val == y.val && x.label > y.label);
-    }
-  };
 
   static std::int32_t OtherEnd(const Line& r, std::int32_t s) { return r.a == s ? r.b : r.a; }
   static double Again(double val, std::int64_t count) {
@@ -2325,15 +2328,19 @@ class AverageRings {
     while (at < e && sorted_[U(at)] >= 0 && !PairValid(csr_[U(sorted_[U(at)])])) ++at;
     return at < e && sorted_[U(at)] >= 0 ? csr_[U(sorted_[U(at)])] : -1;
   }
+  // Each slot's heap has four children a place, as Min's: a stale entry
+  // taken off a large heap misses the cache on half as many levels. Its
+  // least valid entry is the same whatever its shape: two valid entries
+  // never tie.
   std::int32_t BlockLeast(std::int32_t s) {
     std::vector<HeapEntry>& h = heap_[U(s)];
     while (!h.empty()) {
       const HeapEntry& e = h.front();
       const Line& r = lines_[U(e.id)];
       if (r.holder == s && r.label == e.label && r.val == e.val) return e.id;
-      h.front() = h.back();
+      const HeapEntry last = h.back();
       h.pop_back();
-      if (!h.empty()) HeapDown(h, 0);
+      if (!h.empty()) QuadSiftDown(h, 0, last);
     }
     return -1;
   }
@@ -2342,37 +2349,7 @@ class AverageRings {
     if (!Ordered(r.val)) return;
     std::vector<HeapEntry>& h = heap_[U(s)];
     h.push_back({r.val, r.label, id});
-    HeapUp(h, h.size() - 1);
-  }
-  // Each slot's heap has four children a place: half as deep as two, so
-  // that a stale entry taken off a large heap misses the cache on half as
-  // many levels, the children of a place lying side by side. Its least
-  // entry is the same whatever its shape, since two valid entries never tie.
-  static void HeapUp(std::vector<HeapEntry>& h, std::size_t k) {
-    const HeapEntry e = h[k];
-    while (k > 0) {
-      const std::size_t parent = (k - 1) / 4;
-      if (!Later{}(h[parent], e)) break;
-      h[k] = h[parent];
-      k = parent;
-    }
-    h[k] = e;
-  }
-  static void HeapDown(std::vector<HeapEntry>& h, std::size_t k) {
-    const std::size_t n = h.size();
-    const HeapEntry e = h[k];
-    for (;;) {
-      const std::size_t first = 4 * k + 1;
-      if (first >= n) break;
-      const std::size_t end = std::min(first + 4, n);
-      std::size_t least = first;
-      for (std::size_t c = first + 1; c < end; ++c)
-        if (Later{}(h[least], h[c])) least = c;
-      if (!Later{}(e, h[least])) break;
-      h[k] = h[least];
-      k = least;
-    }
-    h[k] = e;
+    QuadSiftUp(h, h.size() - 1, h.back());
   }
   // The stale entries (and second entries of a line) are dropped once they
   // outnumber the block's lines: a pass over the heap, whose lookups of the
@@ -2394,7 +2371,7 @@ class AverageRings {
     }
     h.resize(kept);
     for (std::size_t k = kept / 4 + 1; k-- > 0;)
-      if (k < kept) HeapDown(h, k);
+      if (k < kept) QuadSiftDown(h, k, h[k]);
   }
   // A line whose value rounding would move at the next merge is listed.
   // Arcs both ways are joined again at every merge: they are listed unless
