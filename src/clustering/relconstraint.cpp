@@ -1787,7 +1787,6 @@ class AverageRings {
     for (int v = 1; v <= n; ++v) fill[U(v)] = vertices_[U(v)].start;
     lines_.reserve(in.size());
     AdviseHugePages(lines_);
-    AssignWithHugePages(links_, in.size());
     AssignWithHugePages(csrFar_, csr_.size());
     for (std::size_t k = 0; k < in.size(); ++k) {
       const InputLine& r = in[k];
@@ -1797,7 +1796,6 @@ class AverageRings {
       csrFar_[U(atFrom)] = r.to;
       csrFar_[U(atTo)] = r.from;
       lines_.push_back({r.val, 0, r.from, r.to, 1, kPair});
-      links_[k] = {atFrom, atTo};
     }
     std::vector<std::int32_t>().swap(fill);
     for (int v = 1; v <= n; ++v) vertices_[U(v)].last = vertices_[U(v) + 1].start;
@@ -1816,9 +1814,7 @@ class AverageRings {
         vertices_[U(v)].least = at >= 0 ? csr_[U(at)] : -1;
       }
     });
-    AssignWithHugePages(first_, U(n) + 1, -1);
-    AssignWithHugePages(last_, U(n) + 1, -1);
-    AssignWithHugePages(size_, U(n) + 1);
+    SizeWithHugePages(blocks_, U(n) + 1);
     SizeWithHugePages(heap_, U(n) + 1);
     SizeWithHugePages(unstable_, U(n) + 1);
     byHolder_.resize(U(n) + 1);
@@ -1906,9 +1902,8 @@ class AverageRings {
       ws = Weight(tail) >= Weight(head) ? st : sh;
       Part(tail, st, newestTail, true);
       Part(head, sh, newestHead, false);
-      for (std::size_t k = 0; k < 8 && k < items_.size(); ++k) FetchLinks(items_[k].id, -1);
       for (std::size_t k = 0; k < items_.size(); ++k) {
-        FetchLinks(k + 8 < items_.size() ? items_[k + 8].id : -1, k + 4 < items_.size() ? items_[k + 4].id : -1);
+        if (k + 4 < items_.size()) FetchBlockOf(items_[k + 4].id);
         Append(ws, items_[k].id);
       }
     } else {
@@ -1940,15 +1935,13 @@ class AverageRings {
           Unlink(it.id);
       };
       auto near = [&](std::size_t k) { return items_[k].holder == away ? -1 : items_[k].id; };
-      for (std::size_t k = before; k-- > 0 && k + 8 >= before;) FetchLinks(items_[k].id, -1);
-      for (std::size_t k = younger; k < younger + 8 && k < items_.size(); ++k) FetchLinks(items_[k].id, -1);
       for (std::size_t k = before; k-- > 0;) {
-        FetchLinks(k >= 8 ? items_[k - 8].id : -1, k >= 4 ? near(k - 4) : -1);
+        if (k >= 4) FetchBlockOf(near(k - 4));
         leave(k);
         Prepend(ws, items_[k].id);
       }
       for (std::size_t k = younger; k < items_.size(); ++k) {
-        FetchLinks(k + 8 < items_.size() ? items_[k + 8].id : -1, k + 4 < items_.size() ? near(k + 4) : -1);
+        if (k + 4 < items_.size()) FetchBlockOf(near(k + 4));
         leave(k);
         Append(ws, items_[k].id);
       }
@@ -1962,7 +1955,7 @@ class AverageRings {
         if (k + 8 < items_.size()) __builtin_prefetch(&mark_[U(items_[k + 8].id)]);
         mark_[U(items_[k].id)] = stamp_;
       }
-    const std::int32_t lastAdded = last_[U(ws)];
+    const std::int32_t lastAdded = Last(ws);
     // The lines to each node the moving lines lead to, with the base's. The
     // base's lines to nodes younger than it moved with its list of them; only
     // those to older nodes, in its block, are looked up, in the lists of
@@ -2109,7 +2102,11 @@ class AverageRings {
     slots_[U(gone)].node = 0;
     slots_[U(ws)].node = w;
     slotOf_[U(w)] = ws;
-    if (heap_[U(ws)].size() > 2 * U(size_[U(ws)]) + 64) Rebuild(ws);
+    crowded_.push_back(ws);
+    for (const std::int32_t s : crowded_)
+      if (slots_[U(s)].node > n_ && Crowded(blocks_[U(s)])) Compact(s);
+    crowded_.clear();
+    if (heap_[U(ws)].size() > 2 * blocks_[U(ws)].live() + 64) Rebuild(ws);
     for (const std::int32_t x : {tail, head})
       if (x <= n_) merged_[U(x) >> 6] |= std::uint64_t{1} << (x & 63);
     return height;
@@ -2126,11 +2123,53 @@ class AverageRings {
     std::int32_t count;  // input lines it stands for
     std::int32_t holder; // slot whose block holds it; kPair between two vertices; kDead
   };
-  // A line's neighbours in its block; between two vertices, its places in
-  // their lists. Kept apart from the lines, which then fill half a cache
-  // line each and never straddle two: most reads of a line want no links.
-  struct Link {
-    std::int32_t prev, next;
+  // A made node's block: its lines in ring order at consecutive places of
+  // one array, so that a walk of it reads memory in order and the lines it
+  // names can be fetched far ahead. A line that leaves stays where it was
+  // until the block is tidied: a place is the line's while the line's label
+  // is the place less the origin (places are never used twice between
+  // tidyings). `left` counts those places.
+  class Block {
+   public:
+    std::int32_t* buf = nullptr;
+    std::int64_t origin = 0;
+    std::uint32_t cap = 0, lo = 0, hi = 0, left = 0;
+
+    Block() {}
+    Block(Block&& x) noexcept : buf(x.buf), origin(x.origin), cap(x.cap), lo(x.lo), hi(x.hi), left(x.left) {
+      x.buf = nullptr;
+      x.cap = x.lo = x.hi = x.left = 0;
+    }
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    ~Block() { delete[] buf; }
+    std::size_t live() const { return hi - lo - left; }
+    // Room for `front` more places before lo and `back` more after hi; the
+    // places move, their labels stay.
+    void Room(std::size_t front, std::size_t back) {
+      if (lo >= front && cap - hi >= back) return;
+      const std::size_t size = hi - lo;
+      const std::size_t newFront = lo >= front ? lo : std::max({front, size, std::size_t{8}});
+      const std::size_t newBack = cap - hi >= back ? cap - hi : std::max({back, size, std::size_t{8}});
+      Reset(newFront, newBack, buf + lo, size);
+    }
+    // Holds `size` places from `from`, with room before and after.
+    void Reset(std::size_t front, std::size_t back, const std::int32_t* from, std::size_t size) {
+      auto* more = new std::int32_t[front + size + back];
+      std::copy(from, from + size, more + front);
+      origin += static_cast<std::int64_t>(front) - static_cast<std::int64_t>(lo);
+      delete[] buf;
+      buf = more;
+      cap = static_cast<std::uint32_t>(front + size + back);
+      lo = static_cast<std::uint32_t>(front);
+      hi = static_cast<std::uint32_t>(front + size);
+    }
+    void Release() {
+      delete[] buf;
+      buf = nullptr;
+      cap = lo = hi = left = 0;
+      origin = 0;
+    }
   };
   // A vertex, read by every chain step at it in one record: where its lines
   // start in csr_ (they end where the next vertex's start), the place after
@@ -2254,7 +2293,12 @@ class AverageRings {
                                                           std::int32_t newest) const {
     const Line& r = lines_[U(id)];
     if (id == newest) return {0, {0, 0}};
-    if (r.holder == kPair) return {1, {r.a == s ? links_[U(id)].prev : links_[U(id)].next, 0}};
+    if (r.holder == kPair) {
+      // Its place among the vertex's lines as read, which are in the order
+      // of the input: the first of two for a loop, as it is its tail's.
+      const auto b = csr_.begin() + vertices_[U(s)].start, e = csr_.begin() + vertices_[U(s) + 1].start;
+      return {1, {std::lower_bound(b, e, id) - csr_.begin(), 0}};
+    }
     if (r.holder == s && cur > n_) return {1, {r.label, 0}};
     return {2, {slots_[U(r.holder)].node, r.label}};
   }
@@ -2268,12 +2312,20 @@ class AverageRings {
     while (list.size() > kept) list.RemoveLast();
   }
   bool PairValid(std::int32_t id) const { return lines_[U(id)].holder == kPair; }
+  // Whether the line at place k of a live vertex's lines as read is still
+  // between two vertices, told by its far end's bit instead of the line's
+  // record at a random place: a merge moves or ends every such line of its
+  // parts, and no other step touches one.
+  bool PlaceValid(std::int32_t k) const {
+    const std::int32_t x = csrFar_[U(k)];
+    return (merged_[U(x) >> 6] >> (x & 63) & 1) == 0;
+  }
   static std::uint32_t HolderBit(std::int32_t s) { return std::uint32_t{1} << (static_cast<std::uint32_t>(s) * 0x9E3779B1u >> 27); }
   // The last line of x's own part of its ring.
   std::int32_t OwnLast(std::int32_t x) {
-    if (x > n_) return last_[U(slotOf_[U(x)])];
+    if (x > n_) return Last(slotOf_[U(x)]);
     std::int32_t& k = vertices_[U(x)].last;
-    while (k > vertices_[U(x)].start && !PairValid(csr_[U(k - 1)])) --k;
+    while (k > vertices_[U(x)].start && !PlaceValid(k - 1)) --k;
     return k > vertices_[U(x)].start ? csr_[U(k - 1)] : -1;
   }
   std::int32_t Newest(std::int32_t x) {
@@ -2286,7 +2338,7 @@ class AverageRings {
   }
   std::size_t Weight(std::int32_t x) const {
     const std::int32_t s = SlotOf(x);
-    return slots_[U(s)].size() + (x > n_ ? U(size_[U(s)]) : U(vertices_[U(x) + 1].start - vertices_[U(x)].start));
+    return slots_[U(s)].size() + (x > n_ ? blocks_[U(s)].live() : U(vertices_[U(x) + 1].start - vertices_[U(x)].start));
   }
   // The place in csr_ of the first least line still between two vertices
   // among places b..e-1 (NaN is least of none); -1 when there is none.
@@ -2294,7 +2346,7 @@ class AverageRings {
     std::int32_t at = -1;
     for (std::int32_t k = b; k < e; ++k) {
       const std::int32_t id = csr_[U(k)];
-      if (PairValid(id) && Ordered(lines_[U(id)].val) && (at < 0 || lines_[U(id)].val < lines_[U(csr_[U(at)])].val))
+      if (PlaceValid(k) && Ordered(lines_[U(id)].val) && (at < 0 || lines_[U(id)].val < lines_[U(csr_[U(at)])].val))
         at = k;
     }
     return at;
@@ -2325,7 +2377,7 @@ class AverageRings {
       for (std::int32_t k = end; k < e; ++k) sorted_[U(k)] = -1;
       at = b;
     }
-    while (at < e && sorted_[U(at)] >= 0 && !PairValid(csr_[U(sorted_[U(at)])])) ++at;
+    while (at < e && sorted_[U(at)] >= 0 && !PlaceValid(sorted_[U(at)])) ++at;
     return at < e && sorted_[U(at)] >= 0 ? csr_[U(sorted_[U(at)])] : -1;
   }
   // Each slot's heap has four children a place, as Min's: a stale entry
@@ -2461,51 +2513,76 @@ class AverageRings {
       if (lines_[U(id)].holder == h) ids[kept++] = id;
     ids.resize(kept);
   }
-  // Placing a line in a block writes its links, and unlinking it from one
-  // writes those of its neighbours there, each at a random place: fetched ahead,
-  // the links of a line `far` on, its neighbours' once it is `near`.
-  void FetchLinks(std::int32_t far, std::int32_t near) const {
-    if (far >= 0) __builtin_prefetch(&links_[U(far)]);
-    if (near < 0 || lines_[U(near)].holder <= 0) return;  // a vertex line's links are places, not lines
-    const Link& l = links_[U(near)];
-    if (l.prev >= 0) __builtin_prefetch(&links_[U(l.prev)]);
-    if (l.next >= 0) __builtin_prefetch(&links_[U(l.next)]);
+  // A line leaving a block at a random place writes that block's record:
+  // fetched ahead.
+  void FetchBlockOf(std::int32_t id) const {
+    if (id >= 0 && lines_[U(id)].holder > 0) __builtin_prefetch(&blocks_[U(lines_[U(id)].holder)]);
   }
-  // The block as a list through the lines.
+  // Whether place k of block bl (slot s) is its line's.
+  bool Holds(const Block& bl, std::int32_t s, std::uint32_t k) const {
+    const Line& r = lines_[U(bl.buf[k])];
+    return r.holder == s && r.label == static_cast<std::int64_t>(k) - bl.origin;
+  }
+  // The line placed last in slot s's block, places of lines that left
+  // trimmed off its end; -1 when none.
+  std::int32_t Last(std::int32_t s) {
+    Block& bl = blocks_[U(s)];
+    while (bl.hi > bl.lo && !Holds(bl, s, bl.hi - 1)) {
+      --bl.hi;
+      --bl.left;
+    }
+    return bl.hi > bl.lo ? bl.buf[bl.hi - 1] : -1;
+  }
+  // A line leaves its block where it is; a block that has gathered more
+  // places of lines that left than lines is tidied after the merge.
   void Unlink(std::int32_t id) {
     Line& r = lines_[U(id)];
     if (r.holder <= 0) return;
-    const std::int32_t s = r.holder;
-    Link& l = links_[U(id)];
-    (l.prev >= 0 ? links_[U(l.prev)].next : first_[U(s)]) = l.next;
-    (l.next >= 0 ? links_[U(l.next)].prev : last_[U(s)]) = l.prev;
-    --size_[U(s)];
+    Block& bl = blocks_[U(r.holder)];
+    if (++bl.left == bl.live() + 64) crowded_.push_back(r.holder);
     r.holder = kPair;  // until placed again (its places as a vertex line are no longer read)
-    l.prev = l.next = -1;
   }
   void Append(std::int32_t s, std::int32_t id) {
     if (lines_[U(id)].holder > 0) Unlink(id);
+    Block& bl = blocks_[U(s)];
+    bl.Room(0, 1);
+    bl.buf[bl.hi] = id;
     Line& r = lines_[U(id)];
     r.holder = s;
-    r.label = last_[U(s)] >= 0 ? lines_[U(last_[U(s)])].label + 1 : 0;
-    Link& l = links_[U(id)];
-    l.prev = last_[U(s)];
-    l.next = -1;
-    (l.prev >= 0 ? links_[U(l.prev)].next : first_[U(s)]) = id;
-    last_[U(s)] = id;
-    ++size_[U(s)];
+    r.label = static_cast<std::int64_t>(bl.hi++) - bl.origin;
   }
   void Prepend(std::int32_t s, std::int32_t id) {
     if (lines_[U(id)].holder > 0) Unlink(id);
+    Block& bl = blocks_[U(s)];
+    bl.Room(1, 0);
+    bl.buf[--bl.lo] = id;
     Line& r = lines_[U(id)];
     r.holder = s;
-    r.label = first_[U(s)] >= 0 ? lines_[U(first_[U(s)])].label - 1 : 0;
-    Link& l = links_[U(id)];
-    l.next = first_[U(s)];
-    l.prev = -1;
-    (l.next >= 0 ? links_[U(l.next)].prev : last_[U(s)]) = id;
-    first_[U(s)] = id;
-    ++size_[U(s)];
+    r.label = static_cast<std::int64_t>(bl.lo) - bl.origin;
+  }
+  static bool Crowded(const Block& bl) { return bl.left > bl.live() + 64; }
+  // The places of lines that left are dropped, the lines taking labels
+  // anew in the same order; the heap is made again from the lines, whose
+  // labels it holds.
+  void Compact(std::int32_t s) {
+    Block& bl = blocks_[U(s)];
+    std::vector<std::int32_t> keep;
+    keep.reserve(bl.live());
+    for (std::uint32_t k = bl.lo; k < bl.hi; ++k) {
+      if (k + 16 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 16])]);
+      if (Holds(bl, s, k)) keep.push_back(bl.buf[k]);
+    }
+    bl.Release();
+    bl.Reset(keep.size() / 4 + 8, keep.size() / 2 + 8, keep.data(), keep.size());
+    std::vector<HeapEntry>& h = heap_[U(s)];
+    h.clear();
+    for (std::uint32_t k = bl.lo; k < bl.hi; ++k) {
+      Line& r = lines_[U(bl.buf[k])];
+      r.label = static_cast<std::int64_t>(k) - bl.origin;
+      if (Ordered(r.val)) h.push_back({r.val, r.label, bl.buf[k]});
+    }
+    for (std::size_t k = h.size() / 4 + 1; k-- > 0;)
+      if (k < h.size()) QuadSiftDown(h, k, h[k]);
   }
   void Kill(std::int32_t id) {
     Unlink(id);
@@ -2551,8 +2628,14 @@ class AverageRings {
     const std::size_t from = items_.size();
     if (Alive(newest)) items_.push_back({newest, lines_[U(newest)].holder, s});
     if (x > n_) {
-      for (std::int32_t id = first_[U(s)]; id >= 0; id = links_[U(id)].next)
-        if (id != newest) items_.push_back({id, s, s});
+      // The lines at the places are fetched far ahead: they do not wait for
+      // each other as the links of a list would.
+      const Block& bl = blocks_[U(s)];
+      for (std::uint32_t k = bl.lo; k < bl.hi; ++k) {
+        if (k + 16 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 16])]);
+        const std::int32_t id = bl.buf[k];
+        if (id != newest && Holds(bl, s, k)) items_.push_back({id, s, s});
+      }
     } else {
       for (std::int32_t k = vertices_[U(x)].start; k < vertices_[U(x) + 1].start; ++k)
         if (csr_[U(k)] != newest && PairValid(csr_[U(k)])) items_.push_back({csr_[U(k)], kPair, s});
@@ -2661,11 +2744,11 @@ class AverageRings {
   bool both_ = true;
   std::vector<std::int32_t> slotOf_;  // node -> slot
   std::vector<Line> lines_;
-  std::vector<Link> links_;
   std::vector<VertexRec> vertices_;
   std::vector<std::int32_t> csr_, sorted_;  // the vertices' lines as read; some of them by value
   std::vector<std::int32_t> csrFar_;         // the far end of each line in csr_
-  std::vector<std::int32_t> first_, last_, size_;  // per slot: its block
+  std::vector<Block> blocks_;          // per slot: its block
+  std::vector<std::int32_t> crowded_;  // slots whose blocks may want tidying
   std::vector<std::vector<HeapEntry>> heap_;
   std::vector<Slot> slots_;
   std::vector<std::vector<std::int32_t>> unstable_;
