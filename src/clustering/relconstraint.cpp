@@ -2638,7 +2638,7 @@ class AverageRings {
       }
     } else {
       for (std::int32_t k = vertices_[U(x)].start; k < vertices_[U(x) + 1].start; ++k)
-        if (csr_[U(k)] != newest && PairValid(csr_[U(k)])) items_.push_back({csr_[U(k)], kPair, s});
+        if (csr_[U(k)] != newest && PlaceValid(k) && PairValid(csr_[U(k)])) items_.push_back({csr_[U(k)], kPair, s});
     }
     const std::size_t younger = items_.size();
     CleanYounger(s);
@@ -2656,6 +2656,7 @@ class AverageRings {
         // move a few lines only and a fetch a few lines ahead would come too
         // late.
         __builtin_prefetch(&slots_[U(OtherEnd(r, s))]);
+        __builtin_prefetch(&holders_[U(OtherEnd(r, s))]);
       } else {
         Kill(items_[k].id);
       }
