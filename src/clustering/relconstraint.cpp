@@ -1837,9 +1837,10 @@ class AverageRings {
   void Scan(std::int32_t cur, std::int32_t prev, double& v, std::int32_t& best) {
     const std::int32_t s = SlotOf(cur);
     // Where the least line is looked for, fetched while the list is walked.
-    if (cur > n_)
+    if (cur > n_) {
       __builtin_prefetch(&heap_[U(s)]);
-    else
+      __builtin_prefetch(&blocks_[U(s)]);
+    } else
       __builtin_prefetch(&vertices_[U(cur)]);
     std::int32_t newest = -1, leastYoung = -1;
     CleanYounger(s);
@@ -2255,11 +2256,15 @@ class AverageRings {
     };
   };
   static_assert(sizeof(Slot) == 32);
+  // A line in a slot's heap, and the slot at its far end then (it stays
+  // while the line stays in the block): a chain that goes along the least
+  // line fetches the far end's record while the line is checked.
   struct HeapEntry {
     double val;
     std::int64_t label;
-    std::int32_t id;
+    std::int32_t id, far;
   };
+  static_assert(sizeof(HeapEntry) == 24);
 
   static std::int32_t OtherEnd(const Line& r, std::int32_t s) { return r.a == s ? r.b : r.a; }
   static double Again(double val, std::int64_t count) {
@@ -2388,6 +2393,7 @@ class AverageRings {
     std::vector<HeapEntry>& h = heap_[U(s)];
     while (!h.empty()) {
       const HeapEntry& e = h.front();
+      __builtin_prefetch(&slots_[U(e.far)]);
       const Line& r = lines_[U(e.id)];
       if (r.holder == s && r.label == e.label && r.val == e.val) return e.id;
       const HeapEntry last = h.back();
@@ -2400,7 +2406,7 @@ class AverageRings {
     const Line& r = lines_[U(id)];
     if (!Ordered(r.val)) return;
     std::vector<HeapEntry>& h = heap_[U(s)];
-    h.push_back({r.val, r.label, id});
+    h.push_back({r.val, r.label, id, OtherEnd(r, s)});
     QuadSiftUp(h, h.size() - 1, h.back());
   }
   // The stale entries (and second entries of a line) are dropped once they
@@ -2579,7 +2585,7 @@ class AverageRings {
     for (std::uint32_t k = bl.lo; k < bl.hi; ++k) {
       Line& r = lines_[U(bl.buf[k])];
       r.label = static_cast<std::int64_t>(k) - bl.origin;
-      if (Ordered(r.val)) h.push_back({r.val, r.label, bl.buf[k]});
+      if (Ordered(r.val)) h.push_back({r.val, r.label, bl.buf[k], OtherEnd(r, s)});
     }
     for (std::size_t k = h.size() / 4 + 1; k-- > 0;)
       if (k < h.size()) QuadSiftDown(h, k, h[k]);
