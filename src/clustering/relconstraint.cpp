@@ -1776,6 +1776,17 @@ class AverageRings {
  public:
   AverageRings(int n, int nodes, const std::vector<InputLine>& in, bool directed, int strategy)
       : n_(n), directed_(directed), strategy_(strategy) {
+    // The lines' records and the empty records per slot are made on another
+    // thread while the vertices' lists are laid out.
+    TaskAside made([&] {
+      lines_.reserve(in.size());
+      AdviseHugePages(lines_);
+      for (const InputLine& r : in) lines_.push_back({r.val, 0, r.from, r.to, 1, kPair});
+      SizeWithHugePages(blocks_, U(n) + 1);
+      SizeWithHugePages(heap_, U(n) + 1);
+      SizeWithHugePages(unstable_, U(n) + 1);
+      byHolder_.resize(U(n) + 1);
+    });
     AssignWithHugePages(slotOf_, U(nodes) + 1);
     SizeWithHugePages(slots_, U(n) + 1);
     for (int v = 1; v <= n; ++v) slotOf_[U(v)] = slots_[U(v)].node = v;
@@ -1785,8 +1796,6 @@ class AverageRings {
     AssignWithHugePages(csr_, U(vertices_[U(n) + 1].start));
     std::vector<std::int32_t> fill(U(n) + 1);
     for (int v = 1; v <= n; ++v) fill[U(v)] = vertices_[U(v)].start;
-    lines_.reserve(in.size());
-    AdviseHugePages(lines_);
     AssignWithHugePages(csrFar_, csr_.size());
     for (std::size_t k = 0; k < in.size(); ++k) {
       const InputLine& r = in[k];
@@ -1795,11 +1804,11 @@ class AverageRings {
       csr_[U(atFrom)] = csr_[U(atTo)] = id;
       csrFar_[U(atFrom)] = r.to;
       csrFar_[U(atTo)] = r.from;
-      lines_.push_back({r.val, 0, r.from, r.to, 1, kPair});
     }
     std::vector<std::int32_t>().swap(fill);
     for (int v = 1; v <= n; ++v) vertices_[U(v)].last = vertices_[U(v) + 1].start;
     merged_.assign(U(n) / 64 + 1, 0);
+    made.Wait();
     // The first least line of every vertex of few lines, found on another
     // thread while the rest is made: a chain's first look at a vertex then
     // finds it in place instead of reading each of its lines at random.
@@ -1814,10 +1823,6 @@ class AverageRings {
         vertices_[U(v)].least = at >= 0 ? csr_[U(at)] : -1;
       }
     });
-    SizeWithHugePages(blocks_, U(n) + 1);
-    SizeWithHugePages(heap_, U(n) + 1);
-    SizeWithHugePages(unstable_, U(n) + 1);
-    byHolder_.resize(U(n) + 1);
     ListDroppableArcs(in, n, directed_, strategy_, outs_, ins_);
     least.Wait();
   }
@@ -2545,7 +2550,9 @@ class AverageRings {
     Line& r = lines_[U(id)];
     if (r.holder <= 0) return;
     Block& bl = blocks_[U(r.holder)];
-    if (++bl.left == bl.live() + 64) crowded_.push_back(r.holder);
+    const bool crowded = Crowded(bl);
+    ++bl.left;
+    if (!crowded && Crowded(bl)) crowded_.push_back(r.holder);
     r.holder = kPair;  // until placed again (its places as a vertex line are no longer read)
   }
   void Append(std::int32_t s, std::int32_t id) {
@@ -2566,7 +2573,7 @@ class AverageRings {
     r.holder = s;
     r.label = static_cast<std::int64_t>(bl.lo) - bl.origin;
   }
-  static bool Crowded(const Block& bl) { return bl.left > bl.live() + 64; }
+  static bool Crowded(const Block& bl) { return bl.left > 2 * bl.live() + 64; }
   // The places of lines that left are dropped, the lines taking labels
   // anew in the same order; the heap is made again from the lines, whose
   // labels it holds.
