@@ -914,6 +914,7 @@ class RingsByAge {
       AdviseHugePages(lines_);
       for (const InputLine& r : in) lines_.push_back({r.val, 0, r.from, r.to, kNoBlock});
       SizeWithHugePages(blocks_, U(n) + 1);
+      AssignWithHugePages(left_, U(n) + 1);
       SizeWithHugePages(slots_, U(n) + 1);
       for (int v = 1; v <= n; ++v) slots_[U(v)].node = v;
       if (directed_ && strategy_ != kTolerant) outs_.Make(in, n, true);
@@ -1078,6 +1079,7 @@ class RingsByAge {
       TakeAll(sh);
       for (const Item& it : back_) Move(it.id, gone, ws);
       blocks_[U(ws)] = Block();
+      left_[U(ws)] = 0;
     } else if (base == tail) {
       // [newest of the tail] its block, its lines to younger nodes | the head's lines
       if (Alive(newestTail)) front_.push_back({newestTail, Relists(tail, newestTail, st)});
@@ -1098,7 +1100,7 @@ class RingsByAge {
     slots_[U(ws)].younger.Clear();
     if (!outs_.empty()) outs_.Release(gone);
     if (!ins_.empty()) ins_.Release(gone);
-    if (nodeOf_[U(gone)] > n_) blocks_[U(gone)] = Block();  // a vertex's slot never had a block
+    if (nodeOf_[U(gone)] > n_) blocks_[U(gone)] = Block(), left_[U(gone)] = 0;  // a vertex's slot never had a block
     for (const std::int32_t part : {tail, head})
       if (part <= n_) merged_[U(part) >> 6] |= std::uint64_t{1} << (part & 63);
     nodeOf_[U(gone)] = slots_[U(gone)].node = 0;
@@ -1142,12 +1144,17 @@ class RingsByAge {
     std::int32_t id, other;
   };
   // The lines of a node's block in buf[lo, hi), label = place - origin.
-  struct Block {
+  // A scan reads the heap and the last place: the record fills one cache
+  // line, not parts of two. The count of places of lines that left, which
+  // every line leaving a block raises, is kept apart in left_: a dense
+  // array, a sixteenth of the records' size, mostly in the caches.
+  struct alignas(64) Block {
     std::vector<std::int32_t> buf;
     std::int64_t origin = 0;
-    std::size_t lo = 0, hi = 0, left = 0;  // left: places of lines that left
+    std::uint32_t lo = 0, hi = 0;
     QuadHeap heap;
   };
+  static_assert(sizeof(Block) == 64);
   // A line the new node takes, and whether its far end lists it anew among
   // its lines to younger nodes: it did not while the line was in the far
   // end's own block or joined two vertices.
@@ -1627,7 +1634,7 @@ class RingsByAge {
   }
   // A line leaves its block: its place there is passed over from now on.
   void Leave(const Line& r) {
-    if (r.block >= 0) ++blocks_[U(r.block)].left;
+    if (r.block >= 0) ++left_[U(r.block)];
   }
   void Put(std::int32_t ws, const Item& it, std::size_t k) {
     Block& bl = blocks_[U(ws)];
@@ -1649,7 +1656,7 @@ class RingsByAge {
       if (items[i + 8].relist)
         __builtin_prefetch(&slots_[U(OtherEnd(r, ws))]);
       else if (r.block >= 0 && r.block != ws)
-        __builtin_prefetch(&blocks_[U(r.block)].left);
+        __builtin_prefetch(&left_[U(r.block)]);
     }
     if (i + 4 < items.size() && items[i + 4].relist)
       slots_[U(OtherEnd(lines_[U(items[i + 4].id)], ws))].younger.Prefetch();
@@ -1670,11 +1677,11 @@ class RingsByAge {
       std::copy(bl.buf.begin() + static_cast<std::ptrdiff_t>(bl.lo), bl.buf.begin() + static_cast<std::ptrdiff_t>(bl.hi),
                 more.begin() + static_cast<std::ptrdiff_t>(room));
       bl.origin += static_cast<std::int64_t>(room) - static_cast<std::int64_t>(bl.lo);
-      bl.lo = room;
-      bl.hi = room + size;
+      bl.lo = static_cast<std::uint32_t>(room);
+      bl.hi = static_cast<std::uint32_t>(room + size);
       bl.buf.swap(more);
     }
-    bl.lo -= k;
+    bl.lo -= static_cast<std::uint32_t>(k);
     AheadOfPuts(ws, front_);
     for (std::size_t i = 0; i < k; ++i) {
       AheadOfPut(ws, front_, i);
@@ -1696,9 +1703,9 @@ class RingsByAge {
     Block& bl = blocks_[U(s)];
     // Trimming the block's end passes over places of lines that left
     // without taking them off the count: the count may exceed the places.
-    const std::size_t places = bl.hi - bl.lo;
-    const std::size_t lines = bl.left < places ? places - bl.left : 0;
-    if (bl.left <= lines + 64 && bl.heap.size() <= 2 * lines + 64) return;
+    const std::size_t places = bl.hi - bl.lo, left = left_[U(s)];
+    const std::size_t lines = left < places ? places - left : 0;
+    if (left <= lines + 64 && bl.heap.size() <= 2 * lines + 64) return;
     // One pass over the lines: each valid one takes its new label at once.
     // The new labels start clear of the old ones, so that a line renumbered
     // here is never taken for one met at a later place it left.
@@ -1725,9 +1732,9 @@ class RingsByAge {
     bl.heap.order();
     bl.buf.swap(buf);
     bl.origin = static_cast<std::int64_t>(room) - base;
-    bl.lo = room;
-    bl.hi = room + keep.size();
-    bl.left = 0;
+    bl.lo = static_cast<std::uint32_t>(room);
+    bl.hi = static_cast<std::uint32_t>(room + keep.size());
+    left_[U(s)] = 0;
   }
 
   int n_, method_, strategy_;
@@ -1738,6 +1745,7 @@ class RingsByAge {
   std::vector<VertexLine> vertexLines_;
   std::vector<std::int32_t> sorted_;  // lines of vertices by value, for those that need them
   std::vector<Block> blocks_;
+  std::vector<std::uint32_t> left_;  // per slot: places in its block of lines that left
   std::vector<Slot> slots_;
   std::vector<std::uint64_t> merged_;  // a bit a vertex: merged already
   ArcLists outs_, ins_;  // arcs out of and into each slot, some gone since
