@@ -980,8 +980,9 @@ class RingsByAge {
     // The node's own least and last lines are asked for once the lines to
     // younger nodes are read: they are on their way meanwhile.
     if (cur <= n_) {
+      // A vertex with lines to younger nodes has its newest line among them.
       const VertexRec& x = vertices_[U(cur)];
-      if (x.last > x.start) __builtin_prefetch(&vertexLines_[U(x.last) - 1]);
+      if (slots_[U(s)].younger.empty() && x.last > x.start) __builtin_prefetch(&vertexLines_[U(x.last) - 1]);
     } else {
       const Block& bl = blocks_[U(s)];
       if (!bl.heap.empty()) __builtin_prefetch(&lines_[U(bl.heap.top().id)]);
@@ -1029,12 +1030,12 @@ class RingsByAge {
       }
     }
     if (to != 0) {
-      // The next scan reads there: its records are on their way meanwhile.
+      // The next scan reads there: its records are on their way meanwhile,
+      // the vertex's or the block's, whichever the node has.
       __builtin_prefetch(&slots_[U(to)]);
-      __builtin_prefetch(&vertices_[U(to)]);
-      __builtin_prefetch(&blocks_[U(to)]);
       best = ahead_.node = toNode != 0 ? toNode : nodeOf_[U(to)];
       ahead_.slot = to;
+      __builtin_prefetch(best <= n_ ? static_cast<const void*>(&vertices_[U(to)]) : &blocks_[U(to)]);
     }
   }
   // Undirected: the pair a chain ends with is joined by the line its last
