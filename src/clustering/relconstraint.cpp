@@ -986,7 +986,7 @@ class RingsByAge {
     } else {
       const Block& bl = blocks_[U(s)];
       if (!bl.heap.empty()) __builtin_prefetch(&lines_[U(bl.heap.top().id)]);
-      if (bl.hi > bl.lo) __builtin_prefetch(&lines_[U(bl.buf[bl.hi - 1])]);
+      if (slots_[U(s)].younger.empty() && bl.hi > bl.lo) __builtin_prefetch(&lines_[U(bl.buf[bl.hi - 1])]);
     }
     Pick newest, leastYoung;
     std::int32_t newestNode = 0, leastYoungNode = 0;
