@@ -1083,13 +1083,15 @@ class RingsByAge {
       left_[U(ws)] = 0;
     } else if (base == tail) {
       // [newest of the tail] its block, its lines to younger nodes | the head's lines
-      if (Alive(newestTail)) front_.push_back({newestTail, Relists(tail, newestTail, st)});
+      if (Alive(newestTail))
+        front_.push_back({newestTail, Relists(tail, newestTail, st), OtherEnd(lines_[U(newestTail)], st)});
       Younger(st, newestTail, back_);
       MergeInto(true, head, tail, newestHead);
     } else {
       // the tail's lines | [newest of the head] its block, its lines to younger nodes
       MergeInto(false, tail, head, newestTail);
-      if (Alive(newestHead)) front_.push_back({newestHead, Relists(head, newestHead, sh)});
+      if (Alive(newestHead))
+        front_.push_back({newestHead, Relists(head, newestHead, sh), OtherEnd(lines_[U(newestHead)], sh)});
       Younger(sh, newestHead, back_);
     }
     Place(ws);
@@ -1159,9 +1161,12 @@ class RingsByAge {
   // A line the new node takes, and whether its far end lists it anew among
   // its lines to younger nodes: it did not while the line was in the far
   // end's own block or joined two vertices.
+  // The slot of its far end goes with it: the passes over a merge's lines
+  // fetch the far ends' records ahead without waiting for the lines.
   struct Item {
     std::int32_t id;
     bool relist;
+    std::int32_t far;
   };
 
   // The lines between two nodes: directed, ab the arc a -> b and ba the arc
@@ -1281,12 +1286,12 @@ class RingsByAge {
       const Far& f = list[k];
       __builtin_prefetch(&slots_[U(f.slot)]);
       const Line& r = lines_[U(f.id)];
-      if (f.id != skip && r.block != kDead) far_.push_back({nodeOf_[U(f.slot)], r.label, f.id});
+      if (f.id != skip && r.block != kDead) far_.push_back({nodeOf_[U(f.slot)], r.label, f.id, f.slot});
     }
     std::sort(far_.begin(), far_.end(), [](const FarKey& p, const FarKey& q) {
       return p.node < q.node || (p.node == q.node && p.label < q.label);
     });
-    for (const FarKey& f : far_) out.push_back({f.id, true});
+    for (const FarKey& f : far_) out.push_back({f.id, true, f.slot});
   }
   std::int32_t End(std::int32_t v) const { return vertices_[U(v) + 1].start; }
   // Whether the line still joins two vertices: a bit a vertex, so that the
@@ -1305,21 +1310,22 @@ class RingsByAge {
   // fetched as soon as each far end is known.
   void Part(std::int32_t x, std::int32_t s, std::int32_t newest, bool isTail, std::vector<Item>& out) {
     out.clear();
-    if (Alive(newest)) out.push_back({newest, Relists(x, newest, s)});
+    if (Alive(newest)) out.push_back({newest, Relists(x, newest, s), OtherEnd(lines_[U(newest)], s)});
     if (x > n_) {
       const Block& bl = blocks_[U(s)];
       for (std::size_t k = bl.lo; k < bl.hi; ++k) {
         if (k + 16 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 16])]);
         if (bl.buf[k] != newest && BlockValid(bl, s, k)) {
-          out.push_back({bl.buf[k], false});
-          __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(bl.buf[k])], s))]);
+          const std::int32_t far = OtherEnd(lines_[U(bl.buf[k])], s);
+          out.push_back({bl.buf[k], false, far});
+          __builtin_prefetch(&slots_[U(far)]);
         }
       }
     } else {
       for (std::int32_t k = vertices_[U(x)].start; k < End(x); ++k) {
         const VertexLine& e = vertexLines_[U(k)];
         if (e.id != newest && e.id != joining_.ab && e.id != joining_.ba && VertexValid(e)) {
-          out.push_back({e.id, true});
+          out.push_back({e.id, true, e.other});
           __builtin_prefetch(&lines_[U(e.id)]);
           __builtin_prefetch(&slots_[U(e.other)]);
         }
@@ -1366,7 +1372,7 @@ class RingsByAge {
   void TakeAll(std::int32_t s) {
     for (std::size_t k = 0; k < part_.size(); ++k) {
       if (k + 16 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 16].id)]);
-      if (k + 8 < part_.size()) __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(part_[k + 8].id)], s))]);
+      if (k + 8 < part_.size()) __builtin_prefetch(&slots_[U(part_[k + 8].far)]);
       Take(part_[k], s);
     }
   }
@@ -1377,7 +1383,7 @@ class RingsByAge {
   void Take(const Item& it, std::int32_t s) {
     const Line& r = lines_[U(it.id)];
     const int d = Dir(r, s);
-    Seen& e = See(OtherEnd(r, s));
+    Seen& e = See(it.far);
     std::int32_t line = it.id;
     if (e.base[d] >= 0) {
       line = e.base[d];
@@ -1416,36 +1422,32 @@ class RingsByAge {
     Part(p, sp, newestOfP, !baseIsTail, part_);
     if (directed_)
       for (std::size_t k = 0; k < part_.size(); ++k) {
-        if (k + 16 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 16].id)]);
-        if (k + 8 < part_.size()) __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(part_[k + 8].id)], sp))]);
-        Seen& e = See(OtherEnd(lines_[U(part_[k].id)], sp));
+        if (k + 8 < part_.size()) __builtin_prefetch(&slots_[U(part_[k + 8].far)]);
+        Seen& e = See(part_[k].far);
         e.part[e.part[0] < 0 ? 0 : 1] = static_cast<std::int32_t>(k);
       }
     // The loop below fetches the lists of younger lines six items ahead:
     // those of the first six, most of a merge with a vertex, all at once
     // here, rather than one after another as it reaches them.
     for (std::size_t k = 0; k < std::min<std::size_t>(6, part_.size()); ++k)
-      slots_[U(OtherEnd(lines_[U(part_[k].id)], sp))].younger.Prefetch();
+      slots_[U(part_[k].far)].younger.Prefetch();
     for (std::size_t k = 0; k < part_.size(); ++k) {
       // Fetched ahead, each stage once the one before is in: the line
       // sixteen on, the records of the node ten on, the list of younger
       // lines of the node six on, and the base's lines in the list of the
       // next.
       if (k + 16 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 16].id)]);
-      if (k + 10 < part_.size()) {
-        const std::int32_t ahead = OtherEnd(lines_[U(part_[k + 10].id)], sp);
-        __builtin_prefetch(&slots_[U(ahead)]);
-      }
-      if (k + 6 < part_.size()) slots_[U(OtherEnd(lines_[U(part_[k + 6].id)], sp))].younger.Prefetch();
+      if (k + 10 < part_.size()) __builtin_prefetch(&slots_[U(part_[k + 10].far)]);
+      if (k + 6 < part_.size()) slots_[U(part_[k + 6].far)].younger.Prefetch();
       if (directed_ && k + 1 < part_.size()) {
         // Only a node older than the base lists the base's lines to it.
-        Slot& next = slots_[U(OtherEnd(lines_[U(part_[k + 1].id)], sp))];
+        Slot& next = slots_[U(part_[k + 1].far)];
         if (next.node < base)
           for (const Far& f : next.younger)
             if (f.slot == sb) __builtin_prefetch(&lines_[U(f.id)]);
       }
       const Item& it = part_[k];
-      const std::int32_t x = OtherEnd(lines_[U(it.id)], sp);
+      const std::int32_t x = it.far;
       if (!directed_) {
         MeetEdge(it, x, baseIsTail, sp, sb, base);
         continue;
@@ -1645,7 +1647,7 @@ class RingsByAge {
     r.label = static_cast<std::int32_t>(static_cast<std::int64_t>(k) - bl.origin);
     bl.buf[k] = it.id;
     Push(bl, it.id);
-    if (it.relist) slots_[U(OtherEnd(r, ws))].younger.Add({it.id, ws, r.val});
+    if (it.relist) slots_[U(it.far)].younger.Add({it.id, ws, r.val});
   }
   // The far end of a line put a few lines on lists it anew: its list is
   // fetched ahead, and its line before that. A line that leaves the far
@@ -1653,20 +1655,20 @@ class RingsByAge {
   void AheadOfPut(std::int32_t ws, const std::vector<Item>& items, std::size_t i) {
     if (i + 16 < items.size()) __builtin_prefetch(&lines_[U(items[i + 16].id)]);
     if (i + 8 < items.size()) {
-      const Line& r = lines_[U(items[i + 8].id)];
-      if (items[i + 8].relist)
-        __builtin_prefetch(&slots_[U(OtherEnd(r, ws))]);
-      else if (r.block >= 0 && r.block != ws)
-        __builtin_prefetch(&left_[U(r.block)]);
+      if (items[i + 8].relist) {
+        __builtin_prefetch(&slots_[U(items[i + 8].far)]);
+      } else {
+        const Line& r = lines_[U(items[i + 8].id)];
+        if (r.block >= 0 && r.block != ws) __builtin_prefetch(&left_[U(r.block)]);
+      }
     }
-    if (i + 4 < items.size() && items[i + 4].relist)
-      slots_[U(OtherEnd(lines_[U(items[i + 4].id)], ws))].younger.Prefetch();
+    if (i + 4 < items.size() && items[i + 4].relist) slots_[U(items[i + 4].far)].younger.Prefetch();
   }
   // The lists of the first few lines put, which AheadOfPut does not reach,
   // are fetched all at once.
-  void AheadOfPuts(std::int32_t ws, const std::vector<Item>& items) {
+  void AheadOfPuts(const std::vector<Item>& items) {
     for (std::size_t i = 0; i < std::min<std::size_t>(4, items.size()); ++i)
-      if (items[i].relist) slots_[U(OtherEnd(lines_[U(items[i].id)], ws))].younger.Prefetch();
+      if (items[i].relist) slots_[U(items[i].far)].younger.Prefetch();
   }
   // front_ goes before the block's first line, back_ after its last.
   void Place(std::int32_t ws) {
@@ -1683,7 +1685,7 @@ class RingsByAge {
       bl.buf.swap(more);
     }
     bl.lo -= static_cast<std::uint32_t>(k);
-    AheadOfPuts(ws, front_);
+    AheadOfPuts(front_);
     for (std::size_t i = 0; i < k; ++i) {
       AheadOfPut(ws, front_, i);
       Put(ws, front_[i], bl.lo + i);
@@ -1692,7 +1694,7 @@ class RingsByAge {
       Grow(bl.buf, bl.hi + back_.size());
       bl.buf.resize(bl.buf.capacity());
     }
-    AheadOfPuts(ws, back_);
+    AheadOfPuts(back_);
     for (std::size_t i = 0; i < back_.size(); ++i) {
       AheadOfPut(ws, back_, i);
       Put(ws, back_[i], bl.hi++);
@@ -1761,7 +1763,7 @@ class RingsByAge {
   std::vector<Item> front_, back_, part_;
   std::vector<std::int32_t> changed_;
   struct FarKey {
-    std::int32_t node, label, id;
+    std::int32_t node, label, id, slot;
   };
   std::vector<FarKey> far_;
 };
