@@ -914,6 +914,7 @@ class RingsByAge {
       AdviseHugePages(lines_);
       for (const InputLine& r : in) lines_.push_back({r.val, 0, r.from, r.to, kNoBlock});
       SizeWithHugePages(blocks_, U(n) + 1);
+      AssignWithHugePages(left_, U(n) + 1);
       SizeWithHugePages(slots_, U(n) + 1);
       for (int v = 1; v <= n; ++v) slots_[U(v)].node = v;
       if (directed_ && strategy_ != kTolerant) outs_.Make(in, n, true);
@@ -979,12 +980,13 @@ class RingsByAge {
     // The node's own least and last lines are asked for once the lines to
     // younger nodes are read: they are on their way meanwhile.
     if (cur <= n_) {
+      // A vertex with lines to younger nodes has its newest line among them.
       const VertexRec& x = vertices_[U(cur)];
-      if (x.last > x.start) __builtin_prefetch(&vertexLines_[U(x.last) - 1]);
+      if (slots_[U(s)].younger.empty() && x.last > x.start) __builtin_prefetch(&vertexLines_[U(x.last) - 1]);
     } else {
       const Block& bl = blocks_[U(s)];
       if (!bl.heap.empty()) __builtin_prefetch(&lines_[U(bl.heap.top().id)]);
-      if (bl.hi > bl.lo) __builtin_prefetch(&lines_[U(bl.buf[bl.hi - 1])]);
+      if (slots_[U(s)].younger.empty() && bl.hi > bl.lo) __builtin_prefetch(&lines_[U(bl.buf[bl.hi - 1])]);
     }
     Pick newest, leastYoung;
     std::int32_t newestNode = 0, leastYoungNode = 0;
@@ -1028,12 +1030,12 @@ class RingsByAge {
       }
     }
     if (to != 0) {
-      // The next scan reads there: its records are on their way meanwhile.
+      // The next scan reads there: its records are on their way meanwhile,
+      // the vertex's or the block's, whichever the node has.
       __builtin_prefetch(&slots_[U(to)]);
-      __builtin_prefetch(&vertices_[U(to)]);
-      __builtin_prefetch(&blocks_[U(to)]);
       best = ahead_.node = toNode != 0 ? toNode : nodeOf_[U(to)];
       ahead_.slot = to;
+      __builtin_prefetch(best <= n_ ? static_cast<const void*>(&vertices_[U(to)]) : &blocks_[U(to)]);
     }
   }
   // Undirected: the pair a chain ends with is joined by the line its last
@@ -1078,15 +1080,18 @@ class RingsByAge {
       TakeAll(sh);
       for (const Item& it : back_) Move(it.id, gone, ws);
       blocks_[U(ws)] = Block();
+      left_[U(ws)] = 0;
     } else if (base == tail) {
       // [newest of the tail] its block, its lines to younger nodes | the head's lines
-      if (Alive(newestTail)) front_.push_back({newestTail, Relists(tail, newestTail, st)});
+      if (Alive(newestTail))
+        front_.push_back({newestTail, Relists(tail, newestTail, st), OtherEnd(lines_[U(newestTail)], st)});
       Younger(st, newestTail, back_);
       MergeInto(true, head, tail, newestHead);
     } else {
       // the tail's lines | [newest of the head] its block, its lines to younger nodes
       MergeInto(false, tail, head, newestTail);
-      if (Alive(newestHead)) front_.push_back({newestHead, Relists(head, newestHead, sh)});
+      if (Alive(newestHead))
+        front_.push_back({newestHead, Relists(head, newestHead, sh), OtherEnd(lines_[U(newestHead)], sh)});
       Younger(sh, newestHead, back_);
     }
     Place(ws);
@@ -1098,7 +1103,7 @@ class RingsByAge {
     slots_[U(ws)].younger.Clear();
     if (!outs_.empty()) outs_.Release(gone);
     if (!ins_.empty()) ins_.Release(gone);
-    if (nodeOf_[U(gone)] > n_) blocks_[U(gone)] = Block();  // a vertex's slot never had a block
+    if (nodeOf_[U(gone)] > n_) blocks_[U(gone)] = Block(), left_[U(gone)] = 0;  // a vertex's slot never had a block
     for (const std::int32_t part : {tail, head})
       if (part <= n_) merged_[U(part) >> 6] |= std::uint64_t{1} << (part & 63);
     nodeOf_[U(gone)] = slots_[U(gone)].node = 0;
@@ -1142,18 +1147,26 @@ class RingsByAge {
     std::int32_t id, other;
   };
   // The lines of a node's block in buf[lo, hi), label = place - origin.
-  struct Block {
+  // A scan reads the heap and the last place: the record fills one cache
+  // line, not parts of two. The count of places of lines that left, which
+  // every line leaving a block raises, is kept apart in left_: a dense
+  // array, a sixteenth of the records' size, mostly in the caches.
+  struct alignas(64) Block {
     std::vector<std::int32_t> buf;
     std::int64_t origin = 0;
-    std::size_t lo = 0, hi = 0, left = 0;  // left: places of lines that left
+    std::uint32_t lo = 0, hi = 0;
     QuadHeap heap;
   };
+  static_assert(sizeof(Block) == 64);
   // A line the new node takes, and whether its far end lists it anew among
   // its lines to younger nodes: it did not while the line was in the far
   // end's own block or joined two vertices.
+  // The slot of its far end goes with it: the passes over a merge's lines
+  // fetch the far ends' records ahead without waiting for the lines.
   struct Item {
     std::int32_t id;
     bool relist;
+    std::int32_t far;
   };
 
   // The lines between two nodes: directed, ab the arc a -> b and ba the arc
@@ -1273,12 +1286,12 @@ class RingsByAge {
       const Far& f = list[k];
       __builtin_prefetch(&slots_[U(f.slot)]);
       const Line& r = lines_[U(f.id)];
-      if (f.id != skip && r.block != kDead) far_.push_back({nodeOf_[U(f.slot)], r.label, f.id});
+      if (f.id != skip && r.block != kDead) far_.push_back({nodeOf_[U(f.slot)], r.label, f.id, f.slot});
     }
     std::sort(far_.begin(), far_.end(), [](const FarKey& p, const FarKey& q) {
       return p.node < q.node || (p.node == q.node && p.label < q.label);
     });
-    for (const FarKey& f : far_) out.push_back({f.id, true});
+    for (const FarKey& f : far_) out.push_back({f.id, true, f.slot});
   }
   std::int32_t End(std::int32_t v) const { return vertices_[U(v) + 1].start; }
   // Whether the line still joins two vertices: a bit a vertex, so that the
@@ -1297,21 +1310,22 @@ class RingsByAge {
   // fetched as soon as each far end is known.
   void Part(std::int32_t x, std::int32_t s, std::int32_t newest, bool isTail, std::vector<Item>& out) {
     out.clear();
-    if (Alive(newest)) out.push_back({newest, Relists(x, newest, s)});
+    if (Alive(newest)) out.push_back({newest, Relists(x, newest, s), OtherEnd(lines_[U(newest)], s)});
     if (x > n_) {
       const Block& bl = blocks_[U(s)];
       for (std::size_t k = bl.lo; k < bl.hi; ++k) {
         if (k + 16 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 16])]);
         if (bl.buf[k] != newest && BlockValid(bl, s, k)) {
-          out.push_back({bl.buf[k], false});
-          __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(bl.buf[k])], s))]);
+          const std::int32_t far = OtherEnd(lines_[U(bl.buf[k])], s);
+          out.push_back({bl.buf[k], false, far});
+          __builtin_prefetch(&slots_[U(far)]);
         }
       }
     } else {
       for (std::int32_t k = vertices_[U(x)].start; k < End(x); ++k) {
         const VertexLine& e = vertexLines_[U(k)];
         if (e.id != newest && e.id != joining_.ab && e.id != joining_.ba && VertexValid(e)) {
-          out.push_back({e.id, true});
+          out.push_back({e.id, true, e.other});
           __builtin_prefetch(&lines_[U(e.id)]);
           __builtin_prefetch(&slots_[U(e.other)]);
         }
@@ -1358,7 +1372,7 @@ class RingsByAge {
   void TakeAll(std::int32_t s) {
     for (std::size_t k = 0; k < part_.size(); ++k) {
       if (k + 16 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 16].id)]);
-      if (k + 8 < part_.size()) __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(part_[k + 8].id)], s))]);
+      if (k + 8 < part_.size()) __builtin_prefetch(&slots_[U(part_[k + 8].far)]);
       Take(part_[k], s);
     }
   }
@@ -1369,7 +1383,7 @@ class RingsByAge {
   void Take(const Item& it, std::int32_t s) {
     const Line& r = lines_[U(it.id)];
     const int d = Dir(r, s);
-    Seen& e = See(OtherEnd(r, s));
+    Seen& e = See(it.far);
     std::int32_t line = it.id;
     if (e.base[d] >= 0) {
       line = e.base[d];
@@ -1408,36 +1422,32 @@ class RingsByAge {
     Part(p, sp, newestOfP, !baseIsTail, part_);
     if (directed_)
       for (std::size_t k = 0; k < part_.size(); ++k) {
-        if (k + 16 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 16].id)]);
-        if (k + 8 < part_.size()) __builtin_prefetch(&slots_[U(OtherEnd(lines_[U(part_[k + 8].id)], sp))]);
-        Seen& e = See(OtherEnd(lines_[U(part_[k].id)], sp));
+        if (k + 8 < part_.size()) __builtin_prefetch(&slots_[U(part_[k + 8].far)]);
+        Seen& e = See(part_[k].far);
         e.part[e.part[0] < 0 ? 0 : 1] = static_cast<std::int32_t>(k);
       }
     // The loop below fetches the lists of younger lines six items ahead:
     // those of the first six, most of a merge with a vertex, all at once
     // here, rather than one after another as it reaches them.
     for (std::size_t k = 0; k < std::min<std::size_t>(6, part_.size()); ++k)
-      slots_[U(OtherEnd(lines_[U(part_[k].id)], sp))].younger.Prefetch();
+      slots_[U(part_[k].far)].younger.Prefetch();
     for (std::size_t k = 0; k < part_.size(); ++k) {
       // Fetched ahead, each stage once the one before is in: the line
       // sixteen on, the records of the node ten on, the list of younger
       // lines of the node six on, and the base's lines in the list of the
       // next.
       if (k + 16 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 16].id)]);
-      if (k + 10 < part_.size()) {
-        const std::int32_t ahead = OtherEnd(lines_[U(part_[k + 10].id)], sp);
-        __builtin_prefetch(&slots_[U(ahead)]);
-      }
-      if (k + 6 < part_.size()) slots_[U(OtherEnd(lines_[U(part_[k + 6].id)], sp))].younger.Prefetch();
+      if (k + 10 < part_.size()) __builtin_prefetch(&slots_[U(part_[k + 10].far)]);
+      if (k + 6 < part_.size()) slots_[U(part_[k + 6].far)].younger.Prefetch();
       if (directed_ && k + 1 < part_.size()) {
         // Only a node older than the base lists the base's lines to it.
-        Slot& next = slots_[U(OtherEnd(lines_[U(part_[k + 1].id)], sp))];
+        Slot& next = slots_[U(part_[k + 1].far)];
         if (next.node < base)
           for (const Far& f : next.younger)
             if (f.slot == sb) __builtin_prefetch(&lines_[U(f.id)]);
       }
       const Item& it = part_[k];
-      const std::int32_t x = OtherEnd(lines_[U(it.id)], sp);
+      const std::int32_t x = it.far;
       if (!directed_) {
         MeetEdge(it, x, baseIsTail, sp, sb, base);
         continue;
@@ -1627,7 +1637,7 @@ class RingsByAge {
   }
   // A line leaves its block: its place there is passed over from now on.
   void Leave(const Line& r) {
-    if (r.block >= 0) ++blocks_[U(r.block)].left;
+    if (r.block >= 0) ++left_[U(r.block)];
   }
   void Put(std::int32_t ws, const Item& it, std::size_t k) {
     Block& bl = blocks_[U(ws)];
@@ -1637,7 +1647,7 @@ class RingsByAge {
     r.label = static_cast<std::int32_t>(static_cast<std::int64_t>(k) - bl.origin);
     bl.buf[k] = it.id;
     Push(bl, it.id);
-    if (it.relist) slots_[U(OtherEnd(r, ws))].younger.Add({it.id, ws, r.val});
+    if (it.relist) slots_[U(it.far)].younger.Add({it.id, ws, r.val});
   }
   // The far end of a line put a few lines on lists it anew: its list is
   // fetched ahead, and its line before that. A line that leaves the far
@@ -1645,20 +1655,20 @@ class RingsByAge {
   void AheadOfPut(std::int32_t ws, const std::vector<Item>& items, std::size_t i) {
     if (i + 16 < items.size()) __builtin_prefetch(&lines_[U(items[i + 16].id)]);
     if (i + 8 < items.size()) {
-      const Line& r = lines_[U(items[i + 8].id)];
-      if (items[i + 8].relist)
-        __builtin_prefetch(&slots_[U(OtherEnd(r, ws))]);
-      else if (r.block >= 0 && r.block != ws)
-        __builtin_prefetch(&blocks_[U(r.block)].left);
+      if (items[i + 8].relist) {
+        __builtin_prefetch(&slots_[U(items[i + 8].far)]);
+      } else {
+        const Line& r = lines_[U(items[i + 8].id)];
+        if (r.block >= 0 && r.block != ws) __builtin_prefetch(&left_[U(r.block)]);
+      }
     }
-    if (i + 4 < items.size() && items[i + 4].relist)
-      slots_[U(OtherEnd(lines_[U(items[i + 4].id)], ws))].younger.Prefetch();
+    if (i + 4 < items.size() && items[i + 4].relist) slots_[U(items[i + 4].far)].younger.Prefetch();
   }
   // The lists of the first few lines put, which AheadOfPut does not reach,
   // are fetched all at once.
-  void AheadOfPuts(std::int32_t ws, const std::vector<Item>& items) {
+  void AheadOfPuts(const std::vector<Item>& items) {
     for (std::size_t i = 0; i < std::min<std::size_t>(4, items.size()); ++i)
-      if (items[i].relist) slots_[U(OtherEnd(lines_[U(items[i].id)], ws))].younger.Prefetch();
+      if (items[i].relist) slots_[U(items[i].far)].younger.Prefetch();
   }
   // front_ goes before the block's first line, back_ after its last.
   void Place(std::int32_t ws) {
@@ -1670,12 +1680,12 @@ class RingsByAge {
       std::copy(bl.buf.begin() + static_cast<std::ptrdiff_t>(bl.lo), bl.buf.begin() + static_cast<std::ptrdiff_t>(bl.hi),
                 more.begin() + static_cast<std::ptrdiff_t>(room));
       bl.origin += static_cast<std::int64_t>(room) - static_cast<std::int64_t>(bl.lo);
-      bl.lo = room;
-      bl.hi = room + size;
+      bl.lo = static_cast<std::uint32_t>(room);
+      bl.hi = static_cast<std::uint32_t>(room + size);
       bl.buf.swap(more);
     }
-    bl.lo -= k;
-    AheadOfPuts(ws, front_);
+    bl.lo -= static_cast<std::uint32_t>(k);
+    AheadOfPuts(front_);
     for (std::size_t i = 0; i < k; ++i) {
       AheadOfPut(ws, front_, i);
       Put(ws, front_[i], bl.lo + i);
@@ -1684,7 +1694,7 @@ class RingsByAge {
       Grow(bl.buf, bl.hi + back_.size());
       bl.buf.resize(bl.buf.capacity());
     }
-    AheadOfPuts(ws, back_);
+    AheadOfPuts(back_);
     for (std::size_t i = 0; i < back_.size(); ++i) {
       AheadOfPut(ws, back_, i);
       Put(ws, back_[i], bl.hi++);
@@ -1696,9 +1706,9 @@ class RingsByAge {
     Block& bl = blocks_[U(s)];
     // Trimming the block's end passes over places of lines that left
     // without taking them off the count: the count may exceed the places.
-    const std::size_t places = bl.hi - bl.lo;
-    const std::size_t lines = bl.left < places ? places - bl.left : 0;
-    if (bl.left <= lines + 64 && bl.heap.size() <= 2 * lines + 64) return;
+    const std::size_t places = bl.hi - bl.lo, left = left_[U(s)];
+    const std::size_t lines = left < places ? places - left : 0;
+    if (left <= lines + 64 && bl.heap.size() <= 2 * lines + 64) return;
     // One pass over the lines: each valid one takes its new label at once.
     // The new labels start clear of the old ones, so that a line renumbered
     // here is never taken for one met at a later place it left.
@@ -1725,9 +1735,9 @@ class RingsByAge {
     bl.heap.order();
     bl.buf.swap(buf);
     bl.origin = static_cast<std::int64_t>(room) - base;
-    bl.lo = room;
-    bl.hi = room + keep.size();
-    bl.left = 0;
+    bl.lo = static_cast<std::uint32_t>(room);
+    bl.hi = static_cast<std::uint32_t>(room + keep.size());
+    left_[U(s)] = 0;
   }
 
   int n_, method_, strategy_;
@@ -1738,6 +1748,7 @@ class RingsByAge {
   std::vector<VertexLine> vertexLines_;
   std::vector<std::int32_t> sorted_;  // lines of vertices by value, for those that need them
   std::vector<Block> blocks_;
+  std::vector<std::uint32_t> left_;  // per slot: places in its block of lines that left
   std::vector<Slot> slots_;
   std::vector<std::uint64_t> merged_;  // a bit a vertex: merged already
   ArcLists outs_, ins_;  // arcs out of and into each slot, some gone since
@@ -1752,7 +1763,7 @@ class RingsByAge {
   std::vector<Item> front_, back_, part_;
   std::vector<std::int32_t> changed_;
   struct FarKey {
-    std::int32_t node, label, id;
+    std::int32_t node, label, id, slot;
   };
   std::vector<FarKey> far_;
 };
