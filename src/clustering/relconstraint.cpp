@@ -879,6 +879,36 @@ class QuadHeap {
   std::vector<HeapEntry> h_;
 };
 
+// A block's lines at consecutive places buf[lo, hi) of one array, with room
+// at both ends, so that a walk of the block reads memory in order. A line's
+// label is its place less the origin: growing either end moves the places
+// and leaves the labels as they were.
+struct PlacedLines {
+  std::unique_ptr<std::int32_t[]> buf;
+  std::int64_t origin = 0;
+  std::uint32_t cap = 0, lo = 0, hi = 0;
+
+  // Room for `front` more places before lo and `back` more after hi.
+  void Room(std::size_t front, std::size_t back) {
+    if (lo >= front && cap - hi >= back) return;
+    const std::size_t size = hi - lo;
+    const std::size_t newFront = lo >= front ? lo : std::max({front, size, std::size_t{8}});
+    const std::size_t newBack = cap - hi >= back ? cap - hi : std::max({back, size, std::size_t{8}});
+    Hold(buf.get() + lo, size, newFront, newBack, static_cast<std::int64_t>(lo) - origin);
+  }
+  // Holds the `size` lines from `from` with room before and after them, the
+  // first one labelled `first`.
+  void Hold(const std::int32_t* from, std::size_t size, std::size_t front, std::size_t back, std::int64_t first) {
+    auto more = std::make_unique_for_overwrite<std::int32_t[]>(front + size + back);
+    std::copy(from, from + size, more.get() + front);
+    buf = std::move(more);
+    cap = static_cast<std::uint32_t>(front + size + back);
+    lo = static_cast<std::uint32_t>(front);
+    hi = static_cast<std::uint32_t>(front + size);
+    origin = static_cast<std::int64_t>(front) - first;
+  }
+};
+
 // Min and Max networks whose values are numbers below infinity, undirected
 // with ties among them or directed: the rings of the plain merge, kept
 // without copying lines. There a node's ring holds its lines in the order
@@ -1151,10 +1181,7 @@ class RingsByAge {
   // line, not parts of two. The count of places of lines that left, which
   // every line leaving a block raises, is kept apart in left_: a dense
   // array, a sixteenth of the records' size, mostly in the caches.
-  struct alignas(64) Block {
-    std::vector<std::int32_t> buf;
-    std::int64_t origin = 0;
-    std::uint32_t lo = 0, hi = 0;
+  struct alignas(64) Block : PlacedLines {
     QuadHeap heap;
   };
   static_assert(sizeof(Block) == 64);
@@ -1674,25 +1701,12 @@ class RingsByAge {
   void Place(std::int32_t ws) {
     Block& bl = blocks_[U(ws)];
     const std::size_t k = front_.size();
-    if (bl.lo < k) {
-      const std::size_t size = bl.hi - bl.lo, room = std::max({k, size, std::size_t{16}});
-      std::vector<std::int32_t> more(room + size);
-      std::copy(bl.buf.begin() + static_cast<std::ptrdiff_t>(bl.lo), bl.buf.begin() + static_cast<std::ptrdiff_t>(bl.hi),
-                more.begin() + static_cast<std::ptrdiff_t>(room));
-      bl.origin += static_cast<std::int64_t>(room) - static_cast<std::int64_t>(bl.lo);
-      bl.lo = static_cast<std::uint32_t>(room);
-      bl.hi = static_cast<std::uint32_t>(room + size);
-      bl.buf.swap(more);
-    }
+    bl.Room(k, back_.size());
     bl.lo -= static_cast<std::uint32_t>(k);
     AheadOfPuts(front_);
     for (std::size_t i = 0; i < k; ++i) {
       AheadOfPut(ws, front_, i);
       Put(ws, front_[i], bl.lo + i);
-    }
-    if (bl.buf.size() < bl.hi + back_.size()) {
-      Grow(bl.buf, bl.hi + back_.size());
-      bl.buf.resize(bl.buf.capacity());
     }
     AheadOfPuts(back_);
     for (std::size_t i = 0; i < back_.size(); ++i) {
@@ -1730,13 +1744,8 @@ class RingsByAge {
       keep.push_back(id);
     }
     const std::size_t room = keep.size() / 2 + 16;
-    std::vector<std::int32_t> buf(2 * room + 2 * keep.size());
-    std::copy(keep.begin(), keep.end(), buf.begin() + static_cast<std::ptrdiff_t>(room));
     bl.heap.order();
-    bl.buf.swap(buf);
-    bl.origin = static_cast<std::int64_t>(room) - base;
-    bl.lo = static_cast<std::uint32_t>(room);
-    bl.hi = static_cast<std::uint32_t>(room + keep.size());
+    bl.Hold(keep.data(), keep.size(), room, room + keep.size(), base);
     left_[U(s)] = 0;
   }
 
@@ -2146,48 +2155,11 @@ class AverageRings {
   // until the block is tidied: a place is the line's while the line's label
   // is the place less the origin (places are never used twice between
   // tidyings). `left` counts those places.
-  class Block {
-   public:
-    std::int32_t* buf = nullptr;
-    std::int64_t origin = 0;
-    std::uint32_t cap = 0, lo = 0, hi = 0, left = 0;
-
-    Block() {}
-    Block(Block&& x) noexcept : buf(x.buf), origin(x.origin), cap(x.cap), lo(x.lo), hi(x.hi), left(x.left) {
-      x.buf = nullptr;
-      x.cap = x.lo = x.hi = x.left = 0;
-    }
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-    ~Block() { delete[] buf; }
+  struct Block : PlacedLines {
+    std::uint32_t left = 0;
     std::size_t live() const { return hi - lo - left; }
-    // Room for `front` more places before lo and `back` more after hi; the
-    // places move, their labels stay.
-    void Room(std::size_t front, std::size_t back) {
-      if (lo >= front && cap - hi >= back) return;
-      const std::size_t size = hi - lo;
-      const std::size_t newFront = lo >= front ? lo : std::max({front, size, std::size_t{8}});
-      const std::size_t newBack = cap - hi >= back ? cap - hi : std::max({back, size, std::size_t{8}});
-      Reset(newFront, newBack, buf + lo, size);
-    }
-    // Holds `size` places from `from`, with room before and after.
-    void Reset(std::size_t front, std::size_t back, const std::int32_t* from, std::size_t size) {
-      auto* more = new std::int32_t[front + size + back];
-      std::copy(from, from + size, more + front);
-      origin += static_cast<std::int64_t>(front) - static_cast<std::int64_t>(lo);
-      delete[] buf;
-      buf = more;
-      cap = static_cast<std::uint32_t>(front + size + back);
-      lo = static_cast<std::uint32_t>(front);
-      hi = static_cast<std::uint32_t>(front + size);
-    }
-    void Release() {
-      delete[] buf;
-      buf = nullptr;
-      cap = lo = hi = left = 0;
-      origin = 0;
-    }
   };
+  static_assert(sizeof(Block) == 32);
   // A vertex, read by every chain step at it in one record: where its lines
   // start in csr_ (they end where the next vertex's start), the place after
   // its last line still between vertices, and its first least line (of few
@@ -2596,8 +2568,8 @@ class AverageRings {
       if (k + 16 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 16])]);
       if (Holds(bl, s, k)) keep.push_back(bl.buf[k]);
     }
-    bl.Release();
-    bl.Reset(keep.size() / 4 + 8, keep.size() / 2 + 8, keep.data(), keep.size());
+    bl.Hold(keep.data(), keep.size(), keep.size() / 4 + 8, keep.size() / 2 + 8, 0);
+    bl.left = 0;
     std::vector<HeapEntry>& h = heap_[U(s)];
     h.clear();
     for (std::uint32_t k = bl.lo; k < bl.hi; ++k) {
