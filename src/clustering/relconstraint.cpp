@@ -2615,8 +2615,26 @@ class AverageRings {
     const std::size_t from = items_.size();
     for (const std::int32_t id : slots_[U(s)])
       if (id != skip) items_.push_back({id, 0, s});
-    std::sort(items_.begin() + static_cast<std::ptrdiff_t>(from), items_.end(),
-              [&](const Item& p, const Item& q) { return YoungerBefore(p.id, q.id); });
+    SortYounger(from);
+  }
+  // Sorts items_[from, end), lines to younger nodes, into ring order: by the
+  // node that holds each, then by place. Each line's key is read once, the
+  // records of the holders fetched all at once, instead of at every
+  // comparison.
+  void SortYounger(std::size_t from) {
+    const std::size_t size = items_.size() - from;
+    if (size < 2) return;
+    for (std::size_t k = from; k < items_.size(); ++k) __builtin_prefetch(&slots_[U(lines_[U(items_[k].id)].holder)]);
+    keyed_.clear();
+    for (std::size_t k = from; k < items_.size(); ++k) {
+      const Line& r = lines_[U(items_[k].id)];
+      keyed_.push_back({r.label, slots_[U(r.holder)].node, static_cast<std::int32_t>(k - from)});
+    }
+    std::sort(keyed_.begin(), keyed_.end(), [](const YoungerKey& p, const YoungerKey& q) {
+      return p.node < q.node || (p.node == q.node && p.label < q.label);
+    });
+    sortedItems_.assign(items_.begin() + static_cast<std::ptrdiff_t>(from), items_.end());
+    for (std::size_t k = 0; k < size; ++k) items_[from + k] = sortedItems_[U(keyed_[k].at)];
   }
   // The ring of node x (slot s) as the merge walks it: its newest line, then
   // the others from its oldest on; the arcs the new node does not take die.
@@ -2640,8 +2658,7 @@ class AverageRings {
     CleanYounger(s);
     for (const std::int32_t id : slots_[U(s)])
       if (id != newest) items_.push_back({id, lines_[U(id)].holder, s});
-    std::sort(items_.begin() + static_cast<std::ptrdiff_t>(younger), items_.end(),
-              [&](const Item& p, const Item& q) { return YoungerBefore(p.id, q.id); });
+    SortYounger(younger);
     std::size_t kept = from;
     for (std::size_t k = from; k < items_.size(); ++k) {
       const Line& r = lines_[U(items_[k].id)];
@@ -2758,6 +2775,12 @@ class AverageRings {
   std::vector<std::unique_ptr<ByHolder>> byHolder_;  // per slot of a long list: its lines by holder
   std::int32_t stamp_ = 0;
   std::vector<Item> items_;
+  struct YoungerKey {
+    std::int64_t label;
+    std::int32_t node, at;
+  };
+  std::vector<YoungerKey> keyed_;  // scratch of SortYounger
+  std::vector<Item> sortedItems_;
   std::vector<Group> groups_;
   std::vector<std::int32_t> mark_;  // per line: the stamp of the merge it moved in
   std::vector<std::uint64_t> merged_;  // a bit a vertex: merged already
