@@ -1914,6 +1914,7 @@ class AverageRings {
     }
     Kill(joining);
     if (back >= 0) Kill(back);
+    joining_ = {joining, back};
     both_ = !directed_ || back >= 0;
     std::int32_t base = 0;
     if (tail > n_ && (head <= n_ || Weight(tail) > Weight(head)))
@@ -2651,8 +2652,12 @@ class AverageRings {
         if (id != newest && Holds(bl, s, k)) items_.push_back({id, s, s});
       }
     } else {
-      for (std::int32_t k = vertices_[U(x)].start; k < vertices_[U(x) + 1].start; ++k)
-        if (csr_[U(k)] != newest && PlaceValid(k) && PairValid(csr_[U(k)])) items_.push_back({csr_[U(k)], kPair, s});
+      // Of the lines between this vertex and another one not yet merged,
+      // only the joining lines have left: no line need be read here.
+      for (std::int32_t k = vertices_[U(x)].start; k < vertices_[U(x) + 1].start; ++k) {
+        const std::int32_t id = csr_[U(k)];
+        if (id != newest && PlaceValid(k) && id != joining_[0] && id != joining_[1]) items_.push_back({id, kPair, s});
+      }
     }
     const std::size_t younger = items_.size();
     CleanYounger(s);
@@ -2660,7 +2665,10 @@ class AverageRings {
       if (id != newest) items_.push_back({id, lines_[U(id)].holder, s});
     SortYounger(younger);
     std::size_t kept = from;
+    // The lines lie at random places: fetched a few ahead.
+    for (std::size_t k = from; k < std::min(from + 8, items_.size()); ++k) __builtin_prefetch(&lines_[U(items_[k].id)]);
     for (std::size_t k = from; k < items_.size(); ++k) {
+      if (k + 8 < items_.size()) __builtin_prefetch(&lines_[U(items_[k + 8].id)]);
       const Line& r = lines_[U(items_[k].id)];
       if (Inherited(r, s, isTail)) {
         items_[kept++] = items_[k];
@@ -2774,6 +2782,7 @@ class AverageRings {
   std::vector<std::uint32_t> holders_;
   std::vector<std::unique_ptr<ByHolder>> byHolder_;  // per slot of a long list: its lines by holder
   std::int32_t stamp_ = 0;
+  std::array<std::int32_t, 2> joining_{-1, -1};  // the merge's joining line, and its arc back
   std::vector<Item> items_;
   struct YoungerKey {
     std::int64_t label;
