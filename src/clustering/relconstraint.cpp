@@ -2563,21 +2563,28 @@ class AverageRings {
   // labels it holds.
   void Compact(std::int32_t s) {
     Block& bl = blocks_[U(s)];
+    // One pass over the lines: each one kept takes its new label at once,
+    // while its record is at hand. The new labels start clear of the old
+    // ones, so that a line labelled here is never taken for one met at a
+    // later place it left.
+    const std::int64_t oldLo = static_cast<std::int64_t>(bl.lo) - bl.origin;
+    const std::int64_t oldHi = static_cast<std::int64_t>(bl.hi) - bl.origin;
+    const std::int64_t first = oldHi <= 0 || oldLo >= static_cast<std::int64_t>(bl.hi - bl.lo) ? 0 : oldHi;
     std::vector<std::int32_t> keep;
     keep.reserve(bl.live());
-    for (std::uint32_t k = bl.lo; k < bl.hi; ++k) {
-      if (k + 16 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 16])]);
-      if (Holds(bl, s, k)) keep.push_back(bl.buf[k]);
-    }
-    bl.Hold(keep.data(), keep.size(), keep.size() / 4 + 8, keep.size() / 2 + 8, 0);
-    bl.left = 0;
     std::vector<HeapEntry>& h = heap_[U(s)];
     h.clear();
     for (std::uint32_t k = bl.lo; k < bl.hi; ++k) {
-      Line& r = lines_[U(bl.buf[k])];
-      r.label = static_cast<std::int64_t>(k) - bl.origin;
-      if (Ordered(r.val)) h.push_back({r.val, r.label, bl.buf[k], OtherEnd(r, s)});
+      if (k + 16 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 16])]);
+      if (!Holds(bl, s, k)) continue;
+      const std::int32_t id = bl.buf[k];
+      Line& r = lines_[U(id)];
+      r.label = first + static_cast<std::int64_t>(keep.size());
+      if (Ordered(r.val)) h.push_back({r.val, r.label, id, OtherEnd(r, s)});
+      keep.push_back(id);
     }
+    bl.Hold(keep.data(), keep.size(), keep.size() / 4 + 8, keep.size() / 2 + 8, first);
+    bl.left = 0;
     for (std::size_t k = h.size() / 4 + 1; k-- > 0;)
       if (k < h.size()) QuadSiftDown(h, k, h[k]);
   }
