@@ -2040,6 +2040,10 @@ class AverageRings {
       if (whole) holders_[U(x)] = seen;
     }
     for (Group& g : groups_) Average(g, lastAdded);
+    // Where the lines put in the heap now are many against those in it, they
+    // go in unordered and the heap is made again at once from all of them:
+    // lines put before the block's first climb its heap among ties one by one.
+    bulk_ = heap_[U(ws)].size() < 3 * items_.size();
     // The base's lines that no moving line met are taken again where they are.
     if (base != 0) {
       std::vector<std::int32_t> again;
@@ -2121,6 +2125,10 @@ class AverageRings {
       if (slots_[U(x)].indexed()) Index(*byHolder_[U(x)], ws, it.id);
       Push(ws, it.id);
       Settle(ws, it.id);
+    }
+    if (bulk_) {
+      bulk_ = false;
+      MakeHeap(heap_[U(ws)]);
     }
     const std::int32_t gone = ws == st ? sh : st;
     Release(gone);
@@ -2382,7 +2390,10 @@ class AverageRings {
     std::vector<HeapEntry>& h = heap_[U(s)];
     while (!h.empty()) {
       const HeapEntry& e = h.front();
+      // The next scan, most often at the far end, reads these records first.
       __builtin_prefetch(&slots_[U(e.far)]);
+      if (e.far <= n_) __builtin_prefetch(&vertices_[U(e.far)]);
+      __builtin_prefetch(&heap_[U(e.far)]);
       const Line& r = lines_[U(e.id)];
       if (r.holder == s && r.label == e.label && r.val == e.val) return e.id;
       const HeapEntry last = h.back();
@@ -2396,7 +2407,11 @@ class AverageRings {
     if (!Ordered(r.val)) return;
     std::vector<HeapEntry>& h = heap_[U(s)];
     h.push_back({r.val, r.label, id, OtherEnd(r, s)});
-    QuadSiftUp(h, h.size() - 1, h.back());
+    if (!bulk_) QuadSiftUp(h, h.size() - 1, h.back());
+  }
+  static void MakeHeap(std::vector<HeapEntry>& h) {
+    for (std::size_t k = h.size() / 4 + 1; k-- > 0;)
+      if (k < h.size()) QuadSiftDown(h, k, h[k]);
   }
   // The stale entries (and second entries of a line) are dropped once they
   // outnumber the block's lines: a pass over the heap, whose lookups of the
@@ -2417,8 +2432,7 @@ class AverageRings {
       h[kept++] = e;
     }
     h.resize(kept);
-    for (std::size_t k = kept / 4 + 1; k-- > 0;)
-      if (k < kept) QuadSiftDown(h, k, h[k]);
+    MakeHeap(h);
   }
   // A line whose value rounding would move at the next merge is listed.
   // Arcs both ways are joined again at every merge: they are listed unless
@@ -2585,8 +2599,7 @@ class AverageRings {
     }
     bl.Hold(keep.data(), keep.size(), keep.size() / 4 + 8, keep.size() / 2 + 8, first);
     bl.left = 0;
-    for (std::size_t k = h.size() / 4 + 1; k-- > 0;)
-      if (k < h.size()) QuadSiftDown(h, k, h[k]);
+    MakeHeap(h);
   }
   void Kill(std::int32_t id) {
     Unlink(id);
@@ -2790,6 +2803,7 @@ class AverageRings {
   std::vector<std::unique_ptr<ByHolder>> byHolder_;  // per slot of a long list: its lines by holder
   std::int32_t stamp_ = 0;
   std::array<std::int32_t, 2> joining_{-1, -1};  // the merge's joining line, and its arc back
+  bool bulk_ = false;  // lines pushed go in unordered, the heap made at the end of the merge
   std::vector<Item> items_;
   struct YoungerKey {
     std::int64_t label;
