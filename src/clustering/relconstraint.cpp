@@ -2654,8 +2654,26 @@ class AverageRings {
     std::sort(keyed_.begin(), keyed_.end(), [](const YoungerKey& p, const YoungerKey& q) {
       return p.node < q.node || (p.node == q.node && p.label < q.label);
     });
-    sortedItems_.assign(items_.begin() + static_cast<std::ptrdiff_t>(from), items_.end());
-    for (std::size_t k = 0; k < size; ++k) items_[from + k] = sortedItems_[U(keyed_[k].at)];
+    // The items take their places along the cycles of the order found, in
+    // place: a long list costs no second copy of it.
+    Item* items = items_.data() + from;
+    for (std::size_t k = 0; k < size; ++k) {
+      if (U(keyed_[k].at) == k) continue;
+      const Item first = items[k];
+      std::size_t j = k;
+      for (;;) {
+        const std::size_t next = U(keyed_[j].at);
+        keyed_[j].at = static_cast<std::int32_t>(j);
+        if (next == k) {
+          items[j] = first;
+          break;
+        }
+        items[j] = items[next];
+        j = next;
+      }
+    }
+    // The scratch of a waiting hub's list is not kept for the small ones.
+    if (keyed_.capacity() > kLongScratch) std::vector<YoungerKey>().swap(keyed_);
   }
   // The ring of node x (slot s) as the merge walks it: its newest line, then
   // the others from its oldest on; the arcs the new node does not take die.
@@ -2810,7 +2828,7 @@ class AverageRings {
     std::int32_t node, at;
   };
   std::vector<YoungerKey> keyed_;  // scratch of SortYounger
-  std::vector<Item> sortedItems_;
+  static constexpr std::size_t kLongScratch = std::size_t{1} << 16;
   std::vector<Group> groups_;
   std::vector<std::int32_t> mark_;  // per line: the stamp of the merge it moved in
   std::vector<std::uint64_t> merged_;  // a bit a vertex: merged already
