@@ -2697,10 +2697,11 @@ class AverageRings {
         if (id != newest && PlaceValid(k) && id != joining_[0] && id != joining_[1]) items_.push_back({id, kPair, s});
       }
     }
+    // The list was cleaned when its newest line was looked for; since then
+    // only the joining lines have left it.
     const std::size_t younger = items_.size();
-    CleanYounger(s);
     for (const std::int32_t id : slots_[U(s)])
-      if (id != newest) items_.push_back({id, lines_[U(id)].holder, s});
+      if (id != newest && id != joining_[0] && id != joining_[1]) items_.push_back({id, lines_[U(id)].holder, s});
     SortYounger(younger);
     std::size_t kept = from;
     // The lines lie at random places: fetched a few ahead.
