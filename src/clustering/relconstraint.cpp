@@ -980,6 +980,7 @@ class RingsByAge {
   }
 
   bool Empty(std::int32_t v) {
+    ahead_.set = false;
     if (!Live(v)) return true;
     const std::int32_t s = slotOf_[U(v)];
     return slots_[U(s)].younger.empty() && (v > n_ ? BlockLast(s) : VertexLast(v)).id < 0;
@@ -1005,14 +1006,19 @@ class RingsByAge {
   // NaN, or below a line from prev valued NaN) goes along its newest line.
   void Scan(std::int32_t cur, std::int32_t prev, double& v, std::int32_t& best) {
     // A vertex still there has its own slot; the node a scan went to, the
-    // slot the scan found it at.
-    const std::int32_t s = cur <= n_ ? cur : cur == ahead_.node ? ahead_.slot : slotOf_[U(cur)];
+    // slot the scan found it at, and whether a vertex holds it, known
+    // before the node's number is: the reads here need not wait for it.
+    const bool vertex = ahead_.set ? ahead_.vertex : cur <= n_;
+    const std::int32_t s = ahead_.set ? ahead_.slot : vertex ? cur : slotOf_[U(cur)];
+    ahead_.set = false;
     // The node's own least and last lines are asked for once the lines to
     // younger nodes are read: they are on their way meanwhile.
-    if (cur <= n_) {
+    if (vertex) {
       // A vertex with lines to younger nodes has its newest line among them.
-      const VertexRec& x = vertices_[U(cur)];
+      // Once the copy of its least line has gone, its lines are read again.
+      const VertexRec& x = vertices_[U(s)];
       if (slots_[U(s)].younger.empty() && x.last > x.start) __builtin_prefetch(&vertexLines_[U(x.last) - 1]);
+      if (x.first.id >= 0 && !VertexValid(x.first.slot) && !x.byValue) __builtin_prefetch(&vertexLines_[U(x.start)]);
     } else {
       const Block& bl = blocks_[U(s)];
       if (!bl.heap.empty()) __builtin_prefetch(&lines_[U(bl.heap.top().id)]);
@@ -1027,11 +1033,11 @@ class RingsByAge {
           (leastYoung.id < 0 || f.val < leastYoung.val || (f.val == leastYoung.val && node < leastYoungNode)))
         leastYoung = {f.id, f.slot, f.val}, leastYoungNode = node;
     }
-    const Pick leastOwn = cur > n_ ? BlockLeast(s) : VertexLeast(cur);
+    const Pick leastOwn = vertex ? VertexLeast(s) : BlockLeast(s);
     if (newest.id < 0) {
-      newest = cur > n_ ? BlockLast(s) : VertexLast(cur);
+      newest = vertex ? VertexLast(s) : BlockLast(s);
       // A valid line of a vertex leads to a vertex, which holds its own slot.
-      newestNode = cur > n_ ? 0 : newest.slot;
+      newestNode = vertex ? newest.slot : 0;
     }
     if (newest.id < 0) return;
     // The first least line of the ring: in the node's own part unless the
@@ -1052,7 +1058,7 @@ class RingsByAge {
       const Pick& taken = last ? newest : first;
       link_ = taken.id;
       to = taken.slot;
-      toNode = last ? newestNode : !own ? leastYoungNode : cur > n_ ? 0 : first.slot;
+      toNode = last ? newestNode : !own ? leastYoungNode : vertex ? first.slot : 0;
       if (reverse_.id >= 0 && reverse_.from == prev && reverse_.to == cur && lines_[U(reverse_.id)].val == v) {
         link_ = reverse_.id;
         best = prev;
@@ -1062,10 +1068,12 @@ class RingsByAge {
     if (to != 0) {
       // The next scan reads there: its records are on their way meanwhile,
       // the vertex's or the block's, whichever the node has.
+      // A live slot holds its own vertex until that vertex merges.
       __builtin_prefetch(&slots_[U(to)]);
-      best = ahead_.node = toNode != 0 ? toNode : nodeOf_[U(to)];
-      ahead_.slot = to;
-      __builtin_prefetch(best <= n_ ? static_cast<const void*>(&vertices_[U(to)]) : &blocks_[U(to)]);
+      const bool toVertex = VertexValid(to);
+      __builtin_prefetch(toVertex ? static_cast<const void*>(&vertices_[U(to)]) : &blocks_[U(to)]);
+      ahead_ = {to, toVertex, true};
+      best = toNode != 0 ? toNode : toVertex ? to : nodeOf_[U(to)];
     }
   }
   // Undirected: the pair a chain ends with is joined by the line its last
@@ -1077,6 +1085,7 @@ class RingsByAge {
     return joining_.ab >= 0;
   }
   double Join(std::int32_t tail, std::int32_t head, std::int32_t w) {
+    ahead_.set = false;
     const std::int32_t st = slotOf_[U(tail)], sh = slotOf_[U(head)];
     if (!directed_)
       joining_ = {link_, -1};
@@ -1096,6 +1105,8 @@ class RingsByAge {
       base = head;
     const std::int32_t ws = base != 0 ? slotOf_[U(base)] : Weight(tail) >= Weight(head) ? st : sh;
     const std::int32_t gone = ws == st ? sh : st;
+    // Two vertices make a new block in a record not read for long.
+    if (base == 0) __builtin_prefetch(&blocks_[U(ws)], 1);
     front_.clear();
     back_.clear();
     changed_.clear();
@@ -1766,9 +1777,12 @@ class RingsByAge {
   std::int32_t joiningFrom_ = 0;
   bool both_ = true;          // the pair is linked both ways
   Reverse reverse_;
+  // The slot of the node the last scan went to, whether a vertex holds it,
+  // and whether the next scan is there: not once a chain ends.
   struct {
-    std::int32_t node = 0, slot = 0;
-  } ahead_;  // the node the last scan went to, and its slot
+    std::int32_t slot = 0;
+    bool vertex = false, set = false;
+  } ahead_;
   std::vector<Item> front_, back_, part_;
   std::vector<std::int32_t> changed_;
   struct FarKey {
