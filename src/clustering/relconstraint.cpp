@@ -846,6 +846,12 @@ void QuadSiftDown(std::vector<Entry>& h, std::size_t k, const Entry e) {
   }
   h[k] = e;
 }
+// Makes a heap of h's entries in whatever order they stand.
+template <class Entry>
+void QuadMakeHeap(std::vector<Entry>& h) {
+  for (std::size_t k = h.size() / 4 + 1; k-- > 0;)
+    if (k < h.size()) QuadSiftDown(h, k, h[k]);
+}
 
 struct HeapEntry {
   double val;
@@ -871,9 +877,7 @@ class QuadHeap {
   }
   // Makes a heap of entries added with add().
   void add(const HeapEntry& e) { h_.push_back(e); }
-  void order() {
-    for (std::size_t k = h_.size(); k-- > 0;) QuadSiftDown(h_, k, h_[k]);
-  }
+  void order() { QuadMakeHeap(h_); }
 
  private:
   std::vector<HeapEntry> h_;
@@ -2142,7 +2146,7 @@ class AverageRings {
     }
     if (bulk_) {
       bulk_ = false;
-      MakeHeap(heap_[U(ws)]);
+      QuadMakeHeap(heap_[U(ws)]);
     }
     const std::int32_t gone = ws == st ? sh : st;
     Release(gone);
@@ -2300,10 +2304,18 @@ class AverageRings {
   // Whether a line of the base's slot was taken as a moving line (its
   // newest, or one to a younger node, now in the block).
   bool Listed(std::int32_t id) const { return mark_[U(id)] == stamp_; }
-  bool YoungerBefore(std::int32_t p, std::int32_t q) const {
-    const std::int32_t x = slots_[U(lines_[U(p)].holder)].node, y = slots_[U(lines_[U(q)].holder)].node;
-    return x < y || (x == y && lines_[U(p)].label < lines_[U(q)].label);
+  // Lines to younger nodes lie in a ring by the node holding each, then by
+  // their places there; `at` is free for whoever sorts the keys.
+  struct YoungerKey {
+    std::int64_t label;
+    std::int32_t node, at;
+    bool Before(const YoungerKey& q) const { return node < q.node || (node == q.node && label < q.label); }
+  };
+  YoungerKey KeyOf(std::int32_t id, std::int32_t at = 0) const {
+    const Line& r = lines_[U(id)];
+    return {r.label, slots_[U(r.holder)].node, at};
   }
+  bool YoungerBefore(std::int32_t p, std::int32_t q) const { return KeyOf(p).Before(KeyOf(q)); }
   // The place of a line in the walk of node cur's ring (slot s).
   std::pair<int, std::pair<std::int64_t, std::int64_t>> At(std::int32_t cur, std::int32_t s, std::int32_t id,
                                                           std::int32_t newest) const {
@@ -2423,10 +2435,6 @@ class AverageRings {
     h.push_back({r.val, r.label, id, OtherEnd(r, s)});
     if (!bulk_) QuadSiftUp(h, h.size() - 1, h.back());
   }
-  static void MakeHeap(std::vector<HeapEntry>& h) {
-    for (std::size_t k = h.size() / 4 + 1; k-- > 0;)
-      if (k < h.size()) QuadSiftDown(h, k, h[k]);
-  }
   // The stale entries (and second entries of a line) are dropped once they
   // outnumber the block's lines: a pass over the heap, whose lookups of the
   // lines do not wait for each other as a walk of the block would.
@@ -2446,7 +2454,7 @@ class AverageRings {
       h[kept++] = e;
     }
     h.resize(kept);
-    MakeHeap(h);
+    QuadMakeHeap(h);
   }
   // A line whose value rounding would move at the next merge is listed.
   // Arcs both ways are joined again at every merge: they are listed unless
@@ -2613,7 +2621,7 @@ class AverageRings {
     }
     bl.Hold(keep.data(), keep.size(), keep.size() / 4 + 8, keep.size() / 2 + 8, first);
     bl.left = 0;
-    MakeHeap(h);
+    QuadMakeHeap(h);
   }
   void Kill(std::int32_t id) {
     Unlink(id);
@@ -2661,13 +2669,9 @@ class AverageRings {
     if (size < 2) return;
     for (std::size_t k = from; k < items_.size(); ++k) __builtin_prefetch(&slots_[U(lines_[U(items_[k].id)].holder)]);
     keyed_.clear();
-    for (std::size_t k = from; k < items_.size(); ++k) {
-      const Line& r = lines_[U(items_[k].id)];
-      keyed_.push_back({r.label, slots_[U(r.holder)].node, static_cast<std::int32_t>(k - from)});
-    }
-    std::sort(keyed_.begin(), keyed_.end(), [](const YoungerKey& p, const YoungerKey& q) {
-      return p.node < q.node || (p.node == q.node && p.label < q.label);
-    });
+    for (std::size_t k = from; k < items_.size(); ++k)
+      keyed_.push_back(KeyOf(items_[k].id, static_cast<std::int32_t>(k - from)));
+    std::sort(keyed_.begin(), keyed_.end(), [](const YoungerKey& p, const YoungerKey& q) { return p.Before(q); });
     // The items take their places along the cycles of the order found, in
     // place: a long list costs no second copy of it.
     Item* items = items_.data() + from;
@@ -2838,10 +2842,6 @@ class AverageRings {
   std::array<std::int32_t, 2> joining_{-1, -1};  // the merge's joining line, and its arc back
   bool bulk_ = false;  // lines pushed go in unordered, the heap made at the end of the merge
   std::vector<Item> items_;
-  struct YoungerKey {
-    std::int64_t label;
-    std::int32_t node, at;
-  };
   std::vector<YoungerKey> keyed_;  // scratch of SortYounger
   static constexpr std::size_t kLongScratch = std::size_t{1} << 16;
   std::vector<Group> groups_;
