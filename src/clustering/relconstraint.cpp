@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <optional>
@@ -1847,21 +1848,29 @@ class AverageRings {
     for (int v = 1; v <= n; ++v) vertices_[U(v)].last = vertices_[U(v) + 1].start;
     merged_.assign(U(n) / 64 + 1, 0);
     made.Wait();
-    // The first least line of every vertex of few lines, found on another
-    // thread while the rest is made: a chain's first look at a vertex then
-    // finds it in place instead of reading each of its lines at random.
-    TaskAside least([&] {
-      for (int v = 1; v <= n; ++v) {
-        const std::int32_t b = vertices_[U(v)].start, e = vertices_[U(v) + 1].start;
-        if (e - b > kFewLines) continue;
-        if (v + 2 <= n)
-          for (std::int32_t k = vertices_[U(v) + 2].start; k < vertices_[U(v) + 3].start; ++k)
-            __builtin_prefetch(&lines_[U(csr_[U(k)])]);
-        const std::int32_t at = FirstLeast(b, e);
-        vertices_[U(v)].least = at >= 0 ? csr_[U(at)] : -1;
-      }
-    });
+    // The first least line of every vertex of few lines, found while the
+    // rest is made: a chain's first look at a vertex then finds it in place
+    // instead of reading each of its lines at random. Each vertex's is its
+    // own, so the vertices go in runs to whichever thread is free: another
+    // one from the start, this one once it has listed the droppable arcs.
+    constexpr int kRun = 1024;
+    std::atomic<int> nextRun{1};
+    auto leastOfRuns = [&] {
+      for (int from = nextRun.fetch_add(kRun, std::memory_order_relaxed); from <= n;
+           from = nextRun.fetch_add(kRun, std::memory_order_relaxed))
+        for (int v = from; v <= std::min(n, from + kRun - 1); ++v) {
+          const std::int32_t b = vertices_[U(v)].start, e = vertices_[U(v) + 1].start;
+          if (e - b > kFewLines) continue;
+          if (v + 2 <= n)
+            for (std::int32_t k = vertices_[U(v) + 2].start; k < vertices_[U(v) + 3].start; ++k)
+              __builtin_prefetch(&lines_[U(csr_[U(k)])]);
+          const std::int32_t at = FirstLeast(b, e);
+          vertices_[U(v)].least = at >= 0 ? csr_[U(at)] : -1;
+        }
+    };
+    TaskAside least(leastOfRuns);
     ListDroppableArcs(in, n, directed_, strategy_, outs_, ins_);
+    leastOfRuns();
     least.Wait();
   }
 
