@@ -1141,9 +1141,15 @@ class RingsByAge {
       Younger(sh, newestHead, back_);
     }
     Place(ws);
+    // A line placed just now entered the heap with its final value and
+    // label, the very entry a second push would add: only the lines whose
+    // value changed where they stayed need a new entry.
+    const Block& bl = blocks_[U(ws)];
+    const std::int64_t placedFront = static_cast<std::int64_t>(bl.lo + front_.size()) - bl.origin;
+    const std::int64_t placedBack = static_cast<std::int64_t>(bl.hi - back_.size()) - bl.origin;
     for (const std::int32_t id : changed_) {
       const Line& r = lines_[U(id)];
-      if (r.block == ws) Push(blocks_[U(ws)], id);
+      if (r.block == ws && r.label >= placedFront && r.label < placedBack) Push(blocks_[U(ws)], id);
     }
     slots_[U(gone)].younger.Release();
     slots_[U(ws)].younger.Clear();
