@@ -1859,12 +1859,15 @@ class AverageRings {
     // instead of reading each of its lines at random. Each vertex's is its
     // own, so the vertices go in runs to whichever thread is free: another
     // one from the start, this one once it has listed the droppable arcs.
-    constexpr int kRun = 1024;
-    std::atomic<int> nextRun{1};
+    // The counter is wider than a vertex number: each thread takes one run
+    // past the last vertex, which near the largest number would wrap.
+    constexpr std::int64_t kRun = 1024;
+    std::atomic<std::int64_t> nextRun{1};
     auto leastOfRuns = [&] {
-      for (int from = nextRun.fetch_add(kRun, std::memory_order_relaxed); from <= n;
-           from = nextRun.fetch_add(kRun, std::memory_order_relaxed))
-        for (int v = from; v <= std::min(n, from + kRun - 1); ++v) {
+      for (std::int64_t from = nextRun.fetch_add(kRun, std::memory_order_relaxed); from <= n;
+           from = nextRun.fetch_add(kRun, std::memory_order_relaxed)) {
+        const int to = static_cast<int>(std::min<std::int64_t>(n, from + kRun - 1));
+        for (int v = static_cast<int>(from); v <= to; ++v) {
           const std::int32_t b = vertices_[U(v)].start, e = vertices_[U(v) + 1].start;
           if (e - b > kFewLines) continue;
           if (v + 2 <= n)
@@ -1873,6 +1876,7 @@ class AverageRings {
           const std::int32_t at = FirstLeast(b, e);
           vertices_[U(v)].least = at >= 0 ? csr_[U(at)] : -1;
         }
+      }
     };
     TaskAside least(leastOfRuns);
     ListDroppableArcs(in, n, directed_, strategy_, outs_, ins_);
