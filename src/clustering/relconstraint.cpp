@@ -1923,7 +1923,10 @@ class AverageRings {
     if (first >= 0 && lines_[U(first)].val < v) {
       v = lines_[U(first)].val;
       best = NodeAcross(lines_[U(first)], s);
-      if (sp == 0 || best == prev) return;
+      // Two nodes of an undirected network share one line at most: here the
+      // one the chain came along, whose value is at least the one it brought.
+      // No line back to prev can tie with a smaller value.
+      if (sp == 0 || best == prev || !directed_) return;
       for (const std::int32_t id : LinesBetween(s, sp))
         if (id >= 0 && lines_[U(id)].val == v && At(cur, s, id, newest) > At(cur, s, first, newest)) best = prev;
       return;
