@@ -1898,12 +1898,17 @@ class AverageRings {
   // back to prev when a line there of the same value comes after it.
   void Scan(std::int32_t cur, std::int32_t prev, double& v, std::int32_t& best) {
     const std::int32_t s = SlotOf(cur);
-    // Where the least line is looked for, fetched while the list is walked.
+    // Where the least line is looked for, fetched while the list is walked:
+    // the line the heap's top or the vertex's record names too, once that
+    // is read, which the walk need not wait for.
     if (cur > n_) {
-      __builtin_prefetch(&heap_[U(s)]);
       __builtin_prefetch(&blocks_[U(s)]);
-    } else
-      __builtin_prefetch(&vertices_[U(cur)]);
+      const std::vector<HeapEntry>& h = heap_[U(s)];
+      if (!h.empty()) __builtin_prefetch(&lines_[U(h.front().id)]);
+    } else {
+      const VertexRec& x = vertices_[U(cur)];
+      if (x.least >= 0 && vertices_[U(cur) + 1].start - x.start <= kFewLines) __builtin_prefetch(&lines_[U(x.least)]);
+    }
     std::int32_t newest = -1, leastYoung = -1;
     CleanYounger(s);
     for (const std::int32_t id : slots_[U(s)]) {
