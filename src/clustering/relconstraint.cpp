@@ -2089,6 +2089,7 @@ class AverageRings {
     // go in unordered and the heap is made again at once from all of them:
     // lines put before the block's first climb its heap among ties one by one.
     bulk_ = heap_[U(ws)].size() < 3 * items_.size();
+    RoomForPushes(ws, items_.size());
     // The base's lines that no moving line met are taken again where they are.
     if (base != 0) {
       std::vector<std::int32_t> again;
@@ -2186,7 +2187,11 @@ class AverageRings {
     for (const std::int32_t s : crowded_)
       if (slots_[U(s)].node > n_ && Crowded(blocks_[U(s)])) Compact(s);
     crowded_.clear();
-    if (heap_[U(ws)].size() > 2 * blocks_[U(ws)].live() + 64) Rebuild(ws);
+    // A heap whose stale entries (and second entries of a line) outnumber
+    // the block's lines is made again by tidying the block: a walk of its
+    // places reads each line once, where a pass over the heap would read
+    // about as many entries, each with its line and a mark against doubles.
+    if (heap_[U(ws)].size() > 2 * blocks_[U(ws)].live() + 64) Compact(ws);
     for (const std::int32_t x : {tail, head})
       if (x <= n_) merged_[U(x) >> 6] |= std::uint64_t{1} << (x & 63);
     return height;
@@ -2462,26 +2467,22 @@ class AverageRings {
     h.push_back({r.val, r.label, id, OtherEnd(r, s)});
     if (!bulk_) QuadSiftUp(h, h.size() - 1, h.back());
   }
-  // The stale entries (and second entries of a line) are dropped once they
-  // outnumber the block's lines: a pass over the heap, whose lookups of the
-  // lines do not wait for each other as a walk of the block would.
-  void Rebuild(std::int32_t s) {
+  // Room in slot s's heap for `count` more entries, taken before a merge
+  // pushes its lines: the heap of a new node that starts empty is made once
+  // instead of at every doubling. The new room of a large heap is marked
+  // for huge pages and its copied part mapped in one call before the copy
+  // (both only hints, which a small heap does not take): the faults of its
+  // fresh pages, one at every 4 KB, would cost more than the copy.
+  void RoomForPushes(std::int32_t s, std::size_t count) {
     std::vector<HeapEntry>& h = heap_[U(s)];
-    ++stamp_;
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < h.size(); ++k) {
-      if (k + 8 < h.size()) {
-        __builtin_prefetch(&lines_[U(h[k + 8].id)]);
-        __builtin_prefetch(&mark_[U(h[k + 8].id)]);
-      }
-      const HeapEntry e = h[k];
-      const Line& r = lines_[U(e.id)];
-      if (r.holder != s || r.label != e.label || !(r.val == e.val) || mark_[U(e.id)] == stamp_) continue;
-      mark_[U(e.id)] = stamp_;
-      h[kept++] = e;
-    }
-    h.resize(kept);
-    QuadMakeHeap(h);
+    const std::size_t need = h.size() + count;
+    if (need <= h.capacity()) return;
+    std::vector<HeapEntry> more;
+    more.reserve(std::max(need, 2 * h.capacity()));
+    AdviseHugePages(more);
+    PopulatePages(more.data(), h.size() * sizeof(HeapEntry));
+    more.assign(h.begin(), h.end());
+    h.swap(more);
   }
   // A line whose value rounding would move at the next merge is listed.
   // Arcs both ways are joined again at every merge: they are listed unless
