@@ -1919,6 +1919,8 @@ class AverageRings {
         leastYoung = id;
     }
     if (newest < 0) newest = OwnLast(cur);
+    scanned_[1] = scanned_[0];
+    scanned_[0] = {cur, newest};
     if (newest < 0) return;
     if (best == 0) best = NodeAcross(lines_[U(newest)], s);
     std::int32_t first = cur > n_ ? BlockLeast(s) : VertexLeast(cur);
@@ -1940,17 +1942,37 @@ class AverageRings {
       for (const std::int32_t id : LinesBetween(s, sp))
         if (id >= 0 && lines_[U(id)].val == v) best = prev;
   }
-  bool Joined(std::int32_t tail, std::int32_t head) { return Arc(SlotOf(tail), SlotOf(head)) >= 0; }
+  // The lines found between the pair are kept for the merge that follows.
+  bool Joined(std::int32_t tail, std::int32_t head) {
+    const std::int32_t a = SlotOf(tail), b = SlotOf(head);
+    pair_ = {a, b, LinesBetween(a, b)};
+    return (!directed_ || a < b ? pair_.lines[0] : pair_.lines[1]) >= 0;
+  }
   double Join(std::int32_t tail, std::int32_t head, std::int32_t w) {
     const std::int32_t st = SlotOf(tail), sh = SlotOf(head);
-    // One of the two slots goes at the end: its records are fetched now.
+    // One of the two slots goes at the end: its records are fetched now, and
+    // the places of the blocks that the merge reads first.
     for (const std::int32_t s : {st, sh}) {
       __builtin_prefetch(&heap_[U(s)]);
       __builtin_prefetch(&unstable_[U(s)]);
+      if (slots_[U(s)].node > n_) {
+        const Block& bl = blocks_[U(s)];
+        if (bl.hi > bl.lo) {
+          __builtin_prefetch(&bl.buf[bl.lo]);
+          __builtin_prefetch(&bl.buf[bl.hi - 1]);
+        }
+      }
     }
     // The joining lines still count as the newest lines of their ends.
-    const std::int32_t newestTail = Newest(tail), newestHead = Newest(head);
-    const std::int32_t joining = Arc(st, sh), back = directed_ ? Arc(sh, st) : -1;
+    const std::int32_t newestTail = NewestScanned(tail), newestHead = NewestScanned(head);
+    scanned_ = {};
+    // The lines between the two were found when the pair was told apart
+    // (the same either way round); nothing has changed since.
+    const bool kept = (pair_.a == st && pair_.b == sh) || (pair_.a == sh && pair_.b == st);
+    const std::array<std::int32_t, 2> between = kept ? pair_.lines : LinesBetween(st, sh);
+    pair_ = {};
+    const std::int32_t joining = !directed_ || st < sh ? between[0] : between[1];
+    const std::int32_t back = !directed_ ? -1 : sh < st ? between[0] : between[1];
     const double height = lines_[U(joining)].val;
     // Made at the first merge, once the command has let the input go.
     if (mark_.empty()) {
@@ -2057,8 +2079,17 @@ class AverageRings {
         groups_.push_back({});
         // Only a node whose lines to younger ones may be held at the base is
         // looked through; every line of the new node is held there.
-        if (base != 0 && e.node < base && (e.indexed() || (holders_[U(x)] & HolderBit(ws)) != 0))
+        if (base != 0 && e.node < base && (e.indexed() || (holders_[U(x)] & HolderBit(ws)) != 0)) {
           older_.push_back(x);
+          // The walk of its list comes after this loop: what it reads is
+          // fetched now, the lines of a list kept in the record, else the list.
+          if (!e.indexed()) {
+            if (e.outside())
+              __builtin_prefetch(e.begin());
+            else
+              for (const std::int32_t id : e) __builtin_prefetch(&lines_[U(id)]);
+          }
+        }
         holders_[U(x)] |= HolderBit(ws);
       }
       groups_[U(e.group)].Add(it);
@@ -2271,6 +2302,8 @@ class AverageRings {
     std::size_t size() const { return size_ & ~(kOutside | kIndexed); }
     // Whether the slot's lines are found by their holder as well (a long list).
     bool indexed() const { return (size_ & kIndexed) != 0; }
+    // Whether the lines live in room of their own.
+    bool outside() const { return (size_ & kOutside) != 0; }
     void MarkIndexed() { size_ |= kIndexed; }
     std::int32_t& operator[](std::size_t k) { return begin()[k]; }
     // Takes the last entry out.
@@ -2395,6 +2428,13 @@ class AverageRings {
     for (const std::int32_t id : slots_[U(s)])
       if (newest < 0 || YoungerBefore(newest, id)) newest = id;
     return newest >= 0 ? newest : OwnLast(x);
+  }
+  // The newest line of x as the chain's last scans found it, when they
+  // went there since the last merge; else looked for again.
+  std::int32_t NewestScanned(std::int32_t x) {
+    for (const Scanned& k : scanned_)
+      if (k.node == x) return k.newest;
+    return Newest(x);
   }
   std::size_t Weight(std::int32_t x) const {
     const std::int32_t s = SlotOf(x);
@@ -2725,7 +2765,20 @@ class AverageRings {
   // the others from its oldest on; the arcs the new node does not take die.
   void Part(std::int32_t x, std::int32_t s, std::int32_t newest, bool isTail) {
     const std::size_t from = items_.size();
-    if (Alive(newest)) items_.push_back({newest, lines_[U(newest)].holder, s});
+    // What the merge reads at the far end of a line lies at a random place:
+    // fetched as soon as the line is at hand, while the parts are still
+    // being laid out, since most merges move a few lines only and a fetch a
+    // few lines ahead would come too late. Where the new node takes every
+    // line, this is the only pass over them here.
+    const bool all = both_ || !directed_;
+    auto fetchFar = [&](std::int32_t far) {
+      __builtin_prefetch(&slots_[U(far)]);
+      __builtin_prefetch(&holders_[U(far)]);
+    };
+    if (Alive(newest)) {
+      items_.push_back({newest, lines_[U(newest)].holder, s});
+      if (all) fetchFar(OtherEnd(lines_[U(newest)], s));
+    }
     if (x > n_) {
       // The lines at the places are fetched far ahead: they do not wait for
       // each other as the links of a list would.
@@ -2733,22 +2786,34 @@ class AverageRings {
       for (std::uint32_t k = bl.lo; k < bl.hi; ++k) {
         if (k + 16 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 16])]);
         const std::int32_t id = bl.buf[k];
-        if (id != newest && Holds(bl, s, k)) items_.push_back({id, s, s});
+        if (id != newest && Holds(bl, s, k)) {
+          items_.push_back({id, s, s});
+          if (all) fetchFar(OtherEnd(lines_[U(id)], s));
+        }
       }
     } else {
       // Of the lines between this vertex and another one not yet merged,
-      // only the joining lines have left: no line need be read here.
+      // only the joining lines have left: no line need be read here, and
+      // the far end, a vertex, is its own slot.
       for (std::int32_t k = vertices_[U(x)].start; k < vertices_[U(x) + 1].start; ++k) {
         const std::int32_t id = csr_[U(k)];
-        if (id != newest && PlaceValid(k) && id != joining_[0] && id != joining_[1]) items_.push_back({id, kPair, s});
+        if (id != newest && PlaceValid(k) && id != joining_[0] && id != joining_[1]) {
+          items_.push_back({id, kPair, s});
+          __builtin_prefetch(&lines_[U(id)]);
+          if (all) fetchFar(csrFar_[U(k)]);
+        }
       }
     }
     // The list was cleaned when its newest line was looked for; since then
     // only the joining lines have left it.
     const std::size_t younger = items_.size();
     for (const std::int32_t id : slots_[U(s)])
-      if (id != newest && id != joining_[0] && id != joining_[1]) items_.push_back({id, lines_[U(id)].holder, s});
+      if (id != newest && id != joining_[0] && id != joining_[1]) {
+        items_.push_back({id, lines_[U(id)].holder, s});
+        if (all) fetchFar(OtherEnd(lines_[U(id)], s));
+      }
     SortYounger(younger);
+    if (all) return;
     std::size_t kept = from;
     // The lines lie at random places: fetched a few ahead.
     for (std::size_t k = from; k < std::min(from + 8, items_.size()); ++k) __builtin_prefetch(&lines_[U(items_[k].id)]);
@@ -2757,12 +2822,7 @@ class AverageRings {
       const Line& r = lines_[U(items_[k].id)];
       if (Inherited(r, s, isTail)) {
         items_[kept++] = items_[k];
-        // What the merge reads at the far end lies at a random place: fetched
-        // now, while the parts are still being laid out, since most merges
-        // move a few lines only and a fetch a few lines ahead would come too
-        // late.
-        __builtin_prefetch(&slots_[U(OtherEnd(r, s))]);
-        __builtin_prefetch(&holders_[U(OtherEnd(r, s))]);
+        fetchFar(OtherEnd(r, s));
       } else {
         Kill(items_[k].id);
       }
@@ -2868,6 +2928,16 @@ class AverageRings {
   std::vector<std::unique_ptr<ByHolder>> byHolder_;  // per slot of a long list: its lines by holder
   std::int32_t stamp_ = 0;
   std::array<std::int32_t, 2> joining_{-1, -1};  // the merge's joining line, and its arc back
+  // The lines between the last pair told apart, by their slots.
+  struct {
+    std::int32_t a = 0, b = 0;
+    std::array<std::int32_t, 2> lines{-1, -1};
+  } pair_;
+  // The newest line of the nodes of the last two scans since the last merge.
+  struct Scanned {
+    std::int32_t node = 0, newest = -1;
+  };
+  std::array<Scanned, 2> scanned_{};
   bool bulk_ = false;  // lines pushed go in unordered, the heap made at the end of the merge
   std::vector<Item> items_;
   std::vector<YoungerKey> keyed_;  // scratch of SortYounger
