@@ -2695,7 +2695,10 @@ class AverageRings {
     Unlink(id);
     lines_[U(id)].holder = kDead;
   }
+  // A slot whose node merged away lets its room go: its lines have all
+  // moved on or died, and nothing reads its block again.
   void Release(std::int32_t s) {
+    blocks_[U(s)] = Block();
     std::vector<HeapEntry>().swap(heap_[U(s)]);
     if (slots_[U(s)].indexed()) byHolder_[U(s)].reset();
     slots_[U(s)].Release();
