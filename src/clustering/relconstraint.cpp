@@ -1492,17 +1492,19 @@ class RingsByAge {
       // Fetched ahead, each stage once the one before is in: the line
       // sixteen on, the records of the node ten on, the list of younger
       // lines of the node six on, and the base's lines in the list of the
-      // next.
+      // node two on (at the first item, of the next one too): one item
+      // ahead, a line asked for was still on its way when Meet read it.
       if (k + 16 < part_.size()) Fetch(part_[k + 16].id);
       if (k + 10 < part_.size()) __builtin_prefetch(&slots_[U(part_[k + 10].far)]);
       if (k + 6 < part_.size()) slots_[U(part_[k + 6].far)].younger.Prefetch();
-      if (directed_ && k + 1 < part_.size()) {
-        // Only a node older than the base lists the base's lines to it.
-        Slot& next = slots_[U(part_[k + 1].far)];
-        if (next.node < base)
-          for (const Far& f : next.younger)
-            if (f.slot == sb) Fetch(f.id);
-      }
+      if (directed_)
+        for (std::size_t j = k == 0 ? 1 : k + 2; j <= k + 2 && j < part_.size(); ++j) {
+          // Only a node older than the base lists the base's lines to it.
+          Slot& next = slots_[U(part_[j].far)];
+          if (next.node < base)
+            for (const Far& f : next.younger)
+              if (f.slot == sb) Fetch(f.id);
+        }
       const Item& it = part_[k];
       const std::int32_t x = it.far;
       if (!directed_) {
