@@ -1026,8 +1026,8 @@ class RingsByAge {
       if (x.first.id >= 0 && !VertexValid(x.first.slot) && !x.byValue) __builtin_prefetch(&vertexLines_[U(x.start)]);
     } else {
       const Block& bl = blocks_[U(s)];
-      if (!bl.heap.empty()) __builtin_prefetch(&lines_[U(bl.heap.top().id)]);
-      if (slots_[U(s)].younger.empty() && bl.hi > bl.lo) __builtin_prefetch(&lines_[U(bl.buf[bl.hi - 1])]);
+      if (!bl.heap.empty()) Fetch(bl.heap.top().id);
+      if (slots_[U(s)].younger.empty() && bl.hi > bl.lo) Fetch(bl.buf[bl.hi - 1]);
     }
     Pick newest, leastYoung;
     std::int32_t newestNode = 0, leastYoungNode = 0;
@@ -1248,6 +1248,14 @@ class RingsByAge {
   static_assert(sizeof(Slot) == 64);
 
   static std::int32_t OtherEnd(const Line& r, std::int32_t s) { return r.a == s ? r.b : r.a; }
+  // Asks for line id ahead of its use. A line takes 24 bytes, so one in
+  // four spans two cache lines: both ends are fetched, or the fields at
+  // its end would still be waited for.
+  void Fetch(std::int32_t id) const {
+    const char* at = reinterpret_cast<const char*>(&lines_[U(id)]);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + sizeof(Line) - 1);
+  }
   double Combine(double a, double b) const { return method_ == kConstraintMin ? std::min(a, b) : std::max(a, b); }
   bool Live(std::int32_t v) const {
     const std::int32_t s = slotOf_[U(v)];
@@ -1331,7 +1339,7 @@ class RingsByAge {
     far_.clear();
     SlotList& list = slots_[U(s)].younger;
     for (std::size_t k = 0; k < list.size(); ++k) {
-      if (k + 16 < list.size()) __builtin_prefetch(&lines_[U(list[k + 16].id)]);
+      if (k + 16 < list.size()) Fetch(list[k + 16].id);
       const Far& f = list[k];
       __builtin_prefetch(&slots_[U(f.slot)]);
       const Line& r = lines_[U(f.id)];
@@ -1363,7 +1371,7 @@ class RingsByAge {
     if (x > n_) {
       const Block& bl = blocks_[U(s)];
       for (std::size_t k = bl.lo; k < bl.hi; ++k) {
-        if (k + 16 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 16])]);
+        if (k + 16 < bl.hi) Fetch(bl.buf[k + 16]);
         if (bl.buf[k] != newest && BlockValid(bl, s, k)) {
           const std::int32_t far = OtherEnd(lines_[U(bl.buf[k])], s);
           out.push_back({bl.buf[k], false, far});
@@ -1375,7 +1383,7 @@ class RingsByAge {
         const VertexLine& e = vertexLines_[U(k)];
         if (e.id != newest && e.id != joining_.ab && e.id != joining_.ba && VertexValid(e)) {
           out.push_back({e.id, true, e.other});
-          __builtin_prefetch(&lines_[U(e.id)]);
+          Fetch(e.id);
           __builtin_prefetch(&slots_[U(e.other)]);
         }
       }
@@ -1420,7 +1428,7 @@ class RingsByAge {
   // their far ends sit at random places and are fetched ahead.
   void TakeAll(std::int32_t s) {
     for (std::size_t k = 0; k < part_.size(); ++k) {
-      if (k + 16 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 16].id)]);
+      if (k + 16 < part_.size()) Fetch(part_[k + 16].id);
       if (k + 8 < part_.size()) __builtin_prefetch(&slots_[U(part_[k + 8].far)]);
       Take(part_[k], s);
     }
@@ -1462,7 +1470,7 @@ class RingsByAge {
     SlotList& listed = slots_[U(sb)].younger;
     for (std::size_t k = 0; k < listed.size(); ++k) {
       if (k + 6 < listed.size()) {
-        __builtin_prefetch(&lines_[U(listed[k + 6].id)]);
+        Fetch(listed[k + 6].id);
         __builtin_prefetch(&slots_[U(listed[k + 6].slot)]);
       }
       const Far& f = listed[k];
@@ -1484,17 +1492,19 @@ class RingsByAge {
       // Fetched ahead, each stage once the one before is in: the line
       // sixteen on, the records of the node ten on, the list of younger
       // lines of the node six on, and the base's lines in the list of the
-      // next.
-      if (k + 16 < part_.size()) __builtin_prefetch(&lines_[U(part_[k + 16].id)]);
+      // node two on (at the first item, of the next one too): one item
+      // ahead, a line asked for was still on its way when Meet read it.
+      if (k + 16 < part_.size()) Fetch(part_[k + 16].id);
       if (k + 10 < part_.size()) __builtin_prefetch(&slots_[U(part_[k + 10].far)]);
       if (k + 6 < part_.size()) slots_[U(part_[k + 6].far)].younger.Prefetch();
-      if (directed_ && k + 1 < part_.size()) {
-        // Only a node older than the base lists the base's lines to it.
-        Slot& next = slots_[U(part_[k + 1].far)];
-        if (next.node < base)
-          for (const Far& f : next.younger)
-            if (f.slot == sb) __builtin_prefetch(&lines_[U(f.id)]);
-      }
+      if (directed_)
+        for (std::size_t j = k == 0 ? 1 : k + 2; j <= k + 2 && j < part_.size(); ++j) {
+          // Only a node older than the base lists the base's lines to it.
+          Slot& next = slots_[U(part_[j].far)];
+          if (next.node < base)
+            for (const Far& f : next.younger)
+              if (f.slot == sb) Fetch(f.id);
+        }
       const Item& it = part_[k];
       const std::int32_t x = it.far;
       if (!directed_) {
@@ -1702,7 +1712,7 @@ class RingsByAge {
   // fetched ahead, and its line before that. A line that leaves the far
   // end's block counts there: that block's record is fetched ahead too.
   void AheadOfPut(std::int32_t ws, const std::vector<Item>& items, std::size_t i) {
-    if (i + 16 < items.size()) __builtin_prefetch(&lines_[U(items[i + 16].id)]);
+    if (i + 16 < items.size()) Fetch(items[i + 16].id);
     if (i + 8 < items.size()) {
       if (items[i + 8].relist) {
         __builtin_prefetch(&slots_[U(items[i + 8].far)]);
@@ -1753,22 +1763,38 @@ class RingsByAge {
     const std::int64_t span = static_cast<std::int64_t>(bl.hi - bl.lo);
     std::int64_t base = 0;
     if (oldLo < span && oldHi > 0) base = oldHi <= span - oldLo ? oldHi : oldLo - span;
-    std::vector<std::int32_t> keep;
     bl.heap.clear();
+    // The lines kept close up within the block's own room, each moving to
+    // the first free place, which never lies ahead of the place read: no
+    // second array is filled and copied.
     // Little is done a line: the lines are fetched far ahead.
+    const std::int64_t origin = bl.origin;
+    std::size_t kept = bl.lo;
     for (std::size_t k = bl.lo; k < bl.hi; ++k) {
-      if (k + 32 < bl.hi) __builtin_prefetch(&lines_[U(bl.buf[k + 32])]);
+      if (k + 32 < bl.hi) Fetch(bl.buf[k + 32]);
       const std::int32_t id = bl.buf[k];
       Line& r = lines_[U(id)];
-      if (r.block != s || r.label != static_cast<std::int64_t>(k) - bl.origin) continue;
-      r.label = static_cast<std::int32_t>(base + static_cast<std::int64_t>(keep.size()));
+      if (r.block != s || r.label != static_cast<std::int64_t>(k) - origin) continue;
+      r.label = static_cast<std::int32_t>(base + static_cast<std::int64_t>(kept - bl.lo));
       if (Ordered(r.val)) bl.heap.add({r.val, r.label, id});
-      keep.push_back(id);
+      bl.buf[kept++] = id;
     }
-    const std::size_t room = keep.size() / 2 + 16;
     bl.heap.order();
-    bl.Hold(keep.data(), keep.size(), room, room + keep.size(), base);
     left_[U(s)] = 0;
+    // Half as many places again are left free before them: the lines move
+    // up in place when the array has that and as much after, else into a
+    // new array.
+    const std::size_t count = kept - bl.lo, room = count / 2 + 16;
+    if (bl.lo < room && 2 * room + count > bl.cap) {
+      bl.Hold(bl.buf.get() + bl.lo, count, room, room + count, base);
+      return;
+    }
+    if (bl.lo < room) {
+      std::copy_backward(bl.buf.get() + bl.lo, bl.buf.get() + kept, bl.buf.get() + room + count);
+      bl.lo = static_cast<std::uint32_t>(room);
+    }
+    bl.hi = bl.lo + static_cast<std::uint32_t>(count);
+    bl.origin = static_cast<std::int64_t>(bl.lo) - base;
   }
 
   int n_, method_, strategy_;
