@@ -1783,9 +1783,10 @@ class RingsByAge {
     left_[U(s)] = 0;
     // Half as many places again are left free before them: the lines move
     // up in place when the array has that and as much after, else into a
-    // new array.
+    // new array. An array larger than a new one would be is let go too, so
+    // that a block once large keeps no room it no longer needs.
     const std::size_t count = kept - bl.lo, room = count / 2 + 16;
-    if (bl.lo < room && 2 * room + count > bl.cap) {
+    if (bl.cap > 2 * (room + count) || (bl.lo < room && 2 * room + count > bl.cap)) {
       bl.Hold(bl.buf.get() + bl.lo, count, room, room + count, base);
       return;
     }
