@@ -2123,12 +2123,13 @@ class AverageRings {
     }
     // The base's lines to them lie in its block and are listed at their far
     // end, in a short list or by their holder. The lines of the short lists
-    // lie at random places: all are fetched before any is read. Of the lines
-    // that move, only the base's newest line joins the base to an older node,
-    // and it is in the group there already.
+    // lie at random places: all are fetched before any is read (those of a
+    // list kept in its record were asked for as the node was met above). Of
+    // the lines that move, only the base's newest line joins the base to an
+    // older node, and it is in the group there already.
     for (const std::int32_t x : older_) {
       Slot& e = slots_[U(x)];
-      if (!e.indexed())
+      if (!e.indexed() && e.outside())
         for (const std::int32_t id : e) __builtin_prefetch(&lines_[U(id)]);
     }
     for (const std::int32_t x : older_) {
